@@ -1,0 +1,1 @@
+#include "ganttconsts.h"

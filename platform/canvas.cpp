@@ -1,0 +1,410 @@
+#include "canvas.h"
+
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <cstdlib>
+
+Qt::BrushStyle ToQtBrushStyle(TBrushStyle style)
+{
+    switch (style) {
+    case TBrushStyle::bsSolid: return Qt::SolidPattern;
+    case TBrushStyle::bsClear: return Qt::NoBrush;
+    case TBrushStyle::bsHorizontal: return Qt::HorPattern;
+    case TBrushStyle::bsVertical: return Qt::VerPattern;
+    case TBrushStyle::bsFDiagonal: return Qt::BDiagPattern; // lower-left to upper-right
+    case TBrushStyle::bsBDiagonal: return Qt::FDiagPattern; // upper-left to lower-right
+    case TBrushStyle::bsCross: return Qt::CrossPattern;
+    case TBrushStyle::bsDiagCross: return Qt::DiagCrossPattern;
+    }
+    return Qt::SolidPattern;
+}
+
+Qt::PenStyle ToQtPenStyle(TPenStyle style)
+{
+    switch (style) {
+    case TPenStyle::psSolid: return Qt::SolidLine;
+    case TPenStyle::psDash: return Qt::DashLine;
+    case TPenStyle::psDot: return Qt::DotLine;
+    case TPenStyle::psDashDot: return Qt::DashDotLine;
+    case TPenStyle::psDashDotDot: return Qt::DashDotDotLine;
+    case TPenStyle::psClear: return Qt::NoPen;
+    case TPenStyle::psInsideFrame: return Qt::SolidLine;
+    case TPenStyle::psUserStyle: return Qt::CustomDashLine;
+    case TPenStyle::psAlternate: return Qt::DotLine;
+    }
+    return Qt::SolidLine;
+}
+
+namespace {
+
+QPainter::CompositionMode ToComposition(TPenMode mode)
+{
+    switch (mode) {
+    case TPenMode::pmXor:
+    case TPenMode::pmNotXor: return QPainter::RasterOp_SourceXorDestination;
+    case TPenMode::pmNot: return QPainter::RasterOp_NotDestination;
+    case TPenMode::pmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case TPenMode::pmMask: return QPainter::RasterOp_SourceAndDestination;
+    case TPenMode::pmMerge: return QPainter::RasterOp_SourceOrDestination;
+    case TPenMode::pmNotCopy: return QPainter::RasterOp_NotSource;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+} // namespace
+
+TCanvas::TCanvas(QPaintDevice* device)
+    : FOwnedPainter(std::make_unique<QPainter>(device))
+{
+    FPainter = FOwnedPainter.get();
+}
+
+TCanvas::TCanvas(QPainter* painter) : FPainter(painter) {}
+
+TCanvas::~TCanvas()
+{
+    if (FOwnedPainter && FOwnedPainter->isActive())
+        FOwnedPainter->end();
+}
+
+QPaintDevice* TCanvas::Device() const
+{
+    return FPainter ? FPainter->device() : nullptr;
+}
+
+void TCanvas::ApplyPen()
+{
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+    FPainter->setCompositionMode(ToComposition(Pen.Mode));
+    if (Pen.Style == TPenStyle::psClear) {
+        FPainter->setPen(Qt::NoPen);
+        return;
+    }
+    QPen pen(ColorToQColor(Pen.Color));
+    pen.setWidth(Pen.Width <= 1 ? 0 : Pen.Width);
+    pen.setStyle(ToQtPenStyle(Pen.Style));
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    FPainter->setPen(pen);
+}
+
+void TCanvas::ApplyBrush()
+{
+    if (Brush.Style == TBrushStyle::bsClear) {
+        FPainter->setBrush(Qt::NoBrush);
+        return;
+    }
+    FPainter->setBrush(QBrush(ColorToQColor(Brush.Color), ToQtBrushStyle(Brush.Style)));
+    // Hatched brushes paint their gaps in the background colour only when opaque; the
+    // original's hatch leaves them transparent.
+    FPainter->setBackgroundMode(Qt::TransparentMode);
+}
+
+void TCanvas::ApplyFont()
+{
+    if (!FFontValid || !(FAppliedFont == Font)) {
+        FPainter->setFont(Font.ToQFont());
+        FAppliedFont = Font;
+        FFontValid = true;
+    }
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    ApplyPen();
+    const TPoint from = FPenPos;
+    FPenPos = {x, y};
+    if (Pen.Style == TPenStyle::psClear)
+        return;
+    const int dx = x - from.X;
+    const int dy = y - from.Y;
+    if (dx == 0 && dy == 0)
+        return;
+    // The end point is not drawn: stop one pixel short along the major axis.
+    if (Pen.Width <= 1) {
+        int ex = x, ey = y;
+        if (std::abs(dx) >= std::abs(dy)) {
+            ex -= dx > 0 ? 1 : -1;
+            ey = from.Y + (dy == 0 ? 0 : static_cast<int>(std::lround(double(dy) * (ex - from.X) / dx)));
+        } else {
+            ey -= dy > 0 ? 1 : -1;
+            ex = from.X + (dx == 0 ? 0 : static_cast<int>(std::lround(double(dx) * (ey - from.Y) / dy)));
+        }
+        FPainter->drawLine(from.X, from.Y, ex, ey);
+    } else {
+        FPainter->drawLine(from.X, from.Y, x, y);
+    }
+}
+
+void TCanvas::Rectangle(int l, int t, int r, int b)
+{
+    if (r < l) std::swap(l, r);
+    if (b < t) std::swap(t, b);
+    if (r == l || b == t)
+        return;
+    ApplyPen();
+    ApplyBrush();
+    if (Pen.Style == TPenStyle::psClear) {
+        // Without a pen the interior reaches one pixel less to the right and bottom.
+        if (Brush.Style != TBrushStyle::bsClear)
+            FPainter->fillRect(QRect(l, t, r - l - 1, b - t - 1), FPainter->brush());
+        return;
+    }
+    const int w = Pen.Width <= 1 ? 1 : Pen.Width;
+    if (Brush.Style != TBrushStyle::bsClear)
+        FPainter->fillRect(QRect(l, t, r - l, b - t), FPainter->brush());
+    if (w == 1) {
+        FPainter->setBrush(Qt::NoBrush);
+        FPainter->drawRect(QRect(l, t, r - l - 1, b - t - 1));
+    } else {
+        // A wide pen is centred on the outline, inside the rectangle's box.
+        QPen pen = FPainter->pen();
+        const QColor c = pen.color();
+        const int half = w / 2;
+        FPainter->fillRect(QRect(l, t, r - l, w), c);
+        FPainter->fillRect(QRect(l, b - w, r - l, w), c);
+        FPainter->fillRect(QRect(l, t, w, b - t), c);
+        FPainter->fillRect(QRect(r - w, t, w, b - t), c);
+        (void)half;
+    }
+}
+
+void TCanvas::RoundRect(int l, int t, int r, int b, int rx, int ry)
+{
+    ApplyPen();
+    ApplyBrush();
+    FPainter->drawRoundedRect(QRectF(l, t, r - l - 1, b - t - 1), rx / 2.0, ry / 2.0);
+}
+
+void TCanvas::FillRect(const TRect& r)
+{
+    if (r.IsEmpty() || Brush.Style == TBrushStyle::bsClear)
+        return;
+    ApplyBrush();
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter->fillRect(r.ToQRect(), FPainter->brush());
+}
+
+void TCanvas::FrameRect(const TRect& r)
+{
+    if (r.IsEmpty())
+        return;
+    const QColor c = ColorToQColor(Brush.Color);
+    FPainter->fillRect(QRect(r.Left, r.Top, r.Width(), 1), c);
+    FPainter->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), c);
+    FPainter->fillRect(QRect(r.Left, r.Top, 1, r.Height()), c);
+    FPainter->fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), c);
+}
+
+void TCanvas::Ellipse(int l, int t, int r, int b)
+{
+    ApplyPen();
+    ApplyBrush();
+    FPainter->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points)
+{
+    if (points.empty())
+        return;
+    ApplyPen();
+    ApplyBrush();
+    QPolygon poly;
+    poly.reserve(static_cast<int>(points.size()));
+    for (const TPoint& p : points)
+        poly << p.ToQPoint();
+    FPainter->drawPolygon(poly);
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& points)
+{
+    if (points.size() < 2)
+        return;
+    ApplyPen();
+    QPolygon poly;
+    poly.reserve(static_cast<int>(points.size()));
+    for (const TPoint& p : points)
+        poly << p.ToQPoint();
+    FPainter->drawPolyline(poly);
+}
+
+void TCanvas::Pixel(int x, int y, TColor color)
+{
+    FPainter->fillRect(QRect(x, y, 1, 1), ColorToQColor(color));
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text)
+{
+    ApplyFont();
+    const QFontMetrics fm = FPainter->fontMetrics();
+    if (Brush.Style != TBrushStyle::bsClear)
+        FPainter->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ColorToQColor(Brush.Color));
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter->setPen(ColorToQColor(Font.Color));
+    FPainter->drawText(QPoint(x, y + fm.ascent()), text);
+    FPenPos = {x + fm.horizontalAdvance(text), y};
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text)
+{
+    FPainter->save();
+    FPainter->setClipRect(r.ToQRect(), Qt::IntersectClip);
+    if (Brush.Style != TBrushStyle::bsClear)
+        FPainter->fillRect(r.ToQRect(), ColorToQColor(Brush.Color));
+    const TBrushStyle keep = Brush.Style;
+    Brush.Style = TBrushStyle::bsClear;
+    TextOut(x, y, text);
+    Brush.Style = keep;
+    FPainter->restore();
+    FFontValid = false;
+}
+
+QFontMetrics TCanvas::FontMetrics()
+{
+    ApplyFont();
+    return FPainter->fontMetrics();
+}
+
+int TCanvas::TextWidth(const QString& text)
+{
+    return FontMetrics().horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString& text)
+{
+    return FontMetrics().height();
+}
+
+QSize TCanvas::TextExtent(const QString& text)
+{
+    const QFontMetrics fm = FontMetrics();
+    return QSize(fm.horizontalAdvance(text), fm.height());
+}
+
+void TCanvas::Draw(int x, int y, const QImage& image)
+{
+    if (image.isNull())
+        return;
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter->drawImage(QPoint(x, y), image);
+}
+
+void TCanvas::StretchDraw(const TRect& r, const QImage& image)
+{
+    if (image.isNull() || r.IsEmpty())
+        return;
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    FPainter->drawImage(r.ToQRect(), image);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const QImage& source, const TRect& sourceRect)
+{
+    if (source.isNull() || dest.IsEmpty() || sourceRect.IsEmpty())
+        return;
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter->drawImage(dest.ToQRect(), source, sourceRect.ToQRect());
+}
+
+void TCanvas::GradientFill(const TRect& r, TColor startColor, TColor endColor, TGradientDirection direction)
+{
+    if (r.IsEmpty())
+        return;
+    QLinearGradient g;
+    if (direction == TGradientDirection::gdHorizontal) {
+        g.setStart(r.Left, 0);
+        g.setFinalStop(r.Right, 0);
+    } else {
+        g.setStart(0, r.Top);
+        g.setFinalStop(0, r.Bottom);
+    }
+    g.setColorAt(0, ColorToQColor(startColor));
+    g.setColorAt(1, ColorToQColor(endColor));
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter->fillRect(r.ToQRect(), QBrush(g));
+}
+
+TRect TCanvas::ClipRect() const
+{
+    if (FPainter->hasClipping())
+        return TRect::FromQRect(FPainter->clipBoundingRect().toAlignedRect());
+    const QPaintDevice* d = FPainter->device();
+    return d ? TRect(0, 0, d->width(), d->height()) : TRect();
+}
+
+bool TCanvas::HasClip() const
+{
+    return FPainter->hasClipping();
+}
+
+void TCanvas::SetClipRect(const TRect& r)
+{
+    FPainter->setClipRect(r.ToQRect(), Qt::ReplaceClip);
+}
+
+void TCanvas::ResetClip()
+{
+    FPainter->setClipping(false);
+}
+
+void TCanvas::AntiAliasedPolyline(const std::vector<QPointF>& points, double width, TColor color)
+{
+    if (points.size() < 2)
+        return;
+    FPainter->save();
+    FPainter->setRenderHint(QPainter::Antialiasing, true);
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QPen pen(ColorToQColor(color));
+    pen.setWidthF(width);
+    FPainter->setPen(pen);
+    FPainter->setBrush(Qt::NoBrush);
+    FPainter->drawPolyline(points.data(), static_cast<int>(points.size()));
+    FPainter->restore();
+    FFontValid = false;
+}
+
+TBitmap::~TBitmap()
+{
+    EndCanvas();
+}
+
+void TBitmap::EndCanvas()
+{
+    FCanvas.reset();
+}
+
+void TBitmap::SetSize(int width, int height)
+{
+    if (width == FImage.width() && height == FImage.height() && !FImage.isNull())
+        return;
+    EndCanvas();
+    if (width <= 0 || height <= 0) {
+        FImage = QImage();
+        return;
+    }
+    FImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    FImage.fill(Qt::white);
+}
+
+TCanvas& TBitmap::Canvas()
+{
+    if (!FCanvas) {
+        if (FImage.isNull())
+            SetSize(1, 1);
+        FCanvas = std::make_unique<TCanvas>(&FImage);
+    }
+    return *FCanvas;
+}
+
+const QImage& TBitmap::Image()
+{
+    EndCanvas();
+    return FImage;
+}
+
+void TBitmap::Assign(const QImage& image)
+{
+    EndCanvas();
+    FImage = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}

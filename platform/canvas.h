@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "colors.h"
+#include "fonts.h"
+#include "geometry.h"
+
+enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psUserStyle, psAlternate };
+enum class TPenMode { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
+                      pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor };
+enum class TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum class TGradientDirection { gdHorizontal, gdVertical };
+
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenStyle Style = TPenStyle::psSolid;
+    TPenMode Mode = TPenMode::pmCopy;
+    friend bool operator==(const TPen&, const TPen&) = default;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::bsSolid;
+    friend bool operator==(const TBrush&, const TBrush&) = default;
+};
+
+Qt::BrushStyle ToQtBrushStyle(TBrushStyle style);
+Qt::PenStyle ToQtPenStyle(TPenStyle style);
+
+// Drawing with the semantics the painters assume: pen, brush and font as plain values that
+// each operation applies; Rectangle and FillRect with exclusive right and bottom edges;
+// LineTo leaves out its end point; TextOut places the top-left of the text cell and fills
+// its background unless the brush is clear. Draws onto any paint device (an image, a
+// widget's back buffer or a printer page) or onto a painter that the caller owns.
+class TCanvas {
+public:
+    explicit TCanvas(QPaintDevice* device);
+    explicit TCanvas(QPainter* painter);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+
+    QPainter* Painter() { return FPainter; }
+    QPaintDevice* Device() const;
+
+    TPoint PenPos() const { return FPenPos; }
+    void SetPenPos(const TPoint& p) { FPenPos = p; }
+    void MoveTo(int x, int y) { FPenPos = {x, y}; }
+    void LineTo(int x, int y);
+
+    void Rectangle(int l, int t, int r, int b);
+    void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+    void RoundRect(int l, int t, int r, int b, int rx, int ry);
+    void FillRect(const TRect& r);
+    void FrameRect(const TRect& r);
+    void Ellipse(int l, int t, int r, int b);
+    void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
+    void Polygon(const std::vector<TPoint>& points);
+    void Polyline(const std::vector<TPoint>& points);
+    void Pixel(int x, int y, TColor color);
+
+    void TextOut(int x, int y, const QString& text);
+    // Text clipped to a rectangle and written at (x, y), the original's TextRect.
+    void TextRect(const TRect& r, int x, int y, const QString& text);
+    int TextWidth(const QString& text);
+    int TextHeight(const QString& text);
+    QSize TextExtent(const QString& text);
+    // Per-character advances of the current font, for linear-time text measuring.
+    QFontMetrics FontMetrics();
+
+    void Draw(int x, int y, const QImage& image);
+    void StretchDraw(const TRect& r, const QImage& image);
+    void CopyRect(const TRect& dest, const QImage& source, const TRect& sourceRect);
+    void GradientFill(const TRect& r, TColor startColor, TColor endColor, TGradientDirection direction);
+
+    // Clipping in device coordinates; HasClip is false when the whole device is drawn on.
+    TRect ClipRect() const;
+    bool HasClip() const;
+    void SetClipRect(const TRect& r);
+    void ResetClip();
+
+    // Anti-aliased polyline with a fractional pen width (the smooth lines of the painters).
+    void AntiAliasedPolyline(const std::vector<QPointF>& points, double width, TColor color);
+
+    // Applies the current pen, brush and font to the painter; drawing operations call it.
+    void ApplyPen();
+    void ApplyBrush();
+    void ApplyFont();
+
+private:
+    QPainter* FPainter = nullptr;
+    std::unique_ptr<QPainter> FOwnedPainter;
+    TPoint FPenPos;
+    bool FFontValid = false;
+    TFont FAppliedFont;
+};
+
+// A bitmap with its own canvas: an ARGB image painted through a TCanvas.
+class TBitmap {
+public:
+    TBitmap() = default;
+    TBitmap(int width, int height) { SetSize(width, height); }
+    ~TBitmap();
+
+    int Width() const { return FImage.width(); }
+    int Height() const { return FImage.height(); }
+    void SetSize(int width, int height);
+    bool Empty() const { return FImage.isNull(); }
+
+    // The canvas on the image; it stays open until the size changes or Image() is read.
+    TCanvas& Canvas();
+    // The finished image (ends painting so that every pending stroke is in it).
+    const QImage& Image();
+    void Assign(const QImage& image);
+
+private:
+    void EndCanvas();
+    QImage FImage;
+    std::unique_ptr<TCanvas> FCanvas;
+};

@@ -1,0 +1,63 @@
+#include "fonts.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+#include "mathutil.h"
+
+QString DefaultFontName()
+{
+    return QStringLiteral("Tahoma");
+}
+
+void EnsureFontSubstitutions()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Faces named by the model and by project files that Linux machines do not have.
+    const QStringList sans = {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"),
+                              QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")};
+    for (const char* name : {"Segoe UI", "Tahoma", "MS Sans Serif", "Microsoft Sans Serif",
+                             "Arial", "Verdana", "Calibri"})
+        QFont::insertSubstitutions(QString::fromLatin1(name), sans);
+}
+
+bool IsFontInstalled(const QString& family)
+{
+    if (!QGuiApplication::instance())
+        return false;
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+TFont::TFont() : Name(DefaultFontName()) {}
+
+int TFont::Size() const
+{
+    return -MulDiv(FHeight, 72, FPixelsPerInch);
+}
+
+void TFont::SetSize(int points)
+{
+    FHeight = -MulDiv(points, FPixelsPerInch, 72);
+}
+
+QFont TFont::ToQFont() const
+{
+    EnsureFontSubstitutions();
+    QFont f(Name);
+    // A negative height is the character (em) height; a positive one the cell height,
+    // of which the em takes about four fifths in common faces.
+    int px = FHeight < 0 ? -FHeight : RoundHalfEven(FHeight * 0.82);
+    f.setPixelSize(px > 0 ? px : 1);
+    f.setBold(Style.Contains(TFontStyle::fsBold));
+    f.setItalic(Style.Contains(TFontStyle::fsItalic));
+    f.setUnderline(Style.Contains(TFontStyle::fsUnderline));
+    f.setStrikeOut(Style.Contains(TFontStyle::fsStrikeOut));
+    if (Pitch == TFontPitch::fpFixed)
+        f.setFixedPitch(true);
+    if (Quality == TFontQuality::fqNonAntialiased)
+        f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include "colors.h"
+#include "sets.h"
+
+enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+
+enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+enum class TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType, fqClearTypeNatural };
+
+constexpr int DEFAULT_CHARSET = 1;
+
+// A font as the model stores it: the nine stored properties. Height is the primary size:
+// negative for a character height in pixels, positive for a cell height; Size is in points
+// at the font's pixels per inch. Converted to QFont only when painting.
+class TFont {
+public:
+    static constexpr int DefaultPixelsPerInch = 96;
+
+    TFont();
+
+    int Charset = DEFAULT_CHARSET;
+    TColor Color = clWindowText;
+    QString Name;
+    int Orientation = 0;
+    TFontPitch Pitch = TFontPitch::fpDefault;
+    TFontQuality Quality = TFontQuality::fqDefault;
+    TFontStyles Style;
+
+    int Height() const { return FHeight; }
+    void SetHeight(int value) { FHeight = value; }
+    int Size() const;
+    void SetSize(int points);
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int ppi) { FPixelsPerInch = ppi > 0 ? ppi : DefaultPixelsPerInch; }
+
+    // Copies every stored property (the original's Assign).
+    void Assign(const TFont& other) { *this = other; }
+
+    friend bool operator==(const TFont& a, const TFont& b)
+    {
+        return a.Charset == b.Charset && a.Color == b.Color && a.Name == b.Name &&
+               a.Orientation == b.Orientation && a.Pitch == b.Pitch && a.Quality == b.Quality &&
+               a.Style == b.Style && a.FHeight == b.FHeight;
+    }
+
+    // The face to paint with; "Segoe UI", "Tahoma" and other names that are not installed
+    // resolve to an installed sans-serif face.
+    QFont ToQFont() const;
+
+private:
+    int FHeight = -11;
+    int FPixelsPerInch = DefaultPixelsPerInch;
+};
+
+// Name of the platform's default face, used where a font keeps the platform default.
+QString DefaultFontName();
+
+// Registers the substitutions of the face names that the model uses; safe to call often.
+void EnsureFontSubstitutions();
+
+// Whether a face of that name is installed (not substituted).
+bool IsFontInstalled(const QString& family);

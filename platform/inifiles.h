@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// An INI file with the original's semantics: section and key names compare without regard
+// to case, every write reaches the disk at once, reads see the file as it is now, values
+// keep their text (a pair of enclosing quotes is removed), and a missing file reads as empty.
+class TIniFile {
+public:
+    explicit TIniFile(const QString& fileName);
+
+    const QString& FileName() const { return FFileName; }
+
+    QString ReadString(const QString& section, const QString& ident, const QString& def) const;
+    int ReadInteger(const QString& section, const QString& ident, int def) const;
+    bool ReadBool(const QString& section, const QString& ident, bool def) const;
+    double ReadFloat(const QString& section, const QString& ident, double def) const;
+
+    bool WriteString(const QString& section, const QString& ident, const QString& value);
+    bool WriteInteger(const QString& section, const QString& ident, int value);
+    bool WriteBool(const QString& section, const QString& ident, bool value);
+    bool WriteFloat(const QString& section, const QString& ident, double value);
+
+    QStringList ReadSections() const;
+    QStringList ReadSection(const QString& section) const;  // key names
+    QStringList ReadSectionValues(const QString& section) const;  // "key=value" lines
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& ident) const;
+    bool EraseSection(const QString& section);
+    bool DeleteKey(const QString& section, const QString& ident);
+    void UpdateFile() {}
+
+private:
+    struct Entry {
+        QString Key;
+        QString Value;
+    };
+    struct Section {
+        QString Name;
+        QList<Entry> Entries;
+    };
+    QList<Section> Load() const;
+    bool Save(const QList<Section>& sections);
+    static int FindSection(const QList<Section>& sections, const QString& name);
+    static int FindEntry(const Section& section, const QString& key);
+
+    QString FFileName;
+};

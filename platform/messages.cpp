@@ -1,0 +1,130 @@
+#include "messages.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+class TQtMessageService : public TMessageService {
+public:
+    int MessageDlg(const QString& text, const QString& caption, TMsgDlgType type,
+                   TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setText(text);
+        box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
+        switch (type) {
+        case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
+        case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
+        case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
+        case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
+        case TMsgDlgType::mtCustom: break;
+        }
+        struct Map { TMsgDlgBtn Btn; QMessageBox::StandardButton Std; int Result; };
+        static const Map kMap[] = {
+            {TMsgDlgBtn::mbYes, QMessageBox::Yes, mrYes}, {TMsgDlgBtn::mbNo, QMessageBox::No, mrNo},
+            {TMsgDlgBtn::mbOK, QMessageBox::Ok, mrOk}, {TMsgDlgBtn::mbCancel, QMessageBox::Cancel, mrCancel},
+            {TMsgDlgBtn::mbAbort, QMessageBox::Abort, mrAbort}, {TMsgDlgBtn::mbRetry, QMessageBox::Retry, mrRetry},
+            {TMsgDlgBtn::mbIgnore, QMessageBox::Ignore, mrIgnore}, {TMsgDlgBtn::mbAll, QMessageBox::YesToAll, mrAll},
+            {TMsgDlgBtn::mbNoToAll, QMessageBox::NoToAll, mrNoToAll},
+            {TMsgDlgBtn::mbYesToAll, QMessageBox::YesToAll, mrYesToAll},
+            {TMsgDlgBtn::mbHelp, QMessageBox::Help, mrHelp}, {TMsgDlgBtn::mbClose, QMessageBox::Close, mrClose},
+        };
+        QMessageBox::StandardButtons std;
+        for (const Map& m : kMap)
+            if (buttons.Contains(m.Btn))
+                std |= m.Std;
+        if (!std)
+            std = QMessageBox::Ok;
+        box.setStandardButtons(std);
+        for (const Map& m : kMap)
+            if (m.Btn == defaultButton && buttons.Contains(m.Btn))
+                box.setDefaultButton(m.Std);
+        const int pressed = box.exec();
+        for (const Map& m : kMap)
+            if (m.Std == pressed)
+                return m.Result;
+        return buttons.Contains(TMsgDlgBtn::mbCancel) ? mrCancel : mrNone;
+    }
+
+    bool EditMemo(const QString& caption, QString& text) override
+    {
+        QDialog dlg(QApplication::activeWindow());
+        dlg.setWindowTitle(caption);
+        auto* layout = new QVBoxLayout(&dlg);
+        auto* memo = new QPlainTextEdit(&dlg);
+        memo->setPlainText(text);
+        layout->addWidget(memo);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+        layout->addWidget(buttons);
+        dlg.resize(420, 300);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        text = memo->toPlainText();
+        return true;
+    }
+};
+
+TMessageService* gService = nullptr;
+
+TMessageService& DefaultService()
+{
+    static TQtMessageService service;
+    return service;
+}
+
+} // namespace
+
+TMessageService& MessageService()
+{
+    return gService ? *gService : DefaultService();
+}
+
+TMessageService* SetMessageService(TMessageService* service)
+{
+    TMessageService* previous = gService;
+    gService = service;
+    return previous;
+}
+
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton)
+{
+    return MessageService().MessageDlg(text, QString(), type, buttons, defaultButton);
+}
+
+void ShowMessage(const QString& text)
+{
+    MessageService().MessageDlg(text, QString(), TMsgDlgType::mtCustom, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK);
+}
+
+TScriptedMessageService::TScriptedMessageService() : FPrevious(SetMessageService(this)) {}
+
+TScriptedMessageService::~TScriptedMessageService()
+{
+    SetMessageService(FPrevious);
+}
+
+int TScriptedMessageService::MessageDlg(const QString& text, const QString&, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn)
+{
+    Asked << text;
+    if (Answers.empty())
+        return mrOk;
+    const int a = Answers.front();
+    Answers.pop_front();
+    return a;
+}
+
+bool TScriptedMessageService::EditMemo(const QString&, QString& text)
+{
+    if (MemoAnswers.empty())
+        return false;
+    text = MemoAnswers.front();
+    MemoAnswers.pop_front();
+    return true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+
+#include "sets.h"
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose };
+using TMsgDlgButtons = TSet<TMsgDlgBtn>;
+
+// Modal results, with the original's numbers.
+enum TModalResult : int {
+    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+    mrYes = 6, mrNo = 7, mrClose = 8, mrHelp = 9, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14
+};
+
+// Every question, message and small modal input that code below the windows shows goes
+// through this interface, so that tests can answer it. The default implementation shows
+// Qt dialogs.
+class TMessageService {
+public:
+    virtual ~TMessageService() = default;
+    // A (styled) message box; returns the modal result of the pressed button.
+    virtual int MessageDlg(const QString& text, const QString& caption, TMsgDlgType type,
+                           TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) = 0;
+    // A multi-line text edited in a modal dialog (the row note); false when cancelled.
+    virtual bool EditMemo(const QString& caption, QString& text) = 0;
+};
+
+TMessageService& MessageService();
+// Installs a service (nullptr restores the default); returns the previous one.
+TMessageService* SetMessageService(TMessageService* service);
+
+// Shorthands of the usual calls.
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+               TMsgDlgBtn defaultButton = TMsgDlgBtn::mbOK);
+void ShowMessage(const QString& text);
+
+// Answers from a queue and records what was asked; for tests.
+class TScriptedMessageService : public TMessageService {
+public:
+    TScriptedMessageService();
+    ~TScriptedMessageService() override;
+
+    std::deque<int> Answers;           // modal results handed out in order; mrOk when empty
+    std::deque<QString> MemoAnswers;   // texts for EditMemo; an empty queue cancels
+    QStringList Asked;                 // texts of the messages shown
+
+    int MessageDlg(const QString& text, const QString& caption, TMsgDlgType type,
+                   TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override;
+    bool EditMemo(const QString& caption, QString& text) override;
+
+private:
+    TMessageService* FPrevious;
+};

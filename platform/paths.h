@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Folder of the application's configuration: <data home>/Quorvatel/Configuration, where
+// the data home is $XDG_DATA_HOME or ~/.local/share. Created on first use.
+QString ConfigurationFolder();
+// The common application-data folder that several users share (used for print profiles).
+QString CommonAppDataFolder();
+// Data files shipped with the program (the original kept them beside the executable).
+QString ApplicationDataFolder();
+// Creates the folder and its missing parents; false when that fails.
+bool ForceDirectories(const QString& path);
