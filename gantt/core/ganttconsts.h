@@ -77,3 +77,8 @@ DECLARE_NAMED_ENUM(TSelectionAddMode, omDefaultSelect, omAddToSelection, omMerge
 
 using TGanttBarTypeSet = TSet<TGanttBarType>;
 using TCellEditorKeyReactions = TSet<TCellEditorKeyReactionsEl>;
+
+// The three fonts that option objects and new bars copy; they live for the whole run.
+const TFont& DefaultTitleFont();
+const TFont& DefaultTextFont();
+const TFont& DefaultCellFont();

@@ -1,0 +1,90 @@
+#include "ganttchart.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+TGanttChart::TGanttChart(QWidget* parent) : QWidget(parent)
+{
+    // Nothing may paint while the parts are created.
+    BlockUpdate();
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(450, 278);
+    EndBlockUpdate(false);
+    FConstructing = false;
+    Modified = false;
+    ViewModified = false;
+}
+
+TGanttChart::~TGanttChart()
+{
+    BeginDestroying();
+}
+
+int TGanttChart::GetTreeWidth() const
+{
+    if (FIsPrinting)
+        return FTreeWidth;
+    const int limit = width() - 25;
+    if (FTreeWidth <= limit)
+        return FTreeWidth;
+    return limit > 0 ? limit : 0;
+}
+
+void TGanttChart::SetTreeWidth(int Value)
+{
+    FTreeWidth = Value < 0 ? 0 : Value;
+    Update();
+}
+
+int TGanttChart::GetHeaderHeight() const
+{
+    return FHeaderHeight;
+}
+
+void TGanttChart::PopupMenuAt(QMenu* menu, int X, int Y)
+{
+    if (menu)
+        menu->popup(mapToGlobal(QPoint(X, Y)));
+}
+
+TCanvas* TGanttChart::GetBackCanvas()
+{
+    if (FBackBitmap.Empty())
+        return nullptr;
+    return &FBackBitmap.Canvas();
+}
+
+void TGanttChart::DrawChart()
+{
+    if (FConstructing || width() <= 0 || height() <= 0)
+        return;
+    FBackBitmap.SetSize(width(), height());
+    TCanvas& canvas = FBackBitmap.Canvas();
+    canvas.Brush.Color = FColor;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    canvas.FillRect(TRect(0, 0, width(), height()));
+    ++FDrawedCtr;
+    QWidget::update();
+}
+
+void TGanttChart::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QImage& image = FBackBitmap.Image();
+    if (image.isNull())
+        painter.fillRect(rect(), ColorToQColor(FColor));
+    else
+        painter.drawImage(0, 0, image);
+}
+
+void TGanttChart::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (FConstructing)
+        return;
+    Paint();
+    if (OnResize)
+        OnResize(this);
+}

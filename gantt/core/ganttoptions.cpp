@@ -1,0 +1,121 @@
+#include "ganttoptions.h"
+
+#include "ganttsuite.h"
+
+void TGanttDefaultBarOptions::AssignBase(const TGanttDefaultBarOptions& from)
+{
+    Color = from.Color;
+    MileStoneTaskBarColor = from.MileStoneTaskBarColor;
+    Border = from.Border;
+    BorderWidth = from.BorderWidth;
+    BorderColor = from.BorderColor;
+    ApplyOptions = from.ApplyOptions;
+}
+
+void TGanttDefaultTaskBarOptions::Assign(const TGanttDefaultTaskBarOptions& from)
+{
+    AssignBase(from);
+    TextLeft = from.TextLeft;
+    TextRight = from.TextRight;
+    TextTop = from.TextTop;
+    TextBottom = from.TextBottom;
+    TextCenter = from.TextCenter;
+    DrawStyle = from.DrawStyle;
+    GradientStartColor = from.GradientStartColor;
+    GradientEndColor = from.GradientEndColor;
+    GradientDirection = from.GradientDirection;
+    BrushStyle = from.BrushStyle;
+    PatternColor = from.PatternColor;
+    ProgressColor = from.ProgressColor;
+}
+
+TGanttDefaultTextBarOptions::TGanttDefaultTextBarOptions(TCustomGanttChart* AOwner)
+    : TGanttDefaultBarOptions(AOwner), FFont(DefaultTextFont()), FTitleFont(DefaultTitleFont())
+{
+}
+
+void TGanttDefaultTextBarOptions::Assign(const TGanttDefaultTextBarOptions& from)
+{
+    AssignBase(from);
+    FFont.Assign(from.FFont);
+    FTitleFont.Assign(from.FTitleFont);
+    ShowTitle = from.ShowTitle;
+    Transparent = from.Transparent;
+}
+
+void TGanttDefaultAOABarOptions::Assign(const TGanttDefaultAOABarOptions& from)
+{
+    AssignBase(from);
+    FNumberFont.Assign(from.FNumberFont);
+    FTaskNameFont.Assign(from.FTaskNameFont);
+    ShowTaskName = from.ShowTaskName;
+    Transparent = from.Transparent;
+}
+
+void TGantTDefaultSummaryBarOptions::Assign(const TGantTDefaultSummaryBarOptions& from)
+{
+    AssignBase(from);
+    TextLeft = from.TextLeft;
+    TextRight = from.TextRight;
+    TextTop = from.TextTop;
+    TextBottom = from.TextBottom;
+    TextCenter = from.TextCenter;
+}
+
+TGanttDefaultCellOptions::TGanttDefaultCellOptions(TCustomGanttChart* AOwner)
+    : FOwner(AOwner), FFont(DefaultCellFont())
+{
+}
+
+void TGanttDefaultCellOptions::Assign(const TGanttDefaultCellOptions& from)
+{
+    FFont.Assign(from.FFont);
+    Color = from.Color;
+    UseFontForEditor = from.UseFontForEditor;
+}
+
+TGanttOptionsView::TGanttOptionsView(TCustomGanttChart* AOwner) : FOwner(AOwner)
+{
+    FDefaultTaskBarOptions = std::make_unique<TGanttDefaultTaskBarOptions>(AOwner);
+    FDefaultProgressBarOptions = std::make_unique<TGanttDefaultProgressBarOptions>(AOwner);
+    FDefaultMileStoneBarOptions = std::make_unique<TGanttDefaultMileStoneBarOptions>(AOwner);
+    FDefaultTextBarOptions = std::make_unique<TGanttDefaultTextBarOptions>(AOwner);
+    FDefaultImageBarOptions = std::make_unique<TGanttDefaultImageBarOptions>(AOwner);
+    FDefaultSummaryBarOptions = std::make_unique<TGantTDefaultSummaryBarOptions>(AOwner);
+    FCriticalPathOptions = std::make_unique<TCriticalPathOptions>(AOwner);
+    FDefaultCellOptions = std::make_unique<TGanttDefaultCellOptions>(AOwner);
+    FDefaultAOABarOptions = std::make_unique<TGanttDefaultAOABarOptions>(AOwner);
+
+    FDefaultTaskBarOptions->Color = 0x877664;
+    FDefaultProgressBarOptions->Color = 0x0AA3F0;
+    FDefaultMileStoneBarOptions->Color = 0x800000;
+    FDefaultTextBarOptions->Color = 0xFFFFFF;
+    FDefaultTextBarOptions->Border = false;
+    FDefaultImageBarOptions->Color = 0xFFFFFF;
+    FDefaultSummaryBarOptions->Color = 0x605446;
+}
+
+TGanttOptionsView::~TGanttOptionsView() = default;
+
+void TGanttOptionsView::Repaint()
+{
+    if (FOwner)
+        FOwner->Update();
+}
+
+void TGanttOptionsView::RepaintWithScrollBars()
+{
+    if (FOwner) {
+        FOwner->ApplyScrollBarColors();
+        FOwner->Update();
+    }
+}
+
+void TGanttOptionsView::SetGridLineColor(TColor value) { FGridLineColor = value; Repaint(); }
+void TGanttOptionsView::SetGridLineBorderColor(TColor value) { FGridLineBorderColor = value; Repaint(); }
+void TGanttOptionsView::SetDrawGridLinesSoft(bool value) { FDrawGridLinesSoft = value; Repaint(); }
+void TGanttOptionsView::SetGridLineSoftColor(TColor value) { FGridLineSoftColor = value; Repaint(); }
+void TGanttOptionsView::SetSelectionRangeColor(TColor value) { FSelectionRangeColor = value; Repaint(); }
+void TGanttOptionsView::SetColorHot(TColor value) { FColorHot = value; RepaintWithScrollBars(); }
+void TGanttOptionsView::SetColorHotDarker(TColor value) { FColorHotDarker = value; RepaintWithScrollBars(); }
+void TGanttOptionsView::SetColorSelected(TColor value) { FColorSelected = value; RepaintWithScrollBars(); }

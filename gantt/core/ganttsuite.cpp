@@ -1,0 +1,127 @@
+#include "ganttsuite.h"
+
+#include "ganttoptions.h"
+
+TCustomGanttChart::TCustomGanttChart()
+{
+    FOptionsView = std::make_unique<TGanttOptionsView>(this);
+    FOptionsSelection = std::make_unique<TGanttOptionsSelection>(this);
+    FOptionsBehavior = std::make_unique<TGanttOptionsBehaviour>(this);
+    FOptionsSchedule = std::make_unique<TGanttOptionsSchedule>(this);
+}
+
+TCustomGanttChart::~TCustomGanttChart()
+{
+    FDestroying = true;
+}
+
+void TCustomGanttChart::BeginUpdate()
+{
+    ++FUpdateCount;
+}
+
+bool TCustomGanttChart::EndUpdate()
+{
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+    if (FUpdateCount != 0)
+        return false;
+    if (FDestroying)
+        return true;
+    if (FUpdateBlock) {
+        FRefreshPendingAfterBlock = true;
+        return true;
+    }
+    RefreshCriticalPath();
+    Repaint();
+    return true;
+}
+
+bool TCustomGanttChart::BlockUpdate()
+{
+    FUpdateBlockOldState = FUpdateBlock;
+    FBlockStates.push_back(FUpdateBlock);
+    FUpdateBlock = true;
+    return FUpdateBlockOldState;
+}
+
+void TCustomGanttChart::EndBlockUpdate(bool AState)
+{
+    if (!FBlockStates.empty())
+        FBlockStates.pop_back();
+    FUpdateBlock = AState;
+    FUpdateBlockOldState = FBlockStates.empty() ? false : FBlockStates.back();
+    if (!FUpdateBlock && FRefreshPendingAfterBlock && FUpdateCount == 0 && !FDestroying) {
+        FRefreshPendingAfterBlock = false;
+        RefreshCriticalPath();
+    }
+}
+
+void TCustomGanttChart::EndBlockUpdate_RestoreOldState()
+{
+    EndBlockUpdate(FBlockStates.empty() ? FUpdateBlockOldState : FBlockStates.back());
+}
+
+void TCustomGanttChart::Update()
+{
+    if (PaintingSuppressed())
+        return;
+    Paint();
+}
+
+void TCustomGanttChart::Repaint()
+{
+    Paint();
+}
+
+void TCustomGanttChart::Paint()
+{
+    if (PaintingSuppressed())
+        return;
+    DrawChart();
+}
+
+void TCustomGanttChart::Loaded()
+{
+    FLoading = false;
+    Paint();
+}
+
+void TCustomGanttChart::RefreshCriticalPath() {}
+
+void TCustomGanttChart::DoDataModified(TObject* Sender, const QString& Action)
+{
+    Modified = true;
+    if (OnDataModified)
+        OnDataModified(Sender, Action);
+}
+
+void TCustomGanttChart::DoViewModified(TObject* Sender, const QString& Action)
+{
+    ViewModified = true;
+    if (OnViewModified)
+        OnViewModified(Sender, Action);
+}
+
+void TCustomGanttChart::SetGraphType(TGraphType Value)
+{
+    FGraphType = Value;
+    RefreshCriticalPath();
+    Update();
+}
+
+void TCustomGanttChart::SetHeaderHeight(int Value)
+{
+    FHeaderHeight = Value;
+    Update();
+}
+
+void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
+{
+    if (!AObject)
+        return;
+    for (TObject** ref : {&FMouseUpEventObject, &FLastHotTracked, &FInitialHottracked_MouseDown, &FInitialBar,
+                          &FHottracked, &FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
+        if (*ref == AObject)
+            *ref = nullptr;
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+// The hub of the model: the object that owns every model part of one chart and through which
+// the model's objects reach each other, with the update protocol, the change notices and the
+// references to the objects that the mouse handlers hold. The on-screen control
+// (TGanttChart, in the render library) derives from it and adds painting and input; the
+// model reaches the control only through the virtual operations declared here.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ganttconsts.h"
+#include "object.h"
+
+class TGanttOptionsView;
+class TGanttOptionsSelection;
+class TGanttOptionsBehaviour;
+class TGanttOptionsSchedule;
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
+
+class TCustomGanttChart : public TObject {
+public:
+    TCustomGanttChart();
+    ~TCustomGanttChart() override;
+    TCustomGanttChart(const TCustomGanttChart&) = delete;
+    TCustomGanttChart& operator=(const TCustomGanttChart&) = delete;
+
+    // --- Update protocol -------------------------------------------------------------
+    // BeginUpdate/EndUpdate nest by counting; the EndUpdate that brings the count to 0
+    // recomputes the critical path and repaints once. Returns True when the count is 0.
+    void BeginUpdate();
+    bool EndUpdate();
+    bool IsInUpdateMode() const { return FUpdateCount > 0; }
+    int UpdateCount() const { return FUpdateCount; }
+
+    // BlockUpdate only holds back painting; it returns the previous state, which the caller
+    // hands back to EndBlockUpdate. Each block also remembers what it saw, so that
+    // EndBlockUpdate_RestoreOldState undoes exactly its own BlockUpdate, nested or not.
+    bool BlockUpdate();
+    void EndBlockUpdate(bool AState);
+    void EndBlockUpdate_RestoreOldState();
+    bool IsUpdateBlocked() const { return FUpdateBlock; }
+
+    // Paints unless an update bracket or block is open or the chart is loading.
+    virtual void Update();
+    // Paints at once (the bracket conditions still hold back the drawing itself).
+    virtual void Repaint();
+    virtual void Paint();
+    // True while painting would do nothing.
+    bool PaintingSuppressed() const { return FUpdateCount > 0 || FUpdateBlock || FLoading; }
+
+    // While a project streams in, updates and paints do nothing; Loaded paints once.
+    void BeginLoading() { FLoading = true; }
+    virtual void Loaded();
+    bool IsLoading() const { return FLoading; }
+    bool IsDestroying() const { return FDestroying; }
+
+    // --- Notices ---------------------------------------------------------------------
+    // Marks the data modified and tells OnDataModified; Action is the operation's caption
+    // (the same text as its undo entry).
+    void DoDataModified(TObject* Sender, const QString& Action);
+    void SetModified() { DoDataModified(nullptr, QString()); }
+    void DoViewModified(TObject* Sender, const QString& Action);
+
+    bool Modified = false;
+    bool ViewModified = false;
+
+    // --- Graph type ------------------------------------------------------------------
+    TGraphType GraphType() const { return FGraphType; }
+    virtual void SetGraphType(TGraphType Value);
+
+    // --- Options ---------------------------------------------------------------------
+    TGanttOptionsView* OptionsView() const { return FOptionsView.get(); }
+    TGanttOptionsSelection* OptionsSelection() const { return FOptionsSelection.get(); }
+    TGanttOptionsBehaviour* OptionsBehaviour() const { return FOptionsBehavior.get(); }
+    TGanttOptionsSchedule* OptionsSchedule() const { return FOptionsSchedule.get(); }
+
+    // --- Appearance and geometry kept by the model ---------------------------------------
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value) { FColor = value; Update(); }
+    int HeaderHeight() const { return FHeaderHeight; }
+    void SetHeaderHeight(int Value);
+    int TableHeight() const { return FTableHeight; }
+    void SetTableHeight(int value) { FTableHeight = value; }
+    bool IsPrinting() const { return FIsPrinting; }
+    void SetPrinting(bool value) { FIsPrinting = value; }
+
+    TOperationMode OperationMode() const { return FOperationMode; }
+    void SetOperationMode(TOperationMode value) { FOperationMode = value; }
+
+    // --- Object references of the mouse handlers -----------------------------------------
+    // Every destructor of a row, cell, bar, link, column or time-scale unit list calls
+    // DestroyObjCheck, so that none of these references outlives its object.
+    void DestroyObjCheck(const TObject* AObject);
+
+    TObject* FMouseUpEventObject = nullptr;
+    TObject* FLastHotTracked = nullptr;
+    TObject* FInitialHottracked_MouseDown = nullptr;
+    TObject* FInitialBar = nullptr;
+    TObject* FHottracked = nullptr;
+    // The pressed bar, its drag copy, the pressed row and the bar re-created by a row change.
+    TObject* FBarForEvent = nullptr;
+    TObject* FTempBar = nullptr;
+    TObject* FRowMouseDownObj = nullptr;
+    TObject* FBarForEventCreateOpBar = nullptr;
+
+    // --- Hooks of the control --------------------------------------------------------------
+    // Copies the hot colours into the scroll bars' styles; the control overrides it.
+    virtual void ApplyScrollBarColors() {}
+    // Recomputes the critical path; the data controller provides it once it exists.
+    virtual void RefreshCriticalPath();
+
+    // --- Events ----------------------------------------------------------------------------
+    TGanttActionEvent OnDataModified;
+    TGanttActionEvent OnViewModified;
+
+protected:
+    // Draws the whole chart; the control overrides it. Called only when painting is not
+    // suppressed.
+    virtual void DrawChart() {}
+    // Destruction has started: EndUpdate no longer recomputes or repaints.
+    void BeginDestroying() { FDestroying = true; }
+
+    TGraphType FGraphType = TGraphType::gtGantt;
+    int FUpdateCount = 0;
+    bool FUpdateBlock = false;
+    bool FUpdateBlockOldState = false;
+    std::vector<bool> FBlockStates;
+    // EndUpdate reached zero while painting was blocked: the critical path is recomputed
+    // when the block ends.
+    bool FRefreshPendingAfterBlock = false;
+    bool FLoading = false;
+    bool FDestroying = false;
+    bool FIsPrinting = false;
+    int FHeaderHeight = 40;
+    int FTableHeight = 0;
+    TColor FColor = 0xFFFFFF;
+    TOperationMode FOperationMode = TOperationMode::omSelecting;
+
+    std::unique_ptr<TGanttOptionsView> FOptionsView;
+    std::unique_ptr<TGanttOptionsSelection> FOptionsSelection;
+    std::unique_ptr<TGanttOptionsBehaviour> FOptionsBehavior;
+    std::unique_ptr<TGanttOptionsSchedule> FOptionsSchedule;
+};
+
+// Scoped BeginUpdate/EndUpdate, so that an exception never leaves updates switched off.
+class TChartUpdateGuard {
+public:
+    explicit TChartUpdateGuard(TCustomGanttChart* chart) : FChart(chart) { if (FChart) FChart->BeginUpdate(); }
+    ~TChartUpdateGuard() { if (FChart) FChart->EndUpdate(); }
+    TChartUpdateGuard(const TChartUpdateGuard&) = delete;
+    TChartUpdateGuard& operator=(const TChartUpdateGuard&) = delete;
+
+private:
+    TCustomGanttChart* FChart;
+};
+
+// Scoped BlockUpdate/EndBlockUpdate with the state the block saw.
+class TChartBlockUpdateGuard {
+public:
+    explicit TChartBlockUpdateGuard(TCustomGanttChart* chart)
+        : FChart(chart), FOld(chart ? chart->BlockUpdate() : false) {}
+    ~TChartBlockUpdateGuard() { if (FChart) FChart->EndBlockUpdate(FOld); }
+    TChartBlockUpdateGuard(const TChartBlockUpdateGuard&) = delete;
+    TChartBlockUpdateGuard& operator=(const TChartBlockUpdateGuard&) = delete;
+
+private:
+    TCustomGanttChart* FChart;
+    bool FOld;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+// The chart control: the widget that owns the model (through TCustomGanttChart) and paints
+// it into its back buffer, which a paint event only copies to the screen.
+
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+#include "canvas.h"
+#include "ganttsuite.h"
+
+class TGanttChart : public QWidget, public TCustomGanttChart {
+    Q_OBJECT
+public:
+    explicit TGanttChart(QWidget* parent = nullptr);
+    ~TGanttChart() override;
+
+    // The width of the grid (tree) part: never more than the client width minus 25 outside
+    // printing, never negative.
+    int GetTreeWidth() const;
+    int TreeWidth() const { return GetTreeWidth(); }
+    void SetTreeWidth(int Value);
+    // The larger of HeaderHeight and the heights of the visible time scales.
+    int GetHeaderHeight() const;
+
+    // Context menus assigned by the owner form; a destroyed menu clears itself.
+    QPointer<QMenu> PopupMenuBar;
+    QPointer<QMenu> PopupMenuCell;
+    QPointer<QMenu> PopupMenuColumn;
+    QPointer<QMenu> PopupMenuRow;
+    void PopupMenuAt(QMenu* menu, int X, int Y);
+
+    // The back buffer of the last paint (tests read it) and its canvas.
+    const QImage& BackBuffer() { return FBackBitmap.Image(); }
+    TCanvas* GetBackCanvas();
+    int DrawedCtr() const { return FDrawedCtr; }
+
+    TNotifyEvent OnResize;
+
+protected:
+    void DrawChart() override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int FTreeWidth = 300;
+    int FDrawedCtr = 0;
+    bool FConstructing = true;
+    TBitmap FBackBitmap;
+};
