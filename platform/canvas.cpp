@@ -117,24 +117,8 @@ void TCanvas::LineTo(int x, int y)
     FPenPos = {x, y};
     if (Pen.Style == TPenStyle::psClear)
         return;
-    const int dx = x - from.X;
-    const int dy = y - from.Y;
-    if (dx == 0 && dy == 0)
-        return;
-    // The end point is not drawn: stop one pixel short along the major axis.
-    if (Pen.Width <= 1) {
-        int ex = x, ey = y;
-        if (std::abs(dx) >= std::abs(dy)) {
-            ex -= dx > 0 ? 1 : -1;
-            ey = from.Y + (dy == 0 ? 0 : static_cast<int>(std::lround(double(dy) * (ex - from.X) / dx)));
-        } else {
-            ey -= dy > 0 ? 1 : -1;
-            ex = from.X + (dx == 0 ? 0 : static_cast<int>(std::lround(double(dx) * (ey - from.Y) / dy)));
-        }
-        FPainter->drawLine(from.X, from.Y, ex, ey);
-    } else {
-        FPainter->drawLine(from.X, from.Y, x, y);
-    }
+    // A cosmetic pen with flat caps leaves out the end point, as LineTo does.
+    FPainter->drawLine(from.X, from.Y, x, y);
 }
 
 void TCanvas::Rectangle(int l, int t, int r, int b)
