@@ -69,3 +69,16 @@ TEST(ChartControl, ARemovedPopupMenuClearsOnlyItsReference)
     EXPECT_EQ(chart.PopupMenuCell.data(), cell);
     chart.PopupMenuAt(nullptr, 0, 0); // nothing to show
 }
+
+#include "ganttcursors.h"
+
+TEST(ChartCursors, TheFourCursorsComeFromTheProgramsOwnArtwork)
+{
+    for (int n = crDragBar; n <= crDragBarInvalid; ++n) {
+        const QCursor c = GanttScreenCursor(n);
+        EXPECT_EQ(c.shape(), Qt::BitmapCursor) << n;
+        EXPECT_EQ(c.pixmap().size(), QSize(32, 32)) << n;
+        EXPECT_EQ(c.hotSpot(), QPoint(7, 7)) << n;
+    }
+    EXPECT_EQ(GanttScreenCursor(9).shape(), Qt::ArrowCursor);
+}
