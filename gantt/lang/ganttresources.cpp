@@ -19,7 +19,7 @@ constexpr TResKind Kinds[ResIdCount] = {QUORVATEL_RESOURCE_IDS(QUORVATEL_RES_KIN
 #undef QUORVATEL_RES_KIND
 
 struct TLanguage {
-    const char16_t* ListEntry;  // as the options dialog lists it (Part 6.101), blanks and all
+    const char16_t* ListEntry;  // as the options dialog lists it, blanks and all
     const char16_t* Code;
 };
 
@@ -80,7 +80,7 @@ const TDefaults& Defaults()
 }
 
 // The pairs of one language table, read on its first use and kept for the process. The texts
-// that the Parts give no language texts are dropped: they read their default in every language.
+// that have no language texts are dropped: they read their default in every language.
 const std::vector<TResTableEntry>& LanguageTable(int index)
 {
     static std::array<std::optional<std::vector<TResTableEntry>>, LanguageCount> tables;

@@ -1,6 +1,6 @@
 #pragma once
 
-// Interface texts and the run-time language switch (Part 6.101).
+// Interface texts and the run-time language switch.
 //
 // Every interface text has a stable id (TResId); callers read it with ResStr at the moment they
 // show it, so a language switch reaches everything built afterwards. The texts are data: the
@@ -8,19 +8,19 @@
 // in as Qt resources. A language table replaces only the texts it names; an id it does not name
 // keeps the text it had. No operation restores the defaults.
 //
-// The switch and the readers run on the main thread (Part 6.101, Concurrency).
+// The switch and the readers run on the main thread.
 
 #include <QString>
 
 // Whether an interface text has language texts (Lang) or reads its default in every language
-// (Fixed: the Parts mark it "(no language texts)"; no language table may name it).
+// (Fixed: it has no language texts; no language table may name it).
 enum class TResKind { Lang, Fixed };
 
-// The list of interface texts, in the order of the Parts that give them. To add a text: add its
+// The list of interface texts, grouped by where they are shown. To add a text: add its
 // id here, its default to tables/default.txt and its language texts to the language tables. The
 // comment after each id is its default text, for the reader of call sites; the data files hold.
 #define QUORVATEL_RESOURCE_IDS(X)                                                               \
-    /* Part 6.102: undo captions and change notices of the chart's operations */               \
+    /* undo captions and change notices of the chart's operations */               \
     X(rsEditRowNote, Lang)            /* "Zeilennotiz bearbeiten" */                           \
     X(rsInput, Lang)                  /* "Eingabe" */                                          \
     X(rsSort, Lang)                   /* "Sortieren" */                                        \
@@ -70,7 +70,7 @@ enum class TResKind { Lang, Fixed };
     X(rsRemoveCellContent, Fixed)     /* "Zelleninhalt entfernen" */                           \
     X(rsAddTaskBar, Fixed)            /* "Sollbalken hinzufügen" */                            \
     X(rsRowModeAutoSchedule, Fixed)   /* "Zeilenmodus: Automatisches Planen" */                \
-    /* Part 6.102: column drop-down menu */                                                    \
+    /* column drop-down menu */                                                    \
     X(rsAll, Lang)                    /* "Alles" */                                            \
     X(rsFilterEmpty, Lang)            /* "(leer)" */                                           \
     X(rsCancelSort, Lang)             /* "Sortierung aufheben" */                              \
@@ -83,7 +83,7 @@ enum class TResKind { Lang, Fixed };
     X(rsSortDateDescending, Lang)     /* "Nach Datum Absteigend" */                            \
     X(rsSort0To9, Lang)               /* "Von 0 bis 9 sortieren" */                            \
     X(rsSort9To0, Lang)               /* "Von 9 bis 0 sortieren" */                            \
-    /* Part 6.102: time scales */                                                              \
+    /* time scales */                                                              \
     X(rsCalendarWeekPrefix, Lang)     /* "KW" */                                               \
     X(rsWeekPrefix, Lang)             /* "W" */                                                \
     X(rsTimeScaleQuarter, Lang)       /* "Quartal" */                                          \
@@ -94,14 +94,14 @@ enum class TResKind { Lang, Fixed };
     X(rsTimeScaleYear, Lang)          /* "Jahr" */                                             \
     X(rsWorkingTime, Lang)            /* "Arbeitszeit" */                                      \
     X(rsNonWorkingTime, Lang)         /* "Arbeitsfreie Zeit" */                                \
-    /* Part 6.102: duration units, written after a number and a blank */                       \
+    /* duration units, written after a number and a blank */                       \
     X(rsUnitHour, Lang)               /* "Stunde" */                                           \
     X(rsUnitHours, Lang)              /* "Stunden" */                                          \
     X(rsUnitDay, Lang)                /* "Tag" */                                              \
     X(rsUnitDays, Lang)               /* "Tage" */                                             \
     X(rsUnitWeek, Lang)               /* "Woche" */                                            \
     X(rsUnitWeeks, Lang)              /* "Wochen" */                                           \
-    /* Part 6.102: bar hints, drag information, info panel, link buttons */                    \
+    /* bar hints, drag information, info panel, link buttons */                    \
     X(rsTaskInRowPrefix, Lang)        /* "Vorgang in Zeile " */                                \
     X(rsCannotBeMovedSuffix, Lang)    /* " kann nicht verschoben werden." */                   \
     X(rsPressKeyToCancel, Lang)       /* "Drücken Sie        um die Aktion abzubrechen." */    \
@@ -127,18 +127,18 @@ enum class TResKind { Lang, Fixed };
     X(rsProgressBar, Lang)            /* "Istbalken" */                                        \
     X(rsMilestone, Lang)              /* "Meilenstein" */                                      \
     X(rsSummaryBar, Lang)             /* "Sammelbalken" */                                     \
-    /* Part 6.102: messages of refused operations, each with one "%s" for the row number */    \
+    /* messages of refused operations, each with one "%s" for the row number */    \
     X(rsTaskCannotBeRescheduled, Lang) /* "Vorgang in Zeile %s kann nicht verschoben ..." */   \
     X(rsTaskCannotBeExtended, Lang)   /* "Vorgang in Zeile %s kann nicht verlängert ..." */    \
     X(rsAskConvertToSummary, Lang)    /* "Durch das Eingliedern, wird die Zeile %s ..." */     \
-    /* Part 6.102: network diagrams */                                                         \
+    /* network diagrams */                                                         \
     X(rsNetworkPromptLine1, Lang)     /* "Ziehen Sie mit der Maus ein Rechteck auf," */        \
     X(rsNetworkPromptLine2, Lang)     /* "um einen Vorgang anzulegen." */                      \
     X(rsPertTitle, Lang)              /* "PERTDIAGRAMM" */                                     \
     X(rsPertSubtitle, Lang)           /* "Pertdarstellung des Ablaufplanes" */                 \
     X(rsDcaTitle, Lang)               /* "DCADIAGRAMM" */                                      \
     X(rsDcaSubtitle, Lang)            /* "DCAdarstellung des Ablaufplanes" */                  \
-    /* Part 6.102: default currency symbol of a new currency column */                         \
+    /* default currency symbol of a new currency column */                         \
     X(rsCurrencySymbol, Lang)         /* "€" */
 
 enum class TResId : int {
@@ -159,7 +159,7 @@ bool ResIdFromName(QStringView name, TResId& id);     // false for an unknown na
 QString ResStr(TResId id);
 QString ResDefault(TResId id);
 
-// Languages, by the index of Part 6.101 (the LangIndex of Option.ini and the item index of the
+// Languages, by index (the LangIndex of Option.ini and the item index of the
 // options dialog's language list): 0 Arabic, 1 Simplified Chinese, 2 Traditional Chinese,
 // 3 English, 4 French, 5 German, 6 Hindi, 7 Italian, 8 Japanese, 9 Korean, 10 Portuguese,
 // 11 Russian, 12 Spanish, 13 Swahili.
@@ -175,7 +175,7 @@ int CurrentLanguageIndex();  // -1 while every text is at its default
 QString LanguageListEntry(int index);  // "Arabic ", "简体中文,Chinese" ... as listed; empty outside 0..13
 QString LanguageCode(int index);       // "ar", "zh_CN" ...: the name of the language's table file
 
-// The language procedures of Part 6.101.
+// The language procedures, one per language.
 void SetLanguageArabic();
 void SetLanguageSimplifiedChinese();
 void SetLanguageTraditionalChinese();

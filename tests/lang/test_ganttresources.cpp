@@ -264,13 +264,13 @@ TEST_P(EveryLanguage, TableFileIsWellFormed)
     }
 }
 
-// The telling rows of Part 6.102, table by table, one line per language as the Part prints them.
-struct TTellingTable {
+// Key texts of every language, table by table, one line per language.
+struct TKeyTextTable {
     std::vector<TResId> Ids;
     std::vector<std::vector<const char16_t*>> Languages;  // by language index
 };
 
-const TTellingTable TellingTables[] = {
+const TKeyTextTable KeyTextTables[] = {
     {{rsCalendarWeekPrefix, rsWeekPrefix, rsTimeScaleQuarter, rsQuarterPrefix},
      {
          {u"أسبوع", u"أسبوع", u"ربع", u"ربع"},  // Arabic
@@ -375,11 +375,11 @@ const TTellingTable TellingTables[] = {
      }},
 };
 
-TEST_P(EveryLanguage, ShowsTheTellingRows)
+TEST_P(EveryLanguage, ShowsItsKeyTexts)
 {
     TResourceTexts texts;
     texts.SetLanguage(GetParam());
-    for (const TTellingTable& table : TellingTables) {
+    for (const TKeyTextTable& table : KeyTextTables) {
         ASSERT_EQ(table.Languages.size(), size_t(LanguageCount));
         const std::vector<const char16_t*>& row = table.Languages[GetParam()];
         ASSERT_EQ(row.size(), table.Ids.size());
