@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <optional>
 
@@ -45,33 +46,51 @@ void DrawArrowHead(TCanvas& canvas, int x, int y, int s, char direction)
     }
 }
 
-// Single-character widths of one font style, as TextWidth gives them. Latin-1 characters
-// are remembered, so that a long text costs one lookup per character.
+// Single-character widths as TextWidth gives them, in the canvas font's style at the time
+// of asking. Latin-1 characters are remembered per style, so that a long text costs about
+// one lookup per character however often its codes switch the style.
 class TCharWidths {
 public:
-    explicit TCharWidths(TCanvas& canvas) : FCanvas(canvas), FMetrics(canvas.FontMetrics()) { FAscii.fill(-1); }
+    explicit TCharWidths(TCanvas& canvas) : FCanvas(canvas) {}
 
-    void StyleChanged()
-    {
-        FMetrics = FCanvas.FontMetrics();
-        FAscii.fill(-1);
-    }
+    // The canvas font's style has changed.
+    void StyleChanged() { FCurrent = nullptr; }
 
     int Width(QStringView ch)
     {
-        if (ch.size() == 1 && ch[0].unicode() < FAscii.size()) {
-            int& w = FAscii[ch[0].unicode()];
+        if (!FCurrent)
+            Select();
+        if (ch.size() == 1 && ch[0].unicode() < FCurrent->Latin.size()) {
+            int& w = FCurrent->Latin[ch[0].unicode()];
             if (w < 0)
-                w = FMetrics.horizontalAdvance(ch.toString());
+                w = FCurrent->Metrics.horizontalAdvance(ch.toString());
             return w;
         }
-        return FMetrics.horizontalAdvance(ch.toString());
+        return FCurrent->Metrics.horizontalAdvance(ch.toString());
     }
 
 private:
+    struct TStyleWidths {
+        TStyleWidths(TFontStyles style, const QFontMetrics& metrics) : Style(style), Metrics(metrics) { Latin.fill(-1); }
+        TFontStyles Style;
+        QFontMetrics Metrics;
+        std::array<int, 256> Latin;
+    };
+
+    void Select()
+    {
+        for (const auto& s : FStyles)
+            if (s->Style == FCanvas.Font.Style) {
+                FCurrent = s.get();
+                return;
+            }
+        FStyles.push_back(std::make_unique<TStyleWidths>(FCanvas.Font.Style, FCanvas.FontMetrics()));
+        FCurrent = FStyles.back().get();
+    }
+
     TCanvas& FCanvas;
-    QFontMetrics FMetrics;
-    std::array<int, 256> FAscii;
+    std::vector<std::unique_ptr<TStyleWidths>> FStyles;
+    TStyleWidths* FCurrent = nullptr;
 };
 
 // Length of the character at i: a surrogate pair is measured as the one character it is.
@@ -92,16 +111,25 @@ public:
         FBase = base;
         FStyle = canvas.Font.Style;
         FCum.assign(1, 0.0);
+        FLatin.fill(-1);
     }
     bool Valid(const TCanvas& canvas) const { return FMetrics.has_value() && FStyle == canvas.Font.Style; }
-    qsizetype Base() const { return FBase; }
 
     // Estimated width of the line's characters from the base up to (not including) end.
     double Width(qsizetype end)
     {
         while (FBase + qsizetype(FCum.size()) - 1 < end) {
-            const qsizetype i = FBase + qsizetype(FCum.size()) - 1;
-            FCum.push_back(FCum.back() + FMetrics->horizontalAdvance(FLine[i]));
+            const QChar c = FLine[FBase + qsizetype(FCum.size()) - 1];
+            double advance;
+            if (c.unicode() < FLatin.size()) {
+                double& known = FLatin[c.unicode()];
+                if (known < 0)
+                    known = FMetrics->horizontalAdvance(c);
+                advance = known;
+            } else {
+                advance = FMetrics->horizontalAdvance(c);
+            }
+            FCum.push_back(FCum.back() + advance);
         }
         return FCum[end - FBase];
     }
@@ -112,6 +140,7 @@ private:
     qsizetype FBase = 0;
     TFontStyles FStyle;
     std::vector<double> FCum;
+    std::array<double, 256> FLatin;
 };
 
 // The shortest prefix of the piece (1..length characters) that is wider than the room, in
@@ -188,7 +217,7 @@ void WrapLine(TCanvas& canvas, const QString& line, int room, bool wrapRichLines
             canvas.Font.Style = style;
         }
 
-        if (!estimate.Valid(canvas) || estimate.Base() > offset)
+        if (!estimate.Valid(canvas))
             estimate.Reset(canvas, line, offset);
         const double start = estimate.Width(offset);
         qsizetype guess = 1;
