@@ -99,7 +99,7 @@ qsizetype CharLength(QStringView text, qsizetype i)
     return (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
 }
 
-// Estimated widths of the prefixes of a piece of a line, from cumulative character advances
+// Estimated widths of the prefixes of a segment of a line, from cumulative character advances
 // in one font; grown only as far as a caller asks. It only guides the exact search below.
 class TPrefixEstimate {
 public:
@@ -143,17 +143,17 @@ private:
     std::array<double, 256> FLatin;
 };
 
-// The shortest prefix of the piece (1..length characters) that is wider than the room, in
-// the canvas's current font, or 0 when the whole piece fits. Prefix widths grow with the
+// The shortest prefix of the segment (1..length characters) that is wider than the room, in
+// the canvas's current font, or 0 when the whole segment fits. Prefix widths grow with the
 // prefix, so the estimate's guess is corrected by galloping and bisecting with exact
 // measures of a few prefixes near it; the answer is the one that measuring every growing
 // prefix would give.
-qsizetype FirstPrefixWiderThan(TCanvas& canvas, QStringView piece, int room, qsizetype guess)
+qsizetype FirstPrefixWiderThan(TCanvas& canvas, QStringView segment, int room, qsizetype guess)
 {
-    const qsizetype n = piece.size();
+    const qsizetype n = segment.size();
     if (n == 0)
         return 0;
-    auto over = [&](qsizetype k) { return canvas.TextWidth(piece.left(k).toString()) > room; };
+    auto over = [&](qsizetype k) { return canvas.TextWidth(segment.left(k).toString()) > room; };
     guess = std::clamp<qsizetype>(guess, 1, n);
     qsizetype lo = 0; // not wider (the empty prefix counts as fitting)
     qsizetype hi = 0; // wider
@@ -191,8 +191,8 @@ qsizetype FirstPrefixWiderThan(TCanvas& canvas, QStringView piece, int room, qsi
     return hi;
 }
 
-// Word-wraps one line: pieces that are too wide are cut at the last space before the first
-// character that overflows; a piece without such a space stays whole.
+// Word-wraps one line: segments that are too wide are cut at the last space before the first
+// character that overflows; a segment without such a space stays whole.
 void WrapLine(TCanvas& canvas, const QString& line, int room, bool wrapRichLines, TFontStyles style,
               QStringList& out)
 {
