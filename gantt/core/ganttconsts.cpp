@@ -1,19 +1,478 @@
 #include "ganttconsts.h"
 
+#include <QGuiApplication>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+void TBarDrawOptions::Assign(const TBarDrawOptions& AFrom)
+{
+    DrawStyle = AFrom.DrawStyle;
+    GradientStartColor = AFrom.GradientStartColor;
+    GradientEndColor = AFrom.GradientEndColor;
+    GradientDirection = AFrom.GradientDirection;
+    BrushStyle = AFrom.BrushStyle;
+    PatternColor = AFrom.PatternColor;
+    ProgressColor = AFrom.ProgressColor;
+}
+
+// ---------------------------------------------------------------------------------------
+// Default fonts
+
 namespace {
-TFont MakeDefaultFont(int size)
+
+TFont MakeDefaultFont(int points)
 {
     TFont f;
-    if (IsFontInstalled(QStringLiteral("Segoe UI"))) {
-        f.Name = QStringLiteral("Segoe UI");
-        f.Charset = DEFAULT_CHARSET;
-    }
     f.Color = clBlack;
-    f.SetSize(size);
+    f.Style = TFontStyles();
+    f.SetSize(points);
+    const QString segoe = QStringLiteral("Segoe UI");
+    if (IsFontInstalled(segoe)) {
+        f.Name = segoe;
+        f.Charset = DEFAULT_CHARSET;
+    } else {
+        f.Name = DefaultFontName();
+    }
     return f;
 }
+
+// Built once the application object exists; before that (no font list yet) a font without
+// the installed-face check is handed out and nothing is cached.
+const TFont& DefaultFont(std::optional<TFont>& cached, std::optional<TFont>& early, int points)
+{
+    if (cached)
+        return *cached;
+    if (QGuiApplication::instance()) {
+        cached = MakeDefaultFont(points);
+        return *cached;
+    }
+    if (!early)
+        early = MakeDefaultFont(points);
+    return *early;
+}
+
 } // namespace
 
-const TFont& DefaultTitleFont() { static const TFont f = MakeDefaultFont(12); return f; }
-const TFont& DefaultTextFont() { static const TFont f = MakeDefaultFont(9); return f; }
-const TFont& DefaultCellFont() { static const TFont f = MakeDefaultFont(11); return f; }
+const TFont& DefaultTitleFont()
+{
+    static std::optional<TFont> cached, early;
+    return DefaultFont(cached, early, 12);
+}
+
+const TFont& DefaultTextFont()
+{
+    static std::optional<TFont> cached, early;
+    return DefaultFont(cached, early, 9);
+}
+
+const TFont& DefaultCellFont()
+{
+    static std::optional<TFont> cached, early;
+    return DefaultFont(cached, early, 11);
+}
+
+// ---------------------------------------------------------------------------------------
+// Locale and clock
+
+namespace {
+
+std::optional<QLocale>& PinnedLocale()
+{
+    static std::optional<QLocale> pinned;
+    return pinned;
+}
+
+std::unique_ptr<TLocaleDateFormats>& CachedFormats()
+{
+    static std::unique_ptr<TLocaleDateFormats> cached;
+    return cached;
+}
+
+std::function<QDateTime()>& PinnedClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
+// Qt's long time format carries the time zone ("HH:mm:ss t"); the time texts of cells do
+// not. Drops unquoted "t" runs and the blanks they leave.
+QString WithoutTimeZone(const QString& format)
+{
+    QString out;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    return out.simplified();
+}
+
+QString WithoutTrailingPeriod(QString name)
+{
+    if (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return name;
+}
+
+std::unique_ptr<TLocaleDateFormats> BuildFormats(const QLocale& locale)
+{
+    auto f = std::make_unique<TLocaleDateFormats>();
+    f->Locale = locale;
+    f->ShortDateFormat = locale.dateFormat(QLocale::ShortFormat);
+    f->DateSeparator = QLatin1Char('/');
+    bool quoted = false;
+    for (const QChar c : f->ShortDateFormat) {
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && !c.isLetter() && !c.isSpace()) {
+            f->DateSeparator = c;
+            break;
+        }
+    }
+    f->LongTimeFormat = WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    for (int d = 1; d <= 7; ++d)
+        f->ShortDayNames << locale.dayName(d, QLocale::ShortFormat);
+    for (int m = 1; m <= 12; ++m) {
+        QStringList names;
+        for (const QString& n : {locale.monthName(m, QLocale::LongFormat),
+                                 locale.standaloneMonthName(m, QLocale::LongFormat),
+                                 locale.monthName(m, QLocale::ShortFormat),
+                                 locale.standaloneMonthName(m, QLocale::ShortFormat)}) {
+            const QString name = WithoutTrailingPeriod(n);
+            if (!name.isEmpty() && !names.contains(name))
+                names << name;
+        }
+        f->MonthNames << names;
+    }
+    return f;
+}
+
+} // namespace
+
+const TLocaleDateFormats& LocaleDateFormats()
+{
+    std::unique_ptr<TLocaleDateFormats>& cached = CachedFormats();
+    if (!cached)
+        cached = BuildFormats(PinnedLocale() ? *PinnedLocale() : QLocale::system());
+    return *cached;
+}
+
+void PinHelperLocale(const QLocale& locale)
+{
+    PinnedLocale() = locale;
+    CachedFormats().reset();
+}
+
+void UnpinHelperLocale()
+{
+    PinnedLocale().reset();
+    CachedFormats().reset();
+}
+
+QDateTime HelperNow()
+{
+    const std::function<QDateTime()>& clock = PinnedClock();
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+void PinHelperClock(std::function<QDateTime()> now)
+{
+    PinnedClock() = std::move(now);
+}
+
+void UnpinHelperClock()
+{
+    PinnedClock() = nullptr;
+}
+
+int ExpandTwoDigitYear(int year)
+{
+    const int base = HelperNow().date().year() - 50;
+    year += base / 100 * 100;
+    if (year < base)
+        year += 100;
+    return year;
+}
+
+// ---------------------------------------------------------------------------------------
+// Date helpers
+
+namespace {
+
+// Adds a time of day to a whole day in the model's encoding (days before 1899-12-30 carry
+// their time of day as a positive fraction below the negative day number).
+TDateTime CombineDayTime(TDateTime day, TDateTime time)
+{
+    return day >= 0 ? day + time : day - time;
+}
+
+bool IsMidnight(TDateTime value)
+{
+    int h, n, s, ms;
+    DecodeTime(value, h, n, s, ms);
+    return h == 0 && n == 0 && s == 0 && ms == 0;
+}
+
+QString Pad2(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+
+QString TwoDigitTime(TDateTime value)
+{
+    int h, n, s, ms;
+    DecodeTime(value, h, n, s, ms);
+    return Pad2(h) + QLatin1Char('.') + Pad2(n);
+}
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Reads 1..maxDigits ASCII digits at pos; -1 when there is none.
+int ReadNumber(const QString& text, int& pos, int maxDigits, int* digits = nullptr)
+{
+    int value = 0;
+    int n = 0;
+    while (pos < text.size() && n < maxDigits && IsAsciiDigit(text[pos])) {
+        value = value * 10 + (text[pos].unicode() - '0');
+        ++pos;
+        ++n;
+    }
+    if (digits)
+        *digits = n;
+    return n > 0 ? value : -1;
+}
+
+// "7.3.25", "07/03/2025", "2025/03/07" or "7.3" (current year): day, month and year in the
+// locale's order of FormatDayDateTime's reader, a four-digit first field meaning
+// year-month-day.
+bool ReadDayMonthYear(const QString& text, TDateTime& date)
+{
+    const QChar localeSep = LocaleDateFormats().DateSeparator;
+    auto isSep = [&](QChar c) {
+        return c == localeSep || c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-');
+    };
+    int fields[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int count = 0;
+    int pos = 0;
+    while (count < 3) {
+        fields[count] = ReadNumber(text, pos, 4, &digits[count]);
+        if (fields[count] < 0)
+            return false;
+        ++count;
+        if (pos == text.size())
+            break;
+        if (!isSep(text[pos]))
+            return false;
+        ++pos;
+    }
+    if (pos != text.size() || count < 2)
+        return false;
+
+    int year, month, day;
+    if (digits[0] == 4) {
+        if (count < 3 || digits[1] > 2 || digits[2] > 2)
+            return false;
+        year = fields[0];
+        month = fields[1];
+        day = fields[2];
+    } else {
+        if (digits[0] > 2 || digits[1] > 2)
+            return false;
+        day = fields[0];
+        month = fields[1];
+        if (count == 3)
+            year = digits[2] <= 2 ? ExpandTwoDigitYear(fields[2]) : fields[2];
+        else
+            year = HelperNow().date().year();
+    }
+    return TryEncodeDate(year, month, day, date);
+}
+
+// "9.05", "09:05" or "09.05.30".
+bool ReadTimeOfDay(const QString& text, TDateTime& time)
+{
+    auto isSep = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(':'); };
+    int parts[3] = {0, 0, 0};
+    int count = 0;
+    int pos = 0;
+    while (count < 3) {
+        parts[count] = ReadNumber(text, pos, 2);
+        if (parts[count] < 0)
+            return false;
+        ++count;
+        if (pos == text.size())
+            break;
+        if (!isSep(text[pos]))
+            return false;
+        ++pos;
+    }
+    if (pos != text.size() || count < 2)
+        return false;
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
+        return false;
+    time = EncodeTime(parts[0], parts[1], parts[2], 0);
+    return true;
+}
+
+} // namespace
+
+TDateTime TruncToHour(TDateTime ADateTime)
+{
+    // The day after rounding to milliseconds, so that 23:59:59.9999 lands on the next day
+    // at hour 0 instead of on the same day at hour 0.
+    const TDateTime day = FromQDate(ToQDate(ADateTime));
+    return CombineDayTime(day, HourOf(ADateTime) / 24.0);
+}
+
+TDateTime StartOfQuarter(TDateTime ADateTime)
+{
+    int y, m, d;
+    DecodeDate(ADateTime, y, m, d);
+    return EncodeDate(y, (m - 1) / 3 * 3 + 1, 1);
+}
+
+int DaysInQuarter(TDateTime ADateTime)
+{
+    int y, m, d;
+    DecodeDate(ADateTime, y, m, d);
+    const int first = (m - 1) / 3 * 3 + 1;
+    return DaysInAMonth(y, first) + DaysInAMonth(y, first + 1) + DaysInAMonth(y, first + 2);
+}
+
+QString TimeModeName(TGanttChartTimeMode AMode)
+{
+    return EnumName(AMode);
+}
+
+QString FormatDayDateTime(TDateTime ADateTime)
+{
+    const TLocaleDateFormats& f = LocaleDateFormats();
+    int y, m, d;
+    DecodeDate(ADateTime, y, m, d);
+    QString s = f.ShortDayNames[DayOfTheWeek(ADateTime) - 1];
+    s += QLatin1String(", ");
+    s += QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
+    s += f.DateSeparator + Pad2(m) + f.DateSeparator + Pad2(d);
+    if (!IsMidnight(ADateTime))
+        s += QLatin1Char(' ') + TwoDigitTime(ADateTime);
+    return s;
+}
+
+bool ParseDayDateTime(const QString& AText, TDateTime& ADateTime)
+{
+    ADateTime = 0;
+    if (AText.size() < 12)
+        return false;
+
+    // A leading day name of any length ("Mo, ", "Tue, ", "周五, ").
+    QString text = AText;
+    const qsizetype comma = text.indexOf(QLatin1String(", "));
+    if (comma > 0) {
+        bool hasDigit = false;
+        for (qsizetype i = 0; i < comma && !hasDigit; ++i)
+            hasDigit = IsAsciiDigit(text[i]);
+        if (!hasDigit)
+            text = text.mid(comma + 2);
+    }
+
+    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.size() > 2)
+        return false;
+    TDateTime date = 0;
+    TDateTime time = 0;
+    if (!ReadDayMonthYear(parts[0], date))
+        return false;
+    if (parts.size() == 2 && !ReadTimeOfDay(parts[1], time))
+        return false;
+    ADateTime = CombineDayTime(date, time);
+    return true;
+}
+
+QString AutoStartEndCellText(TAutoStartEndCellDisplayMode AMode, TDateTime ADateTime)
+{
+    switch (AMode) {
+    case TAutoStartEndCellDisplayMode::acdmCalendarWeek:
+    case TAutoStartEndCellDisplayMode::acdmCalendarWeekYear: {
+        // The ISO week with the year it belongs to: 1 January 2021 lies in week 53 of 2020.
+        int weekYear = 0;
+        const int week = WeekOfTheYear(ADateTime, &weekYear);
+        return QStringLiteral("%1 KW%2").arg(week).arg(weekYear);
+    }
+    case TAutoStartEndCellDisplayMode::acdmTime: {
+        const TLocaleDateFormats& f = LocaleDateFormats();
+        return f.Locale.toString(ToQDateTime(ADateTime).time(), f.LongTimeFormat);
+    }
+    case TAutoStartEndCellDisplayMode::acdmDateTime: {
+        const TLocaleDateFormats& f = LocaleDateFormats();
+        const QDateTime dt = ToQDateTime(ADateTime);
+        QString s = f.Locale.toString(dt.date(), f.ShortDateFormat);
+        if (!IsMidnight(ADateTime))
+            s += QLatin1Char(' ') + f.Locale.toString(dt.time(), f.LongTimeFormat);
+        return s;
+    }
+    case TAutoStartEndCellDisplayMode::acdmDays:
+    case TAutoStartEndCellDisplayMode::acdmDate:
+        break;
+    }
+    int y, m, d;
+    DecodeDate(ADateTime, y, m, d);
+    return QStringLiteral("%1-%2-%3").arg(y, 4, 10, QLatin1Char('0')).arg(Pad2(m), Pad2(d));
+}
+
+// ---------------------------------------------------------------------------------------
+// Number parsers
+
+namespace {
+
+template <typename KeepSign, typename IsSeparator>
+double ExtractNumberImpl(const QString& text, double fallback, KeepSign keepSign, IsSeparator isSeparator)
+{
+    QString intPart;
+    QString fracPart;
+    bool inFraction = false;
+    for (const QChar c : text) {
+        if (IsAsciiDigit(c) || keepSign(c))
+            (inFraction ? fracPart : intPart) += c;
+        else if (isSeparator(c))
+            inFraction = true;
+    }
+    // The number is assembled with "." and read in the C locale, so the user's decimal
+    // separator plays no part.
+    auto convert = [](const QString& s, double& v) {
+        bool ok = false;
+        v = s.toDouble(&ok);
+        return ok && std::isfinite(v);
+    };
+    double result = fallback;
+    if (!intPart.isEmpty() && !convert(intPart, result))
+        return fallback;
+    if (!fracPart.isEmpty() && !convert(intPart + QLatin1Char('.') + fracPart, result))
+        return fallback;
+    return result;
+}
+
+} // namespace
+
+double ExtractSignedNumber(const QString& AText, double ADefault)
+{
+    return ExtractNumberImpl(
+        AText, ADefault, [](QChar c) { return c == QLatin1Char('-'); },
+        [](QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('.'); });
+}
+
+double ExtractNumber(const QString& AText, double ADefault)
+{
+    return ExtractNumberImpl(
+        AText, ADefault, [](QChar) { return false; },
+        [](QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char(';'); });
+}
