@@ -2,6 +2,13 @@
 
 #include <QImage>
 #include <QString>
+#include <ostream>
+
+// QString values in GoogleTest messages as text (found by argument-dependent lookup).
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace testutil {
 
