@@ -92,7 +92,7 @@ namespace {
 // same number, fixed notation unless the exponent is far out, no group separators.
 QString GeneralFloatText(double d)
 {
-    QLocale locale;
+    QLocale locale = LocaleDateFormats().Locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     if (!std::isfinite(d) || d == 0)
         return locale.toString(d, 'g', QLocale::FloatingPointShortest);
@@ -128,11 +128,11 @@ bool TGanttCell::ValueToText(const QVariant& AValue, QString& AText)
         AText = GeneralFloatText(AValue.toDouble());
         return true;
     case QMetaType::QDate:
-        AText = QLocale().toString(AValue.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime: {
+        const TLocaleDateFormats& formats = LocaleDateFormats();
+        AText = formats.Locale.toString(AValue.toDate(), formats.ShortDateFormat);
         return true;
-    case QMetaType::QDateTime:
-        AText = QLocale().toString(AValue.toDateTime().date(), QLocale::ShortFormat);
-        return true;
+    }
     case QMetaType::Bool:
         AText = AValue.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
         return true;

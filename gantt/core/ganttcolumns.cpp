@@ -156,7 +156,7 @@ void TGanttColumn::SetReadOnly(bool Value)
 void TGanttColumn::SetPropertySelector(TGanttColumnEditorType Value)
 {
     FPropertySelector = Value;
-    if (!FCellEditor || FCellEditor->Kind() != Value)
+    if (!FCellEditor || FCellEditor->EditorType() != Value)
         FCellEditor = CreateEditorProperties(Value, Owner(), this);
 }
 

@@ -131,7 +131,7 @@ public:
     void SetGUID(const TGUID& Value) { FGUID = Value; }
     bool AllowCaptionEditing = true;
     bool AllowResize = true;
-    // The button-edit kind wires its in-place button to it.
+    // The button-edit kind wires its in-place button to it; Sender is the column.
     TColumnNotifyEvent OnButtonClicked;
 
     // At most one column has it: setting it clears it on every other column.
