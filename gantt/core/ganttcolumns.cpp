@@ -50,8 +50,11 @@ TGanttColumn::TGanttColumn(TGanttColumnEditorType AColumnType, TGanttColumns* Co
 TGanttColumn::~TGanttColumn()
 {
     FCellEditor.reset();
-    if (TCustomGanttChart* owner = Owner())
+    if (TCustomGanttChart* owner = Owner()) {
+        // The hit test hands the drop-down record to the chart as a hot object too.
+        owner->DestroyObjCheck(FDropDown.get());
         owner->DestroyObjCheck(this);
+    }
 }
 
 TCustomGanttChart* TGanttColumn::Owner() const
