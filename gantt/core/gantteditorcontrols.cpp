@@ -419,11 +419,26 @@ void TCurrencyEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyRe
         return;
     auto* edit = new QLineEdit(host);
     SetBounds(edit, rect);
+    // Only a number is taken over; the text of any other value is no amount.
     const QVariant& value = ACell->Value();
     QString text;
-    if (!value.isNull() && value.canConvert<double>() && value.typeId() != QMetaType::QString &&
-        value.typeId() != QMetaType::Bool && TGanttCell::ValueToText(value, text))
-        edit->setText(text);
+    switch (value.isNull() ? QMetaType::UnknownType : value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        if (TGanttCell::ValueToText(value, text))
+            edit->setText(text);
+        break;
+    default:
+        break;
+    }
     ApplyCellFont(*this, edit, ACell);
     ShowAndFocus(edit);
     StartTyping(edit, AInitialChar);
