@@ -1,9 +1,12 @@
 #include "ganttsuite.h"
 
+#include "ganttcolumns.h"
 #include "ganttoptions.h"
+#include "ganttrows.h"
 
 TCustomGanttChart::TCustomGanttChart()
 {
+    FColumns = std::make_unique<TGanttColumns>(this);
     FOptionsView = std::make_unique<TGanttOptionsView>(this);
     FOptionsSelection = std::make_unique<TGanttOptionsSelection>(this);
     FOptionsBehavior = std::make_unique<TGanttOptionsBehaviour>(this);
@@ -13,6 +16,47 @@ TCustomGanttChart::TCustomGanttChart()
 TCustomGanttChart::~TCustomGanttChart()
 {
     FDestroying = true;
+    // Rows and cells call back into the chart and its columns while they are freed.
+    FreeRows();
+    FColumns.reset();
+}
+
+void TCustomGanttChart::FreeRows()
+{
+    FVisibleRows.clear();
+    FAbsoluteRows.clear();
+    while (!FRows.empty())
+        FRows.pop_back();
+}
+
+TGanttRow* TCustomGanttChart::GetGanttRow(int I) const
+{
+    return I >= 0 && I < RowCount() ? FRows[I].get() : nullptr;
+}
+
+TGanttRow* TCustomGanttChart::GetAbsoluteGanttRow(int I) const
+{
+    return I >= 0 && I < AbsoluteRowCount() ? FAbsoluteRows[I] : nullptr;
+}
+
+TGanttRow* TCustomGanttChart::GetVisibleGanttRow(int I) const
+{
+    return I >= 0 && I < VisibleRowCount() ? FVisibleRows[I] : nullptr;
+}
+
+TGanttColumn* TCustomGanttChart::GetGanttColumn(int I) const
+{
+    return FColumns->GetItem(I);
+}
+
+int TCustomGanttChart::GetFixedColumnIndex() const
+{
+    for (int i = 0; i < FColumns->Count(); ++i) {
+        const TGanttColumn* column = FColumns->Items(i);
+        if (column->Visible() && column->FixedTillHere())
+            return i;
+    }
+    return -1;
 }
 
 void TCustomGanttChart::BeginUpdate()
