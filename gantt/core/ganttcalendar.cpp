@@ -19,11 +19,10 @@ constexpr double UnreachableDuration = CalendarMaxDate - CalendarMinDate + 1;
 // Cached questions accept the days of the years 1 to 9999.
 constexpr double FirstQueryDate = -693593;
 constexpr double LastQueryDate = 2958465;
-// How far back a walk that leaves the cache's window asks for the next window, so that the
-// window it gets ends just after the day it continues from (rebuilds start 356 days before the
-// asked date, at the 1 January of that year, and cover 3649 days).
-constexpr int64_t BackwardWindowLead = 2900;
-// Days looked at one by one before a walk searches the window by bisection.
+// Years of evaluated days kept for later windows (about 12 KB each): enough for every year
+// that a walk between the limits of the date range passes.
+constexpr size_t MaxCachedYears = 256;
+// Days looked at one by one before a walk searches the rest of a year by bisection.
 constexpr size_t LinearProbeDays = 32;
 
 uint32_t HoursBelow(int AHour)
@@ -37,6 +36,12 @@ int SelectBit(uint32_t ABits, int64_t k)
     for (; k > 1; --k)
         ABits &= ABits - 1;
     return std::countr_zero(ABits);
+}
+
+int DaysInYear(int AYear)
+{
+    // Proleptic Gregorian years, as the day numbers are counted.
+    return ((AYear % 4 == 0 && AYear % 100 != 0) || AYear % 400 == 0) ? 366 : 365;
 }
 
 double ClampInstant(double t)
@@ -169,24 +174,24 @@ void TBaseGanttCalendar::GetHours2(TDateTime ADay, TDayExeptionInfoArr& ADayExep
 
 // --- Cache -----------------------------------------------------------------------------------
 
-void TBaseGanttCalendar::RebuildCache(int64_t AFromDay)
+const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::CachedYear(int AYear, int64_t AFirstDay)
 {
-    const TCalendarDay from = TCalendarDay::FromDay(AFromDay);
-    FCacheStartDay = AFromDay - (from.DayOfTheYear - 1);
-    FCalendarCache.assign(CacheDays, 0);
-    FCacheExceptionInfo.assign(CacheDays, TDayExeptionInfoArr{});
-    FCacheHours.assign(CacheDays + 1, 0);
-    RenumberExceptions();
-
-    for (size_t i = 0; i < static_cast<size_t>(CacheDays); ++i) {
+    std::unique_ptr<TCachedYear>& slot = FCachedYears[AYear];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<TCachedYear>();
+    TCachedYear& year = *slot;
+    year.FirstDay = AFirstDay;
+    year.Days = DaysInYear(AYear);
+    for (size_t i = 0; i < static_cast<size_t>(year.Days); ++i) {
         uint32_t mask = 0;
         if (!FCategorieArray.empty()) {
-            TDayExeptionInfoArr info{};
+            TDayExeptionInfoArr& info = year.ExceptionInfo[i];
             TDayExWorkingInfoArr notWorked{};
             TDayEvaluation ev;
             ev.ExceptionInfo = &info;
             ev.WorkingInfo = &notWorked;
-            const TCalendarDay day = TCalendarDay::FromDay(FCacheStartDay + static_cast<int64_t>(i));
+            const TCalendarDay day = TCalendarDay::FromDay(year.FirstDay + static_cast<int64_t>(i));
             for (const auto& category : FCategorieArray)
                 category->EvaluateDay(day, ev);
             // The per-hour answers, where a later declaration wins, are the only source of
@@ -196,11 +201,25 @@ void TBaseGanttCalendar::RebuildCache(int64_t AFromDay)
                     mask |= 1u << h;
             if (ev.Exception)
                 mask |= static_cast<uint32_t>(ev.Exception->ID()) << 24;
-            FCacheExceptionInfo[i] = info;
         }
-        FCalendarCache[i] = mask;
-        FCacheHours[i + 1] = FCacheHours[i] + (24 - std::popcount(mask & FullDayHourMask));
+        year.Mask[i] = mask;
+        year.Hours[i + 1] = year.Hours[i] + (24 - std::popcount(mask & FullDayHourMask));
     }
+    return year;
+}
+
+void TBaseGanttCalendar::RebuildCache(int64_t AFromDay)
+{
+    if (FRequireUpdate || FCachedYears.size() > MaxCachedYears)
+        FCachedYears.clear();
+    RenumberExceptions();
+    const TCalendarDay from = TCalendarDay::FromDay(AFromDay);
+    FCacheStartDay = AFromDay - (from.DayOfTheYear - 1);
+    FWindowFirstYear = from.Year;
+    FWindowYearStart[0] = FCacheStartDay;
+    for (size_t s = 0; s < static_cast<size_t>(WindowYears); ++s)
+        FWindowYearStart[s + 1] = FWindowYearStart[s] + DaysInYear(FWindowFirstYear + static_cast<int>(s));
+    FWindowYear.fill(nullptr);
     FRequireUpdate = false;
 }
 
@@ -212,99 +231,73 @@ int TBaseGanttCalendar::GetCacheIndex(TDateTime ADate) const
     return static_cast<int>(index);
 }
 
-int64_t TBaseGanttCalendar::QueryDay(TDateTime ADate)
-{
-    if (std::isnan(ADate))
-        ADate = 0;
-    ADate = std::clamp(ADate, FirstQueryDate, LastQueryDate);
-    int64_t day;
-    int hour;
-    double fraction;
-    SplitCalendarInstant(ADate, day, hour, fraction);
-    return day;
-}
-
-int64_t TBaseGanttCalendar::HoursBefore(int64_t ADay, int AHour) const
-{
-    const size_t i = static_cast<size_t>(ADay - FCacheStartDay);
-    return FCacheHours[i] + std::popcount(WorkedBits(ADay) & HoursBelow(AHour));
-}
-
 namespace {
 
-// Day and hour of a date for the cached questions.
-struct TQueryPos {
-    int64_t Day;
-    int Hour;
-};
-
-TQueryPos QueryPos(TDateTime ADate)
+// Day and hour of a date for the cached questions, kept inside the dates that exist.
+void QueryPos(TDateTime ADate, int64_t& ADay, int& AHour)
 {
     if (std::isnan(ADate))
         ADate = 0;
     ADate = std::clamp(ADate, FirstQueryDate, LastQueryDate);
-    TQueryPos p;
     double fraction;
-    SplitCalendarInstant(ADate, p.Day, p.Hour, fraction);
-    return p;
+    SplitCalendarInstant(ADate, ADay, AHour, fraction);
 }
 
 } // namespace
 
+int64_t TBaseGanttCalendar::QueryDay(TDateTime ADate)
+{
+    int64_t day;
+    int hour;
+    QueryPos(ADate, day, hour);
+    return day;
+}
+
+TBaseDateException* TBaseGanttCalendar::FindException(uint8_t AID) const
+{
+    if (AID == 0)
+        return nullptr;
+    for (const auto& e : FExceptionObserver)
+        if (e->ID() == AID)
+            return e.get();
+    return nullptr;
+}
+
 bool TBaseGanttCalendar::IsWorking(TDateTime ADate)
 {
-    const TQueryPos p = QueryPos(ADate);
-    CheckCache(p.Day);
-    const uint32_t mask = FCalendarCache[static_cast<size_t>(GetCacheIndex(static_cast<double>(p.Day)))];
-    return ((mask >> p.Hour) & 1u) == 0;
+    int64_t day;
+    int hour;
+    QueryPos(ADate, day, hour);
+    return ((DayMask(day) >> hour) & 1u) == 0;
 }
 
 bool TBaseGanttCalendar::IsWorking(TDateTime ADate, TBaseDateException*& AException)
 {
-    const TQueryPos p = QueryPos(ADate);
-    CheckCache(p.Day);
-    const uint32_t mask = FCalendarCache[static_cast<size_t>(GetCacheIndex(static_cast<double>(p.Day)))];
-    if (mask != 0) {
-        const int id = static_cast<int>(mask >> 24);
-        AException = nullptr;
-        for (const auto& e : FExceptionObserver)
-            if (id != 0 && e->ID() == id) {
-                AException = e.get();
-                break;
-            }
-    }
-    return ((mask >> p.Hour) & 1u) == 0;
+    int64_t day;
+    int hour;
+    QueryPos(ADate, day, hour);
+    const uint32_t mask = DayMask(day);
+    if (mask != 0)
+        AException = FindException(static_cast<uint8_t>(mask >> 24));
+    return ((mask >> hour) & 1u) == 0;
 }
 
 bool TBaseGanttCalendar::IsWorkingFullDay(TDateTime ADate)
 {
-    const int64_t day = QueryDay(ADate);
-    CheckCache(day);
-    return (FCalendarCache[static_cast<size_t>(GetCacheIndex(static_cast<double>(day)))] & FullDayHourMask) == 0;
+    return (DayMask(QueryDay(ADate)) & FullDayHourMask) == 0;
 }
 
 bool TBaseGanttCalendar::IsWorkingFullDay(TDateTime ADate, TBaseDateException*& AException)
 {
-    const int64_t day = QueryDay(ADate);
-    CheckCache(day);
-    const uint32_t mask = FCalendarCache[static_cast<size_t>(GetCacheIndex(static_cast<double>(day)))];
-    const int id = static_cast<int>(mask >> 24);
-    AException = nullptr;
-    for (const auto& e : FExceptionObserver)
-        if (id != 0 && e->ID() == id) {
-            AException = e.get();
-            break;
-        }
+    const uint32_t mask = DayMask(QueryDay(ADate));
+    AException = FindException(static_cast<uint8_t>(mask >> 24));
     return (mask & FullDayHourMask) == 0;
 }
 
 void TBaseGanttCalendar::GetHoursCached(TDateTime ADay, TDayExWorkingInfoArr& ADayExWorkingInfoArr,
                                         bool& DayFullWorking, bool& DayFullNotWorking)
 {
-    const int64_t day = QueryDay(ADay);
-    CheckCache(day);
-    const uint32_t notWorked =
-        FCalendarCache[static_cast<size_t>(GetCacheIndex(static_cast<double>(day)))] & FullDayHourMask;
+    const uint32_t notWorked = DayMask(QueryDay(ADay)) & FullDayHourMask;
     for (int h = 0; h < 24; ++h)
         ADayExWorkingInfoArr[static_cast<size_t>(h)] = ((notWorked >> h) & 1u) != 0;
     DayFullWorking = notWorked == 0;
@@ -314,9 +307,8 @@ void TBaseGanttCalendar::GetHoursCached(TDateTime ADay, TDayExWorkingInfoArr& AD
 bool TBaseGanttCalendar::DayHasException(int ADay)
 {
     const int64_t day = QueryDay(ADay);
-    CheckCache(day);
-    const TDayExeptionInfoArr& info =
-        FCacheExceptionInfo[static_cast<size_t>(GetCacheIndex(static_cast<double>(day)))];
+    const TCachedYear& year = DayYear(day);
+    const TDayExeptionInfoArr& info = year.ExceptionInfo[static_cast<size_t>(day - year.FirstDay)];
     return std::any_of(info.begin(), info.end(), [](uint8_t id) { return id != 0; });
 }
 
@@ -325,39 +317,36 @@ TBaseDateException* TBaseGanttCalendar::GetException(int ADay, int AHour)
     if (AHour < 0 || AHour > 23)
         return nullptr;
     const int64_t day = QueryDay(ADay);
-    CheckCache(day);
-    const uint8_t id = FCacheExceptionInfo[static_cast<size_t>(GetCacheIndex(static_cast<double>(day)))]
-                                          [static_cast<size_t>(AHour)];
-    if (id == 0)
-        return nullptr;
-    for (const auto& e : FExceptionObserver)
-        if (e->ID() == id)
-            return e.get();
-    return nullptr;
+    const TCachedYear& year = DayYear(day);
+    return FindException(year.ExceptionInfo[static_cast<size_t>(day - year.FirstDay)][static_cast<size_t>(AHour)]);
 }
 
 // --- Working-time arithmetic -----------------------------------------------------------------
 //
-// The cache keeps, per day of its window, the worked hours as bits and the worked hours of
-// all earlier days of the window as a running sum. The working time up to the start of hour h
-// of day d is then one lookup and one bit count, so measuring is constant time and adding or
-// subtracting is a search for the day where the running sum reaches the target, whatever the
-// duration. A walk that leaves the window continues in the next one.
+// Each cached year keeps its days' worked hours as bits and the running sum of worked hours
+// before each day. The working time up to the start of hour h of a day is then one lookup and
+// one bit count, so measuring costs one step per year crossed, and adding or subtracting is a
+// search for the day where the running sum reaches the target, whatever the duration.
+
+int64_t TBaseGanttCalendar::HoursBefore(const TCachedYear& AYear, int64_t ADay, int AHour)
+{
+    const size_t j = static_cast<size_t>(ADay - AYear.FirstDay);
+    return AYear.Hours[j] + std::popcount(~AYear.Mask[j] & HoursBelow(AHour));
+}
 
 double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
 {
     if (std::isnan(AFrom) || std::isnan(ATo))
         return 0;
-    double a = ClampInstant(std::min(AFrom, ATo));
-    double b = ClampInstant(std::max(AFrom, ATo));
+    const double a = ClampInstant(std::min(AFrom, ATo));
+    const double b = ClampInstant(std::max(AFrom, ATo));
     int64_t dayA, dayB;
     int hourA, hourB;
     double fracA, fracB;
     SplitCalendarInstant(a, dayA, hourA, fracA);
     SplitCalendarInstant(b, dayB, hourB, fracB);
 
-    CheckCache(dayA);
-    const bool workedA = ((WorkedBits(dayA) >> hourA) & 1u) != 0;
+    const bool workedA = ((DayMask(dayA) >> hourA) & 1u) == 0;
     if (dayA == dayB && hourA == hourB)
         return workedA ? b - a : 0.0;
 
@@ -366,18 +355,21 @@ double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
     int64_t hours = 0;
     int64_t day = dayA;
     int hour = hourA + 1;
+    const TCachedYear* year;
     for (;;) {
-        CheckCache(day);
-        const int64_t lastServed = FCacheStartDay + CacheDays - 2;
-        if (dayB <= lastServed) {
-            hours += HoursBefore(dayB, hourB) - HoursBefore(day, hour);
+        year = &DayYear(day);
+        const int64_t base = HoursBefore(*year, day, hour);
+        const int64_t yearEnd = year->FirstDay + year->Days;
+        if (dayB < yearEnd) {
+            hours += HoursBefore(*year, dayB, hourB) - base;
             break;
         }
-        hours += FCacheHours[CacheDays - 1] - HoursBefore(day, hour);
-        day = lastServed + 1;
+        hours += year->Hours[static_cast<size_t>(year->Days)] - base;
+        day = yearEnd;
         hour = 0;
     }
-    const double partB = (fracB > 0 && ((WorkedBits(dayB) >> hourB) & 1u) != 0) ? fracB : 0.0;
+    const bool workedB = ((year->Mask[static_cast<size_t>(dayB - year->FirstDay)] >> hourB) & 1u) == 0;
+    const double partB = fracB > 0 && workedB ? fracB : 0.0;
     return static_cast<double>(hours / 24) + static_cast<double>(hours % 24) / 24.0 + partA + partB;
 }
 
@@ -409,9 +401,8 @@ TDateTime TBaseGanttCalendar::AddEffective3(TDateTime AStart, double AEffDuratio
     if (day >= MaxDay)
         return CalendarMaxDate;
 
-    CheckCache(day);
     double remaining = AEffDuration;
-    if (((WorkedBits(day) >> hour) & 1u) != 0) {
+    if (((DayMask(day) >> hour) & 1u) == 0) {
         const double available = OneHour - fraction;
         if (remaining - available <= Tolerance)
             return available > remaining ? start + remaining : static_cast<double>(day) + (hour + 1) / 24.0;
@@ -420,40 +411,39 @@ TDateTime TBaseGanttCalendar::AddEffective3(TDateTime AStart, double AEffDuratio
     ++hour;
 
     // From the boundary (day, hour) on, the remaining time ends inside the k-th worked hour;
-    // the result is that hour's end less what it is not needed of it.
+    // the result is that hour's end less what is not needed of it.
     const double hoursNeeded = remaining * 24.0;
     int64_t k = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(hoursNeeded - Tolerance * 24.0)));
     const double overshoot = std::max(0.0, static_cast<double>(k) - hoursNeeded);
     for (;;) {
         if (day >= MaxDay)
             return CalendarMaxDate;
-        CheckCache(day);
-        const int64_t lastUsable = std::min(FCacheStartDay + CacheDays - 2, MaxDay - 1);
-        const size_t hi = static_cast<size_t>(lastUsable - FCacheStartDay);
-        const int64_t base = HoursBefore(day, hour);
-        const int64_t available = FCacheHours[hi + 1] - base;
+        const TCachedYear& year = DayYear(day);
+        const size_t last = static_cast<size_t>(std::min<int64_t>(year.Days - 1, MaxDay - 1 - year.FirstDay));
+        const int64_t base = HoursBefore(year, day, hour);
+        const int64_t available = year.Hours[last + 1] - base;
         if (k > available) {
-            if (lastUsable >= MaxDay - 1)
+            if (year.FirstDay + static_cast<int64_t>(last) >= MaxDay - 1)
                 return CalendarMaxDate;
             k -= available;
-            day = lastUsable + 1;
+            day = year.FirstDay + year.Days;
             hour = 0;
             continue;
         }
         const int64_t target = base + k;
         // The first day whose running sum reaches the target: short durations end within a
         // few days, long ones are found by bisection.
-        size_t i = static_cast<size_t>(day - FCacheStartDay);
-        const size_t probeEnd = std::min(i + LinearProbeDays, hi);
-        while (i < probeEnd && FCacheHours[i + 1] < target)
+        size_t i = static_cast<size_t>(day - year.FirstDay);
+        const size_t probeEnd = std::min(i + LinearProbeDays, last);
+        while (i < probeEnd && year.Hours[i + 1] < target)
             ++i;
-        if (FCacheHours[i + 1] < target) {
-            const auto it = std::lower_bound(FCacheHours.begin() + static_cast<ptrdiff_t>(i + 2),
-                                             FCacheHours.begin() + static_cast<ptrdiff_t>(hi + 2), target);
-            i = static_cast<size_t>(it - FCacheHours.begin()) - 1;
+        if (year.Hours[i + 1] < target) {
+            const auto it = std::lower_bound(year.Hours.begin() + static_cast<ptrdiff_t>(i + 2),
+                                             year.Hours.begin() + static_cast<ptrdiff_t>(last + 2), target);
+            i = static_cast<size_t>(it - year.Hours.begin()) - 1;
         }
-        const int slot = SelectBit(~FCalendarCache[i] & FullDayHourMask, target - FCacheHours[i]);
-        return static_cast<double>(FCacheStartDay + static_cast<int64_t>(i)) + (slot + 1 - overshoot) / 24.0;
+        const int slot = SelectBit(~year.Mask[i] & FullDayHourMask, target - year.Hours[i]);
+        return static_cast<double>(year.FirstDay + static_cast<int64_t>(i)) + (slot + 1 - overshoot) / 24.0;
     }
 }
 
@@ -469,47 +459,44 @@ TDateTime TBaseGanttCalendar::SubtEffective4(TDateTime AStart, double AEffDurati
     double fraction;
     SplitCalendarInstant(start, day, hour, fraction);
 
-    CheckCache(day);
     double remaining = AEffDuration;
-    if (fraction > 0 && ((WorkedBits(day) >> hour) & 1u) != 0) {
+    if (fraction > 0 && ((DayMask(day) >> hour) & 1u) == 0) {
         if (remaining - fraction <= Tolerance)
             return fraction > remaining ? start - remaining : static_cast<double>(day) + hour / 24.0;
         remaining -= fraction;
     }
 
     // From the boundary (day, hour) back, the remaining time starts inside the k-th worked
-    // hour; the result is that hour's start plus what it is not needed of it.
+    // hour; the result is that hour's start plus what is not needed of it.
     const double hoursNeeded = remaining * 24.0;
     int64_t k = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(hoursNeeded - Tolerance * 24.0)));
     const double overshoot = std::max(0.0, static_cast<double>(k) - hoursNeeded);
     for (;;) {
-        CheckCache(day);
-        const int64_t firstUsable = std::max(FCacheStartDay, MinDay);
-        const size_t lo = static_cast<size_t>(firstUsable - FCacheStartDay);
-        const int64_t base = HoursBefore(day, hour);
-        const int64_t available = base - FCacheHours[lo];
+        const TCachedYear& year = DayYear(day);
+        const size_t first = static_cast<size_t>(std::max<int64_t>(0, MinDay - year.FirstDay));
+        const int64_t base = HoursBefore(year, day, hour);
+        const int64_t available = base - year.Hours[first];
         if (k > available) {
-            if (firstUsable <= MinDay)
+            if (year.FirstDay + static_cast<int64_t>(first) <= MinDay)
                 return CalendarMinDate;
             k -= available;
-            day = FCacheStartDay - 1;
+            day = year.FirstDay - 1;
             hour = 24;
-            CheckCache(day - BackwardWindowLead);
             continue;
         }
         const int64_t target = base - k;
         // The last day whose running sum is not above the target.
-        size_t i = static_cast<size_t>(day - FCacheStartDay);
-        const size_t probeEnd = i > lo + LinearProbeDays ? i - LinearProbeDays : lo;
-        while (i > probeEnd && FCacheHours[i] > target)
+        size_t i = static_cast<size_t>(day - year.FirstDay);
+        const size_t probeEnd = i > first + LinearProbeDays ? i - LinearProbeDays : first;
+        while (i > probeEnd && year.Hours[i] > target)
             --i;
-        if (FCacheHours[i] > target) {
-            const auto it = std::upper_bound(FCacheHours.begin() + static_cast<ptrdiff_t>(lo),
-                                             FCacheHours.begin() + static_cast<ptrdiff_t>(i), target);
-            i = static_cast<size_t>(it - FCacheHours.begin()) - 1;
+        if (year.Hours[i] > target) {
+            const auto it = std::upper_bound(year.Hours.begin() + static_cast<ptrdiff_t>(first),
+                                             year.Hours.begin() + static_cast<ptrdiff_t>(i), target);
+            i = static_cast<size_t>(it - year.Hours.begin()) - 1;
         }
-        const int slot = SelectBit(~FCalendarCache[i] & FullDayHourMask, target - FCacheHours[i] + 1);
-        return static_cast<double>(FCacheStartDay + static_cast<int64_t>(i)) + (slot + overshoot) / 24.0;
+        const int slot = SelectBit(~year.Mask[i] & FullDayHourMask, target - year.Hours[i] + 1);
+        return static_cast<double>(year.FirstDay + static_cast<int64_t>(i)) + (slot + overshoot) / 24.0;
     }
 }
 

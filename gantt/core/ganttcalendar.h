@@ -11,7 +11,9 @@
 // declaration wins over an earlier one.
 
 #include <QString>
+#include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "ganttcalendars.h"
@@ -114,34 +116,59 @@ private:
     bool IsReferenced(const TBaseDateException* AException) const;
     void RenumberExceptions();
 
+    // The cache is kept per year: every day of a year with its hour mask (bits 0..23 set for
+    // hours not worked, bits 24..31 the ID of the last exception whose element matched the
+    // day), the exception that decided each hour, and the running sum of worked hours before
+    // each day. Years stay cached until the calendar changes, so that a window that moves back
+    // and forth does not evaluate the same days again; the window of 3650 days that the
+    // questions see is a view of ten of them.
+    struct TCachedYear {
+        int64_t FirstDay = 0;
+        int Days = 0;
+        std::array<uint32_t, 366> Mask{};
+        std::array<int32_t, 367> Hours{};
+        std::array<TDayExeptionInfoArr, 366> ExceptionInfo{};
+    };
+    static constexpr int WindowYears = 11;
+
     void CheckCache(int64_t ADay)
     {
         if (FRequireUpdate || ADay < FCacheStartDay || ADay >= FCacheStartDay + CacheDays - 1)
             RebuildCache(ADay - 356);
     }
     void RebuildCache(int64_t AFromDay);
+    const TCachedYear& CachedYear(int AYear, int64_t AFirstDay);
+    // The cached year that holds ADay, after the cache check for ADay.
+    const TCachedYear& DayYear(int64_t ADay)
+    {
+        CheckCache(ADay);
+        size_t s = static_cast<size_t>(ADay - FCacheStartDay) / 366;
+        while (ADay >= FWindowYearStart[s + 1])
+            ++s;
+        const TCachedYear* year = FWindowYear[s];
+        if (!year)
+            year = FWindowYear[s] = &CachedYear(FWindowFirstYear + static_cast<int>(s), FWindowYearStart[s]);
+        return *year;
+    }
+    uint32_t DayMask(int64_t ADay)
+    {
+        const TCachedYear& year = DayYear(ADay);
+        return year.Mask[static_cast<size_t>(ADay - year.FirstDay)];
+    }
     // Day number of a date for the cached questions, kept inside the dates that exist.
     static int64_t QueryDay(TDateTime ADate);
-
-    // Worked hours of a cached day (bit set = worked) and the worked hours of the window
-    // before hour AHour (0..24) of day ADay.
-    uint32_t WorkedBits(int64_t ADay) const
-    {
-        return ~FCalendarCache[static_cast<size_t>(ADay - FCacheStartDay)] & FullDayHourMask;
-    }
-    int64_t HoursBefore(int64_t ADay, int AHour) const;
+    // Worked hours of the year before hour AHour (0..24) of ADay.
+    static int64_t HoursBefore(const TCachedYear& AYear, int64_t ADay, int AHour);
+    TBaseDateException* FindException(uint8_t AID) const;
 
     TCustomGanttChart* FOwner;
     TGanttCalendarRepository* FCollection = nullptr;
     bool FRequireUpdate = true;
     int64_t FCacheStartDay = 0;
-    // Per day: bits 0..23 set for hours not worked, bits 24..31 the ID of the last exception
-    // whose element matched the day.
-    std::vector<uint32_t> FCalendarCache;
-    // Per day and hour: the ID of the exception that decided the hour.
-    std::vector<TDayExeptionInfoArr> FCacheExceptionInfo;
-    // Worked hours of the window's days before day i (CacheDays + 1 entries).
-    std::vector<int64_t> FCacheHours;
+    int FWindowFirstYear = 0;
+    std::array<int64_t, WindowYears + 1> FWindowYearStart{};
+    std::array<const TCachedYear*, WindowYears> FWindowYear{};
+    std::unordered_map<int, std::unique_ptr<TCachedYear>> FCachedYears;
     std::vector<std::unique_ptr<TBaseDateException>> FExceptionObserver;
 };
 

@@ -71,6 +71,7 @@ TCalendarDay MakeDay(int64_t day, double value, int hour)
     CivilFromDays(day + DayZeroFromUnixEpoch, y, m, d);
     r.DayOfTheMonth = d;
     r.MonthOfTheYear = m;
+    r.Year = y;
     r.DayOfTheWeek = IsoDayOfWeek(day);
     const int64_t jan1 = DaysFromCivil(y, 1, 1) - DayZeroFromUnixEpoch;
     r.DayOfTheYear = static_cast<int>(day - jan1) + 1;

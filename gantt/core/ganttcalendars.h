@@ -75,6 +75,7 @@ struct TCalendarDay {
     int DayOfTheYear = 1;
     int WeekOfTheYear = 1;   // ISO 8601
     int MonthOfTheYear = 1;
+    int Year = 1900;
 
     static TCalendarDay FromDateTime(TDateTime ADateTime);
     // Midnight of a whole day number (days since 1899-12-30).

@@ -374,6 +374,12 @@ TEST(CalendarCache, ChangesTakeEffectOnTheNextQuestion)
     EXPECT_TRUE(cal.RequireUpdate());
     year->DeclareDate("Holiday", D(2024, 6, 15), D(2024, 6, 15), false);
     EXPECT_FALSE(cal.IsWorking(DT(2024, 6, 15, 10)));
+    // Moving the window away and back, with a change in between, gives the changed answer.
+    EXPECT_TRUE(cal.IsWorking(DT(2060, 6, 15, 10)));
+    year->DeclareDate("Holiday", D(2024, 6, 17), D(2024, 6, 17), false);
+    EXPECT_TRUE(cal.IsWorking(DT(2060, 6, 15, 10)));
+    EXPECT_FALSE(cal.IsWorking(DT(2024, 6, 17, 10)));
+    EXPECT_FALSE(cal.IsWorking(DT(2024, 6, 15, 10)));
     year->Clear();
     EXPECT_TRUE(cal.IsWorking(DT(2024, 6, 15, 10)));
     cal.Clear();

@@ -220,7 +220,7 @@ TEST(Exceptions, ElementsAreReadBackAsCopies)
 TEST(Exceptions, EnumerationNamesRoundTrip)
 {
     for (int i = 0; i < EnumCount<TExceptionEncodingScheme>(); ++i) {
-        TExceptionEncodingScheme s;
+        TExceptionEncodingScheme s = TExceptionEncodingScheme::encDate;
         ASSERT_TRUE(EnumFromName(EnumName(static_cast<TExceptionEncodingScheme>(i)), s));
         EXPECT_EQ(static_cast<int>(s), i);
     }
