@@ -1,5 +1,7 @@
 #include "ganttrows.h"
 
+#include "ganttcalendar.h"
+
 #include <stdexcept>
 
 #include "ganttbasebars.h"
@@ -459,4 +461,23 @@ void TGanttRow::UnfilterWithAncestors()
 {
     for (TGanttRow* row = this; row; row = row->FParent)
         row->FFiltered = false;
+}
+
+TGanttRowCalendar* TGanttRow::RowCalendar() const
+{
+    if (FRowCalendarID < 0 || !FOwner || !FOwner->RowCalendarRepository())
+        return nullptr;
+    return FOwner->RowCalendarRepository()->FindItemID(FRowCalendarID);
+}
+
+void TGanttRow::SetRowCalendar(const TGanttRowCalendar* Value)
+{
+    FRowCalendarID = Value ? Value->ID() : -1;
+}
+
+TGanttCalendar* TGanttRow::GetCalendar() const
+{
+    if (TGanttRowCalendar* own = RowCalendar())
+        return own;
+    return FOwner ? FOwner->BaseCalendar() : nullptr;
 }

@@ -18,6 +18,8 @@
 class TCustomGanttChart;
 class TGanttCell;
 class TGanttBaseBar;
+class TGanttCalendar;
+class TGanttRowCalendar;
 
 DECLARE_NAMED_ENUM(TSpinDurationMode, dmHours, dmDays, dmWeeks)
 
@@ -178,6 +180,12 @@ public:
     // holds the calendar object itself, so a copy cannot outlive a deleted calendar.
     int RowCalendarID() const { return FRowCalendarID; }
     void SetRowCalendarID(int Value) { FRowCalendarID = Value; }
+    // The row's calendar from the repository, nullptr for none (or when it was deleted).
+    TGanttRowCalendar* RowCalendar() const;
+    void SetRowCalendar(const TGanttRowCalendar* Value);
+    // The calendar every working-time computation of the row's bars uses: its own, else the
+    // chart's base calendar.
+    TGanttCalendar* GetCalendar() const;
 
     int Tag = 0;
     int Tag2 = 0;

@@ -1,5 +1,6 @@
 #include "ganttsuite.h"
 
+#include "ganttcalendar.h"
 #include "ganttcolumns.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
@@ -7,10 +8,12 @@
 TCustomGanttChart::TCustomGanttChart()
 {
     FColumns = std::make_unique<TGanttColumns>(this);
+    FRowCalendarRepository = std::make_unique<TGanttCalendarRepository>(this);
     FOptionsView = std::make_unique<TGanttOptionsView>(this);
     FOptionsSelection = std::make_unique<TGanttOptionsSelection>(this);
     FOptionsBehavior = std::make_unique<TGanttOptionsBehaviour>(this);
     FOptionsSchedule = std::make_unique<TGanttOptionsSchedule>(this);
+    FBaseCalendar = std::make_unique<TGanttCalendar>(this);
 }
 
 TCustomGanttChart::~TCustomGanttChart()
@@ -19,6 +22,8 @@ TCustomGanttChart::~TCustomGanttChart()
     // Rows and cells call back into the chart and its columns while they are freed.
     FreeRows();
     FColumns.reset();
+    FRowCalendarRepository.reset();
+    FBaseCalendar.reset();
 }
 
 void TCustomGanttChart::FreeRows()

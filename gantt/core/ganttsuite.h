@@ -21,6 +21,8 @@ class TGanttOptionsSchedule;
 class TGanttRow;
 class TGanttColumn;
 class TGanttColumns;
+class TGanttCalendar;
+class TGanttCalendarRepository;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
@@ -131,6 +133,11 @@ public:
     int VisibleRowCount() const { return static_cast<int>(FVisibleRows.size()); }
 
     TGanttColumns* Columns() const { return FColumns.get(); }
+
+    // --- Working-time calendars ------------------------------------------------------
+    // The chart's own calendar, in which every row works that has no calendar of its own.
+    TGanttCalendar* BaseCalendar() const { return FBaseCalendar.get(); }
+    TGanttCalendarRepository* RowCalendarRepository() const { return FRowCalendarRepository.get(); }
     // The collection's range check applies (std::out_of_range).
     TGanttColumn* GetGanttColumn(int I) const;
     // The first column that is visible and has FixedTillHere; -1 when none.
@@ -181,6 +188,8 @@ protected:
     std::vector<TGanttRow*> FAbsoluteRows;
     std::vector<TGanttRow*> FVisibleRows;
     std::unique_ptr<TGanttColumns> FColumns;
+    std::unique_ptr<TGanttCalendarRepository> FRowCalendarRepository;
+    std::unique_ptr<TGanttCalendar> FBaseCalendar;
 
     std::unique_ptr<TGanttOptionsView> FOptionsView;
     std::unique_ptr<TGanttOptionsSelection> FOptionsSelection;
