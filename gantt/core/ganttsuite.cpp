@@ -1,18 +1,29 @@
 #include "ganttsuite.h"
 
+#include "ganttdatelines.h"
 #include "ganttoptions.h"
+#include "gantttimescale.h"
 
 TCustomGanttChart::TCustomGanttChart()
 {
+    FTimeScales = std::make_unique<TGanttTimeScales>(this);
+    FDateLines = std::make_unique<TGanttDateLines>(this);
     FOptionsView = std::make_unique<TGanttOptionsView>(this);
     FOptionsSelection = std::make_unique<TGanttOptionsSelection>(this);
     FOptionsBehavior = std::make_unique<TGanttOptionsBehaviour>(this);
     FOptionsSchedule = std::make_unique<TGanttOptionsSchedule>(this);
+    // A new chart has one band; adding it paints nothing.
+    const bool blocked = BlockUpdate();
+    FTimeScales->Add();
+    EndBlockUpdate(blocked);
 }
 
 TCustomGanttChart::~TCustomGanttChart()
 {
     FDestroying = true;
+    // Bands call back into the chart while they are freed.
+    FTimeScales.reset();
+    FDateLines.reset();
 }
 
 void TCustomGanttChart::BeginUpdate()
@@ -124,4 +135,18 @@ void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
                           &FHottracked, &FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
         if (*ref == AObject)
             *ref = nullptr;
+}
+
+TGanttTimeScale* TCustomGanttChart::GetGanttTimeScale(int I) const
+{
+    return FTimeScales->GetItem(I);
+}
+
+void TCustomGanttChart::ClearTimeScaleUnits()
+{
+    for (int i = 0; i < FTimeScales->Count(); ++i) {
+        TGanttTimeScale* band = FTimeScales->Items(i);
+        band->SetHotTimeScaleUnitRect(TRect());
+        band->ClearTimeUnits();
+    }
 }

@@ -18,6 +18,9 @@ class TGanttOptionsView;
 class TGanttOptionsSelection;
 class TGanttOptionsBehaviour;
 class TGanttOptionsSchedule;
+class TGanttTimeScale;
+class TGanttTimeScales;
+class TGanttDateLines;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
@@ -108,6 +111,16 @@ public:
     TObject* FRowMouseDownObj = nullptr;
     TObject* FBarForEventCreateOpBar = nullptr;
 
+    // --- Time scales and date lines ------------------------------------------------------
+    TGanttTimeScales* TimeScales() const { return FTimeScales.get(); }
+    TGanttDateLines* DateLines() const { return FDateLines.get(); }
+    // The collection's range check applies (std::out_of_range).
+    TGanttTimeScale* GetGanttTimeScale(int I) const;
+    // Every band forgets its hot unit and the units it recorded, before the axis moves.
+    void ClearTimeScaleUnits();
+    // The Gantt view's unit; a band records it when its own unit is set.
+    virtual TGanttChartTimeMode GanttViewTimeMode() const { return TGanttChartTimeMode::tmDay; }
+
     // --- Hooks of the control --------------------------------------------------------------
     // Copies the hot colours into the scroll bars' styles; the control overrides it.
     virtual void ApplyScrollBarColors() {}
@@ -141,6 +154,8 @@ protected:
     TColor FColor = 0xFFFFFF;
     TOperationMode FOperationMode = TOperationMode::omSelecting;
 
+    std::unique_ptr<TGanttTimeScales> FTimeScales;
+    std::unique_ptr<TGanttDateLines> FDateLines;
     std::unique_ptr<TGanttOptionsView> FOptionsView;
     std::unique_ptr<TGanttOptionsSelection> FOptionsSelection;
     std::unique_ptr<TGanttOptionsBehaviour> FOptionsBehavior;
