@@ -12,8 +12,8 @@ Qt::BrushStyle ToQtBrushStyle(TBrushStyle style)
     case TBrushStyle::bsClear: return Qt::NoBrush;
     case TBrushStyle::bsHorizontal: return Qt::HorPattern;
     case TBrushStyle::bsVertical: return Qt::VerPattern;
-    case TBrushStyle::bsFDiagonal: return Qt::BDiagPattern; // lower-left to upper-right
-    case TBrushStyle::bsBDiagonal: return Qt::FDiagPattern; // upper-left to lower-right
+    case TBrushStyle::bsFDiagonal: return Qt::FDiagPattern; // "\", falling from left to right
+    case TBrushStyle::bsBDiagonal: return Qt::BDiagPattern; // "/", rising from left to right
     case TBrushStyle::bsCross: return Qt::CrossPattern;
     case TBrushStyle::bsDiagCross: return Qt::DiagCrossPattern;
     }
@@ -117,8 +117,26 @@ void TCanvas::LineTo(int x, int y)
     FPenPos = {x, y};
     if (Pen.Style == TPenStyle::psClear)
         return;
-    // A cosmetic pen with flat caps leaves out the end point, as LineTo does.
+    // A cosmetic pen with flat caps leaves out the pixel at the far end of the major axis:
+    // the end point of a line that runs right or down, but the start of one that runs back.
+    // A line that runs back is drawn with both ends and its end point clipped away.
+    const int dx = x - from.X;
+    const int dy = y - from.Y;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const bool back = xMajor ? dx < 0 : dy < 0;
+    if (!back || Pen.Width > 1) {
+        FPainter->drawLine(from.X, from.Y, x, y);
+        return;
+    }
+    const QRect keep = xMajor ? QRect(x + 1, std::min(y, from.Y), -dx, std::abs(dy) + 1)
+                              : QRect(std::min(x, from.X), y + 1, std::abs(dx) + 1, -dy);
+    QPen pen = FPainter->pen();
+    pen.setCapStyle(Qt::SquareCap);
+    FPainter->save();
+    FPainter->setPen(pen);
+    FPainter->setClipRect(keep, Qt::IntersectClip);
     FPainter->drawLine(from.X, from.Y, x, y);
+    FPainter->restore();
 }
 
 void TCanvas::Rectangle(int l, int t, int r, int b)

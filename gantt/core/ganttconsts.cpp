@@ -251,6 +251,27 @@ int ReadNumber(const QString& text, int& pos, int maxDigits, int* digits = nullp
     return n > 0 ? value : -1;
 }
 
+// Reads two or three numbers of at most maxDigits digits joined by single separators, and
+// nothing else; returns how many were read, or 0 when the text has another form.
+template <typename IsSep>
+int ReadSeparatedNumbers(const QString& text, int maxDigits, IsSep isSep, int (&fields)[3], int (&digits)[3])
+{
+    int count = 0;
+    int pos = 0;
+    while (count < 3) {
+        fields[count] = ReadNumber(text, pos, maxDigits, &digits[count]);
+        if (fields[count] < 0)
+            return 0;
+        ++count;
+        if (pos == text.size())
+            break;
+        if (!isSep(text[pos]))
+            return 0;
+        ++pos;
+    }
+    return pos == text.size() && count >= 2 ? count : 0;
+}
+
 // "7.3.25", "07/03/2025", "2025/03/07" or "7.3" (current year): day, month and year in the
 // locale's order of FormatDayDateTime's reader, a four-digit first field meaning
 // year-month-day.
@@ -262,20 +283,8 @@ bool ReadDayMonthYear(const QString& text, TDateTime& date)
     };
     int fields[3] = {0, 0, 0};
     int digits[3] = {0, 0, 0};
-    int count = 0;
-    int pos = 0;
-    while (count < 3) {
-        fields[count] = ReadNumber(text, pos, 4, &digits[count]);
-        if (fields[count] < 0)
-            return false;
-        ++count;
-        if (pos == text.size())
-            break;
-        if (!isSep(text[pos]))
-            return false;
-        ++pos;
-    }
-    if (pos != text.size() || count < 2)
+    const int count = ReadSeparatedNumbers(text, 4, isSep, fields, digits);
+    if (count == 0)
         return false;
 
     int year, month, day;
@@ -303,20 +312,8 @@ bool ReadTimeOfDay(const QString& text, TDateTime& time)
 {
     auto isSep = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(':'); };
     int parts[3] = {0, 0, 0};
-    int count = 0;
-    int pos = 0;
-    while (count < 3) {
-        parts[count] = ReadNumber(text, pos, 2);
-        if (parts[count] < 0)
-            return false;
-        ++count;
-        if (pos == text.size())
-            break;
-        if (!isSep(text[pos]))
-            return false;
-        ++pos;
-    }
-    if (pos != text.size() || count < 2)
+    int digits[3] = {0, 0, 0};
+    if (ReadSeparatedNumbers(text, 2, isSep, parts, digits) == 0)
         return false;
     if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
         return false;

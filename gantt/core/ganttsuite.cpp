@@ -1,17 +1,23 @@
 #include "ganttsuite.h"
 
+#include "ganttcalendar.h"
+#include "ganttcolumns.h"
 #include "ganttdatelines.h"
 #include "ganttoptions.h"
+#include "ganttrows.h"
 #include "gantttimescale.h"
 
 TCustomGanttChart::TCustomGanttChart()
 {
+    FColumns = std::make_unique<TGanttColumns>(this);
+    FRowCalendarRepository = std::make_unique<TGanttCalendarRepository>(this);
     FTimeScales = std::make_unique<TGanttTimeScales>(this);
     FDateLines = std::make_unique<TGanttDateLines>(this);
     FOptionsView = std::make_unique<TGanttOptionsView>(this);
     FOptionsSelection = std::make_unique<TGanttOptionsSelection>(this);
     FOptionsBehavior = std::make_unique<TGanttOptionsBehaviour>(this);
     FOptionsSchedule = std::make_unique<TGanttOptionsSchedule>(this);
+    FBaseCalendar = std::make_unique<TGanttCalendar>(this);
     // A new chart has one band; adding it paints nothing.
     const bool blocked = BlockUpdate();
     FTimeScales->Add();
@@ -21,9 +27,51 @@ TCustomGanttChart::TCustomGanttChart()
 TCustomGanttChart::~TCustomGanttChart()
 {
     FDestroying = true;
-    // Bands call back into the chart while they are freed.
+    // Rows and cells call back into the chart and its columns while they are freed.
+    FreeRows();
+    FColumns.reset();
     FTimeScales.reset();
     FDateLines.reset();
+    FRowCalendarRepository.reset();
+    FBaseCalendar.reset();
+}
+
+void TCustomGanttChart::FreeRows()
+{
+    FVisibleRows.clear();
+    FAbsoluteRows.clear();
+    while (!FRows.empty())
+        FRows.pop_back();
+}
+
+TGanttRow* TCustomGanttChart::GetGanttRow(int I) const
+{
+    return I >= 0 && I < RowCount() ? FRows[I].get() : nullptr;
+}
+
+TGanttRow* TCustomGanttChart::GetAbsoluteGanttRow(int I) const
+{
+    return I >= 0 && I < AbsoluteRowCount() ? FAbsoluteRows[I] : nullptr;
+}
+
+TGanttRow* TCustomGanttChart::GetVisibleGanttRow(int I) const
+{
+    return I >= 0 && I < VisibleRowCount() ? FVisibleRows[I] : nullptr;
+}
+
+TGanttColumn* TCustomGanttChart::GetGanttColumn(int I) const
+{
+    return FColumns->GetItem(I);
+}
+
+int TCustomGanttChart::GetFixedColumnIndex() const
+{
+    for (int i = 0; i < FColumns->Count(); ++i) {
+        const TGanttColumn* column = FColumns->Items(i);
+        if (column->Visible() && column->FixedTillHere())
+            return i;
+    }
+    return -1;
 }
 
 void TCustomGanttChart::BeginUpdate()

@@ -18,12 +18,18 @@ class TGanttOptionsView;
 class TGanttOptionsSelection;
 class TGanttOptionsBehaviour;
 class TGanttOptionsSchedule;
+class TGanttRow;
+class TGanttColumn;
+class TGanttColumns;
+class TGanttCalendar;
+class TGanttCalendarRepository;
 class TGanttTimeScale;
 class TGanttTimeScales;
 class TGanttDateLines;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
+using TGanttRowEvent = std::function<void(TGanttRow* Row)>;
 
 class TCustomGanttChart : public TObject {
 public:
@@ -111,6 +117,35 @@ public:
     TObject* FRowMouseDownObj = nullptr;
     TObject* FBarForEventCreateOpBar = nullptr;
 
+    // --- Rows and columns -------------------------------------------------------------------
+    // Rows: the top-level rows in tree order, owned (each row owns its subtree).
+    // AbsoluteRows: every row depth first. VisibleRows: the rows the grid lists. The data
+    // controller keeps the two flattened lists and the indices that the rows store.
+    std::vector<std::unique_ptr<TGanttRow>>& Rows() { return FRows; }
+    const std::vector<std::unique_ptr<TGanttRow>>& Rows() const { return FRows; }
+    std::vector<TGanttRow*>& AbsoluteRows() { return FAbsoluteRows; }
+    const std::vector<TGanttRow*>& AbsoluteRows() const { return FAbsoluteRows; }
+    std::vector<TGanttRow*>& VisibleRows() { return FVisibleRows; }
+    const std::vector<TGanttRow*>& VisibleRows() const { return FVisibleRows; }
+    // Nil outside the list.
+    TGanttRow* GetGanttRow(int I) const;
+    TGanttRow* GetAbsoluteGanttRow(int I) const;
+    TGanttRow* GetVisibleGanttRow(int I) const;
+    int RowCount() const { return static_cast<int>(FRows.size()); }
+    int AbsoluteRowCount() const { return static_cast<int>(FAbsoluteRows.size()); }
+    int VisibleRowCount() const { return static_cast<int>(FVisibleRows.size()); }
+
+    TGanttColumns* Columns() const { return FColumns.get(); }
+
+    // --- Working-time calendars ------------------------------------------------------
+    // The chart's own calendar, in which every row works that has no calendar of its own.
+    TGanttCalendar* BaseCalendar() const { return FBaseCalendar.get(); }
+    TGanttCalendarRepository* RowCalendarRepository() const { return FRowCalendarRepository.get(); }
+    // The collection's range check applies (std::out_of_range).
+    TGanttColumn* GetGanttColumn(int I) const;
+    // The first column that is visible and has FixedTillHere; -1 when none.
+    int GetFixedColumnIndex() const;
+
     // --- Time scales and date lines ------------------------------------------------------
     TGanttTimeScales* TimeScales() const { return FTimeScales.get(); }
     TGanttDateLines* DateLines() const { return FDateLines.get(); }
@@ -122,6 +157,10 @@ public:
     virtual TGanttChartTimeMode GanttViewTimeMode() const { return TGanttChartTimeMode::tmDay; }
 
     // --- Hooks of the control --------------------------------------------------------------
+    // Width of the grid part; the control derives it from its own width.
+    virtual int GetTreeWidth() const { return 0; }
+    // A cell is being freed: the in-place editor drops its reference to it.
+    virtual void TreeEditorDestroyObjCheck(const TObject* ACell) {}
     // Copies the hot colours into the scroll bars' styles; the control overrides it.
     virtual void ApplyScrollBarColors() {}
     // Recomputes the critical path; the data controller provides it once it exists.
@@ -130,6 +169,8 @@ public:
     // --- Events ----------------------------------------------------------------------------
     TGanttActionEvent OnDataModified;
     TGanttActionEvent OnViewModified;
+    TGanttRowEvent OnRowExpand;
+    TGanttRowEvent OnRowCollapse;
 
 protected:
     // Draws the whole chart; the control overrides it. Called only when painting is not
@@ -137,6 +178,8 @@ protected:
     virtual void DrawChart() {}
     // Destruction has started: EndUpdate no longer recomputes or repaints.
     void BeginDestroying() { FDestroying = true; }
+    // Frees the rows, last to first, while everything they call back into still exists.
+    void FreeRows();
 
     TGraphType FGraphType = TGraphType::gtGantt;
     int FUpdateCount = 0;
@@ -154,8 +197,15 @@ protected:
     TColor FColor = 0xFFFFFF;
     TOperationMode FOperationMode = TOperationMode::omSelecting;
 
+    std::vector<std::unique_ptr<TGanttRow>> FRows;
+    std::vector<TGanttRow*> FAbsoluteRows;
+    std::vector<TGanttRow*> FVisibleRows;
+    std::unique_ptr<TGanttColumns> FColumns;
+    std::unique_ptr<TGanttCalendarRepository> FRowCalendarRepository;
+    std::unique_ptr<TGanttCalendar> FBaseCalendar;
     std::unique_ptr<TGanttTimeScales> FTimeScales;
     std::unique_ptr<TGanttDateLines> FDateLines;
+
     std::unique_ptr<TGanttOptionsView> FOptionsView;
     std::unique_ptr<TGanttOptionsSelection> FOptionsSelection;
     std::unique_ptr<TGanttOptionsBehaviour> FOptionsBehavior;

@@ -1,0 +1,663 @@
+#include "ganttcalendar.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+
+#include "ganttsuite.h"
+
+namespace {
+
+// A walk stops as soon as the working time still to be used is not above one millisecond.
+constexpr double Tolerance = OneMillisecond;
+constexpr int64_t MinDay = static_cast<int64_t>(CalendarMinDate);
+// The start of this day is the last instant a walk reaches; its hours are not counted.
+constexpr int64_t MaxDay = static_cast<int64_t>(CalendarMaxDate);
+// Longer than all the working time between the limits: no walk can use it up.
+constexpr double UnreachableDuration = CalendarMaxDate - CalendarMinDate + 1;
+// Cached questions accept the days of the years 1 to 9999.
+constexpr double FirstQueryDate = -693593;
+constexpr double LastQueryDate = 2958465;
+// Years of evaluated days kept for later windows (about 12 KB each): enough for every year
+// that a walk between the limits of the date range passes.
+constexpr size_t MaxCachedYears = 256;
+// Days looked at one by one before a walk searches the rest of a year by bisection.
+constexpr size_t LinearProbeDays = 32;
+
+uint32_t HoursBelow(int AHour)
+{
+    return AHour >= 24 ? FullDayHourMask : (1u << AHour) - 1;
+}
+
+// Hour of the k-th (1-based) set bit.
+int SelectBit(uint32_t ABits, int64_t k)
+{
+    for (; k > 1; --k)
+        ABits &= ABits - 1;
+    return std::countr_zero(ABits);
+}
+
+int DaysInYear(int AYear)
+{
+    // Proleptic Gregorian years, as the day numbers are counted.
+    return ((AYear % 4 == 0 && AYear % 100 != 0) || AYear % 400 == 0) ? 366 : 365;
+}
+
+double ClampInstant(double t)
+{
+    return std::clamp(t, CalendarMinDate, CalendarMaxDate);
+}
+
+} // namespace
+
+// --- TBaseGanttCalendar ----------------------------------------------------------------------
+
+TBaseGanttCalendar::TBaseGanttCalendar(TCustomGanttChart* AOwner)
+    : FOwner(AOwner)
+{
+}
+
+TBaseGanttCalendar::~TBaseGanttCalendar()
+{
+    // Categories refer to the exceptions: they go first.
+    FCategorieArray.clear();
+    FExceptionObserver.clear();
+}
+
+int TBaseGanttCalendar::Index() const
+{
+    return FCollection ? FCollection->IndexOf(this) : -1;
+}
+
+QString TBaseGanttCalendar::GetDisplayName() const
+{
+    return QStringLiteral("Calendar %1").arg(Index());
+}
+
+void TBaseGanttCalendar::Clear()
+{
+    FCategorieArray.clear();
+    FExceptionObserver.clear();
+    SetModified();
+}
+
+TBaseDateException* TBaseGanttCalendar::ExceptionObserver(int Index) const
+{
+    if (Index < 0 || Index >= ExceptionObserverCount())
+        return nullptr;
+    return FExceptionObserver[static_cast<size_t>(Index)].get();
+}
+
+TBaseDateException* TBaseGanttCalendar::RegisterException(std::unique_ptr<TBaseDateException> AException)
+{
+    if (FExceptionObserver.size() >= static_cast<size_t>(MaxExceptions))
+        throw std::runtime_error("The Calendar cannot hold more than 255 Exceptions.");
+    AException->FCalendar = this;
+    AException->FID = static_cast<uint8_t>(FExceptionObserver.size() + 1);
+    FExceptionObserver.push_back(std::move(AException));
+    return FExceptionObserver.back().get();
+}
+
+bool TBaseGanttCalendar::IsReferenced(const TBaseDateException* AException) const
+{
+    for (const auto& category : FCategorieArray)
+        for (const TBaseDateException* e : category->FExceptionList)
+            if (e == AException)
+                return true;
+    for (const auto& e : FExceptionObserver) {
+        if (e.get() == AException)
+            continue;
+        for (const TExceptionListElement& element : e->FExceptionList)
+            if (element.AException == AException)
+                return true;
+    }
+    return false;
+}
+
+void TBaseGanttCalendar::ReleaseUnreferenced(std::vector<TBaseDateException*> ACandidates)
+{
+    bool removed = false;
+    while (!ACandidates.empty()) {
+        TBaseDateException* candidate = ACandidates.back();
+        ACandidates.pop_back();
+        const auto it = std::find_if(FExceptionObserver.begin(), FExceptionObserver.end(),
+                                     [candidate](const auto& e) { return e.get() == candidate; });
+        if (it == FExceptionObserver.end() || IsReferenced(candidate))
+            continue;
+        for (const TExceptionListElement& element : candidate->FExceptionList)
+            if (element.AException)
+                ACandidates.push_back(element.AException);
+        FExceptionObserver.erase(it);
+        removed = true;
+    }
+    if (removed) {
+        RenumberExceptions();
+        SetModified();
+    }
+}
+
+void TBaseGanttCalendar::RenumberExceptions()
+{
+    for (size_t i = 0; i < FExceptionObserver.size(); ++i)
+        FExceptionObserver[i]->FID = static_cast<uint8_t>(i + 1);
+}
+
+uint32_t TBaseGanttCalendar::GetHours(uint32_t AHours, TDateTime ADay) const
+{
+    TBaseDateException* ignored = nullptr;
+    return GetHours(AHours, ADay, ignored);
+}
+
+uint32_t TBaseGanttCalendar::GetHours(uint32_t AHours, TDateTime ADay, TBaseDateException*& AException) const
+{
+    TDayEvaluation ev;
+    ev.Hours = AHours;
+    ev.Exception = AException;
+    const TCalendarDay day = TCalendarDay::FromDateTime(ADay);
+    for (const auto& category : FCategorieArray)
+        category->EvaluateDay(day, ev);
+    AException = ev.Exception;
+    return ev.Hours;
+}
+
+void TBaseGanttCalendar::GetHours2(TDateTime ADay, TDayExeptionInfoArr& ADayExeptionInfoArr,
+                                   TDayExWorkingInfoArr& ADayExWorkingInfoArr) const
+{
+    TDayEvaluation ev;
+    ev.ExceptionInfo = &ADayExeptionInfoArr;
+    ev.WorkingInfo = &ADayExWorkingInfoArr;
+    const TCalendarDay day = TCalendarDay::FromDateTime(ADay);
+    for (const auto& category : FCategorieArray)
+        category->EvaluateDay(day, ev);
+}
+
+// --- Cache -----------------------------------------------------------------------------------
+
+const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::CachedYear(int AYear, int64_t AFirstDay)
+{
+    std::unique_ptr<TCachedYear>& slot = FCachedYears[AYear];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<TCachedYear>();
+    TCachedYear& year = *slot;
+    year.FirstDay = AFirstDay;
+    year.Days = DaysInYear(AYear);
+    for (size_t i = 0; i < static_cast<size_t>(year.Days); ++i) {
+        uint32_t mask = 0;
+        if (!FCategorieArray.empty()) {
+            TDayExeptionInfoArr& info = year.ExceptionInfo[i];
+            TDayExWorkingInfoArr notWorked{};
+            TDayEvaluation ev;
+            ev.ExceptionInfo = &info;
+            ev.WorkingInfo = &notWorked;
+            const TCalendarDay day = TCalendarDay::FromDay(year.FirstDay + static_cast<int64_t>(i));
+            for (const auto& category : FCategorieArray)
+                category->EvaluateDay(day, ev);
+            // The per-hour answers, where a later declaration wins, are the only source of
+            // which hours are worked.
+            for (int h = 0; h < 24; ++h)
+                if (notWorked[static_cast<size_t>(h)])
+                    mask |= 1u << h;
+            if (ev.Exception)
+                mask |= static_cast<uint32_t>(ev.Exception->ID()) << 24;
+        }
+        year.Mask[i] = mask;
+        year.Hours[i + 1] = year.Hours[i] + (24 - std::popcount(mask & FullDayHourMask));
+    }
+    return year;
+}
+
+void TBaseGanttCalendar::RebuildCache(int64_t AFromDay)
+{
+    if (FRequireUpdate || FCachedYears.size() > MaxCachedYears)
+        FCachedYears.clear();
+    RenumberExceptions();
+    const TCalendarDay from = TCalendarDay::FromDay(AFromDay);
+    FCacheStartDay = AFromDay - (from.DayOfTheYear - 1);
+    FWindowFirstYear = from.Year;
+    FWindowYearStart[0] = FCacheStartDay;
+    for (size_t s = 0; s < static_cast<size_t>(WindowYears); ++s)
+        FWindowYearStart[s + 1] = FWindowYearStart[s] + DaysInYear(FWindowFirstYear + static_cast<int>(s));
+    FWindowYear.fill(nullptr);
+    FRequireUpdate = false;
+}
+
+int TBaseGanttCalendar::GetCacheIndex(TDateTime ADate) const
+{
+    const double index = std::trunc(ADate) - static_cast<double>(FCacheStartDay);
+    if (!(index >= 0 && index < CacheDays))
+        throw std::runtime_error("GetCacheIndex Overflow Error");
+    return static_cast<int>(index);
+}
+
+namespace {
+
+// Day and hour of a date for the cached questions, kept inside the dates that exist.
+void QueryPos(TDateTime ADate, int64_t& ADay, int& AHour)
+{
+    if (std::isnan(ADate))
+        ADate = 0;
+    ADate = std::clamp(ADate, FirstQueryDate, LastQueryDate);
+    double fraction;
+    SplitCalendarInstant(ADate, ADay, AHour, fraction);
+}
+
+} // namespace
+
+int64_t TBaseGanttCalendar::QueryDay(TDateTime ADate)
+{
+    int64_t day;
+    int hour;
+    QueryPos(ADate, day, hour);
+    return day;
+}
+
+TBaseDateException* TBaseGanttCalendar::FindException(uint8_t AID) const
+{
+    if (AID == 0)
+        return nullptr;
+    for (const auto& e : FExceptionObserver)
+        if (e->ID() == AID)
+            return e.get();
+    return nullptr;
+}
+
+bool TBaseGanttCalendar::IsWorking(TDateTime ADate)
+{
+    int64_t day;
+    int hour;
+    QueryPos(ADate, day, hour);
+    return ((DayMask(day) >> hour) & 1u) == 0;
+}
+
+bool TBaseGanttCalendar::IsWorking(TDateTime ADate, TBaseDateException*& AException)
+{
+    int64_t day;
+    int hour;
+    QueryPos(ADate, day, hour);
+    const uint32_t mask = DayMask(day);
+    if (mask != 0)
+        AException = FindException(static_cast<uint8_t>(mask >> 24));
+    return ((mask >> hour) & 1u) == 0;
+}
+
+bool TBaseGanttCalendar::IsWorkingFullDay(TDateTime ADate)
+{
+    return (DayMask(QueryDay(ADate)) & FullDayHourMask) == 0;
+}
+
+bool TBaseGanttCalendar::IsWorkingFullDay(TDateTime ADate, TBaseDateException*& AException)
+{
+    const uint32_t mask = DayMask(QueryDay(ADate));
+    AException = FindException(static_cast<uint8_t>(mask >> 24));
+    return (mask & FullDayHourMask) == 0;
+}
+
+void TBaseGanttCalendar::GetHoursCached(TDateTime ADay, TDayExWorkingInfoArr& ADayExWorkingInfoArr,
+                                        bool& DayFullWorking, bool& DayFullNotWorking)
+{
+    const uint32_t notWorked = DayMask(QueryDay(ADay)) & FullDayHourMask;
+    for (int h = 0; h < 24; ++h)
+        ADayExWorkingInfoArr[static_cast<size_t>(h)] = ((notWorked >> h) & 1u) != 0;
+    DayFullWorking = notWorked == 0;
+    DayFullNotWorking = notWorked == FullDayHourMask;
+}
+
+bool TBaseGanttCalendar::DayHasException(int ADay)
+{
+    const int64_t day = QueryDay(ADay);
+    const TCachedYear& year = DayYear(day);
+    const TDayExeptionInfoArr& info = year.ExceptionInfo[static_cast<size_t>(day - year.FirstDay)];
+    return std::any_of(info.begin(), info.end(), [](uint8_t id) { return id != 0; });
+}
+
+TBaseDateException* TBaseGanttCalendar::GetException(int ADay, int AHour)
+{
+    if (AHour < 0 || AHour > 23)
+        return nullptr;
+    const int64_t day = QueryDay(ADay);
+    const TCachedYear& year = DayYear(day);
+    return FindException(year.ExceptionInfo[static_cast<size_t>(day - year.FirstDay)][static_cast<size_t>(AHour)]);
+}
+
+// --- Working-time arithmetic -----------------------------------------------------------------
+//
+// Each cached year keeps its days' worked hours as bits and the running sum of worked hours
+// before each day. The working time up to the start of hour h of a day is then one lookup and
+// one bit count, so measuring costs one step per year crossed, and adding or subtracting is a
+// search for the day where the running sum reaches the target, whatever the duration.
+
+int64_t TBaseGanttCalendar::HoursBefore(const TCachedYear& AYear, int64_t ADay, int AHour)
+{
+    const size_t j = static_cast<size_t>(ADay - AYear.FirstDay);
+    return AYear.Hours[j] + std::popcount(~AYear.Mask[j] & HoursBelow(AHour));
+}
+
+double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
+{
+    if (std::isnan(AFrom) || std::isnan(ATo))
+        return 0;
+    const double a = ClampInstant(std::min(AFrom, ATo));
+    const double b = ClampInstant(std::max(AFrom, ATo));
+    int64_t dayA, dayB;
+    int hourA, hourB;
+    double fracA, fracB;
+    SplitCalendarInstant(a, dayA, hourA, fracA);
+    SplitCalendarInstant(b, dayB, hourB, fracB);
+
+    const bool workedA = ((DayMask(dayA) >> hourA) & 1u) == 0;
+    if (dayA == dayB && hourA == hourB)
+        return workedA ? b - a : 0.0;
+
+    // The rest of A's hour, the whole hours between, and the part of B's hour before B.
+    const double partA = workedA ? std::max(0.0, OneHour - fracA) : 0.0;
+    int64_t hours = 0;
+    int64_t day = dayA;
+    int hour = hourA + 1;
+    const TCachedYear* year;
+    for (;;) {
+        year = &DayYear(day);
+        const int64_t base = HoursBefore(*year, day, hour);
+        const int64_t yearEnd = year->FirstDay + year->Days;
+        if (dayB < yearEnd) {
+            hours += HoursBefore(*year, dayB, hourB) - base;
+            break;
+        }
+        hours += year->Hours[static_cast<size_t>(year->Days)] - base;
+        day = yearEnd;
+        hour = 0;
+    }
+    const bool workedB = ((year->Mask[static_cast<size_t>(dayB - year->FirstDay)] >> hourB) & 1u) == 0;
+    const double partB = fracB > 0 && workedB ? fracB : 0.0;
+    return static_cast<double>(hours / 24) + static_cast<double>(hours % 24) / 24.0 + partA + partB;
+}
+
+TDateTime TBaseGanttCalendar::AddEffective2(TDateTime AStart, double AEffDuration)
+{
+    if (AEffDuration < 0)
+        return SubtEffective4(AStart, -AEffDuration);
+    return AddEffective3(AStart, AEffDuration);
+}
+
+TDateTime TBaseGanttCalendar::SubtEffective2(TDateTime AStart, double AEffDuration)
+{
+    if (AEffDuration < 0)
+        return AddEffective3(AStart, -AEffDuration);
+    return SubtEffective4(AStart, AEffDuration);
+}
+
+TDateTime TBaseGanttCalendar::AddEffective3(TDateTime AStart, double AEffDuration)
+{
+    if (!(AEffDuration > Tolerance) || std::isnan(AStart))
+        return AStart;
+    if (AEffDuration >= UnreachableDuration)
+        return CalendarMaxDate;
+    const double start = ClampInstant(AStart);
+    int64_t day;
+    int hour;
+    double fraction;
+    SplitCalendarInstant(start, day, hour, fraction);
+    if (day >= MaxDay)
+        return CalendarMaxDate;
+
+    double remaining = AEffDuration;
+    if (((DayMask(day) >> hour) & 1u) == 0) {
+        const double available = OneHour - fraction;
+        if (remaining - available <= Tolerance)
+            return available > remaining ? start + remaining : static_cast<double>(day) + (hour + 1) / 24.0;
+        remaining -= available;
+    }
+    ++hour;
+
+    // From the boundary (day, hour) on, the remaining time ends inside the k-th worked hour;
+    // the result is that hour's end less what is not needed of it.
+    const double hoursNeeded = remaining * 24.0;
+    int64_t k = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(hoursNeeded - Tolerance * 24.0)));
+    const double overshoot = std::max(0.0, static_cast<double>(k) - hoursNeeded);
+    for (;;) {
+        if (day >= MaxDay)
+            return CalendarMaxDate;
+        const TCachedYear& year = DayYear(day);
+        const size_t last = static_cast<size_t>(std::min<int64_t>(year.Days - 1, MaxDay - 1 - year.FirstDay));
+        const int64_t base = HoursBefore(year, day, hour);
+        const int64_t available = year.Hours[last + 1] - base;
+        if (k > available) {
+            if (year.FirstDay + static_cast<int64_t>(last) >= MaxDay - 1)
+                return CalendarMaxDate;
+            k -= available;
+            day = year.FirstDay + year.Days;
+            hour = 0;
+            continue;
+        }
+        const int64_t target = base + k;
+        // The first day whose running sum reaches the target: short durations end within a
+        // few days, long ones are found by bisection.
+        size_t i = static_cast<size_t>(day - year.FirstDay);
+        const size_t probeEnd = std::min(i + LinearProbeDays, last);
+        while (i < probeEnd && year.Hours[i + 1] < target)
+            ++i;
+        if (year.Hours[i + 1] < target) {
+            const auto it = std::lower_bound(year.Hours.begin() + static_cast<ptrdiff_t>(i + 2),
+                                             year.Hours.begin() + static_cast<ptrdiff_t>(last + 2), target);
+            i = static_cast<size_t>(it - year.Hours.begin()) - 1;
+        }
+        const int slot = SelectBit(~year.Mask[i] & FullDayHourMask, target - year.Hours[i]);
+        return static_cast<double>(year.FirstDay + static_cast<int64_t>(i)) + (slot + 1 - overshoot) / 24.0;
+    }
+}
+
+TDateTime TBaseGanttCalendar::SubtEffective4(TDateTime AStart, double AEffDuration)
+{
+    if (!(AEffDuration > Tolerance) || std::isnan(AStart))
+        return AStart;
+    if (AEffDuration >= UnreachableDuration)
+        return CalendarMinDate;
+    const double start = ClampInstant(AStart);
+    int64_t day;
+    int hour;
+    double fraction;
+    SplitCalendarInstant(start, day, hour, fraction);
+
+    double remaining = AEffDuration;
+    if (fraction > 0 && ((DayMask(day) >> hour) & 1u) == 0) {
+        if (remaining - fraction <= Tolerance)
+            return fraction > remaining ? start - remaining : static_cast<double>(day) + hour / 24.0;
+        remaining -= fraction;
+    }
+
+    // From the boundary (day, hour) back, the remaining time starts inside the k-th worked
+    // hour; the result is that hour's start plus what is not needed of it.
+    const double hoursNeeded = remaining * 24.0;
+    int64_t k = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(hoursNeeded - Tolerance * 24.0)));
+    const double overshoot = std::max(0.0, static_cast<double>(k) - hoursNeeded);
+    for (;;) {
+        const TCachedYear& year = DayYear(day);
+        const size_t first = static_cast<size_t>(std::max<int64_t>(0, MinDay - year.FirstDay));
+        const int64_t base = HoursBefore(year, day, hour);
+        const int64_t available = base - year.Hours[first];
+        if (k > available) {
+            if (year.FirstDay + static_cast<int64_t>(first) <= MinDay)
+                return CalendarMinDate;
+            k -= available;
+            day = year.FirstDay - 1;
+            hour = 24;
+            continue;
+        }
+        const int64_t target = base - k;
+        // The last day whose running sum is not above the target.
+        size_t i = static_cast<size_t>(day - year.FirstDay);
+        const size_t probeEnd = i > first + LinearProbeDays ? i - LinearProbeDays : first;
+        while (i > probeEnd && year.Hours[i] > target)
+            --i;
+        if (year.Hours[i] > target) {
+            const auto it = std::upper_bound(year.Hours.begin() + static_cast<ptrdiff_t>(first),
+                                             year.Hours.begin() + static_cast<ptrdiff_t>(i), target);
+            i = static_cast<size_t>(it - year.Hours.begin()) - 1;
+        }
+        const int slot = SelectBit(~year.Mask[i] & FullDayHourMask, target - year.Hours[i] + 1);
+        return static_cast<double>(year.FirstDay + static_cast<int64_t>(i)) + (slot + overshoot) / 24.0;
+    }
+}
+
+// --- TGanttCalendar --------------------------------------------------------------------------
+
+TDateCategory* TGanttCalendar::Add()
+{
+    FCategorieArray.push_back(std::unique_ptr<TDateCategory>(new TDateCategory(this)));
+    SetModified();
+    return FCategorieArray.back().get();
+}
+
+TDateCategory* TGanttCalendar::Add(const QString& Name)
+{
+    TDateCategory* category = Add();
+    category->SetName(Name);
+    return category;
+}
+
+void TGanttCalendar::Assign(const TGanttCalendar* ACalendar)
+{
+    if (!ACalendar || ACalendar == this)
+        return;
+    Clear();
+    // One map for the whole copy, so that an exception shared by several categories or
+    // elements is copied once and stays shared.
+    TBaseDateException::TCopyMap map;
+    for (const auto& source : ACalendar->FCategorieArray) {
+        FCategorieArray.push_back(std::unique_ptr<TDateCategory>(new TDateCategory(this)));
+        FCategorieArray.back()->AssignFrom(*source, map);
+    }
+    SetModified();
+}
+
+TDateCategory* TGanttCalendar::CategoryByName(const QString& AName) const
+{
+    for (const auto& category : FCategorieArray)
+        if (category->Name() == AName)
+            return category.get();
+    return nullptr;
+}
+
+TDateCategory* TGanttCalendar::GetCategory(int I) const
+{
+    if (I < 0 || I >= Count())
+        return nullptr;
+    return FCategorieArray[static_cast<size_t>(I)].get();
+}
+
+void TGanttCalendar::Delete(int I, bool AReleaseExceptions)
+{
+    if (I < 0 || I >= Count())
+        return;
+    if (AReleaseExceptions)
+        FCategorieArray[static_cast<size_t>(I)]->ReleaseExceptions();
+    FCategorieArray.erase(FCategorieArray.begin() + I);
+    SetModified();
+}
+
+void TGanttRowCalendar::Assign(const TGanttCalendar* ACalendar)
+{
+    TGanttCalendar::Assign(ACalendar);
+    if (const auto* row = dynamic_cast<const TGanttRowCalendar*>(ACalendar))
+        FUseBaseCalendar = row->FUseBaseCalendar;
+}
+
+// --- TGanttCalendarRepository ----------------------------------------------------------------
+
+TGanttCalendarRepository::TGanttCalendarRepository(TCustomGanttChart* AOwner)
+    : FOwner(AOwner)
+{
+}
+
+// Frees the items without telling the chart: the repository goes while the chart is torn down.
+TGanttCalendarRepository::~TGanttCalendarRepository() = default;
+
+TGanttRowCalendar* TGanttCalendarRepository::FindItemID(int ID) const
+{
+    for (const auto& item : FItems)
+        if (item->FID == ID)
+            return item.get();
+    return nullptr;
+}
+
+TGanttRowCalendar* TGanttCalendarRepository::Add()
+{
+    return Insert(Count());
+}
+
+TGanttRowCalendar* TGanttCalendarRepository::Insert(int Index)
+{
+    Index = std::clamp(Index, 0, Count());
+    auto item = std::make_unique<TGanttRowCalendar>(FOwner);
+    item->FCollection = this;
+    item->FID = FNextID++;
+    TGanttRowCalendar* result = item.get();
+    FItems.insert(FItems.begin() + Index, std::move(item));
+    Changed();
+    return result;
+}
+
+void TGanttCalendarRepository::Delete(int Index)
+{
+    if (FItems.empty())
+        return;
+    Index = std::clamp(Index, 0, Count() - 1);
+    FItems.erase(FItems.begin() + Index);
+    Changed();
+}
+
+void TGanttCalendarRepository::Clear()
+{
+    FItems.clear();
+    Changed();
+}
+
+TGanttRowCalendar* TGanttCalendarRepository::GetItem(int Index) const
+{
+    if (Index < 0 || Index >= Count())
+        return nullptr;
+    return FItems[static_cast<size_t>(Index)].get();
+}
+
+void TGanttCalendarRepository::SetItem(int Index, const TGanttCalendar* Value)
+{
+    if (TGanttRowCalendar* item = GetItem(Index))
+        item->Assign(Value);
+}
+
+int TGanttCalendarRepository::IndexOf(const TBaseGanttCalendar* AItem) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].get() == AItem)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TGanttCalendarRepository::BeginUpdate()
+{
+    ++FUpdateCount;
+    if (FOwner)
+        FOwner->BeginUpdate();
+}
+
+void TGanttCalendarRepository::EndUpdate()
+{
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+    Changed();
+    if (FOwner && !FOwner->IsDestroying())
+        FOwner->EndUpdate();
+}
+
+void TGanttCalendarRepository::Update(TGanttRowCalendar*)
+{
+    if (FOwner && !FOwner->IsLoading())
+        FOwner->Update();
+}
+
+void TGanttCalendarRepository::Changed()
+{
+    if (FUpdateCount == 0)
+        Update(nullptr);
+}

@@ -1,0 +1,199 @@
+#include "ganttcell.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMimeData>
+#include <cmath>
+
+#include "ganttoptions.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+
+TGanttCell::TGanttCell(TCustomGanttChart* AOwner, TGanttRow* ARow) : FOwner(AOwner), FRow(ARow)
+{
+    if (FOwner && FOwner->OptionsView()) {
+        const TGanttDefaultCellOptions* defaults = FOwner->OptionsView()->DefaultCellOptions();
+        FFont.Assign(defaults->Font());
+        FColor = defaults->Color;
+    }
+}
+
+TGanttCell::~TGanttCell()
+{
+    if (FOwner) {
+        FOwner->DestroyObjCheck(this);
+        FOwner->TreeEditorDestroyObjCheck(this);
+    }
+}
+
+void TGanttCell::Assign(const TGanttCell* Source)
+{
+    if (!Source || Source == this)
+        return;
+    FText = Source->FText;
+    FVertAlign = Source->FVertAlign;
+    FHorzAlign = Source->FHorzAlign;
+    FValue = Source->FValue;
+    FFont.Assign(Source->FFont);
+    FColor = Source->FColor;
+    // Rows are copied with this for undo snapshots and row moves: without it every undo
+    // would reset the cells' word wrap.
+    FWordWrap = Source->FWordWrap;
+    Tag = Source->Tag;
+}
+
+void TGanttCell::Changed()
+{
+    if (FOwner && !FOwner->IsLoading())
+        FOwner->Update();
+}
+
+void TGanttCell::SetText(const QString& Value)
+{
+    FText = Value;
+    Changed();
+}
+
+void TGanttCell::SetVertAlignment(TCellVerticalAlign Value)
+{
+    FVertAlign = Value;
+    Changed();
+}
+
+void TGanttCell::SetHorzAlignment(TCellHorzAlign Value)
+{
+    FHorzAlign = Value;
+    Changed();
+}
+
+void TGanttCell::SetWordWrap(bool Value)
+{
+    FWordWrap = Value;
+    Changed();
+}
+
+void TGanttCell::SetFont(const TFont& Value)
+{
+    FFont.Assign(Value);
+    Changed();
+}
+
+void TGanttCell::SetColor(TColor Value)
+{
+    FColor = Value;
+    Changed();
+}
+
+namespace {
+
+// The general form of a floating-point number: the fewest digits that read back to the
+// same number, fixed notation unless the exponent is far out, no group separators.
+QString GeneralFloatText(double d)
+{
+    QLocale locale = LocaleDateFormats().Locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    if (!std::isfinite(d) || d == 0)
+        return locale.toString(d, 'g', QLocale::FloatingPointShortest);
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(d))));
+    const char format = exponent < -5 || exponent >= 15 ? 'e' : 'f';
+    return locale.toString(d, format, QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+bool TGanttCell::ValueToText(const QVariant& AValue, QString& AText)
+{
+    if (AValue.isNull() || !AValue.isValid())
+        return false;
+    switch (AValue.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::SChar:
+    case QMetaType::Char:
+        AText = QString::number(AValue.toLongLong());
+        return true;
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UChar:
+        AText = QString::number(AValue.toULongLong());
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        AText = GeneralFloatText(AValue.toDouble());
+        return true;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const TLocaleDateFormats& formats = LocaleDateFormats();
+        AText = formats.Locale.toString(AValue.toDate(), formats.ShortDateFormat);
+        return true;
+    }
+    case QMetaType::Bool:
+        AText = AValue.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+        return true;
+    case QMetaType::QString:
+        AText = AValue.toString();
+        return true;
+    case QMetaType::QByteArray:
+        AText = QString::fromLocal8Bit(AValue.toByteArray());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TGanttCell::SetValue(const QVariant& AValue)
+{
+    FValue = AValue;
+    QString text;
+    if (ValueToText(FValue, text))
+        FText = text;
+    Changed();
+}
+
+TCellProperties TGanttCell::GetCellProperties() const
+{
+    TCellProperties result;
+    result.VisibleRowIndex = -1;
+    result.AbsoluteRowIndex = -1;
+    result.ColumnIndex = -1;
+    if (!FRow)
+        return result;
+    result.VisibleRowIndex = FRow->VisibleIndex();
+    result.AbsoluteRowIndex = FRow->AbsoluteIndex();
+    result.ColumnIndex = FRow->IndexOfCell(this);
+    return result;
+}
+
+void TGanttCell::ClearContent()
+{
+    FText.clear();
+    FValue = QVariant();
+}
+
+void TGanttCell::Copy() const
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(FText);
+}
+
+void TGanttCell::cut()
+{
+    Copy();
+    ClearContent();
+}
+
+void TGanttCell::Paste()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    const QMimeData* data = clipboard->mimeData();
+    if (data && data->hasText())
+        SetText(clipboard->text());
+}

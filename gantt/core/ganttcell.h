@@ -1,0 +1,90 @@
+#pragma once
+
+// One grid cell: the text the grid paints, the value behind it, and the cell's own look.
+// Every row owns one cell per column, in column order; a cell does not know its column, it
+// finds its position through its row.
+
+#include <QString>
+#include <QVariant>
+
+#include "colors.h"
+#include "fonts.h"
+#include "ganttconsts.h"
+#include "geometry.h"
+#include "object.h"
+
+class TCustomGanttChart;
+class TGanttRow;
+
+class TGanttCell : public TObject {
+public:
+    // The font and colour come from the chart's default cell options.
+    TGanttCell(TCustomGanttChart* AOwner, TGanttRow* ARow);
+    // Neither the chart nor the in-place editor keeps a reference to a freed cell.
+    ~TGanttCell() override;
+    TGanttCell(const TGanttCell&) = delete;
+    TGanttCell& operator=(const TGanttCell&) = delete;
+
+    // Copies text, value, alignments, font, colour, word wrap and tag; not the drawn
+    // rectangle. No repaint: rows copy their cells with it. Nothing happens for nil.
+    void Assign(const TGanttCell* Source);
+
+    // Every setter stores, then asks the chart to repaint (unless it is loading).
+    const QString& Text() const { return FText; }
+    void SetText(const QString& Value);
+    TCellVerticalAlign VertAlignment() const { return FVertAlign; }
+    void SetVertAlignment(TCellVerticalAlign Value);
+    TCellHorzAlign HorzAlignment() const { return FHorzAlign; }
+    void SetHorzAlignment(TCellHorzAlign Value);
+    // Setting a value that is not null rewrites Text from it (see ValueToText).
+    const QVariant& Value() const { return FValue; }
+    void SetValue(const QVariant& AValue);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+
+    // The cell's row indices and its position in the row; each -1 when the cell has no row
+    // or is not found.
+    TCellProperties GetCellProperties() const;
+    int AbsoluteRowIndex() const { return GetCellProperties().AbsoluteRowIndex; }
+    int ColumnIndex() const { return GetCellProperties().ColumnIndex; }
+
+    // Empties text and value without a repaint of its own.
+    void ClearContent();
+
+    // The system clipboard, as plain text. Paste sets only the text (the value stays) and
+    // does nothing when the clipboard holds no text.
+    void Copy() const;
+    void cut();
+    void Paste();
+
+    TGanttRow* Row() const { return FRow; }
+    TCustomGanttChart* Owner() const { return FOwner; }
+
+    // The text a value of a known kind is shown with: integers in decimal, floating point in
+    // the shortest general form of the locale, dates in the locale's short date format
+    // (the time dropped), booleans as "-1" and "0", strings as they are. False for the
+    // null value and kinds without a text form.
+    static bool ValueToText(const QVariant& AValue, QString& AText);
+
+    // Where the grid painter last drew the cell; (-1, -1, -1, -1) until it is drawn. The
+    // in-place editor is placed from it.
+    TRect FDrawedRect{-1, -1, -1, -1};
+    int Tag = 0;
+
+private:
+    void Changed();
+
+    TCustomGanttChart* FOwner;
+    TGanttRow* FRow;
+    QString FText;
+    QVariant FValue;
+    TFont FFont;
+    TColor FColor = clWhite;
+    TCellVerticalAlign FVertAlign = TCellVerticalAlign::cvaTop;
+    TCellHorzAlign FHorzAlign = TCellHorzAlign::chaLeft;
+    bool FWordWrap = true;
+};

@@ -1,0 +1,230 @@
+#pragma once
+
+// The grid's columns: each column's header look, width limits, sort and filter state and
+// its editor kind, whose editor object decides how the column's cells are edited, compared
+// and formatted. The collection keeps the rows' cells in step: adding, inserting, deleting
+// or clearing columns does the same to the matching cell of every row of the chart.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "colors.h"
+#include "fonts.h"
+#include "ganttconsts.h"
+#include "geometry.h"
+#include "guid.h"
+#include "object.h"
+
+class TCustomGanttChart;
+class TEditorProperties;
+class TGanttColumns;
+
+using TColumnNotifyEvent = std::function<void(TObject* Sender)>;
+
+// The header's drop-down button as last painted, for the hit test.
+class TColumnDropDown : public TObject {
+public:
+    int FColIndex = -1;
+    TRect FRect;
+    bool FHot = false;
+};
+
+// Which entries the header's drop-down menu offers.
+class TColumnMenueOptions {
+public:
+    bool Sorting = true;
+    bool Filtering = true;
+    // The header shows the drop-down button when either entry is on.
+    bool Visible() const { return Sorting || Filtering; }
+};
+
+class TColumnHintOptions {
+public:
+    bool ShowHint = false;
+    QString HintTitle;
+    QString HintDescription;
+};
+
+class TGanttColumn : public TObject {
+public:
+    // A free-standing column (no collection, no editor object), as undo snapshots keep them.
+    TGanttColumn();
+    // A column of the collection with the single-line text kind. The collection adds it to
+    // its list; use TGanttColumns::Add or Insert.
+    explicit TGanttColumn(TGanttColumns* Collection);
+    TGanttColumn(TGanttColumnEditorType AColumnType, TGanttColumns* Collection);
+    ~TGanttColumn() override;
+    TGanttColumn(const TGanttColumn&) = delete;
+    TGanttColumn& operator=(const TGanttColumn&) = delete;
+
+    // Copies every setting (GUID, sort order and FixedTillHere as values only), then the
+    // editor kind and the editor object's settings, then the filter. No repaint.
+    void Assign(const TGanttColumn& Source);
+    // "Column 3", or "Column 3 - 'Dauer'" with a caption.
+    QString GetDisplayName() const;
+
+    TGanttColumns* Collection() const { return FCollection; }
+    // The collection's owner, the chart; nil for a free-standing column.
+    TCustomGanttChart* Owner() const;
+    // Position in the collection; -1 for a free-standing column.
+    int Index() const;
+    bool IsHotTracked() const { return FHot; }
+
+    const QString& Caption() const { return FCaption; }
+    void SetCaption(const QString& Value);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    bool Printable() const { return FPrintable; }
+    void SetPrintable(bool Value);
+    // A negative width is stored as 0; the limits are applied by best fit only.
+    int Width() const { return FWidth; }
+    void SetWidth(int Value);
+    int MinWidth = 20;
+    int MaxWidth = 300;
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+
+    // Setting the kind the column has keeps its editor object; another kind replaces it with
+    // a fresh one (the old settings are lost). No repaint.
+    TGanttColumnEditorType PropertySelector() const { return FPropertySelector; }
+    void SetPropertySelector(TGanttColumnEditorType Value);
+    TEditorProperties* CellEditor() const { return FCellEditor.get(); }
+    void FreeCellEditor();
+
+    TCellVerticalAlign VertAlignment() const { return FVertAlign; }
+    void SetVertAlignment(TCellVerticalAlign Value);
+    TCellHorzAlign HorzAlignment() const { return FHorzAlign; }
+    void SetHorzAlignment(TCellHorzAlign Value);
+    const QImage& HeaderGlyph() const { return FHeaderGlyph; }
+    void SetHeaderGlyph(const QImage& Value);
+    TCellVerticalAlign HeaderGlyphVertAlignmnet() const { return FHeaderGlyphVertAlignment; }
+    void SetHeaderGlyphVertAlignmnet(TCellVerticalAlign Value);
+    TCellHorzAlign HeaderGlyphHorzAlignmnet() const { return FHeaderGlyphHorzAlignment; }
+    void SetHeaderGlyphHorzAlignmnet(TCellHorzAlign Value);
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& Value);
+
+    // Stores the order; sorting the rows by it is the data controller's.
+    TColumnSortOrder SortOrder() const { return FSortOrder; }
+    void SetSortOrder(TColumnSortOrder Value);
+    // Resets the order without sorting or repainting.
+    void ClearSortOrder() { FSortOrder = TColumnSortOrder::csNone; }
+
+    TColumnMenueOptions& ColumnMenueOptions() { return FColumnMenueOptions; }
+    const TColumnMenueOptions& ColumnMenueOptions() const { return FColumnMenueOptions; }
+    TColumnHintOptions& ColumnHintOptions() { return FColumnHintOptions; }
+    const TColumnHintOptions& ColumnHintOptions() const { return FColumnHintOptions; }
+
+    bool AutoWidth = false;
+    QString BarTextKey;
+    TCellVerticalAlign DefaultCellVerticalAlignment() const { return FDefaultCellVertAlignment; }
+    void SetDefaultCellVerticalAlignment(TCellVerticalAlign Value) { FDefaultCellVertAlignment = Value; }
+    TCellHorzAlign DefaultCellHorizontalAlignment() const { return FDefaultCellHorzAlignment; }
+    void SetDefaultCellHorizontalAlignment(TCellHorzAlign Value) { FDefaultCellHorzAlignment = Value; }
+    const TGUID& GUID() const { return FGUID; }
+    void SetGUID(const TGUID& Value) { FGUID = Value; }
+    bool AllowCaptionEditing = true;
+    bool AllowResize = true;
+    // The button-edit kind wires its in-place button to it; Sender is the column.
+    TColumnNotifyEvent OnButtonClicked;
+
+    // At most one column has it: setting it clears it on every other column.
+    bool FixedTillHere() const { return FFixedTillHere; }
+    void SetFixedTillHere(bool Value);
+    // The cell texts the filter accepts; empty means no filter. Copied, no repaint.
+    const QStringList& FilteredItems() const { return FFilteredItems; }
+    void SetFilteredItems(const QStringList& Value) { FFilteredItems = Value; }
+
+    int Tag = 0;
+    void* Data = nullptr;
+
+    // Header rectangle, resize zone and selection extent as last painted.
+    TRect FDrawedRect;
+    TRect FResizerRect;
+    int FSelectorX1 = 0;
+    int FSelectorX2 = 0;
+    bool FHot = false;
+    std::unique_ptr<TColumnDropDown> FDropDown;
+
+private:
+    friend class TGanttColumns;
+    // The column's repaint request.
+    void Changed();
+
+    TGanttColumns* FCollection = nullptr;
+    QString FCaption;
+    bool FVisible = true;
+    bool FPrintable = true;
+    int FWidth = 110;
+    TColor FColor = clWhite;
+    bool FReadOnly = false;
+    TCellVerticalAlign FVertAlign = TCellVerticalAlign::cvaBottom;
+    TCellHorzAlign FHorzAlign = TCellHorzAlign::chaCenter;
+    TFont FFont;
+    TGUID FGUID;
+    std::unique_ptr<TEditorProperties> FCellEditor;
+    TGanttColumnEditorType FPropertySelector = TGanttColumnEditorType::etSingleLineText;
+    TColumnMenueOptions FColumnMenueOptions;
+    TColumnHintOptions FColumnHintOptions;
+    QImage FHeaderGlyph;
+    TCellVerticalAlign FHeaderGlyphVertAlignment = TCellVerticalAlign::cvaBottom;
+    TCellHorzAlign FHeaderGlyphHorzAlignment = TCellHorzAlign::chaLeft;
+    QStringList FFilteredItems;
+    bool FFixedTillHere = false;
+    TColumnSortOrder FSortOrder = TColumnSortOrder::csNone;
+    TCellVerticalAlign FDefaultCellVertAlignment = TCellVerticalAlign::cvaCenter;
+    TCellHorzAlign FDefaultCellHorzAlignment = TCellHorzAlign::chaLeft;
+};
+
+class TGanttColumns : public TObject {
+public:
+    explicit TGanttColumns(TCustomGanttChart* AOwner);
+    ~TGanttColumns() override;
+    TGanttColumns(const TGanttColumns&) = delete;
+    TGanttColumns& operator=(const TGanttColumns&) = delete;
+
+    TCustomGanttChart* Owner() const { return FOwner; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+
+    // Each adds or inserts a column and gives every row of the chart a cell at its position,
+    // aligned by the new column's default cell alignments.
+    TGanttColumn* Add();
+    TGanttColumn* Add(TGanttColumnEditorType AColumnType);
+    // Index is clamped to 0 .. Count.
+    TGanttColumn* Insert(int Index);
+    // Index is clamped to 0 .. Count-1; frees the column's cell in every row. Nothing happens
+    // without columns.
+    void Delete(int Index);
+    // Frees every column and every row's cells.
+    void Clear();
+
+    // Also open and close an update of the chart.
+    void BeginUpdate();
+    void EndUpdate();
+    void Update(TGanttColumn* Item);
+
+    // Throws std::out_of_range outside the collection.
+    TGanttColumn* GetItem(int Index) const;
+    TGanttColumn* Items(int Index) const { return GetItem(Index); }
+    // The column at Index copies Value's settings.
+    void SetItem(int Index, const TGanttColumn& Value);
+    int IndexOf(const TGanttColumn* AColumn) const;
+
+    int VisibleColumns() const;
+    int VisibleColumnWidth() const;
+
+private:
+    TGanttColumn* InsertColumn(int Index, std::unique_ptr<TGanttColumn> AColumn);
+    // The collection's repaint request.
+    void Changed();
+
+    TCustomGanttChart* FOwner;
+    std::vector<std::unique_ptr<TGanttColumn>> FItems;
+    int FUpdateCount = 0;
+};

@@ -1,0 +1,482 @@
+#include "gantteditors.h"
+
+#include <QCollator>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "ganttindicatoritems.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+
+namespace {
+
+// Case-insensitive collation of the helpers' locale; made again when the locale changes,
+// not for every comparison of a sort.
+int CollateCompare(const QString& a, const QString& b)
+{
+    static QCollator collator;
+    static QString collatorLocale;
+    const QLocale& locale = LocaleDateFormats().Locale;
+    if (collatorLocale.isEmpty() || collatorLocale != locale.name()) {
+        collator = QCollator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collatorLocale = locale.name();
+    }
+    const int result = collator.compare(a, b);
+    return result < 0 ? -1 : result > 0 ? 1 : 0;
+}
+
+template <typename T>
+int CompareValues(T a, T b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+// A date in the locale's short date format. A two-digit year goes to the century window of
+// the date helpers, and a four-digit year is read where the format has two digits.
+bool ReadShortDate(const QString& AText, TDateTime& ADate)
+{
+    const TLocaleDateFormats& formats = LocaleDateFormats();
+    const QString text = AText.trimmed();
+    const QString& format = formats.ShortDateFormat;
+    const bool twoDigitYear = format.contains(QStringLiteral("yy")) && !format.contains(QStringLiteral("yyyy"));
+    QDate date = formats.Locale.toDate(text, format);
+    if (date.isValid() && twoDigitYear)
+        date = QDate(ExpandTwoDigitYear(date.year() % 100), date.month(), date.day());
+    if (!date.isValid() && twoDigitYear) {
+        QString longYear = format;
+        longYear.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+        date = formats.Locale.toDate(text, longYear);
+    }
+    if (!date.isValid())
+        return false;
+    ADate = FromQDate(date);
+    return true;
+}
+
+// A time of day in the locale's long or short time format, or as hours and minutes with
+// optional seconds.
+bool ReadTime(const QString& AText, TDateTime& ATime)
+{
+    const TLocaleDateFormats& formats = LocaleDateFormats();
+    const QString text = AText.trimmed();
+    for (const QString& format : {formats.LongTimeFormat, formats.Locale.timeFormat(QLocale::ShortFormat),
+                                  QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+        const QTime time = formats.Locale.toTime(text, format);
+        if (time.isValid()) {
+            ATime = time.msecsSinceStartOfDay() / 86400000.0;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Orders texts that read as a value (by value) before texts that do not (by collation).
+int CompareReadable(bool readA, double a, const QString& textA, bool readB, double b, const QString& textB)
+{
+    if (readA && readB)
+        return CompareValues(a, b);
+    if (readA != readB)
+        return readA ? -1 : 1;
+    return CollateCompare(textA, textB);
+}
+
+bool IsDayZeroText(const QString& AText)
+{
+    return AText.isEmpty() || AText == QStringLiteral("0");
+}
+
+} // namespace
+
+// --- Base ----------------------------------------------------------------------------------
+
+TEditorProperties::TEditorProperties(TCustomGanttChart* AOwner, TGanttColumn* AColumn)
+    : FOwner(AOwner), FColumn(AColumn)
+{
+}
+
+QString TEditorProperties::SortAscString() const
+{
+    return ResStr(TResId::rsSortAToZ);
+}
+
+QString TEditorProperties::SortDescString() const
+{
+    return ResStr(TResId::rsSortZToA);
+}
+
+int TEditorProperties::Compare(const QString& Value1, const QString& Value2) const
+{
+    return CollateCompare(Value1, Value2);
+}
+
+QVariant TEditorProperties::GetValue(const QString& ACellText) const
+{
+    return QVariant(ACellText);
+}
+
+QString TEditorProperties::GetCellText(const QVariant& AValue) const
+{
+    if (AValue.isNull() || !AValue.isValid())
+        return QString();
+    QString text;
+    if (TGanttCell::ValueToText(AValue, text))
+        return text;
+    return AValue.toString();
+}
+
+TRect TEditorProperties::GetEditorRect(const TRect& ACellRect, const TEditorArea& AArea)
+{
+    if (ACellRect.Left == -1 || ACellRect.Top == -1 || ACellRect.Right == -1 || ACellRect.Bottom == -1)
+        return TRect(-1, -1, -1, -1);
+    const int I = AArea.IndicatorWidth;
+    const int T = AArea.TreeWidth;
+    const int H = AArea.HeaderHeight;
+    const int B = AArea.ClientHeight - 17;
+    TRect r;
+    r.Left = std::min(std::max(ACellRect.Left, I), T);
+    r.Right = std::min(std::max(ACellRect.Right, I), T);
+    r.Top = std::min(std::max(ACellRect.Top, H), B);
+    r.Bottom = std::min(std::max(ACellRect.Bottom, H), B);
+    r.Left += AArea.Left;
+    r.Right += AArea.Left;
+    r.Top += AArea.Top;
+    r.Bottom += AArea.Top;
+    return r;
+}
+
+std::unique_ptr<TEditorProperties> CreateEditorProperties(TGanttColumnEditorType AKind, TCustomGanttChart* AOwner,
+                                                          TGanttColumn* AColumn)
+{
+    using K = TGanttColumnEditorType;
+    switch (AKind) {
+    case K::etSingleLineText: return std::make_unique<TSingleLineTextEditorProperties>(AOwner, AColumn);
+    case K::etMultiLineText: return std::make_unique<TMultiLineTextEditorProperties>(AOwner, AColumn);
+    case K::etDateTime: return std::make_unique<TDateTimeEditorProperties>(AOwner, AColumn);
+    case K::etComboBox: return std::make_unique<TComboBoxEditorProperties>(AOwner, AColumn);
+    case K::etSpinEdit: return std::make_unique<TSpinEditEditorProperties>(AOwner, AColumn);
+    case K::etButtonEdit: return std::make_unique<TButtonEditEditorProperties>(AOwner, AColumn);
+    case K::etIndicator: return std::make_unique<TIndicatorEditorProperties>(AOwner, AColumn);
+    case K::etAutoStart: return std::make_unique<TAutoStartEditProperties>(AOwner, AColumn);
+    case K::etAutoEnd: return std::make_unique<TAutoEndEditProperties>(AOwner, AColumn);
+    case K::etAutoDuration: return std::make_unique<TAutoDurationEditorProperties>(AOwner, AColumn);
+    case K::etCurrencyEdit: return std::make_unique<TCurrencyEditorProperties>(AOwner, AColumn);
+    case K::etImageComboBox: return std::make_unique<TImageComboBoxEditorProperties>(AOwner, AColumn);
+    case K::etBeforeWork: return std::make_unique<TBeforeWorkEditorProperties>(AOwner, AColumn);
+    case K::etTaskName: return std::make_unique<TTaskNameEditorProperties>(AOwner, AColumn);
+    }
+    return nullptr;
+}
+
+void FillEditorItems(const TCustomGanttChart* AChart, int AColumnIndex, QStringList& AList)
+{
+    AList.clear();
+    if (!AChart || AColumnIndex < 0)
+        return;
+    QSet<QString> seen;
+    seen.reserve(AChart->AbsoluteRowCount());
+    for (const TGanttRow* row : AChart->AbsoluteRows()) {
+        if (!row || AColumnIndex >= row->CellCount())
+            continue;
+        const QString& text = row->FCells[AColumnIndex]->Text();
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            AList.append(text);
+        }
+    }
+}
+
+// --- Settings of the kinds ----------------------------------------------------------------
+
+namespace {
+
+// The source as this kind, or nil when it is of another kind.
+template <typename T>
+const T* SameKind(const TEditorProperties& self, const TEditorProperties& source)
+{
+    if (&self == &source || source.EditorType() != self.EditorType())
+        return nullptr;
+    return dynamic_cast<const T*>(&source);
+}
+
+} // namespace
+
+void TSingleLineTextEditorProperties::Assign(const TEditorProperties& Source)
+{
+    if (auto s = SameKind<TSingleLineTextEditorProperties>(*this, Source))
+        AutoComplete = s->AutoComplete;
+}
+
+void TTaskNameEditorProperties::Assign(const TEditorProperties& Source)
+{
+    if (auto s = SameKind<TTaskNameEditorProperties>(*this, Source))
+        AutoComplete = s->AutoComplete;
+}
+
+void TMultiLineTextEditorProperties::Assign(const TEditorProperties& Source)
+{
+    if (auto s = SameKind<TMultiLineTextEditorProperties>(*this, Source))
+        ScrollBars = s->ScrollBars;
+}
+
+void TComboBoxEditorProperties::Assign(const TEditorProperties& Source)
+{
+    if (auto s = SameKind<TComboBoxEditorProperties>(*this, Source))
+        static_cast<TComboBoxSettings&>(*this) = *s;
+}
+
+void TBeforeWorkEditorProperties::Assign(const TEditorProperties& Source)
+{
+    if (auto s = SameKind<TBeforeWorkEditorProperties>(*this, Source))
+        static_cast<TComboBoxSettings&>(*this) = *s;
+}
+
+void TSpinEditEditorProperties::Assign(const TEditorProperties& Source)
+{
+    if (auto s = SameKind<TSpinEditEditorProperties>(*this, Source)) {
+        MinValue = s->MinValue;
+        MaxValue = s->MaxValue;
+        MinValueAssigned = s->MinValueAssigned;
+        MaxValueAssigned = s->MaxValueAssigned;
+    }
+}
+
+QString TSpinEditEditorProperties::SortAscString() const
+{
+    return ResStr(TResId::rsSort0To9);
+}
+
+QString TSpinEditEditorProperties::SortDescString() const
+{
+    return ResStr(TResId::rsSort9To0);
+}
+
+int TSpinEditEditorProperties::Compare(const QString& Value1, const QString& Value2) const
+{
+    // Empty texts stand below every number, as the column sorts them first; a text that is
+    // no number gets a place of its own after the numbers, so that sorting a column that
+    // mixes both still sees one consistent order.
+    auto rank = [](const QString& text, int& value) {
+        if (text.isEmpty())
+            return 0;
+        bool ok = false;
+        value = text.toInt(&ok);
+        return ok ? 1 : 2;
+    };
+    int a = 0, b = 0;
+    const int rankA = rank(Value1, a);
+    const int rankB = rank(Value2, b);
+    if (rankA != rankB)
+        return rankA < rankB ? -1 : 1;
+    if (rankA == 1)
+        return CompareValues(a, b);
+    if (rankA == 2)
+        return CollateCompare(Value1, Value2);
+    return 0;
+}
+
+void TButtonEditEditorProperties::Assign(const TEditorProperties& Source)
+{
+    if (auto s = SameKind<TButtonEditEditorProperties>(*this, Source)) {
+        AutoComplete = s->AutoComplete;
+        ButtonCaption = s->ButtonCaption;
+    }
+}
+
+TIndicatorEditorProperties::TIndicatorEditorProperties(TCustomGanttChart* AOwner, TGanttColumn* AColumn)
+    : TEditorProperties(AOwner, AColumn), FItems(std::make_unique<TIndicatorItems>(AOwner))
+{
+}
+
+TIndicatorEditorProperties::~TIndicatorEditorProperties() = default;
+
+void TIndicatorEditorProperties::Assign(const TEditorProperties& Source)
+{
+    if (auto s = SameKind<TIndicatorEditorProperties>(*this, Source)) {
+        FItems->Assign(*s->FItems);
+        DrawStyle = s->DrawStyle;
+        DefaultVisible = s->DefaultVisible;
+        DrawVerticalLines = s->DrawVerticalLines;
+        ShowInactiveGlyph = s->ShowInactiveGlyph;
+    }
+}
+
+TIndicatorItem* TIndicatorEditorProperties::GetItem(int I) const
+{
+    return FItems->GetItem(I);
+}
+
+TCurrencyEditorProperties::TCurrencyEditorProperties(TCustomGanttChart* AOwner, TGanttColumn* AColumn)
+    : TEditorProperties(AOwner, AColumn), Currency(ResStr(TResId::rsCurrencySymbol))
+{
+}
+
+void TCurrencyEditorProperties::Assign(const TEditorProperties& Source)
+{
+    if (auto s = SameKind<TCurrencyEditorProperties>(*this, Source))
+        Currency = s->Currency;
+}
+
+QString TCurrencyEditorProperties::SortAscString() const
+{
+    return ResStr(TResId::rsSort0To9);
+}
+
+QString TCurrencyEditorProperties::SortDescString() const
+{
+    return ResStr(TResId::rsSort9To0);
+}
+
+double TCurrencyEditorProperties::AmountOf(const QString& AText) const
+{
+    QString text = AText;
+    if (!Currency.isEmpty())
+        text.remove(Currency);
+    bool negative = false;
+    text = text.trimmed();
+    if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
+        negative = true;
+        text = text.mid(1, text.size() - 2);
+    }
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    if (text.isEmpty())
+        return 0;
+    // Locale readers also take "inf" and "nan", which are no amounts and would break the
+    // order of a sort.
+    bool ok = false;
+    double amount = LocaleDateFormats().Locale.toDouble(text, &ok);
+    if (!ok || !std::isfinite(amount))
+        amount = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(amount))
+        amount = ExtractSignedNumber(text, 0);
+    return negative ? -amount : amount;
+}
+
+int TCurrencyEditorProperties::Compare(const QString& Value1, const QString& Value2) const
+{
+    return CompareValues(AmountOf(Value1), AmountOf(Value2));
+}
+
+void TImageComboBoxEditorProperties::Assign(const TEditorProperties& Source)
+{
+    if (auto s = SameKind<TImageComboBoxEditorProperties>(*this, Source)) {
+        Items = s->Items;
+        AutoCloseUp = s->AutoCloseUp;
+        AutoComplete = s->AutoComplete;
+        AutoCompleteDelay = s->AutoCompleteDelay;
+        AutoDropDown = s->AutoDropDown;
+        DropDownCount = s->DropDownCount;
+        ItemHeight = s->ItemHeight;
+        ShowCaption = s->ShowCaption;
+        FImages = s->FImages;
+    }
+}
+
+// --- Date, time and automatic kinds ----------------------------------------------------------
+
+void TDateTimeEditorProperties::Assign(const TEditorProperties& Source)
+{
+    auto s = dynamic_cast<const TDateTimeEditorProperties*>(&Source);
+    if (!s || s == this)
+        return;
+    Kind = s->Kind;
+    DateFormat = s->DateFormat;
+    Format = s->Format;
+    ShowCalWeeks = s->ShowCalWeeks;
+}
+
+QString TDateTimeEditorProperties::SortAscString() const
+{
+    return ResStr(TResId::rsSortDateAscending);
+}
+
+QString TDateTimeEditorProperties::SortDescString() const
+{
+    return ResStr(TResId::rsSortDateDescending);
+}
+
+int TDateTimeEditorProperties::Compare(const QString& Value1, const QString& Value2) const
+{
+    if (Kind == TDateTimeKind::dtkDateTime)
+        return 0;
+    auto read = [this](const QString& text, TDateTime& value) {
+        if (IsDayZeroText(text)) {
+            value = 0;
+            return true;
+        }
+        return Kind == TDateTimeKind::dtkDate ? ReadShortDate(text, value) : ReadTime(text, value);
+    };
+    TDateTime a = 0, b = 0;
+    const bool readA = read(Value1, a);
+    const bool readB = read(Value2, b);
+    return CompareReadable(readA, a, Value1, readB, b, Value2);
+}
+
+QVariant TDateTimeEditorProperties::GetValue(const QString& ACellText) const
+{
+    QVariant result;
+    TDateTime value = 0;
+    if (Kind == TDateTimeKind::dtkDate && ReadShortDate(ACellText, value))
+        result = ToQDateTime(value);
+    else if (Kind == TDateTimeKind::dtkTime && ReadTime(ACellText, value))
+        result = ToQDateTime(value);
+    if (FDateAndTime && ParseDayDateTime(ACellText, value))
+        result = ToQDateTime(value);
+    return result;
+}
+
+void TAutoDateEditProperties::Assign(const TEditorProperties& Source)
+{
+    if (auto s = SameKind<TAutoDateEditProperties>(*this, Source)) {
+        IncludeBars = s->IncludeBars;
+        HandleTaskBars = s->HandleTaskBars;
+        DisplayMode = s->DisplayMode;
+    }
+}
+
+int TAutoDateEditProperties::Compare(const QString& Value1, const QString& Value2) const
+{
+    // The cells hold the date and time of the row's bars in one of the day-and-date or short
+    // date forms; which control the kind made last does not matter.
+    auto read = [](const QString& text, TDateTime& value) {
+        if (IsDayZeroText(text)) {
+            value = 0;
+            return true;
+        }
+        return ParseDayDateTime(text, value) || ReadShortDate(text, value);
+    };
+    TDateTime a = 0, b = 0;
+    const bool readA = read(Value1, a);
+    const bool readB = read(Value2, b);
+    return CompareReadable(readA, a, Value1, readB, b, Value2);
+}
+
+void TAutoDurationEditorProperties::Assign(const TEditorProperties& Source)
+{
+    if (auto s = SameKind<TAutoDurationEditorProperties>(*this, Source)) {
+        IncludeBars = s->IncludeBars;
+        HandleTaskBars = s->HandleTaskBars;
+        AsWorkingTime = s->AsWorkingTime;
+    }
+}
+
+QString TAutoDurationEditorProperties::SortAscString() const
+{
+    return ResStr(TResId::rsSort0To9);
+}
+
+QString TAutoDurationEditorProperties::SortDescString() const
+{
+    return ResStr(TResId::rsSort9To0);
+}
+
+int TAutoDurationEditorProperties::Compare(const QString& Value1, const QString& Value2) const
+{
+    return CompareValues(ExtractSignedNumber(Value1, 0), ExtractSignedNumber(Value2, 0));
+}

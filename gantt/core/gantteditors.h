@@ -1,0 +1,356 @@
+#pragma once
+
+// The column editor kinds. Every column owns one editor object whose class follows the
+// column's kind: it makes and places the in-place control over a cell, reads the control's
+// text back, turns cell texts into values and back, compares two cell texts for sorting and
+// names the two sort directions. The settings of the kinds are plain data that the column
+// dialogs and the project file set.
+//
+// Comparisons are strict weak orders for every kind (sorting relies on it): texts a kind
+// cannot read get a fixed place instead of comparing equal to everything.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+#include "ganttconsts.h"
+#include "geometry.h"
+#include "object.h"
+
+class QWidget;
+class TCustomGanttChart;
+class TGanttCell;
+class TGanttColumn;
+class TIndicatorItem;
+class TIndicatorItems;
+class TImageList;
+
+DECLARE_NAMED_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
+DECLARE_NAMED_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable)
+DECLARE_NAMED_ENUM(TDateTimeKind, dtkDate, dtkTime, dtkDateTime)
+DECLARE_NAMED_ENUM(TDTDateFormat, dfShort, dfLong)
+
+// An operation that a kind does not provide was called.
+class EAbstractError : public std::logic_error {
+public:
+    EAbstractError() : std::logic_error("Abstract Error") {}
+};
+
+// The grid area that in-place controls are clipped to, in the chart's coordinates, and the
+// chart's position in the widget the controls are placed in.
+struct TEditorArea {
+    int IndicatorWidth = 0;  // the indicator column's width when it is shown
+    int TreeWidth = 0;
+    int HeaderHeight = 0;
+    int ClientHeight = 0;    // the chart's height
+    int Left = 0;
+    int Top = 0;
+};
+
+class TEditorProperties : public TObject {
+public:
+    TEditorProperties(TCustomGanttChart* AOwner, TGanttColumn* AColumn);
+    TEditorProperties(const TEditorProperties&) = delete;
+    TEditorProperties& operator=(const TEditorProperties&) = delete;
+
+    // The column kind this object serves.
+    virtual TGanttColumnEditorType EditorType() const = 0;
+    // Copies the settings of a source of the same kind; other sources are ignored.
+    virtual void Assign(const TEditorProperties& Source) = 0;
+
+    // "Von A bis Z sortieren" / "Von Z bis A sortieren".
+    virtual QString SortAscString() const;
+    virtual QString SortDescString() const;
+    // Negative, 0 or positive: case-insensitive comparison by the locale's collation.
+    virtual int Compare(const QString& Value1, const QString& Value2) const;
+    // A string value holding the text.
+    virtual QVariant GetValue(const QString& ACellText) const;
+    // The value as text; null gives the empty text.
+    virtual QString GetCellText(const QVariant& AValue) const;
+
+    // Makes the in-place control over ACell (nil when the cell is not in the grid area) and
+    // tells which keys the in-place editor handles. The control is a child of the chart's
+    // parent widget; the caller owns and frees it.
+    virtual void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                              TGanttCell* ACell);
+    // The control's key presses go to AKeyDown first (Sender nil; a Key set to 0 is
+    // swallowed).
+    virtual void BindEventsKeyDown(QWidget* AEditor, const TGanttKeyDownEvent& AKeyDown);
+    // The text the control holds now.
+    virtual QString Text(QWidget* AEditor) const;
+
+    // The cell's drawn rectangle clipped to the grid area and moved into the coordinates of
+    // the chart's parent widget; (-1, -1, -1, -1) for a cell that was not drawn.
+    TRect GetEditorRect(const TRect& ACellRect) const;
+    static TRect GetEditorRect(const TRect& ACellRect, const TEditorArea& AArea);
+
+    TCustomGanttChart* Owner() const { return FOwner; }
+    TGanttColumn* Column() const { return FColumn; }
+    // The cell of the last CreateEditor.
+    TGanttCell* Cell() const { return FCell; }
+
+protected:
+    TCustomGanttChart* FOwner;
+    TGanttColumn* FColumn;
+    TGanttCell* FCell = nullptr;
+};
+
+// Makes the editor object of a column kind.
+std::unique_ptr<TEditorProperties> CreateEditorProperties(TGanttColumnEditorType AKind, TCustomGanttChart* AOwner,
+                                                          TGanttColumn* AColumn);
+
+// The distinct texts of the cells of column AColumnIndex over the flattened rows, in row
+// order, each once: the completion list of the text kinds. One pass with a hash set.
+void FillEditorItems(const TCustomGanttChart* AChart, int AColumnIndex, QStringList& AList);
+
+// --- Text kinds ----------------------------------------------------------------------------
+
+class TSingleLineTextEditorProperties : public TEditorProperties {
+public:
+    using TEditorProperties::TEditorProperties;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etSingleLineText; }
+    void Assign(const TEditorProperties& Source) override;
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
+
+    bool AutoComplete = true;
+};
+
+class TTaskNameEditorProperties : public TEditorProperties {
+public:
+    using TEditorProperties::TEditorProperties;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etTaskName; }
+    void Assign(const TEditorProperties& Source) override;
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
+
+    bool AutoComplete = true;
+};
+
+class TMultiLineTextEditorProperties : public TEditorProperties {
+public:
+    using TEditorProperties::TEditorProperties;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etMultiLineText; }
+    void Assign(const TEditorProperties& Source) override;
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
+
+    TScrollStyle ScrollBars = TScrollStyle::ssNone;
+};
+
+// The list settings that the combo-box and predecessor kinds share.
+struct TComboBoxSettings {
+    QStringList Items;
+    bool AutoCloseUp = false;
+    bool AutoComplete = true;
+    int AutoCompleteDelay = 500;
+    bool AutoDropDown = false;
+    int DropDownCount = 999;
+    int ItemHeight = 13;
+    TComboBoxStyle Style = TComboBoxStyle::csDropDown;
+};
+
+class TComboBoxEditorProperties : public TEditorProperties, public TComboBoxSettings {
+public:
+    using TEditorProperties::TEditorProperties;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etComboBox; }
+    void Assign(const TEditorProperties& Source) override;
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
+    void SetItems(const QStringList& Value) { Items = Value; }
+};
+
+// The predecessor column: a combo box that offers the numbers of the chart's rows.
+class TBeforeWorkEditorProperties : public TEditorProperties, public TComboBoxSettings {
+public:
+    using TEditorProperties::TEditorProperties;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etBeforeWork; }
+    void Assign(const TEditorProperties& Source) override;
+    // With at least one row, Items are first refilled with the Number of every row of the
+    // flattened list.
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
+    void SetItems(const QStringList& Value) { Items = Value; }
+};
+
+class TSpinEditEditorProperties : public TEditorProperties {
+public:
+    using TEditorProperties::TEditorProperties;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etSpinEdit; }
+    void Assign(const TEditorProperties& Source) override;
+    QString SortAscString() const override;
+    QString SortDescString() const override;
+    // Empty texts first, then integers by value, then every other text by collation.
+    int Compare(const QString& Value1, const QString& Value2) const override;
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
+    // The control's value within the assigned limits, as a decimal number.
+    QString Text(QWidget* AEditor) const override;
+
+    int MinValue = 0;
+    int MaxValue = 0;
+    bool MinValueAssigned = false;
+    bool MaxValueAssigned = false;
+};
+
+class TButtonEditEditorProperties : public TEditorProperties {
+public:
+    using TEditorProperties::TEditorProperties;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etButtonEdit; }
+    void Assign(const TEditorProperties& Source) override;
+    // This kind has no control without its button: use the overload below.
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
+    // An edit 20 pixels narrower than the cell and a 20-pixel push button beside it, wired
+    // to the column's OnButtonClicked. The caller owns and frees both.
+    void CreateEditor(QWidget*& AEditor, QWidget*& AButton, TCellEditorKeyReactions& EnumKeyReaction,
+                      QChar AInitialChar, TGanttCell* ACell);
+
+    bool AutoComplete = true;
+    QString ButtonCaption;
+};
+
+class TIndicatorEditorProperties : public TEditorProperties {
+public:
+    TIndicatorEditorProperties(TCustomGanttChart* AOwner, TGanttColumn* AColumn);
+    ~TIndicatorEditorProperties() override;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etIndicator; }
+    void Assign(const TEditorProperties& Source) override;
+    // No control: the glyphs are clicked, not edited.
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
+    void BindEventsKeyDown(QWidget* AEditor, const TGanttKeyDownEvent& AKeyDown) override;
+    QString Text(QWidget* AEditor) const override;
+
+    TIndicatorItems* Items() const { return FItems.get(); }
+    TIndicatorItem* GetItem(int I) const;
+    TCustomGanttChart* GetOwner() const { return FOwner; }
+
+    TIndicatorDrawStyle DrawStyle = TIndicatorDrawStyle::idsColumn;
+    bool DefaultVisible = true;
+    bool DrawVerticalLines = true;
+    bool ShowInactiveGlyph = false;
+
+private:
+    std::unique_ptr<TIndicatorItems> FItems;
+};
+
+class TCurrencyEditorProperties : public TEditorProperties {
+public:
+    TCurrencyEditorProperties(TCustomGanttChart* AOwner, TGanttColumn* AColumn);
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etCurrencyEdit; }
+    void Assign(const TEditorProperties& Source) override;
+    QString SortAscString() const override;
+    QString SortDescString() const override;
+    // By amount, each text read the way Text writes it (the locale's currency form with
+    // this kind's symbol), or as a plain number; 0 for texts without a number.
+    int Compare(const QString& Value1, const QString& Value2) const override;
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
+    // Empty for an empty control, else its amount in the locale's currency form with two
+    // decimals and Currency as the symbol.
+    QString Text(QWidget* AEditor) const override;
+    // The control's amount; 0 when its text is not a number.
+    double DblValue(QWidget* AEditor) const;
+
+    // The amount a cell text stands for.
+    double AmountOf(const QString& AText) const;
+
+    QString Currency;
+};
+
+class TImageComboBoxEditorProperties : public TEditorProperties {
+public:
+    using TEditorProperties::TEditorProperties;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etImageComboBox; }
+    void Assign(const TEditorProperties& Source) override;
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
+    void SetItems(const QStringList& Value) { Items = Value; }
+    // A reference to a shared image list; not owned.
+    TImageList* Images() const { return FImages; }
+    void SetImages(TImageList* Value) { FImages = Value; }
+
+    QStringList Items;
+    bool AutoCloseUp = false;
+    bool AutoComplete = true;
+    int AutoCompleteDelay = 500;
+    bool AutoDropDown = false;
+    int DropDownCount = 8;
+    int ItemHeight = 13;
+    bool ShowCaption = true;
+
+private:
+    TImageList* FImages = nullptr;
+};
+
+// --- Date, time and automatic kinds ------------------------------------------------------------
+
+class TDateTimeEditorProperties : public TEditorProperties {
+public:
+    using TEditorProperties::TEditorProperties;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etDateTime; }
+    // From any date-time kind: Kind, DateFormat, Format, ShowCalWeeks.
+    void Assign(const TEditorProperties& Source) override;
+    QString SortAscString() const override;
+    QString SortDescString() const override;
+    // By date (dtkDate) or time of day (dtkTime) in the locale's short formats; an empty
+    // text and "0" stand for day 0, unreadable texts come after every readable one. All
+    // texts are equal with dtkDateTime.
+    int Compare(const QString& Value1, const QString& Value2) const override;
+    // A date value read from the text by Kind; null when the text reads in no way.
+    QVariant GetValue(const QString& ACellText) const override;
+
+    TDateTimeKind Kind = TDateTimeKind::dtkDate;
+    TDTDateFormat DateFormat = TDTDateFormat::dfShort;
+    QString Format;
+    bool ShowCalWeeks = false;
+
+protected:
+    // The cell text carries a date and a time (set by the automatic kinds).
+    bool FDateAndTime = false;
+};
+
+// The settings that the automatic start and end kinds share.
+class TAutoDateEditProperties : public TDateTimeEditorProperties {
+public:
+    using TDateTimeEditorProperties::TDateTimeEditorProperties;
+    // From the same kind: IncludeBars, HandleTaskBars, DisplayMode; not the date-time
+    // settings, which these kinds set themselves when they make a control.
+    void Assign(const TEditorProperties& Source) override;
+    // By the date and time each text stands for, whatever control was made last.
+    int Compare(const QString& Value1, const QString& Value2) const override;
+
+    TGanttBarTypeSet IncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
+    bool HandleTaskBars = true;
+    TAutoStartEndCellDisplayMode DisplayMode = TAutoStartEndCellDisplayMode::acdmDays;
+};
+
+class TAutoStartEditProperties : public TAutoDateEditProperties {
+public:
+    using TAutoDateEditProperties::TAutoDateEditProperties;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etAutoStart; }
+};
+
+class TAutoEndEditProperties : public TAutoDateEditProperties {
+public:
+    using TAutoDateEditProperties::TAutoDateEditProperties;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etAutoEnd; }
+};
+
+class TAutoDurationEditorProperties : public TEditorProperties {
+public:
+    using TEditorProperties::TEditorProperties;
+    TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etAutoDuration; }
+    void Assign(const TEditorProperties& Source) override;
+    QString SortAscString() const override;
+    QString SortDescString() const override;
+    // By the signed number each text starts with (0 without one).
+    int Compare(const QString& Value1, const QString& Value2) const override;
+
+    TGanttBarTypeSet IncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
+    bool HandleTaskBars = true;
+    bool AsWorkingTime = true;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+// The items of an indicator column: one small picture per item and row, with its caption,
+// hint, active and inactive pictures and an optional automatic behaviour. The indicator
+// editor kind owns the collection.
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "ganttconsts.h"
+#include "object.h"
+
+class TCustomGanttChart;
+class TIndicatorItems;
+
+class TIndicatorItem : public TObject {
+public:
+    // An item of the collection; the collection adds it to its list.
+    explicit TIndicatorItem(TIndicatorItems* Collection);
+    TIndicatorItem(const TIndicatorItem&) = delete;
+    TIndicatorItem& operator=(const TIndicatorItem&) = delete;
+
+    // Copies caption, hint, behaviour and both pictures; nothing for nil.
+    void Assign(const TIndicatorItem* Source);
+    // "Item 0", or "Item 0 - 'Notiz'" with a caption.
+    QString GetDisplayName() const;
+    int Index() const;
+    TIndicatorItems* Collection() const { return FCollection; }
+
+    QString Caption;
+    QString HintDescription;
+    // Pictures are copied in, never shared with the caller.
+    const QImage& Glpyh() const { return FGlyph; }
+    void SetGlpyh(const QImage& Value) { FGlyph = Value.copy(); }
+    const QImage& GlyphInactive() const { return FGlyphInactive; }
+    void SetGlyphInactive(const QImage& Value) { FGlyphInactive = Value.copy(); }
+    TGanttIndicatorAutoItem AutoBehaviour = TGanttIndicatorAutoItem::giaNothing;
+
+private:
+    TIndicatorItems* FCollection;
+    QImage FGlyph;
+    QImage FGlyphInactive;
+};
+
+class TIndicatorItems : public TObject {
+public:
+    explicit TIndicatorItems(TCustomGanttChart* AOwner);
+    ~TIndicatorItems() override;
+    TIndicatorItems(const TIndicatorItems&) = delete;
+    TIndicatorItems& operator=(const TIndicatorItems&) = delete;
+
+    TCustomGanttChart* Owner() const { return FOwner; }
+    void SetOwner(TCustomGanttChart* AOwner) { FOwner = AOwner; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+
+    TIndicatorItem* Add();
+    // Index is clamped to 0 .. Count.
+    TIndicatorItem* Insert(int Index);
+    // Index is clamped to 0 .. Count-1; nothing happens without items.
+    void Delete(int Index);
+    void Clear();
+    // Throws std::out_of_range outside the collection.
+    TIndicatorItem* GetItem(int Index) const;
+    TIndicatorItem* Items(int Index) const { return GetItem(Index); }
+    void SetItem(int Index, const TIndicatorItem* Value);
+    int IndexOf(const TIndicatorItem* AItem) const;
+
+    // Also open and close an update of the chart.
+    void BeginUpdate();
+    void EndUpdate();
+    void Update(TIndicatorItem* Item);
+
+    // Rebuilds the items as copies of the source's. The collection keeps its own owner: a
+    // copy taken from an undo snapshot (which has none) must still repaint this chart.
+    void Assign(const TIndicatorItems& Source);
+
+private:
+    // The collection's repaint request.
+    void Changed();
+
+    TCustomGanttChart* FOwner;
+    std::vector<std::unique_ptr<TIndicatorItem>> FItems;
+    int FUpdateCount = 0;
+};

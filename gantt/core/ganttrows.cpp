@@ -1,0 +1,483 @@
+#include "ganttrows.h"
+
+#include "ganttcalendar.h"
+
+#include <stdexcept>
+
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "ganttoptions.h"
+#include "ganttsuite.h"
+
+namespace {
+
+// Frees the objects of an owning list from the last to the first, as the owners do.
+template <typename T>
+void FreeLastToFirst(std::vector<std::unique_ptr<T>>& list)
+{
+    while (!list.empty())
+        list.pop_back();
+}
+
+// A bar of one of the Gantt kinds. The kinds' own classes take these cases over in the
+// factory; until then a bar of a kind is the common part with its kind set, which is all
+// that rows and their copies need.
+class TGanttKindBar : public TGanttBaseBar {
+public:
+    TGanttKindBar(TGanttBarType AKind, TGanttRow* ARow, TDateTime AStartDate, TDateTime AEndDate)
+        : TGanttBaseBar(ARow, AStartDate, AEndDate)
+    {
+        FBarType = AKind;
+    }
+};
+
+// The numeration of the indicator column, whose default is the running number.
+TRowNumeration ChartNumeration(const TCustomGanttChart*)
+{
+    return TRowNumeration::rnContinuous;
+}
+
+} // namespace
+
+TGanttRow::TGanttRow(TCustomGanttChart* AOwner) : TGanttRow(AOwner, TNoCells{})
+{
+    AppendColumnCells();
+}
+
+TGanttRow::TGanttRow(TCustomGanttChart* AOwner, TNoCells) : FOwner(AOwner)
+{
+    if (FOwner && FOwner->OptionsView())
+        FHeight = FOwner->OptionsView()->DefaultRowHeight;
+    FRowCollapser = std::make_unique<TRowCollapser>();
+    FIndicatorSelector = std::make_unique<TIndicatorSelector>();
+}
+
+void TGanttRow::AppendColumnCells()
+{
+    if (!FOwner || !FOwner->Columns())
+        return;
+    TChartBlockUpdateGuard block(FOwner);
+    FCells.clear();
+    const TGanttColumns* columns = FOwner->Columns();
+    FCells.reserve(columns->Count());
+    for (int i = 0; i < columns->Count(); ++i) {
+        const TGanttColumn* column = columns->Items(i);
+        TGanttCell* cell = AddCell();
+        cell->SetVertAlignment(column->DefaultCellVerticalAlignment());
+        cell->SetHorzAlignment(column->DefaultCellHorizontalAlignment());
+    }
+}
+
+TGanttRow::~TGanttRow()
+{
+    FreeLastToFirst(FChilds);
+    FreeLastToFirst(FCells);
+    FreeLastToFirst(FBars);
+    FreeLastToFirst(FOpBars);
+    if (FOwner) {
+        // The painters hand these records to the chart as hot objects.
+        FOwner->DestroyObjCheck(FRowCollapser.get());
+        FOwner->DestroyObjCheck(FIndicatorSelector.get());
+    }
+    FRowCollapser.reset();
+    FIndicatorSelector.reset();
+    FIndicatorState.clear();
+    if (FOwner)
+        FOwner->DestroyObjCheck(this);
+}
+
+void TGanttRow::Changed()
+{
+    if (FOwner && !FOwner->IsLoading())
+        FOwner->Update();
+}
+
+// --- Copy --------------------------------------------------------------------------------
+
+void TGanttRow::Assign(const TGanttRow* Source)
+{
+    if (!Source || Source == this)
+        return;
+
+    // The copies are made before anything of this row is freed, so that a source inside
+    // this row's own subtree stays readable while it is copied.
+    std::vector<std::unique_ptr<TGanttRow>> children;
+    children.reserve(Source->FChilds.size());
+    for (size_t i = 0; i < Source->FChilds.size(); ++i) {
+        std::unique_ptr<TGanttRow> child(new TGanttRow(FOwner, TNoCells{}));
+        child->Assign(Source->FChilds[i].get());
+        child->FParent = this;
+        child->FID = static_cast<int>(i) + 1;
+        children.push_back(std::move(child));
+    }
+    std::vector<std::unique_ptr<TGanttBaseBar>> bars;
+    bars.reserve(Source->FBars.size());
+    for (const auto& sourceBar : Source->FBars) {
+        auto bar = CreateBar(sourceBar->BarType(), this, sourceBar->StartDate(), sourceBar->GetEndDate());
+        if (!bar)
+            continue;
+        bar->Assign(*sourceBar);
+        bars.push_back(std::move(bar));
+    }
+    std::vector<std::unique_ptr<TGanttCell>> cells;
+    cells.reserve(Source->FCells.size());
+    for (const auto& sourceCell : Source->FCells) {
+        auto cell = std::make_unique<TGanttCell>(FOwner, this);
+        cell->Assign(sourceCell.get());
+        cells.push_back(std::move(cell));
+    }
+
+    FVisible = Source->FVisible;
+    FHeight = Source->FHeight;
+    FID = Source->FID;
+    FLevel = Source->FLevel;
+    FAbsoluteIndex = Source->FAbsoluteIndex;
+    FVisibleIndex = Source->FVisibleIndex;
+    FHierarchicalNumber = Source->FHierarchicalNumber;
+    FContinuousNumber = Source->FContinuousNumber;
+    FOrder = Source->FOrder;
+    FFiltered = Source->FFiltered;
+    FColor = Source->FColor;
+    FRowCalendarID = Source->FRowCalendarID;
+    FDurationDisplayMode = Source->FDurationDisplayMode;
+    FAutomaticScheduling = Source->FAutomaticScheduling;
+    FNote = Source->FNote;
+    FTempID1 = Source->FTempID1;
+    FAllowResize = Source->FAllowResize;
+    Tag = Source->Tag;
+    Tag2 = Source->Tag2;
+    Tag3 = Source->Tag3;
+    Tag4 = Source->Tag4;
+    Data = Source->Data;
+    FGoToBarID = Source->FGoToBarID;
+    FMileStoneTaskBar = Source->FMileStoneTaskBar;
+    FFolded = Source->FFolded;
+    FCollapsed = Source->FCollapsed;
+
+    // The children's levels follow this row's level, which was just copied.
+    for (auto& child : children)
+        child->FLevel = FLevel + 1;
+
+    std::swap(FChilds, children);
+    std::swap(FBars, bars);
+    std::swap(FCells, cells);
+    FreeLastToFirst(children);
+    FreeLastToFirst(bars);
+    FreeLastToFirst(cells);
+}
+
+// --- Tree --------------------------------------------------------------------------------
+
+TGanttRow* TGanttRow::GetChild(int I) const
+{
+    if (I < 0 || I >= ChildCount())
+        return nullptr;
+    return FChilds[I].get();
+}
+
+int TGanttRow::GetRecursivChildRows(std::vector<TGanttRow*>* AChildRows) const
+{
+    if (!AChildRows)
+        return 0;
+    AChildRows->clear();
+    // Depth first without recursion: deep trees must not exhaust the stack.
+    std::vector<const TGanttRow*> stack{this};
+    while (!stack.empty()) {
+        const TGanttRow* row = stack.back();
+        stack.pop_back();
+        if (row != this)
+            AChildRows->push_back(const_cast<TGanttRow*>(row));
+        for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return static_cast<int>(AChildRows->size());
+}
+
+int TGanttRow::GetRecursivChildBars(std::vector<TGanttBaseBar*>* AChildBars, bool AOpBars) const
+{
+    if (!AChildBars)
+        return 0;
+    std::vector<TGanttRow*> rows;
+    GetRecursivChildRows(&rows);
+    for (const TGanttRow* row : rows)
+        for (const auto& bar : AOpBars ? row->FOpBars : row->FBars)
+            AChildBars->push_back(bar.get());
+    return static_cast<int>(AChildBars->size());
+}
+
+void TGanttRow::Collapse()
+{
+    std::vector<TGanttRow*> descendants;
+    GetRecursivChildRows(&descendants);
+    for (TGanttRow* row : descendants)
+        row->FFolded = true;
+    FCollapsed = true;
+    if (FOwner && FOwner->OnRowCollapse)
+        FOwner->OnRowCollapse(this);
+    if (FOwner)
+        FOwner->Update();
+}
+
+void TGanttRow::Expand()
+{
+    FCollapsed = false;
+    // A row that is itself folded under a collapsed ancestor keeps its children folded:
+    // expanding it must not show rows whose parent is hidden.
+    std::vector<TGanttRow*> descendants;
+    GetRecursivChildRows(&descendants);
+    // Parents come before their children in this order, so each parent's flag is final
+    // when its children are decided.
+    for (TGanttRow* row : descendants) {
+        const TGanttRow* parent = row->FParent ? row->FParent : this;
+        row->FFolded = parent->FCollapsed || parent->FFolded;
+    }
+    if (FOwner && FOwner->OnRowExpand)
+        FOwner->OnRowExpand(this);
+    if (FOwner)
+        FOwner->Update();
+}
+
+QString TGanttRow::NumberFor(TRowNumeration ANumeration) const
+{
+    switch (ANumeration) {
+    case TRowNumeration::rnHierarchical:
+        return FHierarchicalNumber;
+    case TRowNumeration::rnNone:
+        return QString();
+    default:
+        return FContinuousNumber;
+    }
+}
+
+QString TGanttRow::GetNumber() const
+{
+    return NumberFor(ChartNumeration(FOwner));
+}
+
+int TGanttRow::VisibleHeight() const
+{
+    return FFolded || !FVisible ? 0 : FHeight;
+}
+
+// --- Cells -------------------------------------------------------------------------------
+
+TGanttCell* TGanttRow::GetGanttCell(int C) const
+{
+    if (C < 0 || C >= CellCount())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(C) + ")");
+    return FCells[C].get();
+}
+
+int TGanttRow::IndexOfCell(const TGanttCell* ACell) const
+{
+    for (int i = CellCount() - 1; i >= 0; --i)
+        if (FCells[i].get() == ACell)
+            return i;
+    return -1;
+}
+
+TGanttCell* TGanttRow::AddCell()
+{
+    FCells.push_back(std::make_unique<TGanttCell>(FOwner, this));
+    return FCells.back().get();
+}
+
+TGanttCell* TGanttRow::InsertCell(int Index)
+{
+    Index = std::clamp(Index, 0, CellCount());
+    auto it = FCells.insert(FCells.begin() + Index, std::make_unique<TGanttCell>(FOwner, this));
+    return it->get();
+}
+
+void TGanttRow::DeleteCell(int Index)
+{
+    if (Index < 0 || Index >= CellCount())
+        return;
+    // The cell is freed before it leaves the list, so that its position is still known to
+    // the code its destructor calls.
+    FCells[Index].reset();
+    FCells.erase(FCells.begin() + Index);
+}
+
+void TGanttRow::ClearCells()
+{
+    FreeLastToFirst(FCells);
+}
+
+void TGanttRow::ApplyVisualFrom(const TGanttRow* AGanttRow)
+{
+    TChartUpdateGuard update(FOwner);
+    if (!AGanttRow || AGanttRow == this)
+        return;
+    SetHeight(AGanttRow->FHeight);
+    FColor = AGanttRow->FColor;
+    if (CellCount() != AGanttRow->CellCount())
+        return;
+    for (int i = 0; i < CellCount(); ++i) {
+        TGanttCell* cell = FCells[i].get();
+        const TGanttCell* from = AGanttRow->FCells[i].get();
+        cell->SetColor(from->Color());
+        cell->SetFont(from->Font());
+        cell->SetWordWrap(from->WordWrap());
+        cell->SetVertAlignment(from->VertAlignment());
+        cell->SetHorzAlignment(from->HorzAlignment());
+    }
+}
+
+// --- Bars --------------------------------------------------------------------------------
+
+int TGanttRow::BarCount(TGanttBarTypeSet ABarSet) const
+{
+    int count = 0;
+    for (const auto& bar : FBars)
+        if (ABarSet.Contains(bar->BarType()))
+            ++count;
+    return count;
+}
+
+TGanttBaseBar* TGanttRow::GetBar(int I) const
+{
+    if (I < 0 || I >= BarCount())
+        return nullptr;
+    return FBars[I].get();
+}
+
+std::unique_ptr<TGanttBaseBar> TGanttRow::CreateBar(TGanttBarType ABarType, TGanttRow* ARow,
+                                                     TDateTime AStartDate, TDateTime AEndDate)
+{
+    switch (ABarType) {
+    case TGanttBarType::btBaseBar:
+        throw std::logic_error("Objects of the abstract GanttBaseBar class could not be created.");
+    case TGanttBarType::btTaskBar:
+    case TGanttBarType::btSummaryBar:
+    case TGanttBarType::btProgressBar:
+    case TGanttBarType::btMileStoneBar:
+    case TGanttBarType::btTextBar:
+    case TGanttBarType::btImageBar:
+    case TGanttBarType::btShadowTaskBar:
+    case TGanttBarType::btShadowProgressBar:
+        return std::make_unique<TGanttKindBar>(ABarType, ARow, AStartDate, AEndDate);
+    default:
+        return nullptr;
+    }
+}
+
+void TGanttRow::DeselectBars()
+{
+    for (const auto& bar : FBars)
+        bar->Selected = false;
+}
+
+namespace {
+
+template <typename Pred>
+TDateTime EarliestStart(const std::vector<std::unique_ptr<TGanttBaseBar>>& bars, Pred include)
+{
+    // Starts of 0 or below count as "no bar".
+    TDateTime result = 0;
+    for (const auto& bar : bars) {
+        if (!include(*bar))
+            continue;
+        const TDateTime start = bar->StartDate();
+        if (start > 0 && (start < result || result == 0))
+            result = start;
+    }
+    return result;
+}
+
+template <typename Pred>
+TDateTime LatestEnd(const std::vector<std::unique_ptr<TGanttBaseBar>>& bars, Pred include)
+{
+    TDateTime result = 0;
+    for (const auto& bar : bars)
+        if (include(*bar) && bar->GetEndDate() > result)
+            result = bar->GetEndDate();
+    return result;
+}
+
+} // namespace
+
+TDateTime TGanttRow::GetStartDate() const
+{
+    return EarliestStart(FBars, [](const TGanttBaseBar&) { return true; });
+}
+
+TDateTime TGanttRow::GetStartDate(TGanttBarTypeSet AIncludeBars) const
+{
+    return EarliestStart(FBars, [&](const TGanttBaseBar& bar) { return AIncludeBars.Contains(bar.BarType()); });
+}
+
+TDateTime TGanttRow::GetEndDate() const
+{
+    return LatestEnd(FBars, [](const TGanttBaseBar&) { return true; });
+}
+
+TDateTime TGanttRow::GetEndDate(TGanttBarTypeSet AIncludeBars) const
+{
+    return LatestEnd(FBars, [&](const TGanttBaseBar& bar) { return AIncludeBars.Contains(bar.BarType()); });
+}
+
+bool TGanttRow::HasMultiRowBar() const
+{
+    for (const auto& bar : FBars)
+        if (MultiRowBarTypes.Contains(bar->BarType()))
+            return true;
+    return false;
+}
+
+TDateTime TGanttRow::NextGoToBarStart()
+{
+    if (FGoToBarID >= 0 && FGoToBarID < BarCount())
+        return FBars[FGoToBarID++]->StartDate();
+    FGoToBarID = 0;
+    if (FBars.empty())
+        return 0;
+    FGoToBarID = 1;
+    return FBars[0]->StartDate();
+}
+
+// --- Row state ---------------------------------------------------------------------------
+
+void TGanttRow::SetVisible(bool Value)
+{
+    FVisible = Value;
+    Changed();
+}
+
+void TGanttRow::SetHeight(int Value)
+{
+    FHeight = Value;
+    Changed();
+}
+
+void TGanttRow::SetMileStoneTaskBar(bool Value)
+{
+    FMileStoneTaskBar = Value;
+    Changed();
+}
+
+void TGanttRow::UnfilterWithAncestors()
+{
+    for (TGanttRow* row = this; row; row = row->FParent)
+        row->FFiltered = false;
+}
+
+TGanttRowCalendar* TGanttRow::RowCalendar() const
+{
+    if (FRowCalendarID < 0 || !FOwner || !FOwner->RowCalendarRepository())
+        return nullptr;
+    return FOwner->RowCalendarRepository()->FindItemID(FRowCalendarID);
+}
+
+void TGanttRow::SetRowCalendar(const TGanttRowCalendar* Value)
+{
+    FRowCalendarID = Value ? Value->ID() : -1;
+}
+
+TGanttCalendar* TGanttRow::GetCalendar() const
+{
+    if (TGanttRowCalendar* own = RowCalendar())
+        return own;
+    return FOwner ? FOwner->BaseCalendar() : nullptr;
+}

@@ -1,0 +1,246 @@
+#pragma once
+
+// One line of the project: a node of the row tree that owns its child rows, one cell per
+// column and its Gantt bars, with the state the painters and the mouse handling keep on it.
+// The chart owns the top-level rows. The data controller makes every structural change and
+// keeps the flattened lists, indices, order keys and numbers that a row only stores.
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "colors.h"
+#include "datetime.h"
+#include "ganttconsts.h"
+#include "geometry.h"
+#include "object.h"
+
+class TCustomGanttChart;
+class TGanttCell;
+class TGanttBaseBar;
+class TGanttCalendar;
+class TGanttRowCalendar;
+
+DECLARE_NAMED_ENUM(TSpinDurationMode, dmHours, dmDays, dmWeeks)
+
+// The bar kinds that may stretch over several rows and take no part in collision tests.
+inline const TGanttBarTypeSet MultiRowBarTypes{TGanttBarType::btTextBar, TGanttBarType::btImageBar,
+                                               TGanttBarType::btShadowTaskBar,
+                                               TGanttBarType::btShadowProgressBar};
+
+// One indicator glyph as painted in a row.
+struct TIndicatorStateItem {
+    int Left = 0;
+    int Right = 0;
+    int IndicatorID = 0;
+    int ColumnID = 0;
+    bool AGlyphShown = false;
+};
+using TIndicatorStateItemArray = std::vector<TIndicatorStateItem>;
+
+// The indicator glyph under the mouse (item index, column index).
+struct TIndicatorHotDrawItem {
+    int IndicatorID = 0;
+    int ColumndID = 0;
+};
+
+// Hit-test record of a row's expand/collapse box.
+class TRowCollapser : public TObject {
+public:
+    int FRowIndex = 0;
+    TRect FRect;
+    bool FHot = false;
+};
+
+// Hit-test record of an indicator glyph of a row.
+class TIndicatorSelector : public TObject {
+public:
+    int FAbsoluteRowID = -1;
+    int FColumnID = -1;
+    int FIndicatorID = -1;
+    int FLeft = -1;
+    int FRight = -1;
+    int FTop = -1;
+    bool FGlyphShown = false;
+};
+
+class TGanttRow : public TObject {
+public:
+    // Height from the chart's default row height; one cell per column of the chart, each
+    // with its column's default cell alignments.
+    explicit TGanttRow(TCustomGanttChart* AOwner);
+    // Frees the child rows, cells, bars and drag copies (each last to first), then tells the
+    // chart to forget the row.
+    ~TGanttRow() override;
+    TGanttRow(const TGanttRow&) = delete;
+    TGanttRow& operator=(const TGanttRow&) = delete;
+
+    // Deep copy of a subtree: fields, children, bars (with their GUIDs) and cells. The
+    // copy's own parent is kept: the code that places a copy sets it. The row calendar is
+    // copied by identity. Nothing happens for nil.
+    void Assign(const TGanttRow* Source);
+
+    TCustomGanttChart* GetOwner() const { return FOwner; }
+
+    // --- Tree ---------------------------------------------------------------------------
+    int ChildCount() const { return static_cast<int>(FChilds.size()); }
+    TGanttRow* GetChild(int I) const;
+    TGanttRow* Child(int I) const { return GetChild(I); }
+    TGanttRow* GetFirstChild() const { return GetChild(0); }
+    TGanttRow* GetLastChild() const { return GetChild(ChildCount() - 1); }
+    TGanttRow* Parent() const { return FParent; }
+    bool GetIsGroupRow() const { return !FChilds.empty(); }
+    bool IsGroupRow() const { return GetIsGroupRow(); }
+    // Every descendant, depth first, each row before its own descendants. 0 for nil.
+    int GetRecursivChildRows(std::vector<TGanttRow*>* AChildRows) const;
+    // Appends the bars (or drag copies) of every descendant in that order. 0 for nil.
+    int GetRecursivChildBars(std::vector<TGanttBaseBar*>* AChildBars, bool AOpBars) const;
+
+    // Folds every descendant away, or shows the children again while every row below a
+    // collapsed sub-group stays folded; fires OnRowCollapse or OnRowExpand and repaints.
+    void Collapse();
+    void Expand();
+
+    // The number the indicator column shows for the row, by its numeration.
+    QString GetNumber() const;
+    QString Number() const { return GetNumber(); }
+    QString NumberFor(TRowNumeration ANumeration) const;
+    // 0 when folded or not visible, else the height.
+    int VisibleHeight() const;
+    bool IsHotTracked() const { return FHot; }
+
+    // --- Cells --------------------------------------------------------------------------
+    int CellCount() const { return static_cast<int>(FCells.size()); }
+    // Throws std::out_of_range outside the cells.
+    TGanttCell* GetGanttCell(int C) const;
+    TGanttCell* Cells(int C) const { return GetGanttCell(C); }
+    // Position of the cell in the row; -1 when it is not the row's.
+    int IndexOfCell(const TGanttCell* ACell) const;
+    // A new cell at the end (with the cell defaults) or at Index (clamped to the cells).
+    TGanttCell* AddCell();
+    TGanttCell* InsertCell(int Index);
+    // Frees the cell at Index; nothing outside the cells.
+    void DeleteCell(int Index);
+    void ClearCells();
+    // Height, colour and, when both rows have as many cells, each cell's look.
+    void ApplyVisualFrom(const TGanttRow* AGanttRow);
+
+    // --- Bars ---------------------------------------------------------------------------
+    int BarCount() const { return static_cast<int>(FBars.size()); }
+    int BarCount(TGanttBarTypeSet ABarSet) const;
+    TGanttBaseBar* GetBar(int I) const;
+    TGanttBaseBar* Bar(int I) const { return GetBar(I); }
+    // Makes a bar of a Gantt kind for ARow without adding it to any list; nil for the
+    // network kinds; throws for btBaseBar.
+    static std::unique_ptr<TGanttBaseBar> CreateBar(TGanttBarType ABarType, TGanttRow* ARow,
+                                                    TDateTime AStartDate, TDateTime AEndDate);
+    void DeselectBars();
+    // The earliest start above 0 (0 without such a bar), and the latest virtual end.
+    TDateTime GetStartDate() const;
+    TDateTime GetStartDate(TGanttBarTypeSet AIncludeBars) const;
+    TDateTime StartDate() const { return GetStartDate(); }
+    TDateTime GetEndDate() const;
+    TDateTime GetEndDate(TGanttBarTypeSet AIncludeBars) const;
+    TDateTime EndDate() const { return GetEndDate(); }
+    bool HasMultiRowBar() const;
+    // The start of the next bar in turn, cycling through the bars; 0 without bars.
+    TDateTime NextGoToBarStart();
+
+    // --- Row state ----------------------------------------------------------------------
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    int Height() const { return FHeight; }
+    void SetHeight(int Value);
+    bool MileStoneTaskBar() const { return FMileStoneTaskBar; }
+    void SetMileStoneTaskBar(bool Value);
+    // Only stores the flag: Collapse and Expand fold.
+    bool Collapsed() const { return FCollapsed; }
+    void SetCollapsed(bool Value) { FCollapsed = Value; }
+    bool Filtered() const { return FFiltered; }
+    void SetFiltered(bool Value) { FFiltered = Value; }
+    // Clears the filter flag on the row and every ancestor.
+    void UnfilterWithAncestors();
+    int Level() const { return FLevel; }
+    int AbsoluteIndex() const { return FAbsoluteIndex; }
+    int VisibleIndex() const { return FVisibleIndex; }
+    const QString& HierarchicalNumber() const { return FHierarchicalNumber; }
+    const QString& ContinuousNumber() const { return FContinuousNumber; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+    const QString& Note() const { return FNote; }
+    void SetNote(const QString& Value) { FNote = Value; }
+    bool AutomaticScheduling() const { return FAutomaticScheduling; }
+    void SetAutomaticScheduling(bool Value) { FAutomaticScheduling = Value; }
+    TSpinDurationMode DurationDisplayMode() const { return FDurationDisplayMode; }
+    void SetDurationDisplayMode(TSpinDurationMode Value) { FDurationDisplayMode = Value; }
+    bool AllowResize() const { return FAllowResize; }
+    void SetAllowResize(bool Value) { FAllowResize = Value; }
+    // The row's own working-time calendar, by the ID of its item in the chart's row-calendar
+    // repository; -1 for none (the row then works in the chart's base calendar). A row never
+    // holds the calendar object itself, so a copy cannot outlive a deleted calendar.
+    int RowCalendarID() const { return FRowCalendarID; }
+    void SetRowCalendarID(int Value) { FRowCalendarID = Value; }
+    // The row's calendar from the repository, nullptr for none (or when it was deleted).
+    TGanttRowCalendar* RowCalendar() const;
+    void SetRowCalendar(const TGanttRowCalendar* Value);
+    // The calendar every working-time computation of the row's bars uses: its own, else the
+    // chart's base calendar.
+    TGanttCalendar* GetCalendar() const;
+
+    int Tag = 0;
+    int Tag2 = 0;
+    int Tag3 = 0;
+    int Tag4 = 0;
+    void* Data = nullptr;
+
+    // --- Fields the data controller, the painters and the chart use directly ------------------
+    bool FVisible = true;
+    int FHeight = 25;
+    int FID = 0;
+    bool FCollapsed = false;
+    bool FFiltered = false;
+    TColor FColor = clWhite;
+    QString FNote;
+    bool FAutomaticScheduling = true;
+    int FGoToBarID = 0;
+    bool FMileStoneTaskBar = false;
+    int FAbsoluteIndex = -1;
+    int FVisibleIndex = 0;
+    std::unique_ptr<TRowCollapser> FRowCollapser;
+    std::vector<std::unique_ptr<TGanttRow>> FChilds;
+    TGanttRow* FParent = nullptr;
+    int FLevel = 0;
+    std::vector<std::unique_ptr<TGanttCell>> FCells;
+    int FRowCalendarID = -1;
+    std::vector<std::unique_ptr<TGanttBaseBar>> FBars;
+    TSpinDurationMode FDurationDisplayMode = TSpinDurationMode::dmDays;
+    std::vector<std::unique_ptr<TGanttBaseBar>> FOpBars;
+    bool FDrawed = false;
+    TRect FDrawedRectTree;
+    TRect FDrawedRectTable;
+    bool FRowDraggedHot = false;
+    TRect FCollapserRect;
+    int FSelectorY1 = 0;
+    int FSelectorY2 = 0;
+    TRect FResizerRect;
+    bool FHot = false;
+    bool FFolded = false;
+    double FOrder = 0;
+    TIndicatorStateItemArray FIndicatorState;
+    TIndicatorHotDrawItem FIndicatorHotDrawItem;
+    std::unique_ptr<TIndicatorSelector> FIndicatorSelector;
+    QString FHierarchicalNumber;
+    QString FContinuousNumber;
+    double FTempID1 = 0;
+    bool FAllowResize = true;
+
+private:
+    // A row for a copy: Assign brings its cells.
+    struct TNoCells {};
+    TGanttRow(TCustomGanttChart* AOwner, TNoCells);
+    // The row's repaint request.
+    void Changed();
+    void AppendColumnCells();
+
+    TCustomGanttChart* FOwner;
+};

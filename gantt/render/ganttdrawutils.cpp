@@ -1,0 +1,820 @@
+#include "ganttdrawutils.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPointF>
+#include <QStringView>
+#include <QTransform>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <optional>
+
+#include "ganttresourcefiles.h"
+#include "mathutil.h"
+
+namespace {
+
+bool IsRichText(QStringView text)
+{
+    return text.size() >= 2 && text.startsWith(u"@@");
+}
+
+// Program pictures by name, decoded once. A name the program does not hold is remembered as
+// a null image, which every drawing routine skips.
+const QImage& ResourceImage(const QString& name, const char* extension)
+{
+    static QHash<QString, QImage> cache;
+    EnsureRenderResources();
+    const QString path = QStringLiteral(":/gantt/") + name + QLatin1String(extension);
+    auto it = cache.constFind(path);
+    if (it == cache.constEnd())
+        it = cache.insert(path, QImage(path));
+    return *it;
+}
+
+void DrawArrowHead(TCanvas& canvas, int x, int y, int s, char direction)
+{
+    switch (direction) {
+    case 'L': canvas.Polygon({{x + s, y}, {x, y + s}, {x + s, y + 2 * s}}); break;
+    case 'R': canvas.Polygon({{x, y}, {x + s, y + s}, {x, y + 2 * s}}); break;
+    case 'U': canvas.Polygon({{x, y + s}, {x + s, y}, {x + 2 * s, y + s}}); break;
+    default: canvas.Polygon({{x, y}, {x + s, y + s}, {x + 2 * s, y}}); break;
+    }
+}
+
+// Single-character widths as TextWidth gives them, in the canvas font's style at the time
+// of asking. Latin-1 characters are remembered per style, so that a long text costs about
+// one lookup per character however often its codes switch the style.
+class TCharWidths {
+public:
+    explicit TCharWidths(TCanvas& canvas) : FCanvas(canvas) {}
+
+    // The canvas font's style has changed.
+    void StyleChanged() { FCurrent = nullptr; }
+
+    int Width(QStringView ch)
+    {
+        if (!FCurrent)
+            Select();
+        if (ch.size() == 1 && ch[0].unicode() < FCurrent->Latin.size()) {
+            int& w = FCurrent->Latin[ch[0].unicode()];
+            if (w < 0)
+                w = FCurrent->Metrics.horizontalAdvance(ch.toString());
+            return w;
+        }
+        return FCurrent->Metrics.horizontalAdvance(ch.toString());
+    }
+
+private:
+    struct TStyleWidths {
+        TStyleWidths(TFontStyles style, const QFontMetrics& metrics) : Style(style), Metrics(metrics) { Latin.fill(-1); }
+        TFontStyles Style;
+        QFontMetrics Metrics;
+        std::array<int, 256> Latin;
+    };
+
+    void Select()
+    {
+        for (const auto& s : FStyles)
+            if (s->Style == FCanvas.Font.Style) {
+                FCurrent = s.get();
+                return;
+            }
+        FStyles.push_back(std::make_unique<TStyleWidths>(FCanvas.Font.Style, FCanvas.FontMetrics()));
+        FCurrent = FStyles.back().get();
+    }
+
+    TCanvas& FCanvas;
+    std::vector<std::unique_ptr<TStyleWidths>> FStyles;
+    TStyleWidths* FCurrent = nullptr;
+};
+
+// Length of the character at i: a surrogate pair is measured as the one character it is.
+qsizetype CharLength(QStringView text, qsizetype i)
+{
+    return (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+}
+
+// Estimated widths of the prefixes of a segment of a line, from cumulative character advances
+// in one font; grown only as far as a caller asks. It only guides the exact search below.
+class TPrefixEstimate {
+public:
+    void Reset(TCanvas& canvas, QStringView line, qsizetype base)
+    {
+        canvas.ApplyFont();
+        FMetrics.emplace(canvas.Painter()->font());
+        FLine = line;
+        FBase = base;
+        FStyle = canvas.Font.Style;
+        FCum.assign(1, 0.0);
+        FLatin.fill(-1);
+    }
+    bool Valid(const TCanvas& canvas) const { return FMetrics.has_value() && FStyle == canvas.Font.Style; }
+
+    // Estimated width of the line's characters from the base up to (not including) end.
+    double Width(qsizetype end)
+    {
+        while (FBase + qsizetype(FCum.size()) - 1 < end) {
+            const QChar c = FLine[FBase + qsizetype(FCum.size()) - 1];
+            double advance;
+            if (c.unicode() < FLatin.size()) {
+                double& known = FLatin[c.unicode()];
+                if (known < 0)
+                    known = FMetrics->horizontalAdvance(c);
+                advance = known;
+            } else {
+                advance = FMetrics->horizontalAdvance(c);
+            }
+            FCum.push_back(FCum.back() + advance);
+        }
+        return FCum[end - FBase];
+    }
+
+private:
+    std::optional<QFontMetricsF> FMetrics;
+    QStringView FLine;
+    qsizetype FBase = 0;
+    TFontStyles FStyle;
+    std::vector<double> FCum;
+    std::array<double, 256> FLatin;
+};
+
+// The shortest prefix of the segment (1..length characters) that is wider than the room, in
+// the canvas's current font, or 0 when the whole segment fits. Prefix widths grow with the
+// prefix, so the estimate's guess is corrected by galloping and bisecting with exact
+// measures of a few prefixes near it; the answer is the one that measuring every growing
+// prefix would give.
+qsizetype FirstPrefixWiderThan(TCanvas& canvas, QStringView segment, int room, qsizetype guess)
+{
+    const qsizetype n = segment.size();
+    if (n == 0)
+        return 0;
+    auto over = [&](qsizetype k) { return canvas.TextWidth(segment.left(k).toString()) > room; };
+    guess = std::clamp<qsizetype>(guess, 1, n);
+    qsizetype lo = 0; // not wider (the empty prefix counts as fitting)
+    qsizetype hi = 0; // wider
+    if (over(guess)) {
+        hi = guess;
+        for (qsizetype step = 1;; step *= 2) {
+            const qsizetype probe = hi - step;
+            if (probe <= 0) {
+                lo = 0;
+                break;
+            }
+            if (!over(probe)) {
+                lo = probe;
+                break;
+            }
+            hi = probe;
+        }
+    } else {
+        lo = guess;
+        for (qsizetype step = 1;; step *= 2) {
+            if (lo == n)
+                return 0;
+            const qsizetype probe = std::min(n, lo + step);
+            if (over(probe)) {
+                hi = probe;
+                break;
+            }
+            lo = probe;
+        }
+    }
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        (over(mid) ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+// Word-wraps one line: segments that are too wide are cut at the last space before the first
+// character that overflows; a segment without such a space stays whole.
+void WrapLine(TCanvas& canvas, const QString& line, int room, bool wrapRichLines, TFontStyles style,
+              QStringList& out)
+{
+    TPrefixEstimate estimate;
+    QStringView rest(line);
+    qsizetype offset = 0;
+    for (;;) {
+        const bool rich = rest.size() > 2 && rest.startsWith(u"@@");
+        if (rich) {
+            if (!wrapRichLines) {
+                out << rest.toString();
+                return;
+            }
+            canvas.Font.Style = style;
+            if (GetRichTextWidth(canvas, rest.toString()) <= room) {
+                out << rest.toString();
+                return;
+            }
+            // A rich line is drawn from the plain style on, so it is cut in that style.
+            canvas.Font.Style = TFontStyles();
+        } else {
+            canvas.Font.Style = style;
+        }
+
+        if (!estimate.Valid(canvas))
+            estimate.Reset(canvas, line, offset);
+        const double start = estimate.Width(offset);
+        qsizetype guess = 1;
+        while (guess < rest.size() && estimate.Width(offset + guess) - start <= room)
+            ++guess;
+
+        const qsizetype k = FirstPrefixWiderThan(canvas, rest, room, guess);
+        if (k == 0) {
+            out << rest.toString();
+            return;
+        }
+        const qsizetype cut = rest.left(k).lastIndexOf(u' ');
+        if (cut < 0) {
+            out << rest.toString();
+            return;
+        }
+        out << rest.left(cut).toString();
+        rest = rest.mid(cut + 1);
+        offset += cut + 1;
+    }
+}
+
+// The lines of a text as a string list takes them: split at CR LF, CR or LF, with no empty
+// line after a final line break.
+QStringList SplitLines(const QString& text)
+{
+    QStringList result;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            result << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < n)
+        result << text.mid(start);
+    return result;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Lines
+
+void DrawDashedPolyline(TCanvas& canvas, const std::vector<TPoint>& points, int dashLength, int gapLength)
+{
+    // A pattern that does not advance would never end.
+    if (dashLength + gapLength <= 0)
+        return;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const TPoint a = points[i];
+        const TPoint b = points[i + 1];
+        if (a.X == b.X) {
+            const int end = std::max(a.Y, b.Y);
+            int y = std::min(a.Y, b.Y);
+            bool dash = true;
+            while (y < end) {
+                if (dash) {
+                    canvas.MoveTo(a.X, y);
+                    canvas.LineTo(a.X, std::min(y + dashLength, end));
+                    y += dashLength;
+                } else {
+                    y += gapLength;
+                }
+                dash = !dash;
+            }
+        } else if (a.Y == b.Y) {
+            const int end = std::max(a.X, b.X);
+            int x = std::min(a.X, b.X);
+            bool dash = true;
+            while (x < end) {
+                if (dash) {
+                    canvas.MoveTo(x, a.Y);
+                    canvas.LineTo(std::min(x + dashLength, end), a.Y);
+                    x += dashLength;
+                } else {
+                    x += gapLength;
+                }
+                dash = !dash;
+            }
+        } else {
+            const double dx = b.X - a.X;
+            const double dy = b.Y - a.Y;
+            const double length = std::sqrt(dx * dx + dy * dy);
+            const double ux = dx / length;
+            const double uy = dy / length;
+            TPoint p = a;
+            bool drawing = true;
+            double remaining = length;
+            while (remaining > 0) {
+                if (drawing) {
+                    canvas.MoveTo(p.X, p.Y);
+                    canvas.LineTo(p.X + RoundHalfEven(dashLength * ux), p.Y + RoundHalfEven(dashLength * uy));
+                }
+                const int step = drawing ? dashLength : gapLength;
+                p.X += RoundHalfEven(ux * step);
+                p.Y += RoundHalfEven(uy * step);
+                drawing = !drawing;
+                remaining -= step;
+            }
+        }
+    }
+}
+
+void DrawSineWaveLine(TCanvas& canvas, const std::vector<TPoint>& points, int fromIndex, int toIndex, bool wavy,
+                      double amplitude, double waveLength)
+{
+    const int count = static_cast<int>(points.size());
+    if (fromIndex < 0 || toIndex < 0 || fromIndex >= count || toIndex >= count)
+        return;
+    const TPoint a = points[fromIndex];
+    const TPoint b = points[toIndex];
+    if (!wavy) {
+        canvas.Polyline({a, b});
+        return;
+    }
+    if (!(waveLength > 0))
+        return;
+    const double dx = b.X - a.X;
+    const double dy = b.Y - a.Y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double waves = length / waveLength;
+    const int n = static_cast<int>(std::trunc(waves)) * 20 + 2;
+    const double angle = std::atan2(dy, dx);
+    const double ox = -std::sin(angle);
+    const double oy = std::cos(angle);
+    std::vector<TPoint> samples;
+    samples.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / (n - 1);
+        const double offset = amplitude * std::sin(t * 2 * std::numbers::pi * waves);
+        samples.emplace_back(RoundHalfEven(a.X + t * dx + offset * ox), RoundHalfEven(a.Y + t * dy + offset * oy));
+    }
+    canvas.Polyline(samples);
+}
+
+void DrawAntiAliasedPolyline(TCanvas& canvas, const std::vector<TPoint>& points, float penWidth, TColor color)
+{
+    if (points.size() < 2)
+        return;
+    std::vector<QPointF> pts;
+    pts.reserve(points.size());
+    for (const TPoint& p : points)
+        pts.emplace_back(p.X, p.Y);
+    canvas.AntiAliasedPolyline(pts, penWidth, ColorToRGB(color));
+}
+
+void DrawDimensionLine(TCanvas& canvas, TColor color, quint8, const TRect& rect, int position, bool horizontal)
+{
+    const TPenStyle oldStyle = canvas.Pen.Style;
+    const TPenMode oldMode = canvas.Pen.Mode;
+    const TBrush oldBrush = canvas.Brush;
+
+    const int m = std::min(std::max(rect.Width(), rect.Height()), 500);
+    int arrow = RoundHalfEven(m / 500.0 * 5);
+    if (arrow < 2)
+        arrow = 1;
+    else if (arrow >= 5)
+        arrow = 5;
+
+    canvas.Pen.Color = color;
+    canvas.Pen.Style = TPenStyle::psDot;
+    canvas.Pen.Mode = TPenMode::pmCopy;
+    if (horizontal) {
+        canvas.MoveTo(rect.Left, position);
+        canvas.LineTo(rect.Right, position);
+    } else {
+        canvas.MoveTo(position, rect.Top);
+        canvas.LineTo(position, rect.Bottom);
+    }
+
+    // Solid heads in the line colour; the caller's brush is left alone.
+    canvas.Pen.Style = TPenStyle::psSolid;
+    canvas.Brush.Color = color;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    if (horizontal) {
+        DrawArrowHead(canvas, rect.Left, position - arrow, arrow, 'R');
+        DrawArrowHead(canvas, rect.Right - arrow - 1, position - arrow, arrow, 'L');
+    } else {
+        DrawArrowHead(canvas, position - arrow, rect.Top, arrow, 'D');
+        DrawArrowHead(canvas, position - arrow, rect.Bottom - arrow - 1, arrow, 'U');
+    }
+
+    canvas.Brush = oldBrush;
+    canvas.Pen.Style = oldStyle;
+    canvas.Pen.Mode = oldMode;
+}
+
+void FillGradient(TCanvas& canvas, const TRect& rect, TColor startColor, TColor endColor, bool alongX)
+{
+    const int first = alongX ? rect.Left : rect.Top;
+    const int last = (alongX ? rect.Right : rect.Bottom) - 1;
+    const int steps = std::max(last - first, 1);
+    // Channels straight from the value: system colours are not resolved here.
+    double r = GetRValue(startColor), g = GetGValue(startColor), b = GetBValue(startColor);
+    const double dr = (GetRValue(endColor) - r) / steps;
+    const double dg = (GetGValue(endColor) - g) / steps;
+    const double db = (GetBValue(endColor) - b) / steps;
+    for (int p = first; p <= last; ++p) {
+        canvas.Pen.Color = RGB(RoundHalfEven(r), RoundHalfEven(g), RoundHalfEven(b));
+        if (alongX) {
+            canvas.MoveTo(p, rect.Top);
+            canvas.LineTo(p, rect.Bottom);
+        } else {
+            canvas.MoveTo(rect.Left, p);
+            canvas.LineTo(rect.Right, p);
+        }
+        r += dr;
+        g += dg;
+        b += db;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Fills and shapes
+
+void FillHatchedRect(TCanvas& canvas, const TRect& rect, TBrushStyle brushStyle, TColor backColor, TColor hatchColor)
+{
+    const TBrush old = canvas.Brush;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    canvas.Brush.Color = backColor;
+    canvas.FillRect(rect);
+
+    bool hatch = false;
+    switch (brushStyle) {
+    case TBrushStyle::bsHorizontal:
+    case TBrushStyle::bsVertical:
+    case TBrushStyle::bsFDiagonal:
+    case TBrushStyle::bsBDiagonal:
+    case TBrushStyle::bsCross:
+    case TBrushStyle::bsDiagCross: hatch = true; break;
+    default: break;
+    }
+    if (hatch) {
+        // Without a pen only the hatch lines paint over the back colour.
+        canvas.Brush.Style = brushStyle;
+        canvas.Brush.Color = hatchColor;
+        canvas.Pen.Style = TPenStyle::psClear;
+        canvas.Rectangle(rect);
+        canvas.Pen.Style = TPenStyle::psSolid;
+    }
+    canvas.Brush = old;
+}
+
+void Draw3DBar(TCanvas& canvas, const TRect& rect, TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    const TColor light80 = ColorAdjustLuma(rgb, 80);
+    const TColor dark20 = ColorAdjustLuma(rgb, -20);
+    const TColor dark4 = ColorAdjustLuma(rgb, -4);
+
+    canvas.Brush.Color = color;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    canvas.FillRect(rect);
+
+    const int band = std::min(rect.Height() / 3, 8);
+    const TRect upper(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Top + band);
+    const TRect lower(rect.Left + 1, rect.Bottom - band, rect.Right - 1, rect.Bottom - 1);
+
+    canvas.Pen.Color = dark20;
+    canvas.Rectangle(rect);
+
+    canvas.GradientFill(upper, light80, rgb, TGradientDirection::gdVertical);
+    canvas.GradientFill(lower, rgb, dark20, TGradientDirection::gdVertical);
+
+    canvas.Pen.Color = dark4;
+    canvas.Brush.Color = dark4;
+    const int l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
+    canvas.Polygon({{l + 1, t + 1}, {l + band + 1, t + band + 1}, {l + band + 1, b - band - 2}, {l + 1, b - 2}});
+    canvas.Polygon({{r - 1, t + 1}, {r - band - 1, t + band + 1}, {r - band - 1, b - band - 2}, {r - 1, b - 2}});
+}
+
+void DrawBarShape(TCanvas& canvas, const TRect& rect, TBarShape shape, TColor color)
+{
+    // Each shape is one polygon through points of a 5 x 5 grid over the rectangle, given as
+    // (column, row) pairs.
+    struct TShapePoints {
+        int Count;
+        std::array<std::array<quint8, 2>, 8> P;
+    };
+    static constexpr std::array<TShapePoints, 27> Shapes = {{
+        {0, {}},                                                                       // bsNothing
+        {0, {}},                                                                       // bsAbbie: ellipse
+        {3, {{{0, 4}, {2, 0}, {4, 4}}}},                                               // bsAdrienne
+        {3, {{{0, 0}, {4, 0}, {2, 4}}}},                                               // bsAgatha
+        {3, {{{0, 0}, {4, 2}, {0, 4}}}},                                               // bsAlexandra
+        {3, {{{0, 2}, {4, 0}, {4, 4}}}},                                               // bsAmanda
+        {5, {{{0, 4}, {0, 2}, {2, 0}, {4, 2}, {4, 4}}}},                               // bsAmy
+        {5, {{{0, 0}, {4, 0}, {4, 2}, {2, 4}, {0, 2}}}},                               // bsAnastasia
+        {5, {{{0, 0}, {2, 0}, {4, 2}, {2, 4}, {0, 4}}}},                               // bsAndrea
+        {5, {{{2, 0}, {4, 0}, {4, 4}, {2, 4}, {0, 2}}}},                               // bsAnne
+        {7, {{{1, 4}, {1, 2}, {0, 2}, {2, 0}, {4, 2}, {3, 2}, {3, 4}}}},               // bsAntonia
+        {7, {{{1, 0}, {3, 0}, {3, 2}, {4, 2}, {2, 4}, {0, 2}, {1, 2}}}},               // bsAshley
+        {7, {{{0, 1}, {2, 1}, {2, 0}, {4, 2}, {2, 4}, {2, 3}, {0, 3}}}},               // bsAurora
+        {7, {{{0, 2}, {2, 0}, {2, 1}, {4, 1}, {4, 3}, {2, 3}, {2, 4}}}},               // bsBabette
+        {4, {{{0, 4}, {2, 0}, {4, 4}, {2, 3}}}},                                       // bsBetty
+        {4, {{{0, 0}, {2, 1}, {4, 0}, {2, 4}}}},                                       // bsBeverly
+        {4, {{{0, 0}, {4, 2}, {0, 4}, {1, 2}}}},                                       // bsBridget
+        {4, {{{0, 2}, {4, 0}, {3, 2}, {4, 4}}}},                                       // bsCarla
+        {4, {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}}},                                       // bsCarlotta
+        {4, {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}},                                       // bsCarol
+        {4, {{{1, 2}, {2, 1}, {3, 2}, {2, 3}}}},                                       // bsCaroline
+        {4, {{{0, 2}, {2, 0}, {4, 2}, {2, 4}}}},                                       // bsCatherine
+        {4, {{{0, 2}, {2, 3}, {4, 0}, {2, 4}}}},                                       // bsCharlotte
+        {8, {{{1, 0}, {4, 0}, {4, 4}, {1, 4}, {1, 3}, {3, 3}, {3, 1}, {1, 1}}}},       // bsChristine
+        {8, {{{3, 0}, {3, 1}, {1, 1}, {1, 3}, {3, 3}, {3, 4}, {0, 4}, {0, 0}}}},       // bsClara
+        {4, {{{3, 0}, {4, 0}, {4, 4}, {3, 4}}}},                                       // bsConstance
+        {4, {{{0, 0}, {1, 0}, {1, 4}, {0, 4}}}},                                       // bsCordelia
+    }};
+
+    canvas.Pen.Color = color;
+    canvas.Brush.Color = color;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+
+    const int index = static_cast<int>(shape);
+    if (shape == TBarShape::bsNothing || index < 0 || index >= int(Shapes.size()))
+        return;
+    if (shape == TBarShape::bsAbbie) {
+        canvas.Ellipse(rect);
+        return;
+    }
+    const int hw = rect.Width() / 2, qw = rect.Width() / 4;
+    const int hh = rect.Height() / 2, qh = rect.Height() / 4;
+    const std::array<int, 5> xs = {rect.Left, rect.Left + qw, rect.Left + hw, rect.Left + hw + qw, rect.Left + 2 * hw};
+    const std::array<int, 5> ys = {rect.Top, rect.Top + qh, rect.Top + hh, rect.Top + hh + qh, rect.Top + 2 * hh};
+    const TShapePoints& s = Shapes[index];
+    std::vector<TPoint> polygon;
+    polygon.reserve(s.Count);
+    for (int i = 0; i < s.Count; ++i)
+        polygon.emplace_back(xs[s.P[i][0]], ys[s.P[i][1]]);
+    canvas.Polygon(polygon);
+}
+
+void DrawDownTriangle(TCanvas& canvas, const TPoint& p)
+{
+    canvas.Polygon({{p.X, p.Y}, {p.X + 8, p.Y}, {p.X + 4, p.Y + 4}});
+}
+
+void DrawExpandCollapseBox(TCanvas& canvas, const TPoint& p, bool plus)
+{
+    const int x = p.X, y = p.Y;
+    canvas.MoveTo(x, y);
+    canvas.LineTo(x + 10, y);
+    canvas.LineTo(x + 10, y + 10);
+    canvas.LineTo(x, y + 10);
+    canvas.LineTo(x, y);
+    canvas.MoveTo(x + 2, y + 5);
+    canvas.LineTo(x + 9, y + 5);
+    if (plus) {
+        canvas.MoveTo(x + 5, y + 2);
+        canvas.LineTo(x + 5, y + 9);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Pictures
+
+void DrawGraphicInRect(TCanvas& canvas, const QImage& picture, const TRect& rect, int displayMode,
+                       int vertAlignment, int horzAlignment, bool keepAspectRatio)
+{
+    canvas.Brush.Color = clWhite;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    canvas.FillRect(rect);
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        return;
+
+    const int bw = picture.width();
+    const int bh = picture.height();
+    TRect source(0, 0, bw, bh);
+    TRect dest = rect;
+
+    if (displayMode == 0) {
+        if (keepAspectRatio) {
+            const int rw = rect.Width();
+            const int rh = rect.Height();
+            const double scale = double(bh) / (rh + 1) <= double(bw) / (rw + 1) ? double(rw) / bw : double(rh) / bh;
+            const int sw = RoundHalfEven(bw * scale);
+            const int sh = RoundHalfEven(bh * scale);
+            dest.Right = rect.Left + sw;
+            dest.Bottom = rect.Top + sh;
+            const int g = rect.Right - dest.Right;
+            const int h = rect.Bottom - dest.Bottom;
+            if (g < h) {
+                dest.Offset(0, h / 2);
+            } else if (horzAlignment == 1) {
+                dest.Right = rect.Right;
+                dest.Left = dest.Right - sw;
+            } else if (horzAlignment == 2) {
+                dest.Offset(g / 2, 0);
+            }
+        }
+        canvas.CopyRect(dest, picture, source);
+    } else if (displayMode == 1) {
+        int x = rect.Left;
+        if (horzAlignment == 1)
+            x = rect.Right - bw;
+        else if (horzAlignment == 2)
+            x = rect.Left / 2 + rect.Right / 2 - bw / 2;
+        int y = rect.Top;
+        if (vertAlignment == 1)
+            y = rect.Bottom - bh;
+        else if (vertAlignment == 2)
+            y = rect.Top / 2 + rect.Bottom / 2 - bh / 2;
+        dest = TRect(x, y, x + bw, y + bh);
+
+        // Cut the picture to the rectangle on every side.
+        if (dest.Left < rect.Left) {
+            const int over = rect.Left - dest.Left;
+            source.Left += over;
+            if (horzAlignment == 2)
+                source.Right -= over;
+            dest.Left = rect.Left;
+            dest.Right = rect.Right;
+        }
+        if (dest.Right > rect.Right) {
+            source.Right -= dest.Right - rect.Right;
+            dest.Right = rect.Right;
+        }
+        if (dest.Top < rect.Top) {
+            const int over = rect.Top - dest.Top;
+            source.Top += over;
+            if (vertAlignment == 2)
+                source.Bottom -= over;
+            dest.Top = rect.Top;
+            dest.Bottom = rect.Bottom;
+        }
+        if (dest.Bottom > rect.Bottom) {
+            source.Bottom -= dest.Bottom - rect.Bottom;
+            dest.Bottom = rect.Bottom;
+        }
+        canvas.CopyRect(dest, picture, source);
+    } else {
+        const int columns = rect.Width() / bw + 1;
+        const int rows = rect.Height() / bh + 1;
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                TRect d(rect.Left + c * bw, rect.Top + r * bh, rect.Left + (c + 1) * bw, rect.Top + (r + 1) * bh);
+                TRect s(0, 0, bw, bh);
+                if (d.Right > rect.Right) {
+                    s.Right -= d.Right - rect.Right;
+                    d.Right = rect.Right;
+                }
+                if (d.Bottom > rect.Bottom) {
+                    s.Bottom -= d.Bottom - rect.Bottom;
+                    d.Bottom = rect.Bottom;
+                }
+                canvas.CopyRect(d, picture, s);
+            }
+        }
+    }
+}
+
+void DrawResourcePNG(TCanvas& canvas, const QString& resourceName, int x, int y, int width, int height)
+{
+    const QImage& image = ResourceImage(resourceName, ".png");
+    if (!image.isNull())
+        canvas.StretchDraw(TRect(x, y, x + width, y + height), image);
+}
+
+void DrawResourcePNGAligned(TCanvas& canvas, const QString& resourceName, int boxLeft, int boxTop, int boxWidth,
+                            int boxHeight, int horzAlignment, int vertAlignment, int size)
+{
+    int x = boxLeft;
+    if (horzAlignment == 1)
+        x = boxLeft + boxWidth - size;
+    else if (horzAlignment == 2)
+        x = boxLeft + (boxWidth - size) / 2;
+    int y = boxTop;
+    if (vertAlignment == 1)
+        y = boxTop + boxHeight - size;
+    else if (vertAlignment == 2)
+        y = boxTop + (boxHeight - size) / 2;
+    DrawResourcePNG(canvas, resourceName, x, y, size, size);
+}
+
+void DrawResourceBitmap(TCanvas& canvas, const QString& resourceName, int x, int y, int, int)
+{
+    const QImage& image = ResourceImage(resourceName, ".bmp");
+    if (!image.isNull())
+        canvas.Draw(x, y, image);
+}
+
+// ---------------------------------------------------------------------------------------
+// Text
+
+void AssignCanvasFont(TCanvas& canvas, const TFont& font)
+{
+    canvas.Font.Assign(font);
+    // The pixel height is what counts, whatever the canvas's resolution.
+    canvas.Font.SetHeight(font.Height());
+}
+
+void SetCanvasFont(TCanvas& canvas, const QString& fontName, TColor color, int size, TFontStyles style)
+{
+    canvas.Font.Name = fontName;
+    canvas.Font.Color = color;
+    canvas.Font.SetHeight(-size);
+    canvas.Font.Style = style;
+}
+
+void DrawRotatedText(TCanvas& canvas, int x, int y, const QString& text, int angle)
+{
+    canvas.Brush.Style = TBrushStyle::bsClear;
+    canvas.ApplyFont();
+    QPainter* painter = canvas.Painter();
+    const QTransform old = painter->transform();
+    const TPoint penPos = canvas.PenPos();
+    // The text cell turns about its top-left corner, counter-clockwise on the screen.
+    painter->translate(x, y);
+    painter->rotate(-angle);
+    canvas.TextOut(0, 0, text);
+    painter->setTransform(old);
+    canvas.SetPenPos(penPos);
+}
+
+int GetRichTextWidth(TCanvas& canvas, const QString& text)
+{
+    if (!IsRichText(text))
+        return canvas.TextWidth(text);
+
+    const TFontStyles style = canvas.Font.Style;
+    TCharWidths widths(canvas);
+    int width = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 2;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'@' && i + 1 < n) {
+            TFontStyles s = canvas.Font.Style;
+            switch (text[i + 1].unicode()) {
+            case u'd': s = TFontStyles(); break;
+            case u'b': s.Include(TFontStyle::fsBold); break;
+            case u'u': s.Include(TFontStyle::fsUnderline); break;
+            case u'i': s.Include(TFontStyle::fsItalic); break;
+            default: break; // colour codes and unknown letters change no width
+            }
+            if (!(s == canvas.Font.Style)) {
+                canvas.Font.Style = s;
+                widths.StyleChanged();
+            }
+            i += 2;
+            continue;
+        }
+        const qsizetype len = CharLength(text, i);
+        width += widths.Width(QStringView(text).mid(i, len));
+        i += len;
+    }
+    canvas.Font.Style = style;
+    return width;
+}
+
+void WrapTextLines(TCanvas& canvas, const TRect& rect, const QString& text, QStringList& lines, bool wordWrap,
+                   bool wrapRichLines)
+{
+    lines = SplitLines(text);
+    if (!wordWrap)
+        return;
+    const int room = rect.Width() - CellMarginLeft - CellMarginRight;
+    const TFontStyles style = canvas.Font.Style;
+    QStringList wrapped;
+    wrapped.reserve(lines.size());
+    for (const QString& line : std::as_const(lines))
+        WrapLine(canvas, line, room, wrapRichLines, style, wrapped);
+    canvas.Font.Style = style;
+    lines = std::move(wrapped);
+}
+
+void DrawWrappedText(TCanvas& canvas, const TRect& rect, const QString& text, int horzAlignment, int vertAlignment)
+{
+    QStringList lines;
+    WrapTextLines(canvas, rect, text, lines, true, true);
+
+    TRect r = rect;
+    r.Left += 1;
+    r.Top += 1;
+    const int lineHeight = canvas.TextHeight(QStringLiteral("A"));
+    const int block = lineHeight * int(lines.size());
+
+    int y = r.Top + CellMarginTop;
+    if (vertAlignment == 1)
+        y = r.Bottom - block - CellMarginBottom;
+    else if (vertAlignment == 2)
+        y = r.Top + CellMarginTop + (r.Height() - (block + CellMarginTop + CellMarginBottom)) / 2;
+
+    for (const QString& line : std::as_const(lines)) {
+        int x = r.Left;
+        if (horzAlignment == 1)
+            x = r.Right - canvas.TextWidth(line);
+        else if (horzAlignment == 2)
+            x = r.Left + (r.Width() - (canvas.TextWidth(line) + CellMarginRight)) / 2;
+        canvas.TextOut(x, y, line);
+        y += lineHeight;
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// A chart that counts its paints, and row-tree helpers that keep the chart's row lists the
+// way the data controller does (depth first; hidden and filtered subtrees left out of the
+// visible list).
+
+#include <QWidget>
+#include <memory>
+
+#include "ganttbasebars.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+
+class TCountingChart : public TCustomGanttChart {
+public:
+    int Paints = 0;
+
+protected:
+    void DrawChart() override { ++Paints; }
+};
+
+// A chart that is a widget, for the in-place controls: the controls go into its parent.
+class TWidgetChart : public QWidget, public TCustomGanttChart {
+public:
+    explicit TWidgetChart(QWidget* parent) : QWidget(parent) {}
+    int TreeWidthValue = 300;
+    int GetTreeWidth() const override { return TreeWidthValue; }
+};
+
+inline void RebuildRowLists(TCustomGanttChart& chart)
+{
+    chart.AbsoluteRows().clear();
+    chart.VisibleRows().clear();
+    auto add = [&](auto&& self, TGanttRow* row, bool visible) -> void {
+        row->FAbsoluteIndex = chart.AbsoluteRowCount();
+        chart.AbsoluteRows().push_back(row);
+        visible = visible && row->FVisible && !row->FFiltered;
+        if (visible) {
+            row->FVisibleIndex = chart.VisibleRowCount();
+            chart.VisibleRows().push_back(row);
+        }
+        for (auto& child : row->FChilds)
+            self(self, child.get(), visible);
+    };
+    for (auto& row : chart.Rows())
+        add(add, row.get(), true);
+}
+
+inline TGanttRow* AddTopRow(TCustomGanttChart& chart)
+{
+    chart.Rows().push_back(std::make_unique<TGanttRow>(&chart));
+    TGanttRow* row = chart.Rows().back().get();
+    row->FID = chart.RowCount();
+    RebuildRowLists(chart);
+    return row;
+}
+
+// A child of the parent, not yet in the chart's lists.
+inline TGanttRow* AddChildRow(TGanttRow* parent)
+{
+    parent->FChilds.push_back(std::make_unique<TGanttRow>(parent->GetOwner()));
+    TGanttRow* child = parent->FChilds.back().get();
+    child->FParent = parent;
+    child->FLevel = parent->Level() + 1;
+    child->FID = parent->ChildCount();
+    return child;
+}
+
+inline TGanttBaseBar* AddBar(TGanttRow* row, TGanttBarType kind, TDateTime start, TDateTime end)
+{
+    row->FBars.push_back(TGanttRow::CreateBar(kind, row, start, end));
+    return row->FBars.back().get();
+}
