@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ganttcalendar.h"
 #include "ganttdatetext.h"
 #include "gantthelpers.h"
 #include "ganttresources.h"
@@ -30,6 +31,40 @@ TDateTime MondayOfWeek(TDateTime ADate)
 QString Num(int value)
 {
     return QString::number(value);
+}
+
+QString StateWord(bool ANonWorking)
+{
+    return ResStr(ANonWorking ? TResId::rsNonWorkingTime : TResId::rsWorkingTime);
+}
+
+QString StateTag(bool ANonWorking)
+{
+    return ANonWorking ? QStringLiteral("NONWORKING") : QStringLiteral("WORKING");
+}
+
+// The description of a day with an exception: its caption and state when every hour is
+// alike, otherwise one line per run of equal hours ("08:00 - 16:59 Arbeitszeit").
+void SummariseDay(const TDayExWorkingInfoArr& ANonWorking, const QString& ACaption, QString& AStateTag,
+                  QString& ADescription)
+{
+    const bool allOff = std::all_of(ANonWorking.begin(), ANonWorking.end(), [](bool b) { return b; });
+    const bool allOn = std::none_of(ANonWorking.begin(), ANonWorking.end(), [](bool b) { return b; });
+    AStateTag = allOff ? StateTag(true) : (allOn ? StateTag(false) : QString());
+    if (allOff || allOn) {
+        ADescription = QStringLiteral(" '") + ACaption + QStringLiteral("' ") + StateWord(allOff);
+        return;
+    }
+    QStringList lines;
+    int from = 0;
+    for (int h = 1; h <= 24; ++h) {
+        if (h < 24 && ANonWorking[h] == ANonWorking[from])
+            continue;
+        lines << QStringLiteral("%1:00 - %2:59 ").arg(from, 2, 10, QLatin1Char('0')).arg(h - 1, 2, 10, QLatin1Char('0')) +
+                     StateWord(ANonWorking[from]);
+        from = h;
+    }
+    ADescription = lines.join(QStringLiteral("\r\n"));
 }
 
 } // namespace
@@ -188,16 +223,43 @@ void TGanttTimeScale::GetHintInfo(TDateTime ADateTime, QString& ATitle, QString&
         return;
     const auto fmt = [](QStringView format, TDateTime date) { return FormatDateTime(format, date); };
     switch (FVisibleTimeMode) {
-    case tm_::tmHour:
+    case tm_::tmHour: {
         ATitle = ResStr(TResId::rsTimeScaleHour) + u' ' + DateTimeToStr(ADateTime);
-        ADescription = ResStr(TResId::rsWorkingTime);
-        AStateTag = QStringLiteral("WORKING");
+        ADescription = StateWord(false);
+        AStateTag = StateTag(false);
+        TGanttCalendar* calendar = Owner()->BaseCalendar();
+        const TDateTime hour = TruncToHour(ADateTime);
+        const int day = static_cast<int>(DateOf(hour));
+        TBaseDateException* exception = calendar ? calendar->GetException(day, HourOf(hour)) : nullptr;
+        if (exception) {
+            TDayExeptionInfoArr ids{};
+            TDayExWorkingInfoArr nonWorking{};
+            calendar->GetHours2(day, ids, nonWorking);
+            const bool off = nonWorking[static_cast<size_t>(HourOf(hour))];
+            ADescription = u'\'' + exception->GetCaption(hour) + QStringLiteral("' ") + StateWord(off);
+            AStateTag = StateTag(off);
+        }
         break;
-    case tm_::tmDay:
+    }
+    case tm_::tmDay: {
         ATitle = fmt(u"dddd", ADateTime) + u' ' + fmt(u"ddddd", ADateTime);
-        ADescription = ResStr(TResId::rsWorkingTime);
-        AStateTag = QStringLiteral("WORKING");
+        ADescription = StateWord(false);
+        AStateTag = StateTag(false);
+        TGanttCalendar* calendar = Owner()->BaseCalendar();
+        const int day = static_cast<int>(DateOf(ADateTime));
+        // An exception may cover any hour of the day, not only its first.
+        for (int h = 0; calendar && h < 24; ++h) {
+            TBaseDateException* exception = calendar->GetException(day, h);
+            if (!exception)
+                continue;
+            TDayExeptionInfoArr ids{};
+            TDayExWorkingInfoArr nonWorking{};
+            calendar->GetHours2(day, ids, nonWorking);
+            SummariseDay(nonWorking, exception->GetCaption(day + h / 24.0), AStateTag, ADescription);
+            break;
+        }
         break;
+    }
     case tm_::tmWeek: {
         const TDateTime sunday = MondayOfWeek(ADateTime) + 6;
         ATitle = ResStr(TResId::rsTimeScaleWeek) + u' ' + fmt(u"ddd", ADateTime) + u' ' + fmt(u"ddddd", ADateTime) +

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ganttcalendar.h"
 #include "ganttsuite.h"
 #include "gantttimescale.h"
 #include "helperpins.h"
@@ -142,6 +143,41 @@ TEST(TimeScales, HintsTitleTheShownUnit)
     QString title = QStringLiteral("x"), tag = QStringLiteral("x"), description = QStringLiteral("x");
     loose.GetHintInfo(EncodeDate(2024, 10, 7), title, tag, description);
     EXPECT_TRUE(title.isEmpty() && tag.isEmpty() && description.isEmpty());
+}
+
+TEST(TimeScales, HintsOfHoursAndDaysTellTheBaseCalendarsWorkingTime)
+{
+    TPinnedLocale locale("de_DE");
+    PaintCountingChart chart;
+    TGanttCalendar* cal = chart.BaseCalendar();
+    cal->Add()->AddWeekException()->DeclareDayOfTheWeek("WeekEnds7", 7, 7, false);
+    TWeekException* office = cal->Add("Office")->AddWeekException();
+    TDayException* hours = office->AddDayException_DayOfTheWeek("Office hours", 1, 4);
+    hours->DeclareHour("Night", 0, 7, false);
+    hours->DeclareHour("Evening", 17, 23, false);
+    // Fridays only break for lunch: the day's exception does not cover midnight.
+    office->AddDayException_DayOfTheWeek("Friday", 5, 5)->DeclareHour("Lunch", 12, 12, false);
+    TGanttTimeScale* band = chart.GetGanttTimeScale(0);
+
+    struct Case { tm_ Mode; TDateTime Date; const char* Tag; const char* Description; };
+    const Case cases[] = {
+        {tm_::tmDay, EncodeDate(2024, 10, 7), "",
+         "00:00 - 07:59 Arbeitsfreie Zeit\r\n08:00 - 16:59 Arbeitszeit\r\n17:00 - 23:59 Arbeitsfreie Zeit"},
+        {tm_::tmDay, EncodeDate(2024, 10, 11), "",
+         "00:00 - 11:59 Arbeitszeit\r\n12:00 - 12:59 Arbeitsfreie Zeit\r\n13:00 - 23:59 Arbeitszeit"},
+        {tm_::tmDay, EncodeDate(2024, 10, 13), "NONWORKING", " 'WeekEnds7' Arbeitsfreie Zeit"},
+        {tm_::tmDay, EncodeDate(2024, 10, 12), "WORKING", "Arbeitszeit"},
+        {tm_::tmHour, EncodeDateTime(2024, 10, 7, 7, 30, 0, 0), "NONWORKING", "'Night' Arbeitsfreie Zeit"},
+        {tm_::tmHour, EncodeDateTime(2024, 10, 11, 12, 0, 0, 0), "NONWORKING", "'Lunch' Arbeitsfreie Zeit"},
+        {tm_::tmHour, EncodeDateTime(2024, 10, 7, 10, 0, 0, 0), "WORKING", "Arbeitszeit"},
+    };
+    for (const Case& c : cases) {
+        band->SetTimeMode(c.Mode);
+        QString title, tag, description;
+        band->GetHintInfo(c.Date, title, tag, description);
+        EXPECT_EQ(tag, QString::fromUtf8(c.Tag)) << c.Description;
+        EXPECT_EQ(description, QString::fromUtf8(c.Description));
+    }
 }
 
 TEST(TimeScales, TheVisibleUnitMovesWithTheViewWithinHourToYear)
