@@ -60,7 +60,8 @@ void SummariseDay(const TDayExWorkingInfoArr& ANonWorking, const QString& ACapti
     for (int h = 1; h <= 24; ++h) {
         if (h < 24 && ANonWorking[h] == ANonWorking[from])
             continue;
-        lines << QStringLiteral("%1:00 - %2:59 ").arg(from, 2, 10, QLatin1Char('0')).arg(h - 1, 2, 10, QLatin1Char('0')) +
+        const QChar zero = QLatin1Char('0');
+        lines << QStringLiteral("%1:00 - %2:59 ").arg(from, 2, 10, zero).arg(h - 1, 2, 10, zero) +
                      StateWord(ANonWorking[from]);
         from = h;
     }
@@ -167,9 +168,11 @@ QString TGanttTimeScale::GetUnitText(TGanttChartTimeMode ATimeMode, TDateTime AD
         }
     case tm_::tmWeek:
         switch (FTimeFormat) {
-        case tmf::tmfWeekYear: return Num(WeekOfTheYear(ADateTime)) + QStringLiteral(". ") + ResStr(TResId::rsCalendarWeekPrefix);
+        case tmf::tmfWeekYear:
+            return Num(WeekOfTheYear(ADateTime)) + QStringLiteral(". ") + ResStr(TResId::rsCalendarWeekPrefix);
         case tmf::tmfWeekYearNr: return Num(WeekOfTheYear(ADateTime));
-        case tmf::tmfWeekMonth: return Num(WeekOfTheMonth(ADateTime)) + QStringLiteral(". ") + ResStr(TResId::rsWeekPrefix);
+        case tmf::tmfWeekMonth:
+            return Num(WeekOfTheMonth(ADateTime)) + QStringLiteral(". ") + ResStr(TResId::rsWeekPrefix);
         case tmf::tmfWeekMonthNr: return Num(WeekOfTheMonth(ADateTime));
         default: return FormatDateTime(u"ddddd", MondayOfWeek(ADateTime));
         }

@@ -6,6 +6,7 @@
 
 #include "mathutil.h"
 #include "ganttoptions.h"
+#include "ganttrows.h"
 #include "ganttsuite.h"
 #include "gantttimescale.h"
 
@@ -381,6 +382,9 @@ TDateTime TCustomTimeAxisView::GetDate(int AX) const
     const TUnitGrid grid(FStartDate, FTimeMode, FDaySpace);
     const int64_t cw = FGanttCellWidth;
     const int64_t unit = (AX + cw - 1) / cw;  // the column that holds AX, counted from 1
+    // Columns after the one that holds the end of the range stand for its end.
+    if (FStartDate >= MaxDate || unit > grid.IndexAfter(MaxDate))
+        return MaxDate;
     const TDateTime from = grid.Boundary(unit - 1);
     const TDateTime to = grid.Boundary(unit);
     return ClampDate(from + (to - from) * static_cast<double>(AX - (unit - 1) * cw) / static_cast<double>(cw));
@@ -393,6 +397,27 @@ int TCustomTimeAxisView::GetUnitCount(TDateTime AFrom, TDateTime ATo) const
     if (!(to > from))
         return 0;
     return static_cast<int>(TUnitGrid(from, FTimeMode, FDaySpace).IndexAfter(to));
+}
+
+TDateTime TCustomTimeAxisView::GetFirstBarStart() const
+{
+    TDateTime first = 0;
+    if (FOwner)
+        for (const TGanttRow* row : FOwner->AbsoluteRows()) {
+            const TDateTime start = row->GetStartDate();
+            if (start > 0 && (first == 0 || start < first))
+                first = start;
+        }
+    return first;
+}
+
+TDateTime TCustomTimeAxisView::GetLastBarEnd() const
+{
+    TDateTime last = 0;
+    if (FOwner)
+        for (const TGanttRow* row : FOwner->AbsoluteRows())
+            last = std::max(last, row->GetEndDate());
+    return last;
 }
 
 void TCustomTimeAxisView::SetTimeMode(TGanttChartTimeMode Value)

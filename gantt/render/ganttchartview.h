@@ -156,6 +156,11 @@ public:
     // Units from the start of the unit that holds AFrom until one starts at or after ATo.
     int GetUnitCount(TDateTime AFrom, TDateTime ATo) const;
 
+    // The earliest positive start and the latest end over the bars of all rows; 0 without
+    // such a bar.
+    TDateTime GetFirstBarStart() const;
+    TDateTime GetLastBarEnd() const;
+
 protected:
     // The mapping changes: recorded time-scale units are stale.
     void ClearTimeScaleUnits() const;

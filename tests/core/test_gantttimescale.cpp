@@ -113,7 +113,8 @@ TEST(TimeScales, ADisplayFormatReplacesTheTimeFormatInEveryUnit)
         EXPECT_EQ(band.GetUnitText(tm_::tmHour, EncodeDateTime(2031, 6, 1, hour, 0, 0, 0)), QStringLiteral("2031"));
     // A format read from a file is only ever interpreted by our own formatter.
     band.SetDisplayFormat(QStringLiteral("%s%n%p%x 'KW' ww"));
-    EXPECT_EQ(band.GetUnitText(tm_::tmDay, EncodeDateTime(2031, 6, 1, 10, 20, 30, 0)), QStringLiteral("%30%20%p%x KW ww"));
+    EXPECT_EQ(band.GetUnitText(tm_::tmDay, EncodeDateTime(2031, 6, 1, 10, 20, 30, 0)),
+              QStringLiteral("%30%20%p%x KW ww"));
 }
 
 TEST(TimeScales, HintsTitleTheShownUnit)
