@@ -27,6 +27,8 @@ TGanttChart::TGanttChart(QWidget* parent)
 TGanttChart::~TGanttChart()
 {
     BeginDestroying();
+    // Rows go first, while the views they may ask still exist.
+    FreeRows();
 }
 
 int TGanttChart::GetTreeWidth() const
