@@ -5,9 +5,11 @@
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
 #include "ganttcolumns.h"
+#include "ganttdatelines.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "gantttextbars.h"
+#include "gantttimescale.h"
 #include "humanresource.h"
 #include "pertchartview.h"
 
@@ -29,11 +31,17 @@ TCustomGanttChart::TCustomGanttChart()
         if (!FDestroying)
             FHumanResource->TaskBarEntered(guid);
     };
+    FTimeScales = std::make_unique<TGanttTimeScales>(this);
+    FDateLines = std::make_unique<TGanttDateLines>(this);
     FOptionsView = std::make_unique<TGanttOptionsView>(this);
     FOptionsSelection = std::make_unique<TGanttOptionsSelection>(this);
     FOptionsBehavior = std::make_unique<TGanttOptionsBehaviour>(this);
     FOptionsSchedule = std::make_unique<TGanttOptionsSchedule>(this);
     FBaseCalendar = std::make_unique<TGanttCalendar>(this);
+    // A new chart has one band; adding it paints nothing.
+    const bool blocked = BlockUpdate();
+    FTimeScales->Add();
+    EndBlockUpdate(blocked);
 }
 
 TCustomGanttChart::~TCustomGanttChart()
@@ -42,6 +50,8 @@ TCustomGanttChart::~TCustomGanttChart()
     // Rows and cells call back into the chart and its columns while they are freed.
     FreeRows();
     FColumns.reset();
+    FTimeScales.reset();
+    FDateLines.reset();
     FRowCalendarRepository.reset();
     FPertChartView.reset();
     FDcaChartView.reset();
@@ -241,5 +251,19 @@ void TCustomGanttChart::ApplyDefaultBarOptions(TGanttBaseBar* ABar, const TGantt
             bar->SetTaskNameFont(aoa->TaskNameFont());
             bar->SetShowTaskName(aoa->ShowTaskName);
         }
+    }
+}
+
+TGanttTimeScale* TCustomGanttChart::GetGanttTimeScale(int I) const
+{
+    return FTimeScales->GetItem(I);
+}
+
+void TCustomGanttChart::ClearTimeScaleUnits()
+{
+    for (int i = 0; i < FTimeScales->Count(); ++i) {
+        TGanttTimeScale* band = FTimeScales->Items(i);
+        band->SetHotTimeScaleUnitRect(TRect());
+        band->ClearTimeUnits();
     }
 }

@@ -30,6 +30,9 @@ class TGanttDefaultBarOptions;
 class THumanResource;
 class TPertChartView;
 class TDCAChartView;
+class TGanttTimeScale;
+class TGanttTimeScales;
+class TGanttDateLines;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
@@ -167,6 +170,16 @@ public:
     virtual bool GanttViewXFromDate(TDateTime ADate, int& AX) const { return false; }
     virtual bool GanttViewFixScrollRange(TDateTime& AStart, TDateTime& AEnd) const { return false; }
 
+    // --- Time scales and date lines ------------------------------------------------------
+    TGanttTimeScales* TimeScales() const { return FTimeScales.get(); }
+    TGanttDateLines* DateLines() const { return FDateLines.get(); }
+    // The collection's range check applies (std::out_of_range).
+    TGanttTimeScale* GetGanttTimeScale(int I) const;
+    // Every band forgets its hot unit and the units it recorded, before the axis moves.
+    void ClearTimeScaleUnits();
+    // The Gantt view's unit; a band records it when its own unit is set.
+    virtual TGanttChartTimeMode GanttViewTimeMode() const { return TGanttChartTimeMode::tmDay; }
+
     // --- Hooks of the control --------------------------------------------------------------
     // Width of the grid part; the control derives it from its own width.
     virtual int GetTreeWidth() const { return 0; }
@@ -219,6 +232,8 @@ protected:
     std::unique_ptr<THumanResource> FHumanResource;
     std::unique_ptr<TPertChartView> FPertChartView;
     std::unique_ptr<TDCAChartView> FDcaChartView;
+    std::unique_ptr<TGanttTimeScales> FTimeScales;
+    std::unique_ptr<TGanttDateLines> FDateLines;
 
     std::unique_ptr<TGanttOptionsView> FOptionsView;
     std::unique_ptr<TGanttOptionsSelection> FOptionsSelection;
