@@ -874,9 +874,13 @@ void THumanResource::TaskBarLeft(const TGUID& ABarGUID)
     std::unordered_set<THuman*> people;
     for (const TBarAssignment& a : assignments)
         people.insert(a.Human);
+    FKeepAssignmentIndex = true;
     for (THuman* human : people)
         while (human->AssignmentTasks()->DeleteByTaskBarGUID(ABarGUID)) {
         }
+    FKeepAssignmentIndex = false;
+    // The other bars' entries point to assignments that stay where they are.
+    FAssignmentIndex.erase(ABarGUID);
 }
 
 void THumanResource::TaskBarEntered(const TGUID& ABarGUID)

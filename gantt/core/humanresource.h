@@ -409,7 +409,11 @@ protected:
 private:
     friend class THuman;
     friend class TAssignmentTasks;
-    void AssignmentsChanged() { FAssignmentIndexValid = false; }
+    void AssignmentsChanged()
+    {
+        if (!FKeepAssignmentIndex)
+            FAssignmentIndexValid = false;
+    }
     int64_t NextAssignmentOrder() { return ++FAssignmentOrder; }
     THuman* FindByID(int AID) const;
     const std::unordered_map<TGUID, std::vector<TBarAssignment>>& AssignmentIndex() const;
@@ -432,5 +436,8 @@ private:
     // first question after a change.
     mutable std::unordered_map<TGUID, std::vector<TBarAssignment>> FAssignmentIndex;
     mutable bool FAssignmentIndexValid = false;
+    // Set while the assignments of one bar are taken out: the index then only loses that
+    // bar's entry, so that deleting many bars does not rebuild it for each.
+    bool FKeepAssignmentIndex = false;
     std::unordered_map<TGUID, std::vector<TKeptAssignment>> FKeptAssignments;
 };

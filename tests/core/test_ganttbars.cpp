@@ -477,6 +477,36 @@ TEST(GanttBars, HintShowsTheLastDayOnlyWhenSnappingToDays)
     EXPECT_EQ(position, (TPoint{-1, -1}));
 }
 
+TEST(GanttBars, RowsWriteDurationsInTheirDisplayModeWithTwoDecimals)
+{
+    TPinnedLocale locale("de_DE");
+    TCountingChart chart;
+    TGanttRow* row = AddTopRow(chart);
+    using M = TSpinDurationMode;
+    struct Case {
+        M mode;
+        double days;
+        double number;
+        QString text;
+    } cases[] = {
+        {M::dmDays, 3.5, 3.5, QStringLiteral("3,5 ") + ResStr(TResId::rsUnitDays)},
+        {M::dmDays, 1, 1, QStringLiteral("1 ") + ResStr(TResId::rsUnitDay)},
+        {M::dmDays, 0.5, 0.5, QStringLiteral("0,5 ") + ResStr(TResId::rsUnitDay)},
+        {M::dmDays, 0.125, 0.12, QStringLiteral("0,12 ") + ResStr(TResId::rsUnitDay)},  // half to even
+        {M::dmHours, 1.5, 36, QStringLiteral("36 ") + ResStr(TResId::rsUnitHours)},
+        {M::dmWeeks, 7, 1, QStringLiteral("1 ") + ResStr(TResId::rsUnitWeek)},
+        {M::dmWeeks, 10, 1.43, QStringLiteral("1,43 ") + ResStr(TResId::rsUnitWeeks)},
+    };
+    for (const Case& c : cases) {
+        row->SetDurationDisplayMode(c.mode);
+        double number = 0;
+        QString text;
+        row->FormatDuration(c.days, number, text);
+        EXPECT_DOUBLE_EQ(number, c.number);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
 TEST(GanttBars, DurationTextsOfTheRowsCellsKeepTheirDecimals)
 {
     EXPECT_EQ(LeadingNumberText(QStringLiteral("3,5 Tage")), QStringLiteral("3,5"));
