@@ -266,7 +266,7 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
     FOpActive = ASource.FOpActive;
     FOpActiveConn = ASource.FOpActiveConn;
     FOpActiveSumBar = ASource.FOpActiveSumBar;
-    FSelected = ASource.FSelected;
+    Selected = ASource.Selected;
     FCheckCollision = ASource.FCheckCollision;
     FHasOpBarRef = ASource.FHasOpBarRef;
     FOpBarRefGUID = ASource.FOpBarRefGUID;

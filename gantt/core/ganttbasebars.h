@@ -178,8 +178,6 @@ public:
     // --- Appearance and state ------------------------------------------------------------
     bool HotTracked() const { return FHotTracked; }
     void SetHotTracked(bool Value) { FHotTracked = Value; }
-    bool Selected() const { return FSelected; }
-    void SetSelected(bool Value) { FSelected = Value; }
     // A locked ("fixiert") bar keeps its dates whatever moves it.
     bool Locked() const { return FLocked; }
     void SetLocked(bool Value) { FLocked = Value; }
@@ -278,6 +276,8 @@ public:
     TGanttBarIndex* BarIndex() const { return FBarIndex; }
     virtual void SetBarIndex(TGanttBarIndex* AIndex);
 
+    bool Selected = false;
+
     // Fields the drag operations, link scheduling, the critical path and the painters read
     // and write directly.
     TDateTime FOpStart = 0;      // start when the drag began
@@ -315,7 +315,6 @@ protected:
     bool FHotTracked = false;
     TColor FColor = clRed;
     QString F_DEBUG_CAP;
-    bool FSelected = false;
     bool FLocked = false;
     int FHeight = 18;
     bool FHint = true;

@@ -60,6 +60,11 @@ TGanttRow::TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex)
     AppendColumnCells();
 }
 
+TGanttRow::TGanttRow(TCustomGanttChart* AOwner, TNoCells)
+    : TGanttRow(AOwner, AOwner ? AOwner->BarIndex() : nullptr, TNoCells{})
+{
+}
+
 TGanttRow::TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex, TNoCells)
     : FOwner(AOwner), FBarIndex(ABarIndex)
 {
@@ -438,18 +443,18 @@ std::unique_ptr<TGanttBaseBar> TGanttRow::CopyBar(const TGanttBaseBar& ASource, 
 void TGanttRow::DeselectBars()
 {
     for (const auto& bar : FBars)
-        bar->SetSelected(false);
+        bar->Selected = false;
     if (FPertBar)
-        FPertBar->SetSelected(false);
+        FPertBar->Selected = false;
     if (FDcaBar) {
-        FDcaBar->SetSelected(false);
-        FDcaBar->DCAStartCircleNode()->SetSelected(false);
-        FDcaBar->DCAEndCircleNode()->SetSelected(false);
+        FDcaBar->Selected = false;
+        FDcaBar->DCAStartCircleNode()->Selected = false;
+        FDcaBar->DCAEndCircleNode()->Selected = false;
     }
     if (FAOABar) {
-        FAOABar->SetSelected(false);
-        FAOABar->AOAStartCircleNode()->SetSelected(false);
-        FAOABar->AOAEndCircleNode()->SetSelected(false);
+        FAOABar->Selected = false;
+        FAOABar->AOAStartCircleNode()->Selected = false;
+        FAOABar->AOAEndCircleNode()->Selected = false;
     }
 }
 

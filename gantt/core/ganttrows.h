@@ -294,6 +294,8 @@ public:
 private:
     // A row for a copy: Assign brings its cells.
     struct TNoCells {};
+    // Bars register in the chart's index, or in the one given.
+    TGanttRow(TCustomGanttChart* AOwner, TNoCells);
     TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex, TNoCells);
     // The row's repaint request.
     void Changed();
