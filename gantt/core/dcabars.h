@@ -88,6 +88,7 @@ public:
     void SetText(const QString& Value) { FText = Value; }
     // The activity's own width (not the base pixel width of multi-row bars).
     int GetWidth() const { return FActivityWidth; }
+    int Width() const { return FActivityWidth; }
     void SetWidth(int Value) { FActivityWidth = Value; }
     void SetWidthAll(int AWidth) { FActivityWidth = AWidth; }
     TDcaBarType DcaBarType() const { return FDcaBarType; }

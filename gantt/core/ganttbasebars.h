@@ -276,6 +276,7 @@ public:
     TGanttBarIndex* BarIndex() const { return FBarIndex; }
     virtual void SetBarIndex(TGanttBarIndex* AIndex);
 
+    // The bar is selected.
     bool Selected = false;
 
     // Fields the drag operations, link scheduling, the critical path and the painters read

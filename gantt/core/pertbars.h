@@ -100,6 +100,7 @@ public:
     // A node made of sections is as wide as its widest stacked section; a node with dates
     // has a width of its own (not the base pixel width of multi-row bars).
     int GetWidth() const;
+    int Width() const { return GetWidth(); }
     void SetWidth(int Value) { FNodeWidth = Value; }
     // The node's own width and the three stacked sections := AWidth, the list section
     // := AWidth - 10 (not below 0).
