@@ -310,6 +310,14 @@ void TGanttBaseBar::SetEndDate(TDateTime Value)
         FEndDate = Value;
 }
 
+void TGanttBaseBar::SetDates(TDateTime AStart, TDateTime AEnd)
+{
+    if (FLocked)
+        return;
+    FStartDate = AStart;
+    FEndDate = AEnd;
+}
+
 TGanttCalendar* TGanttBaseBar::Calendar() const
 {
     if (FRow)

@@ -160,6 +160,9 @@ public:
     // The setters ignore a locked bar.
     virtual void SetStartDate(TDateTime Value);
     virtual void SetEndDate(TDateTime Value);
+    // Both dates in one step, so that a far move is never measured against the other old
+    // date. A locked bar keeps its dates.
+    void SetDates(TDateTime AStart, TDateTime AEnd);
     // The virtual end: kinds that draw to another date than the stored end override it.
     virtual TDateTime GetEndDate() const { return FEndDate; }
     TDateTime EndDate() const { return GetEndDate(); }

@@ -13,6 +13,7 @@
 #include "datetime.h"
 #include "ganttconsts.h"
 #include "geometry.h"
+#include "guid.h"
 #include "object.h"
 
 class TCustomGanttChart;
@@ -164,6 +165,72 @@ public:
     TGanttSummaryBar* GetSummaryBar() const;
     TGanttSummaryBar* SummaryBar() const { return GetSummaryBar(); }
     TGanttSummaryBar* GetOpSummaryBar() const;
+
+    // --- Drag copies ------------------------------------------------------------------------
+    // While a mouse operation runs, the row holds copies of its bars; only the copies move,
+    // the painters draw them beside the real bars, and at the release the copies are
+    // committed to the real bars or freed.
+
+    // A copy of every bar, and of the PERT node, DCA activity and AOA activity, each knowing
+    // its start, end, working duration and the real bar it stands for. Earlier copies go.
+    void CreateOpBars();
+    // The only copy is one of ABar when it is a bar of this row; otherwise no copy.
+    void CreateOpBarOfBar(TGanttBaseBar* ABar);
+    // The only copy is a copy of ABar (of any row) made for this row.
+    void CreateChangeRowOpBar(TGanttBaseBar* ABar);
+    // A bar that spans rows enters this row: its copy here takes ABar's values, or a new copy
+    // is made.
+    void AddMultiRowOpBar(TGanttBaseBar* ABar);
+    // Frees the last copy with that GUID.
+    void RemoveOpBarByGUID(const TGUID& AGUID);
+    // A new summary copy from the earlier to the later date.
+    TGanttSummaryBar* AddOpSummaryBar(TDateTime AStartDate, TDateTime AEndDate);
+    void ClearOpBars();
+    void FreeOpPertBar();
+    void FreeOpDcaBar();
+    void FreeOpAOABar();
+    // The drag marks of every real bar cleared.
+    void ResetOpActiveFlags();
+    // Each real bar takes the values of its copy (the copy with its GUID) in place, so that
+    // every reference to it stays good; a real bar without a copy stays as it is, unless its
+    // copy was moved into another row (that row takes the bar over). A copy without a real
+    // bar becomes a new bar. The network bars take their copies' values. The copies stay.
+    void CommitOpBars();
+
+    // Queries over the copies and the real bars of the kinds in ABarSet.
+    int OpBarCount(TGanttBarTypeSet ABarSet) const;
+    // The earliest start above 0 (0 for none) and the latest virtual end of the copies.
+    TDateTime GetOpStartDate(TGanttBarTypeSet ABarSet) const;
+    TDateTime GetOpEndDate(TGanttBarTypeSet ABarSet) const;
+    // Sums of the calendar durations (end - start) and of the working durations.
+    double OpDurationSum(TGanttBarTypeSet ABarSet) const;
+    double OpEffectiveDurationSum(TGanttBarTypeSet ABarSet) const;
+    double DurationSum(TGanttBarTypeSet ABarSet) const;
+    double EffectiveDurationSum(TGanttBarTypeSet ABarSet) const;
+
+    // --- Collisions ---------------------------------------------------------------------------
+    // Bars that span rows never collide, nor does a task bar with a progress bar.
+    static bool BarTypesCollide(TGanttBarType ABarType, TGanttBarType AOtherType);
+    // Whether a bar of kind ABarType from AStartDate to AEndDate would overlap a bar of the row
+    // that takes part in collision tests (FCheckCollision), other than the bar with
+    // AExceptBar's GUID; touching at an end does not count. The colliding bars are listed
+    // once each and marked hot.
+    bool CheckBarCollision(std::vector<TGanttBaseBar*>& ACollisionBars, const TGanttBaseBar* AExceptBar,
+                           TDateTime AStartDate, TDateTime AEndDate, TGanttBarType ABarType);
+    // The same over the copies that are being dragged (FOpActive), other than AExceptBar
+    // itself; nothing is marked.
+    bool CheckOpBarCollision(std::vector<TGanttBaseBar*>& ACollisionBars, const TGanttBaseBar* AExceptBar,
+                             TDateTime AStartDate, TDateTime AEndDate, TGanttBarType ABarType) const;
+
+    // --- Automatic cells ------------------------------------------------------------------------
+    // The row's automatic start, end and duration cells from its bars, or from the copies while
+    // there are copies (with the difference to the real values).
+    void RefreshAutoValues() { UpdateAutoValues(); }
+    void UpdateAutoValues();
+    void UpdateAutoStartCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars);
+    void UpdateAutoEndCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars);
+    void UpdateAutoDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars);
+    void UpdateAutoWorkDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars);
 
     // --- Network bars -------------------------------------------------------------------------
     // The row's PERT node, DCA activity and AOA activity, owned; a setter frees the one it

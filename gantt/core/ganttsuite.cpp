@@ -171,6 +171,12 @@ void TCustomGanttChart::Loaded()
 
 void TCustomGanttChart::RefreshCriticalPath() {}
 
+void TCustomGanttChart::SetBarInfoPanelError(bool AError, const QString& AText)
+{
+    FBarInfoPanelError = AError;
+    FBarInfoPanelErrorText = AError ? AText : QString();
+}
+
 void TCustomGanttChart::DoDataModified(TObject* Sender, const QString& Action)
 {
     Modified = true;

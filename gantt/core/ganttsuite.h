@@ -183,6 +183,18 @@ public:
     // --- Hooks of the control --------------------------------------------------------------
     // Width of the grid part; the control derives it from its own width.
     virtual int GetTreeWidth() const { return 0; }
+    // Client x where the chart area begins: right of the grid and the splitter.
+    virtual int ChartAreaLeft() const { return GetTreeWidth(); }
+    // The Gantt view's date at a client x (StartDate left of the chart area); False while
+    // the chart has no Gantt view.
+    virtual bool GanttViewDateAbs(int AX, TDateTime& ADate) const { return false; }
+
+    // --- The bar info panel's error line -----------------------------------------------------
+    // A drag or a link that cannot move a bar says why; the control shows the text in its info
+    // panel, and the model keeps the last one.
+    virtual void SetBarInfoPanelError(bool AError, const QString& AText);
+    bool BarInfoPanelError() const { return FBarInfoPanelError; }
+    const QString& BarInfoPanelErrorText() const { return FBarInfoPanelErrorText; }
     // A cell is being freed: the in-place editor drops its reference to it.
     virtual void TreeEditorDestroyObjCheck(const TObject* ACell) {}
     // Copies the hot colours into the scroll bars' styles; the control overrides it.
@@ -216,6 +228,8 @@ protected:
     bool FLoading = false;
     bool FDestroying = false;
     bool FIsPrinting = false;
+    bool FBarInfoPanelError = false;
+    QString FBarInfoPanelErrorText;
     int FHeaderHeight = 40;
     int FTableHeight = 0;
     TColor FColor = 0xFFFFFF;

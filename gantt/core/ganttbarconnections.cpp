@@ -1,0 +1,609 @@
+#include "ganttbarconnections.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dcabars.h"
+#include "ganttbasebars.h"
+#include "ganttcalendar.h"
+#include "ganttoptions.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+#include "ganttsummarybar.h"
+
+namespace {
+
+using bc = TBarConnectionType;
+
+// The walk of a moved bar onto working time gives up after a year of steps: a calendar
+// without working time must not hang the program.
+constexpr int WorkingTimeWalkDays = 366;
+// The last moment inside a bar that the end walk probes.
+constexpr double EndProbe = 0.01;
+
+TGanttBaseBar* FindBar(const TCustomGanttChart* AOwner, const TGUID& AGUID, bool AOp)
+{
+    if (!AOwner)
+        return nullptr;
+    return AOp ? AOwner->FindOpBarByGUID(AGUID) : AOwner->FindBarByGUID(AGUID);
+}
+
+// Types whose predecessor side is its end, and whose successor side is its start.
+bool FromEnd(bc AType)
+{
+    return AType == bc::bcFinishToStart || AType == bc::bcFinishToFinish;
+}
+
+bool AtStart(bc AType)
+{
+    return AType == bc::bcFinishToStart || AType == bc::bcStartToStart;
+}
+
+bool KnownType(bc AType)
+{
+    return AType == bc::bcFinishToStart || AType == bc::bcStartToFinish || AType == bc::bcStartToStart ||
+           AType == bc::bcFinishToFinish;
+}
+
+// Working time from A to B in the bar's calendar, negative when B lies before A.
+double SignedWorkingTime(const TGanttBaseBar* ABar, TDateTime A, TDateTime B)
+{
+    TGanttCalendar* calendar = ABar->Calendar();
+    const double time = calendar ? calendar->GetWorkingTime2(A, B) : std::abs(B - A);
+    return B < A ? -time : time;
+}
+
+// Where a link places the side of the moved bar that it binds, for the target date T: starts
+// are snapped as starts; the predecessor's end of a finish-to-start link as an end; the other
+// ends lie at T itself.
+TDateTime PlacedDate(bc AType, bool AForward, bool APlaceStart, TSnapToTimeMode AMode, TDateTime T)
+{
+    if (APlaceStart)
+        return SnapStartDate(AMode, T);
+    if (AType == bc::bcFinishToStart && !AForward)
+        return SnapEndDate(AMode, T);
+    return T;
+}
+
+// One link between two placed bars, seen from the bar that drives it.
+struct TLinkView {
+    bc Type;
+    bool Forward;
+    TDateTime PredSide;
+    TDateTime SuccSide;
+    TDateTime T;          // where the rule puts the moved bar's bound side
+    TDateTime Compared;   // where that side is now
+    bool PlaceStart;      // the moved bar's bound side is its start
+    TDateTime Placed;     // where a move would put that side
+};
+
+TLinkView ViewLink(const TBarConnection& AConnection, bool AForward, const TGanttBaseBar* ADriver,
+                   const TGanttBaseBar* APred, const TGanttBaseBar* ASucc, TSnapToTimeMode AMode)
+{
+    TLinkView v;
+    v.Type = AConnection.ConnectionType();
+    v.Forward = AForward;
+    v.PredSide = FromEnd(v.Type) ? APred->GetEndDate() : APred->StartDate();
+    v.SuccSide = AtStart(v.Type) ? ASucc->StartDate() : ASucc->GetEndDate();
+    const double lag = AConnection.MinDistance();
+    if (AForward)
+        v.T = lag != 0 ? ADriver->AddEffective(v.PredSide, lag) : v.PredSide;
+    else
+        v.T = lag != 0 ? ADriver->SubtEffective(v.SuccSide, lag) : v.SuccSide;
+    v.Compared = AForward ? v.SuccSide : v.PredSide;
+    v.PlaceStart = AForward ? AtStart(v.Type) : !FromEnd(v.Type);
+    v.Placed = PlacedDate(v.Type, AForward, v.PlaceStart, AMode, v.T);
+    return v;
+}
+
+// A fixed link holds when the working time between its two sides is its lag, or when the
+// bound side lies where a move would put it anyway (snapping may keep it off the exact lag).
+bool FixedLinkHolds(const TBarConnection& AConnection, const TLinkView& v, const TGanttBaseBar* APred)
+{
+    if (std::abs(v.Compared - v.Placed) <= LinkDateTolerance)
+        return true;
+    return std::abs(SignedWorkingTime(APred, v.PredSide, v.SuccSide) - AConnection.MinDistance()) <=
+           LinkDateTolerance;
+}
+
+bool LinkBroken(const TBarConnection& AConnection, const TLinkView& v, const TGanttBaseBar* APred)
+{
+    if (AConnection.DistanceFixed())
+        return !FixedLinkHolds(AConnection, v, APred);
+    return v.Forward ? v.T > v.Compared + LinkDateTolerance : v.T < v.Compared - LinkDateTolerance;
+}
+
+// Moves a bar's start forward and its end backward until each lies in working time, in steps
+// of a day (days snapping) or an hour. A milestone only walks its start: its end follows it.
+void WalkToWorkingTime(TGanttBaseBar* ABar, TSnapToTimeMode AMode)
+{
+    TGanttCalendar* calendar = ABar->Calendar();
+    if (!calendar || !ABar->Row())
+        return;
+    const double step = AMode == TSnapToTimeMode::sttDays ? 1.0 : OneHour;
+    const int limit = static_cast<int>(WorkingTimeWalkDays / step);
+    const bool milestone = ABar->BarType() == TGanttBarType::btMileStoneBar;
+    TDateTime b = ABar->StartDate();
+    for (int i = 0; i < limit && (b < ABar->GetEndDate() || milestone) && !calendar->IsWorking(b); ++i)
+        b += step;
+    if (milestone) {
+        ABar->SetDates(b, b);
+        return;
+    }
+    ABar->SetStartDate(b);
+    b = ABar->GetEndDate();
+    for (int i = 0; i < limit && b > ABar->StartDate() && !calendar->IsWorking(b - EndProbe); ++i)
+        b -= step;
+    ABar->SetEndDate(b);
+}
+
+} // namespace
+
+// --- TBarConnection ----------------------------------------------------------------------------
+
+TBarConnection::TBarConnection(TCustomGanttChart* AOwner, const TGanttBaseBar* ABarFrom, const TGanttBaseBar* ABarTo,
+                               TBarConnectionType AConnectionType)
+    : FOwner(AOwner),
+      FBarFromGUID(ABarFrom ? ABarFrom->GUID() : TGUID()),
+      FBarToGUID(ABarTo ? ABarTo->GUID() : TGUID()),
+      FConnectionType(AConnectionType)
+{
+}
+
+TBarConnection::~TBarConnection()
+{
+    FPoints.clear();
+    if (FOwner)
+        FOwner->DestroyObjCheck(this);
+}
+
+void TBarConnection::Assign(const TBarConnection& ASource)
+{
+    if (&ASource == this)
+        return;
+    FBarFromGUID = ASource.FBarFromGUID;
+    FBarToGUID = ASource.FBarToGUID;
+    FConnectionType = ASource.FConnectionType;
+    FOpActive = ASource.FOpActive;
+    FMinDistance = ASource.FMinDistance;
+    FDistanceFixed = ASource.FDistanceFixed;
+    FDoNotRessolve = ASource.FDoNotRessolve;
+    FIsPartOfCriticalPath = ASource.FIsPartOfCriticalPath;
+    FColor = ASource.FColor;
+    FSelected = ASource.FSelected;
+}
+
+std::unique_ptr<TBarConnection> TBarConnection::NewOfSameKind(TCustomGanttChart* AOwner) const
+{
+    return std::make_unique<TBarConnection>(AOwner, nullptr, nullptr, FConnectionType);
+}
+
+TGanttBaseBar* TBarConnection::BarFrom() const
+{
+    return FindBar(FOwner, FBarFromGUID, FIsOpConnection);
+}
+
+TGanttBaseBar* TBarConnection::BarTo() const
+{
+    return FindBar(FOwner, FBarToGUID, FIsOpConnection);
+}
+
+TGanttBaseBar* TBarConnection::BarFrom2(const TGUID& BarFromGUID1) const
+{
+    return FindBar(FOwner, BarFromGUID1, false);
+}
+
+TGanttBaseBar* TBarConnection::BarTo2(const TGUID& BarToGUID1) const
+{
+    return FindBar(FOwner, BarToGUID1, false);
+}
+
+bool TBarConnection::GetValid() const
+{
+    const TGanttBaseBar* from = BarFrom();
+    const TGanttBaseBar* to = BarTo();
+    // A drag copies only some bars; a link of a copy whose other bar has none holds.
+    if (!from || !to)
+        return FIsOpConnection;
+    if (!KnownType(FConnectionType))
+        return true;
+    const TLinkView v = ViewLink(*this, true, from, from, to, ChartSnapToTime(FOwner));
+    if (FDistanceFixed)
+        return FixedLinkHolds(*this, v, from);
+    return v.T <= v.SuccSide + LinkDateTolerance;
+}
+
+bool TBarConnection::HitTest(int X, int Y) const
+{
+    if (FPoints.size() < 2)
+        return false;
+    for (size_t i = 1; i < FPoints.size(); ++i) {
+        const TPoint& a = FPoints[i - 1];
+        const TPoint& b = FPoints[i];
+        if (a.X == b.X) {
+            if (std::abs(X - a.X) <= 2 && Y >= std::min(a.Y, b.Y) && Y <= std::max(a.Y, b.Y))
+                return true;
+        } else if (a.Y == b.Y) {
+            if (std::abs(Y - a.Y) <= 2 && X >= std::min(a.X, b.X) && X <= std::max(a.X, b.X))
+                return true;
+        }
+    }
+    return false;
+}
+
+void TKnotConnection::Assign(const TBarConnection& ASource)
+{
+    TBarConnection::Assign(ASource);
+    if (const auto* source = dynamic_cast<const TKnotConnection*>(&ASource)) {
+        StartKnot = source->StartKnot;
+        EndKnot = source->EndKnot;
+    }
+}
+
+std::unique_ptr<TBarConnection> TPertBarConnection::NewOfSameKind(TCustomGanttChart* AOwner) const
+{
+    return std::make_unique<TPertBarConnection>(AOwner, nullptr, nullptr, FConnectionType);
+}
+
+std::unique_ptr<TBarConnection> TDcaBarConnection::NewOfSameKind(TCustomGanttChart* AOwner) const
+{
+    return std::make_unique<TDcaBarConnection>(AOwner, nullptr, nullptr, FConnectionType);
+}
+
+std::unique_ptr<TBarConnection> TAOABarConnection::NewOfSameKind(TCustomGanttChart* AOwner) const
+{
+    return std::make_unique<TAOABarConnection>(AOwner, nullptr, nullptr, FConnectionType);
+}
+
+TCircleNodeConnection::TCircleNodeConnection(TCustomGanttChart* AOwner, TCircleNode* ABarFrom, TCircleNode* ABarTo)
+    : TKnotConnection(AOwner, ABarFrom, ABarTo, TBarConnectionType::bcFinishToStart),
+      FCircleFrom(ABarFrom),
+      FCircleTo(ABarTo)
+{
+}
+
+// --- TDraftConnection --------------------------------------------------------------------------
+
+TDraftConnection::TDraftConnection(TCustomGanttChart* AOwner, TGanttBaseBar* ABarFrom, bool AFromStart)
+    : FOwner(AOwner), FBarFrom(ABarFrom), FFromStart(AFromStart)
+{
+}
+
+void TDraftConnection::PointTo(TGanttBaseBar* ABarTarget, const TPoint& APoint)
+{
+    // A target the mouse has left is forgotten, so that no link is made to it.
+    FBarTarget = ABarTarget;
+    HasBar = ABarTarget != nullptr;
+    FPointTo = TPoint(APoint.X - (FOwner ? FOwner->ChartAreaLeft() : 0), APoint.Y);
+}
+
+// --- Routes ------------------------------------------------------------------------------------
+
+namespace {
+
+bool GanttRoute(const TConnectionRouteInput& A, TPtsArray& APoints, TPoint& ALabel)
+{
+    const TRect& f = A.FromRect;
+    const TRect& t = A.ToRect;
+    ALabel = TPoint(-1, -1);
+    if (f.Left == 0 && f.Top == 0 && f.Right == 0)
+        return false;
+    APoints.clear();
+    const int fromY = f.Top + (f.Bottom - f.Top) / 2;
+    const int toY = t.Top + (t.Bottom - t.Top) / 2;
+    const double span = A.GanttCellWidth != 0 ? A.TimeInUnit / A.GanttCellWidth * 10 : 0;
+    const int h = toY - 20 >= f.Bottom ? toY - 20 : std::min(fromY, toY) + std::abs(toY - fromY) / 2;
+    std::vector<TPoint> p;
+    switch (A.ConnectionType) {
+    case bc::bcFinishToStart:
+        p.emplace_back(f.Right, fromY);
+        if (A.ToStart < A.FromEnd + span)
+            p.insert(p.end(), {{f.Right + 10, fromY}, {f.Right + 10, h}, {t.Left - 10, h}, {t.Left - 10, toY}});
+        else
+            p.insert(p.end(), {{t.Left - 10, fromY}, {t.Left - 10, toY}});
+        p.emplace_back(t.Left, toY);
+        break;
+    case bc::bcStartToFinish:
+        p.emplace_back(f.Left, fromY);
+        if (A.ToEnd > A.FromStart - span)
+            p.insert(p.end(), {{f.Left - 10, fromY}, {f.Left - 10, h}, {t.Right + 10, h}, {t.Right + 10, toY}});
+        else
+            p.insert(p.end(), {{f.Left - 10, fromY}, {f.Left - 10, toY}});
+        p.emplace_back(t.Right, toY);
+        break;
+    case bc::bcStartToStart: {
+        const int x = std::min(f.Left, t.Left) - 10;
+        p = {{f.Left, fromY}, {x, fromY}, {x, toY}, {t.Left, toY}};
+        break;
+    }
+    case bc::bcFinishToFinish: {
+        const int x = std::max(f.Right, t.Right) + 10;
+        p = {{f.Right, fromY}, {x, fromY}, {x, toY}, {t.Right, toY}};
+        break;
+    }
+    }
+    const TPoint shift(A.ChartAreaLeft - A.ScrollOffset, A.PrintOffset);
+    for (const TPoint& q : p)
+        APoints.push_back(q + shift);
+    if (APoints.size() >= 3) {
+        const TPoint& a = APoints[1];
+        const TPoint& b = APoints[2];
+        if (a.X == b.X)
+            ALabel = TPoint(a.X, std::min(a.Y, b.Y) + std::abs(b.Y - a.Y) / 2);
+        else
+            ALabel = TPoint(std::min(a.X, b.X) + std::abs(b.X - a.X) / 2, a.Y);
+    }
+    return true;
+}
+
+} // namespace
+
+bool CalcGanttConnectionPoints(const TConnectionRouteInput& AInput, TPtsArray& APoints, TPoint& ALabel)
+{
+    return GanttRoute(AInput, APoints, ALabel);
+}
+
+bool CalcAOAConnectionPoints(const TConnectionRouteInput& AInput, TPtsArray& APoints, TPoint& ALabel)
+{
+    APoints.clear();
+    return GanttRoute(AInput, APoints, ALabel);
+}
+
+void CalcPertConnectionPoints(const TRect& F, const TRect& T, TPtsArray& APoints)
+{
+    APoints.clear();
+    if (T.Top == -1)
+        return;
+    const TPoint s(F.Left + (F.Right - F.Left) / 2, F.Bottom);
+    TPoint e(T.Left + (T.Right - T.Left) / 2, T.Top);
+    APoints.push_back(s);
+    if (F.Bottom + 20 <= T.Top) {
+        const int m = s.Y + (e.Y - s.Y) / 2;
+        APoints.insert(APoints.end(), {{s.X, m}, {e.X, m}, e});
+        return;
+    }
+    e = TPoint(T.Left + (T.Right - T.Left) / 2, T.Bottom);
+    const int below = std::max(F.Bottom, T.Bottom) + 20;
+    if (T.Right + 10 < F.Left || F.Right < T.Left - 10) {
+        APoints.insert(APoints.end(), {{s.X, below}, {e.X, below}, e});
+        return;
+    }
+    APoints.emplace_back(s.X, below);
+    const int ym = std::max(T.Bottom + (F.Top - T.Bottom) / 2, T.Bottom + 20);
+    const int x1 = e.X > s.X ? std::min(std::max(e.X, F.Right + 10), e.X + 10) : std::min(e.X, F.Left - 10);
+    APoints.insert(APoints.end(), {{x1, std::max(ym, F.Bottom + 20)}, {x1, ym}, {e.X, ym}, e});
+}
+
+// --- TConnectionGraph ----------------------------------------------------------------------------
+//
+// The order is kept as in the dynamic topological sort of Pearce and Kelly: a link that runs
+// forward in the order changes nothing; one that runs backward (from u to v with ord(u) >
+// ord(v)) collects the nodes reached forward from v and backward from u whose order lies
+// between the two (reaching u from v means a cycle), and hands their order positions to the
+// backward set first, then to the forward set, each in its old order.
+
+void TConnectionGraph::Clear()
+{
+    FNodes.clear();
+    FIndex.clear();
+    FLinks.clear();
+    FNextOrd = 0;
+    FLinkCount = 0;
+}
+
+int TConnectionGraph::FindNode(const TGUID& AGUID) const
+{
+    const auto it = FIndex.find(AGUID);
+    return it == FIndex.end() ? -1 : it->second;
+}
+
+int TConnectionGraph::NodeOf(const TGUID& AGUID)
+{
+    const auto [it, added] = FIndex.emplace(AGUID, static_cast<int>(FNodes.size()));
+    if (added) {
+        TNode node;
+        node.GUID = AGUID;
+        node.Ord = FNextOrd++;
+        FNodes.push_back(std::move(node));
+    }
+    return it->second;
+}
+
+uint32_t TConnectionGraph::NextMark() const
+{
+    if (++FMark == 0) {
+        for (const TNode& node : FNodes)
+            node.Mark = 0;
+        FMark = 1;
+    }
+    return FMark;
+}
+
+bool TConnectionGraph::Collect(int AStart, bool AForward, int64_t ALow, int64_t AHigh, int AStop,
+                               std::vector<int>& AOut) const
+{
+    const uint32_t mark = NextMark();
+    FStack.clear();
+    FStack.push_back(AStart);
+    FNodes[AStart].Mark = mark;
+    while (!FStack.empty()) {
+        const int n = FStack.back();
+        FStack.pop_back();
+        AOut.push_back(n);
+        for (const int next : AForward ? FNodes[n].OutNode : FNodes[n].InNode) {
+            if (next == AStop)
+                return false;
+            const TNode& node = FNodes[next];
+            if (node.Mark == mark || node.Ord < ALow || node.Ord > AHigh)
+                continue;
+            node.Mark = mark;
+            FStack.push_back(next);
+        }
+    }
+    return true;
+}
+
+bool TConnectionGraph::CanAdd(const TGUID& AFrom, const TGUID& ATo) const
+{
+    if (AFrom == ATo)
+        return false;
+    return !Reaches(ATo, AFrom);
+}
+
+bool TConnectionGraph::Add(TBarConnection* AConnection)
+{
+    if (!AConnection || FLinks.count(AConnection))
+        return false;
+    const TGUID from = AConnection->BarFromGUID();
+    const TGUID to = AConnection->BarToGUID();
+    if (from == to)
+        return false;
+    const int u = NodeOf(from);
+    const int v = NodeOf(to);
+    const int64_t ub = FNodes[u].Ord;
+    const int64_t lb = FNodes[v].Ord;
+    if (ub > lb) {
+        std::vector<int> forward;
+        if (!Collect(v, true, lb, ub, u, forward))
+            return false;
+        std::vector<int> backward;
+        Collect(u, false, lb, ub, -1, backward);
+        auto byOrd = [this](int a, int b) { return FNodes[a].Ord < FNodes[b].Ord; };
+        std::sort(forward.begin(), forward.end(), byOrd);
+        std::sort(backward.begin(), backward.end(), byOrd);
+        std::vector<int64_t> positions;
+        positions.reserve(forward.size() + backward.size());
+        for (int n : backward)
+            positions.push_back(FNodes[n].Ord);
+        for (int n : forward)
+            positions.push_back(FNodes[n].Ord);
+        std::sort(positions.begin(), positions.end());
+        size_t k = 0;
+        for (int n : backward)
+            FNodes[n].Ord = positions[k++];
+        for (int n : forward)
+            FNodes[n].Ord = positions[k++];
+    }
+    FNodes[u].Out.push_back(AConnection);
+    FNodes[u].OutNode.push_back(v);
+    FNodes[v].In.push_back(AConnection);
+    FNodes[v].InNode.push_back(u);
+    FLinks.emplace(AConnection, std::make_pair(u, v));
+    ++FLinkCount;
+    return true;
+}
+
+void TConnectionGraph::Remove(const TBarConnection* AConnection)
+{
+    const auto it = FLinks.find(AConnection);
+    if (it == FLinks.end())
+        return;
+    auto drop = [AConnection](std::vector<TBarConnection*>& links, std::vector<int>& nodes) {
+        const auto pos = std::find(links.begin(), links.end(), AConnection) - links.begin();
+        links.erase(links.begin() + pos);
+        nodes.erase(nodes.begin() + pos);
+    };
+    TNode& from = FNodes[it->second.first];
+    TNode& to = FNodes[it->second.second];
+    drop(from.Out, from.OutNode);
+    drop(to.In, to.InNode);
+    FLinks.erase(it);
+    --FLinkCount;
+}
+
+bool TConnectionGraph::Contains(const TBarConnection* AConnection) const
+{
+    return FLinks.count(AConnection) != 0;
+}
+
+const std::vector<TBarConnection*>& TConnectionGraph::Outgoing(const TGUID& AGUID) const
+{
+    static const std::vector<TBarConnection*> none;
+    const int n = FindNode(AGUID);
+    return n < 0 ? none : FNodes[n].Out;
+}
+
+const std::vector<TBarConnection*>& TConnectionGraph::Incoming(const TGUID& AGUID) const
+{
+    static const std::vector<TBarConnection*> none;
+    const int n = FindNode(AGUID);
+    return n < 0 ? none : FNodes[n].In;
+}
+
+int64_t TConnectionGraph::Order(const TGUID& AGUID) const
+{
+    const int n = FindNode(AGUID);
+    return n < 0 ? -1 : FNodes[n].Ord;
+}
+
+bool TConnectionGraph::Reaches(const TGUID& AFrom, const TGUID& ATo) const
+{
+    const int a = FindNode(AFrom);
+    const int b = FindNode(ATo);
+    // The order has no cycles, so a node reaches itself never, and only later nodes at all.
+    if (a < 0 || b < 0 || a == b || FNodes[a].Ord > FNodes[b].Ord)
+        return false;
+    std::vector<int> reached;
+    return !Collect(a, true, FNodes[a].Ord, FNodes[b].Ord, b, reached);
+}
+
+bool IsInPredecessorChain(const TConnectionGraph& AGraph, const TGanttBaseBar* ABar, const TGanttBaseBar* AStart)
+{
+    if (!ABar || !AStart)
+        return false;
+    return AGraph.Reaches(ABar->GUID(), AStart->GUID());
+}
+
+// --- ResolveBarConnection --------------------------------------------------------------------
+
+bool ResolveBarConnection(const TBarConnection* AConnection, int ADirection, TGanttBaseBar* ADriver,
+                          TGanttBaseBar* ABar)
+{
+    if (!AConnection || !ADriver || !ABar || !ABar->GetAutomaticScheduling())
+        return false;
+    if (!KnownType(AConnection->ConnectionType()))
+        return false;
+    TCustomGanttChart* chart = ABar->Owner();
+    const TSnapToTimeMode mode = ChartSnapToTime(chart);
+    const bool forward = ADirection == 1;
+    const TGanttBaseBar* pred = forward ? ADriver : ABar;
+    const TGanttBaseBar* succ = forward ? ABar : ADriver;
+    const TLinkView v = ViewLink(*AConnection, forward, ADriver, pred, succ, mode);
+    if (!LinkBroken(*AConnection, v, pred))
+        return false;
+
+    TDateTime newStart;
+    TDateTime newEnd;
+    if (v.PlaceStart) {
+        newStart = v.Placed;
+        newEnd = SnapEndDate(mode, ABar->AddEffective(newStart, ABar->FOpEffective));
+    } else {
+        newEnd = v.Placed;
+        newStart = SnapEndDate(mode, ABar->SubtEffective(newEnd, ABar->FOpEffective));
+    }
+
+    if (TGanttRow* row = ABar->Row()) {
+        std::vector<TGanttBaseBar*> collisions;
+        const bool collides =
+            ABar->OpIsOpBar()
+                ? row->CheckOpBarCollision(collisions, ABar, newStart, newEnd, ABar->BarType())
+                : row->CheckBarCollision(collisions, ABar, newStart, newEnd, ABar->BarType());
+        if (collides) {
+            if (chart)
+                chart->SetBarInfoPanelError(
+                    true, ResStr(TResId::rsTaskCannotBeRescheduled).replace(QLatin1String("%s"), row->Number()));
+            return false;
+        }
+    }
+
+    if (auto* summary = dynamic_cast<TGanttSummaryBar*>(ABar))
+        return summary->RescheduleChilds(newStart, newEnd, ABar->OpIsOpBar());
+
+    const TDateTime oldStart = ABar->StartDate();
+    const TDateTime oldEnd = ABar->GetEndDate();
+    ABar->SetDates(newStart, newEnd);
+    if (chart && chart->OptionsSchedule() && chart->OptionsSchedule()->ScheduleBarsToWorkingTimes)
+        WalkToWorkingTime(ABar, mode);
+    return ABar->StartDate() != oldStart || ABar->GetEndDate() != oldEnd;
+}

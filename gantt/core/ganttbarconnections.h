@@ -1,0 +1,295 @@
+#pragma once
+
+// Links between bars: the link objects of the Gantt chart and of the network views, the link
+// the user drags out of a bar, their routes on screen and hit test, whether a link holds, the
+// index of links by bar that keeps them free of cycles, and the rule that moves a bar along
+// one link.
+//
+// A link names its two bars by GUID, never by reference: bars are copied for drags, undo and
+// row moves, and only the GUID survives that. The data controller owns the links.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "colors.h"
+#include "datetime.h"
+#include "ganttconsts.h"
+#include "geometry.h"
+#include "guid.h"
+#include "object.h"
+
+class TCustomGanttChart;
+class TGanttBaseBar;
+class TCircleNode;
+
+using TPtsArray = std::vector<TPoint>;
+
+// A link holds (or a fixed link is kept) when the dates differ by less than this: working-time
+// sums of day fractions leave residue in the last bits, far below it.
+constexpr double LinkDateTolerance = OneSecond;
+
+class TBarConnection : public TObject {
+public:
+    // Lag 0, not fixed, black, visible. A nil bar gives the empty GUID.
+    TBarConnection(TCustomGanttChart* AOwner, const TGanttBaseBar* ABarFrom, const TGanttBaseBar* ABarTo,
+                   TBarConnectionType AConnectionType);
+    // Forgets the route and tells the chart to drop every reference it holds to the link.
+    ~TBarConnection() override;
+    TBarConnection(const TBarConnection&) = delete;
+    TBarConnection& operator=(const TBarConnection&) = delete;
+
+    // Copies the bars, type, drag state, lag, fixed flag, critical mark, colour and selection;
+    // not the visibility, the hot state, the route or whether this is a drag copy.
+    virtual void Assign(const TBarConnection& ASource);
+    // A new link of the same kind for AOwner, not yet assigned (the virtual constructor).
+    virtual std::unique_ptr<TBarConnection> NewOfSameKind(TCustomGanttChart* AOwner) const;
+
+    TCustomGanttChart* Owner() const { return FOwner; }
+
+    const TGUID& BarFromGUID() const { return FBarFromGUID; }
+    const TGUID& BarToGUID() const { return FBarToGUID; }
+    // The bars by GUID: among the drag copies for a drag copy of a link, else among the real
+    // bars; nil when the bar no longer exists.
+    TGanttBaseBar* BarFrom() const;
+    TGanttBaseBar* BarTo() const;
+    TGanttBaseBar* BarFrom2(const TGUID& BarFromGUID1) const;
+    TGanttBaseBar* BarTo2(const TGUID& BarToGUID1) const;
+
+    TBarConnectionType ConnectionType() const { return FConnectionType; }
+    void SetConnectionType(TBarConnectionType Value) { FConnectionType = Value; }
+    // The lag in working days of the predecessor's row calendar; may be negative.
+    TDateTime MinDistance() const { return FMinDistance; }
+    void SetMinDistance(TDateTime Value) { FMinDistance = Value; }
+    // The lag is an exact distance, not a minimum.
+    bool DistanceFixed() const { return FDistanceFixed; }
+    void SetDistanceFixed(bool Value) { FDistanceFixed = Value; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+    bool Selected() const { return FSelected; }
+    void SetSelected(bool Value) { FSelected = Value; }
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value) { FVisible = Value; }
+    bool HotTracked() const { return FHotTracked; }
+    void SetHotTracked(bool Value) { FHotTracked = Value; }
+    bool IsPartOfCriticalPath() const { return FIsPartOfCriticalPath; }
+    void SetIsPartOfCriticalPath(bool Value) { FIsPartOfCriticalPath = Value; }
+    bool IsOpConnection() const { return FIsOpConnection; }
+
+    // Whether the bars' dates keep the link's rule. A link whose bar is gone does not hold:
+    // it is removed with its bar, and none may be saved or painted as a good one.
+    bool GetValid() const;
+    bool Valid() const { return GetValid(); }
+
+    // Whether a point lies within 2 pixels of a horizontal or vertical segment of the last
+    // route, ends included.
+    bool HitTest(int X, int Y) const;
+
+    const TPtsArray& Points() const { return FPoints; }
+
+    // Read and written directly by the painters, the drag operations and the data controller.
+    TPtsArray FPoints;
+    bool FOpActive = false;
+    bool FIsOpConnection = false;
+
+protected:
+    TCustomGanttChart* FOwner;
+    bool FSelected = false;
+    TGUID FBarFromGUID;
+    TGUID FBarToGUID;
+    TBarConnectionType FConnectionType;
+    TDateTime FMinDistance = 0;
+    bool FDistanceFixed = false;
+    TColor FColor = 0;
+    bool FIsPartOfCriticalPath = false;
+    bool FVisible = true;
+    bool FHotTracked = false;
+    bool FDoNotRessolve = false;
+};
+
+// The links of the network views, derived from the Gantt links between rows: EndKnot is set
+// when a Gantt link runs from the first row to the second, StartKnot when one runs back.
+class TKnotConnection : public TBarConnection {
+public:
+    using TBarConnection::TBarConnection;
+    void Assign(const TBarConnection& ASource) override;
+    bool StartKnot = false;
+    bool EndKnot = false;
+};
+
+class TPertBarConnection : public TKnotConnection {
+public:
+    using TKnotConnection::TKnotConnection;
+    std::unique_ptr<TBarConnection> NewOfSameKind(TCustomGanttChart* AOwner) const override;
+};
+
+class TDcaBarConnection : public TKnotConnection {
+public:
+    using TKnotConnection::TKnotConnection;
+    std::unique_ptr<TBarConnection> NewOfSameKind(TCustomGanttChart* AOwner) const override;
+};
+
+class TAOABarConnection : public TKnotConnection {
+public:
+    using TKnotConnection::TKnotConnection;
+    std::unique_ptr<TBarConnection> NewOfSameKind(TCustomGanttChart* AOwner) const override;
+};
+
+// The link inside a DCA or AOA activity between its two event circles. It belongs to the
+// activity and holds its circles directly.
+class TCircleNodeConnection : public TKnotConnection {
+public:
+    TCircleNodeConnection(TCustomGanttChart* AOwner, TCircleNode* ABarFrom, TCircleNode* ABarTo);
+    TCircleNode* CircleFrom() const { return FCircleFrom; }
+    TCircleNode* CircleTo() const { return FCircleTo; }
+
+private:
+    TCircleNode* FCircleFrom;
+    TCircleNode* FCircleTo;
+};
+
+class TDcaCircleNodeConnection : public TCircleNodeConnection {
+public:
+    using TCircleNodeConnection::TCircleNodeConnection;
+};
+
+class TAOACircleNodeConnection : public TCircleNodeConnection {
+public:
+    using TCircleNodeConnection::TCircleNodeConnection;
+};
+
+// The link the user drags out of a bar's link button.
+class TDraftConnection : public TObject {
+public:
+    TDraftConnection(TCustomGanttChart* AOwner, TGanttBaseBar* ABarFrom, bool AFromStart);
+
+    TGanttBaseBar* BarFrom() const { return FBarFrom; }
+    // The bar under the mouse; nil whenever the mouse is over no bar.
+    TGanttBaseBar* BarTarget() const { return FBarTarget; }
+    bool Valid() const { return FValid; }
+    void SetValid(bool Value) { FValid = Value; }
+    bool FromStart() const { return FFromStart; }
+    TBarConnectionType ConnectionyType() const { return FConnectionType; }
+    void SetConnectionType(TBarConnectionType Value) { FConnectionType = Value; }
+    const TPoint& GetPointTo() const { return FPointTo; }
+
+    // The target under the mouse (nil: none) and the mouse position in client coordinates,
+    // kept in chart-area coordinates.
+    void PointTo(TGanttBaseBar* ABarTarget, const TPoint& APoint);
+
+    bool HasBar = true;
+    TPtsArray FPoints;
+
+private:
+    TCustomGanttChart* FOwner;
+    TGanttBaseBar* FBarFrom;
+    TGanttBaseBar* FBarTarget = nullptr;
+    TPoint FPointTo;
+    bool FFromStart;
+    TBarConnectionType FConnectionType = TBarConnectionType::bcFinishToStart;
+    bool FValid = false;
+};
+
+// --- Routes --------------------------------------------------------------------------------
+
+// What the Gantt and AOA routes are computed from. Rectangles are the bars' layout rectangles;
+// the route is shifted by (ChartAreaLeft - ScrollOffset, PrintOffset). TimeInUnit and
+// GanttCellWidth are the Gantt view's at the from bar's start: 10 pixels stand for
+// TimeInUnit / GanttCellWidth * 10 days.
+struct TConnectionRouteInput {
+    int ChartAreaLeft = 0;
+    int ScrollOffset = 0;
+    int PrintOffset = 0;
+    TDateTime FromStart = 0;
+    TDateTime FromEnd = 0;
+    TDateTime ToStart = 0;
+    TDateTime ToEnd = 0;
+    TRect FromRect;
+    TRect ToRect;
+    TBarConnectionType ConnectionType = TBarConnectionType::bcFinishToStart;
+    double TimeInUnit = 1;
+    int GanttCellWidth = 25;
+};
+
+// The orthogonal route of a Gantt link (4 or 6 points) and the point where a fixed link's
+// marker goes ((-1, -1) when there is none). A from bar that was never laid out leaves the
+// route as it was and returns False.
+bool CalcGanttConnectionPoints(const TConnectionRouteInput& AInput, TPtsArray& APoints, TPoint& ALabel);
+// The same for the AOA view, whose route is emptied first.
+bool CalcAOAConnectionPoints(const TConnectionRouteInput& AInput, TPtsArray& APoints, TPoint& ALabel);
+// The route between two PERT nodes, in diagram coordinates: from the bottom centre of the
+// from node to the top centre of the to node, or round into it from below when it does not
+// lie at least 20 pixels lower. Empty when the to node was never laid out.
+void CalcPertConnectionPoints(const TRect& AFromRect, const TRect& AToRect, TPtsArray& APoints);
+
+// --- The links by bar ------------------------------------------------------------------------
+
+// The links of one list indexed by the GUIDs of their bars, with an order of those GUIDs in
+// which every link runs forward. A link that would close a cycle (a link of a bar to itself
+// included) is not taken in. The order is kept up to date as links come (reordering only the
+// part between the two bars when a link runs backward), so that adding links in an order that
+// already runs forward costs nothing beyond storing them.
+class TConnectionGraph {
+public:
+    TConnectionGraph() = default;
+    TConnectionGraph(const TConnectionGraph&) = delete;
+    TConnectionGraph& operator=(const TConnectionGraph&) = delete;
+
+    void Clear();
+    // False, changing nothing, when the link would close a cycle.
+    bool Add(TBarConnection* AConnection);
+    // Whether a link from AFrom to ATo could be added.
+    bool CanAdd(const TGUID& AFrom, const TGUID& ATo) const;
+    void Remove(const TBarConnection* AConnection);
+    bool Contains(const TBarConnection* AConnection) const;
+
+    // Links leaving (entering) the bar with that GUID, in the order they were added.
+    const std::vector<TBarConnection*>& Outgoing(const TGUID& AGUID) const;
+    const std::vector<TBarConnection*>& Incoming(const TGUID& AGUID) const;
+    // Whether ATo is reached from AFrom over links (a bar reaches itself only over a cycle).
+    bool Reaches(const TGUID& AFrom, const TGUID& ATo) const;
+    // Position of a GUID in the order; -1 for a GUID without links so far.
+    int64_t Order(const TGUID& AGUID) const;
+    int LinkCount() const { return FLinkCount; }
+
+private:
+    struct TNode {
+        TGUID GUID;
+        int64_t Ord = 0;
+        std::vector<TBarConnection*> Out;
+        std::vector<TBarConnection*> In;
+        // The node at the other end of each link of Out and In.
+        std::vector<int> OutNode;
+        std::vector<int> InNode;
+        mutable uint32_t Mark = 0;
+    };
+    int NodeOf(const TGUID& AGUID);
+    int FindNode(const TGUID& AGUID) const;
+    // Nodes reached from AStart forward (backward) whose order lies within the bounds; False
+    // when AStop is among them.
+    bool Collect(int AStart, bool AForward, int64_t ALow, int64_t AHigh, int AStop, std::vector<int>& AOut) const;
+    uint32_t NextMark() const;
+
+    std::vector<TNode> FNodes;
+    std::unordered_map<TGUID, int> FIndex;
+    std::unordered_map<const TBarConnection*, std::pair<int, int>> FLinks;
+    int64_t FNextOrd = 0;
+    int FLinkCount = 0;
+    mutable uint32_t FMark = 0;
+    mutable std::vector<int> FStack;
+};
+
+// The cycle test: whether ABar is met walking backwards over links from AStart, that is
+// whether a link from AStart to ABar would close a cycle. False for nils.
+bool IsInPredecessorChain(const TConnectionGraph& AGraph, const TGanttBaseBar* ABar, const TGanttBaseBar* AStart);
+
+// --- Moving a bar along one link ---------------------------------------------------------------
+
+// Applies a link's rule to ABar after ADriver was placed. ADirection 1: the driver is the
+// link's predecessor and its successor ABar moves; any other value: the driver is the
+// successor and the predecessor ABar moves. The lag is stepped in the driver's calendar, the
+// kept working duration (ABar's FOpEffective) in ABar's. A move that would make ABar collide
+// with another bar of its row is refused and the chart's bar info panel says so. Returns
+// whether ABar's dates (or, for a summary bar, its subtree's) were changed.
+bool ResolveBarConnection(const TBarConnection* AConnection, int ADirection, TGanttBaseBar* ADriver,
+                          TGanttBaseBar* ABar);

@@ -1,0 +1,352 @@
+#include "ganttcriticalpath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "aoabars.h"
+#include "dcabars.h"
+#include "ganttbarconnections.h"
+#include "ganttbasebars.h"
+#include "ganttcalendar.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+#include "pertbars.h"
+
+namespace {
+
+using bc = TBarConnectionType;
+
+constexpr double NoValue = std::numeric_limits<double>::infinity();
+
+// Working-time arithmetic in a bar's calendar; a bar without one works every hour.
+struct TWork {
+    TGanttCalendar* Calendar;
+
+    explicit TWork(const TGanttBaseBar* ABar) : Calendar(ABar->Calendar()) {}
+
+    // From A to B, negative when B lies before A: a link that binds has no slack even with a
+    // negative lag.
+    double Time(TDateTime A, TDateTime B) const
+    {
+        const double time = Calendar ? Calendar->GetWorkingTime2(A, B) : std::abs(B - A);
+        return B < A ? -time : time;
+    }
+    TDateTime Add(TDateTime A, double D) const { return Calendar ? Calendar->AddEffective2(A, D) : A + D; }
+    TDateTime Subt(TDateTime A, double D) const { return Calendar ? Calendar->SubtEffective2(A, D) : A - D; }
+};
+
+struct TNode {
+    TGanttBaseBar* Bar = nullptr;
+    bool Planned = false;
+    bool HasOut = false;   // some link leaves the bar (found target or not)
+    bool HasIn = false;
+    double Duration = 0;
+    double BufferLeft = 0;
+    double BufferRight = 0;
+    double Right = NoValue;  // smallest chain sum to the right
+    double Left = NoValue;
+};
+
+struct TEdge {
+    int From;
+    int To;
+    double BufferFrom;  // how far the from bar can move later on this link
+    double BufferTo;    // how far the to bar can move earlier
+    TBarConnection* Link;
+    bool Ignored = false;  // would close a cycle
+};
+
+class TPass {
+public:
+    explicit TPass(const TCustomGanttChart& AChart) : FChart(AChart) {}
+
+    void Run(const std::vector<std::unique_ptr<TBarConnection>>& ALinks);
+
+private:
+    int NodeOf(TGanttBaseBar* ABar, bool APlanned);
+    void LinkBuffers(TEdge& AEdge, const TBarConnection& ALink);
+    void Order();
+
+    const TCustomGanttChart& FChart;
+    std::vector<TNode> FNodes;
+    std::unordered_map<const TGanttBaseBar*, int> FIndex;
+    std::vector<TEdge> FEdges;
+    // Compressed adjacency: the edges leaving (entering) node i are FOut[FOutStart[i] ..].
+    std::vector<int> FOutStart, FOut, FInStart, FIn;
+    std::vector<int> FTopo;
+};
+
+int TPass::NodeOf(TGanttBaseBar* ABar, bool APlanned)
+{
+    const auto [it, added] = FIndex.emplace(ABar, static_cast<int>(FNodes.size()));
+    if (added) {
+        TNode node;
+        node.Bar = ABar;
+        node.Planned = APlanned;
+        FNodes.push_back(node);
+    }
+    return it->second;
+}
+
+void TPass::LinkBuffers(TEdge& e, const TBarConnection& ALink)
+{
+    e.BufferFrom = 0;
+    e.BufferTo = 0;
+    if (ALink.DistanceFixed())
+        return;
+    const TGanttBaseBar* from = FNodes[e.From].Bar;
+    const TGanttBaseBar* to = FNodes[e.To].Bar;
+    const TWork wf(from);
+    const TWork wt(to);
+    const double fromDur = FNodes[e.From].Duration;
+    const double toDur = FNodes[e.To].Duration;
+    const double lag = ALink.MinDistance();
+    switch (ALink.ConnectionType()) {
+    case bc::bcFinishToStart:
+        e.BufferFrom = wf.Time(from->StartDate(), wf.Subt(to->StartDate(), fromDur)) - lag;
+        e.BufferTo = wt.Time(from->GetEndDate(), to->StartDate()) - lag;
+        break;
+    case bc::bcStartToFinish:
+        e.BufferFrom = wf.Time(from->StartDate(), to->GetEndDate()) - lag;
+        e.BufferTo = wt.Time(wt.Subt(from->StartDate(), toDur), to->StartDate()) - lag;
+        break;
+    case bc::bcStartToStart:
+        e.BufferFrom = wf.Time(from->StartDate(), to->StartDate()) - lag;
+        e.BufferTo = wt.Time(from->StartDate(), to->StartDate()) - lag;
+        break;
+    case bc::bcFinishToFinish:
+        e.BufferFrom = wf.Time(from->StartDate(), wf.Subt(to->GetEndDate(), fromDur)) - lag;
+        e.BufferTo = wt.Time(wt.Subt(from->GetEndDate(), toDur), to->StartDate()) - lag;
+        break;
+    }
+}
+
+// Depth-first post order over the found links; a link to a bar still on the walk's path would
+// close a cycle and is left out, so every remaining link runs forward in FTopo.
+void TPass::Order()
+{
+    const int n = static_cast<int>(FNodes.size());
+    std::vector<uint8_t> state(n, 0);  // 0 new, 1 on the path, 2 done
+    std::vector<std::pair<int, int>> stack;
+    std::vector<int> post;
+    post.reserve(n);
+    for (int root = 0; root < n; ++root) {
+        if (state[root])
+            continue;
+        stack.emplace_back(root, FOutStart[root]);
+        state[root] = 1;
+        while (!stack.empty()) {
+            auto& [node, next] = stack.back();
+            if (next < FOutStart[node + 1]) {
+                TEdge& e = FEdges[FOut[next++]];
+                if (state[e.To] == 1) {
+                    e.Ignored = true;
+                } else if (state[e.To] == 0) {
+                    state[e.To] = 1;
+                    stack.emplace_back(e.To, FOutStart[e.To]);
+                }
+                continue;
+            }
+            state[node] = 2;
+            post.push_back(node);
+            stack.pop_back();
+        }
+    }
+    FTopo.assign(post.rbegin(), post.rend());
+}
+
+void TPass::Run(const std::vector<std::unique_ptr<TBarConnection>>& ALinks)
+{
+    TDateTime ps = 0;
+    TDateTime pe = 0;
+    GetProjectRange(FChart, ps, pe);
+    for (const auto& link : ALinks)
+        link->SetIsPartOfCriticalPath(false);
+    if (ps == 0 || pe == 0)
+        return;
+
+    // The planned bars in row and bar order, then the other bars that links reach.
+    FIndex.reserve(FChart.AbsoluteRowCount() * 2 + ALinks.size());
+    for (const TGanttRow* row : FChart.AbsoluteRows())
+        for (const auto& bar : row->FBars)
+            if (PlannedActivityBarTypes.Contains(bar->BarType()))
+                NodeOf(bar.get(), true);
+    FEdges.reserve(ALinks.size());
+    std::vector<std::pair<int, int>> dangling;  // (node, direction) of links with a missing end
+    for (const auto& link : ALinks) {
+        TGanttBaseBar* from = FChart.FindBarByGUID(link->BarFromGUID());
+        TGanttBaseBar* to = FChart.FindBarByGUID(link->BarToGUID());
+        if (from && to) {
+            const int f = NodeOf(from, false);
+            const int t = NodeOf(to, false);
+            FEdges.push_back(TEdge{f, t, 0, 0, link.get()});
+        } else if (from) {
+            dangling.emplace_back(NodeOf(from, false), 1);
+        } else if (to) {
+            dangling.emplace_back(NodeOf(to, false), 2);
+        }
+    }
+
+    for (TNode& node : FNodes) {
+        const TWork w(node.Bar);
+        node.Duration = node.Bar->GetEffectiveDuration();
+        if (node.Planned) {
+            node.BufferLeft = w.Time(ps, node.Bar->StartDate());
+            node.BufferRight = w.Time(node.Bar->GetEndDate(), pe);
+        }
+    }
+    for (const auto& [node, direction] : dangling)
+        (direction == 1 ? FNodes[node].HasOut : FNodes[node].HasIn) = true;
+
+    const int n = static_cast<int>(FNodes.size());
+    FOutStart.assign(n + 1, 0);
+    FInStart.assign(n + 1, 0);
+    for (TEdge& e : FEdges) {
+        LinkBuffers(e, *e.Link);
+        FNodes[e.From].HasOut = true;
+        FNodes[e.To].HasIn = true;
+        ++FOutStart[e.From + 1];
+        ++FInStart[e.To + 1];
+    }
+    for (int i = 0; i < n; ++i) {
+        FOutStart[i + 1] += FOutStart[i];
+        FInStart[i + 1] += FInStart[i];
+    }
+    FOut.resize(FEdges.size());
+    FIn.resize(FEdges.size());
+    {
+        std::vector<int> out(FOutStart.begin(), FOutStart.end() - 1);
+        std::vector<int> in(FInStart.begin(), FInStart.end() - 1);
+        for (int i = 0; i < static_cast<int>(FEdges.size()); ++i) {
+            FOut[out[FEdges[i].From]++] = i;
+            FIn[in[FEdges[i].To]++] = i;
+        }
+    }
+    Order();
+
+    // Right: the chains end at a bar no link leaves, worth that bar's distance to the project
+    // end (nothing for a bar that is not planned); a link whose target is gone ends no chain.
+    for (auto it = FTopo.rbegin(); it != FTopo.rend(); ++it) {
+        TNode& node = FNodes[*it];
+        if (!node.HasOut) {
+            node.Right = node.Planned ? node.BufferRight : 0;
+            continue;
+        }
+        for (int k = FOutStart[*it]; k < FOutStart[*it + 1]; ++k) {
+            const TEdge& e = FEdges[FOut[k]];
+            if (!e.Ignored)
+                node.Right = std::min(node.Right, e.BufferFrom + FNodes[e.To].Right);
+        }
+    }
+    for (const int i : FTopo) {
+        TNode& node = FNodes[i];
+        if (!node.HasIn) {
+            node.Left = node.Planned ? node.BufferLeft : 0;
+            continue;
+        }
+        for (int k = FInStart[i]; k < FInStart[i + 1]; ++k) {
+            const TEdge& e = FEdges[FIn[k]];
+            if (!e.Ignored)
+                node.Left = std::min(node.Left, e.BufferTo + FNodes[e.From].Left);
+        }
+    }
+
+    for (int i = 0; i < n; ++i) {
+        const TNode& node = FNodes[i];
+        if (!node.Planned)
+            continue;
+        const double right = node.HasOut && node.Right < CriticalPathNoChain ? node.Right : node.BufferRight;
+        const double left = node.HasIn && node.Left < CriticalPathNoChain ? node.Left : node.BufferLeft;
+        // The slack to the nearest direct successor among the links that start a chain.
+        double local = NoValue;
+        for (int k = FOutStart[i]; k < FOutStart[i + 1]; ++k) {
+            const TEdge& e = FEdges[FOut[k]];
+            if (!e.Ignored && FNodes[e.To].Right != NoValue)
+                local = std::min(local, e.BufferTo);
+        }
+        const TWork w(node.Bar);
+        TCPMData& data = node.Bar->CPMData;
+        data.EarliestStart = w.Subt(node.Bar->StartDate(), left);
+        data.EarliestFinish = w.Add(data.EarliestStart, node.Duration);
+        data.LatestStart = w.Add(node.Bar->StartDate(), right);
+        data.LatestFinish = w.Add(data.LatestStart, node.Duration);
+        data.GlobalBuffer = right;
+        data.LocalBuffer = local == NoValue ? 0 : local;
+    }
+
+    for (const TEdge& e : FEdges)
+        e.Link->SetIsPartOfCriticalPath(std::abs(e.BufferTo) < CriticalBufferTolerance &&
+                                        FNodes[e.To].Bar->IsPartOfCriticalPath());
+}
+
+// The earliest-starting and the latest-ending task bar of a row (the first of equals).
+bool TaskBarSpan(const TGanttRow* ARow, const TGanttBaseBar*& AFirst, const TGanttBaseBar*& ALast)
+{
+    AFirst = nullptr;
+    ALast = nullptr;
+    for (const auto& bar : ARow->FBars) {
+        if (bar->BarType() != TGanttBarType::btTaskBar)
+            continue;
+        if (!AFirst || bar->StartDate() < AFirst->StartDate())
+            AFirst = bar.get();
+        if (!ALast || bar->GetEndDate() > ALast->GetEndDate())
+            ALast = bar.get();
+    }
+    return AFirst != nullptr;
+}
+
+void CopyCPM(TGanttBaseBar* ANetworkBar, const TGanttRow* ARow)
+{
+    const TGanttBaseBar* first = nullptr;
+    const TGanttBaseBar* last = nullptr;
+    if (!ANetworkBar || !TaskBarSpan(ARow, first, last))
+        return;
+    TCPMData& data = ANetworkBar->CPMData;
+    data.EarliestStart = first->CPMData.EarliestStart;
+    data.LatestStart = first->CPMData.LatestStart;
+    data.EarliestFinish = last->CPMData.EarliestFinish;
+    data.LatestFinish = last->CPMData.LatestFinish;
+    data.LocalBuffer = last->CPMData.LocalBuffer;
+    data.GlobalBuffer = last->CPMData.GlobalBuffer;
+}
+
+} // namespace
+
+void GetProjectRange(const TCustomGanttChart& AChart, TDateTime& AStart, TDateTime& AEnd)
+{
+    AStart = 0;
+    AEnd = 0;
+    for (const TGanttRow* row : AChart.AbsoluteRows()) {
+        const TDateTime start = row->GetStartDate(PlannedActivityBarTypes);
+        const TDateTime end = row->GetEndDate(PlannedActivityBarTypes);
+        if (start != 0 && (AStart == 0 || start < AStart))
+            AStart = start;
+        if (end != 0 && end > AEnd)
+            AEnd = end;
+    }
+}
+
+void ComputeCriticalPath(const TCustomGanttChart& AChart, const std::vector<std::unique_ptr<TBarConnection>>& ALinks)
+{
+    TPass(AChart).Run(ALinks);
+}
+
+void CopyCPMToPertBars(const TCustomGanttChart& AChart)
+{
+    for (const TGanttRow* row : AChart.AbsoluteRows())
+        CopyCPM(row->PertBar(), row);
+}
+
+void CopyCPMToAOABars(const TCustomGanttChart& AChart)
+{
+    for (const TGanttRow* row : AChart.AbsoluteRows())
+        CopyCPM(row->AOABar(), row);
+}
+
+void CopyCPMToDcaBars(const TCustomGanttChart& AChart)
+{
+    for (const TGanttRow* row : AChart.AbsoluteRows())
+        CopyCPM(row->DcaBar(), row);
+}

@@ -1,0 +1,530 @@
+// The row's drag copies, its collision test and its automatic start, end and duration cells.
+
+#include <algorithm>
+#include <cmath>
+
+#include "aoabars.h"
+#include "dcabars.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "gantteditors.h"
+#include "ganttoptions.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+#include "ganttsummarybar.h"
+#include "pertbars.h"
+
+namespace {
+
+// The bars an automatic cell sums when its column has no settings of its kind.
+const TGanttBarTypeSet DefaultAutoBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
+
+// Date differences carry residue of the sums they come from; they are whole days within this.
+constexpr double DayResidue = OneMillisecond / 2;
+
+// A drag copy of a bar for ARow: start, end, working duration and the bar it stands for.
+std::unique_ptr<TGanttBaseBar> MakeOpCopy(const TGanttBaseBar& ABar, TGanttRow* ARow)
+{
+    std::unique_ptr<TGanttBaseBar> copy = TGanttRow::CopyBar(ABar, ARow, true);
+    if (!copy)
+        return nullptr;
+    copy->FOpStart = ABar.StartDate();
+    copy->FOpEnd = ABar.GetEndDate();
+    copy->FOpEffective = ABar.GetEffectiveDuration();
+    copy->FOpDuration = ABar.GetEndDate() - ABar.StartDate();
+    copy->SetOpBarRef(&ABar);
+    return copy;
+}
+
+template <typename T>
+std::unique_ptr<T> MakeTypedOpCopy(const T* ABar, TGanttRow* ARow)
+{
+    if (!ABar)
+        return nullptr;
+    std::unique_ptr<TGanttBaseBar> copy = TGanttRow::CopyBar(*ABar, ARow, true);
+    copy->SetOpBarRef(ABar);
+    return std::unique_ptr<T>(static_cast<T*>(copy.release()));
+}
+
+template <typename Bars, typename Visit>
+void ForBarsIn(const Bars& ABars, TGanttBarTypeSet ASet, Visit visit)
+{
+    for (const auto& bar : ABars)
+        if (ASet.Contains(bar->BarType()))
+            visit(*bar);
+}
+
+TDateTime EarliestStartOf(const std::vector<std::unique_ptr<TGanttBaseBar>>& ABars, TGanttBarTypeSet ASet)
+{
+    TDateTime result = 0;
+    ForBarsIn(ABars, ASet, [&](const TGanttBaseBar& bar) {
+        if (bar.StartDate() > 0 && (result == 0 || bar.StartDate() < result))
+            result = bar.StartDate();
+    });
+    return result;
+}
+
+TDateTime LatestEndOf(const std::vector<std::unique_ptr<TGanttBaseBar>>& ABars, TGanttBarTypeSet ASet)
+{
+    TDateTime result = 0;
+    ForBarsIn(ABars, ASet, [&](const TGanttBaseBar& bar) { result = std::max(result, bar.GetEndDate()); });
+    return result;
+}
+
+// The four ways a range from S to E overlaps a bar from s to e; touching from outside is none.
+bool RangesCollide(TDateTime S, TDateTime E, TDateTime s, TDateTime e)
+{
+    return (S < s && s < E && E < e) || (s < S && S < e && e < E) || (S <= s && E >= e) ||
+           (s <= S && S <= e && s <= E && E <= e);
+}
+
+QString NumberText(double AValue)
+{
+    QLocale locale = LocaleDateFormats().Locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(AValue, 'g', 15);
+}
+
+QVariant DateValue(TDateTime ADate)
+{
+    return QVariant(ToQDateTime(ADate));
+}
+
+} // namespace
+
+// --- Drag copies -------------------------------------------------------------------------------
+
+void TGanttRow::CreateOpBars()
+{
+    ClearOpBars();
+    FreeOpPertBar();
+    FreeOpDcaBar();
+    FreeOpAOABar();
+    for (const auto& bar : FBars)
+        if (auto copy = MakeOpCopy(*bar, this))
+            FOpBars.push_back(std::move(copy));
+    FOpPertBar = MakeTypedOpCopy(FPertBar.get(), this);
+    FOpDcaBar = MakeTypedOpCopy(FDcaBar.get(), this);
+    if (FOpDcaBar) {
+        FOpDcaBar->DCAStartCircleNode()->SetOpBarRef(FDcaBar->DCAStartCircleNode());
+        FOpDcaBar->DCAEndCircleNode()->SetOpBarRef(FDcaBar->DCAEndCircleNode());
+    }
+    FOpAOABar = MakeTypedOpCopy(FAOABar.get(), this);
+    if (FOpAOABar) {
+        FOpAOABar->AOAStartCircleNode()->SetOpBarRef(FAOABar->AOAStartCircleNode());
+        FOpAOABar->AOAEndCircleNode()->SetOpBarRef(FAOABar->AOAEndCircleNode());
+    }
+}
+
+void TGanttRow::CreateOpBarOfBar(TGanttBaseBar* ABar)
+{
+    ClearOpBars();
+    for (const auto& bar : FBars) {
+        if (bar.get() != ABar)
+            continue;
+        if (auto copy = MakeOpCopy(*bar, this))
+            FOpBars.push_back(std::move(copy));
+        return;
+    }
+}
+
+void TGanttRow::CreateChangeRowOpBar(TGanttBaseBar* ABar)
+{
+    if (!ABar)
+        return;
+    std::unique_ptr<TGanttBaseBar> model = CopyBar(*ABar, this, true);
+    ClearOpBars();
+    if (model)
+        FOpBars.push_back(CopyBar(*model, this, true));
+}
+
+void TGanttRow::AddMultiRowOpBar(TGanttBaseBar* ABar)
+{
+    if (!ABar)
+        return;
+    for (const auto& copy : FOpBars)
+        if (copy->GUID() == ABar->GUID()) {
+            copy->Assign(*ABar);
+            return;
+        }
+    if (auto copy = CopyBar(*ABar, this, true))
+        FOpBars.push_back(std::move(copy));
+}
+
+void TGanttRow::RemoveOpBarByGUID(const TGUID& AGUID)
+{
+    for (auto it = FOpBars.rbegin(); it != FOpBars.rend(); ++it)
+        if ((*it)->GUID() == AGUID) {
+            FOpBars.erase(std::next(it).base());
+            return;
+        }
+}
+
+TGanttSummaryBar* TGanttRow::AddOpSummaryBar(TDateTime AStartDate, TDateTime AEndDate)
+{
+    if (AStartDate > AEndDate)
+        std::swap(AStartDate, AEndDate);
+    auto summary = std::make_unique<TGanttSummaryBar>(AStartDate, AEndDate, this);
+    summary->SetOpIsOpBar(true);
+    TGanttSummaryBar* result = summary.get();
+    FOpBars.push_back(std::move(summary));
+    return result;
+}
+
+void TGanttRow::ClearOpBars()
+{
+    while (!FOpBars.empty())
+        FOpBars.pop_back();
+}
+
+void TGanttRow::FreeOpPertBar()
+{
+    FOpPertBar.reset();
+}
+
+void TGanttRow::FreeOpDcaBar()
+{
+    FOpDcaBar.reset();
+}
+
+void TGanttRow::FreeOpAOABar()
+{
+    FOpAOABar.reset();
+}
+
+void TGanttRow::ResetOpActiveFlags()
+{
+    for (const auto& bar : FBars) {
+        bar->FOpActive = false;
+        bar->FOpActiveConn = false;
+        bar->FOpActiveSumBar = false;
+    }
+}
+
+void TGanttRow::CommitOpBars()
+{
+    for (const auto& copy : FOpBars) {
+        const auto real = std::find_if(FBars.begin(), FBars.end(),
+                                       [&](const auto& bar) { return bar->GUID() == copy->GUID(); });
+        if (real != FBars.end()) {
+            (*real)->Assign(*copy);
+            (*real)->FOpActive = false;
+            continue;
+        }
+        // The copy came from another row (a bar that spans rows moved here) or is new: the bar
+        // is made here first, so that its GUID never leaves the chart, and then leaves the row
+        // that no longer holds a copy of it.
+        TGanttBaseBar* moved = FOwner ? FOwner->FindBarByGUID(copy->GUID()) : nullptr;
+        std::unique_ptr<TGanttBaseBar> bar = CopyBar(*copy, this, false);
+        if (!bar)
+            continue;
+        bar->FOpActive = false;
+        FBars.push_back(std::move(bar));
+        TGanttRow* source = moved ? moved->Row() : nullptr;
+        if (!source || source == this)
+            continue;
+        const bool copyStayed = std::any_of(source->FOpBars.begin(), source->FOpBars.end(),
+                                            [&](const auto& c) { return c->GUID() == copy->GUID(); });
+        if (!copyStayed)
+            source->FBars.erase(std::find_if(source->FBars.begin(), source->FBars.end(),
+                                             [&](const auto& b) { return b.get() == moved; }));
+    }
+    if (FOpPertBar && FPertBar)
+        FPertBar->Assign(*FOpPertBar);
+    if (FOpDcaBar && FDcaBar) {
+        FDcaBar->Assign(*FOpDcaBar);
+        FDcaBar->DCAStartCircleNode()->Assign(*FOpDcaBar->DCAStartCircleNode());
+        FDcaBar->DCAEndCircleNode()->Assign(*FOpDcaBar->DCAEndCircleNode());
+    }
+    if (FOpAOABar && FAOABar) {
+        FAOABar->Assign(*FOpAOABar);
+        FAOABar->AOAStartCircleNode()->Assign(*FOpAOABar->AOAStartCircleNode());
+        FAOABar->AOAEndCircleNode()->Assign(*FOpAOABar->AOAEndCircleNode());
+    }
+}
+
+// --- Queries -----------------------------------------------------------------------------------
+
+int TGanttRow::OpBarCount(TGanttBarTypeSet ABarSet) const
+{
+    int count = 0;
+    ForBarsIn(FOpBars, ABarSet, [&](const TGanttBaseBar&) { ++count; });
+    return count;
+}
+
+TDateTime TGanttRow::GetOpStartDate(TGanttBarTypeSet ABarSet) const
+{
+    return EarliestStartOf(FOpBars, ABarSet);
+}
+
+TDateTime TGanttRow::GetOpEndDate(TGanttBarTypeSet ABarSet) const
+{
+    return LatestEndOf(FOpBars, ABarSet);
+}
+
+double TGanttRow::OpDurationSum(TGanttBarTypeSet ABarSet) const
+{
+    double sum = 0;
+    ForBarsIn(FOpBars, ABarSet, [&](const TGanttBaseBar& bar) { sum += bar.GetDuration(); });
+    return sum;
+}
+
+double TGanttRow::OpEffectiveDurationSum(TGanttBarTypeSet ABarSet) const
+{
+    double sum = 0;
+    ForBarsIn(FOpBars, ABarSet, [&](const TGanttBaseBar& bar) { sum += bar.GetEffectiveDuration(); });
+    return sum;
+}
+
+double TGanttRow::DurationSum(TGanttBarTypeSet ABarSet) const
+{
+    double sum = 0;
+    ForBarsIn(FBars, ABarSet, [&](const TGanttBaseBar& bar) { sum += bar.GetDuration(); });
+    return sum;
+}
+
+double TGanttRow::EffectiveDurationSum(TGanttBarTypeSet ABarSet) const
+{
+    double sum = 0;
+    ForBarsIn(FBars, ABarSet, [&](const TGanttBaseBar& bar) { sum += bar.GetEffectiveDuration(); });
+    return sum;
+}
+
+// --- Collisions ----------------------------------------------------------------------------------
+
+bool TGanttRow::BarTypesCollide(TGanttBarType ABarType, TGanttBarType AOtherType)
+{
+    if (MultiRowBarTypes.Contains(ABarType) || MultiRowBarTypes.Contains(AOtherType))
+        return false;
+    const TGanttBarTypeSet taskAndProgress{TGanttBarType::btTaskBar, TGanttBarType::btProgressBar};
+    return !(ABarType != AOtherType && taskAndProgress.Contains(ABarType) && taskAndProgress.Contains(AOtherType));
+}
+
+bool TGanttRow::CheckBarCollision(std::vector<TGanttBaseBar*>& ACollisionBars, const TGanttBaseBar* AExceptBar,
+                                  TDateTime AStartDate, TDateTime AEndDate, TGanttBarType ABarType)
+{
+    ACollisionBars.clear();
+    bool result = false;
+    for (const auto& bar : FBars) {
+        bar->FHotCollision = false;
+        if (AExceptBar && bar->GUID() == AExceptBar->GUID())
+            continue;
+        if (!bar->FCheckCollision || !BarTypesCollide(bar->BarType(), ABarType))
+            continue;
+        if (!RangesCollide(AStartDate, AEndDate, bar->StartDate(), bar->GetEndDate()))
+            continue;
+        bar->FHotCollision = true;
+        if (std::find(ACollisionBars.begin(), ACollisionBars.end(), bar.get()) == ACollisionBars.end())
+            ACollisionBars.push_back(bar.get());
+        result = true;
+    }
+    return result;
+}
+
+bool TGanttRow::CheckOpBarCollision(std::vector<TGanttBaseBar*>& ACollisionBars, const TGanttBaseBar* AExceptBar,
+                                    TDateTime AStartDate, TDateTime AEndDate, TGanttBarType ABarType) const
+{
+    ACollisionBars.clear();
+    bool result = false;
+    for (const auto& copy : FOpBars) {
+        if (copy.get() == AExceptBar || !copy->FOpActive || !BarTypesCollide(copy->BarType(), ABarType))
+            continue;
+        if (!RangesCollide(AStartDate, AEndDate, copy->StartDate(), copy->GetEndDate()))
+            continue;
+        if (std::find(ACollisionBars.begin(), ACollisionBars.end(), copy.get()) == ACollisionBars.end())
+            ACollisionBars.push_back(copy.get());
+        result = true;
+    }
+    return result;
+}
+
+// --- Automatic cells ---------------------------------------------------------------------------
+
+void TGanttRow::UpdateAutoValues()
+{
+    if (!FOwner || !FOwner->Columns())
+        return;
+    TChartBlockUpdateGuard block(FOwner);
+    const TGanttColumns* columns = FOwner->Columns();
+    if (CellCount() != columns->Count())
+        return;
+    for (int i = 0; i < columns->Count(); ++i) {
+        const TGanttColumn* column = columns->Items(i);
+        TGanttCell* cell = FCells[i].get();
+        if (!column->Visible() || !cell)
+            continue;
+        const TEditorProperties* editor = column->CellEditor();
+        switch (column->PropertySelector()) {
+        case TGanttColumnEditorType::etAutoStart:
+        case TGanttColumnEditorType::etAutoEnd: {
+            const auto* props = dynamic_cast<const TAutoDateEditProperties*>(editor);
+            const TGanttBarTypeSet bars = props ? props->IncludeBars : DefaultAutoBars;
+            if (column->PropertySelector() == TGanttColumnEditorType::etAutoStart)
+                UpdateAutoStartCell(cell, bars);
+            else
+                UpdateAutoEndCell(cell, bars);
+            break;
+        }
+        case TGanttColumnEditorType::etAutoDuration: {
+            const auto* props = dynamic_cast<const TAutoDurationEditorProperties*>(editor);
+            const TGanttBarTypeSet bars = props ? props->IncludeBars : DefaultAutoBars;
+            if (!props || props->AsWorkingTime)
+                UpdateAutoWorkDurationCell(cell, bars);
+            else
+                UpdateAutoDurationCell(cell, bars);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+namespace {
+
+// The display mode of the cell's own column when it is of the wanted automatic kind.
+TAutoStartEndCellDisplayMode CellDisplayMode(const TCustomGanttChart* AOwner, const TGanttCell* ACell,
+                                             TGanttColumnEditorType AKind)
+{
+    const int index = ACell->ColumnIndex();
+    if (!AOwner || !AOwner->Columns() || index < 0 || index >= AOwner->Columns()->Count())
+        return TAutoStartEndCellDisplayMode::acdmDays;
+    const TGanttColumn* column = AOwner->Columns()->Items(index);
+    const auto* props = dynamic_cast<const TAutoDateEditProperties*>(column->CellEditor());
+    if (column->PropertySelector() != AKind || !props)
+        return TAutoStartEndCellDisplayMode::acdmDays;
+    return props->DisplayMode;
+}
+
+// The text of a date cell while copies exist: the copy's date, and the whole days it lies
+// away from the real date in bold colour.
+QString DateWithShift(const QString& AText, TDateTime ACopy, TDateTime AReal)
+{
+    const double diff = ACopy - AReal;
+    const double days = std::trunc(diff + (diff >= 0 ? DayResidue : -DayResidue));
+    if (days > 0)
+        return QStringLiteral("@@") + AText + QStringLiteral("@b@2") + QStringLiteral(" +") + NumberText(days) +
+               QStringLiteral(" d ");
+    if (days < 0)
+        return QStringLiteral("@@") + AText + QStringLiteral("@b@1") + QStringLiteral(" ") + NumberText(days) +
+               QStringLiteral(" d ");
+    return AText;
+}
+
+} // namespace
+
+void TGanttRow::UpdateAutoStartCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars)
+{
+    if (!ACell)
+        return;
+    ACell->SetText(QString());
+    ACell->SetValue(QVariant());
+    const bool copies = OpBarCount(AIncludeBars) > 0;
+    const TAutoStartEndCellDisplayMode mode = CellDisplayMode(FOwner, ACell, TGanttColumnEditorType::etAutoStart);
+    const TDateTime real = BarCount() > 0 ? GetStartDate(AIncludeBars) : 0;
+    if (!copies) {
+        if (real > 0) {
+            ACell->SetValue(DateValue(real));
+            ACell->SetText(AutoStartEndCellText(mode, real));
+        }
+        return;
+    }
+    const TDateTime copy = GetOpStartDate(AIncludeBars);
+    if (copy <= 0)
+        return;
+    const QString text = AutoStartEndCellText(mode, copy);
+    ACell->SetValue(DateValue(copy));
+    ACell->SetText(real > 0 ? DateWithShift(text, copy, real) : text);
+}
+
+void TGanttRow::UpdateAutoEndCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars)
+{
+    if (!ACell)
+        return;
+    ACell->SetText(QString());
+    ACell->SetValue(QVariant());
+    const bool copies = OpBarCount(AIncludeBars) > 0;
+    const TAutoStartEndCellDisplayMode mode = CellDisplayMode(FOwner, ACell, TGanttColumnEditorType::etAutoEnd);
+    // With whole days the end shown is the last day the bar covers.
+    const double shift = ChartSnapToTime(FOwner) == TSnapToTimeMode::sttDays ? 1 : 0;
+    const TDateTime real = BarCount() > 0 ? GetEndDate(AIncludeBars) - shift : 0;
+    if (!copies) {
+        if (real > 0) {
+            ACell->SetValue(DateValue(real));
+            ACell->SetText(AutoStartEndCellText(mode, real));
+        }
+        return;
+    }
+    const TDateTime copy = GetOpEndDate(AIncludeBars) - shift;
+    if (copy <= 0)
+        return;
+    const QString text = AutoStartEndCellText(mode, copy);
+    ACell->SetValue(DateValue(copy));
+    ACell->SetText(real > 0 ? DateWithShift(text, copy, real) : text);
+}
+
+namespace {
+
+void FillDurationCell(const TGanttRow& ARow, TGanttCell* ACell, bool ACopies, double AReal, double ACopy)
+{
+    double number = 0;
+    QString text;
+    if (!ACopies) {
+        ARow.FormatDuration(AReal, number, text);
+        if (AReal > 0) {
+            ACell->SetValue(number);
+            ACell->SetText(text);
+        }
+        return;
+    }
+    ARow.FormatDuration(ACopy, number, text);
+    if (ACopy <= 0)
+        return;
+    ACell->SetValue(number);
+    ACell->SetText(text);
+    if (AReal <= 0)
+        return;
+    const double diff = ACopy - AReal;
+    double diffNumber = 0;
+    QString diffText;
+    ARow.FormatDuration(diff, diffNumber, diffText);
+    if (diffNumber > 0)
+        ACell->SetText(QStringLiteral("@@") + text + QStringLiteral("@b@2") + QStringLiteral(" +") +
+                       NumberText(diffNumber));
+    else if (diffNumber < 0)
+        ACell->SetText(QStringLiteral("@@") + text + QStringLiteral("@b@1") + QStringLiteral(" ") +
+                       NumberText(diffNumber));
+}
+
+} // namespace
+
+void TGanttRow::UpdateAutoDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars)
+{
+    if (!ACell)
+        return;
+    if (FMileStoneTaskBar) {
+        ACell->SetText(QStringLiteral("0天"));
+        return;
+    }
+    ACell->SetText(QString());
+    ACell->SetValue(QVariant());
+    const bool copies = OpBarCount(AIncludeBars) > 0;
+    FillDurationCell(*this, ACell, copies, BarCount() > 0 ? DurationSum(AIncludeBars) : 0,
+                     copies ? OpDurationSum(AIncludeBars) : 0);
+}
+
+void TGanttRow::UpdateAutoWorkDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars)
+{
+    if (!ACell)
+        return;
+    if (FMileStoneTaskBar) {
+        ACell->SetText(QStringLiteral("0天"));
+        return;
+    }
+    ACell->SetText(QString());
+    ACell->SetValue(QVariant());
+    const bool copies = OpBarCount(AIncludeBars) > 0;
+    FillDurationCell(*this, ACell, copies, BarCount() > 0 ? EffectiveDurationSum(AIncludeBars) : 0,
+                     copies ? OpEffectiveDurationSum(AIncludeBars) : 0);
+}
