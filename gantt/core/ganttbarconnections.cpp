@@ -537,6 +537,26 @@ int64_t TConnectionGraph::Order(const TGUID& AGUID) const
     return n < 0 ? -1 : FNodes[n].Ord;
 }
 
+TGanttBaseBar* TConnectionGraph::NodeBar(int ANode, const TCustomGanttChart& AChart, bool AOpBar) const
+{
+    const TGanttBarIndex* index = AChart.BarIndex();
+    if (!index)
+        return nullptr;
+    TBarCache& cache = FBarCache[AOpBar ? 1 : 0];
+    if (cache.Index != index || cache.Generation != index->Generation() || cache.Known.size() != FNodes.size()) {
+        cache.Index = index;
+        cache.Generation = index->Generation();
+        cache.Bars.assign(FNodes.size(), nullptr);
+        cache.Known.assign(FNodes.size(), 0);
+    }
+    if (!cache.Known[ANode]) {
+        cache.Known[ANode] = 1;
+        const TGUID& guid = FNodes[ANode].GUID;
+        cache.Bars[ANode] = AOpBar ? index->FindOp(guid) : index->Find(guid);
+    }
+    return cache.Bars[ANode];
+}
+
 bool TConnectionGraph::Reaches(const TGUID& AFrom, const TGUID& ATo) const
 {
     const int a = FindNode(AFrom);
@@ -606,4 +626,169 @@ bool ResolveBarConnection(const TBarConnection* AConnection, int ADirection, TGa
     if (chart && chart->OptionsSchedule() && chart->OptionsSchedule()->ScheduleBarsToWorkingTimes)
         WalkToWorkingTime(ABar, mode);
     return ABar->StartDate() != oldStart || ABar->GetEndDate() != oldEnd;
+}
+
+// --- Applying the links around placed bars ---------------------------------------------------------
+
+namespace {
+
+// Fixed links may ask for contradicting positions; their corrections stop after this many
+// rounds.
+constexpr int ResolveRounds = 8;
+
+class TLinkResolver {
+public:
+    TLinkResolver(const TCustomGanttChart& AChart, const TConnectionGraph& AGraph, bool AOpBars)
+        : FChart(AChart),
+          FGraph(AGraph),
+          FOpBars(AOpBars),
+          FBars(AGraph.NodeCount(), nullptr),
+          FLooked(AGraph.NodeCount(), 0),
+          FPrepared(AGraph.NodeCount(), 0),
+          FPinned(AGraph.NodeCount(), 0),
+          FStamp(AGraph.NodeCount(), 0)
+    {
+    }
+
+    int Run(const std::vector<TGanttBaseBar*>& ASeeds, bool AToRight);
+
+private:
+    TGanttBaseBar* Bar(int ANode)
+    {
+        if (!FLooked[ANode]) {
+            FLooked[ANode] = 1;
+            FBars[ANode] = FGraph.NodeBar(ANode, FChart, FOpBars);
+        }
+        return FBars[ANode];
+    }
+    // A real bar keeps the working duration it has when the pass first reaches it.
+    void Prepare(int ANode, TGanttBaseBar* ABar)
+    {
+        if (FOpBars || FPrepared[ANode])
+            return;
+        FPrepared[ANode] = 1;
+        ABar->FOpEffective = ABar->GetEffectiveDuration();
+    }
+    bool HasFixedLink(int ANode) const
+    {
+        for (const auto* links : {&FGraph.OutLinks(ANode), &FGraph.InLinks(ANode)})
+            for (const TBarConnection* link : *links)
+                if (link->DistanceFixed())
+                    return true;
+        return false;
+    }
+    void Phase(const std::vector<int>& ASeeds, bool AForward, std::vector<int>& AMoved);
+    void Carried(TGanttBaseBar* ASummary, std::vector<int>& ANext);
+
+    const TCustomGanttChart& FChart;
+    const TConnectionGraph& FGraph;
+    bool FOpBars;
+    std::vector<TGanttBaseBar*> FBars;
+    std::vector<uint8_t> FLooked;
+    std::vector<uint8_t> FPrepared;
+    std::vector<uint8_t> FPinned;
+    std::vector<uint32_t> FStamp;
+    uint32_t FPhase = 0;
+    int FMoves = 0;
+};
+
+void TLinkResolver::Phase(const std::vector<int>& ASeeds, bool AForward, std::vector<int>& AMoved)
+{
+    // Forward: the earliest node in the order first; backward: the latest first. Every link
+    // into a node is applied before the node passes its own links on.
+    using TItem = std::pair<int64_t, int>;
+    std::vector<TItem> heap;
+    const uint32_t phase = ++FPhase;
+    auto push = [&](int ANode) {
+        if (FStamp[ANode] == phase)
+            return;
+        FStamp[ANode] = phase;
+        heap.emplace_back(AForward ? -FGraph.NodeOrder(ANode) : FGraph.NodeOrder(ANode), ANode);
+        std::push_heap(heap.begin(), heap.end());
+    };
+    for (const int seed : ASeeds)
+        push(seed);
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end());
+        const int node = heap.back().second;
+        heap.pop_back();
+        TGanttBaseBar* driver = Bar(node);
+        if (!driver)
+            continue;
+        const auto& links = AForward ? FGraph.OutLinks(node) : FGraph.InLinks(node);
+        const auto& others = AForward ? FGraph.OutNodes(node) : FGraph.InNodes(node);
+        for (size_t k = 0; k < links.size(); ++k) {
+            const int other = others[k];
+            TGanttBaseBar* bar = FPinned[other] ? nullptr : Bar(other);
+            if (!bar)
+                continue;
+            Prepare(other, bar);
+            if (ResolveBarConnection(links[k], AForward ? 1 : 2, driver, bar)) {
+                ++FMoves;
+                AMoved.push_back(other);
+            }
+            push(other);
+        }
+    }
+}
+
+void TLinkResolver::Carried(TGanttBaseBar* ASummary, std::vector<int>& ANext)
+{
+    if (!ASummary->Row())
+        return;
+    std::vector<TGanttBaseBar*> below;
+    ASummary->Row()->GetRecursivChildBars(&below, FOpBars);
+    for (const TGanttBaseBar* bar : below) {
+        const int node = FGraph.NodeIndex(bar->GUID());
+        if (node >= 0)
+            ANext.push_back(node);
+    }
+}
+
+int TLinkResolver::Run(const std::vector<TGanttBaseBar*>& ASeeds, bool AToRight)
+{
+    std::vector<int> seeds;
+    for (const TGanttBaseBar* bar : ASeeds) {
+        const int node = bar ? FGraph.NodeIndex(bar->GUID()) : -1;
+        if (node < 0)
+            continue;
+        // The seeds are placed: looking them up again would find the real bar of a copy.
+        FLooked[node] = 1;
+        FBars[node] = const_cast<TGanttBaseBar*>(bar);
+        FPinned[node] = 1;
+        seeds.push_back(node);
+    }
+    std::vector<int> forwardSeeds = seeds;
+    std::vector<int> backwardSeeds = seeds;
+    for (int round = 0; round < ResolveRounds && !(forwardSeeds.empty() && backwardSeeds.empty()); ++round) {
+        std::vector<int> movedForward;
+        std::vector<int> movedBackward;
+        if (AToRight) {
+            Phase(forwardSeeds, true, movedForward);
+            Phase(backwardSeeds, false, movedBackward);
+        } else {
+            Phase(backwardSeeds, false, movedBackward);
+            Phase(forwardSeeds, true, movedForward);
+        }
+        // Next: the other side of fixed links, and the links of the bars a summary carried.
+        std::vector<int> next;
+        for (const auto* moved : {&movedForward, &movedBackward})
+            for (const int node : *moved) {
+                if (HasFixedLink(node))
+                    next.push_back(node);
+                if (FBars[node] && FBars[node]->BarType() == TGanttBarType::btSummaryBar)
+                    Carried(FBars[node], next);
+            }
+        forwardSeeds = next;
+        backwardSeeds = next;
+    }
+    return FMoves;
+}
+
+} // namespace
+
+int ResolveLinksAround(const TCustomGanttChart& AChart, const TConnectionGraph& AGraph,
+                       const std::vector<TGanttBaseBar*>& ASeeds, bool AOpBars, bool AToRight)
+{
+    return TLinkResolver(AChart, AGraph, AOpBars).Run(ASeeds, AToRight);
 }

@@ -21,6 +21,7 @@
 
 class TCustomGanttChart;
 class TGanttBaseBar;
+class TGanttBarIndex;
 class TCircleNode;
 
 using TPtsArray = std::vector<TPoint>;
@@ -252,6 +253,21 @@ public:
     int64_t Order(const TGUID& AGUID) const;
     int LinkCount() const { return FLinkCount; }
 
+    // The same by node: every GUID that ever had a link is a node until Clear.
+    int NodeCount() const { return static_cast<int>(FNodes.size()); }
+    // -1 for a GUID that is no node.
+    int NodeIndex(const TGUID& AGUID) const { return FindNode(AGUID); }
+    const TGUID& NodeGUID(int ANode) const { return FNodes[ANode].GUID; }
+    int64_t NodeOrder(int ANode) const { return FNodes[ANode].Ord; }
+    // The links leaving (entering) a node, and the node at the other end of each.
+    const std::vector<TBarConnection*>& OutLinks(int ANode) const { return FNodes[ANode].Out; }
+    const std::vector<int>& OutNodes(int ANode) const { return FNodes[ANode].OutNode; }
+    const std::vector<TBarConnection*>& InLinks(int ANode) const { return FNodes[ANode].In; }
+    const std::vector<int>& InNodes(int ANode) const { return FNodes[ANode].InNode; }
+    // The chart's bar (drag copy) with the node's GUID, nil when there is none. Lookups are
+    // remembered while no bar enters or leaves the chart's GUID index.
+    TGanttBaseBar* NodeBar(int ANode, const TCustomGanttChart& AChart, bool AOpBar) const;
+
 private:
     struct TNode {
         TGUID GUID;
@@ -270,7 +286,14 @@ private:
     bool Collect(int AStart, bool AForward, int64_t ALow, int64_t AHigh, int AStop, std::vector<int>& AOut) const;
     uint32_t NextMark() const;
 
+    struct TBarCache {
+        const TGanttBarIndex* Index = nullptr;
+        uint64_t Generation = 0;
+        std::vector<TGanttBaseBar*> Bars;
+        std::vector<uint8_t> Known;
+    };
     std::vector<TNode> FNodes;
+    mutable TBarCache FBarCache[2];
     std::unordered_map<TGUID, int> FIndex;
     std::unordered_map<const TBarConnection*, std::pair<int, int>> FLinks;
     int64_t FNextOrd = 0;
@@ -293,3 +316,15 @@ bool IsInPredecessorChain(const TConnectionGraph& AGraph, const TGanttBaseBar* A
 // whether ABar's dates (or, for a summary bar, its subtree's) were changed.
 bool ResolveBarConnection(const TBarConnection* AConnection, int ADirection, TGanttBaseBar* ADriver,
                           TGanttBaseBar* ABar);
+
+// Applies the links around bars that were placed (the seeds) to the bars they reach: the
+// successors, in an order in which every link runs forward, so that a bar reached over several
+// links is placed once all of them have pushed it and ends where the latest one puts it; and
+// the predecessors in the opposite order. AToRight applies the successors first. The seeds
+// themselves stay where they are. A bar is placed with the working duration it has when the
+// pass first reaches it (for drag copies, the one the drag started with). Bars moved by a
+// fixed link, and the bars a summary bar carried along, pass their own links on in further
+// rounds (a few at most, since fixed links may contradict each other). With AOpBars the drag
+// copies are moved instead of the real bars. Returns the number of moves.
+int ResolveLinksAround(const TCustomGanttChart& AChart, const TConnectionGraph& AGraph,
+                       const std::vector<TGanttBaseBar*>& ASeeds, bool AOpBars, bool AToRight);

@@ -140,6 +140,7 @@ TGanttBaseBar* TGanttBarIndex::Lookup(const TMap& AMap, const TGUID& AGUID)
 
 void TGanttBarIndex::Add(TGanttBaseBar* ABar, const TGUID& AGUID, bool AOp)
 {
+    ++FGeneration;
     TEntry& entry = (AOp ? FOp : FReal)[AGUID];
     if (entry.Top) {
         entry.Below.push_back(entry.Top);
@@ -153,6 +154,7 @@ void TGanttBarIndex::Add(TGanttBaseBar* ABar, const TGUID& AGUID, bool AOp)
 
 void TGanttBarIndex::Remove(TGanttBaseBar* ABar, const TGUID& AGUID, bool AOp)
 {
+    ++FGeneration;
     TMap& map = AOp ? FOp : FReal;
     const auto it = map.find(AGUID);
     if (it == map.end())

@@ -112,6 +112,9 @@ public:
     // Number of distinct GUIDs of real bars and of drag copies.
     int Count() const { return static_cast<int>(FReal.size()); }
     int OpCount() const { return static_cast<int>(FOp.size()); }
+    // Changes whenever a bar enters or leaves the index, so that a lookup remembered under
+    // the same generation is still good.
+    uint64_t Generation() const { return FGeneration; }
 
     // A GUID gets its first real bar, or its last real bar leaves the index (deleted, or
     // re-keyed by Assign).
@@ -131,6 +134,7 @@ private:
 
     TMap FReal;
     TMap FOp;
+    uint64_t FGeneration = 0;
 };
 
 // --- The bar base class -----------------------------------------------------------------------

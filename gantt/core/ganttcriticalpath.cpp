@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "aoabars.h"
 #include "dcabars.h"
@@ -60,35 +59,23 @@ struct TEdge {
 
 class TPass {
 public:
-    explicit TPass(const TCustomGanttChart& AChart) : FChart(AChart) {}
+    TPass(const TCustomGanttChart& AChart, const TConnectionGraph& AGraph) : FChart(AChart), FGraph(AGraph) {}
 
-    void Run(const std::vector<std::unique_ptr<TBarConnection>>& ALinks);
+    void Run();
 
 private:
-    int NodeOf(TGanttBaseBar* ABar, bool APlanned);
     void LinkBuffers(TEdge& AEdge, const TBarConnection& ALink);
     void Order();
 
     const TCustomGanttChart& FChart;
+    const TConnectionGraph& FGraph;
+    // The nodes of the link index (same numbers), then the planned bars without links.
     std::vector<TNode> FNodes;
-    std::unordered_map<const TGanttBaseBar*, int> FIndex;
     std::vector<TEdge> FEdges;
     // Compressed adjacency: the edges leaving (entering) node i are FOut[FOutStart[i] ..].
     std::vector<int> FOutStart, FOut, FInStart, FIn;
     std::vector<int> FTopo;
 };
-
-int TPass::NodeOf(TGanttBaseBar* ABar, bool APlanned)
-{
-    const auto [it, added] = FIndex.emplace(ABar, static_cast<int>(FNodes.size()));
-    if (added) {
-        TNode node;
-        node.Bar = ABar;
-        node.Planned = APlanned;
-        FNodes.push_back(node);
-    }
-    return it->second;
-}
 
 void TPass::LinkBuffers(TEdge& e, const TBarConnection& ALink)
 {
@@ -157,39 +144,55 @@ void TPass::Order()
     FTopo.assign(post.rbegin(), post.rend());
 }
 
-void TPass::Run(const std::vector<std::unique_ptr<TBarConnection>>& ALinks)
+void TPass::Run()
 {
     TDateTime ps = 0;
     TDateTime pe = 0;
     GetProjectRange(FChart, ps, pe);
-    for (const auto& link : ALinks)
-        link->SetIsPartOfCriticalPath(false);
+    const int linked = FGraph.NodeCount();
+    for (int u = 0; u < linked; ++u)
+        for (TBarConnection* link : FGraph.OutLinks(u))
+            link->SetIsPartOfCriticalPath(false);
     if (ps == 0 || pe == 0)
         return;
 
-    // The planned bars in row and bar order, then the other bars that links reach.
-    FIndex.reserve(FChart.AbsoluteRowCount() * 2 + ALinks.size());
+    FNodes.resize(linked);
+    for (int u = 0; u < linked; ++u) {
+        TNode& node = FNodes[u];
+        node.Bar = FGraph.NodeBar(u, FChart, false);
+        node.Planned = node.Bar && PlannedActivityBarTypes.Contains(node.Bar->BarType());
+    }
     for (const TGanttRow* row : FChart.AbsoluteRows())
-        for (const auto& bar : row->FBars)
-            if (PlannedActivityBarTypes.Contains(bar->BarType()))
-                NodeOf(bar.get(), true);
-    FEdges.reserve(ALinks.size());
-    std::vector<std::pair<int, int>> dangling;  // (node, direction) of links with a missing end
-    for (const auto& link : ALinks) {
-        TGanttBaseBar* from = FChart.FindBarByGUID(link->BarFromGUID());
-        TGanttBaseBar* to = FChart.FindBarByGUID(link->BarToGUID());
-        if (from && to) {
-            const int f = NodeOf(from, false);
-            const int t = NodeOf(to, false);
-            FEdges.push_back(TEdge{f, t, 0, 0, link.get()});
-        } else if (from) {
-            dangling.emplace_back(NodeOf(from, false), 1);
-        } else if (to) {
-            dangling.emplace_back(NodeOf(to, false), 2);
+        for (const auto& bar : row->FBars) {
+            if (!PlannedActivityBarTypes.Contains(bar->BarType()))
+                continue;
+            const int u = FGraph.NodeIndex(bar->GUID());
+            if (u >= 0 && FNodes[u].Bar == bar.get())
+                continue;
+            TNode node;
+            node.Bar = bar.get();
+            node.Planned = true;
+            FNodes.push_back(node);
+        }
+    // A link whose other bar is gone still leaves (enters) its bar: it ends every chain there.
+    FEdges.reserve(FGraph.LinkCount());
+    for (int u = 0; u < linked; ++u) {
+        const auto& links = FGraph.OutLinks(u);
+        const auto& targets = FGraph.OutNodes(u);
+        for (size_t k = 0; k < links.size(); ++k) {
+            const int v = targets[k];
+            if (FNodes[u].Bar && FNodes[v].Bar)
+                FEdges.push_back(TEdge{u, v, 0, 0, links[k]});
+            else if (FNodes[u].Bar)
+                FNodes[u].HasOut = true;
+            else if (FNodes[v].Bar)
+                FNodes[v].HasIn = true;
         }
     }
 
     for (TNode& node : FNodes) {
+        if (!node.Bar)
+            continue;
         const TWork w(node.Bar);
         node.Duration = node.Bar->GetEffectiveDuration();
         if (node.Planned) {
@@ -197,9 +200,6 @@ void TPass::Run(const std::vector<std::unique_ptr<TBarConnection>>& ALinks)
             node.BufferRight = w.Time(node.Bar->GetEndDate(), pe);
         }
     }
-    for (const auto& [node, direction] : dangling)
-        (direction == 1 ? FNodes[node].HasOut : FNodes[node].HasIn) = true;
-
     const int n = static_cast<int>(FNodes.size());
     FOutStart.assign(n + 1, 0);
     FInStart.assign(n + 1, 0);
@@ -328,9 +328,9 @@ void GetProjectRange(const TCustomGanttChart& AChart, TDateTime& AStart, TDateTi
     }
 }
 
-void ComputeCriticalPath(const TCustomGanttChart& AChart, const std::vector<std::unique_ptr<TBarConnection>>& ALinks)
+void ComputeCriticalPath(const TCustomGanttChart& AChart, const TConnectionGraph& AGraph)
 {
-    TPass(AChart).Run(ALinks);
+    TPass(AChart, AGraph).Run();
 }
 
 void CopyCPMToPertBars(const TCustomGanttChart& AChart)

@@ -11,13 +11,11 @@
 // order of the bars in which every link runs forward, so one pass costs time in proportion to
 // the bars plus the links, however many chains the links form.
 
-#include <memory>
-#include <vector>
-
 #include "ganttconsts.h"
 
 class TCustomGanttChart;
 class TBarConnection;
+class TConnectionGraph;
 class TGanttRow;
 
 // The bar kinds that count as a row's planned activity.
@@ -34,9 +32,9 @@ void GetProjectRange(const TCustomGanttChart& AChart, TDateTime& AStart, TDateTi
 // One pass: clears every link's critical mark, then, when the chart has a planned bar,
 // computes every planned bar's CPMData and marks the links whose successor is critical and
 // cannot move earlier on the link. Links whose bars are gone end chains and are never
-// critical. Links that would close a cycle (none can enter the controller) are passed over,
-// so the pass ends on any input.
-void ComputeCriticalPath(const TCustomGanttChart& AChart, const std::vector<std::unique_ptr<TBarConnection>>& ALinks);
+// critical. The links are those of the index (which holds no cycle; the pass would still end
+// on one).
+void ComputeCriticalPath(const TCustomGanttChart& AChart, const TConnectionGraph& AGraph);
 
 // The critical-path values of a row's task bars handed to its network bars: earliest and
 // latest start from the earliest-starting task bar, the rest from the latest-ending one.

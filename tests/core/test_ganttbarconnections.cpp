@@ -368,3 +368,111 @@ TEST_F(ScheduleTest, BarsMovedOntoTheWeekendWalkToWorkingTime)
         EXPECT_EQ(milestone->StartDate(), Mon + 7) << pass;
     }
 }
+
+// --- Applying the links around placed bars -------------------------------------------------------
+
+namespace {
+
+bool AllLinksHold(const std::vector<std::unique_ptr<TBarConnection>>& links)
+{
+    for (const auto& link : links)
+        if (!link->Valid())
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(ScheduleTest, ABarReachedOverSeveralPathsEndsAtItsLatestConstraintBeforeItPassesOn)
+{
+    // A -> D directly and over A -> B -> C -> D; D -> E. Visiting the pairs breadth first would
+    // place E from D before C pushes D again.
+    TGanttBaseBar* a = Task(Mon, Mon + 1);
+    TGanttBaseBar* b = Task(Mon + 1, Mon + 2);
+    TGanttBaseBar* c = Task(Mon + 2, Mon + 3);
+    TGanttBaseBar* d = Task(Mon + 3, Mon + 4);
+    TGanttBaseBar* e = Task(Mon + 4, Mon + 5);
+    Link(a, d);
+    Link(a, b);
+    Link(d, e);
+    Link(b, c);
+    Link(c, d);
+    a->SetDates(Mon + 7, Mon + 8);
+    // D moves twice (after A, then after C); E once, from D's final place.
+    EXPECT_EQ(ResolveLinksAround(chart, graph, {a}, false, true), 5);
+    EXPECT_TRUE(AllLinksHold(links));
+    EXPECT_EQ(d->StartDate(), Mon + 10);
+    EXPECT_EQ(e->StartDate(), Mon + 11);
+    EXPECT_EQ(e->EndDate(), Mon + 12);
+}
+
+TEST_F(ScheduleTest, LinksPushSuccessorsRightAndPredecessorsLeftAndLeaveTheMovedBar)
+{
+    TGanttBaseBar* pred = Task(Mon, Mon + 2);
+    TGanttBaseBar* moved = Task(Mon + 2, Mon + 3);
+    TGanttBaseBar* succ = Task(Mon + 3, Mon + 4);
+    Link(pred, moved);
+    Link(moved, succ);
+    moved->SetDates(Mon + 1, Mon + 2);
+    ResolveLinksAround(chart, graph, {moved}, false, false);
+    EXPECT_EQ(moved->StartDate(), Mon + 1);
+    EXPECT_EQ(pred->StartDate(), Mon - 3);  // two working days before Tuesday: Friday and Monday
+    EXPECT_EQ(pred->EndDate(), Mon + 1);
+    EXPECT_EQ(succ->StartDate(), Mon + 3);  // pushed by nothing, pulled by nothing
+    EXPECT_TRUE(AllLinksHold(links));
+}
+
+TEST_F(ScheduleTest, SeedsStayEvenWhenALinkBetweenThemIsBroken)
+{
+    TGanttBaseBar* a = Task(Mon + 2, Mon + 3);
+    TGanttBaseBar* b = Task(Mon, Mon + 1);
+    Link(a, b);
+    EXPECT_EQ(ResolveLinksAround(chart, graph, {a, b}, false, true), 0);
+    EXPECT_EQ(b->StartDate(), Mon);
+}
+
+TEST_F(ScheduleTest, AFixedLinkPullsItsOtherEndInALaterRound)
+{
+    TGanttBaseBar* x = Task(Mon, Mon + 1);
+    TGanttBaseBar* y = Task(Mon + 1, Mon + 2);
+    TGanttBaseBar* w = Task(Mon, Mon + 1);  // fixed right before y
+    Link(x, y);
+    Link(w, y, TBarConnectionType::bcFinishToStart, 0, true);
+    x->SetDates(Mon + 2, Mon + 3);
+    ResolveLinksAround(chart, graph, {x}, false, true);
+    EXPECT_EQ(y->StartDate(), Mon + 3);
+    EXPECT_EQ(w->StartDate(), Mon + 2);
+    EXPECT_TRUE(AllLinksHold(links));
+}
+
+TEST_F(ScheduleTest, BarsASummaryCarriesPassTheirLinksOn)
+{
+    TGanttRow* group = Row();
+    TGanttRow* child = AddChildRow(group);
+    RebuildRowLists(chart);
+    TGanttBaseBar* inner = Task(Mon + 1, Mon + 2, child);
+    TGanttBaseBar* summary = AddBar(group, TGanttBarType::btSummaryBar, Mon + 1, Mon + 2);
+    TGanttBaseBar* x = Task(Mon, Mon + 1);
+    TGanttBaseBar* after = Task(Mon + 2, Mon + 3);
+    Link(x, summary);
+    Link(inner, after);
+    x->SetDates(Mon + 1, Mon + 2);
+    ResolveLinksAround(chart, graph, {x}, false, true);
+    EXPECT_EQ(summary->StartDate(), Mon + 2);
+    EXPECT_EQ(inner->StartDate(), Mon + 2);
+    EXPECT_EQ(after->StartDate(), Mon + 3);
+}
+
+TEST_F(ScheduleTest, WithDragCopiesOnlyTheCopiesMove)
+{
+    TGanttBaseBar* a = Task(Mon, Mon + 1);
+    TGanttBaseBar* b = Task(Mon + 1, Mon + 2);
+    Link(a, b);
+    for (TGanttRow* row : chart.AbsoluteRows())
+        row->CreateOpBars();
+    TGanttBaseBar* copyA = chart.FindOpBarByGUID(a->GUID());
+    copyA->SetDates(Mon + 2, Mon + 3);
+    ResolveLinksAround(chart, graph, {copyA}, true, true);
+    EXPECT_EQ(chart.FindOpBarByGUID(b->GUID())->StartDate(), Mon + 3);
+    EXPECT_EQ(b->StartDate(), Mon + 1);
+}

@@ -19,7 +19,7 @@ protected:
         ScheduleTest::SetUp();
         chart.OptionsSchedule()->UpdateCriticalPath = true;
     }
-    void Compute() { ComputeCriticalPath(chart, links); }
+    void Compute() { ComputeCriticalPath(chart, graph); }
 };
 
 } // namespace
@@ -132,16 +132,6 @@ TEST_F(CriticalPathTest, ALadderOfThirtyDiamondsIsComputedInOnePass)
     join->SetDates(Mon, Mon + 3);  // the last bar ends the project
     Compute();
     EXPECT_TRUE(links.front()->IsPartOfCriticalPath());
-}
-
-TEST_F(CriticalPathTest, LinksClosingACycleThatBypassedTheIndexDoNotHangThePass)
-{
-    TGanttBaseBar* a = Task(Mon, Mon + 1);
-    TGanttBaseBar* b = Task(Mon + 1, Mon + 2);
-    Link(a, b);
-    links.push_back(std::make_unique<TBarConnection>(&chart, b, a, bc::bcFinishToStart));
-    Compute();
-    EXPECT_TRUE(std::isfinite(a->CPMData.GlobalBuffer));
 }
 
 // --- The pass against the enumeration of every chain -----------------------------------------------
