@@ -151,6 +151,17 @@ TBarConnection::TBarConnection(TCustomGanttChart* AOwner, const TGanttBaseBar* A
 {
 }
 
+TBarConnection::TBarConnection(TCustomGanttChart* AOwner, const TGUID& ABarFromGUID, const TGUID& ABarToGUID,
+                               TBarConnectionType AConnectionType)
+    : FOwner(AOwner), FBarFromGUID(ABarFromGUID), FBarToGUID(ABarToGUID), FConnectionType(AConnectionType)
+{
+}
+
+TUndoConnection TBarConnection::Snapshot() const
+{
+    return TUndoConnection{FBarFromGUID, FBarToGUID, FConnectionType, FMinDistance, FDistanceFixed, FColor, FVisible};
+}
+
 TBarConnection::~TBarConnection()
 {
     FPoints.clear();

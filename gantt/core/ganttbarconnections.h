@@ -30,10 +30,38 @@ using TPtsArray = std::vector<TPoint>;
 // sums of day fractions leave residue in the last bits, far below it.
 constexpr double LinkDateTolerance = OneSecond;
 
+// Why a link was not made.
+enum class TConnectionRefusal {
+    crNone,
+    crNoBar,        // a bar is missing
+    crNoLinks,      // a bar takes no links
+    crSameBar,      // from a bar to itself
+    crDuplicate,    // a link with the same two bars exists
+    crCycle,        // the link would close a cycle
+    crSameRow,      // both bars lie in one row
+    crHierarchy,    // one row lies below the other
+    crCancelled     // OnBeforeConnectionAdd refused it
+};
+
+// What an undo snapshot keeps of a link.
+struct TUndoConnection {
+    TGUID BarFromGUID;
+    TGUID BarToGUID;
+    TBarConnectionType ConnectionType = TBarConnectionType::bcFinishToStart;
+    TDateTime MinDistance = 0;
+    bool DistanceFixed = false;
+    TColor Color = 0;
+    bool Visible = true;
+    friend bool operator==(const TUndoConnection&, const TUndoConnection&) = default;
+};
+
 class TBarConnection : public TObject {
 public:
     // Lag 0, not fixed, black, visible. A nil bar gives the empty GUID.
     TBarConnection(TCustomGanttChart* AOwner, const TGanttBaseBar* ABarFrom, const TGanttBaseBar* ABarTo,
+                   TBarConnectionType AConnectionType);
+    // A link between the bars with these GUIDs (a link read back from a snapshot).
+    TBarConnection(TCustomGanttChart* AOwner, const TGUID& ABarFromGUID, const TGUID& ABarToGUID,
                    TBarConnectionType AConnectionType);
     // Forgets the route and tells the chart to drop every reference it holds to the link.
     ~TBarConnection() override;
@@ -76,6 +104,9 @@ public:
     bool IsPartOfCriticalPath() const { return FIsPartOfCriticalPath; }
     void SetIsPartOfCriticalPath(bool Value) { FIsPartOfCriticalPath = Value; }
     bool IsOpConnection() const { return FIsOpConnection; }
+
+    // The link as an undo snapshot keeps it.
+    TUndoConnection Snapshot() const;
 
     // Whether the bars' dates keep the link's rule. A link whose bar is gone does not hold:
     // it is removed with its bar, and none may be saved or painted as a good one.
