@@ -188,6 +188,10 @@ public:
     // The Gantt view's date at a client x (StartDate left of the chart area); False while
     // the chart has no Gantt view.
     virtual bool GanttViewDateAbs(int AX, TDateTime& ADate) const { return false; }
+    // The date at the left edge of the Gantt view (0 without a view), and the kind of bar a
+    // drag in it makes.
+    virtual TDateTime GanttViewStartDate() const { return 0; }
+    virtual TCreateNewBarType GanttViewDragNewBarType() const { return TCreateNewBarType::nbTaskBar; }
 
     // --- The bar info panel's error line -----------------------------------------------------
     // A drag or a link that cannot move a bar says why; the control shows the text in its info

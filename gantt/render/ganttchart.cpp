@@ -71,6 +71,24 @@ bool TGanttChart::GanttViewXFromDate(TDateTime ADate, int& AX) const
     return true;
 }
 
+bool TGanttChart::GanttViewDateAbs(int AX, TDateTime& ADate) const
+{
+    if (!FGanttChartView)
+        return false;
+    ADate = FGanttChartView->GetDate(AX - ChartAreaLeft());
+    return true;
+}
+
+TDateTime TGanttChart::GanttViewStartDate() const
+{
+    return FGanttChartView ? FGanttChartView->StartDate() : 0;
+}
+
+TCreateNewBarType TGanttChart::GanttViewDragNewBarType() const
+{
+    return FGanttChartView ? FGanttChartView->DragNewBarType() : TCustomGanttChart::GanttViewDragNewBarType();
+}
+
 bool TGanttChart::GanttViewFixScrollRange(TDateTime& AStart, TDateTime& AEnd) const
 {
     if (!FGanttChartView || !FGanttChartView->UseFixScrollRange())

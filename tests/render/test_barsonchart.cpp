@@ -56,3 +56,15 @@ TEST(BarsOnChart, ADraggedCopyStaysInTheFixedScrollRangeWithItsWorkingTime)
     EXPECT_EQ(bar->StartDate(), last - 3);
     EXPECT_EQ(bar->GetEndDate(), last);
 }
+
+TEST(BarsOnChart, TheDateUnderTheMouseCountsFromTheChartArea)
+{
+    TGanttChart chart;
+    TGanttChartView* view = chart.GanttChartView();
+    view->SetStartDate(EncodeDate(2025, 3, 3));
+    view->SetGanttCellWidth(20);
+    TDateTime date = 0;
+    ASSERT_TRUE(chart.GanttViewDateAbs(chart.ChartAreaLeft() + 50, date));
+    EXPECT_DOUBLE_EQ(date, EncodeDate(2025, 3, 5) + 0.5);
+    EXPECT_EQ(chart.GanttViewStartDate(), EncodeDate(2025, 3, 3));
+}
