@@ -7,6 +7,7 @@
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttcolumns.h"
+#include "ganttindicator.h"
 #include "ganttoptions.h"
 #include "ganttsuite.h"
 
@@ -32,10 +33,12 @@ public:
     }
 };
 
-// The numeration of the indicator column, whose default is the running number.
-TRowNumeration ChartNumeration(const TCustomGanttChart*)
+// The numeration of the chart's indicator column; a row without a chart shows the running
+// number.
+TRowNumeration ChartNumeration(const TCustomGanttChart* AChart)
 {
-    return TRowNumeration::rnContinuous;
+    return AChart && AChart->IndicatorColumn() ? AChart->IndicatorColumn()->Numeration()
+                                               : TRowNumeration::rnContinuous;
 }
 
 } // namespace

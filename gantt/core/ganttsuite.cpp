@@ -3,6 +3,7 @@
 #include "ganttcalendar.h"
 #include "ganttcolumns.h"
 #include "ganttdatelines.h"
+#include "ganttindicator.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "gantttimescale.h"
@@ -13,6 +14,7 @@ TCustomGanttChart::TCustomGanttChart()
     FRowCalendarRepository = std::make_unique<TGanttCalendarRepository>(this);
     FTimeScales = std::make_unique<TGanttTimeScales>(this);
     FDateLines = std::make_unique<TGanttDateLines>(this);
+    FIndicatorColumn = std::make_unique<TGanttIndicatorColumn>(this);
     FOptionsView = std::make_unique<TGanttOptionsView>(this);
     FOptionsSelection = std::make_unique<TGanttOptionsSelection>(this);
     FOptionsBehavior = std::make_unique<TGanttOptionsBehaviour>(this);

@@ -26,6 +26,7 @@ class TGanttCalendarRepository;
 class TGanttTimeScale;
 class TGanttTimeScales;
 class TGanttDateLines;
+class TGanttIndicatorColumn;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
@@ -136,6 +137,8 @@ public:
     int VisibleRowCount() const { return static_cast<int>(FVisibleRows.size()); }
 
     TGanttColumns* Columns() const { return FColumns.get(); }
+    // The row-number column at the left edge of the grid.
+    TGanttIndicatorColumn* IndicatorColumn() const { return FIndicatorColumn.get(); }
 
     // --- Working-time calendars ------------------------------------------------------
     // The chart's own calendar, in which every row works that has no calendar of its own.
@@ -205,6 +208,7 @@ protected:
     std::unique_ptr<TGanttCalendar> FBaseCalendar;
     std::unique_ptr<TGanttTimeScales> FTimeScales;
     std::unique_ptr<TGanttDateLines> FDateLines;
+    std::unique_ptr<TGanttIndicatorColumn> FIndicatorColumn;
 
     std::unique_ptr<TGanttOptionsView> FOptionsView;
     std::unique_ptr<TGanttOptionsSelection> FOptionsSelection;
