@@ -1,17 +1,37 @@
 #include "ganttsuite.h"
 
+#include "aoabars.h"
+#include "dcachartview.h"
+#include "ganttbasebars.h"
 #include "ganttcalendar.h"
 #include "ganttcolumns.h"
 #include "ganttdatelines.h"
 #include "ganttindicator.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
+#include "gantttextbars.h"
 #include "gantttimescale.h"
+#include "humanresource.h"
+#include "pertchartview.h"
 
 TCustomGanttChart::TCustomGanttChart()
 {
+    FBarIndex = std::make_unique<TGanttBarIndex>();
     FColumns = std::make_unique<TGanttColumns>(this);
     FRowCalendarRepository = std::make_unique<TGanttCalendarRepository>(this);
+    FHumanResource = std::make_unique<THumanResource>(this);
+    FPertChartView = std::make_unique<TPertChartView>(this);
+    FDcaChartView = std::make_unique<TDCAChartView>(this);
+    // Assignments follow their bar: when the last bar with a GUID leaves the chart (deleted,
+    // undone, replaced), its assignments leave the people; when it comes back, they return.
+    FBarIndex->OnGUIDLeft = [this](const TGUID& guid) {
+        if (!FDestroying)
+            FHumanResource->TaskBarLeft(guid);
+    };
+    FBarIndex->OnGUIDEntered = [this](const TGUID& guid) {
+        if (!FDestroying)
+            FHumanResource->TaskBarEntered(guid);
+    };
     FTimeScales = std::make_unique<TGanttTimeScales>(this);
     FDateLines = std::make_unique<TGanttDateLines>(this);
     FIndicatorColumn = std::make_unique<TGanttIndicatorColumn>(this);
@@ -35,7 +55,10 @@ TCustomGanttChart::~TCustomGanttChart()
     FTimeScales.reset();
     FDateLines.reset();
     FRowCalendarRepository.reset();
+    FPertChartView.reset();
+    FDcaChartView.reset();
     FBaseCalendar.reset();
+    FHumanResource.reset();
 }
 
 void TCustomGanttChart::FreeRows()
@@ -185,6 +208,52 @@ void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
                           &FHottracked, &FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
         if (*ref == AObject)
             *ref = nullptr;
+}
+
+TGanttBaseBar* TCustomGanttChart::FindBarByGUID(const TGUID& AGUID) const
+{
+    return FBarIndex->Find(AGUID);
+}
+
+TGanttBaseBar* TCustomGanttChart::FindOpBarByGUID(const TGUID& AGUID) const
+{
+    return FBarIndex->FindOp(AGUID);
+}
+
+void TCustomGanttChart::ApplyDefaultBarOptions(TGanttBaseBar* ABar, const TGanttDefaultBarOptions* AOptions)
+{
+    if (!ABar || !AOptions || !AOptions->ApplyOptions)
+        return;
+    TChartBlockUpdateGuard block(this);
+    ABar->SetColor(AOptions->Color);
+    ABar->SetBorder(AOptions->Border);
+    ABar->SetBorderWidth(AOptions->BorderWidth);
+    ABar->SetBorderColor(AOptions->BorderColor);
+    ABar->TextSettings()->SetFont(DefaultTextFont());
+    if (const auto* text = dynamic_cast<const TGanttDefaultTextBarOptions*>(AOptions)) {
+        if (auto* bar = dynamic_cast<TGanttTextBar*>(ABar)) {
+            bar->SetTitleFont(text->TitleFont());
+            bar->SetFont(text->Font());
+            bar->SetTransparent(text->Transparent);
+            bar->SetShowTitle(text->ShowTitle);
+        }
+    } else if (const auto* task = dynamic_cast<const TGanttDefaultTaskBarOptions*>(AOptions)) {
+        if (auto* bar = dynamic_cast<TGanttTaskBar*>(ABar)) {
+            bar->DrawOptions.DrawStyle = task->DrawStyle;
+            bar->DrawOptions.GradientStartColor = task->GradientStartColor;
+            bar->DrawOptions.GradientEndColor = task->GradientEndColor;
+            bar->DrawOptions.GradientDirection = task->GradientDirection;
+            bar->DrawOptions.BrushStyle = task->BrushStyle;
+            bar->DrawOptions.PatternColor = task->PatternColor;
+            bar->DrawOptions.ProgressColor = task->ProgressColor;
+            bar->SetMileStoneTaskBarColor(task->MileStoneTaskBarColor);
+        }
+    } else if (const auto* aoa = dynamic_cast<const TGanttDefaultAOABarOptions*>(AOptions)) {
+        if (auto* bar = dynamic_cast<TAOABar*>(ABar)) {
+            bar->SetTaskNameFont(aoa->TaskNameFont());
+            bar->SetShowTaskName(aoa->ShowTaskName);
+        }
+    }
 }
 
 TGanttTimeScale* TCustomGanttChart::GetGanttTimeScale(int I) const

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ganttconsts.h"
+#include "guid.h"
 #include "object.h"
 
 class TGanttOptionsView;
@@ -23,6 +24,12 @@ class TGanttColumn;
 class TGanttColumns;
 class TGanttCalendar;
 class TGanttCalendarRepository;
+class TGanttBaseBar;
+class TGanttBarIndex;
+class TGanttDefaultBarOptions;
+class THumanResource;
+class TPertChartView;
+class TDCAChartView;
 class TGanttTimeScale;
 class TGanttTimeScales;
 class TGanttDateLines;
@@ -149,6 +156,23 @@ public:
     // The first column that is visible and has FixedTillHere; -1 when none.
     int GetFixedColumnIndex() const;
 
+    // --- Bars and people ----------------------------------------------------------------------
+    // Real bars and drag copies by GUID, through the chart's GUID index (the bars of the
+    // chart's rows register in it); nullptr when no bar has that GUID.
+    TGanttBaseBar* FindBarByGUID(const TGUID& AGUID) const;
+    TGanttBaseBar* FindOpBarByGUID(const TGUID& AGUID) const;
+    TGanttBarIndex* BarIndex() const { return FBarIndex.get(); }
+    // Copies a default-options object of OptionsView onto a new bar (nothing when the
+    // options are not to be applied), with painting held back.
+    void ApplyDefaultBarOptions(TGanttBaseBar* ABar, const TGanttDefaultBarOptions* AOptions);
+    THumanResource* HumanResource() const { return FHumanResource.get(); }
+    TPertChartView* PertChartView() const { return FPertChartView.get(); }
+    TDCAChartView* DcaChartView() const { return FDcaChartView.get(); }
+    // The Gantt view's x of a date, and its fixed scroll range when one is on; False while
+    // the chart has no Gantt view (the control provides one).
+    virtual bool GanttViewXFromDate(TDateTime ADate, int& AX) const { return false; }
+    virtual bool GanttViewFixScrollRange(TDateTime& AStart, TDateTime& AEnd) const { return false; }
+
     // --- Time scales and date lines ------------------------------------------------------
     TGanttTimeScales* TimeScales() const { return FTimeScales.get(); }
     TGanttDateLines* DateLines() const { return FDateLines.get(); }
@@ -200,12 +224,17 @@ protected:
     TColor FColor = 0xFFFFFF;
     TOperationMode FOperationMode = TOperationMode::omSelecting;
 
+    // Declared before the rows: it outlives every bar that registers in it.
+    std::unique_ptr<TGanttBarIndex> FBarIndex;
     std::vector<std::unique_ptr<TGanttRow>> FRows;
     std::vector<TGanttRow*> FAbsoluteRows;
     std::vector<TGanttRow*> FVisibleRows;
     std::unique_ptr<TGanttColumns> FColumns;
     std::unique_ptr<TGanttCalendarRepository> FRowCalendarRepository;
     std::unique_ptr<TGanttCalendar> FBaseCalendar;
+    std::unique_ptr<THumanResource> FHumanResource;
+    std::unique_ptr<TPertChartView> FPertChartView;
+    std::unique_ptr<TDCAChartView> FDcaChartView;
     std::unique_ptr<TGanttTimeScales> FTimeScales;
     std::unique_ptr<TGanttDateLines> FDateLines;
     std::unique_ptr<TGanttIndicatorColumn> FIndicatorColumn;

@@ -67,6 +67,23 @@ TGanttChartTimeMode TGanttChart::GanttViewTimeMode() const
     return FGanttChartView ? FGanttChartView->TimeMode() : TCustomGanttChart::GanttViewTimeMode();
 }
 
+bool TGanttChart::GanttViewXFromDate(TDateTime ADate, int& AX) const
+{
+    if (!FGanttChartView)
+        return false;
+    AX = FGanttChartView->GetXFromDate2(ADate);
+    return true;
+}
+
+bool TGanttChart::GanttViewFixScrollRange(TDateTime& AStart, TDateTime& AEnd) const
+{
+    if (!FGanttChartView || !FGanttChartView->UseFixScrollRange())
+        return false;
+    AStart = FGanttChartView->ScrollRangeStart();
+    AEnd = FGanttChartView->ScrollRangeEnd();
+    return true;
+}
+
 void TGanttChart::SetGraphType(TGraphType Value)
 {
     FGraphType = Value;

@@ -47,6 +47,9 @@ public:
     TGanttChartView* GanttChartView() const { return FGanttChartView.get(); }
     TAOAChartView2* AOAChartView() const { return FAOAChartView.get(); }
     TGanttChartTimeMode GanttViewTimeMode() const override;
+    // What bars ask of the Gantt view: the x of a date, the fixed scroll range when it is on.
+    bool GanttViewXFromDate(TDateTime ADate, int& AX) const override;
+    bool GanttViewFixScrollRange(TDateTime& AStart, TDateTime& AEnd) const override;
     // The Gantt and the AOA graph type each bring their own day space to the Gantt view.
     void SetGraphType(TGraphType Value) override;
 

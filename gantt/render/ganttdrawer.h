@@ -129,8 +129,8 @@ private:
     void FillExceptions(TCanvas& ACanvas, bool ARowExceptions, size_t AFrom);
     void DrawExceptionCaptions(TCanvas& ACanvas);
     TColor RowBandColor(const TGanttRow* ARow, bool APrinting) const;
-    // The earliest start or latest end among the selected bars of the visible rows; 0 when
-    // none is selected.
+    // The earliest start or latest end among the picked bars (FSelectedDR) of the visible
+    // rows; 0 when none is picked.
     TDateTime SelectedBarsDate(TGanttDateLineType AType) const;
 
     TGanttChart* FOwner;

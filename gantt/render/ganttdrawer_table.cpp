@@ -312,7 +312,7 @@ TDateTime TTableDrawer::SelectedBarsDate(TGanttDateLineType AType) const
     TDateTime result = 0;
     for (const TGanttRow* row : FOwner->VisibleRows())
         for (const auto& bar : row->FBars) {
-            if (!bar->Selected)
+            if (!bar->FSelectedDR)
                 continue;
             if (AType == TGanttDateLineType::gdlSelectedBarsStart) {
                 if (result == 0 || bar->StartDate() < result)

@@ -144,6 +144,6 @@ TEST(ChartAreaPainter, DateLinesStandAtTheirDatesOnScreenOnly)
     TGanttRow* row = chart.GetVisibleGanttRow(2);
     TGanttBaseBar* bar = AddBar(row, TGanttBarType::btTaskBar, EncodeDate(2025, 1, 10), EncodeDate(2025, 1, 14));
     EXPECT_EQ(CountColor(chart.Render(), TRect(302, 40, 1000, 400), clRed), 0);
-    bar->Selected = true;
+    bar->FSelectedDR = true;
     EXPECT_EQ(PixelColor(chart.Render(), DayLeft(4), 200), clRed);
 }
