@@ -75,6 +75,8 @@ void ResetRowRects(TGanttRow* ARow)
     ARow->FDrawedRectTree = TGanttDrawer::NoClipRect;
     ARow->FDrawedRectTable = TGanttDrawer::NoClipRect;
     ARow->FResizerRect = TGanttDrawer::NoClipRect;
+    ARow->FSelectorY1 = -1;
+    ARow->FSelectorY2 = -1;
     if (ARow->FRowCollapser) {
         ARow->FRowCollapser->FRect = TGanttDrawer::NoClipRect;
         ARow->FRowCollapser->FRowIndex = -1;
@@ -558,6 +560,35 @@ void TGanttDrawer::ResetDrawnRects()
 void TGanttDrawer::NoteRowDrawn(TGanttRow* ARow)
 {
     FDrawnRows.push_back({ARow, ARow->AbsoluteIndex()});
+}
+
+void TGanttDrawer::GetRowSelectorSpan(int AVisibleIndex, int& AY1, int& AY2) const
+{
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    AY1 = AY2 = -1;
+    if (AVisibleIndex < 0 || AVisibleIndex >= static_cast<int>(rows.size()))
+        return;
+    const TGanttRow* row = rows[static_cast<size_t>(AVisibleIndex)];
+    if (AVisibleIndex >= FSpanFirst && AVisibleIndex < FSpanEnd) {
+        AY1 = row->FSelectorY1;
+        AY2 = row->FSelectorY2;
+        return;
+    }
+    if (AVisibleIndex >= FSpanEnd) {
+        int y = FSpanEndY;
+        int i = FSpanEnd;
+        for (; i < AVisibleIndex && y < FSpanEndY + FSpanReach; ++i)
+            y += rows[static_cast<size_t>(i)]->VisibleHeight();
+        AY1 = y;
+        AY2 = i == AVisibleIndex ? y + row->VisibleHeight() : y;
+        return;
+    }
+    int y = FSpanTop;
+    int i = FSpanFirst - 1;
+    for (; i > AVisibleIndex && y > FSpanTop - FSpanReach; --i)
+        y -= rows[static_cast<size_t>(i)]->VisibleHeight();
+    AY2 = y;
+    AY1 = i == AVisibleIndex ? y - row->VisibleHeight() : y;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -49,9 +50,11 @@ public:
     void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting);
     // OptionsView.NoDataToDisplay centred in the grid.
     void DrawNoDataText(TCanvas& ACanvas, const TRect& ARect);
-    // The vertical span of every row of the visible-row list, the first shown row starting
-    // at the header height; folded and hidden rows have no height.
-    void UpdateRowSelectorSpans(int AFirstRow);
+    // The vertical spans (FSelectorY1, FSelectorY2) of the rows of the visible-row list
+    // that the grid lays out: from AFirstRow, which starts at the header height, while the
+    // rows start above ALimit. Folded and hidden rows have no height. Rows further away are
+    // not visited; TGanttDrawer::GetRowSelectorSpan gives their spans.
+    void UpdateRowSelectorSpans(int AFirstRow, int ALimit = INT_MAX);
     // The automatic state of an indicator item in a row (a go-to-bar item is active when the
     // row has a task, progress or milestone bar, and so on).
     static void GetIndicatorAutoState(bool& AActive, const TIndicatorItem* AItem, const TGanttRow* ARow);
@@ -257,6 +260,12 @@ public:
     void ResetDrawnRects();
     // A painter recorded rectangles on the row in this paint.
     void NoteRowDrawn(TGanttRow* ARow);
+    // The vertical span that a row of the visible-row list has in the last paint's layout,
+    // the first shown row starting at the header height: the row's FSelectorY1/FSelectorY2
+    // for the rows the grid laid out, computed for the others. A row more than a grid's
+    // height above or below those gets an empty span beyond that distance, which is all
+    // that frames across the screen need. (-1, -1) outside the list.
+    void GetRowSelectorSpan(int AVisibleIndex, int& AY1, int& AY2) const;
 
     // --- Measuring helpers of best fit -------------------------------------------------------
     int GetCellTextHeight(TCanvas& ACanvas, const TRect& ACellRect, const TGanttCell* ACell);
@@ -342,4 +351,13 @@ private:
     };
     std::vector<TDrawnRow> FDrawnRows;
     int FDrawnRowCount = -1;
+    // The rows [FSpanFirst, FSpanEnd) of the visible-row list have their spans recorded: the
+    // first starts at FSpanTop, the one after the last at FSpanEndY; FSpanReach is the
+    // distance beyond them that GetRowSelectorSpan measures exactly.
+    friend class TTreeDrawer;
+    int FSpanFirst = 0;
+    int FSpanEnd = 0;
+    int FSpanTop = 0;
+    int FSpanEndY = 0;
+    int FSpanReach = 0;
 };

@@ -41,28 +41,35 @@ void TTreeDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     }
 }
 
-void TTreeDrawer::UpdateRowSelectorSpans(int AFirstRow)
+void TTreeDrawer::UpdateRowSelectorSpans(int AFirstRow, int ALimit)
 {
+    // Only the rows the grid lays out are visited, so that a paint costs the same however
+    // long the project is.
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
-    const size_t first = static_cast<size_t>(std::max(AFirstRow, 0));
-    // Where the first shown row starts when the list is laid out from 0.
-    int firstStart = 0;
-    for (size_t i = 0; i < first && i < rows.size(); ++i)
-        firstStart += rows[i]->VisibleHeight();
-    int y = FOwner->GetHeaderHeight() - firstStart;
-    for (TGanttRow* row : rows) {
+    const int count = static_cast<int>(rows.size());
+    const int first = std::clamp(AFirstRow, 0, count);
+    const int top = FOwner->GetHeaderHeight();
+    int y = top;
+    int i = first;
+    for (; i < count && y < ALimit; ++i) {
+        TGanttRow* row = rows[static_cast<size_t>(i)];
         row->FSelectorY1 = y;
-        if (row->FVisible && !row->FFolded)
-            y += row->FHeight;
+        y += row->VisibleHeight();
         row->FSelectorY2 = y;
+        FGanttDrawer->NoteRowDrawn(row);
     }
+    FGanttDrawer->FSpanFirst = first;
+    FGanttDrawer->FSpanEnd = i;
+    FGanttDrawer->FSpanTop = top;
+    FGanttDrawer->FSpanEndY = y;
+    FGanttDrawer->FSpanReach = ALimit == INT_MAX ? 0 : std::max(ALimit - top, 0);
 }
 
 void TTreeDrawer::DrawRows(const TRect& ARect, TCanvas& ACanvas, bool APrinting, int AFirstRow)
 {
     ACanvas.Font.Style = TFontStyles();
     ACanvas.Font.Color = clBlack;
-    UpdateRowSelectorSpans(AFirstRow);
+    UpdateRowSelectorSpans(AFirstRow, FOwner->GetHeaderHeight() + ARect.Height());
 
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
     const int clipBottom = ClipBottom(FGanttDrawer->GetClipRect());

@@ -188,8 +188,41 @@ TEST(GridPainter, RowSpansStartAtTheHeaderWithTheFirstShownRow)
     chart.SetTopRowIndex(2);
     const std::vector<TGanttRow*>& rows = chart.VisibleRows();
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0]->FSelectorY1, 40 - 65);
-    EXPECT_EQ(rows[1]->FSelectorY2, 40);
+    // The rows on screen carry their spans.
     EXPECT_EQ(rows[2]->FSelectorY1, 40);
+    EXPECT_EQ(rows[2]->FSelectorY2, 65);
     EXPECT_EQ(rows[3]->FSelectorY1, 65);
+    // The rows above are measured back from the first shown one.
+    EXPECT_EQ(rows[0]->FSelectorY1, -1);
+    int y1 = 0, y2 = 0;
+    chart.Drawer()->GetRowSelectorSpan(0, y1, y2);
+    EXPECT_EQ(std::make_pair(y1, y2), std::make_pair(40 - 65, 0));
+    chart.Drawer()->GetRowSelectorSpan(1, y1, y2);
+    EXPECT_EQ(std::make_pair(y1, y2), std::make_pair(0, 40));
+    chart.Drawer()->GetRowSelectorSpan(2, y1, y2);
+    EXPECT_EQ(std::make_pair(y1, y2), std::make_pair(40, 65));
+    chart.Drawer()->GetRowSelectorSpan(4, y1, y2);
+    EXPECT_EQ(std::make_pair(y1, y2), std::make_pair(-1, -1));
+}
+
+TEST(GridPainter, RowsFarFromTheScreenGetSpansBeyondIt)
+{
+    TSampleChart chart(1000);
+    chart.SetTopRowIndex(500);
+    const TGanttDrawer* drawer = chart.Drawer();
+    // 360 pixels of grid: 15 rows are laid out, 500 .. 514.
+    EXPECT_EQ(chart.GetVisibleGanttRow(514)->FSelectorY1, 40 + 14 * 25);
+    EXPECT_EQ(chart.GetVisibleGanttRow(515)->FSelectorY1, -1);
+    int y1 = 0, y2 = 0;
+    drawer->GetRowSelectorSpan(515, y1, y2);
+    EXPECT_EQ(std::make_pair(y1, y2), std::make_pair(415, 440));
+    drawer->GetRowSelectorSpan(499, y1, y2);
+    EXPECT_EQ(std::make_pair(y1, y2), std::make_pair(15, 40));
+    // Further away than a grid's height the span only says which side it lies on.
+    drawer->GetRowSelectorSpan(999, y1, y2);
+    EXPECT_GE(y1, 400 + 360);
+    EXPECT_EQ(y1, y2);
+    drawer->GetRowSelectorSpan(0, y1, y2);
+    EXPECT_LE(y2, 40 - 360);
+    EXPECT_EQ(y1, y2);
 }
