@@ -111,7 +111,11 @@ void TGanttChart::DrawChart()
 {
     if (FConstructing || FInDrawChart || width() <= 0 || height() <= 0)
         return;
-    FInDrawChart = true;
+    struct TPaintingFlag {
+        bool& Flag;
+        explicit TPaintingFlag(bool& AFlag) : Flag(AFlag) { Flag = true; }
+        ~TPaintingFlag() { Flag = false; }
+    } painting(FInDrawChart);
     ++FDrawedCtr;
     FBackBitmap.SetSize(width(), height());
     TCanvas& canvas = FBackBitmap.Canvas();
@@ -120,7 +124,6 @@ void TGanttChart::DrawChart()
     const TRect client(0, 0, width(), height());
     canvas.FillRect(client);
     FDrawer->Draw(canvas, client, true, true, true, true);
-    FInDrawChart = false;
     QWidget::update();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "ganttcell.h"
 #include "ganttchart.h"
@@ -199,14 +200,12 @@ void TGanttDrawer::Draw(TCanvas& ACanvas, const TRect& AClientRect, bool ADrawTr
         bands->Items(i)->BeginTimeUnitPass();
 
     if (ADrawTree) {
-        SetClipRect(a.Grid, ACanvas);
+        TDrawerClip clip(*this, a.Grid, ACanvas);
         FTreeDrawer->Draw(a.Grid, ACanvas, FPrinting);
-        ResetClipRect(ACanvas);
     }
     if (ADrawHeader) {
-        SetClipRect(a.Header, ACanvas);
+        TDrawerClip clip(*this, a.Header, ACanvas);
         FHeaderDrawer->Draw(a.Header, ACanvas, FPrinting);
-        ResetClipRect(ACanvas);
     }
 
     // A chart area of no width (a narrow page, a wide splitter) is left out; the grid and
@@ -225,9 +224,8 @@ void TGanttDrawer::Draw(TCanvas& ACanvas, const TRect& AClientRect, bool ADrawTr
             if (FPertHeaderDrawer)
                 FPertHeaderDrawer->Draw(a.TimeScale, ACanvas, false);
             if (FPertDrawer) {
-                SetClipRect(a.Network, ACanvas);
+                TDrawerClip clip(*this, a.Network, ACanvas);
                 FPertDrawer->Draw(a.Network, ACanvas, FPrinting);
-                ResetClipRect(ACanvas);
             }
             break;
         case TGraphType::gtDca:
@@ -236,9 +234,8 @@ void TGanttDrawer::Draw(TCanvas& ACanvas, const TRect& AClientRect, bool ADrawTr
             if (FDcaDrawer) {
                 // The view paints into the network rectangle but may draw up to the chart
                 // area's right edge.
-                SetClipRect(a.Chart, ACanvas);
+                TDrawerClip clip(*this, a.Chart, ACanvas);
                 FDcaDrawer->Draw(a.Network, ACanvas, FPrinting);
-                ResetClipRect(ACanvas);
             }
             break;
         case TGraphType::gtSca:
@@ -268,13 +265,15 @@ int TGanttDrawer::RowsBottom(int AFirstRow, int ATop, int ALimit) const
 
 void TGanttDrawer::DrawGanttArea(TCanvas& ACanvas, const TDrawAreas& AAreas, const TRect& AClient)
 {
-    SetClipRect(AAreas.Chart, ACanvas);
-    FTableDrawer->Draw(AAreas.Chart, ACanvas, FPrinting);
-    ResetClipRect(ACanvas);
+    {
+        TDrawerClip clip(*this, AAreas.Chart, ACanvas);
+        FTableDrawer->Draw(AAreas.Chart, ACanvas, FPrinting);
+    }
 
-    SetClipRect(AAreas.TimeScale, ACanvas);
-    FTimeScaleDrawer->Draw(AAreas.TimeScale, ACanvas, FPrinting, false);
-    ResetClipRect(ACanvas);
+    {
+        TDrawerClip clip(*this, AAreas.TimeScale, ACanvas);
+        FTimeScaleDrawer->Draw(AAreas.TimeScale, ACanvas, FPrinting, false);
+    }
 
     // The copy of the time scale sits right under the last row, wherever that is; rows
     // beyond the client rectangle are not counted, the copy would not show.
@@ -282,9 +281,8 @@ void TGanttDrawer::DrawGanttArea(TCanvas& ACanvas, const TDrawAreas& AAreas, con
         const int top = RowsBottom(FTopRowIndex, AAreas.TimeScale.Bottom, AClient.Bottom);
         if (top < AClient.Bottom) {
             const TRect bottom(AAreas.Chart.Left, top, AClient.Right, top + FOwner->GetHeaderHeight());
-            SetClipRect(bottom, ACanvas);
+            TDrawerClip clip(*this, bottom, ACanvas);
             FTimeScaleDrawer->Draw(bottom, ACanvas, FPrinting, true);
-            ResetClipRect(ACanvas);
         }
     }
 }
@@ -292,22 +290,21 @@ void TGanttDrawer::DrawGanttArea(TCanvas& ACanvas, const TDrawAreas& AAreas, con
 void TGanttDrawer::DrawAOAArea(TCanvas& ACanvas, const TDrawAreas& AAreas, const TRect& AClient)
 {
     if (FAOADrawer) {
-        SetClipRect(AAreas.Chart, ACanvas);
+        TDrawerClip clip(*this, AAreas.Chart, ACanvas);
         FAOADrawer->Draw(AAreas.Chart, ACanvas, FPrinting);
-        ResetClipRect(ACanvas);
     }
     if (!FAOATimeScaleDrawer)
         return;
-    SetClipRect(AAreas.TimeScale, ACanvas);
-    FAOATimeScaleDrawer->Draw(AAreas.TimeScale, ACanvas, FPrinting, false);
-    ResetClipRect(ACanvas);
+    {
+        TDrawerClip clip(*this, AAreas.TimeScale, ACanvas);
+        FAOATimeScaleDrawer->Draw(AAreas.TimeScale, ACanvas, FPrinting, false);
+    }
     if (FOwner->AOAChartView()->ShowTimeScaleAtBottom()) {
         const int top = RowsBottom(FAOATopRowIndex, AAreas.TimeScale.Bottom, AClient.Bottom);
         if (top < AClient.Bottom) {
             const TRect bottom(AAreas.Chart.Left, top, AClient.Right, top + FOwner->GetHeaderHeight());
-            SetClipRect(bottom, ACanvas);
+            TDrawerClip clip(*this, bottom, ACanvas);
             FAOATimeScaleDrawer->Draw(bottom, ACanvas, FPrinting, true);
-            ResetClipRect(ACanvas);
         }
     }
 }
@@ -352,8 +349,9 @@ void TGanttDrawer::DrawTextLines(TCanvas& ACanvas, const TRect& ARect, TCellHorz
     TRect w = ARect;
     w.Left += 1;
     w.Top += 1;
+    std::optional<TDrawerClip> clip;
     if (AClip)
-        SetClipRect(w, ACanvas);
+        clip.emplace(*this, w, ACanvas);
 
     const int lineHeight = ACanvas.TextHeight(QStringLiteral("A"));
     int y = AlignedTop(w, static_cast<int>(ALines.size()) * lineHeight, AVertAlign);
@@ -401,9 +399,6 @@ void TGanttDrawer::DrawTextLines(TCanvas& ACanvas, const TRect& ARect, TCellHorz
         }
         y += lineHeight;
     }
-
-    if (AClip)
-        ResetClipRect(ACanvas);
 }
 
 void TGanttDrawer::DrawAlignedText(TCanvas& ACanvas, const TRect& ARect, const QString& AText,
@@ -412,11 +407,10 @@ void TGanttDrawer::DrawAlignedText(TCanvas& ACanvas, const TRect& ARect, const Q
     TRect w = ARect;
     w.Left += 1;
     w.Top += 1;
-    SetClipRect(w, ACanvas);
+    TDrawerClip clip(*this, w, ACanvas);
     const int h = ACanvas.TextHeight(AText);
     const int tw = ACanvas.TextWidth(AText);
     ACanvas.TextOut(AlignedLeft(w, tw, AHorzAlign), AlignedTop(w, h, AVertAlign), AText);
-    ResetClipRect(ACanvas);
 }
 
 void TGanttDrawer::DrawAlignedGraphic(TCanvas& ACanvas, const TRect& ARect, const QImage& AGraphic,
@@ -427,10 +421,9 @@ void TGanttDrawer::DrawAlignedGraphic(TCanvas& ACanvas, const TRect& ARect, cons
     TRect w = ARect;
     w.Left += 1;
     w.Top += 1;
-    SetClipRect(w, ACanvas);
+    TDrawerClip clip(*this, w, ACanvas);
     ACanvas.Draw(AlignedLeft(w, AGraphic.width(), AHorzAlign), AlignedTop(w, AGraphic.height(), AVertAlign),
                  TransparentGraphic(AGraphic));
-    ResetClipRect(ACanvas);
 }
 
 void TGanttDrawer::DrawImageComboCell(TCanvas& ACanvas, const TRect& ARect, TGanttColumn* AColumn, TGanttCell* ACell,
@@ -450,9 +443,8 @@ void TGanttDrawer::DrawImageComboCell(TCanvas& ACanvas, const TRect& ARect, TGan
         const int y = AlignedTop(ARect, ih, AVertAlign);
         const int index = editor->Items.indexOf(ACell->Text());
         if (index >= 0 && index < images->Count()) {
-            SetClipRect(ARect, ACanvas);
+            TDrawerClip clip(*this, ARect, ACanvas);
             ACanvas.Draw(x, y, images->GetImage(index));
-            ResetClipRect(ACanvas);
         }
         textRect.Left = std::min(ARect.Right, x + iw);
     }

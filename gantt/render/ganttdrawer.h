@@ -361,3 +361,20 @@ private:
     int FSpanEndY = 0;
     int FSpanReach = 0;
 };
+
+// A clip rectangle of the drawer's stack for the lifetime of the object: SetClipRect when it
+// is made, ResetClipRect when it goes, also when painting throws.
+class TDrawerClip {
+public:
+    TDrawerClip(TGanttDrawer& ADrawer, const TRect& ARect, TCanvas& ACanvas) : FDrawer(ADrawer), FCanvas(ACanvas)
+    {
+        FDrawer.SetClipRect(ARect, FCanvas);
+    }
+    ~TDrawerClip() { FDrawer.ResetClipRect(FCanvas); }
+    TDrawerClip(const TDrawerClip&) = delete;
+    TDrawerClip& operator=(const TDrawerClip&) = delete;
+
+private:
+    TGanttDrawer& FDrawer;
+    TCanvas& FCanvas;
+};

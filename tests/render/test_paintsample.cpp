@@ -50,7 +50,7 @@ TEST(PaintSample, AProjectRendersWithItsGridHeaderTimeScalesShadingAndDateLines)
         chart.Columns()->Items(0)->SetFixedTillHere(true);
 
         const QStringList names = {QStringLiteral("Planning"), QStringLiteral("Kick-off meeting"),
-                                   QStringLiteral("@@Write @bspec@d"),
+                                   QStringLiteral("@@Write @bdraft@d"),
                                    QStringLiteral("Review with a long name that wraps"), QStringLiteral("Build"),
                                    QStringLiteral("Backend"), QStringLiteral("Frontend"),
                                    QStringLiteral("Testing"), QStringLiteral("Release")};
