@@ -4,6 +4,7 @@
 #include <climits>
 #include <optional>
 
+#include "dcachartview.h"
 #include "ganttcell.h"
 #include "ganttchart.h"
 #include "ganttchartview.h"
@@ -15,6 +16,7 @@
 #include "ganttrows.h"
 #include "gantttimescale.h"
 #include "imagelist.h"
+#include "pertchartview.h"
 
 namespace {
 
@@ -500,6 +502,68 @@ void TGanttDrawer::DrawRowDragMarker(TCanvas& ACanvas, bool AInGrid)
         ACanvas.Pen.Width = 1;
         return;
     }
+}
+
+namespace {
+
+int SnapCoordinate(int AValue, int ASpacing, int ASize)
+{
+    if (ASpacing <= 0 || AValue <= ASpacing)
+        return AValue;
+    const int largest = (AValue - 1) / ASpacing;
+    return std::min(largest, ASize / ASpacing + 1) * ASpacing;
+}
+
+} // namespace
+
+TPoint TGanttDrawer::Get_PertSnapPointAt(const TPoint& APoint) const
+{
+    const TPertChartView* view = FOwner->PertChartView();
+    if (!view->ShowPertGrid)
+        return APoint;
+    return TPoint(SnapCoordinate(APoint.X, view->SpacingX, view->MaxWidth),
+                  SnapCoordinate(APoint.Y, view->SpacingY, view->MaxHeight));
+}
+
+TPoint TGanttDrawer::Get_DcaSnapPointAt(const TPoint& APoint) const
+{
+    const TDCAChartView* view = FOwner->DcaChartView();
+    if (!view->ShowDcaGrid)
+        return APoint;
+    return TPoint(SnapCoordinate(APoint.X, view->SpacingX, view->MaxWidth),
+                  SnapCoordinate(APoint.Y, view->SpacingY, view->MaxHeight));
+}
+
+void TGanttDrawer::ExpandPertWidth(int AStep)
+{
+    if (!FOwner->PertChartView()->AutoExpand)
+        return;
+    FOwner->PertChartView()->MaxWidth += AStep;
+    FOwner->Update();
+}
+
+void TGanttDrawer::ExpandPertHeight(int AStep)
+{
+    if (!FOwner->PertChartView()->AutoExpand)
+        return;
+    FOwner->PertChartView()->MaxHeight += AStep;
+    FOwner->Update();
+}
+
+void TGanttDrawer::ExpandDcaWidth(int AStep)
+{
+    if (!FOwner->DcaChartView()->AutoExpand)
+        return;
+    FOwner->DcaChartView()->MaxWidth += AStep;
+    FOwner->Update();
+}
+
+void TGanttDrawer::ExpandDcaHeight(int AStep)
+{
+    if (!FOwner->DcaChartView()->AutoExpand)
+        return;
+    FOwner->DcaChartView()->MaxHeight += AStep;
+    FOwner->Update();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -231,6 +231,19 @@ public:
     // The drop marker of a row drag under the row that is the drop target.
     void DrawRowDragMarker(TCanvas& ACanvas, bool AInGrid);
 
+    // The grid point of the PERT (DCA) view a dragged node snaps to: each coordinate becomes
+    // the largest multiple of the view's spacing, within its drawing size, that is smaller
+    // than the point's; a coordinate up to one spacing, the view's grid off, or a spacing
+    // that is not positive leave the point as it is.
+    TPoint Get_PertSnapPointAt(const TPoint& APoint) const;
+    TPoint Get_DcaSnapPointAt(const TPoint& APoint) const;
+    // Grow the drawing size of the PERT or DCA view by AStep pixels when the view expands
+    // itself, and repaint.
+    void ExpandPertWidth(int AStep);
+    void ExpandPertHeight(int AStep);
+    void ExpandDcaWidth(int AStep);
+    void ExpandDcaHeight(int AStep);
+
     // --- Scroll positions --------------------------------------------------------------------
     int LeftColumnIndex() const { return FLeftColumnIndex; }
     // Within 0 .. the last column.

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "dcachartview.h"
 #include "ganttdrawutils.h"
 #include "gantteditors.h"
 #include "ganttnetworkservices.h"
+#include "pertchartview.h"
 #include "imagelist.h"
 #include "renderfixture.h"
 #include "testutil.h"
@@ -216,6 +218,34 @@ TEST(PaintPipeline, MarkupLinesSwitchStylesAndColoursAsTheyGo)
     const QImage two = draw({QStringLiteral("@@@1red"), QStringLiteral("next")}, TCellHorzAlign::chaLeft, &after);
     EXPECT_EQ(after, 0x0014E5);
     EXPECT_GT(CountColor(two, TRect(0, 20, 300, 60), 0x0014E5), 0);
+}
+
+TEST(PaintPipeline, NetworkNodesSnapToTheViewsGridAndTheViewsGrowOnRequest)
+{
+    TSampleChart chart;
+    TGanttDrawer* drawer = chart.Drawer();
+    TPertChartView* pert = chart.PertChartView();
+    pert->SpacingX = 20;
+    pert->SpacingY = 20;
+    EXPECT_EQ(drawer->Get_PertSnapPointAt(TPoint(35, 48)), TPoint(20, 40));
+    EXPECT_EQ(drawer->Get_PertSnapPointAt(TPoint(15, 10)), TPoint(15, 10));
+    // Not beyond the drawing size, and nothing without the grid or a spacing.
+    pert->MaxWidth = 50;
+    EXPECT_EQ(drawer->Get_PertSnapPointAt(TPoint(500, 48)).X, 60);
+    pert->SpacingY = 0;
+    EXPECT_EQ(drawer->Get_PertSnapPointAt(TPoint(35, 48)).Y, 48);
+    pert->ShowPertGrid = false;
+    EXPECT_EQ(drawer->Get_PertSnapPointAt(TPoint(35, 48)), TPoint(35, 48));
+    chart.DcaChartView()->SpacingX = 20;
+    EXPECT_EQ(drawer->Get_DcaSnapPointAt(TPoint(35, 48)), TPoint(20, 40));
+
+    const int width = chart.DcaChartView()->MaxWidth;
+    drawer->ExpandDcaWidth(200);
+    EXPECT_EQ(chart.DcaChartView()->MaxWidth, width + 200);
+    pert->AutoExpand = false;
+    const int height = pert->MaxHeight;
+    drawer->ExpandPertHeight(200);
+    EXPECT_EQ(pert->MaxHeight, height);
 }
 
 TEST(PaintPipeline, FitFontHeightFindsTheLargestFittingHeight)
