@@ -7,8 +7,8 @@
 #include "ganttdrawutils.h"
 #include "gantteditors.h"
 #include "ganttnetworkservices.h"
-#include "pertchartview.h"
 #include "imagelist.h"
+#include "pertchartview.h"
 #include "renderfixture.h"
 #include "testutil.h"
 
@@ -349,6 +349,14 @@ TEST(NetworkServices, TheDrawerHandsTheNetworkViewsToTheRegisteredPainters)
 {
     TNetworkLog log;
     Log = &log;
+    // Later charts must not find these painters, whatever happens here.
+    struct TUnregister {
+        ~TUnregister()
+        {
+            RegisterNetworkDrawers({});
+            Log = nullptr;
+        }
+    } unregister;
     TNetworkDrawerFactories factories;
     factories.PertDrawer = [](TGanttChart* o, TGanttDrawer* d) {
         return std::make_unique<TFakeView>(o, d, QStringLiteral("pert"));
@@ -379,10 +387,10 @@ TEST(NetworkServices, TheDrawerHandsTheNetworkViewsToTheRegisteredPainters)
         EXPECT_EQ(log.ClipDuringView, TRect(302, 40, 1000, 400));
     }
     EXPECT_EQ(log.Freed, 3);
-    RegisterNetworkDrawers({});
-    Log = nullptr;
+}
 
-    // Without painters the views paint nothing in the chart area.
+TEST(NetworkServices, WithoutPaintersTheViewsPaintNothingInTheChartArea)
+{
     TSampleChart chart;
     chart.SetColor(0x123456);
     chart.SetGraphType(TGraphType::gtAOA);
