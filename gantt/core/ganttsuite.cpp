@@ -1,29 +1,45 @@
 #include "ganttsuite.h"
 
+#include <algorithm>
+
 #include "ganttcalendar.h"
 #include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttundoredo.h"
 
 TCustomGanttChart::TCustomGanttChart()
 {
     FColumns = std::make_unique<TGanttColumns>(this);
     FRowCalendarRepository = std::make_unique<TGanttCalendarRepository>(this);
+    FDataController = std::make_unique<TGanttDataController>(this);
     FOptionsView = std::make_unique<TGanttOptionsView>(this);
     FOptionsSelection = std::make_unique<TGanttOptionsSelection>(this);
     FOptionsBehavior = std::make_unique<TGanttOptionsBehaviour>(this);
     FOptionsSchedule = std::make_unique<TGanttOptionsSchedule>(this);
+    FSelection = std::make_unique<TGanttSelection>(this);
+    FUndoRedoStack = std::make_unique<TGanttUndoRedoStack>(this);
     FBaseCalendar = std::make_unique<TGanttCalendar>(this);
 }
 
 TCustomGanttChart::~TCustomGanttChart()
 {
     FDestroying = true;
-    // Rows and cells call back into the chart and its columns while they are freed.
+    // Rows and cells call back into the chart, its columns and the data controller while
+    // they are freed.
     FreeRows();
-    FColumns.reset();
+    FSelection.reset();
     FRowCalendarRepository.reset();
+    FColumns.reset();
+    FDataController.reset();
+    FOptionsView.reset();
+    FOptionsSelection.reset();
+    FOptionsBehavior.reset();
+    FOptionsSchedule.reset();
     FBaseCalendar.reset();
+    FUndoRedoStack.reset();
 }
 
 void TCustomGanttChart::FreeRows()
@@ -136,7 +152,29 @@ void TCustomGanttChart::Loaded()
     Paint();
 }
 
-void TCustomGanttChart::RefreshCriticalPath() {}
+void TCustomGanttChart::RefreshCriticalPath()
+{
+    if (FDataController)
+        FDataController->RefreshCriticalPath();
+}
+
+void TCustomGanttChart::SetTopRowIndex(int Value)
+{
+    FTopRowIndex = std::clamp(Value, 0, std::max(0, VisibleRowCount() - 1));
+    Update();
+}
+
+void TCustomGanttChart::SetAOATopRowIndex(int Value)
+{
+    FAOATopRowIndex = std::clamp(Value, 0, std::max(0, VisibleRowCount() - 1));
+    Update();
+}
+
+void TCustomGanttChart::SetLeftColumnIndex(int Value)
+{
+    FLeftColumnIndex = std::clamp(Value, 0, std::max(0, FColumns ? FColumns->Count() - 1 : 0));
+    Update();
+}
 
 void TCustomGanttChart::DoDataModified(TObject* Sender, const QString& Action)
 {
@@ -173,4 +211,6 @@ void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
                           &FHottracked, &FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
         if (*ref == AObject)
             *ref = nullptr;
+    if (FSelection && !FDestroying)
+        FSelection->ObjectDestroyed(AObject);
 }
