@@ -134,6 +134,11 @@ TGanttRow* TGanttDataController::AddRow()
     row->FAbsoluteIndex = absoluteCount;
     row->FVisibleIndex = FOwner->VisibleRowCount();
     row->FOrder = absoluteCount * 1000.0 + 1000.0;
+    // The lists are not rebuilt, so a sorted grid shows the row at the end: its key must
+    // keep it there when they are.
+    if (SortedColumnIndex() >= 0)
+        for (const auto& other : FOwner->Rows())
+            row->FOrder = std::max(row->FOrder, other->FOrder + 1000.0);
     row->FParent = nullptr;
     row->FLevel = 0;
     FOwner->Rows().push_back(std::move(owned));

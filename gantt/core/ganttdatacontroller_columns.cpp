@@ -166,8 +166,17 @@ void TGanttDataController::DeleteColumn(int Index)
     if (Index < 0 || Index >= columns->Count())
         return;
     const QString caption = WithColumn(TResId::rsRemoveColumn, columns->Items(Index));
+    const bool filtered = !columns->Items(Index)->FilteredItems().isEmpty();
     PushUndo(caption);
     columns->Delete(Index);
+    // The rows that the column filtered away come back, and a sort or filter that went with
+    // the column no longer orders or thins the lists.
+    if (filtered) {
+        const std::vector<bool> flags = ComputeFiltered(-1, QStringList());
+        for (size_t i = 0; i < flags.size(); ++i)
+            FOwner->AbsoluteRows()[i]->FFiltered = flags[i];
+    }
+    RebuildAbsoluteRows();
     FOwner->Selection()->ClampColumns();
     Notice(FOwner, caption);
 }
@@ -178,6 +187,9 @@ void TGanttDataController::ClearColumns()
         return;
     PushUndo(ResStr(TResId::rsRemoveAllColumns));
     FOwner->Columns()->Clear();
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        row->FFiltered = false;
+    RebuildAbsoluteRows();
     FOwner->Selection()->ClampColumns();
     Notice(FOwner, ResStr(TResId::rsRemoveAllColumns));
 }

@@ -313,7 +313,9 @@ void TGanttDataController::RowsDowngrade()
         TChartBlockUpdateGuard blockUpdate(FOwner);
         TUndoGroupGuard group(Undo());
         std::unique_ptr<TUndoBlockGuard> block;
-        FOwner->Selection()->MarkSelectedRows();
+        // The moved rows are copies: the selection follows them through their marks.
+        const std::vector<TSelectionRange> ranges = FOwner->Selection()->SelectedRanges;
+        FOwner->Selection()->MarkRowPlaces();
         int answer = mrNone;
         // Indenting keeps the tree order, so absolute indices stay valid from run to run;
         // only rows inside a subtree that moved are new objects, and the lists are rebuilt
@@ -365,7 +367,7 @@ void TGanttDataController::RowsDowngrade()
         if (changed) {
             Renumber();
             RebuildAbsoluteRows();
-            FOwner->Selection()->RestoreMarkedRows();
+            FOwner->Selection()->FollowMarkedRows(ranges);
         }
     }
     if (changed)

@@ -541,24 +541,23 @@ void TGanttSelection::SelectionMoveLastColumn()
 
 // --- Upkeep --------------------------------------------------------------------------------------
 
-void TGanttSelection::RowListsRebuilt(const std::vector<TGanttRow*>& AOldVisibleRows)
+std::vector<TSelectionRange> TGanttSelection::FollowRanges(const std::vector<TSelectionRange>& ARanges,
+                                                           const std::vector<int>& AOldToNew) const
 {
     std::vector<TSelectionRange> kept;
-    kept.reserve(SelectedRanges.size());
-    const int oldCount = static_cast<int>(AOldVisibleRows.size());
-    for (const TSelectionRange& range : SelectedRanges) {
+    kept.reserve(ARanges.size());
+    const int oldCount = static_cast<int>(AOldToNew.size());
+    for (const TSelectionRange& range : ARanges) {
         if (!Complete(range)) {
             kept.push_back(range);
             continue;
         }
+        // The rows of the range that are still listed must stand together, in order.
         int first = -1;
         int last = -1;
         bool together = true;
         for (int i = std::max(0, range.FFromRow); i <= std::min(range.FToRow, oldCount - 1) && together; ++i) {
-            const TGanttRow* row = AOldVisibleRows[i];
-            if (FDestroyedRows.count(static_cast<const void*>(row)))
-                continue;
-            const int now = VisibleIndexOf(row);
+            const int now = AOldToNew[i];
             if (now < 0)
                 continue;
             if (first < 0)
@@ -570,8 +569,46 @@ void TGanttSelection::RowListsRebuilt(const std::vector<TGanttRow*>& AOldVisible
         if (first >= 0 && together)
             kept.push_back({first, last, range.FFromColumn, range.FToColumn});
     }
-    SelectedRanges = std::move(kept);
+    return kept;
+}
+
+void TGanttSelection::RowListsRebuilt(const std::vector<TGanttRow*>& AOldVisibleRows)
+{
+    std::vector<int> oldToNew(AOldVisibleRows.size(), -1);
+    if (!SelectedRanges.empty())
+        for (size_t i = 0; i < AOldVisibleRows.size(); ++i) {
+            // A freed row is never read; its address may belong to a new row by now.
+            const TGanttRow* row = AOldVisibleRows[i];
+            if (!FDestroyedRows.count(static_cast<const void*>(row)))
+                oldToNew[i] = VisibleIndexOf(row);
+        }
+    SelectedRanges = FollowRanges(SelectedRanges, oldToNew);
     FDestroyedRows.clear();
+    ClampColumns();
+}
+
+void TGanttSelection::MarkRowPlaces()
+{
+    if (!FOwner)
+        return;
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        row->FTempID1 = VisibleIndexOf(row) + 1;
+}
+
+void TGanttSelection::FollowMarkedRows(const std::vector<TSelectionRange>& ARanges)
+{
+    if (!FOwner)
+        return;
+    int oldCount = 0;
+    for (const TSelectionRange& range : ARanges)
+        oldCount = std::max(oldCount, range.FToRow + 1);
+    std::vector<int> oldToNew(oldCount, -1);
+    for (int i = 0; i < FOwner->VisibleRowCount(); ++i) {
+        const int mark = static_cast<int>(FOwner->VisibleRows()[i]->FTempID1);
+        if (mark >= 1 && mark <= oldCount)
+            oldToNew[mark - 1] = i;
+    }
+    SelectedRanges = FollowRanges(ARanges, oldToNew);
     ClampColumns();
 }
 

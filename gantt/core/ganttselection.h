@@ -89,6 +89,13 @@ public:
     void MarkSelectedRows();
     void RestoreMarkedRows();
 
+    // Row moves copy rows, so ranges cannot follow row objects across them. MarkRowPlaces
+    // stores each listed row's place in the row's scratch mark, which copies keep;
+    // FollowMarkedRows then carries ranges of those places over to where the rows (or their
+    // copies) are listed now, as RowListsRebuilt does.
+    void MarkRowPlaces();
+    void FollowMarkedRows(const std::vector<TSelectionRange>& ARanges);
+
     // Keyboard moves: the neighbour that can take the selection (visible, not folded,
     // visible column), selected as a row or a cell by the selection options.
     void SelectionMoveUp(bool AddToSelection);
@@ -118,6 +125,9 @@ public:
     TBarConnection* SelectedConnection = nullptr;
 
 private:
+    // Ranges over old places, carried to the new places through AOldToNew (-1: gone).
+    std::vector<TSelectionRange> FollowRanges(const std::vector<TSelectionRange>& ARanges,
+                                              const std::vector<int>& AOldToNew) const;
     // The row's index in the visible list, -1 when it is not listed.
     int VisibleIndexOf(const TGanttRow* ARow) const;
     int ColumnCount() const;
