@@ -1,21 +1,255 @@
 #include "ganttbasebars.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "ganttcalendar.h"
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "ganttoptions.h"
+#include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
+#include "humanresource.h"
+
+namespace {
+
+// Floating-point residue of date sums stays far below a millisecond; a date that lies that
+// close below a full hour or day counts as that hour or day.
+constexpr double SnapResidue = OneMillisecond / 2;
+
+// Positions within 3 pixels of an edge are on the edge.
+constexpr int EdgeZone = 3;
+
+} // namespace
+
+// --- Snapping ---------------------------------------------------------------------------------
+
+TDateTime SnapStartDate(TSnapToTimeMode AMode, TDateTime ADate)
+{
+    switch (AMode) {
+    case TSnapToTimeMode::sttHours:
+        return std::floor(ADate * 24 + SnapResidue * 24) / 24;
+    case TSnapToTimeMode::sttDays:
+        return std::floor(ADate + SnapResidue);
+    default:
+        return ADate;
+    }
+}
+
+TDateTime SnapEndDate(TSnapToTimeMode AMode, TDateTime ADate)
+{
+    switch (AMode) {
+    case TSnapToTimeMode::sttHours:
+        return SnapStartDate(AMode, ADate);
+    case TSnapToTimeMode::sttDays: {
+        const TDateTime day = std::floor(ADate + SnapResidue);
+        // Exactly noon rounds down.
+        return ADate - day > 0.5 + SnapResidue ? day + 1 : day;
+    }
+    default:
+        return ADate;
+    }
+}
+
+double MinDurationFor(TSnapToTimeMode AMode)
+{
+    switch (AMode) {
+    case TSnapToTimeMode::sttHours:
+        return OneHour;
+    case TSnapToTimeMode::sttDays:
+        return 1;
+    default:
+        return OneMinute;
+    }
+}
+
+TSnapToTimeMode ChartSnapToTime(const TCustomGanttChart* AChart)
+{
+    return AChart && AChart->OptionsSchedule() ? AChart->OptionsSchedule()->SnapToTime : TSnapToTimeMode::sttDays;
+}
+
+// --- Text settings ------------------------------------------------------------------------------
+
+TGanttTextSettings::TGanttTextSettings(TCustomGanttChart* AOwner) : FOwner(AOwner)
+{
+    FFont.Name = QStringLiteral("Segoe UI");
+    FFont.SetSize(11);
+    FFont.Style = TFontStyles{TFontStyle::fsBold};
+    FFont.Color = clWindowText;
+}
+
+void TGanttTextSettings::Assign(const TGanttTextSettings& ASource)
+{
+    if (&ASource == this)
+        return;
+    FFont.Assign(ASource.FFont);
+    TextLeft = ASource.TextLeft;
+    TextTop = ASource.TextTop;
+    TextRight = ASource.TextRight;
+    TextBottom = ASource.TextBottom;
+    TextCenter = ASource.TextCenter;
+    TextLeftTaskName = ASource.TextLeftTaskName;
+    TextTopTaskName = ASource.TextTopTaskName;
+    TextRightTaskName = ASource.TextRightTaskName;
+    TextBottomTaskName = ASource.TextBottomTaskName;
+    TextCenterTaskName = ASource.TextCenterTaskName;
+    TextLeftDurationText = ASource.TextLeftDurationText;
+    TextTopDurationText = ASource.TextTopDurationText;
+    TextRightDurationText = ASource.TextRightDurationText;
+    TextBottomDurationText = ASource.TextBottomDurationText;
+    TextCenterDurationText = ASource.TextCenterDurationText;
+}
+
+void ApplyDefaultBarTexts(TGanttTextSettings& ASettings, TGanttBarDrawText ATop, TGanttBarDrawText ABottom,
+                          TGanttBarDrawText ALeft, TGanttBarDrawText ARight, TGanttBarDrawText ACenter,
+                          const QString& ATaskName, const QString& ADuration)
+{
+    auto apply = [&](TGanttBarDrawText kind, QString& text, bool& taskName, bool& duration) {
+        switch (kind) {
+        case TGanttBarDrawText::dtTaskName:
+            taskName = true;
+            duration = false;
+            text = ATaskName;
+            break;
+        case TGanttBarDrawText::dtDuration:
+            taskName = false;
+            duration = true;
+            text = ADuration;
+            break;
+        default:
+            taskName = false;
+            duration = false;
+            break;
+        }
+    };
+    apply(ATop, ASettings.TextTop, ASettings.TextTopTaskName, ASettings.TextTopDurationText);
+    apply(ABottom, ASettings.TextBottom, ASettings.TextBottomTaskName, ASettings.TextBottomDurationText);
+    apply(ALeft, ASettings.TextLeft, ASettings.TextLeftTaskName, ASettings.TextLeftDurationText);
+    apply(ARight, ASettings.TextRight, ASettings.TextRightTaskName, ASettings.TextRightDurationText);
+    apply(ACenter, ASettings.TextCenter, ASettings.TextCenterTaskName, ASettings.TextCenterDurationText);
+}
+
+// --- GUID index --------------------------------------------------------------------------------
+
+TGanttBaseBar* TGanttBarIndex::Lookup(const TMap& AMap, const TGUID& AGUID)
+{
+    const auto it = AMap.find(AGUID);
+    return it == AMap.end() ? nullptr : it->second.Top;
+}
+
+void TGanttBarIndex::Add(TGanttBaseBar* ABar, const TGUID& AGUID, bool AOp)
+{
+    TEntry& entry = (AOp ? FOp : FReal)[AGUID];
+    if (entry.Top) {
+        entry.Below.push_back(entry.Top);
+        entry.Top = ABar;
+        return;
+    }
+    entry.Top = ABar;
+    if (!AOp && OnGUIDEntered)
+        OnGUIDEntered(AGUID);
+}
+
+void TGanttBarIndex::Remove(TGanttBaseBar* ABar, const TGUID& AGUID, bool AOp)
+{
+    TMap& map = AOp ? FOp : FReal;
+    const auto it = map.find(AGUID);
+    if (it == map.end())
+        return;
+    TEntry& entry = it->second;
+    if (entry.Top != ABar) {
+        const auto below = std::find(entry.Below.begin(), entry.Below.end(), ABar);
+        if (below != entry.Below.end())
+            entry.Below.erase(below);
+        return;
+    }
+    if (!entry.Below.empty()) {
+        entry.Top = entry.Below.back();
+        entry.Below.pop_back();
+        return;
+    }
+    map.erase(it);
+    if (!AOp && OnGUIDLeft)
+        OnGUIDLeft(AGUID);
+}
+
+// --- Base bar ------------------------------------------------------------------------------------
 
 TGanttBaseBar::TGanttBaseBar(TGanttRow* ARow, TDateTime AStartDate, TDateTime AEndDate)
     : FRow(ARow),
       FOwner(ARow ? ARow->GetOwner() : nullptr),
       FGUID(CreateGUID()),
       FStartDate(AStartDate),
-      FEndDate(AEndDate)
+      FEndDate(AEndDate),
+      FTextSettings(std::make_unique<TGanttTextSettings>(FOwner)),
+      FBarIndex(ARow ? ARow->BarIndex() : nullptr)
 {
+    Reindex();
+}
+
+TGanttBaseBar::TGanttBaseBar(TCustomGanttChart* AOwner, TGanttBarIndex* AIndex, TDateTime AStartDate,
+                             TDateTime AEndDate)
+    : FRow(nullptr),
+      FOwner(AOwner),
+      FGUID(CreateGUID()),
+      FStartDate(AStartDate),
+      FEndDate(AEndDate),
+      FTextSettings(std::make_unique<TGanttTextSettings>(FOwner)),
+      FBarIndex(AIndex)
+{
+    Reindex();
 }
 
 TGanttBaseBar::~TGanttBaseBar()
 {
+    if (FRegisteredIndex)
+        FRegisteredIndex->Remove(this, FRegisteredGUID, FRegisteredAsOp);
     if (FOwner)
         FOwner->DestroyObjCheck(this);
+}
+
+void TGanttBaseBar::Reindex()
+{
+    if (FRegisteredIndex == FBarIndex && FRegisteredGUID == FGUID && FRegisteredAsOp == FOpIsOpBar &&
+        FRegisteredIndex)
+        return;
+    if (FRegisteredIndex)
+        FRegisteredIndex->Remove(this, FRegisteredGUID, FRegisteredAsOp);
+    FRegisteredIndex = FBarIndex;
+    FRegisteredGUID = FGUID;
+    FRegisteredAsOp = FOpIsOpBar;
+    if (FRegisteredIndex)
+        FRegisteredIndex->Add(this, FGUID, FOpIsOpBar);
+}
+
+void TGanttBaseBar::SetBarIndex(TGanttBarIndex* AIndex)
+{
+    FBarIndex = AIndex;
+    Reindex();
+}
+
+void TGanttBaseBar::SetOpIsOpBar(bool Value)
+{
+    FOpIsOpBar = Value;
+    Reindex();
+}
+
+void TGanttBaseBar::SetGUID(const TGUID& Value)
+{
+    FGUID = Value;
+    Reindex();
+}
+
+TGanttBaseBar* TGanttBaseBar::OpBarRef() const
+{
+    return FHasOpBarRef && FOwner ? FOwner->FindBarByGUID(FOpBarRefGUID) : nullptr;
+}
+
+void TGanttBaseBar::SetOpBarRef(const TGanttBaseBar* Value)
+{
+    FHasOpBarRef = Value != nullptr;
+    FOpBarRefGUID = Value ? Value->GUID() : TGUID();
 }
 
 void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
@@ -25,6 +259,537 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
     FStartDate = ASource.FStartDate;
     FEndDate = ASource.FEndDate;
     FBarType = ASource.FBarType;
+    FOpStart = ASource.FOpStart;
+    FOpEnd = ASource.FOpEnd;
+    FOpEffective = ASource.FOpEffective;
+    FOpDuration = ASource.FOpDuration;
+    FOpActive = ASource.FOpActive;
+    FOpActiveConn = ASource.FOpActiveConn;
+    FOpActiveSumBar = ASource.FOpActiveSumBar;
     Selected = ASource.Selected;
-    FGUID = ASource.FGUID;
+    FCheckCollision = ASource.FCheckCollision;
+    FHasOpBarRef = ASource.FHasOpBarRef;
+    FOpBarRefGUID = ASource.FOpBarRefGUID;
+    FHotCollision = ASource.FHotCollision;
+    FPreConCount = ASource.FPreConCount;
+    FSucConCount = ASource.FSucConCount;
+    FShowAsChildOfSummary = ASource.FShowAsChildOfSummary;
+    FLocked = ASource.FLocked;
+    FHeight = ASource.FHeight;
+    FVerticalRowOffset = ASource.FVerticalRowOffset;
+    FWidth = ASource.FWidth;
+    FWidthMode = ASource.FWidthMode;
+    FTag = ASource.FTag;
+    FResizerArrow = ASource.FResizerArrow;
+    FColor = ASource.FColor;
+    FBorder = ASource.FBorder;
+    FBorderWidth = ASource.FBorderWidth;
+    FBorderColor = ASource.FBorderColor;
+    F_DEBUG_CAP = ASource.F_DEBUG_CAP;
+    FSelectedDR = ASource.FSelectedDR;
+    FTextSettings->Assign(*ASource.FTextSettings);
+    Data = ASource.Data;
+    FHint = ASource.FHint;
+    FDefaultHint = ASource.FDefaultHint;
+    FHintTitle = ASource.FHintTitle;
+    FHintDescription = ASource.FHintDescription;
+    ConnectionConstraints = ASource.ConnectionConstraints;
+    CPMData = ASource.CPMData;
+    SetGUID(ASource.FGUID);
+}
+
+void TGanttBaseBar::SetStartDate(TDateTime Value)
+{
+    if (!FLocked)
+        FStartDate = Value;
+}
+
+void TGanttBaseBar::SetEndDate(TDateTime Value)
+{
+    if (!FLocked)
+        FEndDate = Value;
+}
+
+TGanttCalendar* TGanttBaseBar::Calendar() const
+{
+    if (FRow)
+        return FRow->GetCalendar();
+    return FOwner ? FOwner->BaseCalendar() : nullptr;
+}
+
+double TGanttBaseBar::GetEffectiveDuration() const
+{
+    if (TGanttCalendar* calendar = Calendar())
+        return calendar->GetWorkingTime2(FStartDate, FEndDate);
+    return std::abs(FEndDate - FStartDate);
+}
+
+TDateTime TGanttBaseBar::AddEffective(TDateTime AStart, double AEffDuration) const
+{
+    if (TGanttCalendar* calendar = Calendar())
+        return calendar->AddEffective2(AStart, AEffDuration);
+    return AStart + AEffDuration;
+}
+
+TDateTime TGanttBaseBar::SubtEffective(TDateTime AEnd, double AEffDuration) const
+{
+    if (TGanttCalendar* calendar = Calendar())
+        return calendar->SubtEffective2(AEnd, AEffDuration);
+    return AEnd - AEffDuration;
+}
+
+bool TGanttBaseBar::GetAutomaticScheduling() const
+{
+    return FRow ? FRow->AutomaticScheduling() : true;
+}
+
+bool TGanttBaseBar::IsPartOfCriticalPath() const
+{
+    return FOwner && FOwner->OptionsSchedule() && FOwner->OptionsSchedule()->UpdateCriticalPath &&
+           std::abs(CPMData.GlobalBuffer) < CriticalBufferTolerance;
+}
+
+void TGanttBaseBar::EnsureMinDuration(bool AFromStart)
+{
+    EnsureMinDurationOf(AFromStart, MinDurationFor(ChartSnapToTime(FOwner)));
+}
+
+void TGanttBaseBar::EnsureMinDurationOf(bool AFromStart, double AMinDuration)
+{
+    // Working sums carry residue; a bar short by less than a millisecond is long enough.
+    if (GetEffectiveDuration() >= AMinDuration - OneMillisecond)
+        return;
+    const TSnapToTimeMode mode = ChartSnapToTime(FOwner);
+    if (AFromStart)
+        SetEndDate(SnapEndDate(mode, AddEffective(FStartDate, AMinDuration)));
+    else
+        SetStartDate(SnapStartDate(mode, SubtEffective(FEndDate, AMinDuration)));
+}
+
+void TGanttBaseBar::SetEffectiveDuration(double AValue)
+{
+    SetEndDate(AddEffective(FStartDate, AValue));
+    EnsureMinDuration(false);
+}
+
+void TGanttBaseBar::SetEffectiveDuration(double AValue, double AMinDuration)
+{
+    SetEndDate(AddEffective(FStartDate, AValue));
+    EnsureMinDurationOf(false, AMinDuration);
+}
+
+void TGanttBaseBar::SetDatesInScrollRange(double AEffDuration, TDateTime AStart, TDateTime AEnd)
+{
+    if (FLocked)
+        return;
+    TDateTime rangeStart = 0;
+    TDateTime rangeEnd = 0;
+    if (FOpActive && FOwner && FOwner->GanttViewFixScrollRange(rangeStart, rangeEnd)) {
+        if (AStart <= rangeStart) {
+            AStart = rangeStart;
+            AEnd = AddEffective(AStart, AEffDuration);
+        }
+        if (AEnd >= rangeEnd) {
+            AEnd = rangeEnd;
+            AStart = SubtEffective(AEnd, AEffDuration);
+        }
+    }
+    FStartDate = AStart;
+    FEndDate = AEnd;
+}
+
+void TGanttBaseBar::UpdateWidthFromDates()
+{
+    int startX = 0;
+    int endX = 0;
+    if (FOwner && FOwner->GanttViewXFromDate(FStartDate, startX) && FOwner->GanttViewXFromDate(FEndDate, endX))
+        FWidth = endX - startX;
+}
+
+namespace {
+
+// The visible rows from the bar's row down, as far as their painted rectangles reach Y; the
+// walk stops at the row that holds Y or the first row below it.
+template <typename Visit>
+void WalkPaintedRowsDown(const TGanttRow* ARow, const TCustomGanttChart* AChart, int Y, Visit visit)
+{
+    if (!ARow || !AChart)
+        return;
+    const auto& rows = AChart->VisibleRows();
+    int first = ARow->VisibleIndex();
+    if (first < 0 || first >= static_cast<int>(rows.size()) || rows[first] != ARow) {
+        const auto it = std::find(rows.begin(), rows.end(), ARow);
+        if (it == rows.end())
+            return;
+        first = static_cast<int>(it - rows.begin());
+    }
+    for (size_t i = first; i < rows.size(); ++i) {
+        const TGanttRow* row = rows[i];
+        if (row->FFolded)
+            continue;
+        const TRect& r = row->FDrawedRectTable;
+        if (r.Top < 0 || r.Bottom < 0)
+            continue;
+        if (r.Top > Y)
+            return;
+        if (!visit(r))
+            return;
+    }
+}
+
+} // namespace
+
+void TGanttBaseBar::UpdateMultiRowHeight(int Y)
+{
+    int sum = 0;
+    WalkPaintedRowsDown(FRow, FOwner, Y, [&](const TRect& r) {
+        if (r.Bottom < Y) {
+            sum += r.Bottom - r.Top;
+            return true;
+        }
+        sum += Y - r.Top;
+        return false;
+    });
+    if (sum != 0)
+        FHeight = std::max(sum - FVerticalRowOffset, 10);
+}
+
+void TGanttBaseBar::UpdateVerticalRowOffset(int Y)
+{
+    if (!FRow)
+        return;
+    FVerticalRowOffset = 0;
+    WalkPaintedRowsDown(FRow, FOwner, Y, [&](const TRect& r) {
+        if (r.Top <= Y && Y <= r.Bottom) {
+            FVerticalRowOffset = Y - r.Top;
+            return false;
+        }
+        return true;
+    });
+}
+
+TBarMouseRegion TGanttBaseBar::GetRegion(const TPoint& AMousePt) const
+{
+    const TRect& r = FDrawedRect;
+    const int x = AMousePt.X;
+    const int y = AMousePt.Y;
+    TBarMouseRegion region = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom ? TBarMouseRegion::bmrInner
+                                                                                      : TBarMouseRegion::bmrOuter;
+    if (!AllowResize())
+        return region;
+    const bool nearLeft = std::abs(x - r.Left) <= EdgeZone;
+    const bool nearRight = std::abs(x - r.Right) <= EdgeZone;
+    if (nearLeft)
+        region = TBarMouseRegion::bmrLeft;
+    if (nearRight)
+        region = TBarMouseRegion::bmrRight;
+    if (!AllowMultiRow())
+        return region;
+    if (std::abs(y - r.Top) <= EdgeZone)
+        region = TBarMouseRegion::bmrTop;
+    if (std::abs(y - r.Bottom) <= EdgeZone)
+        region = TBarMouseRegion::bmrBottom;
+    if (region == TBarMouseRegion::bmrTop) {
+        if (nearLeft)
+            region = TBarMouseRegion::bmrTopLeft;
+        if (nearRight)
+            region = TBarMouseRegion::bmrTopRight;
+    } else if (region == TBarMouseRegion::bmrBottom) {
+        if (nearLeft)
+            region = TBarMouseRegion::bmrBottomLeft;
+        if (nearRight)
+            region = TBarMouseRegion::bmrBottomRight;
+    }
+    return region;
+}
+
+TBarCursor TGanttBaseBar::GetCursor(const TPoint& AMousePt) const
+{
+    if (FLocked)
+        return TBarCursor::DragBarInvalid;
+    switch (GetRegion(AMousePt)) {
+    case TBarMouseRegion::bmrInner:
+        return TBarCursor::DragBar;
+    case TBarMouseRegion::bmrLeft:
+    case TBarMouseRegion::bmrRight:
+        return TBarCursor::SizeWE;
+    case TBarMouseRegion::bmrTop:
+    case TBarMouseRegion::bmrBottom:
+        return TBarCursor::SizeNS;
+    case TBarMouseRegion::bmrTopRight:
+    case TBarMouseRegion::bmrBottomLeft:
+        return TBarCursor::SizeNESW;
+    case TBarMouseRegion::bmrBottomRight:
+    case TBarMouseRegion::bmrTopLeft:
+        return TBarCursor::SizeNWSE;
+    default:
+        return TBarCursor::None;
+    }
+}
+
+bool TGanttBaseBar::GetHintText(TPoint& APosition, QString& ATitle, QString& ADescription) const
+{
+    APosition = TPoint{-1, -1};
+    ATitle.clear();
+    ADescription.clear();
+    if (!FHint)
+        return false;
+    APosition = TPoint{FDrawedRect.Left + 2, FDrawedRect.Bottom - 2};
+    if (!FDefaultHint) {
+        ATitle = FHintTitle;
+        ADescription = FHintDescription;
+        return true;
+    }
+    switch (FBarType) {
+    case TGanttBarType::btTaskBar:
+        ATitle = ResStr(TResId::rsTaskBar);
+        break;
+    case TGanttBarType::btSummaryBar:
+        ATitle = ResStr(TResId::rsSummaryBar);
+        break;
+    case TGanttBarType::btProgressBar:
+        ATitle = ResStr(TResId::rsProgressBar);
+        break;
+    case TGanttBarType::btMileStoneBar:
+        ATitle = ResStr(TResId::rsMilestone);
+        break;
+    default:
+        break;
+    }
+    if (!ATitle.isEmpty() && FLocked)
+        ATitle += QLatin1Char(' ') + ResStr(TResId::rsFixed);
+
+    // Ends are exclusive; a bar snapped to whole days ends at the next day's midnight, which
+    // the hint shows as the last day of the bar. Hours and minutes show the end as it is.
+    TDateTime shownEnd = GetEndDate();
+    if (ChartSnapToTime(FOwner) == TSnapToTimeMode::sttDays)
+        shownEnd -= 1;
+    ADescription = QStringLiteral("@@") + ResStr(TResId::rsHintFrom) + QStringLiteral("@b") +
+                   FormatDayDateTime(FStartDate) + QStringLiteral("@d") + ResStr(TResId::rsHintTo) +
+                   QStringLiteral("@b") + FormatDayDateTime(shownEnd);
+    if (FRow) {
+        double number = 0;
+        QString text;
+        FRow->FormatDuration(GetEffectiveDuration(), number, text);
+        ADescription += QStringLiteral("\r\n@@") + ResStr(TResId::rsHintDuration) + QStringLiteral(": @b") + text;
+    }
+    if (IsPartOfCriticalPath())
+        ADescription += QStringLiteral("\r\n \r\n@@") + ResStr(TResId::rsHintCriticalPath);
+    return !ATitle.isEmpty();
+}
+
+// --- Texts from the row ------------------------------------------------------------------------
+
+QString RowCellTextOfKind(const TGanttRow* ARow, TGanttColumnEditorType AKind)
+{
+    if (!ARow || !ARow->GetOwner() || !ARow->GetOwner()->Columns())
+        return QString();
+    const TGanttColumns* columns = ARow->GetOwner()->Columns();
+    for (int i = 0; i < columns->Count(); ++i) {
+        if (columns->Items(i)->PropertySelector() != AKind)
+            continue;
+        return i < ARow->CellCount() ? ARow->GetGanttCell(i)->Text() : QString();
+    }
+    return QString();
+}
+
+QString LeadingNumberText(const QString& AText)
+{
+    int end = 0;
+    while (end < AText.size() && AText[end].isDigit() && AText[end].unicode() < 128)
+        ++end;
+    if (end == 0)
+        return QStringLiteral("0");
+    // One decimal separator, kept as written, when digits follow it.
+    if (end + 1 < AText.size() && (AText[end] == QLatin1Char(',') || AText[end] == QLatin1Char('.')) &&
+        AText[end + 1].isDigit() && AText[end + 1].unicode() < 128) {
+        end += 2;
+        while (end < AText.size() && AText[end].isDigit() && AText[end].unicode() < 128)
+            ++end;
+    }
+    return AText.left(end);
+}
+
+QString BarDurationText(const TGanttRow* ARow, bool AKeepUnit)
+{
+    const QString text = RowCellTextOfKind(ARow, TGanttColumnEditorType::etAutoDuration);
+    if (text.isEmpty() || AKeepUnit)
+        return text;
+    return LeadingNumberText(text);
+}
+
+double BarWorkingHours(const TGanttBaseBar* ABar)
+{
+    return ABar ? ABar->GetEffectiveDuration() * 24.0 : 0;
+}
+
+// --- Task bar -------------------------------------------------------------------------------------
+
+TGanttTaskBar::TGanttTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
+    : TGanttBaseBar(ARow, AStartDate, AEndDate)
+{
+    FHeight = 18;
+    FBarType = TGanttBarType::btTaskBar;
+    DrawOptions.DrawStyle = TGanttBarDrawStyle::dsSolid;
+    DrawOptions.GradientStartColor = 0x800000;
+    DrawOptions.GradientEndColor = 0xFF0000;
+    DrawOptions.GradientDirection = TGradientDirection::gdHorizontal;
+    DrawOptions.BrushStyle = TBrushStyle::bsDiagCross;
+    DrawOptions.PatternColor = 0xFFFFFF;
+    DrawOptions.ProgressColor = 0;
+    if (FOwner && FOwner->OptionsView()) {
+        const TGanttDefaultTaskBarOptions* o = FOwner->OptionsView()->DefaultTaskBarOptions();
+        ApplyDefaultBarTexts(*FTextSettings, o->TextTop, o->TextBottom, o->TextLeft, o->TextRight, o->TextCenter,
+                             GetTaskNameText(), GetDurationText());
+    }
+    FIsMileStoneTaskBar = ARow && ARow->MileStoneTaskBar();
+}
+
+void TGanttTaskBar::Assign(const TGanttBaseBar& ASource)
+{
+    TGanttBaseBar::Assign(ASource);
+    const auto* source = dynamic_cast<const TGanttTaskBar*>(&ASource);
+    if (!source || source == this)
+        return;
+    DrawOptions = source->DrawOptions;
+    FBufferTimeLeft = source->FBufferTimeLeft;
+    FBufferTimeRight = source->FBufferTimeRight;
+    FProgress = source->FProgress;
+    FStartShape = source->FStartShape;
+    FStartShapeColor = source->FStartShapeColor;
+    FStartShapeAlignment = source->FStartShapeAlignment;
+    FEndShape = source->FEndShape;
+    FEndShapeColor = source->FEndShapeColor;
+    FEndShapeAlignment = source->FEndShapeAlignment;
+    FStartGlyph.Assign(source->FStartGlyph);
+    FEndGlyph.Assign(source->FEndGlyph);
+    FIsMileStoneTaskBar = source->FIsMileStoneTaskBar;
+    FMileStoneTaskBarColor = source->FMileStoneTaskBarColor;
+    FShowDurationText_unit = source->FShowDurationText_unit;
+    // The people come with the GUID: the assignments name the bar by it.
+}
+
+QString TGanttTaskBar::GetTaskNameText() const
+{
+    return RowCellTextOfKind(FRow, TGanttColumnEditorType::etTaskName);
+}
+
+QString TGanttTaskBar::GetDurationText() const
+{
+    return BarDurationText(FRow, FShowDurationText_unit);
+}
+
+namespace {
+
+THumanResource* PeopleOf(const TCustomGanttChart* AChart)
+{
+    return AChart ? AChart->HumanResource() : nullptr;
+}
+
+} // namespace
+
+std::vector<THuman*> TGanttTaskBar::AssignedHumans() const
+{
+    std::vector<THuman*> result;
+    if (THumanResource* people = PeopleOf(FOwner))
+        for (const TBarAssignment& a : people->AssignmentsOf(FGUID))
+            result.push_back(a.Human);
+    return result;
+}
+
+int TGanttTaskBar::GetAssignedHumansCount() const
+{
+    THumanResource* people = PeopleOf(FOwner);
+    return people ? static_cast<int>(people->AssignmentsOf(FGUID).size()) : 0;
+}
+
+THuman* TGanttTaskBar::GetAssignedHuman(int Index) const
+{
+    THumanResource* people = PeopleOf(FOwner);
+    if (!people)
+        return nullptr;
+    const std::vector<TBarAssignment> assignments = people->AssignmentsOf(FGUID);
+    return Index >= 0 && Index < static_cast<int>(assignments.size()) ? assignments[Index].Human : nullptr;
+}
+
+bool TGanttTaskBar::HasHuman(const THuman* Human) const
+{
+    THumanResource* people = PeopleOf(FOwner);
+    return Human && people && people->FindAssignment(FGUID, Human);
+}
+
+void TGanttTaskBar::AddHuman(THuman* Human, double AssignmentUnits)
+{
+    THumanResource* people = PeopleOf(FOwner);
+    if (!Human || !people || Human->HumanResource() != people || HasHuman(Human))
+        return;
+    Human->AddAssignmentTask(FGUID, GetTaskNameText(), AssignmentUnits);
+}
+
+bool TGanttTaskBar::RemoveHuman(THuman* Human)
+{
+    if (!HasHuman(Human))
+        return false;
+    while (Human->AssignmentTasks()->DeleteByTaskBarGUID(FGUID)) {
+    }
+    return true;
+}
+
+double TGanttTaskBar::GetHumanAssignment(const THuman* Human) const
+{
+    THumanResource* people = PeopleOf(FOwner);
+    const TAssignmentTask* task = Human && people ? people->FindAssignment(FGUID, Human) : nullptr;
+    return task ? task->Units() : 0;
+}
+
+void TGanttTaskBar::SetHumanAssignment(THuman* Human, double Value)
+{
+    THumanResource* people = PeopleOf(FOwner);
+    if (TAssignmentTask* task = Human && people ? people->FindAssignment(FGUID, Human) : nullptr)
+        task->SetUnits(Value);
+}
+
+double TGanttTaskBar::TotalAssignedUnits() const
+{
+    double total = 0;
+    if (THumanResource* people = PeopleOf(FOwner))
+        for (const TBarAssignment& a : people->AssignmentsOf(FGUID))
+            total += a.Task->Units();
+    return total;
+}
+
+QString TGanttTaskBar::GetHumanNames() const
+{
+    QStringList names;
+    for (const THuman* human : AssignedHumans())
+        names << human->Name();
+    return names.join(QStringLiteral(", "));
+}
+
+double TGanttTaskBar::CalculateHumanCost() const
+{
+    THumanResource* people = PeopleOf(FOwner);
+    if (!people)
+        return 0;
+    const double hours = BarWorkingHours(this);
+    double cost = 0;
+    for (const TBarAssignment& a : people->AssignmentsOf(FGUID))
+        cost += AssignmentCost(hours, a.Task->Units(), a.Human->StandardRate());
+    return cost;
+}
+
+THuman* TGanttTaskBar::Add()
+{
+    THumanResource* people = PeopleOf(FOwner);
+    if (!people)
+        return nullptr;
+    THuman* human = people->Add();
+    AddHuman(human, 1.0);
+    return human;
+}
+
+void TGanttTaskBar::ClearHumans()
+{
+    for (THuman* human : AssignedHumans())
+        RemoveHuman(human);
 }

@@ -1,46 +1,462 @@
 #pragma once
 
-// The common part of every bar: what a row needs to own, copy and query its bars (identity,
-// kind, dates, selection). The bar kinds derive from it and add their own fields, painting
-// and rules.
+// The bar model: the common base of every object drawn in a row's band or in a network view
+// (identity, dates, appearance, drag-copy and scheduling data, hit zones, hints, working-time
+// helpers), the texts drawn around a bar, the index that finds bars by GUID, and the task
+// bar. The other kinds live in their own units (ganttsummarybar, ganttmilestonebars, ...).
 
+#include <QString>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "colors.h"
 #include "datetime.h"
+#include "fonts.h"
 #include "ganttconsts.h"
+#include "geometry.h"
 #include "guid.h"
 #include "object.h"
+#include "picture.h"
 
 class TCustomGanttChart;
 class TGanttRow;
+class TGanttCalendar;
+class TGanttBaseBar;
+class TGanttBarIndex;
+class THuman;
 
+// --- Snapping by the chart's SnapToTime -----------------------------------------------------
+// Starts are cut to the full hour or day; ends are cut to the full hour or rounded to the
+// nearest day (exactly noon rounds down); minutes leave both unchanged. A date that lies a
+// hair below a full hour or day because of floating-point residue counts as that hour or day.
+TDateTime SnapStartDate(TSnapToTimeMode AMode, TDateTime ADate);
+TDateTime SnapEndDate(TSnapToTimeMode AMode, TDateTime ADate);
+// One hour, one day or one minute.
+double MinDurationFor(TSnapToTimeMode AMode);
+// The chart's SnapToTime; days for no chart.
+TSnapToTimeMode ChartSnapToTime(const TCustomGanttChart* AChart);
+
+// A critical bar has no global buffer; working-time sums may leave a residue far below this.
+constexpr double CriticalBufferTolerance = OneSecond;
+
+// --- The texts drawn around and inside a bar ------------------------------------------------
+class TGanttTextSettings : public TObject {
+public:
+    explicit TGanttTextSettings(TCustomGanttChart* AOwner);
+
+    TCustomGanttChart* Owner() const { return FOwner; }
+    const TFont& Font() const { return FFont; }
+    // Copies the font's values.
+    void SetFont(const TFont& Value) { FFont.Assign(Value); }
+
+    // Copies the font, the five texts and the ten flags: a copied bar (drag copy, undo
+    // snapshot) must show the same texts as its source.
+    void Assign(const TGanttTextSettings& ASource);
+
+    QString TextLeft, TextTop, TextRight, TextBottom, TextCenter;
+    bool TextLeftTaskName = false, TextTopTaskName = false, TextRightTaskName = false,
+         TextBottomTaskName = false, TextCenterTaskName = false;
+    bool TextLeftDurationText = false, TextTopDurationText = false, TextRightDurationText = false,
+         TextBottomDurationText = false, TextCenterDurationText = false;
+
+private:
+    TCustomGanttChart* FOwner;
+    TFont FFont;
+};
+
+// --- Records written by the painters, link scheduling and the critical path -----------------
+struct TDrawBarInfo {
+    TRect ARect;  // layout rectangle in chart-area coordinates before the horizontal offset
+    bool AVisible = false;
+};
+
+struct TConnectionConstraints {
+    TDateTime MinStartDate = 0;
+    TDateTime MinEndeDate = 0;
+    TDateTime MaxEndDate = 0;
+    TDateTime MaxStartDate = 0;
+    TDateTime FixStartDate = 0;
+    TDateTime FixEndDate = 0;
+    const TObject* byConnection = nullptr;  // the link that set them; compared only
+};
+
+struct TCPMData {
+    TDateTime EarliestStart = 0;
+    TDateTime EarliestFinish = 0;
+    TDateTime LatestStart = 0;
+    TDateTime LatestFinish = 0;
+    TDateTime LocalBuffer = 0;
+    TDateTime GlobalBuffer = 0;
+};
+
+// The mouse cursor a bar asks for over one of its regions. DragBar and DragBarInvalid carry
+// the numbers of the chart's own screen cursors; None leaves the cursor as it is.
+enum class TBarCursor { None = 0, DragBar = 1, DragBarInvalid = 4, SizeWE, SizeNS, SizeNESW, SizeNWSE };
+
+// --- GUID index -------------------------------------------------------------------------------
+// Finds bars by GUID: one map for real bars, one for drag copies. A bar registers itself while
+// it belongs to an index: bars of a row use the row's index (a chart's rows use the chart's,
+// undo snapshots none), event circles use their activity's. Copies share their source's GUID,
+// so several bars may hold one GUID for a moment (a row move makes the copy before it frees
+// the original): the bar registered last is found, and when it leaves, the one before it.
+class TGanttBarIndex {
+public:
+    TGanttBarIndex() = default;
+    TGanttBarIndex(const TGanttBarIndex&) = delete;
+    TGanttBarIndex& operator=(const TGanttBarIndex&) = delete;
+
+    TGanttBaseBar* Find(const TGUID& AGUID) const { return Lookup(FReal, AGUID); }
+    TGanttBaseBar* FindOp(const TGUID& AGUID) const { return Lookup(FOp, AGUID); }
+    // Number of distinct GUIDs of real bars and of drag copies.
+    int Count() const { return static_cast<int>(FReal.size()); }
+    int OpCount() const { return static_cast<int>(FOp.size()); }
+
+    // A GUID gets its first real bar, or its last real bar leaves the index (deleted, or
+    // re-keyed by Assign).
+    std::function<void(const TGUID&)> OnGUIDEntered;
+    std::function<void(const TGUID&)> OnGUIDLeft;
+
+private:
+    friend class TGanttBaseBar;
+    struct TEntry {
+        TGanttBaseBar* Top = nullptr;
+        std::vector<TGanttBaseBar*> Below;
+    };
+    using TMap = std::unordered_map<TGUID, TEntry>;
+    static TGanttBaseBar* Lookup(const TMap& AMap, const TGUID& AGUID);
+    void Add(TGanttBaseBar* ABar, const TGUID& AGUID, bool AOp);
+    void Remove(TGanttBaseBar* ABar, const TGUID& AGUID, bool AOp);
+
+    TMap FReal;
+    TMap FOp;
+};
+
+// --- The bar base class -----------------------------------------------------------------------
 class TGanttBaseBar : public TObject {
 public:
     // The owner is the row's chart; a bar made for no row has neither.
     TGanttBaseBar(TGanttRow* ARow, TDateTime AStartDate, TDateTime AEndDate);
-    // Tells the chart to forget every reference it holds to this bar.
+    // Leaves its index and tells the chart to forget every reference it holds to this bar.
     ~TGanttBaseBar() override;
     TGanttBaseBar(const TGanttBaseBar&) = delete;
     TGanttBaseBar& operator=(const TGanttBaseBar&) = delete;
 
-    // Copies everything but the row and the owner, the GUID included: copies of a bar (drag
-    // copies, undo snapshots, moved rows) keep its identity.
+    // Copies every persistent and drag field, the GUID included, so that copies of a bar
+    // (drag copies, undo snapshots, moved rows) keep its identity. Not copied: the row, the
+    // owner, the hot state, the painted rectangles and whether this object is a drag copy.
     virtual void Assign(const TGanttBaseBar& ASource);
 
     TGanttRow* Row() const { return FRow; }
     TCustomGanttChart* Owner() const { return FOwner; }
-    const TGUID& GUID() const { return FGUID; }
     TGanttBarType BarType() const { return FBarType; }
 
+    const TGUID& GUID() const { return FGUID; }
+    void SetGUID(const TGUID& Value);
+
+    // --- Dates ---------------------------------------------------------------------------
     TDateTime StartDate() const { return FStartDate; }
+    // The setters ignore a locked bar.
+    virtual void SetStartDate(TDateTime Value);
+    virtual void SetEndDate(TDateTime Value);
     // The virtual end: kinds that draw to another date than the stored end override it.
     virtual TDateTime GetEndDate() const { return FEndDate; }
+    TDateTime EndDate() const { return GetEndDate(); }
+    // Calendar days between start and stored end.
+    double GetDuration() const { return FEndDate - FStartDate; }
+    // Working time between start and end in the row's calendar.
+    virtual double GetEffectiveDuration() const;
 
+    // --- What the bar allows -------------------------------------------------------------
+    virtual bool AllowVerticalDrag() const { return true; }
+    virtual bool AllowHorizontalDrag() const { return true; }
+    virtual bool AllowResize() const { return true; }
+    virtual bool AllowMultiRow() const { return false; }
+    virtual bool AllowConnections() const { return true; }
+
+    // --- Appearance and state ------------------------------------------------------------
+    bool HotTracked() const { return FHotTracked; }
+    void SetHotTracked(bool Value) { FHotTracked = Value; }
+    // A locked ("fixiert") bar keeps its dates whatever moves it.
+    bool Locked() const { return FLocked; }
+    void SetLocked(bool Value) { FLocked = Value; }
+    int Height() const { return FHeight; }
+    void SetHeight(int Value) { FHeight = Value; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
+    bool Border() const { return FBorder; }
+    void SetBorder(bool Value) { FBorder = Value; }
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value) { FBorderWidth = Value; }
+    TColor BorderColor() const { return FBorderColor; }
+    void SetBorderColor(TColor Value) { FBorderColor = Value; }
+    const QString& DEBUG_CAP() const { return F_DEBUG_CAP; }
+    void SetDEBUG_CAP(const QString& Value) { F_DEBUG_CAP = Value; }
+    TGanttTextSettings* TextSettings() const { return FTextSettings.get(); }
+    void SetTextSettings(const TGanttTextSettings& Value) { FTextSettings->Assign(Value); }
+    bool Hint() const { return FHint; }
+    void SetHint(bool Value) { FHint = Value; }
+    bool DefaultHint() const { return FDefaultHint; }
+    void SetDefaultHint(bool Value) { FDefaultHint = Value; }
+    const QString& HintTitle() const { return FHintTitle; }
+    void SetHintTitle(const QString& Value) { FHintTitle = Value; }
+    const QString& HintDescription() const { return FHintDescription; }
+    void SetHintDescription(const QString& Value) { FHintDescription = Value; }
+    // The rectangle of the last paint, in client coordinates; every hit test reads it.
+    const TRect& DrawedRect() const { return FDrawedRect; }
+    void SetDrawedRect(const TRect& Value) { FDrawedRect = Value; }
+    // Multi-row bars: distance of the bar's top from its row's top, in pixels.
+    int VerticalRowOffset() const { return FVerticalRowOffset; }
+    void SetVerticalRowOffset(int Value) { FVerticalRowOffset = Value; }
+    // Pixel width of bars whose WidthMode is bwmByWidth.
+    int Width() const { return FWidth; }
+    void SetWidth(int Value) { FWidth = Value; }
+    TBarWidthMode WidthMode() const { return FWidthMode; }
+    void SetWidthMode(TBarWidthMode Value) { FWidthMode = Value; }
+
+    // The row's AutomaticScheduling flag; True without a row.
+    bool GetAutomaticScheduling() const;
+    bool AutomaticScheduling() const { return GetAutomaticScheduling(); }
+    // The chart computes the critical path and this bar has no global buffer.
+    bool IsPartOfCriticalPath() const;
+
+    // --- Working time in the row's calendar ----------------------------------------------
+    // The calendar of the bar's row, else the chart's base calendar; nullptr without both
+    // (the bar then works every hour).
+    TGanttCalendar* Calendar() const;
+    TDateTime AddEffective(TDateTime AStart, double AEffDuration) const;
+    TDateTime AddEffectiveFromStart(TDateTime AStart, double AEffDuration) const { return AddEffective(AStart, AEffDuration); }
+    TDateTime SubtEffective(TDateTime AEnd, double AEffDuration) const;
+    TDateTime SubtEffectiveFromEnd(TDateTime AEnd, double AEffDuration) const { return SubtEffective(AEnd, AEffDuration); }
+    // Lengthens a bar shorter than the chart's minimal duration (or AMinDuration) of working
+    // time: at its end (snapped as ends are) or, when not AFromStart, at its start (snapped
+    // as starts are).
+    void EnsureMinDuration(bool AFromStart);
+    void EnsureMinDurationOf(bool AFromStart, double AMinDuration);
+    // End := AValue of working time after the start, at least the minimal duration.
+    void SetEffectiveDuration(double AValue);
+    void SetEffectiveDuration(double AValue, double AMinDuration);
+    // Sets both dates of a drag copy, kept inside the Gantt view's fixed scroll range with
+    // their working duration. A locked bar keeps its dates.
+    void SetDatesInScrollRange(double AEffDuration, TDateTime AStart, TDateTime AEnd);
+    // Width := the Gantt view's x of the end minus that of the start; nothing while the chart
+    // has no Gantt view.
+    void UpdateWidthFromDates();
+    // Multi-row bars while dragged or resized: the height down to Y over the painted visible
+    // rows from the bar's row, and the offset of Y in the row under it.
+    void UpdateMultiRowHeight(int Y);
+    void UpdateVerticalRowOffset(int Y);
+
+    // --- Mouse ---------------------------------------------------------------------------
+    // The part of the bar under a point of the last paint: inside, outside, an edge within
+    // 3 pixels (resizable bars), a top, bottom or corner (multi-row bars).
+    virtual TBarMouseRegion GetRegion(const TPoint& AMousePt) const;
+    // The cursor for the region under the point; a locked bar always asks for the invalid
+    // drag cursor.
+    TBarCursor GetCursor(const TPoint& AMousePt) const;
+    // The hint for a bar the mouse rests on: position below the bar's left, a title by kind
+    // (with "(fixiert)" for a locked bar), dates, duration and the critical-path note.
+    // False when the bar shows no hint or has no title.
+    bool GetHintText(TPoint& APosition, QString& ATitle, QString& ADescription) const;
+
+    // --- Drag copies ---------------------------------------------------------------------
+    // Whether this object is a drag copy; copies are found among the copies only.
+    bool OpIsOpBar() const { return FOpIsOpBar; }
+    virtual void SetOpIsOpBar(bool Value);
+    // The real bar a drag copy stands for, found by GUID when asked (nullptr when it is gone).
+    TGanttBaseBar* OpBarRef() const;
+    void SetOpBarRef(const TGanttBaseBar* Value);
+    bool HasOpBarRef() const { return FHasOpBarRef; }
+
+    // --- GUID index ----------------------------------------------------------------------
+    // The index this bar registers in (nullptr: none). Rows set it for all their bars.
+    TGanttBarIndex* BarIndex() const { return FBarIndex; }
+    virtual void SetBarIndex(TGanttBarIndex* AIndex);
+
+    // The bar is selected.
     bool Selected = false;
 
+    // Fields the drag operations, link scheduling, the critical path and the painters read
+    // and write directly.
+    TDateTime FOpStart = 0;      // start when the drag began
+    TDateTime FOpEnd = 0;        // virtual end when the drag began
+    TDateTime FOpEffective = 0;  // working duration to keep while moving
+    TDateTime FOpDuration = 0;
+    bool FOpActive = false;      // this copy is dragged or resized
+    bool FOpActiveConn = false;  // a link pulls this copy
+    bool FOpActiveSumBar = false;  // moved by its summary bar's rescheduling
+    bool FCheckCollision = false;
+    bool FHotCollision = false;
+    bool FSelectedDR = false;    // inside the rubber-band selection
+    bool FShowAsChildOfSummary = false;
+    int FResizerArrow = 0;       // resize or move mark shown on the bar
+    int FPreConCount = 0;
+    int FSucConCount = 0;
+    TDrawBarInfo DrawBarInfo;
+    TConnectionConstraints ConnectionConstraints;
+    TCPMData CPMData;
+    void* Data = nullptr;
+
 protected:
+    // For kinds whose objects belong to another object than a row (event circles): owner
+    // and index are given, the row is nil.
+    TGanttBaseBar(TCustomGanttChart* AOwner, TGanttBarIndex* AIndex, TDateTime AStartDate, TDateTime AEndDate);
+    // Registers under the current GUID and copy state in the current index.
+    void Reindex();
+
     TGanttRow* FRow;
     TCustomGanttChart* FOwner;
     TGUID FGUID;
     TDateTime FStartDate;
     TDateTime FEndDate;
     TGanttBarType FBarType = TGanttBarType::btBaseBar;
+    bool FHotTracked = false;
+    TColor FColor = clRed;
+    QString F_DEBUG_CAP;
+    bool FLocked = false;
+    int FHeight = 18;
+    bool FHint = true;
+    bool FDefaultHint = true;
+    QString FHintTitle;
+    QString FHintDescription;
+    TRect FDrawedRect;
+    int FVerticalRowOffset = 0;
+    std::unique_ptr<TGanttTextSettings> FTextSettings;
+    int FTag = 0;
+    int FWidth = 0;
+    TBarWidthMode FWidthMode = TBarWidthMode::bwmByDate;
+    bool FBorder = true;
+    int FBorderWidth = 1;
+    TColor FBorderColor = clBlack;
+
+private:
+    bool FOpIsOpBar = false;
+    TGUID FOpBarRefGUID;
+    bool FHasOpBarRef = false;
+    TGanttBarIndex* FBarIndex = nullptr;
+    TGanttBarIndex* FRegisteredIndex = nullptr;
+    TGUID FRegisteredGUID;
+    bool FRegisteredAsOp = false;
 };
+
+// --- Texts taken from the bar's row ---------------------------------------------------------
+// The text of the row's cell in the first column of that editor kind; empty without such a
+// column or cell.
+QString RowCellTextOfKind(const TGanttRow* ARow, TGanttColumnEditorType AKind);
+// The number a duration text starts with, decimals kept as written ("3,5 Tage" gives "3,5",
+// "12 Tage" "12"); "0" when the text starts with no digit.
+QString LeadingNumberText(const QString& AText);
+// The duration text of bars: the row's automatic-duration cell, reduced to its number unless
+// the unit is kept; empty when there is no such cell or it is empty.
+QString BarDurationText(const TGanttRow* ARow, bool AKeepUnit);
+
+// Working hours of a bar (its working time in its row's calendar, in hours): the one measure
+// every cost and load is computed from.
+double BarWorkingHours(const TGanttBaseBar* ABar);
+// The cost of one person on one bar: working hours × assignment units × hourly rate.
+inline double AssignmentCost(double AWorkingHours, double AUnits, double ARate) { return AWorkingHours * AUnits * ARate; }
+
+// --- Task bar -----------------------------------------------------------------------------------
+// The planned bar ("Sollbalken"): fill style, progress, buffers, glyphs, end shapes, the
+// milestone look, and the people assigned to it. The assignments themselves are kept by the
+// chart's people list (each person's AssignmentTasks name the bar by GUID), so the bar, its
+// drag copies and its undo copies all see the same people, and a person removed from the list
+// is no longer assigned anywhere.
+class TGanttTaskBar : public TGanttBaseBar {
+public:
+    // Bar texts from the chart's default task-bar options; the milestone look from the row.
+    TGanttTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+
+    void Assign(const TGanttBaseBar& ASource) override;
+
+    bool IsMileStoneTaskBar() const { return FIsMileStoneTaskBar; }
+    void SetIsMileStoneTaskBar(bool Value) { FIsMileStoneTaskBar = Value; }
+    TColor MileStoneTaskBarColor() const { return FMileStoneTaskBarColor; }
+    void SetMileStoneTaskBarColor(TColor Value) { FMileStoneTaskBarColor = Value; }
+    bool ShowDurationText_unit() const { return FShowDurationText_unit; }
+    void SetShowDurationText_unit(bool Value) { FShowDurationText_unit = Value; }
+    // The row's task-name cell; the row's duration cell as a number, or with its unit.
+    QString GetTaskNameText() const;
+    QString TaskNameText() const { return GetTaskNameText(); }
+    QString GetDurationText() const;
+    QString DurationText() const { return GetDurationText(); }
+
+    int Progress() const { return FProgress; }
+    void SetProgress(int Value) { FProgress = Value; }
+    TDateTime BufferTimeLeft() const { return FBufferTimeLeft; }
+    void SetBufferTimeLeft(TDateTime Value) { FBufferTimeLeft = Value; }
+    TDateTime BufferTimeRight() const { return FBufferTimeRight; }
+    void SetBufferTimeRight(TDateTime Value) { FBufferTimeRight = Value; }
+    TPicture& StartGlyph() { return FStartGlyph; }
+    const TPicture& StartGlyph() const { return FStartGlyph; }
+    void SetStartGlyph(const TPicture& Value) { FStartGlyph.Assign(Value); }
+    TPicture& EndGlyph() { return FEndGlyph; }
+    const TPicture& EndGlyph() const { return FEndGlyph; }
+    void SetEndGlyph(const TPicture& Value) { FEndGlyph.Assign(Value); }
+    TBarShape StartShape() const { return FStartShape; }
+    void SetStartShape(TBarShape Value) { FStartShape = Value; }
+    TColor StartShapeColor() const { return FStartShapeColor; }
+    void SetStartShapeColor(TColor Value) { FStartShapeColor = Value; }
+    TCellHorzAlign StartShapeAlignment() const { return FStartShapeAlignment; }
+    void SetStartShapeAlignment(TCellHorzAlign Value) { FStartShapeAlignment = Value; }
+    TBarShape EndShape() const { return FEndShape; }
+    void SetEndShape(TBarShape Value) { FEndShape = Value; }
+    TColor EndShapeColor() const { return FEndShapeColor; }
+    void SetEndShapeColor(TColor Value) { FEndShapeColor = Value; }
+    TCellHorzAlign EndShapeAlignment() const { return FEndShapeAlignment; }
+    void SetEndShapeAlignment(TCellHorzAlign Value) { FEndShapeAlignment = Value; }
+
+    TBarDrawOptions DrawOptions;
+
+    // --- People ----------------------------------------------------------------------------
+    // The assigned people in assignment order, each once.
+    std::vector<THuman*> AssignedHumans() const;
+    int GetAssignedHumansCount() const;
+    int AssignedHumansCount() const { return GetAssignedHumansCount(); }
+    // nullptr outside 0 .. count - 1.
+    THuman* GetAssignedHuman(int Index) const;
+    // Assigns a person of the chart's people list; a person already assigned keeps its units,
+    // a person of no list or of another chart's list is ignored.
+    void AddHuman(THuman* Human, double AssignmentUnits);
+    // False for nil or a person not assigned.
+    bool RemoveHuman(THuman* Human);
+    bool HasHuman(const THuman* Human) const;
+    // 0 for a person not assigned.
+    double GetHumanAssignment(const THuman* Human) const;
+    // Ignored for a person not assigned.
+    void SetHumanAssignment(THuman* Human, double Value);
+    double TotalAssignedUnits() const;
+    // The names joined by ", ".
+    QString GetHumanNames() const;
+    // Sum over the people of working hours × units × standard rate.
+    double CalculateHumanCost() const;
+    // A new person in the chart's people list, assigned with 1 unit; nullptr for a bar of no
+    // chart.
+    THuman* Add();
+    void ClearHumans();
+
+private:
+    int FProgress = 0;
+    TDateTime FBufferTimeLeft = 0;
+    TDateTime FBufferTimeRight = 0;
+    TPicture FStartGlyph;
+    TPicture FEndGlyph;
+    TColor FMileStoneTaskBarColor = clBlack;
+    TBarShape FStartShape = TBarShape::bsNothing;
+    TBarShape FEndShape = TBarShape::bsNothing;
+    TColor FStartShapeColor = clNavy;
+    TColor FEndShapeColor = clNavy;
+    TCellHorzAlign FStartShapeAlignment = TCellHorzAlign::chaCenter;
+    TCellHorzAlign FEndShapeAlignment = TCellHorzAlign::chaCenter;
+    bool FShowDurationText_unit = false;
+    bool FIsMileStoneTaskBar = false;
+};
+
+// The five bar texts from a default-options position set: a task-name position shows the
+// task name, a duration position the duration, a custom position stays empty.
+void ApplyDefaultBarTexts(TGanttTextSettings& ASettings, TGanttBarDrawText ATop, TGanttBarDrawText ABottom,
+                          TGanttBarDrawText ALeft, TGanttBarDrawText ARight, TGanttBarDrawText ACenter,
+                          const QString& ATaskName, const QString& ADuration);

@@ -4,11 +4,22 @@
 
 #include <stdexcept>
 
+#include "aoabars.h"
+#include "dcabars.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttcolumns.h"
+#include "ganttimagebars.h"
+#include "ganttmilestonebars.h"
 #include "ganttoptions.h"
+#include "ganttprogressbars.h"
+#include "ganttresources.h"
+#include "ganttshadowbars.h"
 #include "ganttsuite.h"
+#include "ganttsummarybar.h"
+#include "gantttextbars.h"
+#include "mathutil.h"
+#include "pertbars.h"
 
 namespace {
 
@@ -20,17 +31,14 @@ void FreeLastToFirst(std::vector<std::unique_ptr<T>>& list)
         list.pop_back();
 }
 
-// A bar of one of the Gantt kinds. The kinds' own classes take these cases over in the
-// factory; until then a bar of a kind is the common part with its kind set, which is all
-// that rows and their copies need.
-class TGanttKindBar : public TGanttBaseBar {
-public:
-    TGanttKindBar(TGanttBarType AKind, TGanttRow* ARow, TDateTime AStartDate, TDateTime AEndDate)
-        : TGanttBaseBar(ARow, AStartDate, AEndDate)
-    {
-        FBarType = AKind;
-    }
-};
+// A typed copy of a network bar.
+template <typename T>
+std::unique_ptr<T> CopyAs(const T* ASource, TGanttRow* ARow)
+{
+    if (!ASource)
+        return nullptr;
+    return std::unique_ptr<T>(static_cast<T*>(TGanttRow::CopyBar(*ASource, ARow).release()));
+}
 
 // The numeration of the indicator column, whose default is the running number.
 TRowNumeration ChartNumeration(const TCustomGanttChart*)
@@ -40,12 +48,25 @@ TRowNumeration ChartNumeration(const TCustomGanttChart*)
 
 } // namespace
 
-TGanttRow::TGanttRow(TCustomGanttChart* AOwner) : TGanttRow(AOwner, TNoCells{})
+TGanttRow::TGanttRow(TCustomGanttChart* AOwner)
+    : TGanttRow(AOwner, AOwner ? AOwner->BarIndex() : nullptr, TNoCells{})
 {
     AppendColumnCells();
 }
 
-TGanttRow::TGanttRow(TCustomGanttChart* AOwner, TNoCells) : FOwner(AOwner)
+TGanttRow::TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex)
+    : TGanttRow(AOwner, ABarIndex, TNoCells{})
+{
+    AppendColumnCells();
+}
+
+TGanttRow::TGanttRow(TCustomGanttChart* AOwner, TNoCells)
+    : TGanttRow(AOwner, AOwner ? AOwner->BarIndex() : nullptr, TNoCells{})
+{
+}
+
+TGanttRow::TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex, TNoCells)
+    : FOwner(AOwner), FBarIndex(ABarIndex)
 {
     if (FOwner && FOwner->OptionsView())
         FHeight = FOwner->OptionsView()->DefaultRowHeight;
@@ -88,8 +109,32 @@ TGanttRow::~TGanttRow()
     FRowCollapser.reset();
     FIndicatorSelector.reset();
     FIndicatorState.clear();
+    FPertBar.reset();
+    FOpPertBar.reset();
+    FDcaBar.reset();
+    FOpDcaBar.reset();
+    FAOABar.reset();
+    FOpAOABar.reset();
     if (FOwner)
         FOwner->DestroyObjCheck(this);
+}
+
+void TGanttRow::SetBarIndex(TGanttBarIndex* AIndex)
+{
+    std::vector<TGanttRow*> rows;
+    GetRecursivChildRows(&rows);
+    rows.insert(rows.begin(), this);
+    for (TGanttRow* row : rows) {
+        row->FBarIndex = AIndex;
+        for (auto* list : {&row->FBars, &row->FOpBars})
+            for (auto& bar : *list)
+                bar->SetBarIndex(AIndex);
+        for (TGanttBaseBar* bar : std::initializer_list<TGanttBaseBar*>{
+                 row->FPertBar.get(), row->FOpPertBar.get(), row->FDcaBar.get(), row->FOpDcaBar.get(),
+                 row->FAOABar.get(), row->FOpAOABar.get()})
+            if (bar)
+                bar->SetBarIndex(AIndex);
+    }
 }
 
 void TGanttRow::Changed()
@@ -110,7 +155,7 @@ void TGanttRow::Assign(const TGanttRow* Source)
     std::vector<std::unique_ptr<TGanttRow>> children;
     children.reserve(Source->FChilds.size());
     for (size_t i = 0; i < Source->FChilds.size(); ++i) {
-        std::unique_ptr<TGanttRow> child(new TGanttRow(FOwner, TNoCells{}));
+        std::unique_ptr<TGanttRow> child(new TGanttRow(FOwner, FBarIndex, TNoCells{}));
         child->Assign(Source->FChilds[i].get());
         child->FParent = this;
         child->FID = static_cast<int>(i) + 1;
@@ -118,13 +163,12 @@ void TGanttRow::Assign(const TGanttRow* Source)
     }
     std::vector<std::unique_ptr<TGanttBaseBar>> bars;
     bars.reserve(Source->FBars.size());
-    for (const auto& sourceBar : Source->FBars) {
-        auto bar = CreateBar(sourceBar->BarType(), this, sourceBar->StartDate(), sourceBar->GetEndDate());
-        if (!bar)
-            continue;
-        bar->Assign(*sourceBar);
-        bars.push_back(std::move(bar));
-    }
+    for (const auto& sourceBar : Source->FBars)
+        if (auto bar = CopyBar(*sourceBar, this))
+            bars.push_back(std::move(bar));
+    std::unique_ptr<TPertBar> pertBar = CopyAs(Source->FPertBar.get(), this);
+    std::unique_ptr<TDcaBar> dcaBar = CopyAs(Source->FDcaBar.get(), this);
+    std::unique_ptr<TAOABar> aoaBar = CopyAs(Source->FAOABar.get(), this);
     std::vector<std::unique_ptr<TGanttCell>> cells;
     cells.reserve(Source->FCells.size());
     for (const auto& sourceCell : Source->FCells) {
@@ -167,6 +211,9 @@ void TGanttRow::Assign(const TGanttRow* Source)
     std::swap(FChilds, children);
     std::swap(FBars, bars);
     std::swap(FCells, cells);
+    std::swap(FPertBar, pertBar);
+    std::swap(FDcaBar, dcaBar);
+    std::swap(FAOABar, aoaBar);
     FreeLastToFirst(children);
     FreeLastToFirst(bars);
     FreeLastToFirst(cells);
@@ -355,23 +402,156 @@ std::unique_ptr<TGanttBaseBar> TGanttRow::CreateBar(TGanttBarType ABarType, TGan
     case TGanttBarType::btBaseBar:
         throw std::logic_error("Objects of the abstract GanttBaseBar class could not be created.");
     case TGanttBarType::btTaskBar:
+        return std::make_unique<TGanttTaskBar>(AStartDate, AEndDate, ARow);
     case TGanttBarType::btSummaryBar:
+        return std::make_unique<TGanttSummaryBar>(AStartDate, AEndDate, ARow);
     case TGanttBarType::btProgressBar:
+        return std::make_unique<TGanttProgressBar>(AStartDate, AEndDate, ARow);
     case TGanttBarType::btMileStoneBar:
+        return std::make_unique<TGanttMileStoneBar>(AStartDate, AEndDate, ARow);
     case TGanttBarType::btTextBar:
+        return std::make_unique<TGanttTextBar>(AStartDate, AEndDate, ARow);
     case TGanttBarType::btImageBar:
+        return std::make_unique<TGanttImageBar>(AStartDate, AEndDate, ARow);
     case TGanttBarType::btShadowTaskBar:
+        return std::make_unique<TGanttShadowTaskBar>(AStartDate, AEndDate, ARow);
     case TGanttBarType::btShadowProgressBar:
-        return std::make_unique<TGanttKindBar>(ABarType, ARow, AStartDate, AEndDate);
+        return std::make_unique<TGanttShadowProgressBar>(AStartDate, AEndDate, ARow);
     default:
         return nullptr;
     }
+}
+
+std::unique_ptr<TGanttBaseBar> TGanttRow::CopyBar(const TGanttBaseBar& ASource, TGanttRow* ARow, bool AOpCopy)
+{
+    const TDateTime start = ASource.StartDate();
+    const TDateTime end = ASource.GetEndDate();
+    std::unique_ptr<TGanttBaseBar> bar;
+    if (dynamic_cast<const TPertBar*>(&ASource))
+        bar = std::make_unique<TPertBar>(start, end, ARow);
+    else if (dynamic_cast<const TDcaBar*>(&ASource))
+        bar = std::make_unique<TDcaBar>(start, end, ARow);
+    else if (dynamic_cast<const TAOABar*>(&ASource))
+        bar = std::make_unique<TAOABar>(start, end, ARow);
+    else if (dynamic_cast<const TCircleNode*>(&ASource))
+        return nullptr;
+    else
+        bar = CreateBar(ASource.BarType(), ARow, start, end);
+    if (!bar)
+        return nullptr;
+    if (AOpCopy)
+        bar->SetOpIsOpBar(true);
+    bar->Assign(ASource);
+    return bar;
 }
 
 void TGanttRow::DeselectBars()
 {
     for (const auto& bar : FBars)
         bar->Selected = false;
+    if (FPertBar)
+        FPertBar->Selected = false;
+    if (FDcaBar) {
+        FDcaBar->Selected = false;
+        FDcaBar->DCAStartCircleNode()->Selected = false;
+        FDcaBar->DCAEndCircleNode()->Selected = false;
+    }
+    if (FAOABar) {
+        FAOABar->Selected = false;
+        FAOABar->AOAStartCircleNode()->Selected = false;
+        FAOABar->AOAEndCircleNode()->Selected = false;
+    }
+}
+
+TGanttSummaryBar* TGanttRow::GetSummaryBar() const
+{
+    for (const auto& bar : FBars)
+        if (auto* summary = dynamic_cast<TGanttSummaryBar*>(bar.get()))
+            return summary;
+    return nullptr;
+}
+
+TGanttSummaryBar* TGanttRow::GetOpSummaryBar() const
+{
+    for (const auto& bar : FOpBars)
+        if (auto* summary = dynamic_cast<TGanttSummaryBar*>(bar.get()))
+            return summary;
+    return nullptr;
+}
+
+void TGanttRow::SetPertBar(std::unique_ptr<TPertBar> Value)
+{
+    FPertBar = std::move(Value);
+}
+
+void TGanttRow::SetDcaBar(std::unique_ptr<TDcaBar> Value)
+{
+    FDcaBar = std::move(Value);
+}
+
+void TGanttRow::SetAOABar(std::unique_ptr<TAOABar> Value)
+{
+    FAOABar = std::move(Value);
+}
+
+void TGanttRow::FreePertBar()
+{
+    FPertBar.reset();
+}
+
+void TGanttRow::FreeDcaBar()
+{
+    FDcaBar.reset();
+}
+
+void TGanttRow::FreeAOABar()
+{
+    FAOABar.reset();
+}
+
+TDCACircleNode* TGanttRow::Dca_StartCircleNode_OpBar() const
+{
+    return FOpDcaBar ? FOpDcaBar->DCAStartCircleNode() : nullptr;
+}
+
+TDCACircleNode* TGanttRow::Dca_EndCircleNode_OpBar() const
+{
+    return FOpDcaBar ? FOpDcaBar->DCAEndCircleNode() : nullptr;
+}
+
+TAOACircleNode* TGanttRow::AOA_StartCircleNode_OpBar() const
+{
+    return FOpAOABar ? FOpAOABar->AOAStartCircleNode() : nullptr;
+}
+
+TAOACircleNode* TGanttRow::AOA_EndCircleNode_OpBar() const
+{
+    return FOpAOABar ? FOpAOABar->AOAEndCircleNode() : nullptr;
+}
+
+void TGanttRow::FormatDuration(double ADays, double& ANumber, QString& AText) const
+{
+    double n = ADays;
+    TResId singular = TResId::rsUnitDay;
+    TResId plural = TResId::rsUnitDays;
+    switch (FDurationDisplayMode) {
+    case TSpinDurationMode::dmHours:
+        n = ADays * 24;
+        singular = TResId::rsUnitHour;
+        plural = TResId::rsUnitHours;
+        break;
+    case TSpinDurationMode::dmWeeks:
+        n = ADays / 7;
+        singular = TResId::rsUnitWeek;
+        plural = TResId::rsUnitWeeks;
+        break;
+    default:
+        break;
+    }
+    ANumber = static_cast<double>(RoundHalfEven64(n * 100)) / 100;
+    QLocale locale = LocaleDateFormats().Locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    AText = locale.toString(ANumber, 'g', 15) + QLatin1Char(' ') + ResStr(ANumber > 1 ? plural : singular);
 }
 
 namespace {

@@ -18,6 +18,13 @@
 class TCustomGanttChart;
 class TGanttCell;
 class TGanttBaseBar;
+class TGanttBarIndex;
+class TGanttSummaryBar;
+class TPertBar;
+class TDcaBar;
+class TDCACircleNode;
+class TAOABar;
+class TAOACircleNode;
 class TGanttCalendar;
 class TGanttRowCalendar;
 
@@ -67,22 +74,33 @@ public:
 class TGanttRow : public TObject {
 public:
     // Height from the chart's default row height; one cell per column of the chart, each
-    // with its column's default cell alignments.
+    // with its column's default cell alignments. The row's bars register in the chart's GUID
+    // index.
     explicit TGanttRow(TCustomGanttChart* AOwner);
-    // Frees the child rows, cells, bars and drag copies (each last to first), then tells the
-    // chart to forget the row.
+    // The same with the index the row's bars register in; nullptr for rows that are not in
+    // the chart (undo snapshots), whose bars the chart's lookups must not find.
+    TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex);
+    // Frees the child rows, cells, bars, drag copies (each last to first) and the network
+    // bars with their copies, then tells the chart to forget the row.
     ~TGanttRow() override;
     TGanttRow(const TGanttRow&) = delete;
     TGanttRow& operator=(const TGanttRow&) = delete;
     // A row without cells, for code that gives it its cells itself (restored snapshots).
     static std::unique_ptr<TGanttRow> CreateWithoutCells(TCustomGanttChart* AOwner);
 
-    // Deep copy of a subtree: fields, children, bars (with their GUIDs) and cells. The
-    // copy's own parent is kept: the code that places a copy sets it. The row calendar is
+    // Deep copy of a subtree: fields, children, bars and network bars (with their GUIDs) and
+    // cells. The copy's own parent and GUID index are kept: the code that places a copy sets
+    // the parent, and the copies register where this row's bars do. The row calendar is
     // copied by identity. Nothing happens for nil.
     void Assign(const TGanttRow* Source);
 
     TCustomGanttChart* GetOwner() const { return FOwner; }
+
+    // The GUID index of the row's bars (nullptr: none). Setting it moves every bar, network
+    // bar and drag copy of the row and of its descendants to that index: a row that leaves
+    // the chart but lives on is set to nullptr, a kept row that enters it to the chart's.
+    TGanttBarIndex* BarIndex() const { return FBarIndex; }
+    void SetBarIndex(TGanttBarIndex* AIndex);
 
     // --- Tree ---------------------------------------------------------------------------
     int ChildCount() const { return static_cast<int>(FChilds.size()); }
@@ -136,7 +154,40 @@ public:
     // network kinds; throws for btBaseBar.
     static std::unique_ptr<TGanttBaseBar> CreateBar(TGanttBarType ABarType, TGanttRow* ARow,
                                                     TDateTime AStartDate, TDateTime AEndDate);
+    // A copy of a Gantt or network bar for ARow (same kind, source's start and virtual end,
+    // then Assign: the GUID and every setting). With AOpCopy the copy is a drag copy from the
+    // start, so it registers among the copies only. Nil for an event circle (it is copied
+    // with its activity).
+    static std::unique_ptr<TGanttBaseBar> CopyBar(const TGanttBaseBar& ASource, TGanttRow* ARow,
+                                                  bool AOpCopy = false);
+    // Every bar, network bar and event circle of the row unselected.
     void DeselectBars();
+    // The first summary bar among the bars, and among the drag copies; nil for none.
+    TGanttSummaryBar* GetSummaryBar() const;
+    TGanttSummaryBar* SummaryBar() const { return GetSummaryBar(); }
+    TGanttSummaryBar* GetOpSummaryBar() const;
+
+    // --- Network bars -------------------------------------------------------------------------
+    // The row's PERT node, DCA activity and AOA activity, owned; a setter frees the one it
+    // replaces.
+    TPertBar* PertBar() const { return FPertBar.get(); }
+    void SetPertBar(std::unique_ptr<TPertBar> Value);
+    TDcaBar* DcaBar() const { return FDcaBar.get(); }
+    void SetDcaBar(std::unique_ptr<TDcaBar> Value);
+    TAOABar* AOABar() const { return FAOABar.get(); }
+    void SetAOABar(std::unique_ptr<TAOABar> Value);
+    void FreePertBar();
+    void FreeDcaBar();
+    void FreeAOABar();
+    // The event circles of the DCA and AOA drag copies; nil whenever there is no copy.
+    TDCACircleNode* Dca_StartCircleNode_OpBar() const;
+    TDCACircleNode* Dca_EndCircleNode_OpBar() const;
+    TAOACircleNode* AOA_StartCircleNode_OpBar() const;
+    TAOACircleNode* AOA_EndCircleNode_OpBar() const;
+
+    // A duration in days in the row's display mode: ANumber (hours, days or weeks, rounded to
+    // two decimals) and AText, the number with its unit word ("3,5 Tage", "1 Tag").
+    void FormatDuration(double ADays, double& ANumber, QString& AText) const;
     // The earliest start above 0 (0 without such a bar), and the latest virtual end.
     TDateTime GetStartDate() const;
     TDateTime GetStartDate(TGanttBarTypeSet AIncludeBars) const;
@@ -217,6 +268,12 @@ public:
     std::vector<std::unique_ptr<TGanttBaseBar>> FBars;
     TSpinDurationMode FDurationDisplayMode = TSpinDurationMode::dmDays;
     std::vector<std::unique_ptr<TGanttBaseBar>> FOpBars;
+    std::unique_ptr<TPertBar> FPertBar;
+    std::unique_ptr<TDcaBar> FDcaBar;
+    std::unique_ptr<TAOABar> FAOABar;
+    std::unique_ptr<TPertBar> FOpPertBar;
+    std::unique_ptr<TDcaBar> FOpDcaBar;
+    std::unique_ptr<TAOABar> FOpAOABar;
     bool FDrawed = false;
     TRect FDrawedRectTree;
     TRect FDrawedRectTable;
@@ -239,10 +296,13 @@ public:
 private:
     // A row for a copy: Assign brings its cells.
     struct TNoCells {};
+    // Bars register in the chart's index, or in the one given.
     TGanttRow(TCustomGanttChart* AOwner, TNoCells);
+    TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex, TNoCells);
     // The row's repaint request.
     void Changed();
     void AppendColumnCells();
 
     TCustomGanttChart* FOwner;
+    TGanttBarIndex* FBarIndex;
 };

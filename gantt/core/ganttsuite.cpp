@@ -2,18 +2,42 @@
 
 #include <algorithm>
 
+#include "aoabars.h"
+#include "dcachartview.h"
+#include "ganttbasebars.h"
 #include "ganttcalendar.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
+#include "ganttdatelines.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
+#include "gantttextbars.h"
+#include "gantttimescale.h"
 #include "ganttundoredo.h"
+#include "humanresource.h"
+#include "pertchartview.h"
 
 TCustomGanttChart::TCustomGanttChart()
 {
+    FBarIndex = std::make_unique<TGanttBarIndex>();
     FColumns = std::make_unique<TGanttColumns>(this);
     FRowCalendarRepository = std::make_unique<TGanttCalendarRepository>(this);
+    FHumanResource = std::make_unique<THumanResource>(this);
+    FPertChartView = std::make_unique<TPertChartView>(this);
+    FDcaChartView = std::make_unique<TDCAChartView>(this);
+    // Assignments follow their bar: when the last bar with a GUID leaves the chart (deleted,
+    // undone, replaced), its assignments leave the people; when it comes back, they return.
+    FBarIndex->OnGUIDLeft = [this](const TGUID& guid) {
+        if (!FDestroying)
+            FHumanResource->TaskBarLeft(guid);
+    };
+    FBarIndex->OnGUIDEntered = [this](const TGUID& guid) {
+        if (!FDestroying)
+            FHumanResource->TaskBarEntered(guid);
+    };
+    FTimeScales = std::make_unique<TGanttTimeScales>(this);
+    FDateLines = std::make_unique<TGanttDateLines>(this);
     FDataController = std::make_unique<TGanttDataController>(this);
     FOptionsView = std::make_unique<TGanttOptionsView>(this);
     FOptionsSelection = std::make_unique<TGanttOptionsSelection>(this);
@@ -22,6 +46,10 @@ TCustomGanttChart::TCustomGanttChart()
     FSelection = std::make_unique<TGanttSelection>(this);
     FUndoRedoStack = std::make_unique<TGanttUndoRedoStack>(this);
     FBaseCalendar = std::make_unique<TGanttCalendar>(this);
+    // A new chart has one band; adding it paints nothing.
+    const bool blocked = BlockUpdate();
+    FTimeScales->Add();
+    EndBlockUpdate(blocked);
 }
 
 TCustomGanttChart::~TCustomGanttChart()
@@ -31,14 +59,19 @@ TCustomGanttChart::~TCustomGanttChart()
     // they are freed.
     FreeRows();
     FSelection.reset();
-    FRowCalendarRepository.reset();
     FColumns.reset();
+    FTimeScales.reset();
+    FDateLines.reset();
+    FRowCalendarRepository.reset();
+    FPertChartView.reset();
+    FDcaChartView.reset();
     FDataController.reset();
     FOptionsView.reset();
     FOptionsSelection.reset();
     FOptionsBehavior.reset();
     FOptionsSchedule.reset();
     FBaseCalendar.reset();
+    FHumanResource.reset();
     FUndoRedoStack.reset();
 }
 
@@ -213,4 +246,64 @@ void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
             *ref = nullptr;
     if (FSelection && !FDestroying)
         FSelection->ObjectDestroyed(AObject);
+}
+
+TGanttBaseBar* TCustomGanttChart::FindBarByGUID(const TGUID& AGUID) const
+{
+    return FBarIndex->Find(AGUID);
+}
+
+TGanttBaseBar* TCustomGanttChart::FindOpBarByGUID(const TGUID& AGUID) const
+{
+    return FBarIndex->FindOp(AGUID);
+}
+
+void TCustomGanttChart::ApplyDefaultBarOptions(TGanttBaseBar* ABar, const TGanttDefaultBarOptions* AOptions)
+{
+    if (!ABar || !AOptions || !AOptions->ApplyOptions)
+        return;
+    TChartBlockUpdateGuard block(this);
+    ABar->SetColor(AOptions->Color);
+    ABar->SetBorder(AOptions->Border);
+    ABar->SetBorderWidth(AOptions->BorderWidth);
+    ABar->SetBorderColor(AOptions->BorderColor);
+    ABar->TextSettings()->SetFont(DefaultTextFont());
+    if (const auto* text = dynamic_cast<const TGanttDefaultTextBarOptions*>(AOptions)) {
+        if (auto* bar = dynamic_cast<TGanttTextBar*>(ABar)) {
+            bar->SetTitleFont(text->TitleFont());
+            bar->SetFont(text->Font());
+            bar->SetTransparent(text->Transparent);
+            bar->SetShowTitle(text->ShowTitle);
+        }
+    } else if (const auto* task = dynamic_cast<const TGanttDefaultTaskBarOptions*>(AOptions)) {
+        if (auto* bar = dynamic_cast<TGanttTaskBar*>(ABar)) {
+            bar->DrawOptions.DrawStyle = task->DrawStyle;
+            bar->DrawOptions.GradientStartColor = task->GradientStartColor;
+            bar->DrawOptions.GradientEndColor = task->GradientEndColor;
+            bar->DrawOptions.GradientDirection = task->GradientDirection;
+            bar->DrawOptions.BrushStyle = task->BrushStyle;
+            bar->DrawOptions.PatternColor = task->PatternColor;
+            bar->DrawOptions.ProgressColor = task->ProgressColor;
+            bar->SetMileStoneTaskBarColor(task->MileStoneTaskBarColor);
+        }
+    } else if (const auto* aoa = dynamic_cast<const TGanttDefaultAOABarOptions*>(AOptions)) {
+        if (auto* bar = dynamic_cast<TAOABar*>(ABar)) {
+            bar->SetTaskNameFont(aoa->TaskNameFont());
+            bar->SetShowTaskName(aoa->ShowTaskName);
+        }
+    }
+}
+
+TGanttTimeScale* TCustomGanttChart::GetGanttTimeScale(int I) const
+{
+    return FTimeScales->GetItem(I);
+}
+
+void TCustomGanttChart::ClearTimeScaleUnits()
+{
+    for (int i = 0; i < FTimeScales->Count(); ++i) {
+        TGanttTimeScale* band = FTimeScales->Items(i);
+        band->SetHotTimeScaleUnitRect(TRect());
+        band->ClearTimeUnits();
+    }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ganttconsts.h"
+#include "guid.h"
 #include "object.h"
 
 class TGanttOptionsView;
@@ -24,11 +25,19 @@ class TGanttColumns;
 class TGanttCalendar;
 class TGanttCalendarRepository;
 class TGanttCell;
-class TGanttBaseBar;
 class TGanttDataController;
 class TGanttSelection;
 class TGanttUndoRedoStack;
 class TCanvas;
+class TGanttBaseBar;
+class TGanttBarIndex;
+class TGanttDefaultBarOptions;
+class THumanResource;
+class TPertChartView;
+class TDCAChartView;
+class TGanttTimeScale;
+class TGanttTimeScales;
+class TGanttDateLines;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
@@ -176,6 +185,32 @@ public:
     // A right click clears the bar selection unless selecting all bars of some kinds just
     // turned this off.
     bool FClearBarSelectionOnRightClick = true;
+    // --- Bars and people ----------------------------------------------------------------------
+    // Real bars and drag copies by GUID, through the chart's GUID index (the bars of the
+    // chart's rows register in it); nullptr when no bar has that GUID.
+    TGanttBaseBar* FindBarByGUID(const TGUID& AGUID) const;
+    TGanttBaseBar* FindOpBarByGUID(const TGUID& AGUID) const;
+    TGanttBarIndex* BarIndex() const { return FBarIndex.get(); }
+    // Copies a default-options object of OptionsView onto a new bar (nothing when the
+    // options are not to be applied), with painting held back.
+    void ApplyDefaultBarOptions(TGanttBaseBar* ABar, const TGanttDefaultBarOptions* AOptions);
+    THumanResource* HumanResource() const { return FHumanResource.get(); }
+    TPertChartView* PertChartView() const { return FPertChartView.get(); }
+    TDCAChartView* DcaChartView() const { return FDcaChartView.get(); }
+    // The Gantt view's x of a date, and its fixed scroll range when one is on; False while
+    // the chart has no Gantt view (the control provides one).
+    virtual bool GanttViewXFromDate(TDateTime ADate, int& AX) const { return false; }
+    virtual bool GanttViewFixScrollRange(TDateTime& AStart, TDateTime& AEnd) const { return false; }
+
+    // --- Time scales and date lines ------------------------------------------------------
+    TGanttTimeScales* TimeScales() const { return FTimeScales.get(); }
+    TGanttDateLines* DateLines() const { return FDateLines.get(); }
+    // The collection's range check applies (std::out_of_range).
+    TGanttTimeScale* GetGanttTimeScale(int I) const;
+    // Every band forgets its hot unit and the units it recorded, before the axis moves.
+    void ClearTimeScaleUnits();
+    // The Gantt view's unit; a band records it when its own unit is set.
+    virtual TGanttChartTimeMode GanttViewTimeMode() const { return TGanttChartTimeMode::tmDay; }
 
     // --- Hooks of the control --------------------------------------------------------------
     // A running in-place edit stores its value before the structure changes.
@@ -242,6 +277,8 @@ protected:
     int FAOATopRowIndex = 0;
     int FLeftColumnIndex = 0;
 
+    // Declared before the rows: it outlives every bar that registers in it.
+    std::unique_ptr<TGanttBarIndex> FBarIndex;
     std::vector<std::unique_ptr<TGanttRow>> FRows;
     std::vector<TGanttRow*> FAbsoluteRows;
     std::vector<TGanttRow*> FVisibleRows;
@@ -251,6 +288,11 @@ protected:
     std::unique_ptr<TGanttDataController> FDataController;
     std::unique_ptr<TGanttSelection> FSelection;
     std::unique_ptr<TGanttUndoRedoStack> FUndoRedoStack;
+    std::unique_ptr<THumanResource> FHumanResource;
+    std::unique_ptr<TPertChartView> FPertChartView;
+    std::unique_ptr<TDCAChartView> FDcaChartView;
+    std::unique_ptr<TGanttTimeScales> FTimeScales;
+    std::unique_ptr<TGanttDateLines> FDateLines;
 
     std::unique_ptr<TGanttOptionsView> FOptionsView;
     std::unique_ptr<TGanttOptionsSelection> FOptionsSelection;

@@ -2,8 +2,15 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 
-TGanttChart::TGanttChart(QWidget* parent) : QWidget(parent)
+#include "ganttchartview.h"
+#include "gantttimescale.h"
+
+TGanttChart::TGanttChart(QWidget* parent)
+    : QWidget(parent),
+      FAOAChartView(std::make_unique<TAOAChartView2>(this)),
+      FGanttChartView(std::make_unique<TGanttChartView>(this))
 {
     // Nothing may paint while the parts are created.
     BlockUpdate();
@@ -20,6 +27,8 @@ TGanttChart::TGanttChart(QWidget* parent) : QWidget(parent)
 TGanttChart::~TGanttChart()
 {
     BeginDestroying();
+    // Rows go first, while the views they may ask still exist.
+    FreeRows();
 }
 
 int TGanttChart::GetTreeWidth() const
@@ -40,7 +49,45 @@ void TGanttChart::SetTreeWidth(int Value)
 
 int TGanttChart::GetHeaderHeight() const
 {
-    return FHeaderHeight;
+    int bands = 0;
+    for (int i = 0; i < FTimeScales->Count(); ++i) {
+        const TGanttTimeScale* band = FTimeScales->Items(i);
+        if (band->Visible())
+            bands += band->Height();
+    }
+    return std::max(FHeaderHeight, bands);
+}
+
+TGanttChartTimeMode TGanttChart::GanttViewTimeMode() const
+{
+    return FGanttChartView ? FGanttChartView->TimeMode() : TCustomGanttChart::GanttViewTimeMode();
+}
+
+bool TGanttChart::GanttViewXFromDate(TDateTime ADate, int& AX) const
+{
+    if (!FGanttChartView)
+        return false;
+    AX = FGanttChartView->GetXFromDate2(ADate);
+    return true;
+}
+
+bool TGanttChart::GanttViewFixScrollRange(TDateTime& AStart, TDateTime& AEnd) const
+{
+    if (!FGanttChartView || !FGanttChartView->UseFixScrollRange())
+        return false;
+    AStart = FGanttChartView->ScrollRangeStart();
+    AEnd = FGanttChartView->ScrollRangeEnd();
+    return true;
+}
+
+void TGanttChart::SetGraphType(TGraphType Value)
+{
+    FGraphType = Value;
+    if (Value == TGraphType::gtGantt)
+        FGanttChartView->SetDaySpace(FGanttChartView->GanttDaySpace());
+    else if (Value == TGraphType::gtAOA)
+        FGanttChartView->SetDaySpace(FGanttChartView->AOADaySpace());
+    TCustomGanttChart::SetGraphType(Value);
 }
 
 void TGanttChart::PopupMenuAt(QMenu* menu, int X, int Y)

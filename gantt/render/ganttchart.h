@@ -6,9 +6,13 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "canvas.h"
 #include "ganttsuite.h"
+
+class TGanttChartView;
+class TAOAChartView2;
 
 class TGanttChart : public QWidget, public TCustomGanttChart {
     Q_OBJECT
@@ -23,6 +27,16 @@ public:
     void SetTreeWidth(int Value);
     // The larger of HeaderHeight and the heights of the visible time scales.
     int GetHeaderHeight() const;
+
+    // The time axes of the Gantt and the AOA view.
+    TGanttChartView* GanttChartView() const { return FGanttChartView.get(); }
+    TAOAChartView2* AOAChartView() const { return FAOAChartView.get(); }
+    TGanttChartTimeMode GanttViewTimeMode() const override;
+    // What bars ask of the Gantt view: the x of a date, the fixed scroll range when it is on.
+    bool GanttViewXFromDate(TDateTime ADate, int& AX) const override;
+    bool GanttViewFixScrollRange(TDateTime& AStart, TDateTime& AEnd) const override;
+    // The Gantt and the AOA graph type each bring their own day space to the Gantt view.
+    void SetGraphType(TGraphType Value) override;
 
     // Context menus assigned by the owner form; a destroyed menu clears itself.
     QPointer<QMenu> PopupMenuBar;
@@ -48,4 +62,6 @@ private:
     int FDrawedCtr = 0;
     bool FConstructing = true;
     TBitmap FBackBitmap;
+    std::unique_ptr<TAOAChartView2> FAOAChartView;
+    std::unique_ptr<TGanttChartView> FGanttChartView;
 };

@@ -214,8 +214,9 @@ TEST_F(RandomRun, UndoingEverythingGivesBackTheStartAndRedoingGivesTheEnd)
     // Each redo gives back the state the next operation started from; the last one the end.
     for (size_t i = 0; i < before.size(); ++i) {
         undo()->Redo();
-        if (i + 1 < before.size())
+        if (i + 1 < before.size()) {
             ASSERT_EQ(Hash(chart), before[i + 1]) << "redo of step " << i;
+        }
     }
     modeldigest::ExpectSame(end, modeldigest::Digest(chart), "after redoing everything");
 }

@@ -1,0 +1,93 @@
+#include "aoabars.h"
+
+#include "ganttsuite.h"
+
+TAOACircleNode::TAOACircleNode(TAOABar* AOwnerAOABar, TAOANodeType ANodeType)
+    : TCircleNode(*AOwnerAOABar, TGanttBarType::btAOACircleNode), FAOANodeType(ANodeType), FOwnerAOABar(AOwnerAOABar)
+{
+}
+
+void TAOACircleNode::Assign(const TGanttBaseBar& ASource)
+{
+    TCircleNode::Assign(ASource);
+    const auto* source = dynamic_cast<const TAOACircleNode*>(&ASource);
+    if (!source || source == this)
+        return;
+    FAOANodeType = source->FAOANodeType;
+    FNumber = source->FNumber;
+    FIsVirtual = source->FIsVirtual;
+    FIsShared = source->FIsShared;
+}
+
+TAOABar::TAOABar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow, const TGanttBaseBar* AAOAGuanlianBar)
+    : TGanttBaseBar(ARow, AStartDate, AEndDate)
+{
+    FBarType = TGanttBarType::btAOABar;
+    FHeight = 18;
+    SetAOAGuanlianBar(AAOAGuanlianBar);
+    FAOAStartCircleNode = std::make_unique<TAOACircleNode>(this, TAOANodeType::AOAntStart);
+    FAOAEndCircleNode = std::make_unique<TAOACircleNode>(this, TAOANodeType::AOAntEnd);
+}
+
+void TAOABar::SetBarIndex(TGanttBarIndex* AIndex)
+{
+    TGanttBaseBar::SetBarIndex(AIndex);
+    FAOAStartCircleNode->SetBarIndex(AIndex);
+    FAOAEndCircleNode->SetBarIndex(AIndex);
+}
+
+void TAOABar::SetOpIsOpBar(bool Value)
+{
+    TGanttBaseBar::SetOpIsOpBar(Value);
+    FAOAStartCircleNode->SetOpIsOpBar(Value);
+    FAOAEndCircleNode->SetOpIsOpBar(Value);
+}
+
+void TAOABar::Assign(const TGanttBaseBar& ASource)
+{
+    TGanttBaseBar::Assign(ASource);
+    const auto* source = dynamic_cast<const TAOABar*>(&ASource);
+    if (!source || source == this)
+        return;
+    FBufferTimeLeft = source->FBufferTimeLeft;
+    FBufferTimeRight = source->FBufferTimeRight;
+    FProgress = source->FProgress;
+    FStartShape = source->FStartShape;
+    FStartShapeColor = source->FStartShapeColor;
+    FStartShapeAlignment = source->FStartShapeAlignment;
+    FEndShape = source->FEndShape;
+    FEndShapeColor = source->FEndShapeColor;
+    FEndShapeAlignment = source->FEndShapeAlignment;
+    FStartGlyph.Assign(source->FStartGlyph);
+    FEndGlyph.Assign(source->FEndGlyph);
+    FAOABarType = source->FAOABarType;
+    FAOAGuanlianBarGUID = source->FAOAGuanlianBarGUID;
+    FDrawAOABar_Frame = source->FDrawAOABar_Frame;
+    FShowTaskName = source->FShowTaskName;
+    FTaskNameFont.Assign(source->FTaskNameFont);
+    FShowDurationText = source->FShowDurationText;
+    FShowDurationText_unit = source->FShowDurationText_unit;
+    FTransparent = source->FTransparent;
+    AssignCircle(*FAOAStartCircleNode, *source->FAOAStartCircleNode);
+    AssignCircle(*FAOAEndCircleNode, *source->FAOAEndCircleNode);
+}
+
+QString TAOABar::GetTaskName() const
+{
+    return RowCellTextOfKind(FRow, TGanttColumnEditorType::etTaskName);
+}
+
+QString TAOABar::GetTaskStartDate() const
+{
+    return RowCellTextOfKind(FRow, TGanttColumnEditorType::etAutoStart);
+}
+
+QString TAOABar::GetDurationText() const
+{
+    return BarDurationText(FRow, FShowDurationText_unit);
+}
+
+TGanttBaseBar* TAOABar::AOAGuanlianBar() const
+{
+    return FOwner && !FAOAGuanlianBarGUID.isNull() ? FOwner->FindBarByGUID(FAOAGuanlianBarGUID) : nullptr;
+}

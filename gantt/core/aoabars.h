@@ -1,0 +1,134 @@
+#pragma once
+
+// The AOA activity of a row: an arrow on the time axis between two event circles, standing
+// for a Gantt bar of the row, with the task's texts taken from the row's cells, progress,
+// buffers, glyphs and end shapes. Its circles belong to it (typed owner, no row). Laying the
+// diagram out and painting it belong to the AOA view.
+
+#include <memory>
+
+#include "dcabars.h"
+
+DECLARE_NAMED_ENUM(TAOANodeType, AOAntStart, AOAntEnd, AOAntStartEnd)
+
+class TAOABar;
+
+class TAOACircleNode : public TCircleNode {
+public:
+    TAOACircleNode(TAOABar* AOwnerAOABar, TAOANodeType ANodeType);
+
+    TAOABar* OwnerAOABar() const { return FOwnerAOABar; }
+    TAOANodeType AOANodeType() const { return FAOANodeType; }
+    void SetAOANodeType(TAOANodeType Value) { FAOANodeType = Value; }
+    // The event number the AOA layout gives the circle.
+    int GetNumber() const { return FNumber; }
+    void SetNumber(int Value) { FNumber = Value; }
+    int Number() const { return GetNumber(); }
+    bool IsVirtual() const { return FIsVirtual; }
+    void SetIsVirtual(bool Value) { FIsVirtual = Value; }
+    bool IsShared() const { return FIsShared; }
+    void SetIsShared(bool Value) { FIsShared = Value; }
+    void Assign(const TGanttBaseBar& ASource) override;
+
+private:
+    TAOANodeType FAOANodeType;
+    int FNumber = 0;
+    bool FIsVirtual = false;
+    bool FIsShared = false;
+    TAOABar* FOwnerAOABar;
+};
+
+class TAOABar : public TGanttBaseBar {
+public:
+    // AAOAGuanlianBar: the Gantt bar the activity stands for (kept by GUID); may be nil.
+    TAOABar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow, const TGanttBaseBar* AAOAGuanlianBar = nullptr);
+
+    // Copies every setting: dates and appearance, texts' fonts and show flags, frame,
+    // circles and the Gantt bar it stands for.
+    void Assign(const TGanttBaseBar& ASource) override;
+    void SetBarIndex(TGanttBarIndex* AIndex) override;
+    void SetOpIsOpBar(bool Value) override;
+
+    // The row's task-name, automatic-start and automatic-duration cells; the duration as a
+    // number unless its unit is kept.
+    QString GetTaskName() const;
+    QString TaskName() const { return GetTaskName(); }
+    QString GetTaskStartDate() const;
+    QString TaskStartDate() const { return GetTaskStartDate(); }
+    QString GetDurationText() const;
+    QString DurationText() const { return GetDurationText(); }
+
+    bool ShowTaskName() const { return FShowTaskName; }
+    void SetShowTaskName(bool Value) { FShowTaskName = Value; }
+    bool ShowDurationText() const { return FShowDurationText; }
+    void SetShowDurationText(bool Value) { FShowDurationText = Value; }
+    bool ShowDurationText_unit() const { return FShowDurationText_unit; }
+    void SetShowDurationText_unit(bool Value) { FShowDurationText_unit = Value; }
+    // The setter copies the font's values.
+    const TFont& TaskNameFont() const { return FTaskNameFont; }
+    void SetTaskNameFont(const TFont& Value) { FTaskNameFont.Assign(Value); }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value) { FTransparent = Value; }
+    bool DrawAOABar_Frame() const { return FDrawAOABar_Frame; }
+    void SetDrawAOABar_Frame(bool Value) { FDrawAOABar_Frame = Value; }
+    TAOABarType AOABarType() const { return FAOABarType; }
+    void SetAOABarType(TAOABarType Value) { FAOABarType = Value; }
+
+    int Progress() const { return FProgress; }
+    void SetProgress(int Value) { FProgress = Value; }
+    TDateTime BufferTimeLeft() const { return FBufferTimeLeft; }
+    void SetBufferTimeLeft(TDateTime Value) { FBufferTimeLeft = Value; }
+    TDateTime BufferTimeRight() const { return FBufferTimeRight; }
+    void SetBufferTimeRight(TDateTime Value) { FBufferTimeRight = Value; }
+    TPicture& StartGlyph() { return FStartGlyph; }
+    const TPicture& StartGlyph() const { return FStartGlyph; }
+    void SetStartGlyph(const TPicture& Value) { FStartGlyph.Assign(Value); }
+    TPicture& EndGlyph() { return FEndGlyph; }
+    const TPicture& EndGlyph() const { return FEndGlyph; }
+    void SetEndGlyph(const TPicture& Value) { FEndGlyph.Assign(Value); }
+    TBarShape StartShape() const { return FStartShape; }
+    void SetStartShape(TBarShape Value) { FStartShape = Value; }
+    TColor StartShapeColor() const { return FStartShapeColor; }
+    void SetStartShapeColor(TColor Value) { FStartShapeColor = Value; }
+    TCellHorzAlign StartShapeAlignment() const { return FStartShapeAlignment; }
+    void SetStartShapeAlignment(TCellHorzAlign Value) { FStartShapeAlignment = Value; }
+    TBarShape EndShape() const { return FEndShape; }
+    void SetEndShape(TBarShape Value) { FEndShape = Value; }
+    TColor EndShapeColor() const { return FEndShapeColor; }
+    void SetEndShapeColor(TColor Value) { FEndShapeColor = Value; }
+    TCellHorzAlign EndShapeAlignment() const { return FEndShapeAlignment; }
+    void SetEndShapeAlignment(TCellHorzAlign Value) { FEndShapeAlignment = Value; }
+
+    TAOACircleNode* AOAStartCircleNode() const { return FAOAStartCircleNode.get(); }
+    TAOACircleNode* AOAEndCircleNode() const { return FAOAEndCircleNode.get(); }
+
+    // The Gantt bar the activity stands for, kept by GUID and found when asked (nullptr when
+    // it is gone).
+    TGanttBaseBar* AOAGuanlianBar() const;
+    const TGUID& AOAGuanlianBarGUID() const { return FAOAGuanlianBarGUID; }
+    void SetAOAGuanlianBar(const TGanttBaseBar* Value) { FAOAGuanlianBarGUID = Value ? Value->GUID() : TGUID(); }
+    void SetAOAGuanlianBarGUID(const TGUID& Value) { FAOAGuanlianBarGUID = Value; }
+
+private:
+    int FProgress = 0;
+    TDateTime FBufferTimeLeft = 0;
+    TDateTime FBufferTimeRight = 0;
+    TPicture FStartGlyph;
+    TPicture FEndGlyph;
+    TBarShape FStartShape = TBarShape::bsNothing;
+    TBarShape FEndShape = TBarShape::bsNothing;
+    TColor FStartShapeColor = clNavy;
+    TColor FEndShapeColor = clNavy;
+    TCellHorzAlign FStartShapeAlignment = TCellHorzAlign::chaCenter;
+    TCellHorzAlign FEndShapeAlignment = TCellHorzAlign::chaCenter;
+    TGUID FAOAGuanlianBarGUID;
+    bool FDrawAOABar_Frame = false;
+    std::unique_ptr<TAOACircleNode> FAOAStartCircleNode;
+    std::unique_ptr<TAOACircleNode> FAOAEndCircleNode;
+    TAOABarType FAOABarType = TAOABarType::dbtAOANoTimeSpan;
+    bool FShowTaskName = true;
+    TFont FTaskNameFont;
+    bool FShowDurationText = true;
+    bool FShowDurationText_unit = false;
+    bool FTransparent = false;
+};

@@ -1,0 +1,122 @@
+#include "dcabars.h"
+
+#include "ganttsuite.h"
+#include "pertbars.h"
+
+// --- Event circles ------------------------------------------------------------------------------
+
+TCircleNode::TCircleNode(const TGanttBaseBar& AActivity, TGanttBarType ABarType)
+    : TGanttBaseBar(AActivity.Owner(), AActivity.BarIndex(), AActivity.StartDate(), AActivity.GetEndDate())
+{
+    FBarType = ABarType;
+    FWidth = 25;
+    FHeight = 25;
+    FText = QStringLiteral("工作任务节点");
+}
+
+void TCircleNode::Assign(const TGanttBaseBar& ASource)
+{
+    TGanttBaseBar::Assign(ASource);
+    const auto* source = dynamic_cast<const TCircleNode*>(&ASource);
+    if (!source || source == this)
+        return;
+    FFont.Assign(source->FFont);
+    FTitleFont.Assign(source->FTitleFont);
+    FText = source->FText;
+    FTitle = source->FTitle;
+    FTransparent = source->FTransparent;
+    FShowTitle = source->FShowTitle;
+}
+
+void AssignCircle(TCircleNode& ATarget, const TCircleNode& ASource)
+{
+    ATarget.Assign(ASource);
+    ATarget.SetX(ASource.X());
+    ATarget.SetY(ASource.Y());
+    ATarget.SetWidth(ASource.GetWidth());
+}
+
+TDCACircleNode::TDCACircleNode(TDcaBar* AOwnerDcaBar, TNodeType ANodeType)
+    : TCircleNode(*AOwnerDcaBar, TGanttBarType::btDcaCircleNode), FNodeType(ANodeType), FOwnerDcaBar(AOwnerDcaBar)
+{
+}
+
+void TDCACircleNode::Assign(const TGanttBaseBar& ASource)
+{
+    TCircleNode::Assign(ASource);
+    if (const auto* source = dynamic_cast<const TDCACircleNode*>(&ASource))
+        FNodeType = source->FNodeType;
+}
+
+// --- Activity -------------------------------------------------------------------------------------
+
+TDcaBar::TDcaBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
+    : TGanttBaseBar(ARow, AStartDate, AEndDate)
+{
+    FBarType = TGanttBarType::btDcaBar;
+    FColor = clWhite;
+    FHeight = 28;
+    FDCAStartCircleNode = std::make_unique<TDCACircleNode>(this, TNodeType::ntStart);
+    FDCAEndCircleNode = std::make_unique<TDCACircleNode>(this, TNodeType::ntEnd);
+    for (TDCACircleNode* node : {FDCAStartCircleNode.get(), FDCAEndCircleNode.get()}) {
+        node->SetX(FX);
+        node->SetY(FY);
+    }
+    SetWidthAll(150);
+}
+
+void TDcaBar::SetBarIndex(TGanttBarIndex* AIndex)
+{
+    TGanttBaseBar::SetBarIndex(AIndex);
+    FDCAStartCircleNode->SetBarIndex(AIndex);
+    FDCAEndCircleNode->SetBarIndex(AIndex);
+}
+
+void TDcaBar::SetOpIsOpBar(bool Value)
+{
+    TGanttBaseBar::SetOpIsOpBar(Value);
+    FDCAStartCircleNode->SetOpIsOpBar(Value);
+    FDCAEndCircleNode->SetOpIsOpBar(Value);
+}
+
+void TDcaBar::Assign(const TGanttBaseBar& ASource)
+{
+    TGanttBaseBar::Assign(ASource);
+    const auto* source = dynamic_cast<const TDcaBar*>(&ASource);
+    if (!source || source == this)
+        return;
+    FX = source->FX;
+    FY = source->FY;
+    FActivityWidth = source->FActivityWidth;
+    FDcaBarType = source->FDcaBarType;
+    FDetailed = source->FDetailed;
+    FDrawDcaBar_Frame = source->FDrawDcaBar_Frame;
+    FText = source->FText;
+    FColumnGUID = source->FColumnGUID;
+    FGuanlianBarGUID = source->FGuanlianBarGUID;
+    FCanDrawDetailed = source->FCanDrawDetailed;
+    AssignCircle(*FDCAStartCircleNode, *source->FDCAStartCircleNode);
+    AssignCircle(*FDCAEndCircleNode, *source->FDCAEndCircleNode);
+}
+
+int TDcaBar::VisibleHeight() const
+{
+    if (FDcaBarType == TDcaBarType::dbtNoTimeSpan)
+        return FDetailed ? 30 : 50;
+    return FDetailed ? FHeight + 50 : FHeight;
+}
+
+TGanttBaseBar* TDcaBar::GuanlianBar() const
+{
+    return FOwner && !FGuanlianBarGUID.isNull() ? FOwner->FindBarByGUID(FGuanlianBarGUID) : nullptr;
+}
+
+TGanttColumn* TDcaBar::GetLinkedColumn() const
+{
+    return FindColumnByGUID(FOwner, FColumnGUID);
+}
+
+void TDcaBar::SetLinkedColumn(const TGanttColumn* AGanttColumn)
+{
+    FColumnGUID = LinkedColumnGUID(FOwner, AGanttColumn);
+}

@@ -1,0 +1,51 @@
+#include "picture.h"
+
+#include <QFile>
+
+#include "jpegcodec.h"
+
+void TPicture::Clear()
+{
+    FBytes.clear();
+    FFormat.clear();
+    FImage = QImage();
+}
+
+QString TPicture::DetectFormat(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QStringLiteral("png");
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return QStringLiteral("gif");
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return QStringLiteral("jpeg");
+    if (bytes.startsWith("BM") && bytes.size() > 14)
+        return QStringLiteral("bmp");
+    return QString();
+}
+
+bool TPicture::LoadFromBytes(const QByteArray& bytes)
+{
+    const QString format = DetectFormat(bytes);
+    if (format.isEmpty())
+        return false;
+    QImage image;
+    if (format == QLatin1String("jpeg")) {
+        if (!DecodeJpeg(bytes, image))
+            return false;
+    } else if (!image.loadFromData(bytes, format.toLatin1().constData()) || image.isNull()) {
+        return false;
+    }
+    FBytes = bytes;
+    FFormat = format;
+    FImage = image;
+    return true;
+}
+
+bool TPicture::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return LoadFromBytes(file.readAll());
+}

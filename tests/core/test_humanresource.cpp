@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "chartfixture.h"
+#include "ganttcalendar.h"
+#include "helperpins.h"
+#include "humanresource.h"
+#include "testutil.h"
+
+using BT = TGanttBarType;
+
+namespace {
+
+// Monday 3 March 2025.
+const TDateTime Monday = EncodeDate(2025, 3, 3);
+
+TGanttTaskBar* AddTask(TGanttRow* row, TDateTime start, TDateTime end)
+{
+    return dynamic_cast<TGanttTaskBar*>(AddBar(row, BT::btTaskBar, start, end));
+}
+
+// Monday to Friday, 8:00 to 16:00.
+void DeclareOfficeHours(TGanttCalendar* calendar)
+{
+    calendar->Add()->AddWeekException()->DeclareDayOfTheWeek("WeekEnds6", 6, 6, false);
+    calendar->Add()->AddWeekException()->DeclareDayOfTheWeek("WeekEnds7", 7, 7, false);
+    TDayException* hours = calendar->Add()->AddWeekException()->AddDayException_DayOfTheWeek("Office", 1, 5);
+    hours->DeclareHour("Night", 0, 7, false);
+    hours->DeclareHour("Evening", 16, 23, false);
+}
+
+struct People : ::testing::Test {
+    TCountingChart chart;
+    THumanResource* people = chart.HumanResource();
+    TGanttRow* row = AddTopRow(chart);
+};
+
+} // namespace
+
+TEST_F(People, CostCountsTheWorkingHoursOfTheBarInItsRowsCalendar)
+{
+    DeclareOfficeHours(chart.BaseCalendar());
+    // Monday 00:00 to Saturday 00:00: 120 calendar hours, 40 working hours.
+    TGanttTaskBar* week = AddTask(row, Monday, Monday + 5);
+    THuman* mason = people->Add();
+    mason->SetStandardRate(50);
+    THuman* helper = people->Add();
+    helper->SetStandardRate(20);
+    week->AddHuman(mason, 1.0);
+    week->AddHuman(helper, 0.5);
+    EXPECT_DOUBLE_EQ(BarWorkingHours(week), 40);
+    EXPECT_DOUBLE_EQ(week->CalculateHumanCost(), 40 * 1.0 * 50 + 40 * 0.5 * 20);
+
+    // A rate edited in the people list reaches the bar.
+    mason->SetStandardRate(60);
+    EXPECT_DOUBLE_EQ(week->CalculateHumanCost(), 40 * 60 + 40 * 0.5 * 20);
+
+    // The person's totals follow with the same measure, over every bar the person works on.
+    TGanttTaskBar* day = AddTask(row, Monday + 7, Monday + 8);
+    day->AddHuman(mason, 0.5);
+    EXPECT_DOUBLE_EQ(mason->TotalUnits(), 1.5);
+    EXPECT_DOUBLE_EQ(mason->TotalLoad(), 40 + 4);
+    EXPECT_DOUBLE_EQ(mason->TotalCost(), (40 + 4) * 60);
+    EXPECT_DOUBLE_EQ(mason->TotalCost() + helper->TotalCost(), week->CalculateHumanCost() + day->CalculateHumanCost());
+    day->SetHumanAssignment(mason, 1.0);
+    EXPECT_DOUBLE_EQ(mason->TotalLoad(), 40 + 8);
+    day->SetEndDate(Monday + 9);
+    EXPECT_DOUBLE_EQ(mason->TotalLoad(), 40 + 16);
+
+    // A row calendar of its own counts for the bar.
+    TGanttRowCalendar* allHours = chart.RowCalendarRepository()->Add();
+    row->SetRowCalendar(allHours);
+    EXPECT_DOUBLE_EQ(BarWorkingHours(week), 120);
+}
+
+TEST_F(People, ABarListsItsPeopleInAssignmentOrderAndKeepsTheFirstUnits)
+{
+    TGanttTaskBar* bar = AddTask(row, Monday, Monday + 1);
+    THuman* ann = people->Add();
+    ann->SetName(QStringLiteral("Ann"));
+    THuman* bob = people->Add();
+    bob->SetName(QStringLiteral("Bob"));
+    bar->AddHuman(bob, 0.5);
+    bar->AddHuman(ann, 1.0);
+    bar->AddHuman(bob, 1.0);
+    EXPECT_EQ(bar->AssignedHumansCount(), 2);
+    EXPECT_EQ(bar->GetAssignedHuman(0), bob);
+    EXPECT_EQ(bar->GetAssignedHuman(1), ann);
+    EXPECT_EQ(bar->GetAssignedHuman(2), nullptr);
+    EXPECT_EQ(bar->GetAssignedHuman(-1), nullptr);
+    EXPECT_EQ(bar->GetHumanAssignment(bob), 0.5);
+    EXPECT_DOUBLE_EQ(bar->TotalAssignedUnits(), 1.5);
+    EXPECT_EQ(bar->GetHumanNames(), QStringLiteral("Bob, Ann"));
+
+    // The person side holds the same assignment.
+    ASSERT_EQ(bob->AssignmentTasksCount(), 1);
+    EXPECT_EQ(bob->AssignmentTasks()->GetItem(0)->TaskBar_GUID(), bar->GUID());
+    EXPECT_EQ(bob->AssignmentTasks()->GetItem(0)->Units(), 0.5);
+
+    // People of another chart are not assigned; a new person comes from the chart's list.
+    TCountingChart other;
+    bar->AddHuman(other.HumanResource()->Add(), 1.0);
+    EXPECT_EQ(bar->AssignedHumansCount(), 2);
+    THuman* added = bar->Add();
+    EXPECT_EQ(added->HumanResource(), people);
+    EXPECT_EQ(people->Count(), 3);
+    EXPECT_EQ(bar->GetHumanAssignment(added), 1.0);
+
+    EXPECT_TRUE(bar->RemoveHuman(ann));
+    EXPECT_FALSE(bar->RemoveHuman(ann));
+    EXPECT_FALSE(bar->RemoveHuman(nullptr));
+    EXPECT_EQ(ann->AssignmentTasksCount(), 0);
+    bar->ClearHumans();
+    EXPECT_EQ(bar->AssignedHumansCount(), 0);
+}
+
+TEST_F(People, CopiesOfABarSeeItsPeople)
+{
+    TGanttTaskBar* bar = AddTask(row, Monday, Monday + 1);
+    THuman* ann = people->Add();
+    bar->AddHuman(ann, 0.5);
+    // A drag copy and a copy in another row (Assign keeps the GUID).
+    row->FOpBars.push_back(TGanttRow::CopyBar(*bar, row, true));
+    auto* copy = dynamic_cast<TGanttTaskBar*>(row->FOpBars.back().get());
+    EXPECT_EQ(copy->GetAssignedHuman(0), ann);
+    TGanttTaskBar* other = AddTask(AddTopRow(chart), Monday, Monday + 1);
+    other->Assign(*bar);
+    EXPECT_EQ(other->GetAssignedHuman(0), ann);
+    EXPECT_EQ(other->GetHumanAssignment(ann), 0.5);
+}
+
+TEST_F(People, RemovingAPersonRemovesItsAssignments)
+{
+    TGanttTaskBar* bar = AddTask(row, Monday, Monday + 1);
+    THuman* ann = people->Add();
+    ann->SetStandardRate(10);
+    THuman* bob = people->Add();
+    bar->AddHuman(ann, 1.0);
+    bar->AddHuman(bob, 1.0);
+    EXPECT_TRUE(people->Remove(ann));
+    EXPECT_FALSE(people->Remove(ann));
+    EXPECT_EQ(bar->AssignedHumansCount(), 1);
+    EXPECT_EQ(bar->GetAssignedHuman(0), bob);
+    EXPECT_DOUBLE_EQ(bar->CalculateHumanCost(), 0);
+    people->Delete(0);
+    EXPECT_EQ(bar->AssignedHumansCount(), 0);
+    EXPECT_THROW(people->Delete(0), std::out_of_range);
+}
+
+TEST_F(People, RemovingATaskBarRemovesTheAssignmentsThatNameItUntilItComesBack)
+{
+    TGanttTaskBar* bar = AddTask(row, Monday, Monday + 1);
+    const TGUID guid = bar->GUID();
+    THuman* ann = people->Add();
+    bar->AddHuman(ann, 0.75);
+    ann->AssignmentTasks()->GetItem(0)->SetDescription(QStringLiteral("walls"));
+    THuman* bob = people->Add();
+    bar->AddHuman(bob, 1.0);
+
+    // An undo snapshot of the row (outside the chart) and a row move keep the assignments.
+    auto snapshot = std::make_unique<TGanttRow>(&chart, nullptr);
+    snapshot->Assign(row);
+    TGanttRow* moved = AddTopRow(chart);
+    moved->Assign(row);
+    chart.Rows().erase(chart.Rows().begin());
+    RebuildRowLists(chart);
+    EXPECT_EQ(ann->AssignmentTasksCount(), 1);
+
+    // Deleting the bar for good takes its assignments from the people.
+    people->Delete(people->IndexOf(bob));
+    moved->FBars.clear();
+    EXPECT_EQ(ann->AssignmentTasksCount(), 0);
+    EXPECT_DOUBLE_EQ(ann->TotalUnits(), 0);
+
+    // An undo brings the bar back into the chart, and its assignments with it, for the
+    // people that still exist.
+    TGanttRow* restored = AddTopRow(chart);
+    restored->Assign(snapshot.get());
+    auto* back = dynamic_cast<TGanttTaskBar*>(restored->GetBar(0));
+    ASSERT_EQ(back->GUID(), guid);
+    ASSERT_EQ(back->AssignedHumansCount(), 1);
+    EXPECT_EQ(back->GetAssignedHuman(0), ann);
+    EXPECT_EQ(back->GetHumanAssignment(ann), 0.75);
+    EXPECT_EQ(ann->AssignmentTasks()->GetItem(0)->Description(), QStringLiteral("walls"));
+}
+
+TEST_F(People, TheListStartsWithDefaultRolesThatNewPeopleCopy)
+{
+    ASSERT_EQ(people->DefaultRoles()->Count(), 8);
+    EXPECT_EQ(people->DefaultRoles()->GetItem(0)->RoleName(), QStringLiteral("undefined"));
+    EXPECT_EQ(people->DefaultRoles()->GetItem(7)->RoleName(), QStringLiteral("Roofer"));
+    EXPECT_TRUE(people->RoleExists(QStringLiteral("PROJECT MANAGER")));
+    EXPECT_FALSE(people->RoleExists(QStringLiteral("project  manager")));
+
+    THuman* first = people->Add();
+    EXPECT_EQ(first->RoleCount(), 8);
+    EXPECT_EQ(first->GetRolesAsString().left(39), QStringLiteral("undefined, \"project manager\", Architect"));
+    people->AddRole(QStringLiteral("Plumber"), QString());
+    EXPECT_EQ(first->RoleCount(), 8);
+    EXPECT_EQ(people->Add()->RoleCount(), 9);
+    first->Roles()->GetItem(0)->SetRoleName(QStringLiteral("lead"));
+    EXPECT_EQ(people->DefaultRoles()->GetItem(0)->RoleName(), QStringLiteral("undefined"));
+
+    // Insert clamps its index; ids need not be unique, the first one is found.
+    THuman* atStart = people->Insert(-5);
+    THuman* atEnd = people->Insert(people->Count() + 3);
+    EXPECT_EQ(people->GetItem(0), atStart);
+    EXPECT_EQ(people->GetItem(people->Count() - 1), atEnd);
+    atStart->SetId(7);
+    atEnd->SetId(7);
+    EXPECT_EQ(people->FindHumanID(7), atStart);
+    EXPECT_EQ(people->FindHumanID(8), nullptr);
+    EXPECT_THROW(people->GetItem(people->Count()), std::out_of_range);
+
+    const int paints = chart.Paints;
+    people->Clear();
+    EXPECT_EQ(people->Count(), 0);
+    EXPECT_GT(chart.Paints, paints);
+}
+
+TEST_F(People, AssignAndAddHumanCopyEveryField)
+{
+    TPinnedLocale locale("en_US");
+    THuman* source = people->Add();
+    source->SetId(3);
+    source->SetName(QStringLiteral("Kiln team"));
+    source->SetJob(QStringLiteral("Firing"));
+    source->SetPhone(QStringLiteral("123"));
+    source->SetEmail(QStringLiteral("k@example.org"));
+    source->SetDescription(QStringLiteral("night shift"));
+    source->SetStandardRate(42);
+    source->SetResourcePaymentRate(30);
+    source->SetAvailableFrom(Monday);
+    source->SetAvailableTo(Monday + 100);
+    source->SetIsWorkingWeekends(true);
+    source->SetIsWorkingOvertime(true);
+    source->SetDayOffStartDate(Monday + 10);
+    source->SetDayOffEndDate(Monday + 12);
+    source->AddRole(QStringLiteral("Stoker"), QStringLiteral("coal"));
+    source->AddCustomField(QStringLiteral("Shoe"), QStringLiteral("integer"))->SetValue(44);
+    source->AddAssignmentTask(CreateGUID(), QStringLiteral("Fire"), 0.5);
+
+    for (THuman* copy : {people->AddHuman(*source), [&] {
+                             THuman* target = people->Add();
+                             people->SetItem(people->IndexOf(target), *source);
+                             return target;
+                         }()}) {
+        EXPECT_EQ(copy->Id(), 3);
+        EXPECT_EQ(copy->Name(), QStringLiteral("Kiln team"));
+        EXPECT_EQ(copy->Job(), QStringLiteral("Firing"));
+        EXPECT_EQ(copy->Phone(), QStringLiteral("123"));
+        EXPECT_EQ(copy->Email(), QStringLiteral("k@example.org"));
+        EXPECT_EQ(copy->Description(), QStringLiteral("night shift"));
+        EXPECT_EQ(copy->StandardRate(), 42);
+        EXPECT_EQ(copy->ResourcePaymentRate(), 30);
+        EXPECT_EQ(copy->AvailableFrom(), Monday);
+        EXPECT_EQ(copy->AvailableTo(), Monday + 100);
+        EXPECT_TRUE(copy->IsWorkingWeekends());
+        EXPECT_TRUE(copy->IsWorkingOvertime());
+        EXPECT_EQ(copy->DayOffStartDate(), Monday + 10);
+        EXPECT_EQ(copy->DayOffEndDate(), Monday + 12);
+        EXPECT_EQ(copy->RoleCount(), 9);
+        EXPECT_EQ(copy->Roles()->GetItem(8)->GetDisplayName(), QStringLiteral("Stoker (coal)"));
+        EXPECT_EQ(copy->CustomFields()->GetItem(0)->GetValueAsString(), QStringLiteral("44"));
+        EXPECT_EQ(copy->AssignmentTasks()->GetItem(0)->GetDisplayName(), QStringLiteral("Fire (0.5)"));
+        EXPECT_EQ(copy->GetDisplayName(), QStringLiteral("3 - Kiln team"));
+    }
+}
+
+TEST_F(People, AssignmentTasksAreKeptOnePerBarAndReported)
+{
+    TPinnedLocale locale("en_US");
+    THuman* human = people->Add();
+    const TGUID bar = CreateGUID();
+    human->AddAssignmentTask(bar, QStringLiteral("Old"), 0.5);
+    TAssignmentTask* task = human->AddAssignmentTask(bar, QStringLiteral("New"), 1.0);
+    ASSERT_EQ(human->AssignmentTasksCount(), 1);
+    EXPECT_EQ(task->TaskName(), QStringLiteral("New"));
+    EXPECT_EQ(human->AssignmentTasks()->FindTaskBarByGUID(bar), task);
+
+    // Two heading lines and seven per assignment, each ended by CR LF.
+    const QStringList lines = human->GetAssignmentsInfo().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[9], QString());
+    EXPECT_EQ(lines[0], QStringLiteral("工作任务分配:"));
+    EXPECT_EQ(lines[2], QStringLiteral("任务GUID: ") + GUIDToString(bar));
+    EXPECT_EQ(lines[4], QStringLiteral("分配单位: 1.00"));
+    EXPECT_EQ(lines[5], QStringLiteral("开始日期: 未设置"));
+    EXPECT_EQ(lines[6], QStringLiteral("结束日期: 未设置"));
+    EXPECT_EQ(lines[7], QStringLiteral("完成状态: False"));
+    EXPECT_TRUE(human->AssignmentTasks()->DeleteByTaskBarGUID(bar));
+    EXPECT_FALSE(human->AssignmentTasks()->DeleteByTaskBarGUID(bar));
+    EXPECT_EQ(human->GetAssignmentsInfo().count(QStringLiteral("\r\n")), 2);
+}
+
+TEST_F(People, DayOffAndDisplayNames)
+{
+    THuman* human = people->Add();
+    human->SetName(QStringLiteral("Kiln team"));
+    EXPECT_EQ(human->GetDisplayName(), QStringLiteral("Kiln team"));
+    human->SetDayOffEndDate(Monday + 2);
+    EXPECT_FALSE(human->IsOnDayOff(Monday + 1));
+    EXPECT_EQ(human->TotalDuration(), 0);
+    human->SetDayOffStartDate(Monday);
+    EXPECT_TRUE(human->IsOnDayOff(Monday));
+    EXPECT_TRUE(human->IsOnDayOff(Monday + 2));
+    EXPECT_FALSE(human->IsOnDayOff(Monday + 2.5));
+    EXPECT_EQ(human->TotalDuration(), 2);
+}
+
+TEST(CustomFields, ValuesAreCheckedByDataTypeAndAMismatchReadsAsEmptyText)
+{
+    TPinnedLocale locale("de_DE");
+    enum Outcome { Stored, Refused, Ignored };
+    struct Write {
+        const char* type;
+        QVariant value;
+        Outcome outcome;
+    } writes[] = {
+        {"text", QStringLiteral("abc"), Stored}, {"text", 5, Refused},
+        {"integer", true, Stored},              {"integer", 2.5, Refused},
+        {"double", 7, Stored},                  {"double", QStringLiteral("1"), Refused},
+        {"date", 45000.5, Stored},              {"date", QDate(2025, 3, 3), Stored},
+        {"date", 5, Refused},                   {"boolean", true, Stored},
+        {"boolean", 1, Refused},                {"", 5, Ignored},
+        {"Integer", 5, Ignored},  // data types are compared exactly
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(std::string(w.type) + " " + w.value.toString().toStdString());
+        TCustomField field;
+        field.SetDataType(QString::fromLatin1(w.type));
+        if (w.outcome == Refused)
+            EXPECT_THROW(field.SetValue(w.value), EInvalidCast);
+        else
+            EXPECT_NO_THROW(field.SetValue(w.value));
+        EXPECT_EQ(field.Value(), w.outcome == Stored ? w.value : QVariant());
+    }
+
+    // A value stored under one data type and read under another (a file may hold such a
+    // field) reads as an empty text.
+    const TDateTime march3 = EncodeDate(2025, 3, 3);
+    struct Read {
+        const char* storedAs;
+        QVariant value;
+        const char* readAs;
+        QString text;
+    } reads[] = {
+        {"text", QStringLiteral("abc"), "text", QStringLiteral("abc")},
+        {"integer", 42, "integer", QStringLiteral("42")},
+        {"integer", true, "integer", QStringLiteral("-1")},
+        {"text", QStringLiteral("abc"), "integer", QString()},
+        {"double", 2.5, "double", QStringLiteral("2,5")},
+        {"text", QStringLiteral("x"), "double", QString()},
+        {"date", march3, "date", ToQDate(march3).toString(LocaleDateFormats().ShortDateFormat)},
+        {"text", QStringLiteral("never"), "date", QString()},
+        {"boolean", true, "boolean", QStringLiteral("True")},
+        {"integer", 0, "boolean", QStringLiteral("False")},
+        {"text", QStringLiteral("maybe"), "boolean", QString()},
+        {"integer", 5, "unknown", QString()},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(std::string(r.storedAs) + " read as " + r.readAs);
+        TCustomField field;
+        field.SetDataType(QString::fromLatin1(r.storedAs));
+        field.SetValue(r.value);
+        field.SetDataType(QString::fromLatin1(r.readAs));
+        EXPECT_EQ(field.GetValueAsString(), r.text);
+    }
+
+    TCustomField named;
+    named.SetName(QStringLiteral("Shoe"));
+    EXPECT_EQ(named.GetDisplayName(), QStringLiteral("Shoe"));
+    named.SetDataType(QStringLiteral("integer"));
+    EXPECT_EQ(named.GetDisplayName(), QStringLiteral("Shoe [integer]"));
+}

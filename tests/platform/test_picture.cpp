@@ -1,0 +1,126 @@
+#include <QBuffer>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "picture.h"
+
+namespace {
+
+// A JPEG written by libjpeg from interleaved samples (3 per pixel for RGB, 4 for CMYK).
+QByteArray EncodeJpeg(int width, int height, J_COLOR_SPACE space, const std::vector<unsigned char>& samples)
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = space == JCS_CMYK ? 4 : 3;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    const int stride = width * cinfo.input_components;
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<unsigned char*>(samples.data()) + cinfo.next_scanline * stride;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    jpeg_destroy_compress(&cinfo);
+    free(buffer);
+    return bytes;
+}
+
+QByteArray QtEncoded(const char* format)
+{
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 0, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// 2 × 1 pixels, red then blue.
+const QByteArray GifBytes = QByteArray::fromHex(
+    "474946383961" "0200" "0100" "810000" "ff0000" "0000ff" "000000" "000000"  // header, palette
+    "2c" "00000000" "0200" "0100" "00"                                          // image descriptor
+    "02" "02" "440a" "00" "3b");                                                // LZW codes 4 0 1 5
+
+// 16 × 8 pixels: the left half red, the right half blue (solid blocks survive JPEG well).
+std::vector<unsigned char> RedBlueSamples(int components, const std::vector<unsigned char>& red,
+                                          const std::vector<unsigned char>& blue)
+{
+    std::vector<unsigned char> samples;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            samples.insert(samples.end(), (x < 8 ? red : blue).begin(), (x < 8 ? red : blue).begin() + components);
+    return samples;
+}
+
+bool Near(QRgb actual, QRgb expected)
+{
+    return std::abs(qRed(actual) - qRed(expected)) < 24 && std::abs(qGreen(actual) - qGreen(expected)) < 24 &&
+           std::abs(qBlue(actual) - qBlue(expected)) < 24;
+}
+
+} // namespace
+
+TEST(Picture, KeepsTheBytesItWasGivenAndDecodesEachFormat)
+{
+    const QByteArray rgbJpeg = EncodeJpeg(16, 8, JCS_RGB, RedBlueSamples(3, {255, 0, 0}, {0, 0, 255}));
+    // Print tools write CMYK with inverted ink values (255: no ink).
+    const QByteArray cmykJpeg = EncodeJpeg(16, 8, JCS_CMYK, RedBlueSamples(4, {255, 0, 0, 255}, {0, 0, 255, 255}));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* format;
+        QPoint redAt;
+        QPoint blueAt;
+    } cases[] = {
+        {"png", QtEncoded("PNG"), "png", {0, 0}, {1, 0}},
+        {"bmp", QtEncoded("BMP"), "bmp", {0, 0}, {1, 0}},
+        {"gif", GifBytes, "gif", {0, 0}, {1, 0}},
+        {"jpeg rgb", rgbJpeg, "jpeg", {2, 4}, {13, 4}},
+        {"jpeg cmyk", cmykJpeg, "jpeg", {2, 4}, {13, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        TPicture picture;
+        ASSERT_TRUE(picture.LoadFromBytes(c.bytes));
+        EXPECT_EQ(picture.Bytes(), c.bytes);
+        EXPECT_EQ(picture.Format(), QString::fromLatin1(c.format));
+        EXPECT_TRUE(Near(picture.Image().pixel(c.redAt), qRgb(255, 0, 0)));
+        EXPECT_TRUE(Near(picture.Image().pixel(c.blueAt), qRgb(0, 0, 255)));
+        TPicture copy;
+        copy.Assign(picture);
+        picture.Clear();
+        EXPECT_EQ(copy.Bytes(), c.bytes);
+        EXPECT_FALSE(copy.Empty());
+    }
+}
+
+TEST(Picture, UnknownOrDamagedBytesLeaveThePictureAsItWas)
+{
+    TPicture picture;
+    ASSERT_TRUE(picture.LoadFromBytes(GifBytes));
+    const QByteArray jpeg = EncodeJpeg(16, 8, JCS_RGB, RedBlueSamples(3, {255, 0, 0}, {0, 0, 255}));
+    for (const QByteArray& bad : {QByteArray("not a picture"), QByteArray(), jpeg.left(40),
+                                  QByteArray("\x89PNG\r\n\x1a\n broken", 15)}) {
+        EXPECT_FALSE(picture.LoadFromBytes(bad));
+        EXPECT_EQ(picture.Bytes(), GifBytes);
+        EXPECT_EQ(picture.Width(), 2);
+    }
+}
