@@ -17,14 +17,29 @@
 #include <memory>
 #include <vector>
 
+#include "datetime.h"
 #include "ganttconsts.h"
+#include "geometry.h"
 #include "object.h"
 
 class TCustomGanttChart;
+class TGanttBaseBar;
 class TGanttCell;
 class TGanttColumn;
 class TGanttRow;
 class TGanttUndoRedoStack;
+class TGanttTaskBar;
+class TGanttMileStoneBar;
+class TGanttProgressBar;
+class TGanttSummaryBar;
+class TGanttShadowTaskBar;
+class TGanttShadowProgressBar;
+class TGanttTextBar;
+class TGanttImageBar;
+class TPertBar;
+class TDcaBar;
+class TAOABar;
+enum class TResId : int;
 
 // One run of selected sibling rows with the targets of indenting and outdenting it.
 struct TRowGroupInfo {
@@ -167,11 +182,68 @@ public:
     // Row best fit of every wholly selected row, in one undo entry.
     void BestFitSelectedRows();
 
+    // --- Bars ------------------------------------------------------------------------------
+    // A new bar of a kind in ARow (nil for a nil row, or when OnBeforeBarAdd refuses it;
+    // then nothing is recorded). Reversed dates are swapped; all but text and image bars snap
+    // them by the chart's SnapToTime. Planned and summary bars bring the row's network bars
+    // along when their views make them automatically.
+    TGanttTaskBar* AddTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    TGanttMileStoneBar* AddMileStoneBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    TGanttProgressBar* AddProgressBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    // Records no undo entry of its own.
+    TGanttSummaryBar* AddSummaryBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    TGanttShadowTaskBar* AddShadowTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    TGanttShadowProgressBar* AddShadowProgressBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    // As wide as their dates, which do not snap.
+    TGanttTextBar* AddTextBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    TGanttImageBar* AddImageBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    // The row's new network node in place of its present one: a copy of the template, or
+    // placed at a free point of its view. Nil when refused or when anything fails; undo
+    // recording is restored in every case.
+    TPertBar* AddPertbar(TGanttRow* ARow, const TPertBar* AFromPertBar);
+    TDcaBar* AddDcabar(TGanttRow* ARow, const TDcaBar* AFromDcaBar);
+    // The AOA activity of the Gantt bar aBar, with its circles beside aBar's drawn place.
+    TAOABar* AddAOAbar(TGanttBaseBar* aBar, TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow,
+                       const TAOABar* AFromAOABar);
+    // Top-left point for a new PERT node (DCA activity); the view's MaxHeight grows when the
+    // node needs a new line. Always True.
+    bool FindFreePertPosition(TPoint& APoint);
+    bool FindFreeDcaPosition(TPoint& APoint);
+
+    // Removes a bar of a row and what goes with it: the planned bars below a summary bar,
+    // the planned bars of a PERT node's row, the PERT node of a row left without planned
+    // bars when nodes are made automatically. False when OnBeforeBarDelete refuses (nothing
+    // is recorded then) or the bar is no bar of a row (drag copies and event circles).
+    bool RemoveBar(TGanttBaseBar* ABar, bool AKeepConnection);
+    // RemoveBar for the row's bars of the kinds, last to first; the last result, True when
+    // none was removed.
+    bool RemoveBarsFromRow(TGanttRow* ARow, TGanttBarTypeSet BarsToRemove, bool AKeepConnection);
+    // Every bar but summary bars.
+    bool RemoveBarsFromRow(TGanttRow* ARow, bool AKeepConnection);
+    // Frees one drag copy. True.
+    bool RemoveOpBar(TGanttBaseBar* AOpBar);
+    // Removes the row's bars (not summary or network bars) and empties its cells, in one
+    // undo entry.
+    void ClearRow(TGanttRow* ARow);
+
     // --- Critical path --------------------------------------------------------------------------
     // Recomputes the critical path over the links; without links there is nothing to do.
     void RefreshCriticalPath();
 
 private:
+    struct TAddSpec;
+    template <typename TBar>
+    TBar* AddGanttBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow, const TAddSpec& ASpec);
+    template <typename TNode, typename TAttach, typename TSync>
+    TNode* AddNetworkBar(std::unique_ptr<TNode> ANode, TResId ACaption, TAttach AAttach, TSync ASync);
+    // Network bars that follow the row's planned bars; True when one was made.
+    bool SyncPertBar(TGanttRow* ARow);
+    bool SyncAOABar(TGanttBaseBar* ABar, TGanttRow* ARow, TDateTime AStartDate, TDateTime AEndDate);
+    bool SyncDcaBar(TGanttRow* ARow);
+    // The searches with the node that is about to be replaced left out.
+    bool FindFreePertPosition(TPoint& APoint, const TPertBar* AIgnore);
+    bool FindFreeDcaPosition(TPoint& APoint, const TDcaBar* AIgnore);
+
     TGanttUndoRedoStack* Undo() const;
     void PushUndo(const QString& ACaption);
     void Notice(TObject* ASender, const QString& ACaption);

@@ -11,6 +11,7 @@
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
+#include "ganttsummarybar.h"
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
 #include "messages.h"
@@ -25,9 +26,11 @@ int IndexIn(const std::vector<std::unique_ptr<TGanttRow>>& list, const TGanttRow
     return -1;
 }
 
-// The bars that count as a row's planned activity.
+// The bars that count as a row's planned activity, and those a summary bar spans.
 const TGanttBarTypeSet PlannedBars{TGanttBarType::btTaskBar, TGanttBarType::btProgressBar,
                                    TGanttBarType::btMileStoneBar};
+const TGanttBarTypeSet SpanBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar, TGanttBarType::btProgressBar,
+                                TGanttBarType::btMileStoneBar};
 
 } // namespace
 
@@ -72,7 +75,9 @@ void TGanttDataController::CopyRowInto(TGanttRow* ANew, const TGanttRow* ASource
 TGanttRow* TGanttDataController::MoveRowToParent(TGanttRow* ARow, TGanttRow* ANewParent)
 {
     TGanttRow* moved = nullptr;
-    if (ANewParent && ANewParent->FLevel >= ARow->FLevel) {
+    TGanttRow* oldParent = ARow->FParent;
+    const bool appended = ANewParent && ANewParent->FLevel >= ARow->FLevel;
+    if (appended) {
         moved = LinkNewRow(ANewParent, -1);
         moved->FOrder = ANewParent->ChildCount() * 1000.0;
     } else {
@@ -95,7 +100,18 @@ TGanttRow* TGanttDataController::MoveRowToParent(TGanttRow* ARow, TGanttRow* ANe
         }
     }
     CopyRowInto(moved, ARow, ANewParent);
+    // A new group row gets its summary bar over the span of the row that came.
+    if (appended && !ANewParent->GetSummaryBar()) {
+        const TDateTime start = moved->GetStartDate(SpanBars);
+        const TDateTime end = moved->GetEndDate(SpanBars);
+        if (start != 0 && end != 0)
+            AddSummaryBar(start, end, ANewParent);
+    }
     UnlinkAndFree(ARow);
+    // A row left without children is no group row: its summary bar goes.
+    if (oldParent && oldParent != ANewParent && oldParent->ChildCount() == 0)
+        if (TGanttSummaryBar* summary = oldParent->GetSummaryBar())
+            RemoveBar(summary, false);
     return moved;
 }
 
@@ -377,12 +393,7 @@ void TGanttDataController::RowsDowngrade()
 
 void TGanttDataController::RemoveTargetPlannedBars(TGanttRow* ATarget)
 {
-    auto& bars = ATarget->FBars;
-    for (int i = static_cast<int>(bars.size()) - 1; i >= 0; --i)
-        if (bars[i]->BarType() != TGanttBarType::btSummaryBar) {
-            std::unique_ptr<TGanttBaseBar> owned = std::move(bars[i]);
-            bars.erase(bars.begin() + i);
-        }
+    RemoveBarsFromRow(ATarget, false);
 }
 
 bool TGanttDataController::DragRow_(int ARowIndexFrom, int ARowIndexTo)

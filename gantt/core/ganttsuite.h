@@ -217,6 +217,9 @@ public:
     virtual void PostTreeEditor() {}
     // The canvas of the back buffer, on which best fit measures texts; nil without one.
     virtual TCanvas* GetBackCanvas() { return nullptr; }
+    // The AOA view makes the AOA activities of new planned bars; a chart without that view
+    // makes none.
+    virtual bool AutoCreateAOABars() const { return false; }
     // Width of the grid part; the control derives it from its own width.
     virtual int GetTreeWidth() const { return 0; }
     // A cell is being freed: the in-place editor drops its reference to it.

@@ -1,5 +1,7 @@
 #include "ganttundoredo.h"
 
+#include "aoabars.h"
+#include "dcabars.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttcolumns.h"
@@ -8,12 +10,14 @@
 #include "ganttrows.h"
 #include "ganttselection.h"
 #include "ganttsuite.h"
+#include "pertbars.h"
 
 // The blocks a live row had in the newest snapshot; held weakly, so that the map keeps no
 // snapshot data alive.
 struct TGanttUndoRedoStack::TSharedBlocks {
     std::weak_ptr<const TUndoCells> Cells;
     std::weak_ptr<const TUndoBars> Bars;
+    std::weak_ptr<const TUndoNetworkBars> NetworkBars;
 };
 
 // A model restored from a snapshot, complete but not yet in the chart.
@@ -26,6 +30,7 @@ struct TGanttUndoRedoStack::TPreparedModel {
 
 TUndoCells::~TUndoCells() = default;
 TUndoBars::~TUndoBars() = default;
+TUndoNetworkBars::~TUndoNetworkBars() = default;
 TUndoRedoStackEntry::TUndoRedoStackEntry() = default;
 TUndoRedoStackEntry::~TUndoRedoStackEntry() = default;
 
@@ -61,17 +66,55 @@ std::shared_ptr<const TUndoCells> CopyCells(const TGanttRow& row)
     return cells;
 }
 
+bool SameBars(const TGanttRow& row, const TUndoBars& bars)
+{
+    if (row.FBars.size() != bars.Items.size())
+        return false;
+    for (size_t i = 0; i < bars.Items.size(); ++i)
+        if (!row.FBars[i]->SameValues(*bars.Items[i]))
+            return false;
+    return true;
+}
+
 std::shared_ptr<const TUndoBars> CopyBars(const TGanttRow& row)
 {
     auto bars = std::make_shared<TUndoBars>();
     bars->Items.reserve(row.FBars.size());
-    for (const auto& bar : row.FBars) {
-        auto copy = TGanttRow::CreateBar(bar->BarType(), nullptr, bar->StartDate(), bar->GetEndDate());
-        if (!copy)
-            continue;
-        copy->Assign(*bar);
-        bars->Items.push_back(std::move(copy));
-    }
+    for (const auto& bar : row.FBars)
+        if (auto copy = TGanttRow::CopyBar(*bar, nullptr))
+            bars->Items.push_back(std::move(copy));
+    return bars;
+}
+
+// A copy of the kind of the source, or nil.
+template <typename T>
+std::unique_ptr<T> CopyAs(const T* source, TGanttRow* row)
+{
+    if (!source)
+        return nullptr;
+    return std::unique_ptr<T>(static_cast<T*>(TGanttRow::CopyBar(*source, row).release()));
+}
+
+template <typename T>
+bool SameBar(const T* live, const T* copy)
+{
+    return live ? copy && live->SameValues(*copy) : !copy;
+}
+
+bool SameNetworkBars(const TGanttRow& row, const TUndoNetworkBars& bars)
+{
+    return SameBar(row.FPertBar.get(), bars.PertBar.get()) && SameBar(row.FDcaBar.get(), bars.DcaBar.get()) &&
+           SameBar(row.FAOABar.get(), bars.AOABar.get());
+}
+
+std::shared_ptr<const TUndoNetworkBars> CopyNetworkBars(const TGanttRow& row)
+{
+    if (!row.FPertBar && !row.FDcaBar && !row.FAOABar)
+        return nullptr;
+    auto bars = std::make_shared<TUndoNetworkBars>();
+    bars->PertBar = CopyAs(row.FPertBar.get(), nullptr);
+    bars->DcaBar = CopyAs(row.FDcaBar.get(), nullptr);
+    bars->AOABar = CopyAs(row.FAOABar.get(), nullptr);
     return bars;
 }
 
@@ -245,17 +288,27 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const QString&
         // shared with it.
         std::shared_ptr<const TUndoCells> cells;
         std::shared_ptr<const TUndoBars> bars;
+        std::shared_ptr<const TUndoNetworkBars> network;
+        const bool hasNetwork = row->FPertBar || row->FDcaBar || row->FAOABar;
         auto last = FLastBlocks.find(row);
         if (last != FLastBlocks.end()) {
             cells = last->second->Cells.lock();
             if (cells && !SameCells(*row, *cells))
                 cells.reset();
+            bars = last->second->Bars.lock();
+            if (bars && !SameBars(*row, *bars))
+                bars.reset();
+            network = last->second->NetworkBars.lock();
+            if (network && (!hasNetwork || !SameNetworkBars(*row, *network)))
+                network.reset();
         }
         image.Cells = cells ? cells : CopyCells(*row);
         image.Bars = bars ? bars : CopyBars(*row);
+        image.NetworkBars = network ? network : CopyNetworkBars(*row);
         auto shared = std::make_shared<TSharedBlocks>();
         shared->Cells = image.Cells;
         shared->Bars = image.Bars;
+        shared->NetworkBars = image.NetworkBars;
         blocks.emplace(row, std::move(shared));
         for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
             stack.push_back(it->get());
@@ -302,12 +355,13 @@ TGanttUndoRedoStack::TPreparedModel TGanttUndoRedoStack::Prepare(const TUndoRedo
             row->FCells.push_back(std::move(cell));
         }
         row->FBars.reserve(image.Bars->Items.size());
-        for (const auto& copy : image.Bars->Items) {
-            auto bar = TGanttRow::CreateBar(copy->BarType(), row, copy->StartDate(), copy->GetEndDate());
-            if (!bar)
-                continue;
-            bar->Assign(*copy);
-            row->FBars.push_back(std::move(bar));
+        for (const auto& copy : image.Bars->Items)
+            if (auto bar = TGanttRow::CopyBar(*copy, row))
+                row->FBars.push_back(std::move(bar));
+        if (const TUndoNetworkBars* network = image.NetworkBars.get()) {
+            row->SetPertBar(CopyAs(network->PertBar.get(), row));
+            row->SetDcaBar(CopyAs(network->DcaBar.get(), row));
+            row->SetAOABar(CopyAs(network->AOABar.get(), row));
         }
         model.Made.emplace_back(row, &image);
 
@@ -355,6 +409,7 @@ void TGanttUndoRedoStack::SwapIn(TPreparedModel& AModel, const TUndoRedoStackEnt
         auto shared = std::make_shared<TSharedBlocks>();
         shared->Cells = image->Cells;
         shared->Bars = image->Bars;
+        shared->NetworkBars = image->NetworkBars;
         blocks.emplace(row, std::move(shared));
     }
     FLastBlocks = std::move(blocks);

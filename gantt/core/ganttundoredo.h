@@ -23,6 +23,9 @@
 class TGanttBaseBar;
 class TGanttCell;
 class TGanttColumn;
+class TPertBar;
+class TDcaBar;
+class TAOABar;
 
 // The values a row keeps of its own, besides its cells, bars and children. The tree
 // positions, levels, numbers and list indices are not kept: they follow from the tree and
@@ -61,11 +64,21 @@ struct TUndoBars {
     ~TUndoBars();
 };
 
+// Detached copies of a row's network bars, each nil when the row has none.
+struct TUndoNetworkBars {
+    std::unique_ptr<TPertBar> PertBar;
+    std::unique_ptr<TDcaBar> DcaBar;
+    std::unique_ptr<TAOABar> AOABar;
+    ~TUndoNetworkBars();
+};
+
 // One row of a snapshot; its ChildCount children follow it in the snapshot's row list.
 struct TUndoRow {
     TUndoRowValues Values;
     std::shared_ptr<const TUndoCells> Cells;
     std::shared_ptr<const TUndoBars> Bars;
+    // Nil for a row without network bars.
+    std::shared_ptr<const TUndoNetworkBars> NetworkBars;
     int ChildCount = 0;
 };
 

@@ -11,7 +11,11 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "aoabars.h"
+#include "dcabars.h"
 #include "ganttbasebars.h"
+#include "gantttextbars.h"
+#include "pertbars.h"
 #include "ganttcell.h"
 #include "ganttcolumns.h"
 #include "ganttrows.h"
@@ -45,6 +49,11 @@ public:
     TWriter& operator<<(int v) { return *this << static_cast<long long>(v); }
     TWriter& operator<<(unsigned v) { return *this << static_cast<long long>(v); }
     TWriter& operator<<(bool v) { return *this << static_cast<long long>(v); }
+    template <typename E, typename = std::enable_if_t<std::is_enum_v<E>>>
+    TWriter& operator<<(E v)
+    {
+        return *this << static_cast<long long>(v);
+    }
     TWriter& operator<<(double v)
     {
         if (FText)
@@ -91,6 +100,20 @@ inline void Font(TWriter& w, const TFont& f)
     w << f.Name << f.Height() << f.Color << static_cast<long long>(f.Style.Bits()) << f.Charset;
 }
 
+inline void Bar(TWriter& w, const TGanttBaseBar& b)
+{
+    w << "bar" << static_cast<int>(b.BarType()) << GUIDToString(b.GUID()) << b.StartDate() << b.GetDuration()
+      << b.Selected << b.Color() << b.Locked() << b.Height() << b.Tag() << b.Border() << b.BorderColor() << b.WidthMode()
+      << b.HintTitle() << b.TextSettings()->TextTop << b.TextSettings()->TextCenterTaskName;
+    Font(w, b.TextSettings()->Font());
+    if (const auto* task = dynamic_cast<const TGanttTaskBar*>(&b))
+        w << "task" << task->Progress() << task->IsMileStoneTaskBar() << static_cast<int>(task->DrawOptions.DrawStyle)
+          << task->BufferTimeLeft() << static_cast<int>(task->EndShape());
+    if (const auto* text = dynamic_cast<const TGanttTextBar*>(&b))
+        w << "text" << text->Text() << text->Title() << text->Transparent();
+    w.EndLine();
+}
+
 inline void Walk(TWriter& w, const TCustomGanttChart& chart)
 {
     for (int i = 0; i < chart.Columns()->Count(); ++i) {
@@ -118,11 +141,20 @@ inline void Walk(TWriter& w, const TCustomGanttChart& chart)
             Font(w, c->Font());
             w.EndLine();
         }
-        for (const auto& b : r->FBars) {
-            w << "bar" << static_cast<int>(b->BarType()) << GUIDToString(b->GUID()) << b->StartDate() << b->GetEndDate()
-              << b->Selected;
+        for (const auto& b : r->FBars)
+            Bar(w, *b);
+        if (r->PertBar()) {
+            Bar(w, *r->PertBar());
+            w << "pert" << r->PertBar()->X() << r->PertBar()->Y();
             w.EndLine();
         }
+        if (r->DcaBar()) {
+            Bar(w, *r->DcaBar());
+            w << "dca" << r->DcaBar()->X() << r->DcaBar()->Y() << r->DcaBar()->DCAEndCircleNode()->X();
+            w.EndLine();
+        }
+        if (r->AOABar())
+            Bar(w, *r->AOABar());
         for (auto it = r->FChilds.rbegin(); it != r->FChilds.rend(); ++it)
             stack.emplace_back(it->get(), depth + 1);
     }

@@ -11,6 +11,9 @@
 #include "ganttresources.h"
 #include "messages.h"
 #include "modeldigest.h"
+#include "dcabars.h"
+#include "pertbars.h"
+#include "pertchartview.h"
 
 namespace {
 
@@ -42,12 +45,12 @@ protected:
         }
     }
 
-    static constexpr int Operations = 19;
+    static constexpr int Operations = 20;
 
     // What the user does before an operation: select the rows it works on.
     void Prepare(int operation)
     {
-        if (operation == 6 || operation == 7 || operation == 8 || operation == 18)
+        if (operation == 6 || operation == 7 || operation == 8 || operation == 19)
             SelectSomething();
     }
 
@@ -132,14 +135,25 @@ protected:
             }
             return "edit cell";
         case 15:
-            // A bar drawn into a row, and a bar deleted.
+            // Bars of every kind added, and bars removed.
             if (TGanttRow* row = AnyRow()) {
-                undo()->PushUndo(ResStr(TResId::rsAddTaskBar));
-                if (row->BarCount() > 0 && Chance(50))
-                    row->FBars.erase(row->FBars.begin() + Pick(row->BarCount()));
-                else
-                    AddBar(row, static_cast<TGanttBarType>(1 + Pick(8)), 45000 + Pick(30), 45031 + Pick(30));
-                chart.DoDataModified(row, ResStr(TResId::rsAddTaskBar));
+                const TDateTime start = 45000 + Pick(30);
+                const TDateTime end = start + Pick(20);
+                switch (Pick(10)) {
+                case 0: dc()->AddTaskBar(start, end, row); break;
+                case 1: dc()->AddMileStoneBar(start, end, row); break;
+                case 2: dc()->AddProgressBar(start, end, row); break;
+                case 3: dc()->AddTextBar(start, end, row); break;
+                case 4: dc()->AddImageBar(start, end, row); break;
+                case 5: dc()->AddShadowTaskBar(start, end, row); break;
+                case 6: dc()->AddPertbar(row, nullptr); break;
+                case 7: dc()->AddDcabar(row, nullptr); break;
+                default:
+                    if (row->BarCount() > 0)
+                        dc()->RemoveBar(row->Bar(Pick(row->BarCount())), false);
+                    else if (row->PertBar())
+                        dc()->RemoveBar(row->PertBar(), false);
+                }
             }
             return "bars";
         case 16:
@@ -151,6 +165,32 @@ protected:
         case 17:
             dc()->MoveColumn(Pick(columns + 1), Pick(columns + 1));
             return "MoveColumn";
+        case 18:
+            // A formatting command or a drag records its entry, then changes a bar.
+            if (TGanttRow* row = AnyRow(); row && (row->BarCount() > 0 || row->PertBar() || row->DcaBar())) {
+                undo()->PushUndo(ResStr(TResId::rsChangeBar));
+                TGanttBaseBar* bar = row->BarCount() > 0 ? row->Bar(Pick(row->BarCount())) : nullptr;
+                switch (bar ? Pick(5) : 4) {
+                case 0: bar->SetColor(0x010203 * Pick(50)); break;
+                case 1: bar->SetLocked(!bar->Locked()); break;
+                case 2: bar->TextSettings()->TextTop = Word(); break;
+                case 3:
+                    if (auto* task = dynamic_cast<TGanttTaskBar*>(bar))
+                        task->SetProgress(Pick(100));
+                    else
+                        bar->SetTag(Pick(9));
+                    break;
+                default:
+                    if (row->PertBar())
+                        row->PertBar()->SetX(row->PertBar()->X() + 1 + Pick(20));
+                    else if (row->DcaBar())
+                        row->DcaBar()->DCAEndCircleNode()->SetX(row->DcaBar()->DCAEndCircleNode()->X() + 1);
+                    else
+                        bar->SetHeight(bar->Height() + 1);
+                }
+                chart.DoDataModified(row, ResStr(TResId::rsChangeBar));
+            }
+            return "change bar";
         default:
             dc()->BestFitSelectedRows();
             return "BestFitSelectedRows";
@@ -167,6 +207,7 @@ TEST_F(RandomRun, UndoingEverythingGivesBackTheStartAndRedoingGivesTheEnd)
     Build("a0 b1(c2 d3(e0)) f1 a2 b3(c0) d1");
     for (TGanttRow* row : chart.AbsoluteRows())
         row->FCells[1]->SetText(QString::number(Pick(5)));
+    chart.PertChartView()->AutoCreatePertBars = true;
     undo()->Clear();
     undo()->SetMaxStackSize(1000000);
 
