@@ -12,14 +12,6 @@
 #include "ganttsuite.h"
 #include "pertbars.h"
 
-// The blocks a live row had in the newest snapshot; held weakly, so that the map keeps no
-// snapshot data alive.
-struct TGanttUndoRedoStack::TSharedBlocks {
-    std::weak_ptr<const TUndoCells> Cells;
-    std::weak_ptr<const TUndoBars> Bars;
-    std::weak_ptr<const TUndoNetworkBars> NetworkBars;
-};
-
 // A model restored from a snapshot, complete but not yet in the chart.
 struct TGanttUndoRedoStack::TPreparedModel {
     std::vector<std::unique_ptr<TGanttRow>> Rows;
@@ -271,7 +263,7 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const QString&
 {
     auto entry = std::make_unique<TUndoRedoStackEntry>();
     entry->Caption = ACaption;
-    std::unordered_map<const TGanttRow*, std::shared_ptr<TSharedBlocks>> blocks;
+    std::unordered_map<const TGanttRow*, TSharedBlocks> blocks;
     blocks.reserve(FOwner->AbsoluteRowCount());
     entry->Rows.reserve(FOwner->AbsoluteRowCount());
 
@@ -292,24 +284,20 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const QString&
         const bool hasNetwork = row->FPertBar || row->FDcaBar || row->FAOABar;
         auto last = FLastBlocks.find(row);
         if (last != FLastBlocks.end()) {
-            cells = last->second->Cells.lock();
+            cells = last->second.Cells.lock();
             if (cells && !SameCells(*row, *cells))
                 cells.reset();
-            bars = last->second->Bars.lock();
+            bars = last->second.Bars.lock();
             if (bars && !SameBars(*row, *bars))
                 bars.reset();
-            network = last->second->NetworkBars.lock();
+            network = last->second.NetworkBars.lock();
             if (network && (!hasNetwork || !SameNetworkBars(*row, *network)))
                 network.reset();
         }
         image.Cells = cells ? cells : CopyCells(*row);
         image.Bars = bars ? bars : CopyBars(*row);
         image.NetworkBars = network ? network : CopyNetworkBars(*row);
-        auto shared = std::make_shared<TSharedBlocks>();
-        shared->Cells = image.Cells;
-        shared->Bars = image.Bars;
-        shared->NetworkBars = image.NetworkBars;
-        blocks.emplace(row, std::move(shared));
+        blocks.emplace(row, TSharedBlocks{image.Cells, image.Bars, image.NetworkBars});
         for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
             stack.push_back(it->get());
     }
@@ -403,14 +391,10 @@ void TGanttUndoRedoStack::SwapIn(TPreparedModel& AModel, const TUndoRedoStackEnt
     FOwner->Selection()->SelectedRanges = AEntry.Selection;
 
     // The restored rows share the entry's blocks, so the next snapshot need not copy them.
-    std::unordered_map<const TGanttRow*, std::shared_ptr<TSharedBlocks>> blocks;
+    std::unordered_map<const TGanttRow*, TSharedBlocks> blocks;
     blocks.reserve(AModel.Made.size());
     for (const auto& [row, image] : AModel.Made) {
-        auto shared = std::make_shared<TSharedBlocks>();
-        shared->Cells = image->Cells;
-        shared->Bars = image->Bars;
-        shared->NetworkBars = image->NetworkBars;
-        blocks.emplace(row, std::move(shared));
+        blocks.emplace(row, TSharedBlocks{image->Cells, image->Bars, image->NetworkBars});
     }
     FLastBlocks = std::move(blocks);
 

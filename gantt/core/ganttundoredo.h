@@ -167,7 +167,13 @@ public:
     TUndoRedoStackArray& RedoStack() { return FRedoStack; }
 
 private:
-    struct TSharedBlocks;
+    // The blocks a live row had in the newest snapshot; held weakly, so that the map keeps
+    // no snapshot data alive.
+    struct TSharedBlocks {
+        std::weak_ptr<const TUndoCells> Cells;
+        std::weak_ptr<const TUndoBars> Bars;
+        std::weak_ptr<const TUndoNetworkBars> NetworkBars;
+    };
     struct TPreparedModel;
 
     void PushEntry(TUndoRedoStackArray& ATarget, const QString& ACaption, bool AClearRedo);
@@ -194,7 +200,7 @@ private:
     TUndoRedoStackArray FRedoStack;
     // The cell and bar blocks each live row had in the newest snapshot taken or restored;
     // the next snapshot shares a block when the row's cells (bars) still equal it.
-    std::unordered_map<const TGanttRow*, std::shared_ptr<TSharedBlocks>> FLastBlocks;
+    std::unordered_map<const TGanttRow*, TSharedBlocks> FLastBlocks;
 };
 
 // Scoped BlockUndo / EndBlockUndo with the state the block saw.

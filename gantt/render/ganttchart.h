@@ -48,7 +48,7 @@ public:
 
     // The back buffer of the last paint (tests read it) and its canvas.
     const QImage& BackBuffer() { return FBackBitmap.Image(); }
-    TCanvas* GetBackCanvas();
+    TCanvas* GetBackCanvas() override;
     int DrawedCtr() const { return FDrawedCtr; }
 
     TNotifyEvent OnResize;
