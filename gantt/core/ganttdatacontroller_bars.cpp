@@ -542,6 +542,12 @@ void TGanttDataController::ClearRow(TGanttRow* ARow)
     if (!ARow)
         return;
     PostEditor();
+    const bool anything =
+        ARow->BarCount(MultiRowBarTypes + PlannedBars + ShadowBars) > 0 ||
+        std::any_of(ARow->FCells.begin(), ARow->FCells.end(),
+                    [](const auto& cell) { return !cell->Text().isEmpty() || !cell->Value().isNull(); });
+    if (!anything)
+        return;
     PushUndo(ResStr(TResId::rsClearContent));
     TUndoBlockGuard block(Undo());
     RemoveBarsFromRow(ARow, false);

@@ -9,6 +9,7 @@
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
+#include "pertbars.h"
 
 namespace {
 
@@ -167,10 +168,13 @@ TGanttBaseBar* TGanttSelection::GetFirstSelectedBar() const
 {
     if (!FOwner)
         return nullptr;
-    for (const TGanttRow* row : FOwner->VisibleRows())
+    for (const TGanttRow* row : FOwner->VisibleRows()) {
+        if (row->PertBar() && row->PertBar()->Selected)
+            return row->PertBar();
         for (const auto& bar : row->FBars)
             if (bar->Selected)
                 return bar.get();
+    }
     return nullptr;
 }
 
@@ -224,6 +228,32 @@ std::vector<TGanttBaseBar*> TGanttSelection::SelectedBars() const
         for (const auto& bar : row->FBars)
             if (bar->Selected)
                 result.push_back(bar.get());
+    return result;
+}
+
+std::vector<TGanttBaseBar*> TGanttSelection::SelectedBarsAndPertBars() const
+{
+    std::vector<TGanttBaseBar*> result;
+    if (!FOwner)
+        return result;
+    for (const TGanttRow* row : FOwner->VisibleRows()) {
+        for (const auto& bar : row->FBars)
+            if (bar->Selected)
+                result.push_back(bar.get());
+        if (row->PertBar() && row->PertBar()->Selected)
+            result.push_back(row->PertBar());
+    }
+    return result;
+}
+
+std::vector<TGanttBaseBar*> TGanttSelection::SelectedPertBars() const
+{
+    std::vector<TGanttBaseBar*> result;
+    if (!FOwner)
+        return result;
+    for (const TGanttRow* row : FOwner->VisibleRows())
+        if (row->PertBar() && row->PertBar()->Selected)
+            result.push_back(row->PertBar());
     return result;
 }
 

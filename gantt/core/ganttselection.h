@@ -49,7 +49,8 @@ public:
     TGanttCell* GetTopLeftSelectedCell() const { return GetFirstSelectedCell(); }
     TGanttCell* GetBottomRightSelectedCell() const;
     TGanttRow* GetFirstSelectedRow(bool AAllowPartial) const;
-    // The first selected bar of the visible rows, row by row.
+    // The first selected bar of the visible rows, row by row; a row's selected PERT node
+    // comes before its other bars.
     TGanttBaseBar* GetFirstSelectedBar() const;
 
     // Fresh lists on every call, in visible-row order (cells of a row by column).
@@ -57,6 +58,9 @@ public:
     std::vector<TGanttRow*> SelectedRows() const;
     std::vector<TGanttRow*> SelectedRowsPartial() const;
     std::vector<TGanttBaseBar*> SelectedBars() const;
+    // Per row its selected bars, then its PERT node when that is selected.
+    std::vector<TGanttBaseBar*> SelectedBarsAndPertBars() const;
+    std::vector<TGanttBaseBar*> SelectedPertBars() const;
     std::vector<TGanttBaseBar*> SelectedBarsBarType(TGanttBarTypeSet ABarType) const;
 
     // --- Changes -------------------------------------------------------------------------

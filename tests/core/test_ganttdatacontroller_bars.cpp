@@ -288,3 +288,19 @@ TEST_F(BarOpsTest, SnapshotsShareBarsThatDidNotChange)
     undo()->Undo();
     EXPECT_NE(Row("A")->Bar(0)->Color(), 0x123456);
 }
+
+TEST_F(BarOpsTest, ClearingARowKeepsItsSummaryBarInOneEntry)
+{
+    Build("A(B)");
+    dc()->AddTaskBar(45000, 45001, Row("A"));
+    dc()->AddSummaryBar(45000, 45001, Row("A"));
+    TGanttRow* a = Row("A");
+    undo()->Clear();
+    dc()->ClearRow(a);
+    ASSERT_EQ(a->BarCount(), 1);
+    EXPECT_EQ(a->Bar(0)->BarType(), TGanttBarType::btSummaryBar);
+    EXPECT_TRUE(a->FCells[0]->Text().isEmpty());
+    EXPECT_EQ(undo()->UndoStack().size(), 1u);
+    dc()->ClearRow(a);
+    EXPECT_EQ(undo()->UndoStack().size(), 1u) << "nothing left to clear";
+}

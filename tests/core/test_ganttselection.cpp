@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "controllerfixture.h"
+#include "dcachartview.h"
 #include "ganttoptions.h"
+#include "pertbars.h"
 
 namespace {
 
@@ -99,6 +101,13 @@ TEST_F(SelectionTest, BarsAreCollectedRowByRow)
     late->Selected = early->Selected = true;
     EXPECT_EQ(selection()->GetFirstSelectedBar(), early);
     EXPECT_EQ(selection()->SelectedBars(), (std::vector<TGanttBaseBar*>{early, late}));
+    // A row's selected PERT node comes first.
+    chart.DcaChartView()->AutoCreateDcaBars = false;
+    TPertBar* node = dc()->AddPertbar(chart.Rows()[2].get(), nullptr);
+    node->Selected = true;
+    EXPECT_EQ(selection()->GetFirstSelectedBar(), node);
+    EXPECT_EQ(selection()->SelectedBarsAndPertBars(), (std::vector<TGanttBaseBar*>{early, node, late}));
+    EXPECT_EQ(selection()->SelectedPertBars(), std::vector<TGanttBaseBar*>{node});
 
     chart.FClearBarSelectionOnRightClick = true;
     selection()->SelectAllBars({TGanttBarType::btTextBar});
