@@ -372,7 +372,6 @@ TGanttUndoRedoStack::TPreparedModel TGanttUndoRedoStack::Prepare(const TUndoRedo
 void TGanttUndoRedoStack::SwapIn(TPreparedModel& AModel, const TUndoRedoStackEntry& AEntry)
 {
     TGanttDataController* controller = FOwner->DataController();
-    FOwner->PostTreeEditor();
     // Nothing below can fail: the new model only takes the old one's place.
     std::vector<std::unique_ptr<TGanttRow>> oldRows = std::move(FOwner->Rows());
     FOwner->Rows() = std::move(AModel.Rows);
@@ -453,6 +452,12 @@ void TGanttUndoRedoStack::Step(TUndoRedoStackArray& AFrom, TUndoRedoStackArray& 
         TChartUpdateGuard update(FOwner);
         TChartBlockUpdateGuard block(FOwner);
         if (!AFrom.empty()) {
+            // A running in-place edit is stored first, without an entry of its own: it
+            // belongs to the present state that the other stack keeps.
+            {
+                TUndoBlockGuard block(this);
+                FOwner->PostTreeEditor();
+            }
             const TUndoRedoStackEntry& entry = *AFrom.back();
             // Everything that can fail happens before the chart changes: the present state
             // for the other stack, and the complete model to restore.
