@@ -10,6 +10,7 @@
 #include "ganttcell.h"
 #include "ganttcolumns.h"
 #include "ganttimagebars.h"
+#include "ganttindicator.h"
 #include "ganttmilestonebars.h"
 #include "ganttoptions.h"
 #include "ganttprogressbars.h"
@@ -40,10 +41,12 @@ std::unique_ptr<T> CopyAs(const T* ASource, TGanttRow* ARow)
     return std::unique_ptr<T>(static_cast<T*>(TGanttRow::CopyBar(*ASource, ARow).release()));
 }
 
-// The numeration of the indicator column, whose default is the running number.
-TRowNumeration ChartNumeration(const TCustomGanttChart*)
+// The numeration of the chart's indicator column; a row without a chart shows the running
+// number.
+TRowNumeration ChartNumeration(const TCustomGanttChart* AChart)
 {
-    return TRowNumeration::rnContinuous;
+    return AChart && AChart->IndicatorColumn() ? AChart->IndicatorColumn()->Numeration()
+                                               : TRowNumeration::rnContinuous;
 }
 
 } // namespace
@@ -72,6 +75,11 @@ TGanttRow::TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex, TNoCe
         FHeight = FOwner->OptionsView()->DefaultRowHeight;
     FRowCollapser = std::make_unique<TRowCollapser>();
     FIndicatorSelector = std::make_unique<TIndicatorSelector>();
+}
+
+std::unique_ptr<TGanttRow> TGanttRow::CreateWithoutCells(TCustomGanttChart* AOwner)
+{
+    return std::unique_ptr<TGanttRow>(new TGanttRow(AOwner, TNoCells{}));
 }
 
 void TGanttRow::AppendColumnCells()

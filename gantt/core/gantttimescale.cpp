@@ -286,12 +286,15 @@ void TGanttTimeScale::GetHintInfo(TDateTime ADateTime, QString& ATitle, QString&
 
 void TGanttTimeScale::AddTimeUnit(const TRect& ARect, TDateTime ADateTime)
 {
-    if (!FUnitKeys.insert(UnitKey{ARect, ADateTime}).second)
+    auto [it, added] = FUnitKeys.try_emplace(UnitKey{ARect, ADateTime});
+    it->second.Drawn = true;
+    if (!added)
         return;
     auto unit = std::make_unique<TGanttTimeScaleTimeUnit>();
     unit->TimeScale = this;
     unit->Date = ADateTime;
     unit->Rect = ARect;
+    it->second.Unit = unit.get();
     FGanttTimeScaleUnitList.push_back(std::move(unit));
 }
 
@@ -304,6 +307,35 @@ void TGanttTimeScale::ClearTimeUnits()
         FGanttTimeScaleUnitList.pop_back();
     }
     FUnitKeys.clear();
+}
+
+void TGanttTimeScale::BeginTimeUnitPass()
+{
+    for (auto& entry : FUnitKeys)
+        entry.second.Drawn = false;
+    FInUnitPass = true;
+}
+
+void TGanttTimeScale::EndTimeUnitPass()
+{
+    if (!FInUnitPass)
+        return;
+    FInUnitPass = false;
+    TCustomGanttChart* chart = Owner();
+    for (auto it = FUnitKeys.begin(); it != FUnitKeys.end();) {
+        if (it->second.Drawn) {
+            ++it;
+            continue;
+        }
+        if (chart)
+            chart->DestroyObjCheck(it->second.Unit);
+        it->second.Unit = nullptr;
+        it = FUnitKeys.erase(it);
+    }
+    // Units keep the order in which they were first drawn.
+    std::erase_if(FGanttTimeScaleUnitList, [this](const std::unique_ptr<TGanttTimeScaleTimeUnit>& unit) {
+        return !FUnitKeys.count(UnitKey{unit->Rect, unit->Date});
+    });
 }
 
 void TGanttTimeScale::AddHorzPos(int X)

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -104,9 +105,14 @@ public:
 
     // Drawn units. An equal unit (same rectangle and date) is recorded once.
     void AddTimeUnit(const TRect& ARect, TDateTime ADateTime);
-    // Forgets every recorded unit; the chart drops its references to them first. The painter
-    // calls it at the start of each paint of the band.
+    // Forgets every recorded unit; the chart drops its references to them first.
     void ClearTimeUnits();
+    // A paint records its units between these two calls. A unit drawn again unchanged keeps
+    // its object, so that the chart's hot object survives a repaint; a unit not drawn again
+    // is forgotten as ClearTimeUnits forgets it. So the list always holds the units of the
+    // last paint, however often the axis scrolls.
+    void BeginTimeUnitPass();
+    void EndTimeUnitPass();
     int TimeUnitCount() const { return static_cast<int>(FGanttTimeScaleUnitList.size()); }
     TGanttTimeScaleTimeUnit* TimeUnit(int Index) const { return FGanttTimeScaleUnitList.at(Index).get(); }
 
@@ -151,7 +157,13 @@ private:
     TGanttChartTimeMode FGanttChartViewTimeMode = TGanttChartTimeMode::tmDay;
     TRect FHotTimeScaleUnitRect;
     std::vector<std::unique_ptr<TGanttTimeScaleTimeUnit>> FGanttTimeScaleUnitList;
-    std::unordered_set<UnitKey, UnitKeyHash> FUnitKeys;
+    // Each recorded unit by its key, with whether the running pass drew it.
+    struct TUnitEntry {
+        TGanttTimeScaleTimeUnit* Unit = nullptr;
+        bool Drawn = false;
+    };
+    std::unordered_map<UnitKey, TUnitEntry, UnitKeyHash> FUnitKeys;
+    bool FInUnitPass = false;
 };
 
 class TGanttTimeScales : public TObject {

@@ -5,12 +5,15 @@
 #include <algorithm>
 
 #include "ganttchartview.h"
+#include "ganttdrawer.h"
 #include "gantttimescale.h"
+#include "mathutil.h"
 
 TGanttChart::TGanttChart(QWidget* parent)
     : QWidget(parent),
       FAOAChartView(std::make_unique<TAOAChartView2>(this)),
-      FGanttChartView(std::make_unique<TGanttChartView>(this))
+      FGanttChartView(std::make_unique<TGanttChartView>(this)),
+      FDrawer(std::make_unique<TGanttDrawer>(this))
 {
     // Nothing may paint while the parts are created.
     BlockUpdate();
@@ -29,6 +32,7 @@ TGanttChart::~TGanttChart()
     BeginDestroying();
     // Rows go first, while the views they may ask still exist.
     FreeRows();
+    FDrawer.reset();
 }
 
 int TGanttChart::GetTreeWidth() const
@@ -56,6 +60,11 @@ int TGanttChart::GetHeaderHeight() const
             bands += band->Height();
     }
     return std::max(FHeaderHeight, bands);
+}
+
+bool TGanttChart::AutoCreateAOABars() const
+{
+    return FAOAChartView && FAOAChartView->AutoCreateAOABars();
 }
 
 TGanttChartTimeMode TGanttChart::GanttViewTimeMode() const
@@ -123,15 +132,104 @@ TCanvas* TGanttChart::GetBackCanvas()
 
 void TGanttChart::DrawChart()
 {
-    if (FConstructing || width() <= 0 || height() <= 0)
+    if (FConstructing || FInDrawChart || width() <= 0 || height() <= 0)
         return;
+    struct TPaintingFlag {
+        bool& Flag;
+        explicit TPaintingFlag(bool& AFlag) : Flag(AFlag) { Flag = true; }
+        ~TPaintingFlag() { Flag = false; }
+    } painting(FInDrawChart);
+    ++FDrawedCtr;
     FBackBitmap.SetSize(width(), height());
     TCanvas& canvas = FBackBitmap.Canvas();
     canvas.Brush.Color = FColor;
     canvas.Brush.Style = TBrushStyle::bsSolid;
-    canvas.FillRect(TRect(0, 0, width(), height()));
-    ++FDrawedCtr;
+    const TRect client(0, 0, width(), height());
+    canvas.FillRect(client);
+    FDrawer->Draw(canvas, client, true, true, true, true);
     QWidget::update();
+}
+
+int TGanttChart::TopRowIndex() const
+{
+    return FDrawer->TopRowIndex();
+}
+
+void TGanttChart::SetTopRowIndex(int Value)
+{
+    FDrawer->SetTopRowIndex(Value);
+    Update();
+}
+
+int TGanttChart::AOATopRowIndex() const
+{
+    return FDrawer->AOATopRowIndex();
+}
+
+void TGanttChart::SetAOATopRowIndex(int Value)
+{
+    FDrawer->SetAOATopRowIndex(Value);
+    Update();
+}
+
+int TGanttChart::LeftColumnIndex() const
+{
+    return FDrawer->LeftColumnIndex();
+}
+
+void TGanttChart::SetLeftColumnIndex(int Value)
+{
+    FDrawer->SetLeftColumnIndex(Value);
+    Update();
+}
+
+int TGanttChart::TopPertPos() const
+{
+    return FDrawer->TopPertPos();
+}
+
+void TGanttChart::SetTopPertPos(int Value)
+{
+    FDrawer->SetTopPertPos(Value);
+    Update();
+}
+
+int TGanttChart::LeftPertPos() const
+{
+    return FDrawer->LeftPertPos();
+}
+
+void TGanttChart::SetLeftPertPos(int Value)
+{
+    FDrawer->SetLeftPertPos(Value);
+    Update();
+}
+
+int TGanttChart::TopDcaPos() const
+{
+    return FDrawer->TopDcaPos();
+}
+
+void TGanttChart::SetTopDcaPos(int Value)
+{
+    FDrawer->SetTopDcaPos(Value);
+    Update();
+}
+
+int TGanttChart::LeftDcaPos() const
+{
+    return FDrawer->LeftDcaPos();
+}
+
+void TGanttChart::SetLeftDcaPos(int Value)
+{
+    FDrawer->SetLeftDcaPos(Value);
+    Update();
+}
+
+void TGanttChart::SetSmoothScrollValue(double smv)
+{
+    FDrawer->SMOOTHSCROLLOFFSET = RoundHalfEven(smv);
 }
 
 void TGanttChart::paintEvent(QPaintEvent*)

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "canvas.h"
@@ -13,6 +14,18 @@
 
 class TGanttChartView;
 class TAOAChartView2;
+class TGanttDrawer;
+class TGanttCell;
+class TIndicatorItem;
+
+// Painting events: a handler that sets ADone takes over the drawing of that cell or header.
+using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
+                                                TCanvas& ACanvas, const TRect& ARect, bool& ADone)>;
+using TCustomDrawHeaderEvent =
+    std::function<void(TGanttColumn* Column, TCanvas& ACanvas, const TRect& ARect, bool& ADone)>;
+// AShow False hides that indicator glyph in that row.
+using TIndicatorShowEvent =
+    std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow, TGanttColumn* AColumn, bool& AShow)>;
 
 class TGanttChart : public QWidget, public TCustomGanttChart {
     Q_OBJECT
@@ -27,11 +40,14 @@ public:
     void SetTreeWidth(int Value);
     // The larger of HeaderHeight and the heights of the visible time scales.
     int GetHeaderHeight() const;
+    // Width of the bar between grid and chart area; 0 while the chart has no splitter.
+    int GetSplitterWidth() const { return 0; }
 
     // The time axes of the Gantt and the AOA view.
     TGanttChartView* GanttChartView() const { return FGanttChartView.get(); }
     TAOAChartView2* AOAChartView() const { return FAOAChartView.get(); }
     TGanttChartTimeMode GanttViewTimeMode() const override;
+    bool AutoCreateAOABars() const override;
     // What bars ask of the Gantt view: the x of a date, the fixed scroll range when it is on.
     bool GanttViewXFromDate(TDateTime ADate, int& AX) const override;
     bool GanttViewDateAbs(int AX, TDateTime& ADate) const override;
@@ -48,12 +64,35 @@ public:
     QPointer<QMenu> PopupMenuRow;
     void PopupMenuAt(QMenu* menu, int X, int Y);
 
+    // The paint pipeline.
+    TGanttDrawer* Drawer() const { return FDrawer.get(); }
+    // Scroll positions of the views, kept by the drawer; each setter repaints.
+    int TopRowIndex() const;
+    void SetTopRowIndex(int Value);
+    int AOATopRowIndex() const;
+    void SetAOATopRowIndex(int Value);
+    int LeftColumnIndex() const;
+    void SetLeftColumnIndex(int Value);
+    int TopPertPos() const;
+    void SetTopPertPos(int Value);
+    int LeftPertPos() const;
+    void SetLeftPertPos(int Value);
+    int TopDcaPos() const;
+    void SetTopDcaPos(int Value);
+    int LeftDcaPos() const;
+    void SetLeftDcaPos(int Value);
+    // The time axis of the chart area is shifted left by this many pixels (rounded).
+    void SetSmoothScrollValue(double smv);
+
     // The back buffer of the last paint (tests read it) and its canvas.
     const QImage& BackBuffer() { return FBackBitmap.Image(); }
-    TCanvas* GetBackCanvas();
+    TCanvas* GetBackCanvas() override;
     int DrawedCtr() const { return FDrawedCtr; }
 
     TNotifyEvent OnResize;
+    TCustomDrawCellEvent OnCustomDrawCell;
+    TCustomDrawHeaderEvent OnCustomDrawHeader;
+    TIndicatorShowEvent OnShowIndicatorItem;
 
 protected:
     void DrawChart() override;
@@ -64,7 +103,11 @@ private:
     int FTreeWidth = 300;
     int FDrawedCtr = 0;
     bool FConstructing = true;
+    // A paint is running: a repaint asked for meanwhile (by a cell a painter refreshes, say)
+    // would only paint the same again.
+    bool FInDrawChart = false;
     TBitmap FBackBitmap;
     std::unique_ptr<TAOAChartView2> FAOAChartView;
     std::unique_ptr<TGanttChartView> FGanttChartView;
+    std::unique_ptr<TGanttDrawer> FDrawer;
 };

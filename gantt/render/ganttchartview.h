@@ -148,8 +148,8 @@ public:
     // to even).
     int GetXFromDate2(TDateTime ADateTime) const;
     int GetXFromDate2_DCA(TDateTime ADateTime) const { return GetXFromDate2(ADateTime); }
-    // Never tracked; always 0.
-    TDateTime GetRightMostVisibleDate() const { return 0; }
+    // The start of the last unit that the chart area's paint walked; 0 before a paint.
+    TDateTime GetRightMostVisibleDate() const { return FCurrentRightMistVisibleDate; }
     // The date at AX, the inverse of GetXFromDate2 (StartDate for AX < 0): the unit at AX,
     // interpolated over that unit's span.
     TDateTime GetDate(int AX) const;
@@ -182,6 +182,10 @@ protected:
     TCreateNewBarType FDragNewBarType = TCreateNewBarType::nbTaskBar;
     int FDaySpace = 1;
     bool FSkipMonthCheck = false;
+
+public:
+    // Written by the chart area's paint.
+    TDateTime FCurrentRightMistVisibleDate = 0;
 };
 
 // The time axis of the Gantt chart (the chart's GanttChartView).
@@ -207,7 +211,7 @@ public:
     explicit TAOAChartView2(TCustomGanttChart* AOwner) : TCustomTimeAxisView(AOwner) {}
 
     static TDateTime ClampAOADate(TDateTime X) { return ClampDate(X); }
-    // Stored; nothing reads it.
+    // New planned bars get their AOA activity (the data controller reads it).
     bool AutoCreateAOABars() const { return FAutoCreateAOABars; }
     void SetAutoCreateAOABars(bool Value) { FAutoCreateAOABars = Value; }
 

@@ -495,6 +495,8 @@ TEST(ChartViews, ZoomingShiftsEveryBandAndForgetsTheRecordedUnits)
     for (TCustomTimeAxisView* view : {static_cast<TCustomTimeAxisView*>(chart.GanttChartView()),
                                       static_cast<TCustomTimeAxisView*>(chart.AOAChartView())}) {
         for (const auto& change : changes) {
+            // Without a paint in between: a paint records the units of the new axis.
+            TChartBlockUpdateGuard noPaint(&chart);
             band->AddTimeUnit(TRect(0, 0, 25, 20), 45000);
             chart.FHottracked = band->TimeUnit(0);
             change(view);

@@ -1,0 +1,111 @@
+// One full-HD frame of the chart control for projects of 1,000, 10,000 and 100,000 rows: grid,
+// header, time scales and chart area with calendar shading. Painting touches only what is
+// visible, so the frame costs the same whatever the project's size.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <map>
+#include <memory>
+
+#include "ganttbasebars.h"
+#include "ganttcalendar.h"
+#include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttchartview.h"
+#include "ganttcolumns.h"
+#include "ganttdatelines.h"
+#include "ganttdrawer.h"
+#include "ganttrows.h"
+#include "gantttimescale.h"
+
+namespace {
+
+// A flat project: five columns, every row with its texts and two task bars, Saturday and
+// Sunday not worked, a week band over a day band and a date line.
+std::unique_ptr<TGanttChart> MakeProject(int ARows)
+{
+    auto chart = std::make_unique<TGanttChart>();
+    TChartBlockUpdateGuard noPaint(chart.get());
+    chart->resize(1920, 1080);
+    chart->SetTreeWidth(640);
+    const TGanttColumnEditorType kinds[] = {TGanttColumnEditorType::etTaskName, TGanttColumnEditorType::etSingleLineText,
+                                            TGanttColumnEditorType::etSingleLineText,
+                                            TGanttColumnEditorType::etSingleLineText,
+                                            TGanttColumnEditorType::etMultiLineText};
+    for (TGanttColumnEditorType kind : kinds)
+        chart->Columns()->Add(kind)->SetWidth(120);
+
+    const TDateTime start = EncodeDate(2025, 1, 6);
+    for (int i = 0; i < ARows; ++i) {
+        chart->Rows().push_back(std::make_unique<TGanttRow>(chart.get()));
+        TGanttRow* row = chart->Rows().back().get();
+        row->FAbsoluteIndex = i;
+        row->FVisibleIndex = i;
+        row->FContinuousNumber = QString::number(i + 1);
+        row->Cells(0)->SetText(QStringLiteral("Task number %1 of the project").arg(i + 1));
+        row->Cells(1)->SetText(QStringLiteral("%1 Tage").arg(i % 9 + 1));
+        row->Cells(2)->SetText(QStringLiteral("06.01.2025"));
+        row->Cells(3)->SetText(QStringLiteral("17.01.2025"));
+        row->Cells(4)->SetText(QStringLiteral("A note that wraps over two lines of the cell"));
+        const TDateTime first = start + i % 200;
+        row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first, first + 3));
+        row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first + 5, first + 9));
+        chart->AbsoluteRows().push_back(row);
+        chart->VisibleRows().push_back(row);
+    }
+
+    TWeekException* weekend = chart->BaseCalendar()->Add(QStringLiteral("Weekend"))->AddWeekException();
+    weekend->DeclareDayOfTheWeek(QStringLiteral("Weekend"), 6, 7, false);
+    chart->GanttChartView()->SetStartDate(start);
+    chart->TimeScales()->Items(0)->SetTimeMode(TGanttChartTimeMode::tmDay);
+    chart->TimeScales()->Add()->SetTimeMode(TGanttChartTimeMode::tmWeek);
+    chart->DateLines()->Add()->SetDate(start + 10);
+    return chart;
+}
+
+TGanttChart& Project(int ARows)
+{
+    static std::map<int, std::unique_ptr<TGanttChart>> projects;
+    auto& chart = projects[ARows];
+    if (!chart)
+        chart = MakeProject(ARows);
+    return *chart;
+}
+
+// Argument: rows. The first frame resets every row's rectangles once; the timed frames are
+// the repaints that hot tracking and scrolling cause.
+void BM_PaintFrame(benchmark::State& state)
+{
+    TGanttChart& chart = Project(static_cast<int>(state.range(0)));
+    chart.SetTopRowIndex(0);
+    chart.Repaint();
+    for (auto _ : state)
+        chart.Repaint();
+    state.counters["rows"] = static_cast<double>(chart.VisibleRowCount());
+}
+BENCHMARK(BM_PaintFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same with the grid scrolled to the middle of the project, a row further on each frame.
+void BM_PaintFrameScrolling(benchmark::State& state)
+{
+    TGanttChart& chart = Project(static_cast<int>(state.range(0)));
+    int top = chart.VisibleRowCount() / 2;
+    chart.SetTopRowIndex(top);
+    for (auto _ : state)
+        chart.SetTopRowIndex(++top);
+}
+BENCHMARK(BM_PaintFrameScrolling)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// Widgets need an application; fonts and widgets run on the offscreen platform.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

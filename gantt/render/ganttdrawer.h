@@ -1,0 +1,400 @@
+#pragma once
+
+// The paint pipeline of a chart. One TGanttDrawer per chart paints the whole control onto a
+// canvas in a fixed order of areas (grid, column header, then the Gantt chart area with its
+// time scale or a network view, then the overlays), for the screen (the chart's back buffer)
+// and for printed pages alike. It owns one painter per area, keeps the stack of clip
+// rectangles that every painter pushes and pops, holds the scroll positions of the views and
+// offers the text helpers the painters share.
+//
+// "Tree" is the grid (rows and cells), "table" the Gantt chart area right of the splitter.
+// Every paint records where rows, cells, header cells and time-scale units landed, in
+// control coordinates; hit testing reads these rectangles of the last paint.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "canvas.h"
+#include "colors.h"
+#include "ganttconsts.h"
+#include "geometry.h"
+
+class TGanttChart;
+class TGanttDrawer;
+class TGanttRow;
+class TGanttCell;
+class TGanttColumn;
+class TGanttTimeScale;
+class TIndicatorItem;
+class TIndicatorEditorProperties;
+class TBaseGanttCalendar;
+class TBaseDateException;
+class TNetworkPainter;
+class TNetworkViewDrawer;
+class TNetworkHeaderDrawer;
+class TNetworkTimeScaleDrawer;
+class TDraftPertBarPainter;
+class TDraftDcaBarPainter;
+class TDraftDcaCircleNodePainter;
+
+// A plain colour value (not black, not a system colour): selected cells and rows are
+// darkened only then.
+inline bool IsPositiveRGB(TColor AColor)
+{
+    return AColor > 0 && AColor <= 0xFFFFFF;
+}
+
+// The grid: one band per row with the indicator column (row number, collapse box) and the
+// cells of the visible columns.
+class TTreeDrawer {
+public:
+    TTreeDrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer) : FOwner(AOwner), FGanttDrawer(ADrawer) {}
+
+    void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting);
+    // OptionsView.NoDataToDisplay centred in the grid.
+    void DrawNoDataText(TCanvas& ACanvas, const TRect& ARect);
+    // The vertical spans (FSelectorY1, FSelectorY2) of the rows of the visible-row list
+    // that the grid lays out: from AFirstRow, which starts at the header height, while the
+    // rows start above ALimit. Folded and hidden rows have no height. Rows further away are
+    // not visited; TGanttDrawer::GetRowSelectorSpan gives their spans.
+    void UpdateRowSelectorSpans(int AFirstRow, int ALimit = INT_MAX);
+    // The automatic state of an indicator item in a row (a go-to-bar item is active when the
+    // row has a task, progress or milestone bar, and so on).
+    static void GetIndicatorAutoState(bool& AActive, const TIndicatorItem* AItem, const TGanttRow* ARow);
+
+private:
+    void DrawRows(const TRect& ARect, TCanvas& ACanvas, bool APrinting, int AFirstRow);
+    void DrawRow(TGanttRow* ARow, int ATop, int ABottom, const TRect& ARect, TCanvas& ACanvas, bool APrinting,
+                 bool AFirstShown, bool ALastRow);
+    void DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttColumn* AColumn, int AColumnIndex,
+                             TIndicatorEditorProperties* AEditor, const TRect& ACell, TCellVerticalAlign AVertAlign,
+                             bool APrinting);
+    void DrawIndicatorColumn(TCanvas& ACanvas, TGanttRow* ARow, int ATop, int ABottom, const TRect& ARect,
+                             bool APrinting);
+
+    TGanttChart* FOwner;
+    TGanttDrawer* FGanttDrawer;
+};
+
+// The column header above the grid: the indicator column's caption and one caption cell per
+// visible column with its sort and filter mark and drop-down triangle.
+class THeaderDrawer {
+public:
+    THeaderDrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer) : FOwner(AOwner), FGanttDrawer(ADrawer) {}
+
+    // The flag is not read: the drawer's own printing state decides.
+    void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting);
+
+private:
+    TGanttChart* FOwner;
+    TGanttDrawer* FGanttDrawer;
+};
+
+// One rectangle of non-working or exception time collected while the time axis is walked.
+struct TExceptionDrawInfoElement {
+    TRect ARect{-1, -1, -1, -1};
+    TColor AColor = 0;
+    QString ACaption;
+    bool Drawn = false;                         // its caption was written in a unit column
+    TBaseDateException* AEx_weakref = nullptr;  // not owned
+    bool RowEx = false;                         // from a row calendar
+};
+
+// The Gantt chart area: row bands, shading of calendar exceptions, grid lines, rotated
+// exception captions and date lines. Bars, links and what is drawn over them follow in the
+// same paint, after the date lines.
+class TTableDrawer {
+public:
+    TTableDrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer) : FOwner(AOwner), FGanttDrawer(ADrawer) {}
+
+    void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting);
+
+    // Collects the exception rectangles of one time unit (from AUnitStart to AUnitEnd,
+    // starting at x AUnitLeft) of the calendar in the band ATop .. ABottom.
+    void DrawCalendarExceptions(TBaseGanttCalendar* ACalendar, bool ABaseCalendar, TDateTime AUnitEnd,
+                                TDateTime AUnitStart, int ABottom, int ATop, int AUnitLeft);
+    // Records a rectangle, or widens the last one when it continues it seamlessly.
+    void AddExceptionDrawInfo(const TRect& ARect, TColor AColor, bool ARowCalendar, TBaseDateException* AException,
+                              const QString& ACaption);
+    void InitExceptionDrawInfo();
+    void InitVertLinePos();
+    // The date lines across the area.
+    void DrawDateLines(TCanvas& ACanvas, const TRect& ARect, int AOffset);
+
+    // What the last paint collected.
+    int ExcPtr() const { return static_cast<int>(ExceptionsDrawInfo.size()) - 1; }
+    int VertPtr() const { return static_cast<int>(VertLinePos.size()) - 1; }
+    std::vector<TExceptionDrawInfoElement> ExceptionsDrawInfo;
+    std::vector<int> VertLinePos;
+
+private:
+    // Walks the view's units from its start date across the area, collecting the exceptions
+    // of the calendar in the band; ARecordUnits records the unit lines.
+    void WalkTimeAxis(const TRect& ARect, int AOffset, int ALimit, TBaseGanttCalendar* ACalendar, bool ABaseCalendar,
+                      int ATop, int ABottom, bool ARecordUnits);
+    void FillExceptions(TCanvas& ACanvas, bool ARowExceptions, size_t AFrom);
+    void DrawExceptionCaptions(TCanvas& ACanvas);
+    TColor RowBandColor(const TGanttRow* ARow, bool APrinting) const;
+    // The earliest start or latest end among the picked bars (FSelectedDR) of the visible
+    // rows; 0 when none is picked.
+    TDateTime SelectedBarsDate(TGanttDateLineType AType) const;
+
+    TGanttChart* FOwner;
+    TGanttDrawer* FGanttDrawer;
+};
+
+// The time-scale bands of the Gantt view, with a label per unit.
+class TTimeScaleDrawer {
+public:
+    TTimeScaleDrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer) : FOwner(AOwner), FGanttDrawer(ADrawer) {}
+
+    // AMirrored: the copy below the rows, band 0 on top.
+    void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting, bool AMirrored);
+
+private:
+    struct TUnitElement {
+        int Left = 0;
+        int Right = 0;
+        QString Text;
+    };
+    // One band from ABottom up to ATop; returns the number of units walked.
+    int DrawBand(TGanttTimeScale* ABand, TGanttTimeScale* ABelow, int ABelowBottom, const TRect& ARect, int ATop,
+                 int ABottom, TCanvas& ACanvas, bool APrinting);
+
+    TGanttChart* FOwner;
+    TGanttDrawer* FGanttDrawer;
+    std::vector<TUnitElement> FElements;
+};
+
+// The rectangles of the areas of one paint, in canvas coordinates.
+struct TDrawAreas {
+    TRect Client;     // the client rectangle, inset by the page border when printing
+    TRect Header;     // H0: the column header
+    TRect Grid;       // G: the rows of the grid
+    TRect Splitter;   // S
+    TRect Chart;      // C: the Gantt chart area (or the network view)
+    TRect TimeScale;  // T: above the chart area
+    TRect Network;    // N: C less the room of a vertical scroll bar
+    TRect Frame;      // F: where selection frames may be drawn
+    bool ChartHasRoom = true;  // C is not narrower than nothing
+};
+
+class TGanttDrawer {
+public:
+    // The bottom entry of the clip stack: no clipping.
+    static constexpr TRect NoClipRect{-1, -1, -1, -1};
+
+    explicit TGanttDrawer(TGanttChart* AOwner);
+    ~TGanttDrawer();
+    TGanttDrawer(const TGanttDrawer&) = delete;
+    TGanttDrawer& operator=(const TGanttDrawer&) = delete;
+
+    TGanttChart* Owner() const { return FOwner; }
+
+    // --- Painting ----------------------------------------------------------------------
+    // Paints the control. The chart passes its client rectangle and all flags set; the
+    // print preview passes the page's chart rectangle, ADrawTree = ADrawHeader = its "print
+    // table" flag and ADrawTable = its "print graph" flag.
+    void Draw(TCanvas& ACanvas, const TRect& AClientRect, bool ADrawTree, bool ADrawHeader, bool ADrawTable,
+              bool ADrawSplitter);
+    void Draw(TCanvas& ACanvas, const TRect& AClientRect) { Draw(ACanvas, AClientRect, true, true, true, true); }
+    // The areas Draw would use, from the chart's present geometry.
+    TDrawAreas GetAreas(const TRect& AClientRect, bool ADrawTree, bool ADrawHeader, bool ADrawTable) const;
+
+    // --- Clip stack ----------------------------------------------------------------------
+    // Pushes the rectangle (narrowed to the present clip) and selects it into the canvas;
+    // returns the previous top. The sentinel NoClipRect is pushed without changing the clip.
+    TRect SetClipRect(const TRect& Rect, TCanvas& ACanvas);
+    // Pops the top and selects the new top (no clipping at the sentinel); returns it. The
+    // sentinel itself is never popped.
+    TRect ResetClipRect(TCanvas& ACanvas);
+    // The top of the stack; NoClipRect means no clipping.
+    TRect GetClipRect() const { return FClipRectStack.back(); }
+    int ClipStackDepth() const { return static_cast<int>(FClipRectStack.size()); }
+
+    // --- Text and graphics helpers -----------------------------------------------------------
+    // A block of lines with the "@@" inline codes, aligned in the rectangle within the cell
+    // margins; AClip clips to the rectangle.
+    void DrawTextLines(TCanvas& ACanvas, const TRect& ARect, TCellHorzAlign AHorzAlign, TCellVerticalAlign AVertAlign,
+                       const QStringList& ALines, bool AClip);
+    void DrawAlignedText(TCanvas& ACanvas, const TRect& ARect, const QString& AText, TCellVerticalAlign AVertAlign,
+                         TCellHorzAlign AHorzAlign);
+    void DrawAlignedGraphic(TCanvas& ACanvas, const TRect& ARect, const QImage& AGraphic,
+                            TCellVerticalAlign AVertAlign, TCellHorzAlign AHorzAlign);
+    // The picture of the cell's text in the column's image list, then the text beside it;
+    // without a usable image list the text takes the whole cell.
+    void DrawImageComboCell(TCanvas& ACanvas, const TRect& ARect, TGanttColumn* AColumn, TGanttCell* ACell,
+                            TCellVerticalAlign AVertAlign, TCellHorzAlign AHorzAlign);
+    // Sets the canvas font to the largest cell height from AStartHeight down to 2 at which
+    // the sample is narrower than AMaxTextWidth and "A" lower than AMaxCharHeight.
+    void FitFontHeight(TCanvas& ACanvas, const QString& AText, int AStartHeight, int AMaxCharHeight,
+                       int AMaxTextWidth);
+
+    // --- Interaction helpers -----------------------------------------------------------------
+    // The drop marker of a row drag under the row that is the drop target.
+    void DrawRowDragMarker(TCanvas& ACanvas, bool AInGrid);
+
+    // The grid point of the PERT (DCA) view a dragged node snaps to: each coordinate becomes
+    // the largest multiple of the view's spacing, within its drawing size, that is smaller
+    // than the point's; a coordinate up to one spacing, the view's grid off, or a spacing
+    // that is not positive leave the point as it is.
+    TPoint Get_PertSnapPointAt(const TPoint& APoint) const;
+    TPoint Get_DcaSnapPointAt(const TPoint& APoint) const;
+    // Grow the drawing size of the PERT or DCA view by AStep pixels when the view expands
+    // itself, and repaint.
+    void ExpandPertWidth(int AStep);
+    void ExpandPertHeight(int AStep);
+    void ExpandDcaWidth(int AStep);
+    void ExpandDcaHeight(int AStep);
+
+    // --- Scroll positions --------------------------------------------------------------------
+    int LeftColumnIndex() const { return FLeftColumnIndex; }
+    // Within 0 .. the last column.
+    void SetLeftColumnIndex(int Value);
+    int TopRowIndex() const { return FTopRowIndex; }
+    // Within 0 .. the last visible row.
+    void SetTopRowIndex(int Value);
+    int AOATopRowIndex() const { return FAOATopRowIndex; }
+    void SetAOATopRowIndex(int Value);
+    int TopPertPos() const { return FTopPertPos; }
+    void SetTopPertPos(int Value) { FTopPertPos = Value; }
+    int LeftPertPos() const { return FLeftPertPos; }
+    void SetLeftPertPos(int Value) { FLeftPertPos = Value; }
+    int TopDcaPos() const { return FTopDcaPos; }
+    void SetTopDcaPos(int Value) { FTopDcaPos = Value; }
+    int LeftDcaPos() const { return FLeftDcaPos; }
+    void SetLeftDcaPos(int Value) { FLeftDcaPos = Value; }
+    int TopDca_CircleNodePos() const { return FTopDca_CircleNodePos; }
+    void SetTopDca_CircleNodePos(int Value) { FTopDca_CircleNodePos = Value; }
+    int LeftDca_CircleNodePos() const { return FLeftDca_CircleNodePos; }
+    void SetLeftDca_CircleNodePos(int Value) { FLeftDca_CircleNodePos = Value; }
+
+    // --- Per-paint bookkeeping -------------------------------------------------------------
+    // Marks every row, cell and collapse box that the last paint recorded as not drawn
+    // ((-1, -1, -1, -1)), so that hit testing finds only what this paint draws. Only the
+    // rows of the last paint are visited, unless the row list changed since.
+    void ResetDrawnRects();
+    // A painter recorded rectangles on the row in this paint.
+    void NoteRowDrawn(TGanttRow* ARow);
+    // The vertical span that a row of the visible-row list has in the last paint's layout,
+    // the first shown row starting at the header height: the row's FSelectorY1/FSelectorY2
+    // for the rows the grid laid out, computed for the others. A row more than a grid's
+    // height above or below those gets an empty span beyond that distance, which is all
+    // that frames across the screen need. (-1, -1) outside the list.
+    void GetRowSelectorSpan(int AVisibleIndex, int& AY1, int& AY2) const;
+
+    // --- Measuring helpers of best fit -------------------------------------------------------
+    int GetCellTextHeight(TCanvas& ACanvas, const TRect& ACellRect, const TGanttCell* ACell);
+    int GetCellTextWidth(TCanvas& ACanvas, const TGanttCell* ACell, const QString& AText);
+    int GetRowNumberHeight(TCanvas& ACanvas, const TGanttRow* ARow);
+    int GetBoldTextWidth(TCanvas& ACanvas, const TFont* AFont, const QString& AText);
+    int GetColumnCaptionWidth(TCanvas& ACanvas, const TGanttColumn* AColumn);
+
+    // --- Painters ----------------------------------------------------------------------------
+    TTreeDrawer* TreeDrawer() const { return FTreeDrawer.get(); }
+    TTableDrawer* TableDrawer() const { return FTableDrawer.get(); }
+    THeaderDrawer* HeaderDrawer() const { return FHeaderDrawer.get(); }
+    TTimeScaleDrawer* TimeScaleDrawer() const { return FTimeScaleDrawer.get(); }
+    // The network painters that were registered when the drawer was created; nil otherwise.
+    TNetworkViewDrawer* PertDrawer() const { return FPertDrawer.get(); }
+    TNetworkViewDrawer* DcaDrawer() const { return FDcaDrawer.get(); }
+    TNetworkViewDrawer* AOADrawer() const { return FAOADrawer.get(); }
+    TNetworkHeaderDrawer* PertHeaderDrawer() const { return FPertHeaderDrawer.get(); }
+    TNetworkHeaderDrawer* DcaHeaderDrawer() const { return FDcaHeaderDrawer.get(); }
+    TNetworkTimeScaleDrawer* AOATimeScaleDrawer() const { return FAOATimeScaleDrawer.get(); }
+    TDraftPertBarPainter* DraftPertBarDrawer() const { return FDraftPertBarDrawer.get(); }
+    TDraftDcaBarPainter* DraftDcaBarDrawer() const { return FDraftDcaBarDrawer.get(); }
+    TDraftDcaCircleNodePainter* DraftDca_CircleNodeBarDrawer() const { return FDraftDca_CircleNodeBarDrawer.get(); }
+
+    // The areas of the last Draw.
+    const TDrawAreas& LastAreas() const { return FAreas; }
+    // The tree was drawn in the running (or last) Draw.
+    bool DrawingTree() const { return FDrawTree; }
+
+    // --- State the print preview sets ----------------------------------------------------------
+    // Pixels by which the time axis of the chart area is shifted left while it scrolls
+    // smoothly; the chart's SetSmoothScrollValue writes it.
+    int SMOOTHSCROLLOFFSET = 0;
+    bool FPrinting = false;
+    int FPrintBorderWidth = 0;
+    TColor FPrintBorderColor = 0;
+    bool FPrintConnections = true;
+    bool FPrintFixedLabel = true;
+    // The reused line buffer of cell texts.
+    QStringList FLinesHelper;
+
+private:
+    void DrawPrintBorder(TCanvas& ACanvas, const TRect& ARect);
+    void DrawGanttArea(TCanvas& ACanvas, const TDrawAreas& AAreas, const TRect& AClient);
+    void DrawAOAArea(TCanvas& ACanvas, const TDrawAreas& AAreas, const TRect& AClient);
+    // The bottom of the rows shown from AFirstRow on, below ATop; stops counting at ALimit.
+    int RowsBottom(int AFirstRow, int ATop, int ALimit) const;
+
+    TGanttChart* FOwner;
+    std::vector<TRect> FClipRectStack;
+    std::unique_ptr<TTreeDrawer> FTreeDrawer;
+    std::unique_ptr<TTableDrawer> FTableDrawer;
+    std::unique_ptr<THeaderDrawer> FHeaderDrawer;
+    std::unique_ptr<TTimeScaleDrawer> FTimeScaleDrawer;
+    std::unique_ptr<TNetworkPainter> FDCATimeScaleDrawer;
+    std::unique_ptr<TNetworkTimeScaleDrawer> FAOATimeScaleDrawer;
+    std::unique_ptr<TDraftPertBarPainter> FDraftPertBarDrawer;
+    std::unique_ptr<TDraftDcaBarPainter> FDraftDcaBarDrawer;
+    std::unique_ptr<TDraftDcaCircleNodePainter> FDraftDca_CircleNodeBarDrawer;
+    std::unique_ptr<TNetworkViewDrawer> FPertDrawer;
+    std::unique_ptr<TNetworkViewDrawer> FDcaDrawer;
+    std::unique_ptr<TNetworkViewDrawer> FAOADrawer;
+    std::unique_ptr<TNetworkHeaderDrawer> FPertHeaderDrawer;
+    std::unique_ptr<TNetworkHeaderDrawer> FDcaHeaderDrawer;
+
+    int FLeftColumnIndex = 0;
+    int FTopRowIndex = 0;
+    int FAOATopRowIndex = 0;
+    int FTopPertPos = 0;
+    int FLeftPertPos = 0;
+    int FTopDcaPos = 0;
+    int FLeftDcaPos = 0;
+    int FTopDca_CircleNodePos = 0;
+    int FLeftDca_CircleNodePos = 0;
+
+    TDrawAreas FAreas;
+    bool FDrawTree = true;
+    // The rows on which the last paint recorded rectangles, with their places in the
+    // flattened row list then, and that list's length.
+    struct TDrawnRow {
+        TGanttRow* Row;
+        int AbsoluteIndex;
+    };
+    std::vector<TDrawnRow> FDrawnRows;
+    int FDrawnRowCount = -1;
+    // The rows [FSpanFirst, FSpanEnd) of the visible-row list have their spans recorded: the
+    // first starts at FSpanTop, the one after the last at FSpanEndY; FSpanReach is the
+    // distance beyond them that GetRowSelectorSpan measures exactly.
+    friend class TTreeDrawer;
+    int FSpanFirst = 0;
+    int FSpanEnd = 0;
+    int FSpanTop = 0;
+    int FSpanEndY = 0;
+    int FSpanReach = 0;
+};
+
+// A clip rectangle of the drawer's stack for the lifetime of the object: SetClipRect when it
+// is made, ResetClipRect when it goes, also when painting throws.
+class TDrawerClip {
+public:
+    TDrawerClip(TGanttDrawer& ADrawer, const TRect& ARect, TCanvas& ACanvas) : FDrawer(ADrawer), FCanvas(ACanvas)
+    {
+        FDrawer.SetClipRect(ARect, FCanvas);
+    }
+    ~TDrawerClip() { FDrawer.ResetClipRect(FCanvas); }
+    TDrawerClip(const TDrawerClip&) = delete;
+    TDrawerClip& operator=(const TDrawerClip&) = delete;
+
+private:
+    TGanttDrawer& FDrawer;
+    TCanvas& FCanvas;
+};

@@ -1,0 +1,396 @@
+// The chart-area painter: row bands, calendar shading, grid lines, exception captions and
+// date lines of the Gantt view.
+
+#include <algorithm>
+#include <climits>
+
+#include "ganttbasebars.h"
+#include "ganttcalendar.h"
+#include "ganttcalendars.h"
+#include "ganttchart.h"
+#include "ganttchartview.h"
+#include "ganttconsts.h"
+#include "ganttdatelines.h"
+#include "ganttdatetext.h"
+#include "ganttdrawer.h"
+#include "ganttdrawutils.h"
+#include "ganttoptions.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "mathutil.h"
+
+namespace {
+
+using tm_ = TGanttChartTimeMode;
+
+int ClipBottom(const TRect& AClip)
+{
+    return AClip == TGanttDrawer::NoClipRect ? INT_MAX : AClip.Bottom;
+}
+
+int ClipRight(const TRect& AClip)
+{
+    return AClip == TGanttDrawer::NoClipRect ? INT_MAX : AClip.Right;
+}
+
+void HorizontalLine(TCanvas& ACanvas, const TRect& AArea, int AY)
+{
+    ACanvas.MoveTo(AArea.Left, AY);
+    ACanvas.LineTo(AArea.Right, AY);
+}
+
+} // namespace
+
+TColor TTableDrawer::RowBandColor(const TGanttRow* ARow, bool APrinting) const
+{
+    const TColor color = ARow->Color();
+    if (!APrinting && IsPositiveRGB(color) && FOwner->Selection()->SelectedPartial(ARow))
+        return ColorAdjustLuma(color, -20);
+    return color;
+}
+
+void TTableDrawer::InitExceptionDrawInfo()
+{
+    ExceptionsDrawInfo.clear();
+    ExceptionsDrawInfo.reserve(100);
+}
+
+void TTableDrawer::InitVertLinePos()
+{
+    VertLinePos.clear();
+    VertLinePos.reserve(300);
+}
+
+void TTableDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
+{
+    const TRect& a = ARect;
+    TGanttChartView* view = FOwner->GanttChartView();
+    const TGanttOptionsView* options = FOwner->OptionsView();
+    const int off = FGanttDrawer->SMOOTHSCROLLOFFSET;
+    const TRect clip = FGanttDrawer->GetClipRect();
+
+    ACanvas.Pen.Color = options->GridLineColor();
+    ACanvas.Pen.Width = 1;
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+    ACanvas.Brush.Color = FOwner->Color();
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    ACanvas.FillRect(a);
+    InitExceptionDrawInfo();
+    InitVertLinePos();
+
+    // Row bands.
+    struct TBand {
+        TGanttRow* Row;
+        int Top;
+        int Bottom;
+    };
+    std::vector<TBand> bands;
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    int y = a.Top;
+    for (size_t i = static_cast<size_t>(std::max(FGanttDrawer->TopRowIndex(), 0)); i < rows.size() && y < a.Bottom;
+         ++i) {
+        TGanttRow* row = rows[i];
+        if (!row->FVisible || row->FFolded)
+            continue;
+        const TRect band(a.Left, y, a.Right, y + row->FHeight);
+        row->FDrawedRectTable = band;
+        FGanttDrawer->NoteRowDrawn(row);
+        ACanvas.Brush.Color = RowBandColor(row, APrinting);
+        ACanvas.FillRect(band);
+        bands.push_back({row, band.Top, band.Bottom});
+        y = band.Bottom;
+    }
+
+    // Shading of the base calendar over the whole area, then of the rows' own calendars;
+    // rectangles are collected first and each merged run filled once.
+    const int limit = std::min(a.Right, ClipRight(clip));
+    WalkTimeAxis(a, off, limit, FOwner->BaseCalendar(), true, a.Top, a.Bottom, true);
+    FillExceptions(ACanvas, false, 0);
+    const size_t rowExceptions = ExceptionsDrawInfo.size();
+    for (const TBand& band : bands) {
+        TGanttRowCalendar* calendar = band.Row->RowCalendar();
+        if (!calendar)
+            continue;
+        // A calendar of its own that ignores the base calendar wipes the base shading.
+        if (!calendar->UseBaseCalendar()) {
+            ACanvas.Brush.Color = RowBandColor(band.Row, APrinting);
+            ACanvas.Brush.Style = TBrushStyle::bsSolid;
+            ACanvas.FillRect(TRect(a.Left, band.Top, a.Right, band.Bottom));
+        }
+        WalkTimeAxis(a, off, limit, calendar, false, band.Top, band.Bottom, false);
+    }
+    FillExceptions(ACanvas, true, rowExceptions);
+
+    // Unit lines, then the row lines.
+    ACanvas.Pen.Color = options->GridLineColor();
+    if (options->ShowVerticalGridLines)
+        for (int x : VertLinePos) {
+            ACanvas.MoveTo(x, a.Top);
+            ACanvas.LineTo(x, a.Bottom);
+        }
+    const TProgressBarView* progress = view->ProgressBarView();
+    const int clipBottom = ClipBottom(clip);
+    y = a.Top;
+    bool first = true;
+    for (const TBand& band : bands) {
+        if (!(band.Top < a.Bottom && band.Top < clipBottom))
+            break;
+        ACanvas.Pen.Color = first ? options->GridLineBorderColor() : options->GridLineColor();
+        HorizontalLine(ACanvas, a, band.Top);
+        if (progress->ShowProgressBars() && progress->ShowGridProgressSplitLine()) {
+            int top = band.Top;
+            int bottom = band.Bottom;
+            const int split = progress->GetSplitLinePos(top, bottom);
+            ACanvas.Pen.Color = options->GridProgressSplitLineColor;
+            HorizontalLine(ACanvas, a, split);
+        }
+        y = band.Bottom;
+        first = false;
+    }
+    ACanvas.Pen.Color = options->GridLineBorderColor();
+    HorizontalLine(ACanvas, a, y);
+
+    DrawExceptionCaptions(ACanvas);
+
+    // The bar layout comes before the date lines.
+    if (!APrinting)
+        DrawDateLines(ACanvas, a, off);
+    // Then the bars, the drop marker of a row drag, the links, the link being drawn, the
+    // drag copies, the ghost bars, the bar buttons and the range selector.
+    FGanttDrawer->DrawRowDragMarker(ACanvas, false);
+}
+
+void TTableDrawer::WalkTimeAxis(const TRect& ARect, int AOffset, int ALimit, TBaseGanttCalendar* ACalendar,
+                                bool ABaseCalendar, int ATop, int ABottom, bool ARecordUnits)
+{
+    TGanttChartView* view = FOwner->GanttChartView();
+    TDateTime d = view->StartDate();
+    int x = ARect.Left - AOffset;
+    TGetXFromDateResultState state = TGetXFromDateResultState::rsValid;
+    if (ARecordUnits)
+        view->FCurrentRightMistVisibleDate = d;
+    while (x < ALimit && state == TGetXFromDateResultState::rsValid) {
+        d = TruncToHour(d);
+        const int ux = x;
+        const TDateTime ud = d;
+        if (ARecordUnits)
+            view->FCurrentRightMistVisibleDate = d;
+        d = view->GetNextTime(d, view->TimeMode());
+        x = view->GetXFromDate(d, state, ARect.Width(), 0) + ARect.Left - AOffset;
+        if (ACalendar)
+            DrawCalendarExceptions(ACalendar, ABaseCalendar, d, ud, ABottom, ATop, ux);
+        if (ARecordUnits)
+            VertLinePos.push_back(ux);
+        // At the end of the date range the dates and x stop growing.
+        if (x <= ux || !(d > ud) || d >= TCustomTimeAxisView::MaxDate)
+            break;
+    }
+}
+
+void TTableDrawer::DrawCalendarExceptions(TBaseGanttCalendar* ACalendar, bool ABaseCalendar, TDateTime AUnitEnd,
+                                          TDateTime AUnitStart, int ABottom, int ATop, int AUnitLeft)
+{
+    const TGanttChartView* view = FOwner->GanttChartView();
+    const double span = AUnitEnd - AUnitStart;
+    if (!(span > 0))
+        return;
+    const int width = view->GanttCellWidth();
+    const auto xOf = [&](TDateTime ADate) {
+        return AUnitLeft + RoundHalfEven((ADate - AUnitStart) / span * width);
+    };
+    const auto record = [&](TBaseDateException* AException, TDateTime AFrom, TDateTime ATo) {
+        AddExceptionDrawInfo(TRect(xOf(AFrom), ATop, xOf(ATo), ABottom), AException->Color(), !ABaseCalendar,
+                             AException, AException->GetCaption(AFrom));
+    };
+
+    switch (view->TimeMode()) {
+    case tm_::tmHour: {
+        const TDateTime h = TruncToHour(AUnitStart);
+        TBaseDateException* exception = ACalendar->GetException(static_cast<int>(DateOf(h)), HourOf(h));
+        if (exception && exception->Visible())
+            record(exception, h, h + OneHour);
+        break;
+    }
+    case tm_::tmDay:
+    case tm_::tmWeek:
+    case tm_::tmMonth:
+        for (int n = static_cast<int>(DateOf(AUnitStart)); n < AUnitEnd; ++n) {
+            if (!ACalendar->DayHasException(n))
+                continue;
+            for (int hour = 0; hour < 24; ++hour) {
+                TBaseDateException* exception = ACalendar->GetException(n, hour);
+                if (!exception || !exception->Visible())
+                    continue;
+                // Slices of 1/23 day overlap their neighbours by a pixel, so that a run of
+                // hours merges into one rectangle.
+                const TDateTime s = n + hour / 24.0;
+                record(exception, s, s + 1.0 / 23.0);
+            }
+        }
+        break;
+    case tm_::tmQuarter:
+    case tm_::tmYear:
+        break;  // no shading at these scales
+    }
+}
+
+void TTableDrawer::AddExceptionDrawInfo(const TRect& ARect, TColor AColor, bool ARowCalendar,
+                                        TBaseDateException* AException, const QString& ACaption)
+{
+    if (!ExceptionsDrawInfo.empty()) {
+        TExceptionDrawInfoElement& last = ExceptionsDrawInfo.back();
+        if (last.ARect.Right >= ARect.Left && last.AColor == AColor && last.ACaption == ACaption &&
+            last.RowEx == ARowCalendar && last.ARect.Top == ARect.Top && last.ARect.Bottom == ARect.Bottom) {
+            last.ARect.Right = ARect.Right;
+            return;
+        }
+    }
+    TExceptionDrawInfoElement element;
+    element.ARect = ARect;
+    element.AColor = AColor;
+    element.ACaption = ACaption;
+    element.AEx_weakref = AException;
+    element.RowEx = ARowCalendar;
+    ExceptionsDrawInfo.push_back(std::move(element));
+}
+
+void TTableDrawer::FillExceptions(TCanvas& ACanvas, bool ARowExceptions, size_t AFrom)
+{
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    for (size_t i = AFrom; i < ExceptionsDrawInfo.size(); ++i) {
+        const TExceptionDrawInfoElement& element = ExceptionsDrawInfo[i];
+        if (element.RowEx != ARowExceptions)
+            continue;
+        ACanvas.Brush.Color = element.AColor;
+        ACanvas.FillRect(element.ARect);
+    }
+}
+
+void TTableDrawer::DrawExceptionCaptions(TCanvas& ACanvas)
+{
+    const int cellWidth = FOwner->GanttChartView()->GanttCellWidth();
+    FGanttDrawer->FitFontHeight(ACanvas, QStringLiteral("AyW"), 20, cellWidth - 2, 20000);
+    ACanvas.Font.Style = TFontStyles();
+    const auto captioned = [](const TExceptionDrawInfoElement& e) {
+        return !e.ACaption.isEmpty() && !e.RowEx && e.AEx_weakref && e.AEx_weakref->ShowCaption();
+    };
+    const auto takeFont = [&](const TExceptionDrawInfoElement& e) {
+        const TFont& font = e.AEx_weakref->Font();
+        ACanvas.Font.Name = font.Name;
+        ACanvas.Font.Color = font.Color;
+        ACanvas.Font.Style = font.Style;
+    };
+    const auto write = [&](const TExceptionDrawInfoElement& e, int x) {
+        const int height = e.ARect.Bottom - e.ARect.Top;
+        const int y = e.ARect.Bottom - (height - ACanvas.TextWidth(e.ACaption)) / 2;
+        DrawRotatedText(ACanvas, x, y, e.ACaption, 90);
+    };
+
+    // A caption in every unit column that its exception covers completely.
+    for (int j = 1; VertPtr() > 1 && j <= VertPtr(); ++j) {
+        const int left = VertLinePos[static_cast<size_t>(j - 1)];
+        const int right = VertLinePos[static_cast<size_t>(j)];
+        for (TExceptionDrawInfoElement& e : ExceptionsDrawInfo) {
+            if (!captioned(e) || e.ARect.Left > left || e.ARect.Right < right)
+                continue;
+            e.Drawn = true;
+            takeFont(e);
+            write(e, left + (right - left) / 2 - 2 - ACanvas.TextHeight(QStringLiteral("A")) / 2);
+            break;
+        }
+    }
+    // The others, where they are wide enough.
+    ACanvas.Font.Style = TFontStyles();
+    for (TExceptionDrawInfoElement& e : ExceptionsDrawInfo) {
+        const int width = e.ARect.Width();
+        if (e.Drawn || !captioned(e) || width <= 8)
+            continue;
+        takeFont(e);
+        FGanttDrawer->FitFontHeight(ACanvas, e.ACaption, 10, width, 20000);
+        write(e, e.ARect.Left + width / 2 - 2 - ACanvas.TextHeight(e.ACaption) / 2);
+    }
+}
+
+TDateTime TTableDrawer::SelectedBarsDate(TGanttDateLineType AType) const
+{
+    TDateTime result = 0;
+    for (const TGanttRow* row : FOwner->VisibleRows())
+        for (const auto& bar : row->FBars) {
+            if (!bar->FSelectedDR)
+                continue;
+            if (AType == TGanttDateLineType::gdlSelectedBarsStart) {
+                if (result == 0 || bar->StartDate() < result)
+                    result = bar->StartDate();
+            } else {
+                result = std::max(result, bar->GetEndDate());
+            }
+        }
+    return result;
+}
+
+void TTableDrawer::DrawDateLines(TCanvas& ACanvas, const TRect& ARect, int AOffset)
+{
+    const TGanttChartView* view = FOwner->GanttChartView();
+    TGanttDateLines* lines = FOwner->DateLines();
+    const TPen keep = ACanvas.Pen;
+    for (int i = 0; i < lines->Count(); ++i) {
+        const TGanttDateLine* line = lines->Items(i);
+        if (!line->Visible())
+            continue;
+        TDateTime date = 0;
+        switch (line->DateLineType()) {
+        case TGanttDateLineType::gdlDateValue: date = line->Date(); break;
+        case TGanttDateLineType::gdlCurrentDate: date = FromQDateTime(HelperNow()); break;
+        case TGanttDateLineType::gdlSelectedBarsStart:
+        case TGanttDateLineType::gdlSelectedBarsEnd: date = SelectedBarsDate(line->DateLineType()); break;
+        }
+        if (!(date > 0))
+            continue;
+
+        int x = ARect.Left + view->GetXFromDate2(date) - AOffset;
+        ACanvas.Pen.Width = line->Width();
+        ACanvas.Pen.Style = line->PenStyle();
+        ACanvas.Pen.Color = line->Color();
+        ACanvas.MoveTo(x, ARect.Top);
+        ACanvas.LineTo(x, ARect.Bottom);
+
+        QString text = line->Caption();
+        if (line->ShowDateAsCaption())
+            text += DateTimeToStr(date);
+        if (text.isEmpty())
+            continue;
+        AssignCanvasFont(ACanvas, line->Font());
+        ACanvas.Brush.Style = TBrushStyle::bsClear;
+        const int mid = ARect.Top + (ARect.Height() - 17) / 2;
+        const int tw = ACanvas.TextWidth(text);
+        const int th = ACanvas.TextHeight(text);
+        int y;
+        if (line->TextOrientation() == TTextOrientation::toVertical) {
+            switch (line->TextHorzAlignment()) {
+            case TAlignment::taLeftJustify: x -= th + 2; break;
+            case TAlignment::taCenter: x -= th / 2; break;
+            case TAlignment::taRightJustify: break;
+            }
+            switch (line->TextVertPosition()) {
+            case TVerticalAlignment::taAlignTop: y = ARect.Top + tw + 2; break;
+            case TVerticalAlignment::taAlignBottom: y = ARect.Bottom - 19; break;
+            default: y = mid + tw / 2; break;
+            }
+            DrawRotatedText(ACanvas, x, y, text, 90);
+        } else {
+            switch (line->TextVertPosition()) {
+            case TVerticalAlignment::taAlignTop: y = ARect.Top; break;
+            case TVerticalAlignment::taAlignBottom: y = ARect.Bottom - th - 17; break;
+            default: y = mid; break;
+            }
+            switch (line->TextHorzAlignment()) {
+            case TAlignment::taLeftJustify: x -= tw + 2; break;
+            case TAlignment::taRightJustify: x += 2; break;
+            case TAlignment::taCenter: x -= tw / 2; break;
+            }
+            ACanvas.TextOut(x, y, text);
+        }
+    }
+    ACanvas.Pen.Width = keep.Width;
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+}

@@ -1,0 +1,34 @@
+#include "imagelist.h"
+
+#include <algorithm>
+
+TImageList::TImageList(int width, int height) : FWidth(std::max(width, 0)), FHeight(std::max(height, 0)) {}
+
+void TImageList::SetSize(int width, int height)
+{
+    FWidth = std::max(width, 0);
+    FHeight = std::max(height, 0);
+    FImages.clear();
+}
+
+int TImageList::Add(const QImage& image)
+{
+    QImage copy = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!copy.isNull() && (copy.width() != FWidth || copy.height() != FHeight) && FWidth > 0 && FHeight > 0)
+        copy = copy.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FImages.push_back(copy);
+    return Count() - 1;
+}
+
+void TImageList::Delete(int index)
+{
+    if (index >= 0 && index < Count())
+        FImages.erase(FImages.begin() + index);
+}
+
+QImage TImageList::GetImage(int index) const
+{
+    if (index < 0 || index >= Count())
+        return QImage();
+    return FImages[static_cast<size_t>(index)];
+}

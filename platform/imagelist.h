@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <vector>
+
+// A list of pictures of one size, referred to by index: the pictures of image-combo cells
+// and of the dialogs that edit them. A picture of another size is scaled to the list's size
+// when it is added.
+class TImageList {
+public:
+    explicit TImageList(int width = 16, int height = 16);
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    // Changing the size empties the list.
+    void SetSize(int width, int height);
+
+    int Count() const { return static_cast<int>(FImages.size()); }
+    // Index of the new picture.
+    int Add(const QImage& image);
+    // Nothing outside the list.
+    void Delete(int index);
+    void Clear() { FImages.clear(); }
+    // A null image outside the list.
+    QImage GetImage(int index) const;
+
+private:
+    int FWidth;
+    int FHeight;
+    std::vector<QImage> FImages;
+};
