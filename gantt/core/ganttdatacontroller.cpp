@@ -64,8 +64,6 @@ void TGanttDataController::PostEditor()
     FOwner->PostTreeEditor();
 }
 
-void TGanttDataController::RefreshCriticalPath() {}
-
 // --- Counts ------------------------------------------------------------------------------------
 
 int TGanttDataController::GetRowCount() const
@@ -398,6 +396,7 @@ void TGanttDataController::Clear()
             std::unique_ptr<TGanttRow> last = std::move(rows.back());
             rows.pop_back();
         }
+        FreeConnections();
         // No list holds a freed row any more.
         FOwner->Selection()->RowListsRebuilt({});
         FOwner->SetTopRowIndex(0);
@@ -501,6 +500,8 @@ void TGanttDataController::RebuildAbsoluteRows()
     }
 
     FOwner->Selection()->RowListsRebuilt(oldVisible);
+    if (!FRestoring)
+        RebuildSummaryBars();
 }
 
 void TGanttDataController::BuildVisibleRowsSorted()

@@ -19,6 +19,7 @@
 
 #include "datetime.h"
 #include "ganttconsts.h"
+#include "ganttbarconnections.h"
 #include "geometry.h"
 #include "object.h"
 
@@ -226,9 +227,115 @@ public:
     // undo entry.
     void ClearRow(TGanttRow* ARow);
 
+    // --- Links ------------------------------------------------------------------------------
+    // A link from ABarFrom to ABarTo, with no undo entry of its own; nil when refused (a nil
+    // bar or one that takes no links, a link of a bar to itself, a duplicate of a link with
+    // the same two bars, a link that would close a cycle, or a veto of
+    // OnBeforeConnectionAdd; nothing is left behind then, and LastConnectionRefusal tells
+    // why). With AAutoResolve a link that the bars' present dates break gets the lag that
+    // makes it hold.
+    TBarConnection* AddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo, TBarConnectionType AConnectionType,
+                                  bool AAutoResolve);
+    // The form for links the user asks for: also refuses links between bars of one row or of
+    // a row and its ancestor or descendant; one undo entry when the link is made, none when
+    // it is refused; the successors of ABarFrom then follow the new link.
+    TBarConnection* AddTaskBarConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo,
+                                         TBarConnectionType AConnectionType, bool AAutoResolve);
+    TConnectionRefusal LastConnectionRefusal() const { return FLastRefusal; }
+    // False when the link is none of the chart's or OnBeforeConnectionDelete refuses; nothing
+    // is recorded then.
+    bool RemoveConnection(TBarConnection* AConnection);
+    // Every Gantt link between the two rows a network link joins, in both directions.
+    void RemovePertConnection(TPertBarConnection* AConnection);
+    void RemoveAOAConnection(TAOABarConnection* AConnection);
+    void RemoveDcaConnection(TDcaBarConnection* AConnection);
+    // Links between a row and its ancestor or descendant that start or end at the bar.
+    void RemoveHierarchyLinks(const TGUID& AGUID);
+    // Frees every link and network link, with no events, undo or notice.
+    void FreeConnections();
+
+    // The Gantt links in creation order; nil outside the list.
+    int ConnectionsCount() const { return static_cast<int>(FConnections.size()); }
+    TBarConnection* GetConnection(int I) const;
+    // The links of the network views, derived from the Gantt links between rows.
+    int PertConnectionsCount();
+    TPertBarConnection* GetPertConnection(int I);
+    int AOAConnectionsCount();
+    TAOABarConnection* GetAOAConnection(int I);
+    int DcaConnectionsCount();
+    TDcaBarConnection* GetDcaConnection(int I);
+    void RebuildPertConnections();
+    void RebuildAOAConnections();
+    void RebuildDcaConnections();
+    // The Gantt links by bar.
+    const TConnectionGraph& ConnectionGraph() const { return FConnectionGraph; }
+    // Index of the bar with that GUID in the row's bars; -1 when there is none.
+    int FindBarIndexByGUID(int AbsoluteRowIndex, const TGUID& AGUID) const;
+    // The last bar with that GUID has left the chart: its links go with it, silently.
+    void BarGUIDLeft(const TGUID& AGUID);
+    // Snapshots of the links for undo, and putting a snapshot back in place of the links.
+    std::vector<TUndoConnection> SaveConnections() const;
+    void RestoreConnections(const std::vector<TUndoConnection>& AConnections);
+    // While an undo snapshot is put back the model is taken as it was saved: no summary bar
+    // is rebuilt and no link is dropped on the way.
+    void SetRestoring(bool Value) { FRestoring = Value; }
+    bool Restoring() const { return FRestoring; }
+
+    // Drag copies of the links (same order) while a mouse operation runs.
+    void CopyConnectionsToOp();
+    void FreeOpConnections();
+    int OpConnectionsCount() const { return static_cast<int>(FOpConnections.size()); }
+    TBarConnection* GetOpConnection(int I) const;
+    // Every bar reached backwards (forwards) over links, depth first, each once; for a drag
+    // copy, the drag copies.
+    void CollectPredecessorsRecursive(TGanttBaseBar* ABar, std::vector<TGanttBaseBar*>& AList) const;
+    void CollectSuccessorsRecursive(TGanttBaseBar* ABar, std::vector<TGanttBaseBar*>& AList) const;
+
+    // --- Working-time scheduling ---------------------------------------------------------------
+    // Starts cut to the hour or the day (or kept) by the chart's SnapToTime; ends cut to the
+    // hour or rounded to the nearest day; one hour, one day or one minute.
+    TDateTime SnapDate(TDateTime ADate) const;
+    TDateTime RoundSnapDate(TDateTime ADate) const;
+    double MinDuration() const;
+    // A typed start: the row's bars (of AGanttBarSet with ATaskBar, else of the kind new bars
+    // are drawn as) move by one offset so that the earliest starts there, each keeping its
+    // working duration in the row's calendar, snapped; a group row moves its whole subtree;
+    // a row without such a bar gets one. Their successors follow, the summary bars span
+    // their children again and the automatic cells are refreshed.
+    void AssignStartDate(TGanttRow* ARow, TDateTime AStartDate, bool ATaskBar, TGanttBarTypeSet AGanttBarSet);
+    // A typed end (the end of that day): the latest-ending bar ends there, at least the
+    // minimal duration after its start; or a bar ending there is made.
+    void AssignEndDate(TGanttRow* ARow, TDateTime AEndDate, bool ATaskBar, TGanttBarTypeSet AGanttBarSet);
+    // A typed working duration for the row's one bar, or a new bar of that duration.
+    void AssignEffDur(TGanttRow* ARow, TDateTime AEffDur, bool ATaskBar, TGanttBarTypeSet AGanttBarSet);
+    // Applies the links around a moved bar (nil: none) and the bars its summary carried,
+    // or, with OpBars, around the selected and carried drag copies; then the critical path.
+    void ResolveConnections(TGanttBaseBar* AFromBar, bool OpBars, bool AToRight);
+    // Every group row's summary bar (and summary drag copy) spans its children, deepest
+    // groups first; summary bars come and go with their children's bars. The number made.
+    int RebuildSummaryBars();
+    // Every row's automatic cells.
+    void RebuildRowAutoValues();
+
     // --- Critical path --------------------------------------------------------------------------
-    // Recomputes the critical path over the links; without links there is nothing to do.
+    // The passes the chart's state asks for: the Gantt pass outside updates when the option
+    // is on, and for the PERT and AOA views always; the DCA pass for the DCA view.
     void RefreshCriticalPath();
+    void RefreshCriticalPathGantt();
+    void RefreshCriticalPathDca();
+
+    // --- Drags through the drag copies --------------------------------------------------------
+    // Every active copy follows the date under AX: moved (kept working duration, snapped),
+    // or its left or right edge (at least the minimal duration). Copies pushed by links in
+    // the previous move start from where the drag began, then the links are applied again. A
+    // move that would make any copy collide leaves them all where they were and returns
+    // False with the reason in the bar info panel.
+    bool DragOpBars_(TObject* FHottracked, int AX);
+    bool ResizeBars_(TObject* FHottracked, int AX, bool ALeft);
+    // The copies of a bar that spans rows: moved in time and into the row under the mouse,
+    // or resized at an edge or corner. True.
+    bool DragMultiRowBarObject_(TObject* FHottracked, int AX, int AY);
+    bool ResizeMultiRowBarObject_(TObject* FHottracked, int AX, int AY, TBarMouseRegion ARegion);
 
 private:
     struct TAddSpec;
@@ -280,6 +387,35 @@ private:
     // The highest visible column that is sorted; -1 when none.
     int SortedColumnIndex() const;
 
+    // Links: the add that AddConnection and AddTaskBarConnection share (the undo caption is
+    // pushed once the link is known to be made); removing a link without the protocol.
+    TBarConnection* DoAddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo,
+                                    TBarConnectionType AConnectionType, bool AAutoResolve, const QString* AUndo);
+    // Nil, remembering why.
+    TBarConnection* Refuse(TConnectionRefusal AReason);
+    void DropConnection(TBarConnection* AConnection);
+    void EnsureDerivedConnections();
+    // The Gantt links between the rows of a network link's two bars.
+    void RemoveLinksBetweenRowsOf(const TGUID& AFrom, const TGUID& ATo, bool AAllowed);
+    // The bars a typed date acts on.
+    std::vector<TGanttBaseBar*> ChosenBars(TGanttRow* ARow, bool ATaskBar, TGanttBarTypeSet AGanttBarSet,
+                                           bool ADuration) const;
+    TGanttBaseBar* AddChosenBar(TGanttRow* ARow, bool ATaskBar, bool ADuration, TDateTime AStart, TDateTime AEnd);
+    // After a typed date: the summary bars and automatic cells catch up.
+    void AfterTypedDate();
+    void SummaryOfGroupRow(TGanttRow* ARow, int& ACreated);
+
     TCustomGanttChart* FOwner;
     bool FEventsSilenced = false;
+    std::vector<std::unique_ptr<TBarConnection>> FConnections;
+    std::vector<std::unique_ptr<TBarConnection>> FOpConnections;
+    std::vector<std::unique_ptr<TPertBarConnection>> FPertConnections;
+    std::vector<std::unique_ptr<TAOABarConnection>> FAOAConnections;
+    std::vector<std::unique_ptr<TDcaBarConnection>> FDcaConnections;
+    // The network links follow the Gantt links when they are next asked for.
+    bool FDerivedDirty = false;
+    TConnectionGraph FConnectionGraph;
+    TConnectionRefusal FLastRefusal = TConnectionRefusal::crNone;
+    // Putting an undo snapshot back: links of bars that leave on the way are not dropped.
+    bool FRestoring = false;
 };

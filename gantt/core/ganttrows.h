@@ -199,6 +199,11 @@ public:
     // bar becomes a new bar. The network bars take their copies' values. The copies stay.
     void CommitOpBars();
 
+    // A bar dragged into this row is dropped: every task, progress, milestone, text and image
+    // copy becomes a new bar of the row (with the copy's GUID and values), planned bars at
+    // least the minimal duration long. Copies of other kinds are passed over.
+    void CreateBarsFromOpBars();
+
     // Queries over the copies and the real bars of the kinds in ABarSet.
     int OpBarCount(TGanttBarTypeSet ABarSet) const;
     // The earliest start above 0 (0 for none) and the latest virtual end of the copies.
@@ -233,6 +238,10 @@ public:
     void UpdateAutoEndCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars);
     void UpdateAutoDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars);
     void UpdateAutoWorkDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars);
+    // A typed start, end or duration (in the row's display unit) through the data controller.
+    void AssignStartDate(TDateTime AStartDate, bool ATaskBar, TGanttBarTypeSet AGanttBarSet);
+    void AssignEndDate(TDateTime AEndDate, bool ATaskBar, TGanttBarTypeSet AGanttBarSet);
+    void AssignEffDur(double AEffDur, bool ATaskBar, TGanttBarTypeSet AGanttBarSet);
 
     // --- Network bars -------------------------------------------------------------------------
     // The row's PERT node, DCA activity and AOA activity, owned; a setter frees the one it

@@ -30,8 +30,12 @@ TCustomGanttChart::TCustomGanttChart()
     // Assignments follow their bar: when the last bar with a GUID leaves the chart (deleted,
     // undone, replaced), its assignments leave the people; when it comes back, they return.
     FBarIndex->OnGUIDLeft = [this](const TGUID& guid) {
-        if (!FDestroying)
-            FHumanResource->TaskBarLeft(guid);
+        if (FDestroying)
+            return;
+        FHumanResource->TaskBarLeft(guid);
+        // No link may outlive its bar.
+        if (FDataController)
+            FDataController->BarGUIDLeft(guid);
     };
     FBarIndex->OnGUIDEntered = [this](const TGUID& guid) {
         if (!FDestroying)

@@ -26,6 +26,7 @@ class TGanttCalendar;
 class TGanttCalendarRepository;
 class TGanttCell;
 class TGanttDataController;
+class TBarConnection;
 class TGanttSelection;
 class TGanttUndoRedoStack;
 class TCanvas;
@@ -46,6 +47,8 @@ using TGanttRowEvent = std::function<void(TGanttRow* Row)>;
 using TGanttRowDeleteEvent = std::function<void(TObject* Sender, int AbsoluteIndex)>;
 using TGanttBarCancelEvent = std::function<void(TGanttBaseBar* Bar, bool& Cancel)>;
 using TGanttBarEvent = std::function<void(TGanttBaseBar* Bar)>;
+using TGanttConnectionCancelEvent = std::function<void(TBarConnection* Connection, bool& Cancel)>;
+using TGanttConnectionEvent = std::function<void(TBarConnection* Connection)>;
 using TGanttColumnSortEvent = std::function<void(TGanttColumn* Column, TColumnSortOrder ASortOrder)>;
 using TGanttSelectionChangedEvent = std::function<void(TObject* Sender, const std::vector<TGanttCell*>& SelectedCells,
                                                        const std::vector<TGanttRow*>& SelectedRows)>;
@@ -135,6 +138,16 @@ public:
     TObject* FTempBar = nullptr;
     TObject* FRowMouseDownObj = nullptr;
     TObject* FBarForEventCreateOpBar = nullptr;
+
+    // --- Where a mouse drag began (the drag computations of the data controller read them) ----
+    // The date under the mouse, the mouse's distance to the dragged bar's top and bottom, and
+    // the pressed point.
+    TDateTime FInitDragStartDate = 0;
+    int FInitDragYOffset_TOP = 0;
+    int FInitDragYOffset_BOTTOM = 0;
+    TPoint FMouseClickPt;
+    // Where a bar dragged to another row puts that row's PERT node; (-1, -1) for nowhere.
+    TPoint FStoreBarChangeRowPertRowPos{-1, -1};
 
     // --- Rows and columns -------------------------------------------------------------------
     // Rows: the top-level rows in tree order, owned (each row owns its subtree).
@@ -260,6 +273,10 @@ public:
     TGanttBarCancelEvent OnBeforeBarDelete;
     // Sender is the row the bar was removed from.
     TNotifyEvent OnAfterBarDelete;
+    TGanttConnectionCancelEvent OnBeforeConnectionAdd;
+    TGanttConnectionEvent OnAfterConnectionAdd;
+    TGanttConnectionCancelEvent OnBeforeConnectionDelete;
+    TNotifyEvent OnAfterConnectionDelete;
     TGanttColumnSortEvent OnColumnSort;
     // Sender is the filtered column.
     TNotifyEvent OnColumnFiltered;

@@ -312,6 +312,12 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const QString&
     entry->Visual.TopRowIndex = FOwner->TopRowIndex();
     entry->Visual.LeftColIndex = FOwner->LeftColumnIndex();
     entry->Selection = FOwner->Selection()->SelectedRanges;
+    std::vector<TUndoConnection> links = FOwner->DataController()->SaveConnections();
+    if (FLastLinks && *FLastLinks == links)
+        entry->Links = FLastLinks;
+    else
+        entry->Links = std::make_shared<const std::vector<TUndoConnection>>(std::move(links));
+    FLastLinks = entry->Links;
 
     FLastBlocks = std::move(blocks);
     return entry;
@@ -372,6 +378,11 @@ TGanttUndoRedoStack::TPreparedModel TGanttUndoRedoStack::Prepare(const TUndoRedo
 void TGanttUndoRedoStack::SwapIn(TPreparedModel& AModel, const TUndoRedoStackEntry& AEntry)
 {
     TGanttDataController* controller = FOwner->DataController();
+    struct TRestoring {
+        TGanttDataController* Controller;
+        explicit TRestoring(TGanttDataController* c) : Controller(c) { Controller->SetRestoring(true); }
+        ~TRestoring() { Controller->SetRestoring(false); }
+    } restoring(controller);
     // Nothing below can fail: the new model only takes the old one's place.
     std::vector<std::unique_ptr<TGanttRow>> oldRows = std::move(FOwner->Rows());
     FOwner->Rows() = std::move(AModel.Rows);
@@ -385,6 +396,11 @@ void TGanttUndoRedoStack::SwapIn(TPreparedModel& AModel, const TUndoRedoStackEnt
 
     controller->Renumber();
     controller->RebuildAbsoluteRows();
+    // The links come back once their bars are in place.
+    if (AEntry.Links)
+        controller->RestoreConnections(*AEntry.Links);
+    FLastLinks = AEntry.Links;
+    controller->SetRestoring(false);
     FOwner->SetTopRowIndex(AEntry.Visual.TopRowIndex);
     FOwner->SetLeftColumnIndex(AEntry.Visual.LeftColIndex);
     FOwner->Selection()->SelectedRanges = AEntry.Selection;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "colors.h"
+#include "ganttbarconnections.h"
 #include "ganttconsts.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
@@ -107,6 +108,8 @@ public:
     TViusalSettings Visual;
     // The selection's ranges, in visible-row and column indices.
     std::vector<TSelectionRange> Selection;
+    // The Gantt links; shared with the previous snapshot while they are the same.
+    std::shared_ptr<const std::vector<TUndoConnection>> Links;
 };
 
 using TUndoRedoStackArray = std::vector<std::unique_ptr<TUndoRedoStackEntry>>;
@@ -201,6 +204,7 @@ private:
     // The cell and bar blocks each live row had in the newest snapshot taken or restored;
     // the next snapshot shares a block when the row's cells (bars) still equal it.
     std::unordered_map<const TGanttRow*, TSharedBlocks> FLastBlocks;
+    std::shared_ptr<const std::vector<TUndoConnection>> FLastLinks;
 };
 
 // Scoped BlockUndo / EndBlockUndo with the state the block saw.

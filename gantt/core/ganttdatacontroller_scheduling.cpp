@@ -1,0 +1,356 @@
+// Working-time scheduling through the data controller: snapping, typed starts, ends and
+// durations, applying the links after a move, summary bars over their children, and the
+// critical path.
+
+#include <algorithm>
+
+#include "ganttbasebars.h"
+#include "ganttcalendar.h"
+#include "ganttcriticalpath.h"
+#include "ganttdatacontroller.h"
+#include "ganttimagebars.h"
+#include "ganttmilestonebars.h"
+#include "ganttoptions.h"
+#include "ganttprogressbars.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+#include "ganttsummarybar.h"
+#include "gantttextbars.h"
+#include "ganttundoredo.h"
+
+namespace {
+
+// The kinds a summary bar spans.
+const TGanttBarTypeSet SpannedBarTypes{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar,
+                                       TGanttBarType::btProgressBar, TGanttBarType::btMileStoneBar};
+
+// The kind of bar typed dates act on when they do not act on the column's bar kinds.
+bool DrawnKind(TCreateNewBarType AType, TGanttBarType& AKind)
+{
+    switch (AType) {
+    case TCreateNewBarType::nbProgressBar:
+        AKind = TGanttBarType::btProgressBar;
+        return true;
+    case TCreateNewBarType::nbMileStoneBar:
+        AKind = TGanttBarType::btMileStoneBar;
+        return true;
+    case TCreateNewBarType::nbTextBar:
+        AKind = TGanttBarType::btTextBar;
+        return true;
+    case TCreateNewBarType::nbImageBar:
+        AKind = TGanttBarType::btImageBar;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Restores the controller's silencing as it was.
+class TSilenced {
+public:
+    explicit TSilenced(TGanttDataController* AController) : FController(AController), FOld(AController->EventsSilenced())
+    {
+        FController->SilenceEvents();
+    }
+    ~TSilenced()
+    {
+        if (!FOld)
+            FController->ReleaseEvents();
+    }
+    TSilenced(const TSilenced&) = delete;
+    TSilenced& operator=(const TSilenced&) = delete;
+
+private:
+    TGanttDataController* FController;
+    bool FOld;
+};
+
+} // namespace
+
+// --- Snapping ------------------------------------------------------------------------------------
+
+TDateTime TGanttDataController::SnapDate(TDateTime ADate) const
+{
+    return SnapStartDate(ChartSnapToTime(FOwner), ADate);
+}
+
+TDateTime TGanttDataController::RoundSnapDate(TDateTime ADate) const
+{
+    return SnapEndDate(ChartSnapToTime(FOwner), ADate);
+}
+
+double TGanttDataController::MinDuration() const
+{
+    return MinDurationFor(ChartSnapToTime(FOwner));
+}
+
+// --- Typed dates ------------------------------------------------------------------------------------
+
+std::vector<TGanttBaseBar*> TGanttDataController::ChosenBars(TGanttRow* ARow, bool ATaskBar,
+                                                             TGanttBarTypeSet AGanttBarSet, bool ADuration) const
+{
+    TGanttBarTypeSet kinds = AGanttBarSet;
+    if (!ATaskBar) {
+        TGanttBarType kind = TGanttBarType::btProgressBar;
+        if (!ADuration && !DrawnKind(FOwner->GanttViewDragNewBarType(), kind))
+            return {};
+        kinds = TGanttBarTypeSet{kind};
+    }
+    std::vector<TGanttBaseBar*> result;
+    for (const auto& bar : ARow->FBars)
+        if (kinds.Contains(bar->BarType()))
+            result.push_back(bar.get());
+    return result;
+}
+
+TGanttBaseBar* TGanttDataController::AddChosenBar(TGanttRow* ARow, bool ATaskBar, bool ADuration, TDateTime AStart,
+                                                  TDateTime AEnd)
+{
+    TGanttBarType kind = TGanttBarType::btTaskBar;
+    if (!ATaskBar) {
+        kind = TGanttBarType::btProgressBar;
+        if (!ADuration && !DrawnKind(FOwner->GanttViewDragNewBarType(), kind))
+            return nullptr;
+    }
+    switch (kind) {
+    case TGanttBarType::btProgressBar:
+        return (AddProgressBar(AStart, AEnd, ARow));
+    case TGanttBarType::btMileStoneBar:
+        return (AddMileStoneBar(AStart, AEnd, ARow));
+    case TGanttBarType::btTextBar:
+        return (AddTextBar(AStart, AEnd, ARow));
+    case TGanttBarType::btImageBar:
+        return (AddImageBar(AStart, AEnd, ARow));
+    default:
+        return (AddTaskBar(AStart, AEnd, ARow));
+    }
+}
+
+void TGanttDataController::AfterTypedDate()
+{
+    RebuildSummaryBars();
+    RebuildRowAutoValues();
+}
+
+void TGanttDataController::AssignStartDate(TGanttRow* ARow, TDateTime AStartDate, bool ATaskBar,
+                                           TGanttBarTypeSet AGanttBarSet)
+{
+    if (!ARow)
+        return;
+    // The caller has recorded the edit; one critical path at the end.
+    TUndoBlockGuard block(Undo());
+    TChartUpdateGuard update(FOwner);
+    if (ARow->IsGroupRow()) {
+        if (TGanttSummaryBar* summary = ARow->GetSummaryBar()) {
+            const TDateTime shift = AStartDate - summary->StartDate();
+            summary->RescheduleChilds(summary->StartDate() + shift, summary->GetEndDate() + shift, false);
+            ResolveConnections(summary, false, shift > 0);
+            AfterTypedDate();
+        }
+        return;
+    }
+    if (!ATaskBar) {
+        TGanttBarType kind;
+        if (!DrawnKind(FOwner->GanttViewDragNewBarType(), kind))
+            return;
+    }
+    const std::vector<TGanttBaseBar*> bars = ChosenBars(ARow, ATaskBar, AGanttBarSet, false);
+    if (bars.empty()) {
+        TGanttCalendar* calendar = ARow->GetCalendar();
+        const TDateTime end = calendar ? calendar->AddEffective2(AStartDate, MinDuration()) : AStartDate + MinDuration();
+        AddChosenBar(ARow, ATaskBar, false, SnapDate(AStartDate), end);
+        AfterTypedDate();
+        return;
+    }
+    TDateTime earliest = 0;
+    for (const TGanttBaseBar* bar : bars)
+        if (bar->StartDate() > 0 && (earliest == 0 || bar->StartDate() < earliest))
+            earliest = bar->StartDate();
+    const TDateTime shift = AStartDate - earliest;
+    for (TGanttBaseBar* bar : bars) {
+        if (!bar->AllowHorizontalDrag() || bar->Locked())
+            continue;
+        const double working = bar->GetEffectiveDuration();
+        const TDateTime start = SnapDate(bar->StartDate() + shift);
+        bar->SetDates(start, RoundSnapDate(bar->AddEffective(start, working)));
+        ResolveConnections(bar, false, shift > 0);
+    }
+    AfterTypedDate();
+}
+
+void TGanttDataController::AssignEndDate(TGanttRow* ARow, TDateTime AEndDate, bool ATaskBar,
+                                         TGanttBarTypeSet AGanttBarSet)
+{
+    if (!ARow || ARow->IsGroupRow())
+        return;
+    if (!ATaskBar) {
+        TGanttBarType kind;
+        if (!DrawnKind(FOwner->GanttViewDragNewBarType(), kind))
+            return;
+    }
+    TUndoBlockGuard block(Undo());
+    TChartUpdateGuard update(FOwner);
+    // A typed end is the end of that day.
+    const TDateTime typedEnd = AEndDate + 1;
+    const std::vector<TGanttBaseBar*> bars = ChosenBars(ARow, ATaskBar, AGanttBarSet, false);
+    if (bars.empty()) {
+        const TDateTime end = RoundSnapDate(typedEnd);
+        TGanttCalendar* calendar = ARow->GetCalendar();
+        const TDateTime start = calendar ? calendar->SubtEffective2(end, MinDuration()) : end - MinDuration();
+        AddChosenBar(ARow, ATaskBar, false, SnapDate(start), end);
+        AfterTypedDate();
+        return;
+    }
+    TGanttBaseBar* latest = nullptr;
+    for (TGanttBaseBar* bar : bars)
+        if (bar->AllowHorizontalDrag() && !bar->Locked() && (!latest || bar->GetEndDate() > latest->GetEndDate()))
+            latest = bar;
+    if (!latest)
+        return;
+    const TDateTime old = latest->GetEndDate();
+    const TDateTime shortest = RoundSnapDate(latest->AddEffective(latest->StartDate(), MinDuration()));
+    latest->SetEndDate(std::max(shortest, RoundSnapDate(typedEnd)));
+    ResolveConnections(latest, false, typedEnd > old);
+    AfterTypedDate();
+}
+
+void TGanttDataController::AssignEffDur(TGanttRow* ARow, TDateTime AEffDur, bool ATaskBar,
+                                        TGanttBarTypeSet AGanttBarSet)
+{
+    AEffDur = std::max(AEffDur, MinDuration());
+    if (!ARow || ARow->IsGroupRow())
+        return;
+    TUndoBlockGuard block(Undo());
+    TChartUpdateGuard update(FOwner);
+    std::vector<TGanttBaseBar*> bars = ChosenBars(ARow, ATaskBar, AGanttBarSet, true);
+    if (bars.empty()) {
+        // On the second (task bars) or third (progress bars) day of the visible range.
+        const TDateTime start = SnapDate(FOwner->GanttViewStartDate() + (ATaskBar ? 1 : 2));
+        TGanttCalendar* calendar = ARow->GetCalendar();
+        const TDateTime end = calendar ? calendar->AddEffective2(start, AEffDur) : start + AEffDur;
+        AddChosenBar(ARow, ATaskBar, true, start, RoundSnapDate(end));
+        bars = ChosenBars(ARow, ATaskBar, AGanttBarSet, true);
+    }
+    if (bars.size() == 1) {
+        TGanttBaseBar* bar = bars.front();
+        const TDateTime old = bar->GetEndDate();
+        const TDateTime end = RoundSnapDate(bar->AddEffective(bar->StartDate(), AEffDur));
+        bar->SetEndDate(end);
+        ResolveConnections(bar, false, old < end);
+    }
+    AfterTypedDate();
+}
+
+// --- Links after a move -------------------------------------------------------------------------
+
+void TGanttDataController::ResolveConnections(TGanttBaseBar* AFromBar, bool OpBars, bool AToRight)
+{
+    std::vector<TGanttBaseBar*> seeds;
+    if (OpBars) {
+        for (const TGanttRow* row : FOwner->AbsoluteRows())
+            for (const auto& copy : row->FOpBars)
+                if (copy->Selected || copy->FOpActiveSumBar)
+                    seeds.push_back(copy.get());
+    } else {
+        if (AFromBar)
+            seeds.push_back(AFromBar);
+        // The bars a summary carried pass their links on once; the mark is spent then.
+        for (const TGanttRow* row : FOwner->AbsoluteRows())
+            for (const auto& bar : row->FBars)
+                if (bar->FOpActiveSumBar) {
+                    bar->FOpActiveSumBar = false;
+                    if (bar.get() != AFromBar)
+                        seeds.push_back(bar.get());
+                }
+    }
+    ResolveLinksAround(*FOwner, FConnectionGraph, seeds, OpBars, AToRight);
+    // Drag copies leave the real bars, and so their critical path, as they were.
+    if (!OpBars)
+        RefreshCriticalPath();
+}
+
+// --- Summary bars --------------------------------------------------------------------------------
+
+void TGanttDataController::SummaryOfGroupRow(TGanttRow* ARow, int& ACreated)
+{
+    TDateTime first = 0, last = 0, opFirst = 0, opLast = 0;
+    for (const auto& child : ARow->FChilds) {
+        const TDateTime start = child->GetStartDate(SpannedBarTypes);
+        const TDateTime end = child->GetEndDate(SpannedBarTypes);
+        if (start > 0 && end > 0) {
+            first = first == 0 ? start : std::min(first, start);
+            last = std::max(last, end);
+        }
+        const TDateTime opStart = child->GetOpStartDate(SpannedBarTypes);
+        const TDateTime opEnd = child->GetOpEndDate(SpannedBarTypes);
+        if (opStart > 0 && opEnd > 0) {
+            opFirst = opFirst == 0 ? opStart : std::min(opFirst, opStart);
+            opLast = std::max(opLast, opEnd);
+        }
+    }
+    TGanttSummaryBar* summary = ARow->GetSummaryBar();
+    if (first > 0) {
+        if (summary) {
+            summary->SetDates(first, last);
+        } else {
+            TSilenced silenced(this);
+            if (AddSummaryBar(first, last, ARow))
+                ++ACreated;
+        }
+    } else if (summary) {
+        TSilenced silenced(this);
+        RemoveBar(summary, false);
+    }
+    if (opFirst > 0) {
+        if (TGanttSummaryBar* copy = ARow->GetOpSummaryBar())
+            copy->SetDates(opFirst, opLast);
+        else
+            ARow->AddOpSummaryBar(opFirst, opLast);
+    }
+}
+
+int TGanttDataController::RebuildSummaryBars()
+{
+    // Deepest groups first: every group row spans its child groups' settled summaries. The
+    // operation that changed the rows has recorded its undo entry.
+    TUndoBlockGuard block(Undo());
+    int created = 0;
+    const std::vector<TGanttRow*> rows = FOwner->AbsoluteRows();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if ((*it)->IsGroupRow())
+            SummaryOfGroupRow(*it, created);
+    return created;
+}
+
+void TGanttDataController::RebuildRowAutoValues()
+{
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        row->RefreshAutoValues();
+}
+
+// --- Critical path ---------------------------------------------------------------------------------
+
+void TGanttDataController::RefreshCriticalPath()
+{
+    // Inside an update bracket every pass waits for its end (EndUpdate refreshes).
+    if (FOwner->IsInUpdateMode())
+        return;
+    const TGraphType type = FOwner->GraphType();
+    if (FOwner->OptionsSchedule()->UpdateCriticalPath || type == TGraphType::gtPert || type == TGraphType::gtAOA)
+        RefreshCriticalPathGantt();
+    if (type == TGraphType::gtDca)
+        RefreshCriticalPathDca();
+}
+
+void TGanttDataController::RefreshCriticalPathGantt()
+{
+    ComputeCriticalPath(*FOwner, FConnectionGraph);
+    CopyCPMToPertBars(*FOwner);
+    CopyCPMToAOABars(*FOwner);
+}
+
+void TGanttDataController::RefreshCriticalPathDca()
+{
+    ComputeCriticalPath(*FOwner, FConnectionGraph);
+    CopyCPMToDcaBars(*FOwner);
+}

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "gantteditors.h"
+#include "ganttmilestonebars.h"
+#include "ganttsummarybar.h"
+#include "schedulecontroller.h"
+
+using bc = TBarConnectionType;
+using stt = TSnapToTimeMode;
+
+TEST_F(ScheduleControllerTest, SnappingRoundsAwayResidueBeforeCutting)
+{
+    const TDateTime at1345 = EncodeDateTime(2025, 5, 5, 13, 45, 0, 0);
+    const TDateTime day = EncodeDate(2025, 5, 5);
+    const TDateTime at1300 = day + 13.0 / 24;
+    struct Case {
+        stt mode;
+        TDateTime snap, round;
+        double shortest;
+    } cases[] = {
+        {stt::sttHours, at1300, at1300, 1.0 / 24},
+        {stt::sttDays, day, day + 1, 1},
+        {stt::sttMinutes, at1345, at1345, 1.0 / 1440},
+    };
+    for (const Case& c : cases) {
+        chart.OptionsSchedule()->SnapToTime = c.mode;
+        EXPECT_DOUBLE_EQ(dc()->SnapDate(at1345), c.snap);
+        EXPECT_DOUBLE_EQ(dc()->RoundSnapDate(at1345), c.round);
+        EXPECT_DOUBLE_EQ(dc()->MinDuration(), c.shortest);
+    }
+    // 13:00 held a hair below the hour stays 13:00; noon rounds down.
+    chart.OptionsSchedule()->SnapToTime = stt::sttHours;
+    EXPECT_NEAR(dc()->SnapDate(at1300 - 1e-12), at1300, 1e-9);
+    chart.OptionsSchedule()->SnapToTime = stt::sttDays;
+    EXPECT_DOUBLE_EQ(dc()->SnapDate(day + 1 - 1e-12), day + 1);
+    EXPECT_DOUBLE_EQ(dc()->RoundSnapDate(day + 0.5), day);
+}
+
+TEST_F(ScheduleControllerTest, ATypedStartMovesTheRowsBarsAndTheirSuccessorsFollow)
+{
+    chart.OptionsSchedule()->UpdateCriticalPath = true;
+    chart.Columns()->Add(TGanttColumnEditorType::etAutoStart);
+    static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(0)->CellEditor())->DisplayMode =
+        TAutoStartEndCellDisplayMode::acdmDate;
+    TGanttRow* group = NewRow();
+    TGanttRow* row = NewRow(group);
+    TGanttBaseBar* first = Task(row, Mon, Mon + 2);
+    TGanttBaseBar* second = Task(row, Mon + 3, Mon + 5);
+    TGanttBaseBar* locked = dc()->AddMileStoneBar(Mon + 1, Mon + 1, row);
+    locked->SetLocked(true);
+    TGanttRow* next = NewRow();
+    TGanttBaseBar* successor = Task(next, Mon + 5, Mon + 6);
+    dc()->AddConnection(second, successor, bc::bcFinishToStart, false);
+    undo()->Clear();
+
+    dc()->AssignStartDate(row, Mon + 7, true, {TGanttBarType::btTaskBar, TGanttBarType::btMileStoneBar});
+    EXPECT_EQ(first->StartDate(), Mon + 7);
+    EXPECT_EQ(first->EndDate(), Mon + 9);
+    EXPECT_EQ(second->StartDate(), Mon + 10);
+    EXPECT_EQ(second->EndDate(), Mon + 12);
+    EXPECT_EQ(locked->StartDate(), Mon + 1);
+    EXPECT_EQ(successor->StartDate(), Mon + 12);
+    EXPECT_EQ(group->GetSummaryBar()->StartDate(), Mon + 1);
+    EXPECT_EQ(group->GetSummaryBar()->EndDate(), Mon + 12);
+    EXPECT_TRUE(successor->IsPartOfCriticalPath());
+    EXPECT_EQ(next->GetGanttCell(0)->Text(), "2024-06-15");
+    // The caller records the edit: nothing nested does.
+    EXPECT_TRUE(undo()->UndoStack().empty());
+}
+
+TEST_F(ScheduleControllerTest, ATypedStartOfAGroupRowMovesItsWholeSubtree)
+{
+    TGanttRow* group = NewRow();
+    TGanttRow* one = NewRow(group);
+    TGanttRow* two = NewRow(group);
+    TGanttBaseBar* a = Task(one, Mon, Mon + 1);
+    TGanttBaseBar* b = Task(two, Mon + 1, Mon + 3);
+    dc()->RebuildSummaryBars();
+    dc()->AssignStartDate(group, Mon + 7, true, {TGanttBarType::btTaskBar});
+    EXPECT_EQ(a->StartDate(), Mon + 7);
+    EXPECT_EQ(b->StartDate(), Mon + 8);
+    EXPECT_EQ(b->EndDate(), Mon + 10);
+    EXPECT_EQ(group->GetSummaryBar()->StartDate(), Mon + 7);
+    EXPECT_EQ(group->GetSummaryBar()->EndDate(), Mon + 10);
+}
+
+TEST_F(ScheduleControllerTest, TypedEndsAndDurationsWithAndWithoutBars)
+{
+    const TGanttBarTypeSet tasks{TGanttBarType::btTaskBar};
+    TGanttRow* row = NewRow();
+    TGanttBaseBar* bar = Task(row, Mon, Mon + 1);
+    dc()->AssignEndDate(row, Mon + 2, true, tasks);  // the end of Wednesday
+    EXPECT_EQ(bar->EndDate(), Mon + 3);
+    dc()->AssignEndDate(row, Mon - 3, true, tasks);  // before the start: the shortest bar
+    EXPECT_EQ(bar->EndDate(), Mon + 1);
+    dc()->AssignEffDur(row, 0, true, tasks);
+    EXPECT_EQ(bar->EndDate(), Mon + 1);
+    dc()->AssignEffDur(row, 3, true, tasks);
+    EXPECT_EQ(bar->EndDate(), Mon + 3);
+
+    TGanttRow* empty = NewRow();
+    dc()->AssignEndDate(empty, Mon + 2, true, tasks);
+    ASSERT_EQ(empty->BarCount(), 1);
+    EXPECT_EQ(empty->GetBar(0)->StartDate(), Mon + 2);
+    EXPECT_EQ(empty->GetBar(0)->EndDate(), Mon + 3);
+
+    TGanttRow* fresh = NewRow();
+    dc()->AssignStartDate(fresh, Mon + 2.5, true, tasks);
+    ASSERT_EQ(fresh->BarCount(), 1);
+    EXPECT_EQ(fresh->GetBar(0)->StartDate(), Mon + 2);
+    EXPECT_EQ(fresh->GetBar(0)->EndDate(), Mon + 3);
+
+    // A duration for a row without bars starts on the second day of the visible range.
+    chart.ViewStart = Mon;
+    TGanttRow* byDuration = NewRow();
+    byDuration->SetDurationDisplayMode(TSpinDurationMode::dmWeeks);
+    byDuration->AssignEffDur(1, true, tasks);
+    ASSERT_EQ(byDuration->BarCount(), 1);
+    EXPECT_EQ(byDuration->GetBar(0)->StartDate(), Mon + 1);
+    EXPECT_DOUBLE_EQ(byDuration->GetBar(0)->GetEffectiveDuration(), 7);
+
+    // Two bars: which one would be meant is unclear, nothing changes.
+    Task(row, Mon + 7, Mon + 8);
+    dc()->AssignEffDur(row, 5, true, tasks);
+    EXPECT_EQ(bar->EndDate(), Mon + 3);
+}
+
+TEST_F(ScheduleControllerTest, TypedHoursCountInWorkingTime)
+{
+    chart.OptionsSchedule()->SnapToTime = stt::sttHours;
+    TGanttRow* row = NewRow();
+    TGanttBaseBar* bar = Task(row, Mon + 4, Mon + 5);  // Friday
+    row->SetDurationDisplayMode(TSpinDurationMode::dmHours);
+    row->AssignEffDur(36, true, {TGanttBarType::btTaskBar});
+    EXPECT_DOUBLE_EQ(bar->EndDate(), Mon + 7.5);  // Friday, then Monday until noon
+}
+
+TEST_F(ScheduleControllerTest, NestedSummaryBarsSettleInOnePass)
+{
+    TGanttRow* outer = NewRow();
+    TGanttRow* inner = NewRow(outer);
+    TGanttRow* leaf = NewRow(inner);
+    TGanttRow* sibling = NewRow(outer);
+    TGanttBaseBar* task = Task(leaf, Mon, Mon + 2);
+    Task(sibling, Mon + 1, Mon + 2);
+    EXPECT_EQ(dc()->RebuildSummaryBars(), 2);
+    task->SetDates(Mon + 7, Mon + 9);
+    EXPECT_EQ(dc()->RebuildSummaryBars(), 0);
+    EXPECT_EQ(inner->GetSummaryBar()->EndDate(), Mon + 9);
+    EXPECT_EQ(outer->GetSummaryBar()->StartDate(), Mon + 1);
+    EXPECT_EQ(outer->GetSummaryBar()->EndDate(), Mon + 9);
+    // A group whose children lose their bars loses its summary bar.
+    dc()->RemoveBar(task, false);
+    dc()->RebuildSummaryBars();
+    EXPECT_EQ(inner->GetSummaryBar(), nullptr);
+    EXPECT_EQ(outer->GetSummaryBar()->EndDate(), Mon + 2);
+}
+
+TEST_F(ScheduleControllerTest, TheCriticalPathWaitsForTheEndOfAnUpdate)
+{
+    chart.OptionsSchedule()->UpdateCriticalPath = true;
+    TGanttBaseBar* a = Task(NewRow(), Mon, Mon + 1);
+    TGanttBaseBar* b = Task(NewRow(), Mon + 1, Mon + 3);
+    chart.BeginUpdate();
+    TBarConnection* link = dc()->AddConnection(a, b, bc::bcFinishToStart, false);
+    dc()->RefreshCriticalPath();
+    EXPECT_FALSE(link->IsPartOfCriticalPath());
+    chart.EndUpdate();
+    EXPECT_TRUE(link->IsPartOfCriticalPath());
+    EXPECT_TRUE(a->IsPartOfCriticalPath());
+}
