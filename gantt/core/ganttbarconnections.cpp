@@ -6,6 +6,7 @@
 #include "dcabars.h"
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
+#include "ganttdatacontroller.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -188,6 +189,11 @@ void TBarConnection::Assign(const TBarConnection& ASource)
 std::unique_ptr<TBarConnection> TBarConnection::NewOfSameKind(TCustomGanttChart* AOwner) const
 {
     return std::make_unique<TBarConnection>(AOwner, nullptr, nullptr, FConnectionType);
+}
+
+bool TBarConnection::Delete()
+{
+    return FOwner && FOwner->DataController() && FOwner->DataController()->RemoveConnection(this);
 }
 
 TGanttBaseBar* TBarConnection::BarFrom() const
@@ -584,6 +590,13 @@ bool IsInPredecessorChain(const TConnectionGraph& AGraph, const TGanttBaseBar* A
     if (!ABar || !AStart)
         return false;
     return AGraph.Reaches(ABar->GUID(), AStart->GUID());
+}
+
+bool IsInPredecessorChain(const TGanttBaseBar* ABar, const TGanttBaseBar* AStart)
+{
+    if (!ABar || !ABar->Owner() || !ABar->Owner()->DataController())
+        return false;
+    return IsInPredecessorChain(ABar->Owner()->DataController()->ConnectionGraph(), ABar, AStart);
 }
 
 // --- ResolveBarConnection --------------------------------------------------------------------

@@ -105,6 +105,10 @@ public:
     void SetIsPartOfCriticalPath(bool Value) { FIsPartOfCriticalPath = Value; }
     bool IsOpConnection() const { return FIsOpConnection; }
 
+    // Asks the data controller to remove this link; False when it is none of the chart's or
+    // the removal is refused.
+    bool Delete();
+
     // The link as an undo snapshot keeps it.
     TUndoConnection Snapshot() const;
 
@@ -336,6 +340,8 @@ private:
 // The cycle test: whether ABar is met walking backwards over links from AStart, that is
 // whether a link from AStart to ABar would close a cycle. False for nils.
 bool IsInPredecessorChain(const TConnectionGraph& AGraph, const TGanttBaseBar* ABar, const TGanttBaseBar* AStart);
+// The same over the links of ABar's chart.
+bool IsInPredecessorChain(const TGanttBaseBar* ABar, const TGanttBaseBar* AStart);
 
 // --- Moving a bar along one link ---------------------------------------------------------------
 

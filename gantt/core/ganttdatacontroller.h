@@ -336,6 +336,13 @@ public:
     // or resized at an edge or corner. True.
     bool DragMultiRowBarObject_(TObject* FHottracked, int AX, int AY);
     bool ResizeMultiRowBarObject_(TObject* FHottracked, int AX, int AY, TBarMouseRegion ARegion);
+    // Every active PERT node (DCA activity) copy moves by the mouse's way since the press,
+    // snapped to its view's grid and kept inside the view. True.
+    bool DragOpPertBars_(TObject* FHottracked, int AX, int AY);
+    bool DragOpDcaBars_(TObject* FHottracked, int AX, int AY);
+    // The active start (or end, by the pressed circle) circle copies of the DCA activities
+    // move the same way; each activity copy then spans its two circles. True.
+    bool DragOpDca_CircleNode_(TObject* FHottracked, int AX, int AY);
 
 private:
     struct TAddSpec;

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 
+#include "dcabars.h"
+#include "dcachartview.h"
 #include "ganttbasebars.h"
 #include "ganttdatacontroller.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
+#include "pertbars.h"
+#include "pertchartview.h"
 
 namespace {
 
@@ -244,6 +248,105 @@ bool TGanttDataController::ResizeMultiRowBarObject_(TObject* FHottracked, int AX
             copy->UpdateVerticalRowOffset(y - FOwner->FInitDragYOffset_TOP);
             copy->SetHeight(FOwner->FMouseClickPt.Y + source->Height() - y);
         }
+    }
+    return true;
+}
+
+// --- Network views -----------------------------------------------------------------------------
+
+namespace {
+
+// A node's place after the mouse moved from APressed to (AX, AY): its source's place shifted
+// by that way and the view's scroll offset, on the view's grid, inside the view (its left and
+// top spacing win when the view is too small for the node).
+template <typename TView>
+TPoint PlaceNode(const TPoint& ASource, int AX, int AY, const TPoint& AOffset, const TPoint& APressed,
+                 const TView* AView, int AWidth, int AHeight, TPoint (*ASnap)(const TCustomGanttChart*, const TPoint&),
+                 const TCustomGanttChart* AChart)
+{
+    TPoint p(ASource.X + AX + AOffset.X - APressed.X, ASource.Y + AY + AOffset.Y - APressed.Y);
+    p = ASnap(AChart, p);
+    p.X = std::max(AView->SpacingX, std::min(p.X, AView->MaxWidth - AView->SpacingX - AWidth));
+    p.Y = std::max(AView->SpacingY, std::min(p.Y, AView->MaxHeight - AView->SpacingY - AHeight));
+    return p;
+}
+
+TPoint PertSnap(const TCustomGanttChart* AChart, const TPoint& APoint)
+{
+    return AChart->PertSnapPointAt(APoint);
+}
+
+TPoint DcaSnap(const TCustomGanttChart* AChart, const TPoint& APoint)
+{
+    return AChart->DcaSnapPointAt(APoint);
+}
+
+} // namespace
+
+bool TGanttDataController::DragOpPertBars_(TObject* FHottracked, int AX, int AY)
+{
+    (void)FHottracked;  // every moved copy shows the mark
+    const TPoint offset(FOwner->LeftPertPos(), FOwner->TopPertPos());
+    for (TGanttRow* row : FOwner->AbsoluteRows()) {
+        TPertBar* copy = row->FOpPertBar.get();
+        const auto* source = copy ? dynamic_cast<const TPertBar*>(copy->OpBarRef()) : nullptr;
+        if (!copy || !copy->FOpActive || !source)
+            continue;
+        copy->FResizerArrow = MarkFreeMove;
+        const TPoint p = PlaceNode(TPoint(source->X(), source->Y()), AX, AY, offset, FOwner->FInitPertDragPosition,
+                                   FOwner->PertChartView(), source->GetWidth(), source->Height(), PertSnap, FOwner);
+        copy->SetX(p.X);
+        copy->SetY(p.Y);
+    }
+    return true;
+}
+
+bool TGanttDataController::DragOpDcaBars_(TObject* FHottracked, int AX, int AY)
+{
+    (void)FHottracked;
+    const TPoint offset(FOwner->LeftDcaPos(), FOwner->TopDcaPos());
+    for (TGanttRow* row : FOwner->AbsoluteRows()) {
+        TDcaBar* copy = row->FOpDcaBar.get();
+        const auto* source = copy ? dynamic_cast<const TDcaBar*>(copy->OpBarRef()) : nullptr;
+        if (!copy || !copy->FOpActive || !source)
+            continue;
+        copy->FResizerArrow = MarkFreeMove;
+        const TPoint p = PlaceNode(TPoint(source->X(), source->Y()), AX, AY, offset, FOwner->FInitDcaDragPosition,
+                                   FOwner->DcaChartView(), source->GetWidth(), source->Height(), DcaSnap, FOwner);
+        copy->SetX(p.X);
+        copy->SetY(p.Y);
+    }
+    return true;
+}
+
+bool TGanttDataController::DragOpDca_CircleNode_(TObject* FHottracked, int AX, int AY)
+{
+    const auto* pressed = dynamic_cast<const TDCACircleNode*>(FHottracked);
+    if (!pressed)
+        return true;
+    const bool starts = pressed->NodeType() == TNodeType::ntStart;
+    const TPoint offset(FOwner->LeftDcaPos(), FOwner->TopDcaPos());
+    for (TGanttRow* row : FOwner->AbsoluteRows()) {
+        TDcaBar* activity = row->FOpDcaBar.get();
+        if (!activity)
+            continue;
+        TDCACircleNode* copy = starts ? activity->DCAStartCircleNode() : activity->DCAEndCircleNode();
+        const auto* source = dynamic_cast<const TDCACircleNode*>(copy->OpBarRef());
+        if (!copy->FOpActive || !source)
+            continue;
+        copy->FResizerArrow = MarkFreeMove;
+        const TPoint p =
+            PlaceNode(TPoint(source->X(), source->Y()), AX, AY, offset, FOwner->FInitDca_CircleNodeDragPosition,
+                      FOwner->DcaChartView(), source->GetWidth(), source->Height(), DcaSnap, FOwner);
+        copy->SetX(p.X);
+        copy->SetY(p.Y);
+        // The activity spans its two circles.
+        const TDCACircleNode* a = activity->DCAStartCircleNode();
+        const TDCACircleNode* b = activity->DCAEndCircleNode();
+        activity->SetX(std::min(a->X(), b->X()));
+        activity->SetY(std::min(a->Y(), b->Y()));
+        activity->SetWidth(std::abs(a->X() - b->X()) + 26);
+        activity->SetHeight(std::abs(a->Y() - b->Y()) + 26);
     }
     return true;
 }

@@ -148,6 +148,20 @@ public:
     TPoint FMouseClickPt;
     // Where a bar dragged to another row puts that row's PERT node; (-1, -1) for nowhere.
     TPoint FStoreBarChangeRowPertRowPos{-1, -1};
+    // The mouse where a drag of PERT nodes, DCA activities or DCA event circles began.
+    TPoint FInitPertDragPosition;
+    TPoint FInitDcaDragPosition;
+    TPoint FInitDca_CircleNodeDragPosition;
+
+    // --- The network views of the control ------------------------------------------------------
+    // Their scroll offsets, and the grid point a node placed at a point snaps to; the control
+    // provides them (no offsets and no grid without one).
+    virtual int LeftPertPos() const { return 0; }
+    virtual int TopPertPos() const { return 0; }
+    virtual int LeftDcaPos() const { return 0; }
+    virtual int TopDcaPos() const { return 0; }
+    virtual TPoint PertSnapPointAt(const TPoint& APoint) const { return APoint; }
+    virtual TPoint DcaSnapPointAt(const TPoint& APoint) const { return APoint; }
 
     // --- Rows and columns -------------------------------------------------------------------
     // Rows: the top-level rows in tree order, owned (each row owns its subtree).

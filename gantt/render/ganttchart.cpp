@@ -183,6 +183,16 @@ void TGanttChart::SetLeftColumnIndex(int Value)
     Update();
 }
 
+TPoint TGanttChart::PertSnapPointAt(const TPoint& APoint) const
+{
+    return FDrawer->Get_PertSnapPointAt(APoint);
+}
+
+TPoint TGanttChart::DcaSnapPointAt(const TPoint& APoint) const
+{
+    return FDrawer->Get_DcaSnapPointAt(APoint);
+}
+
 int TGanttChart::TopPertPos() const
 {
     return FDrawer->TopPertPos();

@@ -73,13 +73,15 @@ public:
     void SetAOATopRowIndex(int Value);
     int LeftColumnIndex() const;
     void SetLeftColumnIndex(int Value);
-    int TopPertPos() const;
+    int TopPertPos() const override;
     void SetTopPertPos(int Value);
-    int LeftPertPos() const;
+    int LeftPertPos() const override;
     void SetLeftPertPos(int Value);
-    int TopDcaPos() const;
+    int TopDcaPos() const override;
     void SetTopDcaPos(int Value);
-    int LeftDcaPos() const;
+    int LeftDcaPos() const override;
+    TPoint PertSnapPointAt(const TPoint& APoint) const override;
+    TPoint DcaSnapPointAt(const TPoint& APoint) const override;
     void SetLeftDcaPos(int Value);
     // The time axis of the chart area is shifted left by this many pixels (rounded).
     void SetSmoothScrollValue(double smv);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "dcabars.h"
 #include "ganttresources.h"
+#include "pertbars.h"
+#include "pertchartview.h"
 #include "ganttsummarybar.h"
 #include "gantttextbars.h"
 #include "schedulecontroller.h"
@@ -155,4 +158,35 @@ TEST_F(DragTest, BarsSpanningRowsMoveIntoTheRowUnderTheMouseAndGrowUpwards)
     const TGanttBaseBar* grown = above->FOpBars[0].get();
     EXPECT_EQ(grown->FResizerArrow, 3);
     EXPECT_EQ(grown->Height(), 27 + text->Height() - 15);
+}
+
+TEST_F(DragTest, NetworkNodesStayInsideTheirViewAndActivitiesSpanTheirCircles)
+{
+    TGanttRow* row = NewRow();
+    row->SetPertBar(std::make_unique<TPertBar>(Mon, Mon + 1, row));
+    row->PertBar()->SetX(100);
+    row->PertBar()->SetY(100);
+    row->SetDcaBar(std::make_unique<TDcaBar>(Mon, Mon + 1, row));
+    row->DcaBar()->DCAStartCircleNode()->SetX(40);
+    row->DcaBar()->DCAStartCircleNode()->SetY(40);
+    row->DcaBar()->DCAEndCircleNode()->SetX(60);
+    row->DcaBar()->DCAEndCircleNode()->SetY(40);
+    row->CreateOpBars();
+    row->FOpPertBar->FOpActive = true;
+    row->FOpDcaBar->DCAEndCircleNode()->FOpActive = true;
+    const TPertChartView* view = chart.PertChartView();
+
+    EXPECT_TRUE(dc()->DragOpPertBars_(row->PertBar(), -500, -500));
+    EXPECT_EQ(row->FOpPertBar->X(), view->SpacingX);
+    EXPECT_EQ(row->FOpPertBar->Y(), view->SpacingY);
+    dc()->DragOpPertBars_(row->PertBar(), 100000, 0);
+    EXPECT_EQ(row->FOpPertBar->X(), view->MaxWidth - view->SpacingX - row->PertBar()->GetWidth());
+    EXPECT_EQ(row->FOpPertBar->FResizerArrow, 11);
+    EXPECT_EQ(row->PertBar()->X(), 100);
+
+    EXPECT_TRUE(dc()->DragOpDca_CircleNode_(row->DcaBar()->DCAEndCircleNode(), 80, 0));
+    EXPECT_EQ(row->FOpDcaBar->DCAEndCircleNode()->X(), 140);
+    EXPECT_EQ(row->FOpDcaBar->X(), 40);
+    EXPECT_EQ(row->FOpDcaBar->GetWidth(), 126);
+    EXPECT_EQ(row->FOpDcaBar->Height(), 26);
 }

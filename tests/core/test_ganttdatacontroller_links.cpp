@@ -143,6 +143,7 @@ TEST_F(LinkOperations, TheUsersLinkIsOneUndoEntryAndItsSuccessorsFollow)
     EXPECT_EQ(dc()->GetConnection(1)->BarFromGUID(), ga);
     EXPECT_EQ(chart.FindBarByGUID(gc)->StartDate(), Mon + 3);
     EXPECT_FALSE(dc()->ConnectionGraph().CanAdd(gc, ga));
+    EXPECT_TRUE(IsInPredecessorChain(chart.FindBarByGUID(ga), chart.FindBarByGUID(gc)));
 }
 
 TEST_F(LinkOperations, RemovingALinkReportsWhatHappened)
@@ -156,7 +157,7 @@ TEST_F(LinkOperations, RemovingALinkReportsWhatHappened)
     EXPECT_EQ(dc()->ConnectionsCount(), 1);
     EXPECT_TRUE(undo()->UndoStack().empty());
     chart.OnBeforeConnectionDelete = nullptr;
-    EXPECT_TRUE(dc()->RemoveConnection(link));
+    EXPECT_TRUE(link->Delete());
     EXPECT_EQ(dc()->ConnectionsCount(), 0);
     EXPECT_EQ(Captions(), QStringList{ResStr(TResId::rsRemoveLink)});
     undo()->Undo();
