@@ -12,10 +12,12 @@
 #include "ganttbarconnections.h"
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
-#include "ganttcriticalpath.h"
+#include "dcachartview.h"
+#include "ganttdatacontroller.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
+#include "ganttundoredo.h"
 
 namespace {
 
@@ -23,8 +25,9 @@ constexpr int RowCount = 10000;
 constexpr int Window = 200;
 const TDateTime ProjectStart = EncodeDate(2024, 1, 1);  // a Monday
 
-// The project: every row has one task bar of 1 to 10 working days and is linked finish to
-// start from one or two of the 200 rows before it; all bars start on the first day.
+// The project, made through the data controller: every row has one task bar of 1 to 10 working
+// days and is linked finish to start from one or two of the 200 rows before it; all bars
+// start on the first day.
 class TProject {
 public:
     TProject()
@@ -32,41 +35,32 @@ public:
         chart.BaseCalendar()->Add()->AddWeekException()->DeclareDayOfTheWeek("WeekEnds6", 6, 6, false);
         chart.BaseCalendar()->Add()->AddWeekException()->DeclareDayOfTheWeek("WeekEnds7", 7, 7, false);
         chart.OptionsSchedule()->UpdateCriticalPath = true;
+        chart.DcaChartView()->AutoCreateDcaBars = false;
+        chart.UndoRedoStack()->Enabled = false;
+        TGanttDataController* dc = chart.DataController();
         std::mt19937 rng(42);
         std::uniform_int_distribution<int> days(1, 10);
+        chart.BeginUpdate();
         for (int i = 0; i < RowCount; ++i) {
-            chart.Rows().push_back(std::make_unique<TGanttRow>(&chart));
-            TGanttRow* row = chart.Rows().back().get();
-            row->FAbsoluteIndex = i;
-            chart.AbsoluteRows().push_back(row);
+            TGanttRow* row = dc->AddRow();
             const TDateTime end = chart.BaseCalendar()->AddEffective2(ProjectStart, days(rng));
-            row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, ProjectStart, end));
-            bars.push_back(row->FBars.back().get());
-            starts.push_back(ProjectStart);
+            bars.push_back(dc->AddTaskBar(ProjectStart, end, row));
             ends.push_back(end);
         }
         for (int i = 1; i < RowCount; ++i) {
-            const int first = std::max(0, i - Window);
-            std::uniform_int_distribution<int> pick(first, i - 1);
+            std::uniform_int_distribution<int> pick(std::max(0, i - Window), i - 1);
             const int count = i > 1 && rng() % 2 ? 2 : 1;
-            int previous = -1;
-            for (int k = 0; k < count; ++k) {
-                const int from = pick(rng);
-                if (from == previous)
-                    continue;
-                previous = from;
-                links.push_back(std::make_unique<TBarConnection>(&chart, bars[from], bars[i],
-                                                                 TBarConnectionType::bcFinishToStart));
-                graph.Add(links.back().get());
-            }
+            for (int k = 0; k < count; ++k)
+                dc->AddConnection(bars[pick(rng)], bars[i], TBarConnectionType::bcFinishToStart, false);
         }
+        chart.EndUpdate();
     }
 
     // Every bar back on the first day.
     void Reset()
     {
         for (size_t i = 0; i < bars.size(); ++i)
-            bars[i]->SetDates(starts[i], ends[i]);
+            bars[i]->SetDates(ProjectStart, ends[i]);
     }
     void Remember(std::vector<std::pair<TDateTime, TDateTime>>& dates) const
     {
@@ -79,18 +73,12 @@ public:
         for (size_t i = 0; i < bars.size(); ++i)
             bars[i]->SetDates(dates[i].first, dates[i].second);
     }
-    int Schedule(TGanttBaseBar* moved, bool toRight)
-    {
-        const int moves = ResolveLinksAround(chart, graph, {moved}, false, toRight);
-        ComputeCriticalPath(chart, graph);
-        return moves;
-    }
+    // The links around the moved bar, then the critical path.
+    void Schedule(TGanttBaseBar* moved) { chart.DataController()->ResolveConnections(moved, false, true); }
 
     TCustomGanttChart chart;
     std::vector<TGanttBaseBar*> bars;
-    std::vector<TDateTime> starts, ends;
-    std::vector<std::unique_ptr<TBarConnection>> links;
-    TConnectionGraph graph;
+    std::vector<TDateTime> ends;
 };
 
 // Built once and kept to the end of the run: it must not outlive the application object.
@@ -112,14 +100,16 @@ void BM_PlainPassOverRowsAndLinks(benchmark::State& state)
         for (const TGanttRow* row : p.chart.AbsoluteRows())
             for (const auto& bar : row->FBars)
                 sum += bar->GetEffectiveDuration();
-        for (const auto& link : p.links) {
+        const TGanttDataController* dc = p.chart.DataController();
+        for (int i = 0; i < dc->ConnectionsCount(); ++i) {
+            const TBarConnection* link = dc->GetConnection(i);
             const TGanttBaseBar* from = p.chart.FindBarByGUID(link->BarFromGUID());
             const TGanttBaseBar* to = p.chart.FindBarByGUID(link->BarToGUID());
             sum += calendar->GetWorkingTime2(from->EndDate(), to->StartDate());
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["links"] = static_cast<double>(p.links.size());
+    state.counters["links"] = p.chart.DataController()->ConnectionsCount();
 }
 BENCHMARK(BM_PlainPassOverRowsAndLinks)->Unit(benchmark::kMillisecond);
 
@@ -128,14 +118,12 @@ BENCHMARK(BM_PlainPassOverRowsAndLinks)->Unit(benchmark::kMillisecond);
 void BM_ScheduleFromScratchWithCriticalPath(benchmark::State& state)
 {
     TProject& p = Project();
-    int moves = 0;
     for (auto _ : state) {
         state.PauseTiming();
         p.Reset();
         state.ResumeTiming();
-        moves = p.Schedule(p.bars.front(), true);
+        p.Schedule(p.bars.front());
     }
-    state.counters["moves"] = moves;
     TDateTime end = 0;
     for (const TGanttBaseBar* bar : p.bars)
         end = std::max(end, bar->EndDate());
@@ -148,20 +136,23 @@ void BM_MoveEarlyBarOneDay(benchmark::State& state)
 {
     TProject& p = Project();
     p.Reset();
-    p.Schedule(p.bars.front(), true);
+    p.Schedule(p.bars.front());
     std::vector<std::pair<TDateTime, TDateTime>> scheduled;
     p.Remember(scheduled);
     TGanttBaseBar* early = p.bars.front();
-    int moves = 0;
     for (auto _ : state) {
         state.PauseTiming();
         p.Restore(scheduled);
         state.ResumeTiming();
         early->SetDates(early->StartDate() + 1, p.chart.BaseCalendar()->AddEffective2(early->StartDate() + 1,
                                                                                      early->GetEffectiveDuration()));
-        moves = p.Schedule(early, true);
+        p.Schedule(early);
     }
-    state.counters["moves"] = moves;
+    // How many bars the move carried along.
+    int followed = 0;
+    for (size_t i = 0; i < p.bars.size(); ++i)
+        followed += p.bars[i]->StartDate() != scheduled[i].first;
+    state.counters["followed"] = followed;
 }
 BENCHMARK(BM_MoveEarlyBarOneDay)->Unit(benchmark::kMillisecond);
 

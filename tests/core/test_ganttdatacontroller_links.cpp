@@ -250,3 +250,15 @@ TEST_F(LinkOperations, DragCopiesOfLinksAndTheBarsTheyReach)
     dc()->FreeOpConnections();
     EXPECT_EQ(dc()->OpConnectionsCount(), 0);
 }
+
+TEST_F(LinkOperations, LinksBetweenARowAndItsDescendantGoAfterARowMove)
+{
+    TGanttRow* group = NewRow();
+    TGanttBaseBar* inner = Task(NewRow(group), Mon, Mon + 1);
+    TGanttBaseBar* summary = dc()->AddSummaryBar(Mon, Mon + 1, group);
+    dc()->AddConnection(summary, inner, bc::bcStartToStart, false);
+    dc()->AddConnection(inner, c, bc::bcFinishToStart, false);
+    dc()->RemoveHierarchyLinks(inner->GUID());
+    ASSERT_EQ(dc()->ConnectionsCount(), 1);
+    EXPECT_EQ(dc()->GetConnection(0)->BarToGUID(), c->GUID());
+}

@@ -5,6 +5,8 @@
 #include "gantteditors.h"
 #include "ganttmilestonebars.h"
 #include "ganttsummarybar.h"
+#include "gantttextbars.h"
+#include "pertbars.h"
 #include "schedulecontroller.h"
 
 using bc = TBarConnectionType;
@@ -170,4 +172,44 @@ TEST_F(ScheduleControllerTest, TheCriticalPathWaitsForTheEndOfAnUpdate)
     chart.EndUpdate();
     EXPECT_TRUE(link->IsPartOfCriticalPath());
     EXPECT_TRUE(a->IsPartOfCriticalPath());
+}
+
+TEST_F(ScheduleControllerTest, ThePertViewHasItsCriticalPathWithoutTheOption)
+{
+    TGanttRow* row = NewRow();
+    TGanttBaseBar* a = Task(row, Mon, Mon + 2);
+    TGanttBaseBar* b = Task(NewRow(), Mon + 2, Mon + 3);
+    TBarConnection* link = dc()->AddConnection(a, b, bc::bcFinishToStart, false);
+    b->SetDates(Mon + 3, Mon + 4);
+    row->SetPertBar(std::make_unique<TPertBar>(Mon, Mon + 2, row));
+    dc()->RefreshCriticalPath();
+    EXPECT_EQ(a->CPMData.GlobalBuffer, 0);
+    chart.SetGraphType(TGraphType::gtPert);
+    EXPECT_DOUBLE_EQ(a->CPMData.GlobalBuffer, 1);
+    EXPECT_DOUBLE_EQ(row->PertBar()->CPMData.GlobalBuffer, 1);
+    EXPECT_FALSE(link->IsPartOfCriticalPath());  // marks need the option
+}
+
+TEST_F(ScheduleControllerTest, BarsDroppedIntoAnotherRowBecomeItsBars)
+{
+    TGanttRow* from = NewRow();
+    TGanttRow* to = NewRow();
+    to->SetPertBar(std::make_unique<TPertBar>(Mon, Mon + 1, to));
+    TGanttBaseBar* task = Task(from, Mon + 2, Mon + 2.2);
+    TGanttBaseBar* text = dc()->AddTextBar(Mon, Mon + 0.5, from);
+    dc()->AddSummaryBar(Mon, Mon + 1, from);
+    for (TGanttBaseBar* bar : {task, text})
+        to->AddMultiRowOpBar(bar);
+    to->AddOpSummaryBar(Mon, Mon + 1);
+    chart.FStoreBarChangeRowPertRowPos = TPoint(300, 120);
+    dc()->SilenceEvents();
+    to->CreateBarsFromOpBars();
+    dc()->ReleaseEvents();
+    ASSERT_EQ(to->BarCount(), 2);
+    EXPECT_EQ(to->GetBar(0)->GUID(), task->GUID());
+    EXPECT_EQ(to->GetBar(0)->EndDate(), Mon + 3);  // a planned bar lasts at least a day
+    EXPECT_EQ(chart.FBarForEventCreateOpBar, to->GetBar(0));
+    EXPECT_DOUBLE_EQ(to->GetBar(1)->EndDate(), Mon + 0.5);
+    EXPECT_EQ(to->PertBar()->X(), 300);
+    EXPECT_EQ(to->PertBar()->Y(), 120);
 }
