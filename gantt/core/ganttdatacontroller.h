@@ -1,7 +1,9 @@
 #pragma once
 
 // The one object through which the structure of the chart's model changes: rows and their
-// tree, columns, sorting and filtering, best fit and bars. Every changing operation follows
+// tree, columns, sorting and filtering, best fit, bars and links, the working-time scheduling
+// of typed dates, the critical path, and the work of every mouse move of a drag on the drag
+// copies. Every changing operation follows
 // one protocol: a running in-place edit is posted, the chart's Before event may veto, an
 // undo snapshot is pushed under the operation's caption (only once the operation is known
 // to change something), further recording is blocked while nested operations run, the
@@ -10,7 +12,9 @@
 //
 // The controller also keeps the chart's flattened row lists (every row depth first, and
 // the rows the grid lists), the rows' indices in them, their order keys among siblings and
-// their hierarchical and continuous numbers.
+// their hierarchical and continuous numbers; and it owns the links: the Gantt links with their
+// index by bar (which keeps them free of cycles), the network views' links derived from them,
+// and the drag copies of the links.
 
 #include <QString>
 #include <QStringList>
