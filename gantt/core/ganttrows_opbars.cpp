@@ -226,9 +226,10 @@ void TGanttRow::CommitOpBars()
             continue;
         const bool copyStayed = std::any_of(source->FOpBars.begin(), source->FOpBars.end(),
                                             [&](const auto& c) { return c->GUID() == copy->GUID(); });
-        if (!copyStayed)
-            source->FBars.erase(std::find_if(source->FBars.begin(), source->FBars.end(),
-                                             [&](const auto& b) { return b.get() == moved; }));
+        const auto old = std::find_if(source->FBars.begin(), source->FBars.end(),
+                                      [&](const auto& b) { return b.get() == moved; });
+        if (!copyStayed && old != source->FBars.end())
+            source->FBars.erase(old);
     }
     if (FOpPertBar && FPertBar)
         FPertBar->Assign(*FOpPertBar);
