@@ -16,6 +16,7 @@ class TGanttChartView;
 class TAOAChartView2;
 class TGanttDrawer;
 class TGanttCell;
+class TGanttBaseBar;
 class TIndicatorItem;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
@@ -24,6 +25,9 @@ using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnInd
 using TCustomDrawHeaderEvent =
     std::function<void(TGanttColumn* Column, TCanvas& ACanvas, const TRect& ARect, bool& ADone)>;
 // AShow False hides that indicator glyph in that row.
+// Fired by the bar painters before they draw; a handler that sets ADone draws the bar itself.
+using TCustomDrawBarEvent =
+    std::function<void(TGanttBaseBar* Bar, bool OpBar, TCanvas& ACanvas, const TRect& ARect, bool& ADone)>;
 using TIndicatorShowEvent =
     std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow, TGanttColumn* AColumn, bool& AShow)>;
 
@@ -89,6 +93,7 @@ public:
     TCustomDrawCellEvent OnCustomDrawCell;
     TCustomDrawHeaderEvent OnCustomDrawHeader;
     TIndicatorShowEvent OnShowIndicatorItem;
+    TCustomDrawBarEvent OnCustomDrawBar;
 
 protected:
     void DrawChart() override;

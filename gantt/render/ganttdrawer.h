@@ -117,6 +117,11 @@ public:
     void InitVertLinePos();
     // The date lines across the area.
     void DrawDateLines(TCanvas& ACanvas, const TRect& ARect, int AOffset);
+    // Gives the bars of the rows around the area their layout rectangles (DrawBarInfo) from
+    // their rows and dates, the first shown row starting at ATop.
+    void LayoutBars(const TRect& ARect);
+    // Paints the rows' bars (AOpBars: their drag copies) in their layers.
+    void DrawBars(TCanvas& ACanvas, const TRect& ARect, bool AOpBars, int AOffset);
 
     // What the last paint collected.
     int ExcPtr() const { return static_cast<int>(ExceptionsDrawInfo.size()) - 1; }
