@@ -43,6 +43,29 @@ void TAOABar::SetOpIsOpBar(bool Value)
     FAOAEndCircleNode->SetOpIsOpBar(Value);
 }
 
+bool TAOACircleNode::SameValues(const TGanttBaseBar& AOther) const
+{
+    const auto* o = dynamic_cast<const TAOACircleNode*>(&AOther);
+    return o && TCircleNode::SameValues(AOther) && FAOANodeType == o->FAOANodeType && FNumber == o->FNumber &&
+           FIsVirtual == o->FIsVirtual && FIsShared == o->FIsShared;
+}
+
+bool TAOABar::SameValues(const TGanttBaseBar& AOther) const
+{
+    const auto* o = dynamic_cast<const TAOABar*>(&AOther);
+    return o && TGanttBaseBar::SameValues(AOther) && FBufferTimeLeft == o->FBufferTimeLeft &&
+           FBufferTimeRight == o->FBufferTimeRight && FProgress == o->FProgress && FStartShape == o->FStartShape &&
+           FStartShapeColor == o->FStartShapeColor && FStartShapeAlignment == o->FStartShapeAlignment &&
+           FEndShape == o->FEndShape && FEndShapeColor == o->FEndShapeColor &&
+           FEndShapeAlignment == o->FEndShapeAlignment && SamePicture(FStartGlyph, o->FStartGlyph) &&
+           SamePicture(FEndGlyph, o->FEndGlyph) && FAOABarType == o->FAOABarType &&
+           FAOAGuanlianBarGUID == o->FAOAGuanlianBarGUID && FDrawAOABar_Frame == o->FDrawAOABar_Frame &&
+           FShowTaskName == o->FShowTaskName && FTaskNameFont == o->FTaskNameFont &&
+           FShowDurationText == o->FShowDurationText && FShowDurationText_unit == o->FShowDurationText_unit &&
+           FTransparent == o->FTransparent && SameCircle(*FAOAStartCircleNode, *o->FAOAStartCircleNode) &&
+           SameCircle(*FAOAEndCircleNode, *o->FAOAEndCircleNode);
+}
+
 void TAOABar::Assign(const TGanttBaseBar& ASource)
 {
     TGanttBaseBar::Assign(ASource);

@@ -29,6 +29,7 @@ public:
     bool IsShared() const { return FIsShared; }
     void SetIsShared(bool Value) { FIsShared = Value; }
     void Assign(const TGanttBaseBar& ASource) override;
+    bool SameValues(const TGanttBaseBar& AOther) const override;
 
 private:
     TAOANodeType FAOANodeType;
@@ -46,6 +47,7 @@ public:
     // Copies every setting: dates and appearance, texts' fonts and show flags, frame,
     // circles and the Gantt bar it stands for.
     void Assign(const TGanttBaseBar& ASource) override;
+    bool SameValues(const TGanttBaseBar& AOther) const override;
     void SetBarIndex(TGanttBarIndex* AIndex) override;
     void SetOpIsOpBar(bool Value) override;
 

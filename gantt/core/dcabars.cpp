@@ -28,6 +28,34 @@ void TCircleNode::Assign(const TGanttBaseBar& ASource)
     FShowTitle = source->FShowTitle;
 }
 
+bool TCircleNode::SameValues(const TGanttBaseBar& AOther) const
+{
+    const auto* o = dynamic_cast<const TCircleNode*>(&AOther);
+    return o && TGanttBaseBar::SameValues(AOther) && FFont == o->FFont && FTitleFont == o->FTitleFont &&
+           FText == o->FText && FTitle == o->FTitle && FTransparent == o->FTransparent && FShowTitle == o->FShowTitle;
+}
+
+bool TDCACircleNode::SameValues(const TGanttBaseBar& AOther) const
+{
+    const auto* o = dynamic_cast<const TDCACircleNode*>(&AOther);
+    return o && TCircleNode::SameValues(AOther) && FNodeType == o->FNodeType;
+}
+
+bool SameCircle(const TCircleNode& a, const TCircleNode& b)
+{
+    return a.SameValues(b) && a.X() == b.X() && a.Y() == b.Y() && a.GetWidth() == b.GetWidth();
+}
+
+bool TDcaBar::SameValues(const TGanttBaseBar& AOther) const
+{
+    const auto* o = dynamic_cast<const TDcaBar*>(&AOther);
+    return o && TGanttBaseBar::SameValues(AOther) && FX == o->FX && FY == o->FY && FActivityWidth == o->FActivityWidth &&
+           FDcaBarType == o->FDcaBarType && FDetailed == o->FDetailed && FDrawDcaBar_Frame == o->FDrawDcaBar_Frame &&
+           FText == o->FText && FColumnGUID == o->FColumnGUID && FGuanlianBarGUID == o->FGuanlianBarGUID &&
+           FCanDrawDetailed == o->FCanDrawDetailed && SameCircle(*FDCAStartCircleNode, *o->FDCAStartCircleNode) &&
+           SameCircle(*FDCAEndCircleNode, *o->FDCAEndCircleNode);
+}
+
 void AssignCircle(TCircleNode& ATarget, const TCircleNode& ASource)
 {
     ATarget.Assign(ASource);

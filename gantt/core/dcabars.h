@@ -21,6 +21,7 @@ public:
     bool AllowMultiRow() const override { return true; }
     bool AllowConnections() const override { return true; }
     void Assign(const TGanttBaseBar& ASource) override;
+    bool SameValues(const TGanttBaseBar& AOther) const override;
 
     int X() const { return FX; }
     void SetX(int Value) { FX = Value; }
@@ -63,6 +64,7 @@ public:
     TNodeType NodeType() const { return FNodeType; }
     void SetNodeType(TNodeType Value) { FNodeType = Value; }
     void Assign(const TGanttBaseBar& ASource) override;
+    bool SameValues(const TGanttBaseBar& AOther) const override;
 
 private:
     TNodeType FNodeType;
@@ -76,6 +78,7 @@ public:
     bool AllowResize() const override { return false; }
     bool AllowConnections() const override { return false; }
     void Assign(const TGanttBaseBar& ASource) override;
+    bool SameValues(const TGanttBaseBar& AOther) const override;
     // The circles share the activity's index and copy state.
     void SetBarIndex(TGanttBarIndex* AIndex) override;
     void SetOpIsOpBar(bool Value) override;
@@ -134,3 +137,5 @@ private:
 
 // Copies a circle's settings, position and size from another of the same kind.
 void AssignCircle(TCircleNode& ATarget, const TCircleNode& ASource);
+// Whether AssignCircle would change nothing.
+bool SameCircle(const TCircleNode& a, const TCircleNode& b);

@@ -298,6 +298,60 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
     SetGUID(ASource.FGUID);
 }
 
+bool SameTextSettings(const TGanttTextSettings& a, const TGanttTextSettings& b)
+{
+    return a.Font() == b.Font() && a.TextLeft == b.TextLeft && a.TextTop == b.TextTop && a.TextRight == b.TextRight &&
+           a.TextBottom == b.TextBottom && a.TextCenter == b.TextCenter && a.TextLeftTaskName == b.TextLeftTaskName &&
+           a.TextTopTaskName == b.TextTopTaskName && a.TextRightTaskName == b.TextRightTaskName &&
+           a.TextBottomTaskName == b.TextBottomTaskName && a.TextCenterTaskName == b.TextCenterTaskName &&
+           a.TextLeftDurationText == b.TextLeftDurationText && a.TextTopDurationText == b.TextTopDurationText &&
+           a.TextRightDurationText == b.TextRightDurationText && a.TextBottomDurationText == b.TextBottomDurationText &&
+           a.TextCenterDurationText == b.TextCenterDurationText;
+}
+
+namespace {
+
+bool SameConstraints(const TConnectionConstraints& a, const TConnectionConstraints& b)
+{
+    return a.MinStartDate == b.MinStartDate && a.MinEndeDate == b.MinEndeDate && a.MaxEndDate == b.MaxEndDate &&
+           a.MaxStartDate == b.MaxStartDate && a.FixStartDate == b.FixStartDate && a.FixEndDate == b.FixEndDate &&
+           a.byConnection == b.byConnection;
+}
+
+bool SameCPM(const TCPMData& a, const TCPMData& b)
+{
+    return a.EarliestStart == b.EarliestStart && a.EarliestFinish == b.EarliestFinish &&
+           a.LatestStart == b.LatestStart && a.LatestFinish == b.LatestFinish && a.LocalBuffer == b.LocalBuffer &&
+           a.GlobalBuffer == b.GlobalBuffer;
+}
+
+} // namespace
+
+bool SamePicture(const TPicture& a, const TPicture& b)
+{
+    // Pictures are copied by sharing their image, so an unchanged copy has the same image.
+    return a.Format() == b.Format() && a.Bytes() == b.Bytes() && a.Image().cacheKey() == b.Image().cacheKey();
+}
+
+bool TGanttBaseBar::SameValues(const TGanttBaseBar& AOther) const
+{
+    const TGanttBaseBar& o = AOther;
+    return FBarType == o.FBarType && FGUID == o.FGUID && FStartDate == o.FStartDate && FEndDate == o.FEndDate &&
+           FOpStart == o.FOpStart && FOpEnd == o.FOpEnd && FOpEffective == o.FOpEffective &&
+           FOpDuration == o.FOpDuration && FOpActive == o.FOpActive && FOpActiveConn == o.FOpActiveConn &&
+           FOpActiveSumBar == o.FOpActiveSumBar && Selected == o.Selected && FCheckCollision == o.FCheckCollision &&
+           FHasOpBarRef == o.FHasOpBarRef && FOpBarRefGUID == o.FOpBarRefGUID && FHotCollision == o.FHotCollision &&
+           FPreConCount == o.FPreConCount && FSucConCount == o.FSucConCount &&
+           FShowAsChildOfSummary == o.FShowAsChildOfSummary && FLocked == o.FLocked && FHeight == o.FHeight &&
+           FVerticalRowOffset == o.FVerticalRowOffset && FWidth == o.FWidth && FWidthMode == o.FWidthMode &&
+           FTag == o.FTag && FResizerArrow == o.FResizerArrow && FColor == o.FColor && FBorder == o.FBorder &&
+           FBorderWidth == o.FBorderWidth && FBorderColor == o.FBorderColor && F_DEBUG_CAP == o.F_DEBUG_CAP &&
+           FSelectedDR == o.FSelectedDR && SameTextSettings(*FTextSettings, *o.FTextSettings) && Data == o.Data &&
+           FHint == o.FHint && FDefaultHint == o.FDefaultHint && FHintTitle == o.FHintTitle &&
+           FHintDescription == o.FHintDescription && SameConstraints(ConnectionConstraints, o.ConnectionConstraints) &&
+           SameCPM(CPMData, o.CPMData);
+}
+
 void TGanttBaseBar::SetStartDate(TDateTime Value)
 {
     if (!FLocked)
@@ -667,6 +721,19 @@ void TGanttTaskBar::Assign(const TGanttBaseBar& ASource)
     FMileStoneTaskBarColor = source->FMileStoneTaskBarColor;
     FShowDurationText_unit = source->FShowDurationText_unit;
     // The people come with the GUID: the assignments name the bar by it.
+}
+
+bool TGanttTaskBar::SameValues(const TGanttBaseBar& AOther) const
+{
+    const auto* o = dynamic_cast<const TGanttTaskBar*>(&AOther);
+    return o && TGanttBaseBar::SameValues(AOther) && DrawOptions == o->DrawOptions &&
+           FBufferTimeLeft == o->FBufferTimeLeft && FBufferTimeRight == o->FBufferTimeRight &&
+           FProgress == o->FProgress && FStartShape == o->FStartShape && FStartShapeColor == o->FStartShapeColor &&
+           FStartShapeAlignment == o->FStartShapeAlignment && FEndShape == o->FEndShape &&
+           FEndShapeColor == o->FEndShapeColor && FEndShapeAlignment == o->FEndShapeAlignment &&
+           SamePicture(FStartGlyph, o->FStartGlyph) && SamePicture(FEndGlyph, o->FEndGlyph) &&
+           FIsMileStoneTaskBar == o->FIsMileStoneTaskBar && FMileStoneTaskBarColor == o->FMileStoneTaskBarColor &&
+           FShowDurationText_unit == o->FShowDurationText_unit;
 }
 
 QString TGanttTaskBar::GetTaskNameText() const

@@ -147,6 +147,10 @@ public:
     // (drag copies, undo snapshots, moved rows) keep its identity. Not copied: the row, the
     // owner, the hot state, the painted rectangles and whether this object is a drag copy.
     virtual void Assign(const TGanttBaseBar& ASource);
+    // Whether AOther holds every value that Assign copies (the GUID included), so that a
+    // copy made earlier still stands for this bar: undo snapshots share such copies instead
+    // of copying again. Kinds that add values to Assign add them here.
+    virtual bool SameValues(const TGanttBaseBar& AOther) const;
 
     TGanttRow* Row() const { return FRow; }
     TCustomGanttChart* Owner() const { return FOwner; }
@@ -353,6 +357,11 @@ QString LeadingNumberText(const QString& AText);
 // the unit is kept; empty when there is no such cell or it is empty.
 QString BarDurationText(const TGanttRow* ARow, bool AKeepUnit);
 
+// Two pictures that are copies of one another, and two equal sets of bar texts (undo
+// snapshots compare them).
+bool SamePicture(const TPicture& a, const TPicture& b);
+bool SameTextSettings(const TGanttTextSettings& a, const TGanttTextSettings& b);
+
 // Working hours of a bar (its working time in its row's calendar, in hours): the one measure
 // every cost and load is computed from.
 double BarWorkingHours(const TGanttBaseBar* ABar);
@@ -371,6 +380,7 @@ public:
     TGanttTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
 
     void Assign(const TGanttBaseBar& ASource) override;
+    bool SameValues(const TGanttBaseBar& AOther) const override;
 
     bool IsMileStoneTaskBar() const { return FIsMileStoneTaskBar; }
     void SetIsMileStoneTaskBar(bool Value) { FIsMileStoneTaskBar = Value; }

@@ -67,6 +67,21 @@ int TGanttColumn::Index() const
     return FCollection ? FCollection->IndexOf(this) : -1;
 }
 
+void TGanttColumn::SetIndex(int Value)
+{
+    if (!FCollection)
+        return;
+    auto& items = FCollection->FItems;
+    const int from = Index();
+    const int to = std::clamp(Value, 0, FCollection->Count() - 1);
+    if (from < 0 || from == to)
+        return;
+    std::unique_ptr<TGanttColumn> self = std::move(items[from]);
+    items.erase(items.begin() + from);
+    items.insert(items.begin() + to, std::move(self));
+    FCollection->Changed();
+}
+
 void TGanttColumn::Changed()
 {
     TCustomGanttChart* owner = Owner();
@@ -287,6 +302,15 @@ void TGanttColumns::Clear()
         FItems.pop_back();
     }
     Changed();
+}
+
+std::vector<std::unique_ptr<TGanttColumn>> TGanttColumns::ExchangeItems(std::vector<std::unique_ptr<TGanttColumn>> AItems)
+{
+    for (auto& column : AItems)
+        column->FCollection = this;
+    std::swap(FItems, AItems);
+    Changed();
+    return AItems;
 }
 
 void TGanttColumns::BeginUpdate()

@@ -72,6 +72,9 @@ public:
     TCustomGanttChart* Owner() const;
     // Position in the collection; -1 for a free-standing column.
     int Index() const;
+    // Moves the column to another position of its collection (clamped); the rows' cells
+    // are the caller's to move.
+    void SetIndex(int Value);
     bool IsHotTracked() const { return FHot; }
 
     const QString& Caption() const { return FCaption; }
@@ -203,6 +206,10 @@ public:
     void Delete(int Index);
     // Frees every column and every row's cells.
     void Clear();
+    // Puts the given columns in place of the collection's and hands the previous ones back,
+    // without touching any row: the caller gives the rows cells that fit. Each new column
+    // must have been made for this collection.
+    std::vector<std::unique_ptr<TGanttColumn>> ExchangeItems(std::vector<std::unique_ptr<TGanttColumn>> AItems);
 
     // Also open and close an update of the chart.
     void BeginUpdate();
@@ -220,6 +227,7 @@ public:
     int VisibleColumnWidth() const;
 
 private:
+    friend class TGanttColumn;
     TGanttColumn* InsertColumn(int Index, std::unique_ptr<TGanttColumn> AColumn);
     // The collection's repaint request.
     void Changed();

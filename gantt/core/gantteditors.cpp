@@ -18,7 +18,7 @@ namespace {
 
 // Case-insensitive collation of the helpers' locale; made again when the locale changes,
 // not for every comparison of a sort.
-int CollateCompare(const QString& a, const QString& b)
+const QCollator& Collator()
 {
     static QCollator collator;
     static QString collatorLocale;
@@ -28,8 +28,29 @@ int CollateCompare(const QString& a, const QString& b)
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         collatorLocale = locale.name();
     }
-    const int result = collator.compare(a, b);
+    return collator;
+}
+
+int CollateCompare(const QString& a, const QString& b)
+{
+    const int result = Collator().compare(a, b);
     return result < 0 ? -1 : result > 0 ? 1 : 0;
+}
+
+TSortKey CollationKey(int rank, const QString& text)
+{
+    TSortKey key;
+    key.Rank = rank;
+    key.Collation.emplace(Collator().sortKey(text));
+    return key;
+}
+
+TSortKey ValueKey(int rank, double value)
+{
+    TSortKey key;
+    key.Rank = rank;
+    key.Value = value;
+    return key;
 }
 
 template <typename T>
@@ -92,6 +113,32 @@ bool IsDayZeroText(const QString& AText)
     return AText.isEmpty() || AText == QStringLiteral("0");
 }
 
+// Readable texts first, by value; the rest by collation (what CompareReadable orders).
+TSortKey ReadableKey(bool read, double value, const QString& text)
+{
+    return read ? ValueKey(0, value) : CollationKey(1, text);
+}
+
+// The day or time a date-time cell text stands for, by the kind's setting.
+bool ReadDateTimeCellText(TDateTimeKind kind, const QString& text, TDateTime& value)
+{
+    if (IsDayZeroText(text)) {
+        value = 0;
+        return true;
+    }
+    return kind == TDateTimeKind::dtkDate ? ReadShortDate(text, value) : ReadTime(text, value);
+}
+
+// The date and time an automatic start or end cell text stands for, in either form.
+bool ReadAutoDateCellText(const QString& text, TDateTime& value)
+{
+    if (IsDayZeroText(text)) {
+        value = 0;
+        return true;
+    }
+    return ParseDayDateTime(text, value) || ReadShortDate(text, value);
+}
+
 } // namespace
 
 // --- Base ----------------------------------------------------------------------------------
@@ -114,6 +161,26 @@ QString TEditorProperties::SortDescString() const
 int TEditorProperties::Compare(const QString& Value1, const QString& Value2) const
 {
     return CollateCompare(Value1, Value2);
+}
+
+TSortKey TEditorProperties::SortKey(const QString& AText) const
+{
+    return CollationKey(0, AText);
+}
+
+int CompareSortKeys(const TSortKey& A, const TSortKey& B)
+{
+    if (A.Rank != B.Rank)
+        return A.Rank < B.Rank ? -1 : 1;
+    if (A.Value < B.Value)
+        return -1;
+    if (B.Value < A.Value)
+        return 1;
+    if (A.Collation && B.Collation) {
+        const int result = A.Collation->compare(*B.Collation);
+        return result < 0 ? -1 : result > 0 ? 1 : 0;
+    }
+    return 0;
 }
 
 QVariant TEditorProperties::GetValue(const QString& ACellText) const
@@ -281,6 +348,15 @@ int TSpinEditEditorProperties::Compare(const QString& Value1, const QString& Val
     return 0;
 }
 
+TSortKey TSpinEditEditorProperties::SortKey(const QString& AText) const
+{
+    if (AText.isEmpty())
+        return ValueKey(0, 0);
+    bool ok = false;
+    const int value = AText.toInt(&ok);
+    return ok ? ValueKey(1, value) : CollationKey(2, AText);
+}
+
 void TButtonEditEditorProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TButtonEditEditorProperties>(*this, Source)) {
@@ -363,6 +439,11 @@ int TCurrencyEditorProperties::Compare(const QString& Value1, const QString& Val
     return CompareValues(AmountOf(Value1), AmountOf(Value2));
 }
 
+TSortKey TCurrencyEditorProperties::SortKey(const QString& AText) const
+{
+    return ValueKey(0, AmountOf(AText));
+}
+
 void TImageComboBoxEditorProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TImageComboBoxEditorProperties>(*this, Source)) {
@@ -405,17 +486,19 @@ int TDateTimeEditorProperties::Compare(const QString& Value1, const QString& Val
 {
     if (Kind == TDateTimeKind::dtkDateTime)
         return 0;
-    auto read = [this](const QString& text, TDateTime& value) {
-        if (IsDayZeroText(text)) {
-            value = 0;
-            return true;
-        }
-        return Kind == TDateTimeKind::dtkDate ? ReadShortDate(text, value) : ReadTime(text, value);
-    };
     TDateTime a = 0, b = 0;
-    const bool readA = read(Value1, a);
-    const bool readB = read(Value2, b);
+    const bool readA = ReadDateTimeCellText(Kind, Value1, a);
+    const bool readB = ReadDateTimeCellText(Kind, Value2, b);
     return CompareReadable(readA, a, Value1, readB, b, Value2);
+}
+
+TSortKey TDateTimeEditorProperties::SortKey(const QString& AText) const
+{
+    if (Kind == TDateTimeKind::dtkDateTime)
+        return TSortKey();
+    TDateTime value = 0;
+    const bool read = ReadDateTimeCellText(Kind, AText, value);
+    return ReadableKey(read, value, AText);
 }
 
 QVariant TDateTimeEditorProperties::GetValue(const QString& ACellText) const
@@ -444,17 +527,17 @@ int TAutoDateEditProperties::Compare(const QString& Value1, const QString& Value
 {
     // The cells hold the date and time of the row's bars in one of the day-and-date or short
     // date forms; which control the kind made last does not matter.
-    auto read = [](const QString& text, TDateTime& value) {
-        if (IsDayZeroText(text)) {
-            value = 0;
-            return true;
-        }
-        return ParseDayDateTime(text, value) || ReadShortDate(text, value);
-    };
     TDateTime a = 0, b = 0;
-    const bool readA = read(Value1, a);
-    const bool readB = read(Value2, b);
+    const bool readA = ReadAutoDateCellText(Value1, a);
+    const bool readB = ReadAutoDateCellText(Value2, b);
     return CompareReadable(readA, a, Value1, readB, b, Value2);
+}
+
+TSortKey TAutoDateEditProperties::SortKey(const QString& AText) const
+{
+    TDateTime value = 0;
+    const bool read = ReadAutoDateCellText(AText, value);
+    return ReadableKey(read, value, AText);
 }
 
 void TAutoDurationEditorProperties::Assign(const TEditorProperties& Source)
@@ -479,4 +562,9 @@ QString TAutoDurationEditorProperties::SortDescString() const
 int TAutoDurationEditorProperties::Compare(const QString& Value1, const QString& Value2) const
 {
     return CompareValues(ExtractSignedNumber(Value1, 0), ExtractSignedNumber(Value2, 0));
+}
+
+TSortKey TAutoDurationEditorProperties::SortKey(const QString& AText) const
+{
+    return ValueKey(0, ExtractSignedNumber(AText, 0));
 }

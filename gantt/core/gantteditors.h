@@ -9,10 +9,12 @@
 // Comparisons are strict weak orders for every kind (sorting relies on it): texts a kind
 // cannot read get a fixed place instead of comparing equal to everything.
 
+#include <QCollatorSortKey>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "ganttconsts.h"
@@ -49,6 +51,18 @@ struct TEditorArea {
     int Top = 0;
 };
 
+// A cell text of a kind read once for sorting: CompareSortKeys(SortKey(a), SortKey(b)) has
+// the sign of Compare(a, b), so a sort of many rows reads each text once instead of once
+// per comparison.
+struct TSortKey {
+    int Rank = 0;
+    double Value = 0;
+    // Compared by collation when both keys have one.
+    std::optional<QCollatorSortKey> Collation;
+};
+// Negative, 0 or positive: by rank, then value, then collation.
+int CompareSortKeys(const TSortKey& A, const TSortKey& B);
+
 class TEditorProperties : public TObject {
 public:
     TEditorProperties(TCustomGanttChart* AOwner, TGanttColumn* AColumn);
@@ -65,6 +79,8 @@ public:
     virtual QString SortDescString() const;
     // Negative, 0 or positive: case-insensitive comparison by the locale's collation.
     virtual int Compare(const QString& Value1, const QString& Value2) const;
+    // The key that orders a text as Compare does.
+    virtual TSortKey SortKey(const QString& AText) const;
     // A string value holding the text.
     virtual QVariant GetValue(const QString& ACellText) const;
     // The value as text; null gives the empty text.
@@ -184,6 +200,7 @@ public:
     QString SortDescString() const override;
     // Empty texts first, then integers by value, then every other text by collation.
     int Compare(const QString& Value1, const QString& Value2) const override;
+    TSortKey SortKey(const QString& AText) const override;
     void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
                       TGanttCell* ACell) override;
     // The control's value within the assigned limits, as a decimal number.
@@ -247,6 +264,7 @@ public:
     // By amount, each text read the way Text writes it (the locale's currency form with
     // this kind's symbol), or as a plain number; 0 for texts without a number.
     int Compare(const QString& Value1, const QString& Value2) const override;
+    TSortKey SortKey(const QString& AText) const override;
     void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
                       TGanttCell* ACell) override;
     // Empty for an empty control, else its amount in the locale's currency form with two
@@ -300,6 +318,7 @@ public:
     // text and "0" stand for day 0, unreadable texts come after every readable one. All
     // texts are equal with dtkDateTime.
     int Compare(const QString& Value1, const QString& Value2) const override;
+    TSortKey SortKey(const QString& AText) const override;
     // A date value read from the text by Kind; null when the text reads in no way.
     QVariant GetValue(const QString& ACellText) const override;
 
@@ -322,6 +341,7 @@ public:
     void Assign(const TEditorProperties& Source) override;
     // By the date and time each text stands for, whatever control was made last.
     int Compare(const QString& Value1, const QString& Value2) const override;
+    TSortKey SortKey(const QString& AText) const override;
 
     TGanttBarTypeSet IncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
     bool HandleTaskBars = true;
@@ -349,6 +369,7 @@ public:
     QString SortDescString() const override;
     // By the signed number each text starts with (0 without one).
     int Compare(const QString& Value1, const QString& Value2) const override;
+    TSortKey SortKey(const QString& AText) const override;
 
     TGanttBarTypeSet IncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
     bool HandleTaskBars = true;

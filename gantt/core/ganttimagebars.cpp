@@ -6,6 +6,13 @@ TGanttImageBar::TGanttImageBar(TDateTime AStartDate, TDateTime AEndDate, TGanttR
     FBarType = TGanttBarType::btImageBar;
 }
 
+bool TGanttImageBar::SameValues(const TGanttBaseBar& AOther) const
+{
+    const auto* o = dynamic_cast<const TGanttImageBar*>(&AOther);
+    return o && TGanttBaseBar::SameValues(AOther) && FProportional == o->FProportional &&
+           SamePicture(FPicture, o->FPicture) && FStringData1 == o->FStringData1;
+}
+
 void TGanttImageBar::Assign(const TGanttBaseBar& ASource)
 {
     TGanttBaseBar::Assign(ASource);

@@ -12,6 +12,7 @@ public:
     bool AllowMultiRow() const override { return true; }
     bool AllowConnections() const override { return true; }
     void Assign(const TGanttBaseBar& ASource) override;
+    bool SameValues(const TGanttBaseBar& AOther) const override;
 
     int GetWidth() const { return FWidth; }
     void SetWidth(int Value) { FWidth = Value; }

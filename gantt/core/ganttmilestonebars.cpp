@@ -6,6 +6,12 @@ TGanttMileStoneBar::TGanttMileStoneBar(TDateTime AStartDate, TDateTime, TGanttRo
     FBarType = TGanttBarType::btMileStoneBar;
 }
 
+bool TGanttMileStoneBar::SameValues(const TGanttBaseBar& AOther) const
+{
+    const auto* o = dynamic_cast<const TGanttMileStoneBar*>(&AOther);
+    return o && TGanttBaseBar::SameValues(AOther) && FGlpyhTag == o->FGlpyhTag && SamePicture(FPicture, o->FPicture);
+}
+
 void TGanttMileStoneBar::Assign(const TGanttBaseBar& ASource)
 {
     TGanttBaseBar::Assign(ASource);

@@ -15,6 +15,7 @@ public:
     TDateTime GetEndDate() const override { return FStartDate + GetEffectiveDuration(); }
     double GetEffectiveDuration() const override { return MinDurationFor(ChartSnapToTime(FOwner)); }
     void Assign(const TGanttBaseBar& ASource) override;
+    bool SameValues(const TGanttBaseBar& AOther) const override;
 
     TPicture& Picture() { return FPicture; }
     const TPicture& Picture() const { return FPicture; }

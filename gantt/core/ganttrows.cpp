@@ -77,6 +77,11 @@ TGanttRow::TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex, TNoCe
     FIndicatorSelector = std::make_unique<TIndicatorSelector>();
 }
 
+std::unique_ptr<TGanttRow> TGanttRow::CreateWithoutCells(TCustomGanttChart* AOwner)
+{
+    return std::unique_ptr<TGanttRow>(new TGanttRow(AOwner, TNoCells{}));
+}
+
 void TGanttRow::AppendColumnCells()
 {
     if (!FOwner || !FOwner->Columns())

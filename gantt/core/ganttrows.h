@@ -85,6 +85,8 @@ public:
     ~TGanttRow() override;
     TGanttRow(const TGanttRow&) = delete;
     TGanttRow& operator=(const TGanttRow&) = delete;
+    // A row without cells, for code that gives it its cells itself (restored snapshots).
+    static std::unique_ptr<TGanttRow> CreateWithoutCells(TCustomGanttChart* AOwner);
 
     // Deep copy of a subtree: fields, children, bars and network bars (with their GUIDs) and
     // cells. The copy's own parent and GUID index are kept: the code that places a copy sets

@@ -1,16 +1,21 @@
 #include "ganttsuite.h"
 
+#include <algorithm>
+
 #include "aoabars.h"
 #include "dcachartview.h"
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
 #include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
 #include "ganttdatelines.h"
 #include "ganttindicator.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
+#include "ganttselection.h"
 #include "gantttextbars.h"
 #include "gantttimescale.h"
+#include "ganttundoredo.h"
 #include "humanresource.h"
 #include "pertchartview.h"
 
@@ -34,11 +39,14 @@ TCustomGanttChart::TCustomGanttChart()
     };
     FTimeScales = std::make_unique<TGanttTimeScales>(this);
     FDateLines = std::make_unique<TGanttDateLines>(this);
+    FDataController = std::make_unique<TGanttDataController>(this);
     FIndicatorColumn = std::make_unique<TGanttIndicatorColumn>(this);
     FOptionsView = std::make_unique<TGanttOptionsView>(this);
     FOptionsSelection = std::make_unique<TGanttOptionsSelection>(this);
     FOptionsBehavior = std::make_unique<TGanttOptionsBehaviour>(this);
     FOptionsSchedule = std::make_unique<TGanttOptionsSchedule>(this);
+    FSelection = std::make_unique<TGanttSelection>(this);
+    FUndoRedoStack = std::make_unique<TGanttUndoRedoStack>(this);
     FBaseCalendar = std::make_unique<TGanttCalendar>(this);
     // A new chart has one band; adding it paints nothing.
     const bool blocked = BlockUpdate();
@@ -49,16 +57,24 @@ TCustomGanttChart::TCustomGanttChart()
 TCustomGanttChart::~TCustomGanttChart()
 {
     FDestroying = true;
-    // Rows and cells call back into the chart and its columns while they are freed.
+    // Rows and cells call back into the chart, its columns and the data controller while
+    // they are freed.
     FreeRows();
+    FSelection.reset();
     FColumns.reset();
     FTimeScales.reset();
     FDateLines.reset();
     FRowCalendarRepository.reset();
     FPertChartView.reset();
     FDcaChartView.reset();
+    FDataController.reset();
+    FOptionsView.reset();
+    FOptionsSelection.reset();
+    FOptionsBehavior.reset();
+    FOptionsSchedule.reset();
     FBaseCalendar.reset();
     FHumanResource.reset();
+    FUndoRedoStack.reset();
 }
 
 void TCustomGanttChart::FreeRows()
@@ -171,7 +187,29 @@ void TCustomGanttChart::Loaded()
     Paint();
 }
 
-void TCustomGanttChart::RefreshCriticalPath() {}
+void TCustomGanttChart::RefreshCriticalPath()
+{
+    if (FDataController)
+        FDataController->RefreshCriticalPath();
+}
+
+void TCustomGanttChart::SetTopRowIndex(int Value)
+{
+    FTopRowIndex = std::clamp(Value, 0, std::max(0, VisibleRowCount() - 1));
+    Update();
+}
+
+void TCustomGanttChart::SetAOATopRowIndex(int Value)
+{
+    FAOATopRowIndex = std::clamp(Value, 0, std::max(0, VisibleRowCount() - 1));
+    Update();
+}
+
+void TCustomGanttChart::SetLeftColumnIndex(int Value)
+{
+    FLeftColumnIndex = std::clamp(Value, 0, std::max(0, FColumns ? FColumns->Count() - 1 : 0));
+    Update();
+}
 
 void TCustomGanttChart::DoDataModified(TObject* Sender, const QString& Action)
 {
@@ -208,6 +246,8 @@ void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
                           &FHottracked, &FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
         if (*ref == AObject)
             *ref = nullptr;
+    if (FSelection && !FDestroying)
+        FSelection->ObjectDestroyed(AObject);
 }
 
 TGanttBaseBar* TCustomGanttChart::FindBarByGUID(const TGUID& AGUID) const

@@ -24,6 +24,11 @@ class TGanttColumn;
 class TGanttColumns;
 class TGanttCalendar;
 class TGanttCalendarRepository;
+class TGanttCell;
+class TGanttDataController;
+class TGanttSelection;
+class TGanttUndoRedoStack;
+class TCanvas;
 class TGanttBaseBar;
 class TGanttBarIndex;
 class TGanttDefaultBarOptions;
@@ -38,6 +43,12 @@ class TGanttIndicatorColumn;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
 using TGanttRowEvent = std::function<void(TGanttRow* Row)>;
+using TGanttRowDeleteEvent = std::function<void(TObject* Sender, int AbsoluteIndex)>;
+using TGanttBarCancelEvent = std::function<void(TGanttBaseBar* Bar, bool& Cancel)>;
+using TGanttBarEvent = std::function<void(TGanttBaseBar* Bar)>;
+using TGanttColumnSortEvent = std::function<void(TGanttColumn* Column, TColumnSortOrder ASortOrder)>;
+using TGanttSelectionChangedEvent = std::function<void(TObject* Sender, const std::vector<TGanttCell*>& SelectedCells,
+                                                       const std::vector<TGanttRow*>& SelectedRows)>;
 
 class TCustomGanttChart : public TObject {
 public:
@@ -156,6 +167,27 @@ public:
     // The first column that is visible and has FixedTillHere; -1 when none.
     int GetFixedColumnIndex() const;
 
+    // --- Data controller, selection and undo ------------------------------------------
+    // Every structural change of rows, columns and bars goes through the data controller.
+    TGanttDataController* DataController() const { return FDataController.get(); }
+    // The selected cell ranges, rows, bars and link.
+    TGanttSelection* Selection() const { return FSelection.get(); }
+    TGanttUndoRedoStack* UndoRedoStack() const { return FUndoRedoStack.get(); }
+
+    // --- View position ---------------------------------------------------------------------
+    // The first visible row the grid shows (and the same for the AOA view), and the first
+    // scrollable column. The stored values are kept within the rows and columns there are;
+    // the control overrides the setters to move its scroll bars too.
+    int TopRowIndex() const { return FTopRowIndex; }
+    virtual void SetTopRowIndex(int Value);
+    int AOATopRowIndex() const { return FAOATopRowIndex; }
+    virtual void SetAOATopRowIndex(int Value);
+    int LeftColumnIndex() const { return FLeftColumnIndex; }
+    virtual void SetLeftColumnIndex(int Value);
+
+    // A right click clears the bar selection unless selecting all bars of some kinds just
+    // turned this off.
+    bool FClearBarSelectionOnRightClick = true;
     // --- Bars and people ----------------------------------------------------------------------
     // Real bars and drag copies by GUID, through the chart's GUID index (the bars of the
     // chart's rows register in it); nullptr when no bar has that GUID.
@@ -184,13 +216,20 @@ public:
     virtual TGanttChartTimeMode GanttViewTimeMode() const { return TGanttChartTimeMode::tmDay; }
 
     // --- Hooks of the control --------------------------------------------------------------
+    // A running in-place edit stores its value before the structure changes.
+    virtual void PostTreeEditor() {}
+    // The canvas of the back buffer, on which best fit measures texts; nil without one.
+    virtual TCanvas* GetBackCanvas() { return nullptr; }
+    // The AOA view makes the AOA activities of new planned bars; a chart without that view
+    // makes none.
+    virtual bool AutoCreateAOABars() const { return false; }
     // Width of the grid part; the control derives it from its own width.
     virtual int GetTreeWidth() const { return 0; }
     // A cell is being freed: the in-place editor drops its reference to it.
     virtual void TreeEditorDestroyObjCheck(const TObject* ACell) {}
     // Copies the hot colours into the scroll bars' styles; the control overrides it.
     virtual void ApplyScrollBarColors() {}
-    // Recomputes the critical path; the data controller provides it once it exists.
+    // Recomputes the critical path through the data controller.
     virtual void RefreshCriticalPath();
 
     // --- Events ----------------------------------------------------------------------------
@@ -198,6 +237,23 @@ public:
     TGanttActionEvent OnViewModified;
     TGanttRowEvent OnRowExpand;
     TGanttRowEvent OnRowCollapse;
+    TGanttRowEvent OnRowAdd;
+    TGanttRowDeleteEvent OnRowDelete;
+    TGanttBarCancelEvent OnBeforeBarAdd;
+    TGanttBarEvent OnAfterBarAdd;
+    TGanttBarCancelEvent OnBeforeBarDelete;
+    // Sender is the row the bar was removed from.
+    TNotifyEvent OnAfterBarDelete;
+    TGanttColumnSortEvent OnColumnSort;
+    // Sender is the filtered column.
+    TNotifyEvent OnColumnFiltered;
+    TGanttSelectionChangedEvent OnSelectionChanged;
+    // The undo stack's notices; Sender is the chart.
+    TNotifyEvent OnUndoRedoStackChanged;
+    TNotifyEvent OnUndo;
+    TNotifyEvent OnRedo;
+    TNotifyEvent OnPushUndo;
+    TNotifyEvent OnPushRedo;
 
 protected:
     // Draws the whole chart; the control overrides it. Called only when painting is not
@@ -223,6 +279,9 @@ protected:
     int FTableHeight = 0;
     TColor FColor = 0xFFFFFF;
     TOperationMode FOperationMode = TOperationMode::omSelecting;
+    int FTopRowIndex = 0;
+    int FAOATopRowIndex = 0;
+    int FLeftColumnIndex = 0;
 
     // Declared before the rows: it outlives every bar that registers in it.
     std::unique_ptr<TGanttBarIndex> FBarIndex;
@@ -232,6 +291,9 @@ protected:
     std::unique_ptr<TGanttColumns> FColumns;
     std::unique_ptr<TGanttCalendarRepository> FRowCalendarRepository;
     std::unique_ptr<TGanttCalendar> FBaseCalendar;
+    std::unique_ptr<TGanttDataController> FDataController;
+    std::unique_ptr<TGanttSelection> FSelection;
+    std::unique_ptr<TGanttUndoRedoStack> FUndoRedoStack;
     std::unique_ptr<THumanResource> FHumanResource;
     std::unique_ptr<TPertChartView> FPertChartView;
     std::unique_ptr<TDCAChartView> FDcaChartView;

@@ -34,6 +34,12 @@ TGanttSummaryBar::TGanttSummaryBar(TDateTime AStartDate, TDateTime AEndDate, TGa
     }
 }
 
+bool TGanttSummaryBar::SameValues(const TGanttBaseBar& AOther) const
+{
+    const auto* o = dynamic_cast<const TGanttSummaryBar*>(&AOther);
+    return o && TGanttBaseBar::SameValues(AOther) && FShowDurationText_unit == o->FShowDurationText_unit;
+}
+
 void TGanttSummaryBar::Assign(const TGanttBaseBar& ASource)
 {
     TGanttBaseBar::Assign(ASource);

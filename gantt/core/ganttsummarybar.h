@@ -14,6 +14,7 @@ public:
     bool AllowVerticalDrag() const override { return false; }
     bool AllowHorizontalDrag() const override { return false; }
     void Assign(const TGanttBaseBar& ASource) override;
+    bool SameValues(const TGanttBaseBar& AOther) const override;
 
     bool ShowDurationText_unit() const { return FShowDurationText_unit; }
     void SetShowDurationText_unit(bool Value) { FShowDurationText_unit = Value; }

@@ -6,6 +6,13 @@ TGanttTextBar::TGanttTextBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow
     FBarType = TGanttBarType::btTextBar;
 }
 
+bool TGanttTextBar::SameValues(const TGanttBaseBar& AOther) const
+{
+    const auto* o = dynamic_cast<const TGanttTextBar*>(&AOther);
+    return o && TGanttBaseBar::SameValues(AOther) && FFont == o->FFont && FTitleFont == o->FTitleFont &&
+           FText == o->FText && FTitle == o->FTitle && FTransparent == o->FTransparent && FShowTitle == o->FShowTitle;
+}
+
 void TGanttTextBar::Assign(const TGanttBaseBar& ASource)
 {
     TGanttBaseBar::Assign(ASource);

@@ -11,6 +11,7 @@ public:
     bool AllowMultiRow() const override { return true; }
     bool AllowConnections() const override { return false; }
     void Assign(const TGanttBaseBar& ASource) override;
+    bool SameValues(const TGanttBaseBar& AOther) const override;
 
     int GetWidth() const { return FWidth; }
     void SetWidth(int Value) { FWidth = Value; }

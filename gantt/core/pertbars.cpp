@@ -81,6 +81,30 @@ TPertBar::TPertBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
     SetWidthAll(200);
 }
 
+namespace {
+
+bool SameSection(const TPertBarSection& a, const TPertBarSection& b)
+{
+    return SameTextSettings(*a.Settings(), *b.Settings()) && a.Color() == b.Color() && a.Height() == b.Height() &&
+           a.Width() == b.Width() && a.Alignment() == b.Alignment() && a.Text() == b.Text() &&
+           a.ColumnGUID() == b.ColumnGUID() && a.TextAlignment() == b.TextAlignment() && a.AutoText() == b.AutoText();
+}
+
+} // namespace
+
+bool TPertBar::SameValues(const TGanttBaseBar& AOther) const
+{
+    const auto* o = dynamic_cast<const TPertBar*>(&AOther);
+    return o && TGanttBaseBar::SameValues(AOther) && FX == o->FX && FY == o->FY && FNodeWidth == o->FNodeWidth &&
+           FPertBarType == o->FPertBarType && FDetailed == o->FDetailed && FText == o->FText &&
+           FColumnGUID == o->FColumnGUID && FCanDrawDetailed == o->FCanDrawDetailed &&
+           SameSection(*FTopSection, *o->FTopSection) && SameSection(*FMainSection, *o->FMainSection) &&
+           SameSection(*FBottomSection, *o->FBottomSection) &&
+           SameSection(*FAdditionalSection, *o->FAdditionalSection) &&
+           FAdditionalSection->ItemHeight() == o->FAdditionalSection->ItemHeight() &&
+           FAdditionalSection->Items() == o->FAdditionalSection->Items();
+}
+
 void TPertBar::Assign(const TGanttBaseBar& ASource)
 {
     TGanttBaseBar::Assign(ASource);

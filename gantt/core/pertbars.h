@@ -82,6 +82,7 @@ public:
 
     bool AllowResize() const override { return false; }
     void Assign(const TGanttBaseBar& ASource) override;
+    bool SameValues(const TGanttBaseBar& AOther) const override;
 
     int X() const { return FX; }
     void SetX(int Value) { FX = Value; }

@@ -62,6 +62,11 @@ int TGanttChart::GetHeaderHeight() const
     return std::max(FHeaderHeight, bands);
 }
 
+bool TGanttChart::AutoCreateAOABars() const
+{
+    return FAOAChartView && FAOAChartView->AutoCreateAOABars();
+}
+
 TGanttChartTimeMode TGanttChart::GanttViewTimeMode() const
 {
     return FGanttChartView ? FGanttChartView->TimeMode() : TCustomGanttChart::GanttViewTimeMode();

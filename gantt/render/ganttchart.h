@@ -51,6 +51,7 @@ public:
     TGanttChartView* GanttChartView() const { return FGanttChartView.get(); }
     TAOAChartView2* AOAChartView() const { return FAOAChartView.get(); }
     TGanttChartTimeMode GanttViewTimeMode() const override;
+    bool AutoCreateAOABars() const override;
     // What bars ask of the Gantt view: the x of a date, the fixed scroll range when it is on.
     bool GanttViewXFromDate(TDateTime ADate, int& AX) const override;
     bool GanttViewFixScrollRange(TDateTime& AStart, TDateTime& AEnd) const override;
@@ -86,7 +87,7 @@ public:
 
     // The back buffer of the last paint (tests read it) and its canvas.
     const QImage& BackBuffer() { return FBackBitmap.Image(); }
-    TCanvas* GetBackCanvas();
+    TCanvas* GetBackCanvas() override;
     int DrawedCtr() const { return FDrawedCtr; }
 
     TNotifyEvent OnResize;

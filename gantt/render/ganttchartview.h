@@ -211,7 +211,7 @@ public:
     explicit TAOAChartView2(TCustomGanttChart* AOwner) : TCustomTimeAxisView(AOwner) {}
 
     static TDateTime ClampAOADate(TDateTime X) { return ClampDate(X); }
-    // Stored; nothing reads it.
+    // New planned bars get their AOA activity (the data controller reads it).
     bool AutoCreateAOABars() const { return FAutoCreateAOABars; }
     void SetAutoCreateAOABars(bool Value) { FAutoCreateAOABars = Value; }
 

@@ -41,6 +41,13 @@ class TDraftPertBarPainter;
 class TDraftDcaBarPainter;
 class TDraftDcaCircleNodePainter;
 
+// A plain colour value (not black, not a system colour): selected cells and rows are
+// darkened only then.
+inline bool IsPositiveRGB(TColor AColor)
+{
+    return AColor > 0 && AColor <= 0xFFFFFF;
+}
+
 // The grid: one band per row with the indicator column (row number, collapse box) and the
 // cells of the visible columns.
 class TTreeDrawer {

@@ -13,6 +13,7 @@
 #include "ganttindicatoritems.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
+#include "ganttselection.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ void TTreeDrawer::DrawRow(TGanttRow* ARow, int ATop, int ABottom, const TRect& A
 {
     const TGanttOptionsView* options = FOwner->OptionsView();
     const TGanttIndicatorColumn* indicator = FOwner->IndicatorColumn();
+    const TGanttSelection* selection = FOwner->Selection();
 
     ARow->FDrawed = true;
     ARow->FDrawedRectTree = TRect(ARect.Left, ATop, ARect.Right, ABottom);
@@ -138,6 +140,8 @@ void TTreeDrawer::DrawRow(TGanttRow* ARow, int ATop, int ABottom, const TRect& A
 
         ACanvas.Pen.Color = options->GridLineColor();
         ACanvas.Brush.Color = cell->Color();
+        if (!APrinting && IsPositiveRGB(cell->Color()) && selection->Selected(cell))
+            ACanvas.Brush.Color = ColorAdjustLuma(cell->Color(), -20);
         ACanvas.Brush.Style = TBrushStyle::bsSolid;
         ACanvas.Rectangle(rect.Left, rect.Top, rect.Right + 1, rect.Bottom + 1);
 
@@ -157,7 +161,9 @@ void TTreeDrawer::DrawRow(TGanttRow* ARow, int ATop, int ABottom, const TRect& A
                 DrawIndicatorGlyphs(ACanvas, ARow, column, c, editor, rect, cell->VertAlignment(), APrinting);
 
         if (AFirstShown) {
-            ACanvas.Pen.Color = APrinting ? options->GridLineColor() : options->GridLineBorderColor();
+            ACanvas.Pen.Color = APrinting                           ? options->GridLineColor()
+                                : selection->SelectedPartial(column) ? options->SelectionRangeColor()
+                                                                     : options->GridLineBorderColor();
             ACanvas.MoveTo(rect.Left, rect.Top);
             ACanvas.LineTo(rect.Right + 1, rect.Top);
         }
@@ -196,6 +202,12 @@ void TTreeDrawer::DrawIndicatorColumn(TCanvas& ACanvas, TGanttRow* ARow, int ATo
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
     AssignCanvasFont(ACanvas, indicator->FontRow());
     ACanvas.Font.Style = TFontStyles();
+    const bool partlySelected = !APrinting && FOwner->Selection()->SelectedPartial(ARow);
+    if (partlySelected) {
+        ACanvas.Brush.Color = options->ColorSelected();
+        ACanvas.Font.Style.Include(TFontStyle::fsBold);
+        ACanvas.Font.Color = options->SelectionRangeColor();
+    }
     if (!APrinting && (ARow->IsHotTracked() || ARow->FRowDraggedHot))
         ACanvas.Brush.Color = options->ColorHot();
     ACanvas.Pen.Color = options->GridLineColor();
@@ -211,7 +223,9 @@ void TTreeDrawer::DrawIndicatorColumn(TCanvas& ACanvas, TGanttRow* ARow, int ATo
             ACanvas.LineTo(xr + 1, y);
         }
     }
-    ACanvas.Pen.Color = APrinting ? options->GridLineColor() : options->GridLineBorderColor();
+    ACanvas.Pen.Color = APrinting        ? options->GridLineColor()
+                        : partlySelected ? options->SelectionRangeColor()
+                                         : options->GridLineBorderColor();
     ACanvas.MoveTo(xr, ATop);
     ACanvas.LineTo(xr, ABottom);
     ACanvas.Pen.Color = clBlack;

@@ -8,6 +8,7 @@
 #include "ganttdrawutils.h"
 #include "ganttindicator.h"
 #include "ganttoptions.h"
+#include "ganttselection.h"
 
 namespace {
 
@@ -87,6 +88,11 @@ void THeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
         if (menu)
             column->FDropDown->FRect = dropDown;
         column->FResizerRect = TRect(right - 5, top, right + 5, top + hh);
+        if (!printing && FOwner->Selection()->SelectedPartial(column)) {
+            ACanvas.Brush.Color = options->ColorSelected();
+            ACanvas.Font.Style.Include(TFontStyle::fsBold);
+            ACanvas.Font.Color = options->SelectionRangeColor();
+        }
         if (!printing && column->IsHotTracked())
             ACanvas.Brush.Color = options->ColorHot();
 

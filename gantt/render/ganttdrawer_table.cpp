@@ -17,6 +17,7 @@
 #include "ganttdrawutils.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
+#include "ganttselection.h"
 #include "mathutil.h"
 
 namespace {
@@ -41,9 +42,12 @@ void HorizontalLine(TCanvas& ACanvas, const TRect& AArea, int AY)
 
 } // namespace
 
-TColor TTableDrawer::RowBandColor(const TGanttRow* ARow, bool) const
+TColor TTableDrawer::RowBandColor(const TGanttRow* ARow, bool APrinting) const
 {
-    return ARow->Color();
+    const TColor color = ARow->Color();
+    if (!APrinting && IsPositiveRGB(color) && FOwner->Selection()->SelectedPartial(ARow))
+        return ColorAdjustLuma(color, -20);
+    return color;
 }
 
 void TTableDrawer::InitExceptionDrawInfo()

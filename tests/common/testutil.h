@@ -2,12 +2,21 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <ostream>
 
 // QString values in GoogleTest messages as text (found by argument-dependent lookup).
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& texts, std::ostream* os)
+{
+    *os << '{';
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        *os << (i ? ", \"" : "\"") << texts[i].toStdString() << '"';
+    *os << '}';
 }
 
 namespace testutil {

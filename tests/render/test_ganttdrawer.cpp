@@ -248,6 +248,36 @@ TEST(PaintPipeline, NetworkNodesSnapToTheViewsGridAndTheViewsGrowOnRequest)
     EXPECT_EQ(pert->MaxHeight, height);
 }
 
+TEST(PaintPipeline, BestFitMeasuresCaptionsCellsAndRowNumbers)
+{
+    TSampleChart chart(1);
+    TGanttDrawer* drawer = chart.Drawer();
+    QImage image = testutil::BlankImage(10, 10);
+    TCanvas canvas(&image);
+    TGanttColumn* column = chart.Columns()->Items(0);
+    canvas.Font = column->Font();
+    canvas.Font.Style.Include(TFontStyle::fsBold);
+    const int caption = canvas.TextWidth(column->Caption());
+    EXPECT_EQ(drawer->GetBoldTextWidth(canvas, &column->Font(), column->Caption()), caption);
+    // The drop-down takes 20 pixels, a header glyph its width.
+    EXPECT_EQ(drawer->GetColumnCaptionWidth(canvas, column), caption + 20);
+    column->ColumnMenueOptions().Sorting = false;
+    column->ColumnMenueOptions().Filtering = false;
+    column->SetHeaderGlyph(QImage(12, 12, QImage::Format_ARGB32));
+    EXPECT_EQ(drawer->GetColumnCaptionWidth(canvas, column), caption + 12);
+    EXPECT_EQ(drawer->GetColumnCaptionWidth(canvas, nullptr), 0);
+
+    // A wrapped text is as high as its lines plus the two margins; an empty one has no height.
+    TGanttCell* cell = chart.GetVisibleGanttRow(0)->Cells(0);
+    cell->SetText(QStringLiteral("one two three four five six seven"));
+    const int one = drawer->GetCellTextHeight(canvas, TRect(0, 0, 1000, 25), cell);
+    EXPECT_GT(drawer->GetCellTextHeight(canvas, TRect(0, 0, 60, 25), cell), 2 * (one - 6) + 6);
+    cell->SetText(QString());
+    EXPECT_EQ(drawer->GetCellTextHeight(canvas, TRect(0, 0, 60, 25), cell), 0);
+    EXPECT_GT(drawer->GetRowNumberHeight(canvas, chart.GetVisibleGanttRow(0)), 6);
+    EXPECT_EQ(drawer->GetRowNumberHeight(canvas, nullptr), 0);
+}
+
 TEST(PaintPipeline, FitFontHeightFindsTheLargestFittingHeight)
 {
     TSampleChart chart;

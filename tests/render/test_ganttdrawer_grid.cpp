@@ -5,6 +5,7 @@
 
 #include "gantteditors.h"
 #include "ganttindicatoritems.h"
+#include "ganttselection.h"
 #include "renderfixture.h"
 #include "testutil.h"
 
@@ -225,4 +226,33 @@ TEST(GridPainter, RowsFarFromTheScreenGetSpansBeyondIt)
     drawer->GetRowSelectorSpan(0, y1, y2);
     EXPECT_LE(y2, 40 - 360);
     EXPECT_EQ(y1, y2);
+}
+
+TEST(GridPainter, SelectedCellsRowsAndColumnsAreMarkedOnScreen)
+{
+    TSampleChart chart(3);
+    TGanttRow* row = chart.GetVisibleGanttRow(1);
+    row->Cells(1)->SetColor(clBlack);
+    chart.Selection()->SelectRange(1, 0, 1, 1);
+    const QImage& image = chart.Render();
+    const TGanttOptionsView* options = chart.OptionsView();
+
+    // A white cell darkens; a black one keeps its colour, as does an unselected one.
+    EXPECT_EQ(PixelColor(image, 250, 70), ColorAdjustLuma(clWhite, -20));
+    EXPECT_EQ(PixelColor(image, 290, 70), clBlack);
+    EXPECT_EQ(PixelColor(image, 250, 95), clWhite);
+    // The row number, the columns' captions and the chart area show it too.
+    EXPECT_EQ(PixelColor(image, 3, 70), options->ColorSelected());
+    EXPECT_EQ(PixelColor(image, 110, 8), options->ColorSelected());
+    EXPECT_EQ(PixelColor(image, 100, 75), options->SelectionRangeColor());
+    EXPECT_EQ(PixelColor(image, 150, 40), options->SelectionRangeColor());
+    EXPECT_EQ(PixelColor(image, 600, 70), ColorAdjustLuma(clWhite, -20));
+    EXPECT_EQ(PixelColor(image, 600, 95), clWhite);
+
+    // A page shows none of it.
+    chart.Drawer()->FPrinting = true;
+    const QImage& page = chart.Render();
+    EXPECT_EQ(PixelColor(page, 250, 70), clWhite);
+    EXPECT_EQ(PixelColor(page, 3, 70), clWhite);
+    EXPECT_EQ(PixelColor(page, 600, 70), clWhite);
 }

@@ -1,0 +1,230 @@
+// The data controller on large projects: sorting, filtering, deleting and indenting
+// thousands of rows, each with the undo snapshot it takes, and the time and memory of undo
+// snapshots of a project with 10,000 rows and 20,000 bars.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <malloc.h>
+#include <memory>
+#include <random>
+
+#include "dcachartview.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "ganttconsts.h"
+#include "ganttdatacontroller.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttsuite.h"
+#include "ganttundoredo.h"
+
+namespace {
+
+constexpr int LargeRowCount = 20000;
+
+// A project of top-level rows with a task-name, a number, a date, a duration and a notes
+// column: 1,000 different task names, numbers up to 100,000 and dates over three years.
+std::unique_ptr<TCustomGanttChart> MakeProject(int rows, int barsPerRow)
+{
+    auto chart = std::make_unique<TCustomGanttChart>();
+    // Bars here are Gantt bars only: the DCA view would give every planned bar an activity.
+    chart->DcaChartView()->AutoCreateDcaBars = false;
+    TGanttDataController* dc = chart->DataController();
+    chart->Columns()->Add(TGanttColumnEditorType::etTaskName)->SetCaption("Name");
+    chart->Columns()->Add(TGanttColumnEditorType::etSpinEdit)->SetCaption("Number");
+    chart->Columns()->Add(TGanttColumnEditorType::etDateTime)->SetCaption("Date");
+    chart->Columns()->Add(TGanttColumnEditorType::etAutoDuration)->SetCaption("Duration");
+    chart->Columns()->Add(TGanttColumnEditorType::etMultiLineText)->SetCaption("Notes");
+    const TLocaleDateFormats& formats = LocaleDateFormats();
+    std::mt19937 random(7);
+    TChartUpdateGuard update(chart.get());
+    TUndoBlockGuard block(chart->UndoRedoStack());
+    for (int i = 0; i < rows; ++i) {
+        TGanttRow* row = dc->AddRow();
+        row->FCells[0]->SetText(QStringLiteral("Task %1").arg(random() % 1000));
+        row->FCells[1]->SetText(QString::number(random() % 100000));
+        const QDate date = QDate(2024, 1, 1).addDays(random() % 1100);
+        row->FCells[2]->SetText(formats.Locale.toString(date, formats.ShortDateFormat));
+        row->FCells[3]->SetText(QStringLiteral("%1 Tage").arg(random() % 40));
+        if (i % 7 == 0)
+            row->FCells[4]->SetText(QStringLiteral("Note of row %1\nsecond line").arg(i));
+        const TDateTime start = FromQDate(date);
+        if (barsPerRow > 0)
+            dc->AddTaskBar(start, start + 1 + random() % 20, row);
+        if (barsPerRow > 1)
+            dc->AddTextBar(start, start + 3, row);
+    }
+    chart->Modified = false;
+    return chart;
+}
+
+// One sort per iteration, ascending and descending in turn, each with its undo snapshot.
+void SortBy(benchmark::State& state, int column)
+{
+    auto chart = MakeProject(LargeRowCount, 0);
+    chart->UndoRedoStack()->PushUndo("warm-up"); // the first snapshot of a session copies all
+    bool ascending = true;
+    for (auto _ : state) {
+        chart->DataController()->SortColumn(column, ascending ? TColumnSortOrder::csAsc : TColumnSortOrder::csDesc);
+        ascending = !ascending;
+    }
+    state.counters["rows"] = chart->VisibleRowCount();
+}
+
+void BM_SortByText(benchmark::State& state) { SortBy(state, 0); }
+void BM_SortByNumber(benchmark::State& state) { SortBy(state, 1); }
+void BM_SortByDate(benchmark::State& state) { SortBy(state, 2); }
+BENCHMARK(BM_SortByText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond);
+
+// A filter by 300 of the 1,000 task names, then by another 300, in turn.
+void BM_Filter(benchmark::State& state)
+{
+    auto chart = MakeProject(LargeRowCount, 0);
+    chart->UndoRedoStack()->PushUndo("warm-up");
+    QStringList first, second;
+    for (int i = 0; i < 300; ++i) {
+        first << QStringLiteral("Task %1").arg(i);
+        second << QStringLiteral("Task %1").arg(i + 500);
+    }
+    bool which = false;
+    for (auto _ : state) {
+        chart->DataController()->ApplyFilter(0, which ? first : second);
+        which = !which;
+    }
+    state.counters["listed"] = chart->VisibleRowCount();
+}
+BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond);
+
+// 1,000 selected rows in ten ranges of 100, deleted as one operation; undone between
+// iterations, outside the measurement.
+void BM_DeleteSelectedRows(benchmark::State& state)
+{
+    auto chart = MakeProject(LargeRowCount, 0);
+    chart->UndoRedoStack()->PushUndo("warm-up");
+    for (int r = 0; r < 10; ++r)
+        chart->Selection()->SelectRange(r * 2000, r * 2000 + 99, TSelectionAddMode::omAddToSelection);
+    for (auto _ : state) {
+        chart->DataController()->DeleteSelectedRows(false);
+        state.PauseTiming();
+        if (chart->RowCount() != LargeRowCount - 1000)
+            state.SkipWithError("not 1,000 rows deleted");
+        chart->UndoRedoStack()->Undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteSelectedRows)->Unit(benchmark::kMillisecond);
+
+// 1,000 rows indented: one block of consecutive rows (one run), or 100 runs of 10 rows,
+// each under its own previous row. Undone between iterations, outside the measurement.
+void BM_IndentRows(benchmark::State& state)
+{
+    auto chart = MakeProject(LargeRowCount, 0);
+    chart->UndoRedoStack()->PushUndo("warm-up");
+    const bool runs = state.range(0) != 0;
+    for (int i = 5000, selected = 0; selected < 1000; ++i)
+        if (!runs || i % 11 != 0) {
+            chart->Selection()->SelectRow(i, TSelectionAddMode::omAddToSelection);
+            ++selected;
+        }
+    for (auto _ : state) {
+        chart->DataController()->RowsDowngrade();
+        state.PauseTiming();
+        if (chart->RowCount() != LargeRowCount - 1000)
+            state.SkipWithError("not 1,000 rows indented");
+        chart->UndoRedoStack()->Undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_IndentRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// --- Undo snapshots of 10,000 rows with 20,000 bars --------------------------------------------
+
+size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+constexpr int SnapshotRows = 10000;
+
+// The first snapshot copies every row's cells and bars.
+void BM_UndoSnapshot_Full(benchmark::State& state)
+{
+    auto chart = MakeProject(SnapshotRows, 2);
+    TGanttUndoRedoStack* undo = chart->UndoRedoStack();
+    for (auto _ : state) {
+        undo->Clear();
+        undo->PushUndo("full");
+    }
+}
+BENCHMARK(BM_UndoSnapshot_Full)->Unit(benchmark::kMillisecond);
+
+// A snapshot after one cell was edited: the other rows' cells and bars are shared.
+void BM_UndoSnapshot_AfterEdit(benchmark::State& state)
+{
+    auto chart = MakeProject(SnapshotRows, 2);
+    TGanttUndoRedoStack* undo = chart->UndoRedoStack();
+    undo->PushUndo("full");
+    int i = 0;
+    for (auto _ : state) {
+        chart->Rows()[i % SnapshotRows]->FCells[0]->SetText(QStringLiteral("edited %1").arg(i));
+        ++i;
+        undo->PushUndo("edit");
+    }
+}
+BENCHMARK(BM_UndoSnapshot_AfterEdit)->Unit(benchmark::kMillisecond);
+
+// Memory, once: the project's own heap, one full snapshot, and twenty snapshots taken
+// between operations that change one cell, or every row's order key (sorts).
+void BM_UndoSnapshot_Memory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const size_t empty = HeapInUse();
+        auto chart = MakeProject(SnapshotRows, 2);
+        const size_t project = HeapInUse() - empty;
+        TGanttUndoRedoStack* undo = chart->UndoRedoStack();
+
+        size_t before = HeapInUse();
+        undo->PushUndo("full");
+        const size_t full = HeapInUse() - before;
+
+        undo->Clear();
+        before = HeapInUse();
+        for (int i = 0; i < 20; ++i) {
+            chart->Rows()[i * 97]->FCells[0]->SetText(QStringLiteral("edited %1").arg(i));
+            undo->PushUndo("edit");
+        }
+        const size_t edits = HeapInUse() - before;
+
+        undo->Clear();
+        before = HeapInUse();
+        for (int i = 0; i < 20; ++i)
+            chart->DataController()->SortColumn(i % 3, i % 2 ? TColumnSortOrder::csAsc : TColumnSortOrder::csDesc);
+        const size_t sorts = HeapInUse() - before;
+
+        const double mb = 1024.0 * 1024.0;
+        state.counters["project_MB"] = project / mb;
+        state.counters["full_snapshot_MB"] = full / mb;
+        state.counters["20_after_edits_MB"] = edits / mb;
+        state.counters["20_after_sorts_MB"] = sorts / mb;
+        state.counters["20_sorts_per_project"] = static_cast<double>(sorts) / project;
+        state.counters["bars"] = static_cast<double>(chart->BarIndex()->Count());
+    }
+}
+BENCHMARK(BM_UndoSnapshot_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // One date format for every machine.
+    PinHelperLocale(QLocale(QLocale::German, QLocale::Germany));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,660 @@
+#include "ganttdatacontroller.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "gantteditors.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttsuite.h"
+#include "ganttundoredo.h"
+
+namespace {
+
+// Restores the controller's silencing as it was, also when an error ends the work early.
+class TSilenceGuard {
+public:
+    explicit TSilenceGuard(TGanttDataController* AController)
+        : FController(AController), FOld(AController->EventsSilenced())
+    {
+        FController->SilenceEvents();
+    }
+    ~TSilenceGuard()
+    {
+        if (!FOld)
+            FController->ReleaseEvents();
+    }
+    TSilenceGuard(const TSilenceGuard&) = delete;
+    TSilenceGuard& operator=(const TSilenceGuard&) = delete;
+
+private:
+    TGanttDataController* FController;
+    bool FOld;
+};
+
+} // namespace
+
+TGanttDataController::TGanttDataController(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
+
+TGanttDataController::~TGanttDataController() = default;
+
+// --- Protocol helpers ------------------------------------------------------------------------
+
+TGanttUndoRedoStack* TGanttDataController::Undo() const
+{
+    return FOwner->UndoRedoStack();
+}
+
+void TGanttDataController::PushUndo(const QString& ACaption)
+{
+    if (TGanttUndoRedoStack* stack = Undo())
+        stack->PushUndo(ACaption);
+}
+
+void TGanttDataController::Notice(TObject* ASender, const QString& ACaption)
+{
+    FOwner->DoDataModified(ASender, ACaption);
+}
+
+void TGanttDataController::PostEditor()
+{
+    FOwner->PostTreeEditor();
+}
+
+void TGanttDataController::RefreshCriticalPath() {}
+
+// --- Counts ------------------------------------------------------------------------------------
+
+int TGanttDataController::GetRowCount() const
+{
+    return FOwner->RowCount();
+}
+
+int TGanttDataController::GetColCount() const
+{
+    return FOwner->Columns()->Count();
+}
+
+// --- Tree primitives ---------------------------------------------------------------------------
+// They change the tree only: numbers and lists are brought up to date once, at the end of
+// the public operation that uses them.
+
+std::unique_ptr<TGanttRow> TGanttDataController::NewRow()
+{
+    return std::make_unique<TGanttRow>(FOwner);
+}
+
+std::vector<std::unique_ptr<TGanttRow>>& TGanttDataController::SiblingList(TGanttRow* ARow)
+{
+    return ARow && ARow->FParent ? ARow->FParent->FChilds : FOwner->Rows();
+}
+
+namespace {
+
+// The row's position among its siblings. Its FID names the place unless earlier moves of the
+// same operation shifted the list, which only moves rows towards the front.
+int IndexIn(const std::vector<std::unique_ptr<TGanttRow>>& list, const TGanttRow* row)
+{
+    const int size = static_cast<int>(list.size());
+    const int hint = std::min(row->FID - 1, size - 1);
+    for (int i = hint; i >= 0; --i)
+        if (list[i].get() == row)
+            return i;
+    for (int i = std::max(hint + 1, 0); i < size; ++i)
+        if (list[i].get() == row)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void TGanttDataController::UnlinkAndFree(TGanttRow* ARow)
+{
+    auto& list = SiblingList(ARow);
+    const int index = IndexIn(list, ARow);
+    if (index < 0)
+        return;
+    // Out of the list first, then freed: nothing can find a row that is being destroyed.
+    std::unique_ptr<TGanttRow> owned = std::move(list[index]);
+    list.erase(list.begin() + index);
+    owned.reset();
+}
+
+// --- Adding rows --------------------------------------------------------------------------------
+
+TGanttRow* TGanttDataController::AddRow()
+{
+    PushUndo(ResStr(TResId::rsInsertTask));
+    std::unique_ptr<TGanttRow> owned = NewRow();
+    TGanttRow* row = owned.get();
+    const int absoluteCount = FOwner->AbsoluteRowCount();
+    row->FAbsoluteIndex = absoluteCount;
+    row->FVisibleIndex = FOwner->VisibleRowCount();
+    row->FOrder = absoluteCount * 1000.0 + 1000.0;
+    // The lists are not rebuilt, so a sorted grid shows the row at the end: its key must
+    // keep it there when they are.
+    if (SortedColumnIndex() >= 0)
+        for (const auto& other : FOwner->Rows())
+            row->FOrder = std::max(row->FOrder, other->FOrder + 1000.0);
+    row->FParent = nullptr;
+    row->FLevel = 0;
+    FOwner->Rows().push_back(std::move(owned));
+    FOwner->AbsoluteRows().push_back(row);
+    FOwner->VisibleRows().push_back(row);
+    // The new row is last in tree order, so no other row's number changes.
+    row->FID = FOwner->RowCount();
+    row->FHierarchicalNumber = QString::number(row->FID);
+    row->FContinuousNumber = QString::number(absoluteCount + 1);
+    FOwner->Update();
+    if (!FEventsSilenced) {
+        if (FOwner->OnRowAdd)
+            FOwner->OnRowAdd(row);
+        Notice(FOwner, ResStr(TResId::rsAddTask));
+    }
+    return row;
+}
+
+TGanttRow* TGanttDataController::AddChildRow(TGanttRow* AParentRow)
+{
+    if (!AParentRow)
+        return AddRow();
+    PushUndo(ResStr(TResId::rsAddChildRow));
+    PostEditor();
+    std::unique_ptr<TGanttRow> owned = NewRow();
+    TGanttRow* row = owned.get();
+    AParentRow->FChilds.push_back(std::move(owned));
+    row->FLevel = AParentRow->FLevel + 1;
+    row->FParent = AParentRow;
+    row->FID = AParentRow->ChildCount();
+    row->FOrder = AParentRow->ChildCount() * 1000.0;
+    Renumber();
+    RebuildAbsoluteRows();
+    FOwner->Update();
+    Notice(FOwner, ResStr(TResId::rsAddChildRow));
+    return row;
+}
+
+TGanttRow* TGanttDataController::InsertRow(TGanttRow* AParentRow, int AIndex)
+{
+    return AParentRow ? InsertChildRow(AParentRow, AIndex) : InsertRow(AIndex);
+}
+
+TGanttRow* TGanttDataController::InsertRow(int AIndex)
+{
+    // Nothing to insert before: the row is appended.
+    if (FOwner->RowCount() == 0)
+        return AddRow();
+    PushUndo(ResStr(TResId::rsInsertTask));
+    AIndex = std::clamp(AIndex, 0, FOwner->RowCount() - 1);
+    const double key = NewOrderKey(nullptr, AIndex);
+    auto& rows = FOwner->Rows();
+    TGanttRow* row = rows.insert(rows.begin() + AIndex, NewRow())->get();
+    row->FLevel = 0;
+    row->FParent = nullptr;
+    row->FOrder = key;
+    Renumber();
+    RebuildAbsoluteRows();
+    if (!FEventsSilenced) {
+        if (FOwner->OnRowAdd)
+            FOwner->OnRowAdd(row);
+        Notice(FOwner, ResStr(TResId::rsAddTask));
+    }
+    FOwner->Update();
+    return row;
+}
+
+TGanttRow* TGanttDataController::InsertChildRow(TGanttRow* AParentRow, int AInsertPos)
+{
+    if (!AParentRow)
+        return InsertRow(AInsertPos);
+    PostEditor();
+    if (AInsertPos < 0)
+        AInsertPos = 0;
+    if (AInsertPos >= AParentRow->ChildCount())
+        return AddChildRow(AParentRow);
+    PushUndo(ResStr(TResId::rsInsertTask));
+    const double key = NewOrderKey(AParentRow, AInsertPos);
+    auto& children = AParentRow->FChilds;
+    TGanttRow* row = children.insert(children.begin() + AInsertPos, NewRow())->get();
+    row->FLevel = AParentRow->FLevel + 1;
+    row->FParent = AParentRow;
+    row->FOrder = key;
+    Renumber();
+    RebuildAbsoluteRows();
+    FOwner->Update();
+    Notice(FOwner, ResStr(TResId::rsInsertTask));
+    return row;
+}
+
+TGanttRow* TGanttDataController::InsertAbsoluteRow(int AAbsoluteIndex)
+{
+    if (FOwner->AbsoluteRowCount() == 0)
+        return AddRow();
+    AAbsoluteIndex = std::clamp(AAbsoluteIndex, 0, FOwner->AbsoluteRowCount() - 1);
+    TGanttRow* at = FOwner->AbsoluteRows()[AAbsoluteIndex];
+    const int index = IndexIn(SiblingList(at), at);
+    if (index < 0)
+        return AddRow();
+    return InsertRow(at->FParent, index);
+}
+
+// --- Deleting rows ------------------------------------------------------------------------------
+
+bool TGanttDataController::DeleteRow(int ARowIndex)
+{
+    TGanttRow* row = FOwner->GetGanttRow(ARowIndex);
+    if (!row)
+        return false;
+    PushUndo(ResStr(TResId::rsRemoveTask));
+    PostEditor();
+    const int absoluteIndex = row->FAbsoluteIndex;
+    UnlinkAndFree(row);
+    {
+        TChartBlockUpdateGuard block(FOwner);
+        Renumber();
+        RebuildAbsoluteRows();
+    }
+    FOwner->Update();
+    if (FOwner->OnRowDelete)
+        FOwner->OnRowDelete(FOwner, absoluteIndex);
+    if (!FEventsSilenced)
+        Notice(FOwner, ResStr(TResId::rsRemoveTask));
+    return true;
+}
+
+bool TGanttDataController::DeleteRow(TGanttRow* ARow)
+{
+    if (!ARow)
+        return false;
+    PostEditor();
+    if (!ARow->FParent) {
+        const int index = IndexIn(FOwner->Rows(), ARow);
+        return index >= 0 && DeleteRow(index);
+    }
+    const int index = IndexIn(ARow->FParent->FChilds, ARow);
+    return index >= 0 && DeleteChildRow(ARow->FParent, index);
+}
+
+bool TGanttDataController::DeleteAbsoluteRow(int AAbsoluteIndex)
+{
+    TGanttRow* row = FOwner->GetAbsoluteGanttRow(AAbsoluteIndex);
+    return row && DeleteRow(row);
+}
+
+bool TGanttDataController::DeleteChildRow(TGanttRow* AParentRow, int AIndex)
+{
+    if (!AParentRow || AParentRow->ChildCount() == 0)
+        return false;
+    PushUndo(ResStr(TResId::rsRemoveTask));
+    PostEditor();
+    AIndex = std::clamp(AIndex, 0, AParentRow->ChildCount() - 1);
+    TGanttRow* child = AParentRow->FChilds[AIndex].get();
+    const int absoluteIndex = child->FAbsoluteIndex;
+    UnlinkAndFree(child);
+    {
+        TChartBlockUpdateGuard block(FOwner);
+        Renumber();
+        RebuildAbsoluteRows();
+    }
+    FOwner->Update();
+    Notice(FOwner, ResStr(TResId::rsRemoveTask));
+    if (FOwner->OnRowDelete)
+        FOwner->OnRowDelete(FOwner, absoluteIndex);
+    return true;
+}
+
+void TGanttDataController::DeleteChilds(TGanttRow* AParentRow)
+{
+    if (!AParentRow || AParentRow->ChildCount() == 0)
+        return;
+    const QString caption = ResStr(AParentRow->ChildCount() < 2 ? TResId::rsRemoveTask : TResId::rsRemoveTasks);
+    PushUndo(caption);
+    PostEditor();
+    std::vector<std::unique_ptr<TGanttRow>> children = std::move(AParentRow->FChilds);
+    AParentRow->FChilds.clear();
+    while (!children.empty())
+        children.pop_back();
+    Renumber();
+    RebuildAbsoluteRows();
+    FOwner->Update();
+    Notice(FOwner, caption);
+}
+
+bool TGanttDataController::DeleteSelectedRows(bool AllowPartialSelectedRows)
+{
+    TGanttSelection* selection = FOwner->Selection();
+    const std::vector<TGanttRow*> selected =
+        AllowPartialSelectedRows ? selection->SelectedRowsPartial() : selection->SelectedRows();
+    if (selected.empty())
+        return true;
+
+    TChartUpdateGuard update(FOwner);
+    PushUndo(ResStr(selected.size() > 1 ? TResId::rsRemoveTasks : TResId::rsRemoveTask));
+    TUndoBlockGuard block(Undo());
+    PostEditor();
+
+    // The selected rows, and of these the ones no selected ancestor takes along.
+    std::unordered_set<const TGanttRow*> doomed(selected.begin(), selected.end());
+    std::vector<std::pair<int, int>> deleted; // absolute index, visible index
+    deleted.reserve(selected.size());
+    std::unordered_set<std::vector<std::unique_ptr<TGanttRow>>*> lists;
+    for (TGanttRow* row : selected) {
+        deleted.emplace_back(row->FAbsoluteIndex, row->FVisibleIndex);
+        bool underDoomed = false;
+        for (const TGanttRow* up = row->FParent; up && !underDoomed; up = up->FParent)
+            underDoomed = doomed.count(up) > 0;
+        if (underDoomed)
+            doomed.erase(row);
+        else
+            lists.insert(&SiblingList(row));
+    }
+    // Each list loses its doomed rows in one pass; they are freed once out of every list.
+    std::vector<std::unique_ptr<TGanttRow>> freed;
+    for (auto* list : lists) {
+        auto keep = std::stable_partition(list->begin(), list->end(),
+                                          [&](const std::unique_ptr<TGanttRow>& r) { return !doomed.count(r.get()); });
+        std::move(keep, list->end(), std::back_inserter(freed));
+        list->erase(keep, list->end());
+    }
+    while (!freed.empty())
+        freed.pop_back();
+
+    Renumber();
+    RebuildAbsoluteRows();
+
+    // A selected row inside a selected subtree counts before its ancestor, as if the rows
+    // had been deleted from the last to the first.
+    std::sort(deleted.begin(), deleted.end(), std::greater<>());
+    if (FOwner->OnRowDelete)
+        for (const auto& [absoluteIndex, visibleIndex] : deleted)
+            FOwner->OnRowDelete(FOwner, absoluteIndex);
+    if (!FEventsSilenced)
+        Notice(FOwner, ResStr(selected.size() > 1 ? TResId::rsRemoveTasks : TResId::rsRemoveTask));
+
+    int first = FOwner->VisibleRowCount();
+    for (const auto& entry : deleted)
+        if (entry.second >= 0)
+            first = std::min(first, entry.second);
+    if (FOwner->VisibleRowCount() > 0)
+        selection->SelectRow(std::min(first, FOwner->VisibleRowCount() - 1));
+    return true;
+}
+
+void TGanttDataController::Clear()
+{
+    if (FOwner->RowCount() > 0)
+        PushUndo(ResStr(TResId::rsClearContent));
+    {
+        TChartUpdateGuard update(FOwner);
+        PostEditor();
+        FOwner->Selection()->Deselect();
+        auto& rows = FOwner->Rows();
+        FOwner->AbsoluteRows().clear();
+        FOwner->VisibleRows().clear();
+        while (!rows.empty()) {
+            std::unique_ptr<TGanttRow> last = std::move(rows.back());
+            rows.pop_back();
+        }
+        // No list holds a freed row any more.
+        FOwner->Selection()->RowListsRebuilt({});
+        FOwner->SetTopRowIndex(0);
+        FOwner->SetAOATopRowIndex(0);
+    }
+    if (!FEventsSilenced)
+        Notice(FOwner, ResStr(TResId::rsClearContent));
+}
+
+void TGanttDataController::SetRowCount(int Value)
+{
+    Value = std::max(Value, 0);
+    if (Value == FOwner->RowCount())
+        return;
+    {
+        TUndoBlockGuard block(Undo());
+        PostEditor();
+        TChartUpdateGuard update(FOwner);
+        TSilenceGuard silence(this);
+        auto& rows = FOwner->Rows();
+        // Keys as AddRow gives them, counting the rows added before.
+        int absoluteCount = FOwner->AbsoluteRowCount();
+        while (FOwner->RowCount() < Value) {
+            TGanttRow* row = rows.emplace_back(NewRow()).get();
+            row->FOrder = absoluteCount++ * 1000.0 + 1000.0;
+        }
+        while (FOwner->RowCount() > Value) {
+            TGanttRow* last = rows.back().get();
+            const int absoluteIndex = last->FAbsoluteIndex;
+            UnlinkAndFree(last);
+            if (FOwner->OnRowDelete)
+                FOwner->OnRowDelete(FOwner, absoluteIndex);
+        }
+        Renumber();
+        RebuildAbsoluteRows();
+    }
+    Notice(FOwner, ResStr(TResId::rsSetRowCount));
+}
+
+// --- Row lists ------------------------------------------------------------------------------------
+
+int TGanttDataController::SortedColumnIndex() const
+{
+    const TGanttColumns* columns = FOwner->Columns();
+    for (int i = columns->Count() - 1; i >= 0; --i) {
+        const TGanttColumn* column = columns->Items(i);
+        if (column->Visible() && column->SortOrder() != TColumnSortOrder::csNone)
+            return i;
+    }
+    return -1;
+}
+
+void TGanttDataController::RebuildAbsoluteRows()
+{
+    const std::vector<TGanttRow*> oldVisible = FOwner->VisibleRows();
+    auto& absolute = FOwner->AbsoluteRows();
+    auto& visible = FOwner->VisibleRows();
+    absolute.clear();
+    visible.clear();
+
+    // Depth first without recursion: deep trees must not exhaust the stack.
+    std::vector<TGanttRow*> stack;
+    for (auto it = FOwner->Rows().rbegin(); it != FOwner->Rows().rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        TGanttRow* row = stack.back();
+        stack.pop_back();
+        row->FAbsoluteIndex = static_cast<int>(absolute.size());
+        row->FVisibleIndex = -1;
+        absolute.push_back(row);
+        for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
+            stack.push_back(it->get());
+    }
+
+    if (SortedColumnIndex() >= 0) {
+        BuildVisibleRowsSorted();
+    } else {
+        for (auto it = FOwner->Rows().rbegin(); it != FOwner->Rows().rend(); ++it)
+            stack.push_back(it->get());
+        while (!stack.empty()) {
+            TGanttRow* row = stack.back();
+            stack.pop_back();
+            // A hidden or filtered row takes its whole subtree out of the list.
+            if (!row->FVisible || row->FFiltered)
+                continue;
+            row->FVisibleIndex = static_cast<int>(visible.size());
+            visible.push_back(row);
+            for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
+                stack.push_back(it->get());
+        }
+    }
+
+    // The top row stays a listed row: one equal to the count is past the end as well.
+    const int count = FOwner->VisibleRowCount();
+    if (FOwner->GraphType() == TGraphType::gtAOA) {
+        if (FOwner->AOATopRowIndex() >= count)
+            FOwner->SetAOATopRowIndex(count - 1);
+    } else if (FOwner->GraphType() == TGraphType::gtGantt || FOwner->GraphType() == TGraphType::gtPert) {
+        if (FOwner->TopRowIndex() >= count)
+            FOwner->SetTopRowIndex(count - 1);
+    }
+
+    FOwner->Selection()->RowListsRebuilt(oldVisible);
+}
+
+void TGanttDataController::BuildVisibleRowsSorted()
+{
+    auto& visible = FOwner->VisibleRows();
+    // Each sibling group in key order; equal keys keep the tree order.
+    auto ordered = [](const std::vector<std::unique_ptr<TGanttRow>>& group) {
+        std::vector<TGanttRow*> members;
+        members.reserve(group.size());
+        for (const auto& row : group)
+            members.push_back(row.get());
+        std::stable_sort(members.begin(), members.end(),
+                         [](const TGanttRow* a, const TGanttRow* b) { return a->FOrder < b->FOrder; });
+        return members;
+    };
+    std::vector<TGanttRow*> stack;
+    auto pushGroup = [&](const std::vector<std::unique_ptr<TGanttRow>>& group) {
+        const std::vector<TGanttRow*> members = ordered(group);
+        stack.insert(stack.end(), members.rbegin(), members.rend());
+    };
+    pushGroup(FOwner->Rows());
+    while (!stack.empty()) {
+        TGanttRow* row = stack.back();
+        stack.pop_back();
+        if (!row->FVisible || row->FFiltered)
+            continue;
+        row->FVisibleIndex = static_cast<int>(visible.size());
+        visible.push_back(row);
+        if (!row->FChilds.empty())
+            pushGroup(row->FChilds);
+    }
+}
+
+void TGanttDataController::Renumber()
+{
+    int continuous = 1;
+    struct TItem {
+        TGanttRow* Row;
+        int Position;
+    };
+    std::vector<TItem> stack;
+    const auto& rows = FOwner->Rows();
+    for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i)
+        stack.push_back({rows[i].get(), i + 1});
+    while (!stack.empty()) {
+        const TItem item = stack.back();
+        stack.pop_back();
+        TGanttRow* row = item.Row;
+        row->FID = item.Position;
+        if (row->FParent) {
+            row->FLevel = row->FParent->FLevel + 1;
+            row->FHierarchicalNumber = row->FParent->FHierarchicalNumber + QLatin1Char('.') + QString::number(item.Position);
+        } else {
+            row->FLevel = 0;
+            row->FHierarchicalNumber = QString::number(item.Position);
+        }
+        row->FContinuousNumber = QString::number(continuous++);
+        for (int j = row->ChildCount() - 1; j >= 0; --j)
+            stack.push_back({row->FChilds[j].get(), j + 1});
+    }
+}
+
+void TGanttDataController::RenormaliseOrderKeys(std::vector<std::unique_ptr<TGanttRow>>& ASiblings)
+{
+    std::vector<TGanttRow*> members;
+    members.reserve(ASiblings.size());
+    for (const auto& row : ASiblings)
+        members.push_back(row.get());
+    std::stable_sort(members.begin(), members.end(),
+                     [](const TGanttRow* a, const TGanttRow* b) { return a->FOrder < b->FOrder; });
+    for (size_t i = 0; i < members.size(); ++i)
+        members[i]->FOrder = (static_cast<double>(i) + 1) * 1000.0;
+}
+
+double TGanttDataController::NewOrderKey(TGanttRow* AParent, int AIndex)
+{
+    auto& siblings = AParent ? AParent->FChilds : FOwner->Rows();
+    if (siblings.empty())
+        return 1000.0;
+    if (AIndex < 0 || AIndex >= static_cast<int>(siblings.size())) {
+        double last = siblings.front()->FOrder;
+        for (const auto& row : siblings)
+            last = std::max(last, row->FOrder);
+        return last + 1000.0;
+    }
+    const TGanttRow* at = siblings[AIndex].get();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // The sibling right before the row at the place, in key order.
+        const TGanttRow* before = nullptr;
+        bool tie = false;
+        for (const auto& row : siblings) {
+            if (row.get() == at)
+                continue;
+            if (row->FOrder == at->FOrder)
+                tie = true;
+            else if (row->FOrder < at->FOrder && (!before || row->FOrder > before->FOrder))
+                before = row.get();
+        }
+        if (!tie) {
+            if (!before)
+                return at->FOrder - 1000.0;
+            const double key = before->FOrder + (at->FOrder - before->FOrder) / 2;
+            if (before->FOrder < key && key < at->FOrder)
+                return key;
+        }
+        // Equal keys, or no room left between two: the group gets fresh keys.
+        RenormaliseOrderKeys(siblings);
+    }
+    return at->FOrder - 500.0;
+}
+
+// --- Lookups ----------------------------------------------------------------------------------------
+
+TGanttRow* TGanttDataController::GetRowAt(int Y) const
+{
+    for (TGanttRow* row : FOwner->VisibleRows())
+        if (row->FDrawed && row->FDrawedRectTree.Top <= Y && Y < row->FDrawedRectTree.Bottom)
+            return row;
+    return nullptr;
+}
+
+TGanttCell* TGanttDataController::GetCellAt(int X, int Y) const
+{
+    TGanttRow* row = GetRowAt(Y);
+    if (!row)
+        return nullptr;
+    const TGanttColumns* columns = FOwner->Columns();
+    for (int i = 0; i < columns->Count(); ++i) {
+        const TRect& header = columns->Items(i)->FDrawedRect;
+        if (header.Contains(TPoint(X, header.Top + 2)))
+            return i < row->CellCount() ? row->FCells[i].get() : nullptr;
+    }
+    return nullptr;
+}
+
+TCellProperties TGanttDataController::GetCellProperties(const TGanttCell* ACell) const
+{
+    if (!ACell)
+        return {-1, -1, -1};
+    return ACell->GetCellProperties();
+}
+
+TGanttColumn* TGanttDataController::ColumnOfCell(const TGanttCell* ACell) const
+{
+    const int index = GetCellProperties(ACell).ColumnIndex;
+    return index >= 0 && index < FOwner->Columns()->Count() ? FOwner->Columns()->Items(index) : nullptr;
+}
+
+TGanttRow* TGanttDataController::RowOfCell(const TGanttCell* ACell) const
+{
+    return ACell ? ACell->Row() : nullptr;
+}
+
+void TGanttDataController::FillEditorItems(int Index, QStringList& AList) const
+{
+    ::FillEditorItems(FOwner, Index, AList);
+}

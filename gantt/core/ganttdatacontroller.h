@@ -1,0 +1,285 @@
+#pragma once
+
+// The one object through which the structure of the chart's model changes: rows and their
+// tree, columns, sorting and filtering, best fit and bars. Every changing operation follows
+// one protocol: a running in-place edit is posted, the chart's Before event may veto, an
+// undo snapshot is pushed under the operation's caption (only once the operation is known
+// to change something), further recording is blocked while nested operations run, the
+// change is made, the After event fires, the data-modified notice carries the caption, and
+// the chart repaints.
+//
+// The controller also keeps the chart's flattened row lists (every row depth first, and
+// the rows the grid lists), the rows' indices in them, their order keys among siblings and
+// their hierarchical and continuous numbers.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "datetime.h"
+#include "ganttconsts.h"
+#include "geometry.h"
+#include "object.h"
+
+class TCustomGanttChart;
+class TGanttBaseBar;
+class TGanttCell;
+class TGanttColumn;
+class TGanttRow;
+class TGanttUndoRedoStack;
+class TGanttTaskBar;
+class TGanttMileStoneBar;
+class TGanttProgressBar;
+class TGanttSummaryBar;
+class TGanttShadowTaskBar;
+class TGanttShadowProgressBar;
+class TGanttTextBar;
+class TGanttImageBar;
+class TPertBar;
+class TDcaBar;
+class TAOABar;
+enum class TResId : int;
+
+// One run of selected sibling rows with the targets of indenting and outdenting it.
+struct TRowGroupInfo {
+    // Absolute indices of the run's first and last row.
+    int AStartRowID = -1;
+    int AEndRowID = -1;
+    // Absolute index of the row the run goes under when indented; -1 when it cannot be.
+    int ANewParentID_Eingliedern = -1;
+    // Absolute index of the run's parent, whose parent takes the run when it is outdented;
+    // -1 at the top level or when that parent is itself in a run.
+    int ANewParentID_Ausgliedern = -1;
+    friend bool operator==(const TRowGroupInfo&, const TRowGroupInfo&) = default;
+};
+using TRowsGroupArr = std::vector<TRowGroupInfo>;
+
+class TGanttDataController : public TObject {
+public:
+    explicit TGanttDataController(TCustomGanttChart* AOwner);
+    ~TGanttDataController() override;
+    TGanttDataController(const TGanttDataController&) = delete;
+    TGanttDataController& operator=(const TGanttDataController&) = delete;
+
+    TCustomGanttChart* Owner() const { return FOwner; }
+
+    // While silenced the controller fires none of the chart's Before and After events and
+    // skips the notices that would be silent. Not counted.
+    void SilenceEvents() { FEventsSilenced = true; }
+    void ReleaseEvents() { FEventsSilenced = false; }
+    bool EventsSilenced() const { return FEventsSilenced; }
+
+    // --- Rows ------------------------------------------------------------------------------
+    int GetRowCount() const;
+    int RowCount() const { return GetRowCount(); }
+    // Adds or deletes top-level rows at the end until there are Value (at least 0), with no
+    // undo entries and no OnRowAdd; one notice at the end.
+    void SetRowCount(int Value);
+    int GetColCount() const;
+    int ColCount() const { return GetColCount(); }
+
+    // Appends a top-level row. The lists are appended to, not rebuilt, so a sorted or
+    // filtered grid shows the new row at the end until the next rebuild.
+    TGanttRow* AddRow();
+    // Appends a last child.
+    TGanttRow* AddChildRow(TGanttRow* AParentRow);
+    // InsertChildRow with a parent, else InsertRow(AIndex).
+    TGanttRow* InsertRow(TGanttRow* AParentRow, int AIndex);
+    // A new top-level row before top-level row AIndex (clamped); appends on an empty chart.
+    TGanttRow* InsertRow(int AIndex);
+    // A new child before child AInsertPos (below 0: the first); at or past the end, appends.
+    TGanttRow* InsertChildRow(TGanttRow* AParentRow, int AInsertPos);
+    // A new row before the row at that absolute index (clamped), among its siblings;
+    // appends on an empty chart.
+    TGanttRow* InsertAbsoluteRow(int AAbsoluteIndex);
+
+    // Delete a row with its subtree. False when there is no such row.
+    bool DeleteRow(int ARowIndex);
+    bool DeleteRow(TGanttRow* ARow);
+    bool DeleteAbsoluteRow(int AAbsoluteIndex);
+    // Deletes child AIndex (clamped); False for a nil parent or a parent without children.
+    bool DeleteChildRow(TGanttRow* AParentRow, int AIndex);
+    void DeleteChilds(TGanttRow* AParentRow);
+    // Deletes every selected row (wholly selected, or with AllowPartialSelectedRows any
+    // cell of it) in one undo entry and selects the row now in the place of the first of
+    // them. True.
+    bool DeleteSelectedRows(bool AllowPartialSelectedRows);
+    // Removes every row; the columns stay.
+    void Clear();
+
+    // Rebuilds the flattened and visible row lists and the rows' indices in them, keeps
+    // the top row within the list and lets the selection follow its rows.
+    void RebuildAbsoluteRows();
+    // Tree positions, levels and the hierarchical and continuous numbers, in tree order.
+    void Renumber();
+    // The order key of a row inserted before child AIndex of AParent (before top-level row
+    // AIndex for nil), taken before the insert: between the keys of the row at that place
+    // and the sibling before it in key order, so the new row shows right above that row
+    // while a column is sorted. Siblings get fresh keys when the gap between two keys is
+    // used up, so keys never tie.
+    double NewOrderKey(TGanttRow* AParent, int AIndex);
+
+    // The first listed row drawn in the last paint whose grid band holds Y; nil when none.
+    TGanttRow* GetRowAt(int Y) const;
+    TGanttCell* GetCellAt(int X, int Y) const;
+    // Visible and absolute row index and column index of a cell, each -1 when unknown.
+    TCellProperties GetCellProperties(const TGanttCell* ACell) const;
+    TGanttColumn* ColumnOfCell(const TGanttCell* ACell) const;
+    TGanttRow* RowOfCell(const TGanttCell* ACell) const;
+    // The distinct texts of column Index over the flattened rows, in row order.
+    void FillEditorItems(int Index, QStringList& AList) const;
+
+    // --- Row hierarchy and moves -------------------------------------------------------------
+    // True when ARow lies anywhere below AParent.
+    bool IsRowChildOfParent(const TGanttRow* ARow, const TGanttRow* AParent) const;
+    // A new row before the first row of the range takes the range as its children; the new
+    // row, or nil when nothing moved. Throws std::out_of_range for a bad range.
+    TGanttRow* RowsGroup(int AbsoluteStartIndex, int AbsoluteEndIndex);
+    // Moves the rows of an absolute range under ANewParent (nil: the top level). Refused
+    // (nil, nothing recorded) when the new parent lies inside or below the range.
+    TGanttRow* RowsChangeParent(int AbsoluteStartIndex, int AbsoluteEndIndex, TGanttRow* ANewParent);
+    // Outdent and indent the selected rows, run by run, in one undo entry.
+    void RowsUpgrade();
+    void RowsDowngrade();
+    // Moves the row at absolute index ARowIndexFrom before the row at ARowIndexTo, or to the
+    // end; the chart passes the drop row's index + 1. Always False.
+    bool DragRow_(int ARowIndexFrom, int ARowIndexTo);
+    // The runs of selected sibling rows with their targets.
+    TRowsGroupArr BuildRowGroups() const;
+
+    // --- Columns ---------------------------------------------------------------------------
+    TGanttColumn* AddColumn();
+    TGanttColumn* AddColumn(TGanttColumnEditorType AColumnType);
+    TGanttColumn* InsertColumn(int Index);
+    // Nothing happens for an index outside the columns.
+    void DeleteColumn(int Index);
+    void ClearColumns();
+    void MoveColumn(int IndexFrom, int IndexTo);
+    // Moves every row's cell CurIndex to NewIndex.
+    void MoveCellsOfRows(int CurIndex, int NewIndex);
+    void ClearColumnFixation();
+    TGanttColumn* GetFixedColumn() const;
+
+    // --- Sorting and filtering ---------------------------------------------------------------
+    // Sorts every sibling group by the column's cells (stable, by the column kind's order);
+    // the tree and the numbers stay, the order keys and so the listed order change.
+    void SortColumn(int AColumnID, TColumnSortOrder ASortOrder);
+    // Back to tree order; the keys of the last sort stay. Records nothing.
+    void CancelSort();
+    // Accepts the rows whose cell text of the column is in AFilteredItems; an empty string
+    // in the list accepts empty cells. A row is listed when every filtering column accepts
+    // it or a descendant of it.
+    void ApplyFilter(int AColumnID, const QStringList& AFilteredItems);
+    // Empties every filter and unfilters every row, without rebuilding or recording.
+    void CancelAllFilter();
+
+    // --- Best fit --------------------------------------------------------------------------
+    // Row height to the tallest wrapped cell text and the row number (at least 2).
+    void ApplyBestFit(TGanttRow* AGanttRow);
+    // Column width to the caption and the widest cell text, within MinWidth .. MaxWidth.
+    void ApplyBestFit(TGanttColumn* AColumn);
+    // Row best fit of every wholly selected row, in one undo entry.
+    void BestFitSelectedRows();
+
+    // --- Bars ------------------------------------------------------------------------------
+    // A new bar of a kind in ARow (nil for a nil row, or when OnBeforeBarAdd refuses it;
+    // then nothing is recorded). Reversed dates are swapped; all but text and image bars snap
+    // them by the chart's SnapToTime. Planned and summary bars bring the row's network bars
+    // along when their views make them automatically.
+    TGanttTaskBar* AddTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    TGanttMileStoneBar* AddMileStoneBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    TGanttProgressBar* AddProgressBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    // Records no undo entry of its own.
+    TGanttSummaryBar* AddSummaryBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    TGanttShadowTaskBar* AddShadowTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    TGanttShadowProgressBar* AddShadowProgressBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    // As wide as their dates, which do not snap.
+    TGanttTextBar* AddTextBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    TGanttImageBar* AddImageBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    // The row's new network node in place of its present one: a copy of the template, or
+    // placed at a free point of its view. Nil when refused or when anything fails; undo
+    // recording is restored in every case.
+    TPertBar* AddPertbar(TGanttRow* ARow, const TPertBar* AFromPertBar);
+    TDcaBar* AddDcabar(TGanttRow* ARow, const TDcaBar* AFromDcaBar);
+    // The AOA activity of the Gantt bar aBar, with its circles beside aBar's drawn place.
+    TAOABar* AddAOAbar(TGanttBaseBar* aBar, TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow,
+                       const TAOABar* AFromAOABar);
+    // Top-left point for a new PERT node (DCA activity); the view's MaxHeight grows when the
+    // node needs a new line. Always True.
+    bool FindFreePertPosition(TPoint& APoint);
+    bool FindFreeDcaPosition(TPoint& APoint);
+
+    // Removes a bar of a row and what goes with it: the planned bars below a summary bar,
+    // the planned bars of a PERT node's row, the PERT node of a row left without planned
+    // bars when nodes are made automatically. False when OnBeforeBarDelete refuses (nothing
+    // is recorded then) or the bar is no bar of a row (drag copies and event circles).
+    bool RemoveBar(TGanttBaseBar* ABar, bool AKeepConnection);
+    // RemoveBar for the row's bars of the kinds, last to first; the last result, True when
+    // none was removed.
+    bool RemoveBarsFromRow(TGanttRow* ARow, TGanttBarTypeSet BarsToRemove, bool AKeepConnection);
+    // Every bar but summary bars.
+    bool RemoveBarsFromRow(TGanttRow* ARow, bool AKeepConnection);
+    // Frees one drag copy. True.
+    bool RemoveOpBar(TGanttBaseBar* AOpBar);
+    // Removes the row's bars (not summary or network bars) and empties its cells, in one
+    // undo entry.
+    void ClearRow(TGanttRow* ARow);
+
+    // --- Critical path --------------------------------------------------------------------------
+    // Recomputes the critical path over the links; without links there is nothing to do.
+    void RefreshCriticalPath();
+
+private:
+    struct TAddSpec;
+    template <typename TBar>
+    TBar* AddGanttBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow, const TAddSpec& ASpec);
+    template <typename TNode, typename TAttach, typename TSync>
+    TNode* AddNetworkBar(std::unique_ptr<TNode> ANode, TResId ACaption, TAttach AAttach, TSync ASync);
+    // Network bars that follow the row's planned bars; True when one was made.
+    bool SyncPertBar(TGanttRow* ARow);
+    bool SyncAOABar(TGanttBaseBar* ABar, TGanttRow* ARow, TDateTime AStartDate, TDateTime AEndDate);
+    bool SyncDcaBar(TGanttRow* ARow);
+    // The searches with the node that is about to be replaced left out.
+    bool FindFreePertPosition(TPoint& APoint, const TPertBar* AIgnore);
+    bool FindFreeDcaPosition(TPoint& APoint, const TDcaBar* AIgnore);
+
+    TGanttUndoRedoStack* Undo() const;
+    void PushUndo(const QString& ACaption);
+    void Notice(TObject* ASender, const QString& ACaption);
+    void PostEditor();
+    // A new row of the chart, not yet in any list.
+    std::unique_ptr<TGanttRow> NewRow();
+    // The row list a row lives in: its parent's children or the chart's top-level rows.
+    std::vector<std::unique_ptr<TGanttRow>>& SiblingList(TGanttRow* ARow);
+    // A new row placed at AIndex of AParent's children (the top-level rows for nil); past
+    // the end or below 0 it is appended. Only the tree changes: numbers and lists are
+    // brought up to date once, at the end of the operation.
+    TGanttRow* LinkNewRow(TGanttRow* AParent, int AIndex);
+    // Takes the row out of its list and frees it; OnRowDelete and the notice are the caller's.
+    void UnlinkAndFree(TGanttRow* ARow);
+    // A copy of ASource placed at the new row ANew, keeping ANew's place and key.
+    void CopyRowInto(TGanttRow* ANew, const TGanttRow* ASource, TGanttRow* AParent);
+    // Moves a row under a new parent by copy and delete; the new row.
+    TGanttRow* MoveRowToParent(TGanttRow* ARow, TGanttRow* ANewParent);
+    // The rows of an absolute range without those below an earlier row of it.
+    std::vector<TGanttRow*> CollectRange(int AbsoluteStartIndex, int AbsoluteEndIndex) const;
+    // Whether the rows can go under ANewParent: it lies above the range and outside them.
+    bool CanMoveUnder(const std::vector<TGanttRow*>& ARows, int AbsoluteStartIndex, const TGanttRow* ANewParent) const;
+    void MoveRowsUnder(const std::vector<TGanttRow*>& ARows, TGanttRow* ANewParent);
+    int ResolveGroupParent(const TRowsGroupArr& AGroups, int AIndex) const;
+    // An indent target gives up its planned bars: it becomes a summary row.
+    void RemoveTargetPlannedBars(TGanttRow* ATarget);
+    // Renumbers the siblings' keys 1000, 2000, ... in their key order.
+    void RenormaliseOrderKeys(std::vector<std::unique_ptr<TGanttRow>>& ASiblings);
+    void BuildVisibleRowsSorted();
+    // The new order keys of a sort; false when they are those the rows have.
+    bool ComputeSortKeys(int AColumnID, TColumnSortOrder ASortOrder, std::vector<std::pair<TGanttRow*, double>>& AKeys) const;
+    // The filter verdict of every row, in absolute order, with the new filter of a column.
+    std::vector<bool> ComputeFiltered(int AColumnID, const QStringList& AFilteredItems) const;
+    // The highest visible column that is sorted; -1 when none.
+    int SortedColumnIndex() const;
+
+    TCustomGanttChart* FOwner;
+    bool FEventsSilenced = false;
+};

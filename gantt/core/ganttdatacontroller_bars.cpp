@@ -1,0 +1,557 @@
+// Bars entering and leaving rows: one add operation per kind, the network bars that follow
+// planned bars when the network views make them automatically, free places for new network
+// nodes, and one remove operation for every kind.
+
+#include <QDateTime>
+#include <algorithm>
+#include <optional>
+
+#include "aoabars.h"
+#include "dcabars.h"
+#include "dcachartview.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttdatacontroller.h"
+#include "ganttimagebars.h"
+#include "ganttmilestonebars.h"
+#include "ganttoptions.h"
+#include "ganttprogressbars.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttshadowbars.h"
+#include "ganttsuite.h"
+#include "ganttsummarybar.h"
+#include "gantttextbars.h"
+#include "ganttundoredo.h"
+#include "pertbars.h"
+#include "pertchartview.h"
+
+namespace {
+
+const TGanttBarTypeSet PlannedBars{TGanttBarType::btTaskBar, TGanttBarType::btProgressBar,
+                                   TGanttBarType::btMileStoneBar};
+const TGanttBarTypeSet ShadowBars{TGanttBarType::btShadowTaskBar, TGanttBarType::btShadowProgressBar};
+
+// Today at 0:00 by the helpers' clock.
+TDateTime HelperToday()
+{
+    return FromQDate(HelperNow().date());
+}
+
+// Every row of the chart in tree order, walking the tree itself: nested operations may run
+// while a row move has left the flattened list behind.
+template <typename Fn>
+void ForEachRow(const TCustomGanttChart* chart, Fn fn)
+{
+    std::vector<const TGanttRow*> stack;
+    for (auto it = chart->Rows().rbegin(); it != chart->Rows().rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        const TGanttRow* row = stack.back();
+        stack.pop_back();
+        fn(row);
+        for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
+            stack.push_back(it->get());
+    }
+}
+
+// The rectangle a PERT node or DCA activity takes in its view.
+template <typename TNode>
+TRect NodeRect(const TNode* node)
+{
+    return TRect(node->X(), node->Y(), node->X() + node->GetWidth(), node->Y() + node->VisibleHeight());
+}
+
+} // namespace
+
+// How a Gantt kind is added: whether its dates snap, its undo caption (none: no entry), its
+// undo block, its default look, which network bars follow it (in order: 'P'ERT, 'A'OA,
+// 'D'CA), whether the critical path comes before the notice, and whether it is as wide as
+// its dates.
+struct TGanttDataController::TAddSpec {
+    bool Snap;
+    std::optional<TResId> Undo;
+    bool Block;
+    const TGanttDefaultBarOptions* Options;
+    const char* Sync;
+    bool CriticalPathFirst;
+    bool ByWidth;
+    TResId Notice;
+};
+
+template <typename TBar>
+TBar* TGanttDataController::AddGanttBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow, const TAddSpec& ASpec)
+{
+    if (AStartDate > AEndDate)
+        std::swap(AStartDate, AEndDate);
+    if (!ARow)
+        return nullptr;
+    if (ASpec.Snap) {
+        const TSnapToTimeMode mode = ChartSnapToTime(FOwner);
+        AStartDate = SnapStartDate(mode, AStartDate);
+        AEndDate = SnapEndDate(mode, AEndDate);
+    }
+    auto owned = std::make_unique<TBar>(AStartDate, AEndDate, ARow);
+    FOwner->ApplyDefaultBarOptions(owned.get(), ASpec.Options);
+    // A refused bar is freed before anything is recorded.
+    if (!FEventsSilenced && FOwner->OnBeforeBarAdd) {
+        bool cancel = false;
+        FOwner->OnBeforeBarAdd(owned.get(), cancel);
+        if (cancel)
+            return nullptr;
+    }
+    if (ASpec.Undo)
+        PushUndo(ResStr(*ASpec.Undo));
+    std::optional<TUndoBlockGuard> block;
+    if (ASpec.Block)
+        block.emplace(Undo());
+
+    TBar* bar = owned.get();
+    ARow->FBars.push_back(std::move(owned));
+    if (ASpec.ByWidth) {
+        bar->UpdateWidthFromDates();
+        bar->SetWidthMode(TBarWidthMode::bwmByWidth);
+    }
+    if (!FEventsSilenced && FOwner->OnAfterBarAdd)
+        FOwner->OnAfterBarAdd(bar);
+    for (const char* kind = ASpec.Sync; *kind; ++kind) {
+        if (*kind == 'P' && FOwner->PertChartView()->AutoCreatePertBars)
+            SyncPertBar(ARow);
+        else if (*kind == 'A' && FOwner->AutoCreateAOABars())
+            SyncAOABar(bar, ARow, AStartDate, AEndDate);
+        else if (*kind == 'D' && FOwner->DcaChartView()->AutoCreateDcaBars)
+            SyncDcaBar(ARow);
+    }
+    const bool critical = *ASpec.Sync != '\0';
+    if (critical && ASpec.CriticalPathFirst)
+        RefreshCriticalPath();
+    Notice(bar, ResStr(ASpec.Notice));
+    if (critical && !ASpec.CriticalPathFirst)
+        RefreshCriticalPath();
+    return bar;
+}
+
+TGanttTaskBar* TGanttDataController::AddTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
+{
+    return AddGanttBar<TGanttTaskBar>(AStartDate, AEndDate, ARow,
+                                      {true, TResId::rsAddTaskBar, true, FOwner->OptionsView()->DefaultTaskBarOptions(),
+                                       "PAD", true, false, TResId::rsAddTaskBar});
+}
+
+TGanttMileStoneBar* TGanttDataController::AddMileStoneBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
+{
+    return AddGanttBar<TGanttMileStoneBar>(
+        AStartDate, AEndDate, ARow,
+        {true, TResId::rsAddMilestone, true, FOwner->OptionsView()->DefaultMileStoneBarOptions(), "PDA", false, false,
+         TResId::rsAddMilestone});
+}
+
+TGanttProgressBar* TGanttDataController::AddProgressBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
+{
+    return AddGanttBar<TGanttProgressBar>(
+        AStartDate, AEndDate, ARow,
+        {true, TResId::rsAddProgressBar, true, FOwner->OptionsView()->DefaultProgressBarOptions(), "PDA", false, false,
+         TResId::rsAddProgressBar});
+}
+
+TGanttSummaryBar* TGanttDataController::AddSummaryBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
+{
+    return AddGanttBar<TGanttSummaryBar>(AStartDate, AEndDate, ARow,
+                                         {true, std::nullopt, false, FOwner->OptionsView()->DefaultSummaryBarOptions(),
+                                          "PD", false, false, TResId::rsAddSummaryBar});
+}
+
+TGanttShadowTaskBar* TGanttDataController::AddShadowTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
+{
+    return AddGanttBar<TGanttShadowTaskBar>(AStartDate, AEndDate, ARow,
+                                            {true, TResId::rsAddTaskBar, false, nullptr, "", false, false,
+                                             TResId::rsAddTaskBar});
+}
+
+TGanttShadowProgressBar* TGanttDataController::AddShadowProgressBar(TDateTime AStartDate, TDateTime AEndDate,
+                                                                    TGanttRow* ARow)
+{
+    return AddGanttBar<TGanttShadowProgressBar>(AStartDate, AEndDate, ARow,
+                                                {true, TResId::rsAddProgressBar, false, nullptr, "", false, false,
+                                                 TResId::rsAddProgressBar});
+}
+
+TGanttTextBar* TGanttDataController::AddTextBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
+{
+    return AddGanttBar<TGanttTextBar>(AStartDate, AEndDate, ARow,
+                                      {false, TResId::rsAddTextBar, false, FOwner->OptionsView()->DefaultTextBarOptions(),
+                                       "", false, true, TResId::rsAddTextBar});
+}
+
+TGanttImageBar* TGanttDataController::AddImageBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
+{
+    return AddGanttBar<TGanttImageBar>(
+        AStartDate, AEndDate, ARow,
+        {false, TResId::rsAddImageBar, false, FOwner->OptionsView()->DefaultImageBarOptions(), "", false, true,
+         TResId::rsAddImageBar});
+}
+
+// --- Network bars ---------------------------------------------------------------------------------
+
+bool TGanttDataController::SyncPertBar(TGanttRow* ARow)
+{
+    if (!ARow)
+        return false;
+    if (ARow->PertBar()) {
+        // A node stands for an activity: a row without one gets a day's task bar.
+        if (!ARow->IsGroupRow() && ARow->BarCount(PlannedBars) == 0)
+            AddTaskBar(HelperToday(), HelperToday() + 1, ARow);
+        return false;
+    }
+    const bool groupWithSummary = ARow->IsGroupRow() && ARow->GetSummaryBar();
+    const bool plannedRow = !ARow->IsGroupRow() && ARow->GetStartDate(PlannedBars) > 0;
+    if (!groupWithSummary && !plannedRow)
+        return false;
+    return AddPertbar(ARow, nullptr) != nullptr;
+}
+
+bool TGanttDataController::SyncDcaBar(TGanttRow* ARow)
+{
+    if (!ARow || ARow->IsGroupRow())
+        return false;
+    if (ARow->DcaBar()) {
+        if (ARow->BarCount(PlannedBars) == 0)
+            AddTaskBar(HelperToday(), HelperToday() + 1, ARow);
+        return false;
+    }
+    if (ARow->GetStartDate(PlannedBars) <= 0)
+        return false;
+    return AddDcabar(ARow, nullptr) != nullptr;
+}
+
+bool TGanttDataController::SyncAOABar(TGanttBaseBar* ABar, TGanttRow* ARow, TDateTime AStartDate, TDateTime AEndDate)
+{
+    if (!ARow || ARow->IsGroupRow())
+        return false;
+    if (ARow->AOABar()) {
+        if (ARow->BarCount(PlannedBars) == 0)
+            AddTaskBar(HelperToday(), HelperToday() + 1, ARow);
+        return false;
+    }
+    if (ARow->GetStartDate(PlannedBars) <= 0)
+        return false;
+    return AddAOAbar(ABar, AStartDate, AEndDate, ARow, nullptr) != nullptr;
+}
+
+template <typename TNode, typename TAttach, typename TSync>
+TNode* TGanttDataController::AddNetworkBar(std::unique_ptr<TNode> ANode, TResId ACaption, TAttach AAttach, TSync ASync)
+{
+    TNode* node = ANode.get();
+    // A refused node is freed before anything is recorded or replaced.
+    if (!FEventsSilenced && FOwner->OnBeforeBarAdd) {
+        bool cancel = false;
+        FOwner->OnBeforeBarAdd(node, cancel);
+        if (cancel)
+            return nullptr;
+    }
+    PushUndo(ResStr(ACaption));
+    TUndoBlockGuard block(Undo());
+    AAttach(std::move(ANode));
+    if (!FEventsSilenced && FOwner->OnAfterBarAdd)
+        FOwner->OnAfterBarAdd(node);
+    ASync(node);
+    RefreshCriticalPath();
+    Notice(node, ResStr(ACaption));
+    return node;
+}
+
+TPertBar* TGanttDataController::AddPertbar(TGanttRow* ARow, const TPertBar* AFromPertBar)
+{
+    if (!ARow)
+        return nullptr;
+    // Any error ends the operation with nil; recording is restored whatever happens.
+    try {
+        auto node = std::make_unique<TPertBar>(ARow->GetStartDate(PlannedBars), ARow->GetEndDate(PlannedBars), ARow);
+        node->SetStartDate(HelperToday());
+        node->SetEndDate(HelperToday() + 1);
+        if (AFromPertBar) {
+            node->Assign(*AFromPertBar);
+        } else {
+            // The row's present node is replaced, so its place counts as free.
+            TPoint place;
+            FindFreePertPosition(place, ARow->PertBar());
+            node->SetX(place.X);
+            node->SetY(place.Y);
+        }
+        return AddNetworkBar<TPertBar>(
+            std::move(node), TResId::rsAddPertBar, [&](std::unique_ptr<TPertBar> n) { ARow->SetPertBar(std::move(n)); },
+            [&](TPertBar*) {
+                if (FOwner->PertChartView()->AutoCreatePertBars)
+                    SyncPertBar(ARow);
+            });
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+TDcaBar* TGanttDataController::AddDcabar(TGanttRow* ARow, const TDcaBar* AFromDcaBar)
+{
+    if (!ARow)
+        return nullptr;
+    try {
+        auto node = std::make_unique<TDcaBar>(ARow->GetStartDate(PlannedBars), ARow->GetEndDate(PlannedBars), ARow);
+        node->SetStartDate(HelperToday());
+        node->SetEndDate(HelperToday() + 1);
+        if (AFromDcaBar) {
+            node->Assign(*AFromDcaBar);
+        } else {
+            TPoint place;
+            FindFreeDcaPosition(place, ARow->DcaBar());
+            node->SetX(place.X);
+            node->SetY(place.Y);
+            node->DCAStartCircleNode()->SetX(place.X);
+            node->DCAStartCircleNode()->SetY(place.Y);
+            node->DCAEndCircleNode()->SetX(place.X + 122);
+            node->DCAEndCircleNode()->SetY(place.Y);
+        }
+        return AddNetworkBar<TDcaBar>(
+            std::move(node), TResId::rsAddDcaBar, [&](std::unique_ptr<TDcaBar> n) { ARow->SetDcaBar(std::move(n)); },
+            [&](TDcaBar*) {
+                if (FOwner->DcaChartView()->AutoCreateDcaBars)
+                    SyncDcaBar(ARow);
+            });
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+TAOABar* TGanttDataController::AddAOAbar(TGanttBaseBar* aBar, TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow,
+                                         const TAOABar* AFromAOABar)
+{
+    if (!ARow)
+        return nullptr;
+    try {
+        auto node = std::make_unique<TAOABar>(AStartDate, AEndDate, ARow, aBar);
+        if (AFromAOABar) {
+            node->Assign(*AFromAOABar);
+        } else if (aBar) {
+            const TRect& drawn = aBar->DrawedRect();
+            node->AOAStartCircleNode()->SetX(drawn.Left);
+            node->AOAStartCircleNode()->SetY(drawn.Top);
+            node->AOAEndCircleNode()->SetX(drawn.Right + 122);
+            node->AOAEndCircleNode()->SetY(drawn.Top);
+        }
+        return AddNetworkBar<TAOABar>(
+            std::move(node), TResId::rsAddAOABar, [&](std::unique_ptr<TAOABar> n) { ARow->SetAOABar(std::move(n)); },
+            [&](TAOABar* n) {
+                if (FOwner->AutoCreateAOABars())
+                    SyncAOABar(n, ARow, n->StartDate(), n->GetEndDate());
+            });
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// --- Free places for new network nodes --------------------------------------------------------------
+
+namespace {
+
+// The slot search shared by the PERT and the DCA view; the geometry differs by view.
+struct TSlotGeometry {
+    int FirstTopOffset;   // first slot: from Bottom - this
+    int FirstBottomOffset; // .. to Bottom + this
+    int Width;            // slot width
+    int WrapRoom;         // wrap when MaxWidth < Right + 2 * Sx + this
+    int GrowBy;           // wrap grows MaxHeight when MaxHeight < Bottom + Sy - GrowBy ...
+    int NewLineHeight;    // height of a slot on a new line after wrapping
+    int GrowTopBy;        // moving down grows MaxHeight when MaxHeight < Top + Sy + this
+    int GrowTopTo;        // ... to Top + 2 * Sy + this
+    int BelowHeight;      // height of a slot on the line below a node
+    TPoint ResultOffset;  // result := slot's top-left + this
+};
+
+template <typename TNode>
+TPoint FindFreeSlot(const std::vector<const TNode*>& nodes, int Sx, int Sy, int MaxW, int& MaxH, const TSlotGeometry& g)
+{
+    int bottom = Sy;
+    int right = Sx;
+    for (const TNode* node : nodes) {
+        const TRect r = NodeRect(node);
+        if (r.Bottom >= bottom && r.Right > right) {
+            bottom = r.Bottom;
+            right = r.Right;
+        }
+    }
+    if (Sy >= bottom)
+        return {Sx + 23, Sy};
+    TRect slot(Sx + right, bottom - g.FirstTopOffset, Sx + right + g.Width, bottom + g.FirstBottomOffset);
+    if (MaxW < right + 2 * Sx + g.WrapRoom) {
+        if (MaxH < bottom + Sy - g.GrowBy)
+            MaxH = bottom + 2 * Sy - g.GrowBy;
+        slot = TRect(Sx, bottom + Sy, Sx + g.Width, bottom + Sy + g.NewLineHeight);
+    }
+    // Every move takes the slot further right on its line or to a lower line, so the search
+    // ends once the slot lies beyond every node.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const TNode* node : nodes) {
+            const TRect r = NodeRect(node);
+            if (!r.IntersectsWith(slot))
+                continue;
+            const int f = Sx + r.Right;
+            if (f + g.Width < MaxW) {
+                slot = TRect(f, slot.Top, f + g.Width, slot.Bottom);
+            } else {
+                if (MaxH < slot.Top + Sy + g.GrowTopBy)
+                    MaxH = slot.Top + 2 * Sy + g.GrowTopTo;
+                slot = TRect(Sx, r.Bottom + Sy, Sx + g.Width, r.Bottom + Sy + g.BelowHeight);
+            }
+            moved = true;
+            break;
+        }
+    }
+    return {slot.Left + g.ResultOffset.X, slot.Top + g.ResultOffset.Y};
+}
+
+} // namespace
+
+bool TGanttDataController::FindFreePertPosition(TPoint& APoint)
+{
+    return FindFreePertPosition(APoint, nullptr);
+}
+
+bool TGanttDataController::FindFreePertPosition(TPoint& APoint, const TPertBar* AIgnore)
+{
+    std::vector<const TPertBar*> nodes;
+    ForEachRow(FOwner, [&](const TGanttRow* row) {
+        if (row->PertBar() && row->PertBar() != AIgnore)
+            nodes.push_back(row->PertBar());
+    });
+    TPertChartView* view = FOwner->PertChartView();
+    const TSlotGeometry pert{150, 0, 200, 400, 50, 150, 100, 200, 100, {23, 0}};
+    APoint = FindFreeSlot(nodes, view->SpacingX, view->SpacingY, view->MaxWidth, view->MaxHeight, pert);
+    return true;
+}
+
+bool TGanttDataController::FindFreeDcaPosition(TPoint& APoint)
+{
+    return FindFreeDcaPosition(APoint, nullptr);
+}
+
+bool TGanttDataController::FindFreeDcaPosition(TPoint& APoint, const TDcaBar* AIgnore)
+{
+    std::vector<const TDcaBar*> nodes;
+    ForEachRow(FOwner, [&](const TGanttRow* row) {
+        if (row->DcaBar() && row->DcaBar() != AIgnore)
+            nodes.push_back(row->DcaBar());
+    });
+    TDCAChartView* view = FOwner->DcaChartView();
+    const TSlotGeometry dca{28, 28, 150, 300, 0, 56, 28, 56, 28, {30, 26}};
+    APoint = FindFreeSlot(nodes, view->SpacingX, view->SpacingY, view->MaxWidth, view->MaxHeight, dca);
+    return true;
+}
+
+// --- Removing ---------------------------------------------------------------------------------------
+
+bool TGanttDataController::RemoveBar(TGanttBaseBar* ABar, bool AKeepConnection)
+{
+    TGanttRow* row = ABar ? ABar->Row() : nullptr;
+    // Only a bar of a row goes: not a drag copy (RemoveOpBar) and not an event circle, which
+    // goes with its activity.
+    if (!row || ABar->OpIsOpBar())
+        return false;
+    const bool network = ABar == row->PertBar() || ABar == row->DcaBar() || ABar == row->AOABar();
+    const auto at = std::find_if(row->FBars.begin(), row->FBars.end(), [&](const auto& bar) { return bar.get() == ABar; });
+    if (!network && at == row->FBars.end())
+        return false;
+    if (FOwner->FMouseUpEventObject == ABar)
+        FOwner->FMouseUpEventObject = nullptr;
+    if (!FEventsSilenced) {
+        bool cancel = false;
+        if (FOwner->OnBeforeBarDelete)
+            FOwner->OnBeforeBarDelete(ABar, cancel);
+        // A refused removal leaves nothing behind, no undo entry either.
+        if (cancel)
+            return false;
+        PushUndo(ResStr(TResId::rsDeleteBar));
+    }
+    {
+        TUndoBlockGuard block(Undo());
+        if (ABar->BarType() == TGanttBarType::btSummaryBar) {
+            // A summary bar takes the planned bars of the rows below it.
+            std::vector<TGanttRow*> descendants;
+            row->GetRecursivChildRows(&descendants);
+            for (TGanttRow* descendant : descendants)
+                RemoveBarsFromRow(descendant, PlannedBars, false);
+        }
+        if (ABar == row->PertBar()) {
+            // A PERT node stands for the row's activity: the planned bars go with it.
+            row->FreePertBar();
+            RemoveBarsFromRow(row, PlannedBars, false);
+        } else if (ABar == row->DcaBar()) {
+            row->FreeDcaBar();
+        } else if (ABar == row->AOABar()) {
+            row->FreeAOABar();
+        } else {
+            // Out of the list first, then freed.
+            const auto it =
+                std::find_if(row->FBars.begin(), row->FBars.end(), [&](const auto& bar) { return bar.get() == ABar; });
+            std::unique_ptr<TGanttBaseBar> owned = std::move(*it);
+            row->FBars.erase(it);
+            owned.reset();
+            if (FOwner->PertChartView()->AutoCreatePertBars && row->PertBar() && row->BarCount(PlannedBars) == 0)
+                row->FreePertBar();
+        }
+    }
+    // Links are kept by GUID: a link whose bar is gone is found by nobody.
+    (void)AKeepConnection;
+    if (!FEventsSilenced && FOwner->OnAfterBarDelete)
+        FOwner->OnAfterBarDelete(row);
+    Notice(row, ResStr(TResId::rsDeleteBar));
+    RefreshCriticalPath();
+    return true;
+}
+
+bool TGanttDataController::RemoveBarsFromRow(TGanttRow* ARow, TGanttBarTypeSet BarsToRemove, bool AKeepConnection)
+{
+    if (!ARow)
+        return true;
+    bool result = true;
+    for (int i = ARow->BarCount() - 1; i >= 0; --i)
+        if (i < ARow->BarCount() && BarsToRemove.Contains(ARow->Bar(i)->BarType()))
+            result = RemoveBar(ARow->Bar(i), AKeepConnection);
+    return result;
+}
+
+bool TGanttDataController::RemoveBarsFromRow(TGanttRow* ARow, bool AKeepConnection)
+{
+    return RemoveBarsFromRow(ARow, MultiRowBarTypes + PlannedBars + ShadowBars, AKeepConnection);
+}
+
+bool TGanttDataController::RemoveOpBar(TGanttBaseBar* AOpBar)
+{
+    TGanttRow* row = AOpBar ? AOpBar->Row() : nullptr;
+    if (!row)
+        return true;
+    for (size_t i = 0; i < row->FOpBars.size(); ++i)
+        if (row->FOpBars[i].get() == AOpBar) {
+            std::unique_ptr<TGanttBaseBar> owned = std::move(row->FOpBars[i]);
+            row->FOpBars.erase(row->FOpBars.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    return true;
+}
+
+void TGanttDataController::ClearRow(TGanttRow* ARow)
+{
+    if (!ARow)
+        return;
+    PostEditor();
+    const bool anything =
+        ARow->BarCount(MultiRowBarTypes + PlannedBars + ShadowBars) > 0 ||
+        std::any_of(ARow->FCells.begin(), ARow->FCells.end(),
+                    [](const auto& cell) { return !cell->Text().isEmpty() || !cell->Value().isNull(); });
+    if (!anything)
+        return;
+    PushUndo(ResStr(TResId::rsClearContent));
+    TUndoBlockGuard block(Undo());
+    RemoveBarsFromRow(ARow, false);
+    for (const auto& cell : ARow->FCells)
+        cell->ClearContent();
+    FOwner->Update();
+}

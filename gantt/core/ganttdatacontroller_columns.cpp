@@ -1,0 +1,485 @@
+// Columns with their undo entries, sorting and filtering the rows by column values, and
+// fitting row heights and column widths to their texts.
+
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <algorithm>
+#include <climits>
+
+#include "canvas.h"
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "gantteditors.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttsuite.h"
+#include "ganttundoredo.h"
+
+namespace {
+
+// "Caption `Name`": an undo caption that names the column.
+QString WithColumn(TResId AId, const TGanttColumn* AColumn)
+{
+    return ResStr(AId) + QStringLiteral(" `") + AColumn->Caption() + QStringLiteral("`");
+}
+
+const QString& CellText(const TGanttRow* ARow, int AColumn)
+{
+    static const QString empty;
+    return AColumn >= 0 && AColumn < ARow->CellCount() ? ARow->FCells[AColumn]->Text() : empty;
+}
+
+// Every row of the chart, walking the tree itself.
+template <typename Fn>
+void ForEachRow(TCustomGanttChart* AChart, Fn AFn)
+{
+    std::vector<TGanttRow*> stack;
+    for (auto it = AChart->Rows().rbegin(); it != AChart->Rows().rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        TGanttRow* row = stack.back();
+        stack.pop_back();
+        AFn(row);
+        for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
+            stack.push_back(it->get());
+    }
+}
+
+// --- Text measuring of best fit -------------------------------------------------------------
+// The margins that keep cell texts off the cell's edges.
+constexpr int CellMarginLeft = 3;
+constexpr int CellMarginRight = 3;
+constexpr int CellMarginTop = 3;
+constexpr int CellMarginBottom = 3;
+
+// The back buffer's canvas, or a small one of its own while the chart has none.
+class TMeasureCanvas {
+public:
+    explicit TMeasureCanvas(TCustomGanttChart* AChart)
+    {
+        FCanvas = AChart->GetBackCanvas();
+        if (!FCanvas) {
+            FImage = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            FOwn = std::make_unique<TCanvas>(&FImage);
+            FCanvas = FOwn.get();
+        }
+        FSavedFont = FCanvas->Font;
+    }
+    ~TMeasureCanvas() { FCanvas->Font = FSavedFont; }
+    TMeasureCanvas(const TMeasureCanvas&) = delete;
+    TMeasureCanvas& operator=(const TMeasureCanvas&) = delete;
+
+    int TextWidth(const TFont& AFont, const QString& AText)
+    {
+        FCanvas->Font = AFont;
+        return FCanvas->TextWidth(AText);
+    }
+    int TextHeight(const TFont& AFont, const QString& AText)
+    {
+        FCanvas->Font = AFont;
+        return FCanvas->TextHeight(AText);
+    }
+    // Height of the text word-wrapped to AWidth pixels.
+    int WrappedHeight(const TFont& AFont, const QString& AText, int AWidth)
+    {
+        FCanvas->Font = AFont;
+        const QFontMetrics metrics = FCanvas->FontMetrics();
+        const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(AWidth, 1), INT_MAX / 2),
+                                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, AText);
+        return bounds.height();
+    }
+
+private:
+    TCanvas* FCanvas = nullptr;
+    QImage FImage;
+    std::unique_ptr<TCanvas> FOwn;
+    TFont FSavedFont;
+};
+
+TFont Bold(TFont AFont)
+{
+    AFont.Style.Include(TFontStyle::fsBold);
+    return AFont;
+}
+
+// The height a cell's text takes wrapped into the column's width, with the margins; 0 for
+// an empty text.
+int CellTextHeight(TMeasureCanvas& ACanvas, const TGanttCell* ACell, int AWidth)
+{
+    if (ACell->Text().isEmpty())
+        return 0;
+    return CellMarginTop + CellMarginBottom +
+           ACanvas.WrappedHeight(ACell->Font(), ACell->Text(), AWidth - CellMarginLeft - CellMarginRight);
+}
+
+// The row number's height in the bold row font, with the margins.
+int RowNumberHeight(TMeasureCanvas& ACanvas, const TGanttRow* ARow)
+{
+    return CellMarginTop + CellMarginBottom + ACanvas.TextHeight(Bold(TFont()), ARow->Number());
+}
+
+// The header's width: the bold caption, the glyph and the drop-down button.
+int ColumnCaptionWidth(TMeasureCanvas& ACanvas, const TGanttColumn* AColumn)
+{
+    int width = ACanvas.TextWidth(Bold(AColumn->Font()), AColumn->Caption());
+    if (!AColumn->HeaderGlyph().isNull())
+        width += AColumn->HeaderGlyph().width();
+    if (AColumn->ColumnMenueOptions().Visible())
+        width += 20;
+    return width;
+}
+
+} // namespace
+
+// --- Column operations --------------------------------------------------------------------------
+
+TGanttColumn* TGanttDataController::AddColumn()
+{
+    PushUndo(ResStr(TResId::rsAddColumn));
+    TGanttColumn* column = FOwner->Columns()->Add();
+    Notice(FOwner, ResStr(TResId::rsAddColumn));
+    return column;
+}
+
+TGanttColumn* TGanttDataController::AddColumn(TGanttColumnEditorType AColumnType)
+{
+    PushUndo(ResStr(TResId::rsAddColumn));
+    TGanttColumn* column = FOwner->Columns()->Add(AColumnType);
+    Notice(FOwner, ResStr(TResId::rsAddColumn));
+    return column;
+}
+
+TGanttColumn* TGanttDataController::InsertColumn(int Index)
+{
+    PushUndo(ResStr(TResId::rsInsertColumn));
+    TGanttColumn* column = FOwner->Columns()->Insert(Index);
+    Notice(FOwner, ResStr(TResId::rsInsertColumn));
+    return column;
+}
+
+void TGanttDataController::DeleteColumn(int Index)
+{
+    TGanttColumns* columns = FOwner->Columns();
+    if (Index < 0 || Index >= columns->Count())
+        return;
+    const QString caption = WithColumn(TResId::rsRemoveColumn, columns->Items(Index));
+    const bool filtered = !columns->Items(Index)->FilteredItems().isEmpty();
+    PushUndo(caption);
+    columns->Delete(Index);
+    // The rows that the column filtered away come back, and a sort or filter that went with
+    // the column no longer orders or thins the lists.
+    if (filtered) {
+        const std::vector<bool> flags = ComputeFiltered(-1, QStringList());
+        for (size_t i = 0; i < flags.size(); ++i)
+            FOwner->AbsoluteRows()[i]->FFiltered = flags[i];
+    }
+    RebuildAbsoluteRows();
+    FOwner->Selection()->ClampColumns();
+    Notice(FOwner, caption);
+}
+
+void TGanttDataController::ClearColumns()
+{
+    if (FOwner->Columns()->Count() == 0)
+        return;
+    PushUndo(ResStr(TResId::rsRemoveAllColumns));
+    FOwner->Columns()->Clear();
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        row->FFiltered = false;
+    RebuildAbsoluteRows();
+    FOwner->Selection()->ClampColumns();
+    Notice(FOwner, ResStr(TResId::rsRemoveAllColumns));
+}
+
+void TGanttDataController::MoveColumn(int IndexFrom, int IndexTo)
+{
+    TGanttColumns* columns = FOwner->Columns();
+    if (IndexFrom < 0 || IndexFrom >= columns->Count() || IndexTo < 0 || IndexTo >= columns->Count() ||
+        IndexFrom == IndexTo)
+        return;
+    const QString caption = WithColumn(TResId::rsMoveColumn, columns->Items(IndexFrom));
+    {
+        TChartUpdateGuard update(FOwner);
+        PushUndo(caption);
+        columns->Items(IndexFrom)->SetIndex(IndexTo);
+        MoveCellsOfRows(IndexFrom, IndexTo);
+    }
+    Notice(FOwner, caption);
+}
+
+void TGanttDataController::MoveCellsOfRows(int CurIndex, int NewIndex)
+{
+    ForEachRow(FOwner, [&](TGanttRow* row) {
+        auto& cells = row->FCells;
+        const int count = static_cast<int>(cells.size());
+        if (CurIndex < 0 || NewIndex < 0 || CurIndex >= count || NewIndex >= count || CurIndex == NewIndex)
+            return;
+        if (CurIndex < NewIndex)
+            std::rotate(cells.begin() + CurIndex, cells.begin() + CurIndex + 1, cells.begin() + NewIndex + 1);
+        else
+            std::rotate(cells.begin() + NewIndex, cells.begin() + CurIndex, cells.begin() + CurIndex + 1);
+    });
+}
+
+void TGanttDataController::ClearColumnFixation()
+{
+    TGanttColumns* columns = FOwner->Columns();
+    for (int i = 0; i < columns->Count(); ++i)
+        columns->Items(i)->SetFixedTillHere(false);
+}
+
+TGanttColumn* TGanttDataController::GetFixedColumn() const
+{
+    const TGanttColumns* columns = FOwner->Columns();
+    for (int i = 0; i < columns->Count(); ++i)
+        if (columns->Items(i)->FixedTillHere())
+            return columns->Items(i);
+    return nullptr;
+}
+
+// --- Sorting ---------------------------------------------------------------------------------------
+
+bool TGanttDataController::ComputeSortKeys(int AColumnID, TColumnSortOrder ASortOrder,
+                                           std::vector<std::pair<TGanttRow*, double>>& AKeys) const
+{
+    const TEditorProperties* editor = FOwner->Columns()->Items(AColumnID)->CellEditor();
+    // Each distinct text is read once.
+    QHash<QString, int> keyIndex;
+    std::vector<TSortKey> keys;
+    auto keyOf = [&](const TGanttRow* row) {
+        const QString& text = CellText(row, AColumnID);
+        auto it = keyIndex.find(text);
+        if (it != keyIndex.end())
+            return it.value();
+        keys.push_back(editor ? editor->SortKey(text) : TSortKey());
+        const int index = static_cast<int>(keys.size()) - 1;
+        keyIndex.insert(text, index);
+        return index;
+    };
+
+    // Every group is sorted after the groups below it. One running counter goes through the
+    // whole sort: a group whose members have children continues after the last key that the
+    // group of its last such member gave.
+    std::vector<double> groupEnd(FOwner->AbsoluteRowCount(), 0.0);
+    auto sortGroup = [&](const std::vector<std::unique_ptr<TGanttRow>>& group) {
+        double counter = 0;
+        for (const auto& member : group)
+            if (!member->FChilds.empty())
+                counter = groupEnd[member->FAbsoluteIndex];
+        std::vector<std::pair<TGanttRow*, int>> members;
+        members.reserve(group.size());
+        for (const auto& member : group)
+            members.emplace_back(member.get(), keyOf(member.get()));
+        const bool descending = ASortOrder == TColumnSortOrder::csDesc;
+        std::stable_sort(members.begin(), members.end(), [&](const auto& a, const auto& b) {
+            const int result = CompareSortKeys(keys[a.second], keys[b.second]);
+            return descending ? result > 0 : result < 0;
+        });
+        for (const auto& member : members) {
+            counter += 1000;
+            AKeys.emplace_back(member.first, counter);
+        }
+        return counter;
+    };
+    const auto& rows = FOwner->AbsoluteRows();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (!(*it)->FChilds.empty())
+            groupEnd[(*it)->FAbsoluteIndex] = sortGroup((*it)->FChilds);
+    sortGroup(FOwner->Rows());
+
+    for (const auto& [row, key] : AKeys)
+        if (row->FOrder != key)
+            return true;
+    return false;
+}
+
+void TGanttDataController::SortColumn(int AColumnID, TColumnSortOrder ASortOrder)
+{
+    TGanttColumns* columns = FOwner->Columns();
+    if (AColumnID < 0 || AColumnID >= columns->Count())
+        return;
+    TGanttColumn* column = columns->Items(AColumnID);
+    std::vector<std::pair<TGanttRow*, double>> keys;
+    bool keysChange = false;
+    if (ASortOrder != TColumnSortOrder::csNone) {
+        keys.reserve(FOwner->AbsoluteRowCount());
+        keysChange = ComputeSortKeys(AColumnID, ASortOrder, keys);
+    }
+    if (!keysChange && column->SortOrder() == ASortOrder)
+        return;
+
+    const QString caption = WithColumn(TResId::rsSort, column);
+    PushUndo(caption);
+    column->SetSortOrder(ASortOrder);
+    for (const auto& [row, key] : keys)
+        row->FOrder = key;
+    RebuildAbsoluteRows();
+    if (FOwner->OnColumnSort)
+        FOwner->OnColumnSort(column, ASortOrder);
+    Notice(column, ResStr(TResId::rsSort));
+    FOwner->Update();
+}
+
+void TGanttDataController::CancelSort()
+{
+    TGanttColumns* columns = FOwner->Columns();
+    for (int i = 0; i < columns->Count(); ++i)
+        columns->Items(i)->ClearSortOrder();
+    RebuildAbsoluteRows();
+}
+
+// --- Filtering -------------------------------------------------------------------------------------
+
+std::vector<bool> TGanttDataController::ComputeFiltered(int AColumnID, const QStringList& AFilteredItems) const
+{
+    // The accepted texts of every filtering column; an empty string accepts empty cells.
+    std::vector<std::pair<int, QSet<QString>>> filters;
+    const TGanttColumns* columns = FOwner->Columns();
+    for (int i = 0; i < columns->Count(); ++i) {
+        const QStringList& items = i == AColumnID ? AFilteredItems : columns->Items(i)->FilteredItems();
+        if (!items.isEmpty())
+            filters.emplace_back(i, QSet<QString>(items.begin(), items.end()));
+    }
+    const auto& rows = FOwner->AbsoluteRows();
+    std::vector<bool> filtered(rows.size(), false);
+    if (filters.empty())
+        return filtered;
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (const auto& [column, accepted] : filters)
+            if (!accepted.contains(CellText(rows[i], column))) {
+                filtered[i] = true;
+                break;
+            }
+    // A row that passes keeps its ancestors listed. Ancestors come first in the list, so a
+    // walk up can stop at the first ancestor that is already listed.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (filtered[i])
+            continue;
+        for (const TGanttRow* up = rows[i]->FParent; up && filtered[up->FAbsoluteIndex]; up = up->FParent)
+            filtered[up->FAbsoluteIndex] = false;
+    }
+    return filtered;
+}
+
+void TGanttDataController::ApplyFilter(int AColumnID, const QStringList& AFilteredItems)
+{
+    TGanttColumns* columns = FOwner->Columns();
+    if (AColumnID < 0 || AColumnID >= columns->Count())
+        return;
+    TGanttColumn* column = columns->Items(AColumnID);
+    const std::vector<bool> filtered = ComputeFiltered(AColumnID, AFilteredItems);
+    const auto& rows = FOwner->AbsoluteRows();
+    bool changes = column->FilteredItems() != AFilteredItems;
+    for (size_t i = 0; i < rows.size() && !changes; ++i)
+        changes = rows[i]->FFiltered != filtered[i];
+    if (!changes)
+        return;
+
+    PushUndo(WithColumn(TResId::rsFilter, column));
+    column->SetFilteredItems(AFilteredItems);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i]->FFiltered = filtered[i];
+    // The grid starts from the top again.
+    if (FOwner->GraphType() == TGraphType::gtAOA)
+        FOwner->SetAOATopRowIndex(0);
+    else if (FOwner->GraphType() == TGraphType::gtGantt || FOwner->GraphType() == TGraphType::gtPert)
+        FOwner->SetTopRowIndex(0);
+    RebuildAbsoluteRows();
+    FOwner->Update();
+    if (FOwner->OnColumnFiltered)
+        FOwner->OnColumnFiltered(column);
+    Notice(column, ResStr(TResId::rsFilter));
+}
+
+void TGanttDataController::CancelAllFilter()
+{
+    TGanttColumns* columns = FOwner->Columns();
+    for (int i = 0; i < columns->Count(); ++i)
+        columns->Items(i)->SetFilteredItems(QStringList());
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        row->FFiltered = false;
+}
+
+// --- Best fit --------------------------------------------------------------------------------------
+
+void TGanttDataController::ApplyBestFit(TGanttRow* AGanttRow)
+{
+    if (!AGanttRow)
+        return;
+    TMeasureCanvas canvas(FOwner);
+    int height = RowNumberHeight(canvas, AGanttRow);
+    const TGanttColumns* columns = FOwner->Columns();
+    for (int i = 0; i < columns->Count() && i < AGanttRow->CellCount(); ++i) {
+        const TGanttColumn* column = columns->Items(i);
+        if (column->Visible())
+            height = std::max(height, CellTextHeight(canvas, AGanttRow->FCells[i].get(), column->Width()));
+    }
+    AGanttRow->SetHeight(std::max(height, 2));
+}
+
+void TGanttDataController::ApplyBestFit(TGanttColumn* AColumn)
+{
+    if (!AColumn)
+        return;
+    const int index = AColumn->Index();
+    TMeasureCanvas canvas(FOwner);
+    int width = AColumn->MinWidth;
+    width = std::max(width, ColumnCaptionWidth(canvas, AColumn) + CellMarginLeft + CellMarginRight + 2);
+    const bool multiLine = AColumn->PropertySelector() == TGanttColumnEditorType::etMultiLineText;
+    for (const TGanttRow* row : FOwner->AbsoluteRows()) {
+        if (index < 0 || index >= row->CellCount())
+            continue;
+        const TGanttCell* cell = row->FCells[index].get();
+        if (cell->Text().isEmpty())
+            continue;
+        QString text = cell->Text();
+        if (multiLine) {
+            // The longest line by characters, the first of equally long ones.
+            QString longest;
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                if (line.size() > longest.size())
+                    longest = line;
+            text = longest;
+            text.remove(QLatin1Char('\r'));
+        }
+        width = std::max(width, canvas.TextWidth(cell->Font(), text) + CellMarginLeft + CellMarginRight + 2);
+    }
+    AColumn->SetWidth(width >= AColumn->MaxWidth ? AColumn->MaxWidth : std::max(width, AColumn->MinWidth));
+}
+
+void TGanttDataController::BestFitSelectedRows()
+{
+    const std::vector<TGanttRow*> rows = FOwner->Selection()->SelectedRows();
+    if (rows.empty())
+        return;
+    // Measured first, so that rows that already fit leave no undo entry.
+    std::vector<int> before;
+    before.reserve(rows.size());
+    for (TGanttRow* row : rows)
+        before.push_back(row->FHeight);
+    bool changes = false;
+    {
+        TChartUpdateGuard update(FOwner);
+        for (TGanttRow* row : rows)
+            ApplyBestFit(row);
+        for (size_t i = 0; i < rows.size() && !changes; ++i)
+            changes = rows[i]->FHeight != before[i];
+        if (changes) {
+            // The entry must hold the heights from before the fit.
+            std::vector<int> after;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                after.push_back(rows[i]->FHeight);
+                rows[i]->FHeight = before[i];
+            }
+            PushUndo(ResStr(TResId::rsRowHeight));
+            TUndoBlockGuard block(Undo());
+            for (size_t i = 0; i < rows.size(); ++i)
+                rows[i]->SetHeight(after[i]);
+        }
+    }
+    if (changes)
+        Notice(FOwner, ResStr(TResId::rsRowHeight));
+}

@@ -1,0 +1,668 @@
+#include "ganttselection.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "ganttoptions.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+#include "pertbars.h"
+
+namespace {
+
+bool Complete(const TSelectionRange& r)
+{
+    return r.FFromRow != -1 && r.FToRow != -1 && r.FFromColumn != -1 && r.FToColumn != -1;
+}
+
+} // namespace
+
+TGanttSelection::TGanttSelection(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
+
+TGanttSelection::~TGanttSelection() = default;
+
+// --- Helpers -----------------------------------------------------------------------------------
+
+int TGanttSelection::VisibleIndexOf(const TGanttRow* ARow) const
+{
+    if (!ARow || !FOwner)
+        return -1;
+    const int index = ARow->VisibleIndex();
+    // A row that is not listed keeps whatever index it had; only the list decides.
+    return FOwner->GetVisibleGanttRow(index) == ARow ? index : -1;
+}
+
+int TGanttSelection::ColumnCount() const
+{
+    return FOwner && FOwner->Columns() ? FOwner->Columns()->Count() : 0;
+}
+
+bool TGanttSelection::RowCovered(int AVisibleIndex, bool AWholeWidth) const
+{
+    if (AVisibleIndex < 0)
+        return false;
+    const int columns = ColumnCount();
+    for (const TSelectionRange& r : SelectedRanges) {
+        if (AVisibleIndex < r.FFromRow || AVisibleIndex > r.FToRow)
+            continue;
+        if (!AWholeWidth || (r.FFromColumn == 0 && r.FToColumn + 1 == columns))
+            return true;
+    }
+    return false;
+}
+
+TGanttCell* TGanttSelection::CellAt(int AVisibleRow, int AColumn) const
+{
+    const TGanttRow* row = FOwner ? FOwner->GetVisibleGanttRow(AVisibleRow) : nullptr;
+    if (!row || AColumn < 0 || AColumn >= row->CellCount())
+        return nullptr;
+    return row->FCells[AColumn].get();
+}
+
+void TGanttSelection::Changed()
+{
+    if (FOwner)
+        FOwner->Update();
+}
+
+void TGanttSelection::DoSelectionChanged()
+{
+    if (FOwner && FOwner->OnSelectionChanged)
+        FOwner->OnSelectionChanged(FOwner, SelectedCells(), SelectedRows());
+}
+
+// --- Queries -----------------------------------------------------------------------------------
+
+bool TGanttSelection::HasSelectionRange() const
+{
+    return std::any_of(SelectedRanges.begin(), SelectedRanges.end(), Complete);
+}
+
+bool TGanttSelection::Selected(const TGanttCell* AGanttCell) const
+{
+    if (!AGanttCell || !AGanttCell->Row())
+        return false;
+    const int row = VisibleIndexOf(AGanttCell->Row());
+    const int column = AGanttCell->Row()->IndexOfCell(AGanttCell);
+    if (row < 0 || column < 0)
+        return false;
+    for (const TSelectionRange& r : SelectedRanges)
+        if (row >= r.FFromRow && row <= r.FToRow && column >= r.FFromColumn && column <= r.FToColumn)
+            return true;
+    return false;
+}
+
+bool TGanttSelection::Selected(const TGanttRow* AGanttRow) const
+{
+    return RowCovered(VisibleIndexOf(AGanttRow), true);
+}
+
+bool TGanttSelection::Selected(const TGanttColumn* AGanttColumn) const
+{
+    if (!AGanttColumn)
+        return false;
+    const int column = AGanttColumn->Index();
+    const int rows = FOwner ? FOwner->VisibleRowCount() : 0;
+    for (const TSelectionRange& r : SelectedRanges)
+        if (r.FFromRow == 0 && r.FToRow + 1 == rows && column >= r.FFromColumn && column <= r.FToColumn)
+            return true;
+    return false;
+}
+
+bool TGanttSelection::SelectedPartial(const TGanttRow* AGanttRow) const
+{
+    return RowCovered(VisibleIndexOf(AGanttRow), false);
+}
+
+bool TGanttSelection::SelectedPartial(const TGanttColumn* AGanttColumn) const
+{
+    if (!AGanttColumn)
+        return false;
+    const int column = AGanttColumn->Index();
+    for (const TSelectionRange& r : SelectedRanges)
+        if (column >= r.FFromColumn && column <= r.FToColumn)
+            return true;
+    return false;
+}
+
+TGanttCell* TGanttSelection::GetFirstSelectedCell() const
+{
+    int row = INT_MAX;
+    int column = INT_MAX;
+    for (const TSelectionRange& r : SelectedRanges) {
+        if (!Complete(r))
+            continue;
+        row = std::min(row, r.FFromRow);
+        column = std::min(column, r.FFromColumn);
+    }
+    return row == INT_MAX ? nullptr : CellAt(row, column);
+}
+
+TGanttCell* TGanttSelection::GetBottomRightSelectedCell() const
+{
+    int row = INT_MIN;
+    int column = INT_MIN;
+    for (const TSelectionRange& r : SelectedRanges) {
+        if (!Complete(r))
+            continue;
+        row = std::max(row, r.FToRow);
+        column = std::max(column, r.FToColumn);
+    }
+    return row == INT_MIN ? nullptr : CellAt(row, column);
+}
+
+TGanttRow* TGanttSelection::GetFirstSelectedRow(bool AAllowPartial) const
+{
+    if (!FOwner)
+        return nullptr;
+    for (int i = 0; i < FOwner->VisibleRowCount(); ++i)
+        if (RowCovered(i, !AAllowPartial))
+            return FOwner->VisibleRows()[i];
+    return nullptr;
+}
+
+TGanttBaseBar* TGanttSelection::GetFirstSelectedBar() const
+{
+    if (!FOwner)
+        return nullptr;
+    for (const TGanttRow* row : FOwner->VisibleRows()) {
+        if (row->PertBar() && row->PertBar()->Selected)
+            return row->PertBar();
+        for (const auto& bar : row->FBars)
+            if (bar->Selected)
+                return bar.get();
+    }
+    return nullptr;
+}
+
+std::vector<TGanttCell*> TGanttSelection::SelectedCells() const
+{
+    std::vector<TGanttCell*> result;
+    if (!FOwner || SelectedRanges.empty())
+        return result;
+    for (int i = 0; i < FOwner->VisibleRowCount(); ++i) {
+        if (!RowCovered(i, false))
+            continue;
+        const TGanttRow* row = FOwner->VisibleRows()[i];
+        for (int c = 0; c < row->CellCount(); ++c)
+            for (const TSelectionRange& r : SelectedRanges)
+                if (i >= r.FFromRow && i <= r.FToRow && c >= r.FFromColumn && c <= r.FToColumn) {
+                    result.push_back(row->FCells[c].get());
+                    break;
+                }
+    }
+    return result;
+}
+
+std::vector<TGanttRow*> TGanttSelection::SelectedRows() const
+{
+    std::vector<TGanttRow*> result;
+    if (!FOwner || SelectedRanges.empty())
+        return result;
+    for (int i = 0; i < FOwner->VisibleRowCount(); ++i)
+        if (RowCovered(i, true))
+            result.push_back(FOwner->VisibleRows()[i]);
+    return result;
+}
+
+std::vector<TGanttRow*> TGanttSelection::SelectedRowsPartial() const
+{
+    std::vector<TGanttRow*> result;
+    if (!FOwner || SelectedRanges.empty())
+        return result;
+    for (int i = 0; i < FOwner->VisibleRowCount(); ++i)
+        if (RowCovered(i, false))
+            result.push_back(FOwner->VisibleRows()[i]);
+    return result;
+}
+
+std::vector<TGanttBaseBar*> TGanttSelection::SelectedBars() const
+{
+    std::vector<TGanttBaseBar*> result;
+    if (!FOwner)
+        return result;
+    for (const TGanttRow* row : FOwner->VisibleRows())
+        for (const auto& bar : row->FBars)
+            if (bar->Selected)
+                result.push_back(bar.get());
+    return result;
+}
+
+std::vector<TGanttBaseBar*> TGanttSelection::SelectedBarsAndPertBars() const
+{
+    std::vector<TGanttBaseBar*> result;
+    if (!FOwner)
+        return result;
+    for (const TGanttRow* row : FOwner->VisibleRows()) {
+        for (const auto& bar : row->FBars)
+            if (bar->Selected)
+                result.push_back(bar.get());
+        if (row->PertBar() && row->PertBar()->Selected)
+            result.push_back(row->PertBar());
+    }
+    return result;
+}
+
+std::vector<TGanttBaseBar*> TGanttSelection::SelectedPertBars() const
+{
+    std::vector<TGanttBaseBar*> result;
+    if (!FOwner)
+        return result;
+    for (const TGanttRow* row : FOwner->VisibleRows())
+        if (row->PertBar() && row->PertBar()->Selected)
+            result.push_back(row->PertBar());
+    return result;
+}
+
+std::vector<TGanttBaseBar*> TGanttSelection::SelectedBarsBarType(TGanttBarTypeSet ABarType) const
+{
+    std::vector<TGanttBaseBar*> result;
+    for (TGanttBaseBar* bar : SelectedBars())
+        if (ABarType.Contains(bar->BarType()))
+            result.push_back(bar);
+    return result;
+}
+
+// --- Changes -----------------------------------------------------------------------------------
+
+void TGanttSelection::Deselect()
+{
+    SelectedRanges.clear();
+    Changed();
+}
+
+void TGanttSelection::SelectAll()
+{
+    SelectedRanges.clear();
+    const int rows = FOwner ? FOwner->VisibleRowCount() : 0;
+    SelectedRanges.push_back({0, rows - 1, 0, ColumnCount() - 1});
+    DoSelectionChanged();
+    Changed();
+}
+
+void TGanttSelection::SelectCell(TGanttCell* AGanttCell, TSelectionAddMode AddSelectionMode)
+{
+    if (!AGanttCell || !AGanttCell->Row())
+        return;
+    const int r = VisibleIndexOf(AGanttCell->Row());
+    const int c = AGanttCell->Row()->IndexOfCell(AGanttCell);
+    if (AddSelectionMode == TSelectionAddMode::omMergeSelection && SelectedRanges.size() == 1) {
+        TSelectionRange& range = SelectedRanges.front();
+        range.FFromRow = std::min(range.FFromRow, r);
+        range.FToRow = std::max(range.FToRow, r);
+        range.FFromColumn = std::min(range.FFromColumn, c);
+        range.FToColumn = std::max(range.FToColumn, c);
+        Changed();
+    } else if (AddSelectionMode == TSelectionAddMode::omDefaultSelect) {
+        SelectedRanges.clear();
+        SelectedRanges.push_back({r, r, c, c});
+        Changed();
+    } else if (!Selected(AGanttCell)) {
+        // Adding, and merging without exactly one range to grow: the cell joins as a range
+        // of its own, as a row does.
+        SelectedRanges.push_back({r, r, c, c});
+        Changed();
+    }
+    DoSelectionChanged();
+}
+
+void TGanttSelection::SelectRow(int Index, TSelectionAddMode AddSelectionMode)
+{
+    if (AddSelectionMode == TSelectionAddMode::omMergeSelection && SelectedRanges.size() == 1) {
+        TSelectionRange& range = SelectedRanges.front();
+        range.FFromRow = std::min(range.FFromRow, Index);
+        range.FToRow = std::max(range.FToRow, Index);
+        Changed();
+    } else if (AddSelectionMode == TSelectionAddMode::omDefaultSelect || !RowCovered(Index, true)) {
+        if (AddSelectionMode == TSelectionAddMode::omDefaultSelect)
+            SelectedRanges.clear();
+        SelectedRanges.push_back({Index, Index, 0, ColumnCount() - 1});
+        Changed();
+    }
+    DoSelectionChanged();
+}
+
+void TGanttSelection::SelectRow(TGanttCell* ACell, TSelectionAddMode AddSelectionMode)
+{
+    if (ACell)
+        SelectRow(VisibleIndexOf(ACell->Row()), AddSelectionMode);
+}
+
+void TGanttSelection::SelectColumn(int Index, TSelectionAddMode AddSelectionMode)
+{
+    const int rows = FOwner ? FOwner->VisibleRowCount() : 0;
+    auto columnSelected = [&] {
+        for (const TSelectionRange& r : SelectedRanges)
+            if (r.FFromRow == 0 && r.FToRow + 1 == rows && Index >= r.FFromColumn && Index <= r.FToColumn)
+                return true;
+        return false;
+    };
+    if (AddSelectionMode == TSelectionAddMode::omMergeSelection && SelectedRanges.size() == 1) {
+        TSelectionRange& range = SelectedRanges.front();
+        range.FFromColumn = std::min(range.FFromColumn, Index);
+        range.FToColumn = std::max(range.FToColumn, Index);
+    } else if (AddSelectionMode == TSelectionAddMode::omDefaultSelect || !columnSelected()) {
+        if (AddSelectionMode == TSelectionAddMode::omDefaultSelect)
+            SelectedRanges.clear();
+        SelectedRanges.push_back({0, rows - 1, Index, Index});
+    }
+    DoSelectionChanged();
+    Changed();
+}
+
+void TGanttSelection::SelectRange(int AFromRow, int AFromColumn, int AToRow, int AToColumn,
+                                  TSelectionAddMode AddSelectionMode)
+{
+    if (AddSelectionMode == TSelectionAddMode::omDefaultSelect)
+        SelectedRanges.clear();
+    SelectedRanges.push_back({AFromRow, AToRow, AFromColumn, AToColumn});
+    DoSelectionChanged();
+    Changed();
+}
+
+void TGanttSelection::SelectRange(int AFromRow, int AToRow, TSelectionAddMode AddSelectionMode)
+{
+    SelectRange(AFromRow, 0, AToRow, ColumnCount() - 1, AddSelectionMode);
+}
+
+void TGanttSelection::StoreSelectionAnchor()
+{
+    StoreSelectionRange = SelectedRanges.empty() ? TSelectionRange{-1, -1, -1, -1} : SelectedRanges.front();
+}
+
+void TGanttSelection::ExtendSelectionToCell(TGanttCell* ACell)
+{
+    if (!ACell || !ACell->Row())
+        return;
+    const int r = VisibleIndexOf(ACell->Row());
+    const int c = ACell->Row()->IndexOfCell(ACell);
+    const TSelectionRange& a = StoreSelectionRange;
+    SelectedRanges.clear();
+    if (Complete(a))
+        SelectedRanges.push_back({std::min(a.FFromRow, r), std::max(a.FToRow, r), std::min(a.FFromColumn, c),
+                                  std::max(a.FToColumn, c)});
+    else
+        SelectedRanges.push_back({r, r, c, c});
+    DoSelectionChanged();
+    Changed();
+}
+
+void TGanttSelection::ExtendSelectionToRow(TGanttRow* ARow)
+{
+    if (!ARow)
+        return;
+    const int r = VisibleIndexOf(ARow);
+    const int lastColumn = ColumnCount() - 1;
+    const TSelectionRange& a = StoreSelectionRange;
+    SelectedRanges.clear();
+    if (Complete(a))
+        SelectedRanges.push_back({std::min(a.FFromRow, r), std::max(a.FToRow, r), 0, std::max(a.FToColumn, lastColumn)});
+    else
+        SelectedRanges.push_back({r, r, 0, lastColumn});
+    DoSelectionChanged();
+    Changed();
+}
+
+void TGanttSelection::ExtendSelectionToColumn(TGanttColumn* AColumn)
+{
+    if (!AColumn)
+        return;
+    const int c = AColumn->Index();
+    const int lastRow = (FOwner ? FOwner->VisibleRowCount() : 0) - 1;
+    const TSelectionRange& a = StoreSelectionRange;
+    SelectedRanges.clear();
+    if (Complete(a))
+        SelectedRanges.push_back({0, std::max(a.FToRow, lastRow), std::min(a.FFromColumn, c), std::max(a.FToColumn, c)});
+    else
+        SelectedRanges.push_back({0, lastRow, c, c});
+    DoSelectionChanged();
+    Changed();
+}
+
+void TGanttSelection::SelectAllBars(TGanttBarTypeSet ABarType)
+{
+    if (!FOwner)
+        return;
+    struct TClearFlag {
+        TCustomGanttChart* Chart;
+        ~TClearFlag() { Chart->FClearBarSelectionOnRightClick = false; }
+    } clearFlag{FOwner};
+    TChartUpdateGuard update(FOwner);
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        for (const auto& bar : row->FBars)
+            bar->Selected = ABarType.Contains(bar->BarType());
+}
+
+void TGanttSelection::DeselectBars()
+{
+    if (!FOwner)
+        return;
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        row->DeselectBars();
+}
+
+void TGanttSelection::MarkSelectedRows()
+{
+    if (!FOwner)
+        return;
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        row->FTempID1 = Selected(row) ? 1.0 : 0.0;
+}
+
+void TGanttSelection::RestoreMarkedRows()
+{
+    Deselect();
+    if (!FOwner)
+        return;
+    bool first = true;
+    for (int i = 0; i < FOwner->VisibleRowCount(); ++i) {
+        if (FOwner->VisibleRows()[i]->FTempID1 != 1.0)
+            continue;
+        SelectRow(i, first ? TSelectionAddMode::omDefaultSelect : TSelectionAddMode::omMergeSelection);
+        first = false;
+    }
+}
+
+// --- Keyboard moves ------------------------------------------------------------------------------
+
+TGanttCell* TGanttSelection::GetNextSelectableCell(const TGanttCell* ACell, TMove AMove) const
+{
+    TGanttCell* self = const_cast<TGanttCell*>(ACell);
+    if (!ACell || !ACell->Row() || !FOwner)
+        return self;
+    const int r = VisibleIndexOf(ACell->Row());
+    const int c = ACell->Row()->IndexOfCell(ACell);
+    if (r < 0 || c < 0)
+        return self;
+    auto rowTakes = [&](int i) {
+        const TGanttRow* row = FOwner->VisibleRows()[i];
+        return row->FVisible && !row->FFolded;
+    };
+    auto columnTakes = [&](int j) { return FOwner->Columns()->Items(j)->Visible(); };
+    const int rows = FOwner->VisibleRowCount();
+    const int columns = ColumnCount();
+    TGanttCell* found = nullptr;
+    switch (AMove) {
+    case TMove::Up:
+        for (int i = r - 1; i >= 0 && !found; --i)
+            if (rowTakes(i))
+                found = CellAt(i, c);
+        break;
+    case TMove::Down:
+        for (int i = r + 1; i < rows && !found; ++i)
+            if (rowTakes(i))
+                found = CellAt(i, c);
+        break;
+    case TMove::Left:
+        for (int j = c - 1; j >= 0 && !found; --j)
+            if (columnTakes(j))
+                found = CellAt(r, j);
+        break;
+    case TMove::Right:
+        for (int j = c + 1; j < columns && !found; ++j)
+            if (columnTakes(j))
+                found = CellAt(r, j);
+        break;
+    case TMove::FirstColumn:
+        for (int j = 0; j < columns && !found; ++j)
+            if (columnTakes(j))
+                found = CellAt(r, j);
+        break;
+    case TMove::LastColumn:
+        for (int j = columns - 1; j >= 0 && !found; --j)
+            if (columnTakes(j))
+                found = CellAt(r, j);
+        break;
+    }
+    return found ? found : self;
+}
+
+void TGanttSelection::SelectTarget(TGanttCell* ATarget, bool AddToSelection)
+{
+    const TGanttOptionsSelection* options = FOwner->OptionsSelection();
+    const bool merge = AddToSelection && options->MultiSelect;
+    const TSelectionAddMode mode = merge ? TSelectionAddMode::omMergeSelection : TSelectionAddMode::omDefaultSelect;
+    if (!options->CellSelect)
+        SelectRow(VisibleIndexOf(ATarget->Row()), mode);
+    else
+        SelectCell(ATarget, mode);
+}
+
+void TGanttSelection::SelectionMoveUp(bool AddToSelection)
+{
+    if (TGanttCell* start = GetFirstSelectedCell())
+        SelectTarget(GetNextSelectableCell(start, TMove::Up), AddToSelection);
+}
+
+void TGanttSelection::SelectionMoveDown(bool AddToSelection)
+{
+    TGanttCell* start = AddToSelection ? GetBottomRightSelectedCell() : GetFirstSelectedCell();
+    if (start)
+        SelectTarget(GetNextSelectableCell(start, TMove::Down), AddToSelection);
+}
+
+void TGanttSelection::SelectionMoveLeft(bool AddToSelection)
+{
+    if (TGanttCell* start = GetFirstSelectedCell())
+        SelectTarget(GetNextSelectableCell(start, TMove::Left), AddToSelection);
+}
+
+void TGanttSelection::SelectionMoveRight(bool AddToSelection)
+{
+    TGanttCell* start = AddToSelection ? GetBottomRightSelectedCell() : GetFirstSelectedCell();
+    if (start)
+        SelectTarget(GetNextSelectableCell(start, TMove::Right), AddToSelection);
+}
+
+void TGanttSelection::SelectionMoveFirstColumn()
+{
+    if (TGanttCell* start = GetFirstSelectedCell())
+        SelectCell(GetNextSelectableCell(start, TMove::FirstColumn));
+}
+
+void TGanttSelection::SelectionMoveLastColumn()
+{
+    if (TGanttCell* start = GetFirstSelectedCell())
+        SelectCell(GetNextSelectableCell(start, TMove::LastColumn));
+}
+
+// --- Upkeep --------------------------------------------------------------------------------------
+
+std::vector<TSelectionRange> TGanttSelection::FollowRanges(const std::vector<TSelectionRange>& ARanges,
+                                                           const std::vector<int>& AOldToNew) const
+{
+    std::vector<TSelectionRange> kept;
+    kept.reserve(ARanges.size());
+    const int oldCount = static_cast<int>(AOldToNew.size());
+    for (const TSelectionRange& range : ARanges) {
+        if (!Complete(range)) {
+            kept.push_back(range);
+            continue;
+        }
+        // The rows of the range that are still listed must stand together, in order.
+        int first = -1;
+        int last = -1;
+        bool together = true;
+        for (int i = std::max(0, range.FFromRow); i <= std::min(range.FToRow, oldCount - 1) && together; ++i) {
+            const int now = AOldToNew[i];
+            if (now < 0)
+                continue;
+            if (first < 0)
+                first = now;
+            else if (now != last + 1)
+                together = false;
+            last = now;
+        }
+        if (first >= 0 && together)
+            kept.push_back({first, last, range.FFromColumn, range.FToColumn});
+    }
+    return kept;
+}
+
+void TGanttSelection::RowListsRebuilt(const std::vector<TGanttRow*>& AOldVisibleRows)
+{
+    std::vector<int> oldToNew(AOldVisibleRows.size(), -1);
+    if (!SelectedRanges.empty())
+        for (size_t i = 0; i < AOldVisibleRows.size(); ++i) {
+            // A freed row is never read; its address may belong to a new row by now.
+            const TGanttRow* row = AOldVisibleRows[i];
+            if (!FDestroyedRows.count(static_cast<const void*>(row)))
+                oldToNew[i] = VisibleIndexOf(row);
+        }
+    SelectedRanges = FollowRanges(SelectedRanges, oldToNew);
+    FDestroyedRows.clear();
+    ClampColumns();
+}
+
+void TGanttSelection::MarkRowPlaces()
+{
+    if (!FOwner)
+        return;
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        row->FTempID1 = VisibleIndexOf(row) + 1;
+}
+
+void TGanttSelection::FollowMarkedRows(const std::vector<TSelectionRange>& ARanges)
+{
+    if (!FOwner)
+        return;
+    int oldCount = 0;
+    for (const TSelectionRange& range : ARanges)
+        oldCount = std::max(oldCount, range.FToRow + 1);
+    std::vector<int> oldToNew(oldCount, -1);
+    for (int i = 0; i < FOwner->VisibleRowCount(); ++i) {
+        const int mark = static_cast<int>(FOwner->VisibleRows()[i]->FTempID1);
+        if (mark >= 1 && mark <= oldCount)
+            oldToNew[mark - 1] = i;
+    }
+    SelectedRanges = FollowRanges(ARanges, oldToNew);
+    ClampColumns();
+}
+
+void TGanttSelection::ClampColumns()
+{
+    const int last = ColumnCount() - 1;
+    std::vector<TSelectionRange> kept;
+    kept.reserve(SelectedRanges.size());
+    for (TSelectionRange range : SelectedRanges) {
+        if (Complete(range)) {
+            if (range.FFromColumn > last)
+                continue;
+            range.FToColumn = std::min(range.FToColumn, last);
+        }
+        kept.push_back(range);
+    }
+    SelectedRanges = std::move(kept);
+}
+
+void TGanttSelection::ObjectDestroyed(const TObject* AObject)
+{
+    // Links derive from TObject alone, so both pointers name the same address.
+    if (SelectedConnection && static_cast<const void*>(AObject) == static_cast<const void*>(SelectedConnection))
+        SelectedConnection = nullptr;
+    if (const TGanttRow* row = dynamic_cast<const TGanttRow*>(AObject))
+        FDestroyedRows.insert(static_cast<const void*>(row));
+}

@@ -1,0 +1,522 @@
+#include "ganttundoredo.h"
+
+#include "aoabars.h"
+#include "dcabars.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttsuite.h"
+#include "pertbars.h"
+
+// A model restored from a snapshot, complete but not yet in the chart.
+struct TGanttUndoRedoStack::TPreparedModel {
+    std::vector<std::unique_ptr<TGanttRow>> Rows;
+    std::vector<std::unique_ptr<TGanttColumn>> Cols;
+    // Each new row with the entry row it was made from.
+    std::vector<std::pair<const TGanttRow*, const TUndoRow*>> Made;
+};
+
+TUndoCells::~TUndoCells() = default;
+TUndoBars::~TUndoBars() = default;
+TUndoNetworkBars::~TUndoNetworkBars() = default;
+TUndoRedoStackEntry::TUndoRedoStackEntry() = default;
+TUndoRedoStackEntry::~TUndoRedoStackEntry() = default;
+
+namespace {
+
+// The values that TGanttCell::Assign copies.
+bool SameCell(const TGanttCell& a, const TGanttCell& b)
+{
+    return a.Text() == b.Text() && a.Value() == b.Value() && a.Font() == b.Font() && a.Color() == b.Color() &&
+           a.VertAlignment() == b.VertAlignment() && a.HorzAlignment() == b.HorzAlignment() &&
+           a.WordWrap() == b.WordWrap() && a.Tag == b.Tag;
+}
+
+bool SameCells(const TGanttRow& row, const TUndoCells& cells)
+{
+    if (row.FCells.size() != cells.Items.size())
+        return false;
+    for (size_t i = 0; i < cells.Items.size(); ++i)
+        if (!SameCell(*row.FCells[i], *cells.Items[i]))
+            return false;
+    return true;
+}
+
+std::shared_ptr<const TUndoCells> CopyCells(const TGanttRow& row)
+{
+    auto cells = std::make_shared<TUndoCells>();
+    cells->Items.reserve(row.FCells.size());
+    for (const auto& cell : row.FCells) {
+        auto copy = std::make_unique<TGanttCell>(nullptr, nullptr);
+        copy->Assign(cell.get());
+        cells->Items.push_back(std::move(copy));
+    }
+    return cells;
+}
+
+bool SameBars(const TGanttRow& row, const TUndoBars& bars)
+{
+    if (row.FBars.size() != bars.Items.size())
+        return false;
+    for (size_t i = 0; i < bars.Items.size(); ++i)
+        if (!row.FBars[i]->SameValues(*bars.Items[i]))
+            return false;
+    return true;
+}
+
+std::shared_ptr<const TUndoBars> CopyBars(const TGanttRow& row)
+{
+    auto bars = std::make_shared<TUndoBars>();
+    bars->Items.reserve(row.FBars.size());
+    for (const auto& bar : row.FBars)
+        if (auto copy = TGanttRow::CopyBar(*bar, nullptr))
+            bars->Items.push_back(std::move(copy));
+    return bars;
+}
+
+// A copy of the kind of the source, or nil.
+template <typename T>
+std::unique_ptr<T> CopyAs(const T* source, TGanttRow* row)
+{
+    if (!source)
+        return nullptr;
+    return std::unique_ptr<T>(static_cast<T*>(TGanttRow::CopyBar(*source, row).release()));
+}
+
+template <typename T>
+bool SameBar(const T* live, const T* copy)
+{
+    return live ? copy && live->SameValues(*copy) : !copy;
+}
+
+bool SameNetworkBars(const TGanttRow& row, const TUndoNetworkBars& bars)
+{
+    return SameBar(row.FPertBar.get(), bars.PertBar.get()) && SameBar(row.FDcaBar.get(), bars.DcaBar.get()) &&
+           SameBar(row.FAOABar.get(), bars.AOABar.get());
+}
+
+std::shared_ptr<const TUndoNetworkBars> CopyNetworkBars(const TGanttRow& row)
+{
+    if (!row.FPertBar && !row.FDcaBar && !row.FAOABar)
+        return nullptr;
+    auto bars = std::make_shared<TUndoNetworkBars>();
+    bars->PertBar = CopyAs(row.FPertBar.get(), nullptr);
+    bars->DcaBar = CopyAs(row.FDcaBar.get(), nullptr);
+    bars->AOABar = CopyAs(row.FAOABar.get(), nullptr);
+    return bars;
+}
+
+TUndoRowValues ValuesOf(const TGanttRow& row)
+{
+    TUndoRowValues v;
+    v.Visible = row.FVisible;
+    v.Height = row.FHeight;
+    v.Collapsed = row.FCollapsed;
+    v.Folded = row.FFolded;
+    v.Filtered = row.FFiltered;
+    v.Color = row.FColor;
+    v.Note = row.FNote;
+    v.AutomaticScheduling = row.FAutomaticScheduling;
+    v.GoToBarID = row.FGoToBarID;
+    v.MileStoneTaskBar = row.FMileStoneTaskBar;
+    v.RowCalendarID = row.FRowCalendarID;
+    v.DurationDisplayMode = row.FDurationDisplayMode;
+    v.Order = row.FOrder;
+    v.AllowResize = row.FAllowResize;
+    v.Tag = row.Tag;
+    v.Tag2 = row.Tag2;
+    v.Tag3 = row.Tag3;
+    v.Tag4 = row.Tag4;
+    v.Data = row.Data;
+    return v;
+}
+
+void ApplyValues(TGanttRow& row, const TUndoRowValues& v)
+{
+    row.FVisible = v.Visible;
+    row.FHeight = v.Height;
+    row.FCollapsed = v.Collapsed;
+    row.FFolded = v.Folded;
+    row.FFiltered = v.Filtered;
+    row.FColor = v.Color;
+    row.FNote = v.Note;
+    row.FAutomaticScheduling = v.AutomaticScheduling;
+    row.FGoToBarID = v.GoToBarID;
+    row.FMileStoneTaskBar = v.MileStoneTaskBar;
+    row.FRowCalendarID = v.RowCalendarID;
+    row.FDurationDisplayMode = v.DurationDisplayMode;
+    row.FOrder = v.Order;
+    row.FAllowResize = v.AllowResize;
+    row.Tag = v.Tag;
+    row.Tag2 = v.Tag2;
+    row.Tag3 = v.Tag3;
+    row.Tag4 = v.Tag4;
+    row.Data = v.Data;
+}
+
+} // namespace
+
+TGanttUndoRedoStack::TGanttUndoRedoStack(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
+
+TGanttUndoRedoStack::~TGanttUndoRedoStack()
+{
+    FUndoStack.clear();
+    FRedoStack.clear();
+}
+
+bool TGanttUndoRedoStack::IsActive() const
+{
+    return Enabled && !FBlockUndo && FMaxStackSize >= 1;
+}
+
+void TGanttUndoRedoStack::Fire(TNotifyEvent TCustomGanttChart::*AEvent)
+{
+    const TNotifyEvent& event = FOwner->*AEvent;
+    if (event)
+        event(FOwner);
+}
+
+void TGanttUndoRedoStack::DoStackChanged()
+{
+    if (!FEventBlock)
+        Fire(&TCustomGanttChart::OnUndoRedoStackChanged);
+}
+
+// --- Blocking and groups ----------------------------------------------------------------------
+
+bool TGanttUndoRedoStack::BlockUndo()
+{
+    const bool old = FBlockUndo;
+    FBlockStates.push_back(old);
+    FBlockUndo = true;
+    return old;
+}
+
+void TGanttUndoRedoStack::EndBlockUndo()
+{
+    if (!FBlockStates.empty())
+        FBlockStates.pop_back();
+    FBlockUndo = false;
+}
+
+void TGanttUndoRedoStack::EndBlockUndo(bool AValue)
+{
+    if (!FBlockStates.empty())
+        FBlockStates.pop_back();
+    FBlockUndo = AValue;
+}
+
+void TGanttUndoRedoStack::EndBlockUndoRestoreOldValue()
+{
+    if (FBlockStates.empty()) {
+        FBlockUndo = false;
+        return;
+    }
+    FBlockUndo = FBlockStates.back();
+    FBlockStates.pop_back();
+}
+
+void TGanttUndoRedoStack::BeginGroup()
+{
+    if (FGroupDepth++ == 0)
+        FGroupIndex = ++FGroupCounter;
+}
+
+void TGanttUndoRedoStack::EndGroup()
+{
+    if (FGroupDepth > 0 && --FGroupDepth == 0)
+        FGroupIndex = 0;
+}
+
+// --- Size and clearing ----------------------------------------------------------------------------
+
+void TGanttUndoRedoStack::SetMaxStackSize(int Value)
+{
+    FMaxStackSize = Value;
+    const size_t limit = static_cast<size_t>(std::max(Value, 0));
+    bool trimmed = false;
+    for (TUndoRedoStackArray* stack : {&FUndoStack, &FRedoStack})
+        if (stack->size() > limit) {
+            stack->erase(stack->begin(), stack->begin() + static_cast<std::ptrdiff_t>(stack->size() - limit));
+            trimmed = true;
+        }
+    if (trimmed)
+        DoStackChanged();
+}
+
+void TGanttUndoRedoStack::Clear()
+{
+    while (!FRedoStack.empty())
+        FRedoStack.pop_back();
+    while (!FUndoStack.empty())
+        FUndoStack.pop_back();
+    DoStackChanged();
+}
+
+// --- Snapshots ------------------------------------------------------------------------------------
+
+std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const QString& ACaption)
+{
+    auto entry = std::make_unique<TUndoRedoStackEntry>();
+    entry->Caption = ACaption;
+    std::unordered_map<const TGanttRow*, TSharedBlocks> blocks;
+    blocks.reserve(FOwner->AbsoluteRowCount());
+    entry->Rows.reserve(FOwner->AbsoluteRowCount());
+
+    std::vector<const TGanttRow*> stack;
+    for (auto it = FOwner->Rows().rbegin(); it != FOwner->Rows().rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        const TGanttRow* row = stack.back();
+        stack.pop_back();
+        TUndoRow& image = entry->Rows.emplace_back();
+        image.Values = ValuesOf(*row);
+        image.ChildCount = row->ChildCount();
+        // Blocks that still equal the row's cells or bars of the previous snapshot are
+        // shared with it.
+        std::shared_ptr<const TUndoCells> cells;
+        std::shared_ptr<const TUndoBars> bars;
+        std::shared_ptr<const TUndoNetworkBars> network;
+        const bool hasNetwork = row->FPertBar || row->FDcaBar || row->FAOABar;
+        auto last = FLastBlocks.find(row);
+        if (last != FLastBlocks.end()) {
+            cells = last->second.Cells.lock();
+            if (cells && !SameCells(*row, *cells))
+                cells.reset();
+            bars = last->second.Bars.lock();
+            if (bars && !SameBars(*row, *bars))
+                bars.reset();
+            network = last->second.NetworkBars.lock();
+            if (network && (!hasNetwork || !SameNetworkBars(*row, *network)))
+                network.reset();
+        }
+        image.Cells = cells ? cells : CopyCells(*row);
+        image.Bars = bars ? bars : CopyBars(*row);
+        image.NetworkBars = network ? network : CopyNetworkBars(*row);
+        blocks.emplace(row, TSharedBlocks{image.Cells, image.Bars, image.NetworkBars});
+        for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
+            stack.push_back(it->get());
+    }
+
+    const TGanttColumns* columns = FOwner->Columns();
+    entry->Cols.reserve(columns->Count());
+    for (int i = 0; i < columns->Count(); ++i) {
+        auto copy = std::make_unique<TGanttColumn>();
+        copy->Assign(*columns->Items(i));
+        entry->Cols.push_back(std::move(copy));
+    }
+    entry->Visual.TopRowIndex = FOwner->TopRowIndex();
+    entry->Visual.LeftColIndex = FOwner->LeftColumnIndex();
+    entry->Selection = FOwner->Selection()->SelectedRanges;
+
+    FLastBlocks = std::move(blocks);
+    return entry;
+}
+
+TGanttUndoRedoStack::TPreparedModel TGanttUndoRedoStack::Prepare(const TUndoRedoStackEntry& AEntry)
+{
+    TPreparedModel model;
+    TGanttColumns* columns = FOwner->Columns();
+    model.Cols.reserve(AEntry.Cols.size());
+    for (const auto& copy : AEntry.Cols) {
+        // Made for the chart's collection, which takes them over when the model is swapped.
+        auto column = std::make_unique<TGanttColumn>(copy->PropertySelector(), columns);
+        column->Assign(*copy);
+        model.Cols.push_back(std::move(column));
+    }
+
+    model.Made.reserve(AEntry.Rows.size());
+    // Parents with the number of children still to come.
+    std::vector<std::pair<TGanttRow*, int>> open;
+    for (const TUndoRow& image : AEntry.Rows) {
+        std::unique_ptr<TGanttRow> owned = TGanttRow::CreateWithoutCells(FOwner);
+        TGanttRow* row = owned.get();
+        ApplyValues(*row, image.Values);
+        row->FCells.reserve(image.Cells->Items.size());
+        for (const auto& copy : image.Cells->Items) {
+            auto cell = std::make_unique<TGanttCell>(FOwner, row);
+            cell->Assign(copy.get());
+            row->FCells.push_back(std::move(cell));
+        }
+        row->FBars.reserve(image.Bars->Items.size());
+        for (const auto& copy : image.Bars->Items)
+            if (auto bar = TGanttRow::CopyBar(*copy, row))
+                row->FBars.push_back(std::move(bar));
+        if (const TUndoNetworkBars* network = image.NetworkBars.get()) {
+            row->SetPertBar(CopyAs(network->PertBar.get(), row));
+            row->SetDcaBar(CopyAs(network->DcaBar.get(), row));
+            row->SetAOABar(CopyAs(network->AOABar.get(), row));
+        }
+        model.Made.emplace_back(row, &image);
+
+        while (!open.empty() && open.back().second == 0)
+            open.pop_back();
+        if (open.empty()) {
+            model.Rows.push_back(std::move(owned));
+        } else {
+            TGanttRow* parent = open.back().first;
+            --open.back().second;
+            row->FParent = parent;
+            parent->FChilds.push_back(std::move(owned));
+        }
+        if (image.ChildCount > 0)
+            open.emplace_back(row, image.ChildCount);
+    }
+    return model;
+}
+
+void TGanttUndoRedoStack::SwapIn(TPreparedModel& AModel, const TUndoRedoStackEntry& AEntry)
+{
+    TGanttDataController* controller = FOwner->DataController();
+    // Nothing below can fail: the new model only takes the old one's place.
+    std::vector<std::unique_ptr<TGanttRow>> oldRows = std::move(FOwner->Rows());
+    FOwner->Rows() = std::move(AModel.Rows);
+    FOwner->AbsoluteRows().clear();
+    FOwner->VisibleRows().clear();
+    std::vector<std::unique_ptr<TGanttColumn>> oldColumns = FOwner->Columns()->ExchangeItems(std::move(AModel.Cols));
+    while (!oldRows.empty())
+        oldRows.pop_back();
+    while (!oldColumns.empty())
+        oldColumns.pop_back();
+
+    controller->Renumber();
+    controller->RebuildAbsoluteRows();
+    FOwner->SetTopRowIndex(AEntry.Visual.TopRowIndex);
+    FOwner->SetLeftColumnIndex(AEntry.Visual.LeftColIndex);
+    FOwner->Selection()->SelectedRanges = AEntry.Selection;
+
+    // The restored rows share the entry's blocks, so the next snapshot need not copy them.
+    std::unordered_map<const TGanttRow*, TSharedBlocks> blocks;
+    blocks.reserve(AModel.Made.size());
+    for (const auto& [row, image] : AModel.Made) {
+        blocks.emplace(row, TSharedBlocks{image->Cells, image->Bars, image->NetworkBars});
+    }
+    FLastBlocks = std::move(blocks);
+
+    if (!controller->EventsSilenced())
+        FOwner->DoDataModified(FOwner, ResStr(TResId::rsClearContent));
+}
+
+// --- Pushing ----------------------------------------------------------------------------------------
+
+bool TGanttUndoRedoStack::MergesIntoGroup(const TUndoRedoStackArray& ATarget) const
+{
+    return FGroupIndex != 0 && !ATarget.empty() && ATarget.back()->GroupIndex == FGroupIndex;
+}
+
+void TGanttUndoRedoStack::AppendEntry(TUndoRedoStackArray& ATarget, std::unique_ptr<TUndoRedoStackEntry> AEntry)
+{
+    // Also trims a stack that a lowered size left too long.
+    while (!ATarget.empty() && static_cast<int>(ATarget.size()) >= FMaxStackSize)
+        ATarget.erase(ATarget.begin());
+    AEntry->GroupIndex = FGroupIndex;
+    AEntry->ID = ++FID;
+    ATarget.push_back(std::move(AEntry));
+    Fire(&ATarget == &FRedoStack ? &TCustomGanttChart::OnPushRedo : &TCustomGanttChart::OnPushUndo);
+    DoStackChanged();
+}
+
+void TGanttUndoRedoStack::PushEntry(TUndoRedoStackArray& ATarget, const QString& ACaption, bool AClearRedo)
+{
+    TChartBlockUpdateGuard block(FOwner);
+    if (!IsActive())
+        return;
+    if (!MergesIntoGroup(ATarget))
+        AppendEntry(ATarget, Capture(ACaption));
+    if (AClearRedo)
+        while (!FRedoStack.empty())
+            FRedoStack.pop_back();
+}
+
+void TGanttUndoRedoStack::PushUndo(const QString& ACaption)
+{
+    PushEntry(FUndoStack, ACaption, true);
+}
+
+void TGanttUndoRedoStack::PushRedo(const QString& ACaption)
+{
+    PushEntry(FUndoStack, ACaption, false);
+}
+
+// --- Undo and redo ----------------------------------------------------------------------------------
+
+void TGanttUndoRedoStack::Step(TUndoRedoStackArray& AFrom, TUndoRedoStackArray& ATo, bool AUndo)
+{
+    if (!IsActive())
+        return;
+    {
+        TChartUpdateGuard update(FOwner);
+        TChartBlockUpdateGuard block(FOwner);
+        if (!AFrom.empty()) {
+            // A running in-place edit is stored first, without an entry of its own: it
+            // belongs to the present state that the other stack keeps.
+            {
+                TUndoBlockGuard block(this);
+                FOwner->PostTreeEditor();
+            }
+            const TUndoRedoStackEntry& entry = *AFrom.back();
+            // Everything that can fail happens before the chart changes: the present state
+            // for the other stack, and the complete model to restore.
+            std::unique_ptr<TUndoRedoStackEntry> present;
+            if (!MergesIntoGroup(ATo))
+                present = Capture(entry.Caption);
+            TPreparedModel model = Prepare(entry);
+            SwapIn(model, entry);
+            if (present)
+                AppendEntry(ATo, std::move(present));
+            AFrom.pop_back();
+            Fire(AUndo ? &TCustomGanttChart::OnUndo : &TCustomGanttChart::OnRedo);
+        }
+    }
+    DoStackChanged();
+}
+
+void TGanttUndoRedoStack::Undo()
+{
+    Step(FUndoStack, FRedoStack, true);
+}
+
+void TGanttUndoRedoStack::Redo()
+{
+    Step(FRedoStack, FUndoStack, false);
+}
+
+void TGanttUndoRedoStack::Undo(int AIndex)
+{
+    if (!IsActive())
+        return;
+    {
+        TChartUpdateGuard update(FOwner);
+        struct TEventBlock {
+            bool& Flag;
+            ~TEventBlock() { Flag = false; }
+        } eventBlock{FEventBlock};
+        FEventBlock = true;
+        const int steps = static_cast<int>(FUndoStack.size()) - AIndex;
+        for (int i = 0; i < steps; ++i)
+            Undo();
+    }
+    DoStackChanged();
+}
+
+void TGanttUndoRedoStack::Redo(int AIndex)
+{
+    if (!IsActive())
+        return;
+    {
+        TChartUpdateGuard update(FOwner);
+        struct TEventBlock {
+            bool& Flag;
+            ~TEventBlock() { Flag = false; }
+        } eventBlock{FEventBlock};
+        FEventBlock = true;
+        const int steps = static_cast<int>(FRedoStack.size()) - AIndex;
+        for (int i = 0; i < steps; ++i)
+            Redo();
+    }
+    DoStackChanged();
+}

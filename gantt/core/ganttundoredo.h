@@ -1,0 +1,229 @@
+#pragma once
+
+// Snapshot undo and redo. Before an operation changes rows, cells, columns or bars it pushes
+// a snapshot of that part of the model under a caption; Undo puts the newest snapshot back
+// and keeps the present state for Redo. There are no per-operation inverse actions.
+//
+// A snapshot keeps the rows depth first, each with its own values and with its cells and
+// bars in blocks. A block that has not changed since the previous snapshot is shared with
+// it instead of copied again, so a stack of snapshots costs little more than one copy of
+// the project plus what the operations changed.
+
+#include <QString>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "colors.h"
+#include "ganttconsts.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+#include "object.h"
+
+class TGanttBaseBar;
+class TGanttCell;
+class TGanttColumn;
+class TPertBar;
+class TDcaBar;
+class TAOABar;
+
+// The values a row keeps of its own, besides its cells, bars and children. The tree
+// positions, levels, numbers and list indices are not kept: they follow from the tree and
+// are computed again when a snapshot is restored.
+struct TUndoRowValues {
+    bool Visible = true;
+    int Height = 25;
+    bool Collapsed = false;
+    bool Folded = false;
+    bool Filtered = false;
+    TColor Color = clWhite;
+    QString Note;
+    bool AutomaticScheduling = true;
+    int GoToBarID = 0;
+    bool MileStoneTaskBar = false;
+    int RowCalendarID = -1;
+    TSpinDurationMode DurationDisplayMode = TSpinDurationMode::dmDays;
+    double Order = 0;
+    bool AllowResize = true;
+    int Tag = 0;
+    int Tag2 = 0;
+    int Tag3 = 0;
+    int Tag4 = 0;
+    void* Data = nullptr;
+};
+
+// Detached copies (no chart, no row) of a row's cells, in column order.
+struct TUndoCells {
+    std::vector<std::unique_ptr<TGanttCell>> Items;
+    ~TUndoCells();
+};
+
+// Detached copies (no chart, no row) of a row's bars, in the row's order.
+struct TUndoBars {
+    std::vector<std::unique_ptr<TGanttBaseBar>> Items;
+    ~TUndoBars();
+};
+
+// Detached copies of a row's network bars, each nil when the row has none.
+struct TUndoNetworkBars {
+    std::unique_ptr<TPertBar> PertBar;
+    std::unique_ptr<TDcaBar> DcaBar;
+    std::unique_ptr<TAOABar> AOABar;
+    ~TUndoNetworkBars();
+};
+
+// One row of a snapshot; its ChildCount children follow it in the snapshot's row list.
+struct TUndoRow {
+    TUndoRowValues Values;
+    std::shared_ptr<const TUndoCells> Cells;
+    std::shared_ptr<const TUndoBars> Bars;
+    // Nil for a row without network bars.
+    std::shared_ptr<const TUndoNetworkBars> NetworkBars;
+    int ChildCount = 0;
+};
+
+// The view values a snapshot keeps.
+struct TViusalSettings {
+    int TopRowIndex = 0;
+    int LeftColIndex = 0;
+    friend bool operator==(const TViusalSettings&, const TViusalSettings&) = default;
+};
+
+class TUndoRedoStackEntry {
+public:
+    TUndoRedoStackEntry();
+    ~TUndoRedoStackEntry();
+    TUndoRedoStackEntry(const TUndoRedoStackEntry&) = delete;
+    TUndoRedoStackEntry& operator=(const TUndoRedoStackEntry&) = delete;
+
+    QString Caption;
+    int GroupIndex = 0;
+    // 1 for the first entry of the stack's life.
+    int ID = 0;
+    // Every row, depth first.
+    std::vector<TUndoRow> Rows;
+    // Free-standing copies of the columns in order.
+    std::vector<std::unique_ptr<TGanttColumn>> Cols;
+    TViusalSettings Visual;
+    // The selection's ranges, in visible-row and column indices.
+    std::vector<TSelectionRange> Selection;
+};
+
+using TUndoRedoStackArray = std::vector<std::unique_ptr<TUndoRedoStackEntry>>;
+
+class TGanttUndoRedoStack : public TObject {
+public:
+    explicit TGanttUndoRedoStack(TCustomGanttChart* AOwner);
+    ~TGanttUndoRedoStack() override;
+    TGanttUndoRedoStack(const TGanttUndoRedoStack&) = delete;
+    TGanttUndoRedoStack& operator=(const TGanttUndoRedoStack&) = delete;
+
+    // Records the present state under ACaption and empties the redo stack. Inside an open
+    // group only the group's first push records; every push empties the redo stack.
+    void PushUndo(const QString& ACaption);
+    // The same push without emptying the redo stack.
+    void PushRedo(const QString& ACaption);
+
+    // Puts the newest snapshot back and keeps the present state on the other stack. The
+    // restored model is built completely before it replaces the present one, so an undo or
+    // redo that fails leaves the model and both stacks as they were.
+    void Undo();
+    void Redo();
+    // Undoes (redoes) until the stack holds AIndex entries.
+    void Undo(int AIndex);
+    void Redo(int AIndex);
+
+    // Every push between the outermost BeginGroup and its EndGroup goes into one entry.
+    // Groups nest; each outermost group gets an index of its own, so two groups in a row
+    // never share an entry.
+    void BeginGroup();
+    void EndGroup();
+    int GroupIndex() const { return FGroupIndex; }
+
+    // BlockUndo switches recording off and returns the previous state, which the caller
+    // hands back to EndBlockUndo. EndBlockUndoRestoreOldValue restores what its own
+    // BlockUndo saw, nested or not; EndBlockUndo without a value switches recording on.
+    bool BlockUndo();
+    void EndBlockUndo();
+    void EndBlockUndo(bool AValue);
+    void EndBlockUndoRestoreOldValue();
+    bool IsUndoBlocked() const { return FBlockUndo; }
+
+    // Frees both stacks (redo first) and tells OnUndoRedoStackChanged.
+    void Clear();
+
+    // Lowering the size drops the oldest entries of both stacks at once.
+    int MaxStackSize() const { return FMaxStackSize; }
+    void SetMaxStackSize(int Value);
+    bool Enabled = true;
+    // Enabled, not blocked and room for at least one entry: pushes, undo and redo do
+    // nothing otherwise.
+    bool IsActive() const;
+
+    // Element 0 is the oldest; the last element is the next to undo (redo).
+    const TUndoRedoStackArray& UndoStack() const { return FUndoStack; }
+    TUndoRedoStackArray& UndoStack() { return FUndoStack; }
+    const TUndoRedoStackArray& RedoStack() const { return FRedoStack; }
+    TUndoRedoStackArray& RedoStack() { return FRedoStack; }
+
+private:
+    // The blocks a live row had in the newest snapshot; held weakly, so that the map keeps
+    // no snapshot data alive.
+    struct TSharedBlocks {
+        std::weak_ptr<const TUndoCells> Cells;
+        std::weak_ptr<const TUndoBars> Bars;
+        std::weak_ptr<const TUndoNetworkBars> NetworkBars;
+    };
+    struct TPreparedModel;
+
+    void PushEntry(TUndoRedoStackArray& ATarget, const QString& ACaption, bool AClearRedo);
+    // Whether a push onto the stack merges into the open group's entry.
+    bool MergesIntoGroup(const TUndoRedoStackArray& ATarget) const;
+    void AppendEntry(TUndoRedoStackArray& ATarget, std::unique_ptr<TUndoRedoStackEntry> AEntry);
+    void Step(TUndoRedoStackArray& AFrom, TUndoRedoStackArray& ATo, bool AUndo);
+    std::unique_ptr<TUndoRedoStackEntry> Capture(const QString& ACaption);
+    TPreparedModel Prepare(const TUndoRedoStackEntry& AEntry);
+    void SwapIn(TPreparedModel& AModel, const TUndoRedoStackEntry& AEntry);
+    void DoStackChanged();
+    void Fire(TNotifyEvent TCustomGanttChart::*AEvent);
+
+    TCustomGanttChart* FOwner;
+    bool FEventBlock = false;
+    int FMaxStackSize = 20;
+    bool FBlockUndo = false;
+    std::vector<bool> FBlockStates;
+    int FGroupIndex = 0;
+    int FGroupDepth = 0;
+    int FGroupCounter = 0;
+    int FID = 0;
+    TUndoRedoStackArray FUndoStack;
+    TUndoRedoStackArray FRedoStack;
+    // The cell and bar blocks each live row had in the newest snapshot taken or restored;
+    // the next snapshot shares a block when the row's cells (bars) still equal it.
+    std::unordered_map<const TGanttRow*, TSharedBlocks> FLastBlocks;
+};
+
+// Scoped BlockUndo / EndBlockUndo with the state the block saw.
+class TUndoBlockGuard {
+public:
+    explicit TUndoBlockGuard(TGanttUndoRedoStack* AStack) : FStack(AStack), FOld(AStack ? AStack->BlockUndo() : false) {}
+    ~TUndoBlockGuard() { if (FStack) FStack->EndBlockUndo(FOld); }
+    TUndoBlockGuard(const TUndoBlockGuard&) = delete;
+    TUndoBlockGuard& operator=(const TUndoBlockGuard&) = delete;
+
+private:
+    TGanttUndoRedoStack* FStack;
+    bool FOld;
+};
+
+// Scoped BeginGroup / EndGroup.
+class TUndoGroupGuard {
+public:
+    explicit TUndoGroupGuard(TGanttUndoRedoStack* AStack) : FStack(AStack) { if (FStack) FStack->BeginGroup(); }
+    ~TUndoGroupGuard() { if (FStack) FStack->EndGroup(); }
+    TUndoGroupGuard(const TUndoGroupGuard&) = delete;
+    TUndoGroupGuard& operator=(const TUndoGroupGuard&) = delete;
+
+private:
+    TGanttUndoRedoStack* FStack;
+};
