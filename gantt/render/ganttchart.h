@@ -17,6 +17,7 @@ class TAOAChartView2;
 class TGanttDrawer;
 class TGanttCell;
 class TGanttBaseBar;
+class TGanttSplitter;
 class TIndicatorItem;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
@@ -65,6 +66,9 @@ public:
     QPointer<QMenu> PopupMenuRow;
     void PopupMenuAt(QMenu* menu, int X, int Y);
 
+    // The bar between grid and chart area.
+    TGanttSplitter* Splitter() const { return FSplitter.get(); }
+
     // The paint pipeline.
     TGanttDrawer* Drawer() const { return FDrawer.get(); }
     // Scroll positions of the views, kept by the drawer; each setter repaints.
@@ -112,4 +116,5 @@ private:
     std::unique_ptr<TAOAChartView2> FAOAChartView;
     std::unique_ptr<TGanttChartView> FGanttChartView;
     std::unique_ptr<TGanttDrawer> FDrawer;
+    std::unique_ptr<TGanttSplitter> FSplitter;
 };
