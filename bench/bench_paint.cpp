@@ -1,6 +1,7 @@
 // One full-HD frame of the chart control for projects of 1,000, 10,000 and 100,000 rows: grid,
-// header, time scales and chart area with calendar shading. Painting touches only what is
-// visible, so the frame costs the same whatever the project's size.
+// header, time scales and chart area with calendar shading and bars. Painting and the bar
+// layout touch only the rows around what is visible, so the frame costs the same whatever the
+// project's size.
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,8 @@
 
 namespace {
 
-// A flat project: five columns, every row with its texts and two task bars, Saturday and
+// A flat project: five columns, every row with its texts, two task bars (the first with
+// progress and bar texts) and a milestone, every tenth a text bar over the rows below, Saturday and
 // Sunday not worked, a week band over a day band and a date line.
 std::unique_ptr<TGanttChart> MakeProject(int ARows)
 {
@@ -51,6 +53,16 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
         const TDateTime first = start + i % 200;
         row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first, first + 3));
         row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first + 5, first + 9));
+        row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btMileStoneBar, row, first + 10, first + 10));
+        static_cast<TGanttTaskBar*>(row->FBars.front().get())->SetProgress(40);
+        row->FBars.front()->TextSettings()->TextCenter = QStringLiteral("[Dauer]");
+        if (i % 10 == 0) {
+            TGanttBaseBar* text = row->FBars
+                                      .emplace_back(TGanttRow::CreateBar(TGanttBarType::btTextBar, row, first + 12,
+                                                                         first + 16))
+                                      .get();
+            text->SetHeight(60);
+        }
         chart->AbsoluteRows().push_back(row);
         chart->VisibleRows().push_back(row);
     }

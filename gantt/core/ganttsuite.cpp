@@ -11,6 +11,7 @@
 #include "ganttdatelines.h"
 #include "ganttindicator.h"
 #include "ganttoptions.h"
+#include "ganttresizer.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
 #include "gantttextbars.h"
@@ -50,6 +51,7 @@ TCustomGanttChart::TCustomGanttChart()
     FOptionsBehavior = std::make_unique<TGanttOptionsBehaviour>(this);
     FOptionsSchedule = std::make_unique<TGanttOptionsSchedule>(this);
     FSelection = std::make_unique<TGanttSelection>(this);
+    FResizer = std::make_unique<TGanttResizer>(this);
     FUndoRedoStack = std::make_unique<TGanttUndoRedoStack>(this);
     FBaseCalendar = std::make_unique<TGanttCalendar>(this);
     // A new chart has one band; adding it paints nothing.

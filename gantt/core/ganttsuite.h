@@ -31,6 +31,7 @@ class TGanttSelection;
 class TGanttUndoRedoStack;
 class TCanvas;
 class TGanttBaseBar;
+class TGanttResizer;
 class TGanttBarIndex;
 class TGanttDefaultBarOptions;
 class THumanResource;
@@ -199,6 +200,8 @@ public:
     TGanttDataController* DataController() const { return FDataController.get(); }
     // The selected cell ranges, rows, bars and link.
     TGanttSelection* Selection() const { return FSelection.get(); }
+    // The state of a row-height or column-width drag.
+    TGanttResizer* Resizer() const { return FResizer.get(); }
     TGanttUndoRedoStack* UndoRedoStack() const { return FUndoRedoStack.get(); }
 
     // --- View position ---------------------------------------------------------------------
@@ -279,6 +282,8 @@ public:
     TGanttActionEvent OnDataModified;
     TGanttActionEvent OnViewModified;
     TGanttRowEvent OnRowExpand;
+    // A drag changed the height of the row (and of the rows selected with it).
+    TGanttRowEvent OnRowResized;
     TGanttRowEvent OnRowCollapse;
     TGanttRowEvent OnRowAdd;
     TGanttRowDeleteEvent OnRowDelete;
@@ -342,6 +347,7 @@ protected:
     std::unique_ptr<TGanttCalendar> FBaseCalendar;
     std::unique_ptr<TGanttDataController> FDataController;
     std::unique_ptr<TGanttSelection> FSelection;
+    std::unique_ptr<TGanttResizer> FResizer;
     std::unique_ptr<TGanttUndoRedoStack> FUndoRedoStack;
     std::unique_ptr<THumanResource> FHumanResource;
     std::unique_ptr<TPertChartView> FPertChartView;

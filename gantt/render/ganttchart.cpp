@@ -1,4 +1,5 @@
 #include "ganttchart.h"
+#include "ganttsplitter.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -13,7 +14,8 @@ TGanttChart::TGanttChart(QWidget* parent)
     : QWidget(parent),
       FAOAChartView(std::make_unique<TAOAChartView2>(this)),
       FGanttChartView(std::make_unique<TGanttChartView>(this)),
-      FDrawer(std::make_unique<TGanttDrawer>(this))
+      FDrawer(std::make_unique<TGanttDrawer>(this)),
+      FSplitter(std::make_unique<TGanttSplitter>(this))
 {
     // Nothing may paint while the parts are created.
     BlockUpdate();

@@ -16,6 +16,8 @@ class TGanttChartView;
 class TAOAChartView2;
 class TGanttDrawer;
 class TGanttCell;
+class TGanttBaseBar;
+class TGanttSplitter;
 class TIndicatorItem;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
@@ -24,6 +26,9 @@ using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnInd
 using TCustomDrawHeaderEvent =
     std::function<void(TGanttColumn* Column, TCanvas& ACanvas, const TRect& ARect, bool& ADone)>;
 // AShow False hides that indicator glyph in that row.
+// Fired by the bar painters before they draw; a handler that sets ADone draws the bar itself.
+using TCustomDrawBarEvent =
+    std::function<void(TGanttBaseBar* Bar, bool OpBar, TCanvas& ACanvas, const TRect& ARect, bool& ADone)>;
 using TIndicatorShowEvent =
     std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow, TGanttColumn* AColumn, bool& AShow)>;
 
@@ -64,6 +69,9 @@ public:
     QPointer<QMenu> PopupMenuRow;
     void PopupMenuAt(QMenu* menu, int X, int Y);
 
+    // The bar between grid and chart area.
+    TGanttSplitter* Splitter() const { return FSplitter.get(); }
+
     // The paint pipeline.
     TGanttDrawer* Drawer() const { return FDrawer.get(); }
     // Scroll positions of the views, kept by the drawer; each setter repaints.
@@ -95,6 +103,7 @@ public:
     TCustomDrawCellEvent OnCustomDrawCell;
     TCustomDrawHeaderEvent OnCustomDrawHeader;
     TIndicatorShowEvent OnShowIndicatorItem;
+    TCustomDrawBarEvent OnCustomDrawBar;
 
 protected:
     void DrawChart() override;
@@ -112,4 +121,5 @@ private:
     std::unique_ptr<TAOAChartView2> FAOAChartView;
     std::unique_ptr<TGanttChartView> FGanttChartView;
     std::unique_ptr<TGanttDrawer> FDrawer;
+    std::unique_ptr<TGanttSplitter> FSplitter;
 };

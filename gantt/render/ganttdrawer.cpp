@@ -1,4 +1,5 @@
 #include "ganttdrawer.h"
+#include "ganttbarinfopanel.h"
 
 #include <algorithm>
 #include <climits>
@@ -93,6 +94,7 @@ void ResetRowRects(TGanttRow* ARow)
 TGanttDrawer::TGanttDrawer(TGanttChart* AOwner) : FOwner(AOwner)
 {
     FClipRectStack.push_back(NoClipRect);
+    FBarInfoPanel = std::make_unique<TBarInfoPanel>(AOwner);
     FTreeDrawer = std::make_unique<TTreeDrawer>(AOwner, this);
     FTableDrawer = std::make_unique<TTableDrawer>(AOwner, this);
     FHeaderDrawer = std::make_unique<THeaderDrawer>(AOwner, this);
@@ -251,6 +253,8 @@ void TGanttDrawer::Draw(TCanvas& ACanvas, const TRect& AClientRect, bool ADrawTr
     // Over everything, in this order: the legend on printed pages, the selection frames, the
     // splitter, the resize guide, the hint box and the bar info panel.
     (void)ADrawSplitter;
+    if (!FPrinting && FBarInfoPanel->Visible)
+        FBarInfoPanel->Draw(ACanvas, r);
 }
 
 int TGanttDrawer::RowsBottom(int AFirstRow, int ATop, int ALimit) const

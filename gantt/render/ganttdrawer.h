@@ -40,6 +40,7 @@ class TNetworkTimeScaleDrawer;
 class TDraftPertBarPainter;
 class TDraftDcaBarPainter;
 class TDraftDcaCircleNodePainter;
+class TBarInfoPanel;
 
 // A plain colour value (not black, not a system colour): selected cells and rows are
 // darkened only then.
@@ -124,6 +125,11 @@ public:
     void InitVertLinePos();
     // The date lines across the area.
     void DrawDateLines(TCanvas& ACanvas, const TRect& ARect, int AOffset);
+    // Gives the bars of the rows around the area their layout rectangles (DrawBarInfo) from
+    // their rows and dates, the first shown row starting at ATop.
+    void LayoutBars(const TRect& ARect);
+    // Paints the rows' bars (AOpBars: their drag copies) in their layers.
+    void DrawBars(TCanvas& ACanvas, const TRect& ARect, bool AOpBars, int AOffset);
 
     // What the last paint collected.
     int ExcPtr() const { return static_cast<int>(ExceptionsDrawInfo.size()) - 1; }
@@ -310,6 +316,9 @@ public:
     TDraftDcaBarPainter* DraftDcaBarDrawer() const { return FDraftDcaBarDrawer.get(); }
     TDraftDcaCircleNodePainter* DraftDca_CircleNodeBarDrawer() const { return FDraftDca_CircleNodeBarDrawer.get(); }
 
+    // The box near the mouse while bars are dragged.
+    TBarInfoPanel* BarInfoPanel() const { return FBarInfoPanel.get(); }
+
     // The areas of the last Draw.
     const TDrawAreas& LastAreas() const { return FAreas; }
     // The tree was drawn in the running (or last) Draw.
@@ -350,6 +359,7 @@ private:
     std::unique_ptr<TNetworkViewDrawer> FAOADrawer;
     std::unique_ptr<TNetworkHeaderDrawer> FPertHeaderDrawer;
     std::unique_ptr<TNetworkHeaderDrawer> FDcaHeaderDrawer;
+    std::unique_ptr<TBarInfoPanel> FBarInfoPanel;
 
     int FLeftColumnIndex = 0;
     int FTopRowIndex = 0;

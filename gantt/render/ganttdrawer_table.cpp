@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ganttbardrawer.h"
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
 #include "ganttcalendars.h"
@@ -153,11 +154,172 @@ void TTableDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     DrawExceptionCaptions(ACanvas);
 
     // The bar layout comes before the date lines.
+    LayoutBars(a);
     if (!APrinting)
         DrawDateLines(ACanvas, a, off);
-    // Then the bars, the drop marker of a row drag, the links, the link being drawn, the
-    // drag copies, the ghost bars, the bar buttons and the range selector.
+    DrawBars(ACanvas, a, false, off);
     FGanttDrawer->DrawRowDragMarker(ACanvas, false);
+    DrawBars(ACanvas, a, true, off);
+}
+
+namespace {
+
+using bt_ = TGanttBarType;
+
+bool IsMultiRowKind(TGanttBarType AType)
+{
+    return AType == bt_::btTextBar || AType == bt_::btImageBar || AType == bt_::btShadowTaskBar ||
+           AType == bt_::btShadowProgressBar;
+}
+
+bool IsShadowKind(TGanttBarType AType)
+{
+    return AType == bt_::btShadowTaskBar || AType == bt_::btShadowProgressBar;
+}
+
+} // namespace
+
+void TTableDrawer::LayoutBars(const TRect& ARect)
+{
+    const TGanttChartView* view = FOwner->GanttChartView();
+    const TProgressBarView* progress = view->ProgressBarView();
+    const bool snapDays = FOwner->OptionsSchedule()->SnapToTime == TSnapToTimeMode::sttDays;
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    const int count = static_cast<int>(rows.size());
+    const int first = std::clamp(FGanttDrawer->TopRowIndex(), 0, std::max(count - 1, 0));
+    // Rows up to an area's height away are laid out as well: bars reaching into the area
+    // from rows above, and links to bars just off screen, need their rectangles. Rows further
+    // away are not visited, so that a frame costs the same in any size of project.
+    const int reach = std::max(ARect.Height(), 0);
+
+    const auto layoutBar = [&](TGanttBaseBar* ABar, int ATop, int ABottom, bool AVisible, int AMarker) {
+        TRect r(view->GetXFromDate2(ABar->StartDate()), ATop, view->GetXFromDate2(ABar->GetEndDate()), ABottom);
+        switch (ABar->BarType()) {
+        case bt_::btTaskBar:
+            progress->AdjustTaskBarBand(r.Top, r.Bottom, ABar->Height());
+            break;
+        case bt_::btProgressBar:
+            progress->AdjustProgressBarBand(r.Top, r.Bottom, ABar->Height());
+            break;
+        case bt_::btDcaBar:
+            progress->AdjustDcaBarBand(r.Top, r.Bottom, ABar->Height());
+            break;
+        case bt_::btMileStoneBar:
+            if (snapDays)
+                r.Left = view->GetXFromDate2(ABar->StartDate() + 0.5) - AMarker / 2;
+            r.Right = r.Left + AMarker;
+            break;
+        case bt_::btTextBar:
+        case bt_::btImageBar:
+            r.Top += ABar->VerticalRowOffset();
+            r.Bottom = r.Top + ABar->Height();
+            if (ABar->WidthMode() == TBarWidthMode::bwmByWidth)
+                r.Right = r.Left + ABar->Width();
+            break;
+        default:
+            break;
+        }
+        ABar->DrawBarInfo.ARect = r;
+        ABar->DrawBarInfo.AVisible = AVisible;
+    };
+    const auto layoutRow = [&](TGanttRow* ARow, int ATop) {
+        if (ARow->FFolded) {
+            // Laid out where the nearest unfolded ancestor is, and not shown.
+            int top = -1, bottom = -1;
+            for (TGanttRow* parent = ARow->Parent(); parent; parent = parent->Parent()) {
+                top = parent->FDrawedRectTable.Top;
+                bottom = parent->FDrawedRectTable.Bottom;
+                if (!parent->FFolded)
+                    break;
+            }
+            for (const auto& bar : ARow->FBars)
+                layoutBar(bar.get(), top, bottom, false, 0);
+            return 0;
+        }
+        const int bottom = ATop + ARow->FHeight;
+        const bool painted = ATop < ARect.Bottom && bottom > ARect.Top;
+        // Only rows on screen keep a band: hit testing must not find the others.
+        if (painted) {
+            ARow->FDrawedRectTable.Top = ATop;
+            ARow->FDrawedRectTable.Bottom = bottom;
+        }
+        const int marker = painted ? std::min(16, ARow->FHeight) : 0;
+        for (const auto& bar : ARow->FBars)
+            layoutBar(bar.get(), ATop, bottom, true, marker);
+        for (const auto& bar : ARow->FOpBars)
+            layoutBar(bar.get(), ATop, bottom, true, marker);
+        return ARow->FHeight;
+    };
+
+    // Rows above the first shown one, walking up from it.
+    int y = ARect.Top;
+    for (int i = first - 1; i >= 0 && y > ARect.Top - reach; --i) {
+        TGanttRow* row = rows[static_cast<size_t>(i)];
+        if (!row->FVisible)
+            continue;
+        if (row->FFolded) {
+            layoutRow(row, 0);
+            continue;
+        }
+        y -= row->FHeight;
+        layoutRow(row, y);
+    }
+    y = ARect.Top;
+    for (int i = first; i < count && y < ARect.Bottom + reach; ++i) {
+        TGanttRow* row = rows[static_cast<size_t>(i)];
+        if (!row->FVisible)
+            continue;
+        y += layoutRow(row, y);
+    }
+}
+
+void TTableDrawer::DrawBars(TCanvas& ACanvas, const TRect& ARect, bool AOpBars, int AOffset)
+{
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    const int count = static_cast<int>(rows.size());
+    if (count == 0)
+        return;
+    const int first = std::clamp(FGanttDrawer->TopRowIndex(), 0, count - 1);
+    const bool showProgress = FOwner->GanttChartView()->ProgressBarView()->ShowProgressBars();
+    const int leftZero = ARect.Left - AOffset;
+    TRect area = ARect;
+
+    const auto paint = [&](TGanttBaseBar* ABar) {
+        if (AOpBars && !(ABar->FOpActive || ABar->FShowAsChildOfSummary || ABar->FOpActiveConn))
+            return;
+        if (ABar->BarType() == bt_::btProgressBar && !showProgress)
+            return;
+        DrawGanttBar(FOwner, ABar, ACanvas, area, leftZero, FGanttDrawer->FPrinting, FGanttDrawer->FPrintFixedLabel);
+    };
+    const auto barsOf = [&](TGanttRow* ARow) -> std::vector<std::unique_ptr<TGanttBaseBar>>& {
+        return AOpBars ? ARow->FOpBars : ARow->FBars;
+    };
+
+    // Bars that reach into the area from rows above it; rows beyond the layout's reach have
+    // no rectangles of this paint.
+    int y = ARect.Top;
+    for (int i = first - 1; i >= 0 && y > ARect.Top - std::max(ARect.Height(), 0); --i) {
+        TGanttRow* row = rows[static_cast<size_t>(i)];
+        if (!row->FVisible || row->FFolded)
+            continue;
+        y -= row->FHeight;
+        for (const auto& bar : barsOf(row))
+            if (IsMultiRowKind(bar->BarType()) && bar->DrawBarInfo.ARect.Bottom > ARect.Top)
+                paint(bar.get());
+    }
+    y = ARect.Top;
+    for (int i = first; i < count && y < ARect.Bottom; ++i) {
+        TGanttRow* row = rows[static_cast<size_t>(i)];
+        if (!row->FVisible || row->FFolded)
+            continue;
+        for (const auto& bar : barsOf(row))
+            if (IsShadowKind(bar->BarType()))
+                paint(bar.get());
+        for (const auto& bar : barsOf(row))
+            if (!IsShadowKind(bar->BarType()))
+                paint(bar.get());
+        y += row->FHeight;
+    }
 }
 
 void TTableDrawer::WalkTimeAxis(const TRect& ARect, int AOffset, int ALimit, TBaseGanttCalendar* ACalendar,

@@ -143,6 +143,7 @@ TEST(ChartAreaPainter, DateLinesStandAtTheirDatesOnScreenOnly)
     line->SetDateLineType(TGanttDateLineType::gdlSelectedBarsStart);
     TGanttRow* row = chart.GetVisibleGanttRow(2);
     TGanttBaseBar* bar = AddBar(row, TGanttBarType::btTaskBar, EncodeDate(2025, 1, 10), EncodeDate(2025, 1, 14));
+    bar->SetColor(clBlue);
     EXPECT_EQ(CountColor(chart.Render(), TRect(302, 40, 1000, 400), clRed), 0);
     bar->FSelectedDR = true;
     EXPECT_EQ(PixelColor(chart.Render(), DayLeft(4), 200), clRed);

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "ganttbasebars.h"
 #include "ganttdatelines.h"
+#include "gantttextbars.h"
 #include "gantteditors.h"
 #include "imagelist.h"
 #include "renderfixture.h"
@@ -92,6 +94,62 @@ TEST(PaintSample, AProjectRendersWithItsGridHeaderTimeScalesShadingAndDateLines)
         chart.Numbers();
         later->Cells(0)->SetText(QStringLiteral("Later (collapsed)"));
         later->Collapse();
+
+        // Bars of every Gantt kind.
+        const std::vector<TGanttRow*>& rows = chart.AbsoluteRows();
+        const auto day = [](int d) { return EncodeDate(2025, 1, d); };
+        const auto task = [&](int ARow, int AFrom, int ATo) {
+            auto* bar = static_cast<TGanttTaskBar*>(AddBar(rows[ARow], TGanttBarType::btTaskBar, day(AFrom), day(ATo)));
+            bar->SetColor(0x877664);
+            return bar;
+        };
+        TGanttBaseBar* planned = AddBar(planning, TGanttBarType::btSummaryBar, day(6), day(16));
+        planned->SetColor(0x605446);
+        TGanttTaskBar* first = task(1, 6, 9);
+        // Nothing left of these two: the weekend before them stays clear.
+        for (TGanttBaseBar* bar : {static_cast<TGanttBaseBar*>(planned), static_cast<TGanttBaseBar*>(first)}) {
+            bar->TextSettings()->TextLeftTaskName = false;
+            bar->TextSettings()->TextLeft.clear();
+        }
+        first->SetProgress(60);
+        first->DrawOptions.ProgressColor = clWhite;
+        first->SetLocked(true);
+        AddBar(rows[1], TGanttBarType::btShadowTaskBar, day(6), day(11))->SetColor(0xD8D8D8);
+        AddBar(rows[1], TGanttBarType::btProgressBar, day(6), day(8))->SetColor(0x0AA3F0);
+        TGanttTaskBar* second = task(2, 9, 14);
+        second->DrawOptions.DrawStyle = TGanttBarDrawStyle::dsGradient;
+        second->DrawOptions.GradientStartColor = 0x800000;
+        second->DrawOptions.GradientEndColor = 0xFF0000;
+        second->Selected = true;
+        TGanttTaskBar* third = task(3, 13, 16);
+        third->DrawOptions.DrawStyle = TGanttBarDrawStyle::dsPattern;
+        third->DrawOptions.BrushStyle = TBrushStyle::bsDiagCross;
+        third->DrawOptions.PatternColor = clWhite;
+        third->SetHeight(26);
+        third->CPMData.GlobalBuffer = 0;
+        AddBar(rows[4], TGanttBarType::btSummaryBar, day(15), day(24))->SetColor(0x605446);
+        TGanttTaskBar* backend = task(5, 15, 21);
+        backend->DrawOptions.DrawStyle = TGanttBarDrawStyle::ds3D;
+        backend->FResizerArrow = 1;
+        backend->SetBufferTimeRight(2);
+        TGanttTaskBar* frontend = task(6, 18, 24);
+        frontend->SetHotTracked(true);
+        frontend->SetEndShape(TBarShape::bsAmanda);
+        frontend->SetEndShapeColor(clNavy);
+        TGanttTaskBar* milestone = task(7, 27, 28);
+        milestone->SetIsMileStoneTaskBar(true);
+        AddBar(rows[8], TGanttBarType::btMileStoneBar, day(29), day(29))->SetColor(0x800000);
+        auto* note = static_cast<TGanttTextBar*>(AddBar(rows[7], TGanttBarType::btTextBar, day(30), EncodeDate(2025, 2, 4)));
+        note->SetColor(0xE0FFFF);
+        note->SetHeight(50);
+        note->SetTitle(QStringLiteral("Note"));
+        note->SetText(QStringLiteral("Release notes go out with the build."));
+        chart.OptionsSchedule()->UpdateCriticalPath = true;
+        chart.OptionsView()->CriticalPathOptions()->Visible = true;
+        for (TGanttRow* row : rows)
+            for (const auto& bar : row->FBars)
+                if (bar.get() != third)
+                    bar->CPMData.GlobalBuffer = 1;
 
         chart.GanttChartView()->SetStartDate(EncodeDate(2025, 1, 4));
         chart.GanttChartView()->SetShowTimeScaleAtBottom(true);
