@@ -15,6 +15,7 @@
 #include "fonts.h"
 #include "ganttconsts.h"
 #include "object.h"
+#include "ganttcollection.h"
 
 class TCustomGanttChart;
 class TGanttDateLines;
@@ -78,39 +79,7 @@ private:
     TAlignment FTextHorzPosition = TAlignment::taLeftJustify;
 };
 
-class TGanttDateLines : public TObject {
+class TGanttDateLines : public TGanttChartCollection<TGanttDateLine, TGanttDateLines> {
 public:
-    explicit TGanttDateLines(TCustomGanttChart* AOwner);
-    ~TGanttDateLines() override;
-    TGanttDateLines(const TGanttDateLines&) = delete;
-    TGanttDateLines& operator=(const TGanttDateLines&) = delete;
-
-    TCustomGanttChart* GetOwner() const { return FOwner; }
-    int Count() const { return static_cast<int>(FItems.size()); }
-
-    TGanttDateLine* Add();
-    // Index is clamped to 0 .. Count.
-    TGanttDateLine* Insert(int Index);
-    // Index is clamped to 0 .. Count-1; nothing happens without lines.
-    void Delete(int Index);
-    void Clear();
-
-    // Throws std::out_of_range outside the collection.
-    TGanttDateLine* GetItem(int Index) const;
-    TGanttDateLine* Items(int Index) const { return GetItem(Index); }
-    int IndexOf(const TGanttDateLine* AItem) const;
-
-    // Also open and close an update of the chart.
-    void BeginUpdate();
-    void EndUpdate();
-    // The chart repaints, unless it is loading.
-    void Update(TGanttDateLine* Item);
-
-private:
-    TGanttDateLine* InsertItem(int Index);
-    void Changed();
-
-    TCustomGanttChart* FOwner;
-    std::vector<std::unique_ptr<TGanttDateLine>> FItems;
-    int FUpdateCount = 0;
+    explicit TGanttDateLines(TCustomGanttChart* AOwner) : TGanttChartCollection(AOwner) {}
 };

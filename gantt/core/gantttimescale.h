@@ -18,6 +18,7 @@
 #include "ganttconsts.h"
 #include "geometry.h"
 #include "object.h"
+#include "ganttcollection.h"
 
 class TCustomGanttChart;
 class TGanttTimeScale;
@@ -166,39 +167,7 @@ private:
     bool FInUnitPass = false;
 };
 
-class TGanttTimeScales : public TObject {
+class TGanttTimeScales : public TGanttChartCollection<TGanttTimeScale, TGanttTimeScales> {
 public:
-    explicit TGanttTimeScales(TCustomGanttChart* AOwner);
-    ~TGanttTimeScales() override;
-    TGanttTimeScales(const TGanttTimeScales&) = delete;
-    TGanttTimeScales& operator=(const TGanttTimeScales&) = delete;
-
-    TCustomGanttChart* GetOwner() const { return FOwner; }
-    int Count() const { return static_cast<int>(FItems.size()); }
-
-    TGanttTimeScale* Add();
-    // Index is clamped to 0 .. Count.
-    TGanttTimeScale* Insert(int Index);
-    // Index is clamped to 0 .. Count-1; nothing happens without bands.
-    void Delete(int Index);
-    void Clear();
-
-    // Throws std::out_of_range outside the collection.
-    TGanttTimeScale* GetItem(int Index) const;
-    TGanttTimeScale* Items(int Index) const { return GetItem(Index); }
-    int IndexOf(const TGanttTimeScale* AItem) const;
-
-    // Also open and close an update of the chart.
-    void BeginUpdate();
-    void EndUpdate();
-    // The chart repaints, unless it is loading.
-    void Update(TGanttTimeScale* Item);
-
-private:
-    TGanttTimeScale* InsertItem(int Index);
-    void Changed();
-
-    TCustomGanttChart* FOwner;
-    std::vector<std::unique_ptr<TGanttTimeScale>> FItems;
-    int FUpdateCount = 0;
+    explicit TGanttTimeScales(TCustomGanttChart* AOwner) : TGanttChartCollection(AOwner) {}
 };
