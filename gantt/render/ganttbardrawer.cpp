@@ -487,29 +487,48 @@ void TImageBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool P
 
 // --- Shadow bars -------------------------------------------------------------------------------
 
-void TShadowTaskBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Printing, bool)
+namespace {
+
+// Places a shadow bar in its row's task or progress band and fills it; false when the bar is
+// not shown (row not drawn, outside the area, or drawn by the custom event).
+bool FillShadowBar(TGanttChart* AOwner, TGanttBaseBar* ABar, TCanvas& ACanvas, const TRect& ARect, int ALeftZero,
+                   bool Printing, bool AProgressBand, TRect& R)
 {
-    if (!FBar || !FBar->Row())
-        return;
-    TGanttRow* row = FBar->Row();
+    if (!ABar || !ABar->Row())
+        return false;
+    TGanttRow* row = ABar->Row();
     if (!Printing && !row->FDrawed)
-        return;
+        return false;
     const TRect band = row->FDrawedRectTable;
-    const int shift = PrintShift(FOwner, Printing);
+    const int shift = PrintShift(AOwner, Printing);
     int top = band.Top + 1 + shift;
     int bottom = band.Bottom - 1 + shift;
-    FOwner->GanttChartView()->ProgressBarView()->AdjustTaskBarBand(top, bottom, row->Height());
-    const int left = FBar->DrawBarInfo.ARect.Left + ALeftZero;
-    const int right = FBar->DrawBarInfo.ARect.Right + ALeftZero;
+    TProgressBarView* view = AOwner->GanttChartView()->ProgressBarView();
+    if (AProgressBand)
+        view->AdjustProgressBarBand(top, bottom, row->Height());
+    else
+        view->AdjustTaskBarBand(top, bottom, row->Height());
+    const int left = ABar->DrawBarInfo.ARect.Left + ALeftZero;
+    const int right = ABar->DrawBarInfo.ARect.Right + ALeftZero;
     if (OutsideArea(left, right, ARect))
-        return;
-    const TRect R(left, top, right, bottom);
-    FBar->SetDrawedRect(R);
-    if (CustomDrawn(FOwner, FBar, ACanvas, R))
-        return;
-    ACanvas.Brush.Color = FBar->Color();
+        return false;
+    R = TRect(left, top, right, bottom);
+    ABar->SetDrawedRect(R);
+    if (CustomDrawn(AOwner, ABar, ACanvas, R))
+        return false;
+    ACanvas.Brush.Color = ABar->Color();
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
     ACanvas.FillRect(R);
+    return true;
+}
+
+} // namespace
+
+void TShadowTaskBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Printing, bool)
+{
+    TRect R;
+    if (!FillShadowBar(FOwner, FBar, ACanvas, ARect, ALeftZero, Printing, false, R))
+        return;
     // Its own pen: whatever the previous drawing left would make the outline random.
     ACanvas.Pen.Color = FBar->BorderColor();
     ACanvas.Pen.Width = 1;
@@ -519,27 +538,8 @@ void TShadowTaskBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, b
 
 void TShadowProgressBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Printing, bool)
 {
-    if (!FBar || !FBar->Row())
-        return;
-    TGanttRow* row = FBar->Row();
-    if (!Printing && !row->FDrawed)
-        return;
-    const TRect band = row->FDrawedRectTable;
-    const int shift = PrintShift(FOwner, Printing);
-    int top = band.Top + 1 + shift;
-    int bottom = band.Bottom - 1 + shift;
-    FOwner->GanttChartView()->ProgressBarView()->AdjustProgressBarBand(top, bottom, row->Height());
-    const int left = FBar->DrawBarInfo.ARect.Left + ALeftZero;
-    const int right = FBar->DrawBarInfo.ARect.Right + ALeftZero;
-    if (OutsideArea(left, right, ARect))
-        return;
-    const TRect R(left, top, right, bottom);
-    FBar->SetDrawedRect(R);
-    if (CustomDrawn(FOwner, FBar, ACanvas, R))
-        return;
-    ACanvas.Brush.Color = FBar->Color();
-    ACanvas.Brush.Style = TBrushStyle::bsSolid;
-    ACanvas.FillRect(R);
+    TRect R;
+    FillShadowBar(FOwner, FBar, ACanvas, ARect, ALeftZero, Printing, true, R);
 }
 
 // --- Shared routines ---------------------------------------------------------------------------
