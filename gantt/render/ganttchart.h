@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "canvas.h"
+#include "input.h"
 #include "ganttsuite.h"
 
 class TGanttChartView;
@@ -98,6 +99,15 @@ public:
     const QImage& BackBuffer() { return FBackBitmap.Image(); }
     TCanvas* GetBackCanvas() override;
     int DrawedCtr() const { return FDrawedCtr; }
+
+    // Input: the Qt event handlers convert their state and call these. Press, release and the
+    // idle movement (hit testing, hot tracking) live in ganttchart_mouse.cpp, the branches of a
+    // running operation in ganttchart_drag.cpp, the keys in ganttchart_keys.cpp.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MouseMove(TShiftState Shift, int X, int Y);
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MouseMoveOperation(TShiftState Shift, int X, int Y);
+    void KeyDown(int& Key, TShiftState Shift);
 
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
