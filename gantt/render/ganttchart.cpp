@@ -5,7 +5,9 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "ganttbarconnections.h"
 #include "ganttchartview.h"
+#include "ganttcursors.h"
 #include "ganttdrawer.h"
 #include "gantttimescale.h"
 #include "mathutil.h"
@@ -32,6 +34,8 @@ TGanttChart::TGanttChart(QWidget* parent)
 TGanttChart::~TGanttChart()
 {
     BeginDestroying();
+    // An operation's screen cursor must not outlive the chart.
+    SetScreenCursor(crDefault);
     // Rows go first, while the views they may ask still exist.
     FreeRows();
     FDrawer.reset();
