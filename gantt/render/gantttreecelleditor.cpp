@@ -248,7 +248,11 @@ bool TGanttTreeCellEditor::Post(TGanttColumn* AColumn)
         Refuse(ResStr(TResId::rsInvalidCellText).replace(QLatin1String("%s"), text));
         return false;
     }
-    const bool changed = text != FCell->Text();
+    bool changed = text != FCell->Text();
+    // A date cell shows its date in its own form, which the picker's text need not match:
+    // the date itself tells whether anything changed.
+    if (changed && IsDateKind(AColumn->PropertySelector()) && !value.isNull() && !FCell->Value().isNull())
+        changed = DateOfValue(value) != DateOfValue(FCell->Value());
     const QString caption = ResStr(TResId::rsInput) + QStringLiteral(" `") + text + QLatin1Char('`');
     TPostTransaction transaction(FOwner, FCell, changed, caption);
     TGanttCell* cell = FCell;
