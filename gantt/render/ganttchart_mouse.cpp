@@ -12,6 +12,7 @@
 #include "ganttcell.h"
 #include "ganttchartview.h"
 #include "ganttcolumns.h"
+#include "ganttcolumntitleeditor.h"
 #include "ganttcursors.h"
 #include "ganttdatacontroller.h"
 #include "ganttdrawer.h"
@@ -307,6 +308,8 @@ void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     if (!FInitialHottracked_MouseDown)
         FInitialHottracked_MouseDown = FHottracked;
 
+    if (FColumnTitleEditor->Visible())
+        FColumnTitleEditor->Hide(true);
     PostTreeEditor();
 
     if (TObject* pressed = FInitialHottracked_MouseDown) {
@@ -378,8 +381,9 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
     }
 
     if (auto* column = dynamic_cast<TGanttColumn*>(hot); column && selecting()) {
-        // A double click with caption editing belongs to the column title editor.
-        if (!(doubleClick && column->AllowCaptionEditing) && options->CellSelect) {
+        if (doubleClick && column->AllowCaptionEditing) {
+            FColumnTitleEditor->Show(column);
+        } else if (options->CellSelect) {
             FSelection->SelectColumn(column->Index(), addMode);
             FSelection->StoreSelectionAnchor();
             FOperationMode = om::omColumnMouseDown;

@@ -5,6 +5,7 @@
 
 #include "renderfixture.h"
 #include "ganttbarconnections.h"
+#include "ganttcolumntitleeditor.h"
 #include "ganttcursors.h"
 #include "ganttdatacontroller.h"
 #include "gantteditors.h"
@@ -38,8 +39,8 @@ QPoint Q(const TPoint& p)
 }
 
 // A shown sample chart with a task bar in each of the first three rows (7 to 10 January in
-// row 0, 9 to 14 in row 1, 13 to 15 in row 2), painted once, unmodified and with an empty
-// undo stack. The events it fires are logged.
+// row 0, 9 to 14 in row 1, 13 to 15 in row 2) and a splitter, painted once, unmodified and
+// with an empty undo stack. The events it fires are logged.
 class MouseChart : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,6 +53,7 @@ protected:
         chart.OnGanttObjectMouseDown = [this](TObject* sender, TMouseButton, TShiftState, int, int) {
             pressedObjects.push_back(sender);
         };
+        chart.Splitter()->SetWidth(10);
         chart.show();
         chart.Render();
         chart.Modified = false;
@@ -102,11 +104,15 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
         {"empty chart area of a row", TPoint{rowChart.Right - 20, Center(rowChart).Y},
          chart.AbsoluteRows()[4], false},
         {"nothing below the rows", TPoint{500, 395}, nullptr, true},
+        {"splitter", Center(chart.Splitter()->FDrawedRect), chart.Splitter(), true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HotAt(c.at), c.expected) << c.what;
         EXPECT_EQ(chart.FHottrackedLeft, c.left) << c.what;
     }
+    // A fixed splitter is not found; what lies under it is.
+    chart.Splitter()->Fixed = true;
+    EXPECT_NE(HotAt(TPoint{Center(chart.Splitter()->FDrawedRect).X, 201}), chart.Splitter());
 }
 
 TEST_F(MouseChart, AHiddenProgressBarDoesNotHideTheBarBeneath)
@@ -464,4 +470,22 @@ TEST_F(MouseChart, AnIndicatorGlyphGivesItsRowsSelectorAndTheNoteHint)
     };
     HotAt(glyphAt(withNote));
     EXPECT_EQ(chart.HintInfo().Title, QStringLiteral("Mine"));
+}
+
+TEST_F(MouseChart, ADoubleClickOnAHeaderEditsTheCaptionAndTheNextPressAcceptsIt)
+{
+    TGanttColumn* column = chart.Columns()->Items(0);
+    const TPoint header = Inside(column->FDrawedRect);
+    Move(header);
+    QTest::mouseDClick(&chart, Qt::LeftButton, {}, Q(header));
+    TGanttColumnTitleEditor* editor = chart.ColumnTitleEditor();
+    ASSERT_TRUE(editor->Visible());
+    EXPECT_EQ(editor->Column(), column);
+    editor->Edit()->setText(QStringLiteral("Vorgang"));
+
+    const TPoint cell = Inside(chart.AbsoluteRows()[0]->Cells(0)->FDrawedRect);
+    Move(cell);
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, Q(cell));
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_EQ(column->Caption(), QStringLiteral("Vorgang"));
 }
