@@ -1,4 +1,5 @@
 #include "ganttchart.h"
+#include "ganttbarbuttons.h"
 #include "ganttsplitter.h"
 
 #include <QPainter>
@@ -15,7 +16,8 @@ TGanttChart::TGanttChart(QWidget* parent)
       FAOAChartView(std::make_unique<TAOAChartView2>(this)),
       FGanttChartView(std::make_unique<TGanttChartView>(this)),
       FDrawer(std::make_unique<TGanttDrawer>(this)),
-      FSplitter(std::make_unique<TGanttSplitter>(this))
+      FSplitter(std::make_unique<TGanttSplitter>(this)),
+      FBarButtonManager(std::make_unique<TBarButtonManager>(this))
 {
     // Nothing may paint while the parts are created.
     BlockUpdate();
@@ -34,7 +36,29 @@ TGanttChart::~TGanttChart()
     BeginDestroying();
     // Rows go first, while the views they may ask still exist.
     FreeRows();
+    ClearDraftBars();
     FDrawer.reset();
+    FBarButtonManager.reset();
+}
+
+void TGanttChart::ClearDraftBars()
+{
+    FDraftBars.clear();
+    FDraftPertBar.reset();
+    FDraftDcaBar.reset();
+}
+
+void TGanttChart::CloseBarButtons()
+{
+    if (FBarButtonManager)
+        FBarButtonManager->FastClose();
+}
+
+void TGanttChart::DestroyObjCheck(const TObject* AObject)
+{
+    TCustomGanttChart::DestroyObjCheck(AObject);
+    if (FBarButtonManager)
+        FBarButtonManager->ObjectDestroyed(AObject);
 }
 
 int TGanttChart::GetTreeWidth() const

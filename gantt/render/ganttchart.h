@@ -11,6 +11,7 @@
 
 #include "canvas.h"
 #include "input.h"
+#include "ganttdraftbars.h"
 #include "ganttsuite.h"
 
 class TGanttChartView;
@@ -20,6 +21,7 @@ class TGanttCell;
 class TGanttBaseBar;
 class TGanttSplitter;
 class TIndicatorItem;
+class TBarButtonManager;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
 using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
@@ -109,6 +111,18 @@ public:
     void MouseMoveOperation(TShiftState Shift, int X, int Y);
     void KeyDown(int& Key, TShiftState Shift);
 
+    // --- Ghosts of a new-bar drag and the link buttons beside the hot bar ----------------------
+    // The chart owns the ghosts while a drag makes them; ClearDraftBars frees all of them.
+    std::vector<std::unique_ptr<TDraftGanttBar>> FDraftBars;
+    std::unique_ptr<TDraftPertBar> FDraftPertBar;
+    std::unique_ptr<TDraftDcaBar> FDraftDcaBar;
+    std::unique_ptr<TDraftDca_CircleNodeBar> FDraftDca_CircleNodeBar;
+    void ClearDraftBars();
+    TBarButtonManager* BarButtonManager() const { return FBarButtonManager.get(); }
+    void CloseBarButtons() override;
+    // Also closes the link buttons of a bar being freed.
+    void DestroyObjCheck(const TObject* AObject) override;
+
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
     TCustomDrawHeaderEvent OnCustomDrawHeader;
@@ -132,4 +146,5 @@ private:
     std::unique_ptr<TGanttChartView> FGanttChartView;
     std::unique_ptr<TGanttDrawer> FDrawer;
     std::unique_ptr<TGanttSplitter> FSplitter;
+    std::unique_ptr<TBarButtonManager> FBarButtonManager;
 };
