@@ -388,6 +388,7 @@ void TGanttDataController::Clear()
     {
         TChartUpdateGuard update(FOwner);
         PostEditor();
+        FOwner->CloseBarButtons();
         FOwner->Selection()->Deselect();
         auto& rows = FOwner->Rows();
         FOwner->AbsoluteRows().clear();

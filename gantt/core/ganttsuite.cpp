@@ -240,6 +240,7 @@ void TCustomGanttChart::DoViewModified(TObject* Sender, const QString& Action)
 void TCustomGanttChart::SetGraphType(TGraphType Value)
 {
     FGraphType = Value;
+    CloseBarButtons();
     RefreshCriticalPath();
     Update();
 }

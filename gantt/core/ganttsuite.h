@@ -135,7 +135,7 @@ public:
     // --- Object references of the mouse handlers -----------------------------------------
     // Every destructor of a row, cell, bar, link, column or time-scale unit list calls
     // DestroyObjCheck, so that none of these references outlives its object.
-    void DestroyObjCheck(const TObject* AObject);
+    virtual void DestroyObjCheck(const TObject* AObject);
 
     TObject* FMouseUpEventObject = nullptr;
     TObject* FLastHotTracked = nullptr;
@@ -287,6 +287,11 @@ public:
     virtual TEditorControlFactory* EditorControls() const { return nullptr; }
     // Recomputes the critical path through the data controller.
     virtual void RefreshCriticalPath();
+
+    // --- Link buttons beside the hot bar (the control owns them) -----------------------------
+    // Closes them at once, without a repaint: a bar is removed, the graph type changes, or
+    // the rows are replaced in bulk (undo, redo, clear).
+    virtual void CloseBarButtons() {}
 
     // --- Events ----------------------------------------------------------------------------
     TGanttActionEvent OnDataModified;

@@ -1,4 +1,5 @@
 #include "ganttchart.h"
+#include "ganttbarbuttons.h"
 #include "ganttsplitter.h"
 
 #include "dlgeditrownote.h"
@@ -24,7 +25,8 @@ TGanttChart::TGanttChart(QWidget* parent)
       FSplitter(std::make_unique<TGanttSplitter>(this)),
       FEditorControls(std::make_unique<TGanttEditorControls>(this)),
       FTreeCellEditor(std::make_unique<TGanttTreeCellEditor>(this)),
-      FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this))
+      FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this)),
+      FBarButtonManager(std::make_unique<TBarButtonManager>(this))
 {
     // Row notes are edited in the chart's own note form.
     SetMemoDialog(&TfrmEditRowNote::Execute);
@@ -45,7 +47,29 @@ TGanttChart::~TGanttChart()
     BeginDestroying();
     // Rows go first, while the views they may ask still exist.
     FreeRows();
+    ClearDraftBars();
     FDrawer.reset();
+    FBarButtonManager.reset();
+}
+
+void TGanttChart::ClearDraftBars()
+{
+    FDraftBars.clear();
+    FDraftPertBar.reset();
+    FDraftDcaBar.reset();
+}
+
+void TGanttChart::CloseBarButtons()
+{
+    if (FBarButtonManager)
+        FBarButtonManager->FastClose();
+}
+
+void TGanttChart::DestroyObjCheck(const TObject* AObject)
+{
+    TCustomGanttChart::DestroyObjCheck(AObject);
+    if (FBarButtonManager)
+        FBarButtonManager->ObjectDestroyed(AObject);
 }
 
 int TGanttChart::GetTreeWidth() const

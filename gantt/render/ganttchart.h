@@ -11,6 +11,7 @@
 
 #include "canvas.h"
 #include "input.h"
+#include "ganttdraftbars.h"
 #include "ganttsuite.h"
 
 class TGanttChartView;
@@ -23,6 +24,7 @@ class TIndicatorItem;
 class TGanttTreeCellEditor;
 class TGanttColumnTitleEditor;
 class TGanttEditorControls;
+class TBarButtonManager;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
 using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
@@ -123,6 +125,17 @@ public:
     void PostTreeEditor() override;
     void TreeEditorDestroyObjCheck(const TObject* ACell) override;
     TEditorControlFactory* EditorControls() const override;
+    // --- Ghosts of a new-bar drag and the link buttons beside the hot bar ----------------------
+    // The chart owns the ghosts while a drag makes them; ClearDraftBars frees all of them.
+    std::vector<std::unique_ptr<TDraftGanttBar>> FDraftBars;
+    std::unique_ptr<TDraftPertBar> FDraftPertBar;
+    std::unique_ptr<TDraftDcaBar> FDraftDcaBar;
+    std::unique_ptr<TDraftDca_CircleNodeBar> FDraftDca_CircleNodeBar;
+    void ClearDraftBars();
+    TBarButtonManager* BarButtonManager() const { return FBarButtonManager.get(); }
+    void CloseBarButtons() override;
+    // Also closes the link buttons of a bar being freed.
+    void DestroyObjCheck(const TObject* AObject) override;
 
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
@@ -150,4 +163,5 @@ private:
     std::unique_ptr<TGanttEditorControls> FEditorControls;
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
+    std::unique_ptr<TBarButtonManager> FBarButtonManager;
 };
