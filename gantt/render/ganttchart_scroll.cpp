@@ -8,6 +8,7 @@
 #include "dcachartview.h"
 #include "ganttchart.h"
 #include "ganttchartview.h"
+#include "ganttcolumntitleeditor.h"
 #include "ganttcolumns.h"
 #include "ganttdrawer.h"
 #include "ganttindicator.h"
@@ -479,6 +480,8 @@ bool TGanttChart::GanttViewVisibleDates(TDateTime& AStart, TDateTime& ARightMost
 
 void TGanttChart::TreeScrollBarChange(TObject* Sender)
 {
+    // A caption being edited keeps its text; the header it stood on moves away.
+    FColumnTitleEditor->Hide(true);
     const int column = ColumnAtPlace(FTreeScrollBar->Position());
     if (column >= 0)
         FDrawer->SetLeftColumnIndex(column);
