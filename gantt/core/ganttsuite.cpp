@@ -251,6 +251,17 @@ void TCustomGanttChart::SetHeaderHeight(int Value)
     Update();
 }
 
+int TCustomGanttChart::GetHeaderHeight() const
+{
+    int bands = 0;
+    for (int i = 0; i < FTimeScales->Count(); ++i) {
+        const TGanttTimeScale* band = FTimeScales->Items(i);
+        if (band->Visible())
+            bands += band->Height();
+    }
+    return std::max(FHeaderHeight, bands);
+}
+
 void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
 {
     if (!AObject)

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -124,6 +125,8 @@ public:
     void SetColor(TColor value) { FColor = value; Update(); }
     int HeaderHeight() const { return FHeaderHeight; }
     void SetHeaderHeight(int Value);
+    // The larger of HeaderHeight and the heights of the visible time scales.
+    int GetHeaderHeight() const;
     int TableHeight() const { return FTableHeight; }
     void SetTableHeight(int value) { FTableHeight = value; }
     bool IsPrinting() const { return FIsPrinting; }
@@ -216,12 +219,24 @@ public:
     // The first visible row the grid shows (and the same for the AOA view), and the first
     // scrollable column. The stored values are kept within the rows and columns there are;
     // the control overrides the setters to move its scroll bars too.
-    int TopRowIndex() const { return FTopRowIndex; }
+    virtual int TopRowIndex() const { return FTopRowIndex; }
     virtual void SetTopRowIndex(int Value);
-    int AOATopRowIndex() const { return FAOATopRowIndex; }
+    virtual int AOATopRowIndex() const { return FAOATopRowIndex; }
     virtual void SetAOATopRowIndex(int Value);
-    int LeftColumnIndex() const { return FLeftColumnIndex; }
+    virtual int LeftColumnIndex() const { return FLeftColumnIndex; }
     virtual void SetLeftColumnIndex(int Value);
+
+    // --- What bringing rows and bars into view asks of the control ------------------------
+    // The control's height (0 without one), the last visible row its vertical scroll bar
+    // can bring to the top, and the Gantt view's start date, last visible unit start and
+    // nominal unit length in days (False without a view).
+    virtual int ClientHeight() const { return 0; }
+    virtual int MaxTopRowIndex() const { return std::max(0, VisibleRowCount() - 1); }
+    virtual bool GanttViewVisibleDates(TDateTime& AStart, TDateTime& ARightMost, double& AUnitDays) const
+    {
+        return false;
+    }
+    virtual void SetGanttViewStartDate(TDateTime Value) {}
 
     // A right click clears the bar selection unless selecting all bars of some kinds just
     // turned this off.

@@ -11,9 +11,11 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <array>
 
 #include "ganttchartview.h"
 #include "ganttdrawer.h"
+#include "ganttscrollbar.h"
 #include "gantttimescale.h"
 #include "mathutil.h"
 
@@ -32,6 +34,9 @@ TGanttChart::TGanttChart(QWidget* parent)
     SetMemoDialog(&TfrmEditRowNote::Execute);
     // Nothing may paint while the parts are created.
     BlockUpdate();
+    CreateScrollBars();
+    AssignScrollBarEvents();
+    FUSESMOOTHSCROLL = FGanttChartView->SmoothScrolling();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -97,17 +102,6 @@ int TGanttChart::GetSplitterWidth() const
 int TGanttChart::ChartAreaLeft() const
 {
     return GetTreeWidth() + 2 + GetSplitterWidth();
-}
-
-int TGanttChart::GetHeaderHeight() const
-{
-    int bands = 0;
-    for (int i = 0; i < FTimeScales->Count(); ++i) {
-        const TGanttTimeScale* band = FTimeScales->Items(i);
-        if (band->Visible())
-            bands += band->Height();
-    }
-    return std::max(FHeaderHeight, bands);
 }
 
 bool TGanttChart::AutoCreateAOABars() const
@@ -194,41 +188,28 @@ void TGanttChart::DrawChart()
     canvas.Brush.Style = TBrushStyle::bsSolid;
     const TRect client(0, 0, width(), height());
     canvas.FillRect(client);
+    AlignScrollBars();
+    {
+        // The ranges change together; the bars repaint once, when the paint is done.
+        const std::array<TGanttScrollBar*, 9> bars{FTreeScrollBar,    FGanttScrollBar,    FVerticalScrollBar,
+                                                   FPertHorzScrollBar, FPertVertScrollBar, FDcaHorzScrollBar,
+                                                   FDcaVertScrollBar,  FAOAHorzScrollBar,  FAOAVertScrollBar};
+        for (TGanttScrollBar* bar : bars)
+            bar->BeginUpdate();
+        UpdateTreeScrollBar();
+        UpdateVerticalScrollBar();
+        UpdateGanttScrollBar();
+        UpdatePertScrollBars();
+        UpdateDcaScrollBars();
+        UpdateAOAVertScrollBar();
+        UpdateAOAHorzScrollBar();
+        for (TGanttScrollBar* bar : bars) {
+            bar->EndUpdate();
+            bar->update();
+        }
+    }
     FDrawer->Draw(canvas, client, true, true, true, true);
     QWidget::update();
-}
-
-int TGanttChart::TopRowIndex() const
-{
-    return FDrawer->TopRowIndex();
-}
-
-void TGanttChart::SetTopRowIndex(int Value)
-{
-    FDrawer->SetTopRowIndex(Value);
-    Update();
-}
-
-int TGanttChart::AOATopRowIndex() const
-{
-    return FDrawer->AOATopRowIndex();
-}
-
-void TGanttChart::SetAOATopRowIndex(int Value)
-{
-    FDrawer->SetAOATopRowIndex(Value);
-    Update();
-}
-
-int TGanttChart::LeftColumnIndex() const
-{
-    return FDrawer->LeftColumnIndex();
-}
-
-void TGanttChart::SetLeftColumnIndex(int Value)
-{
-    FDrawer->SetLeftColumnIndex(Value);
-    Update();
 }
 
 TPoint TGanttChart::PertSnapPointAt(const TPoint& APoint) const

@@ -21,6 +21,8 @@ class TGanttCell;
 class TGanttBaseBar;
 class TGanttSplitter;
 class TIndicatorItem;
+class TGanttScrollBar;
+class TCustomTimeAxisView;
 class TGanttTreeCellEditor;
 class TGanttColumnTitleEditor;
 class TGanttEditorControls;
@@ -35,6 +37,8 @@ using TCustomDrawHeaderEvent =
 // Fired by the bar painters before they draw; a handler that sets ADone draws the bar itself.
 using TCustomDrawBarEvent =
     std::function<void(TGanttBaseBar* Bar, bool OpBar, TCanvas& ACanvas, const TRect& ARect, bool& ADone)>;
+// A scroll bar moved a view; Position is the bar's.
+using TGanttScrollEvent = std::function<void(TObject* Sender, int Position)>;
 using TIndicatorShowEvent =
     std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow, TGanttColumn* AColumn, bool& AShow)>;
 
@@ -49,8 +53,6 @@ public:
     int GetTreeWidth() const;
     int TreeWidth() const { return GetTreeWidth(); }
     void SetTreeWidth(int Value);
-    // The larger of HeaderHeight and the heights of the visible time scales.
-    int GetHeaderHeight() const;
     // Width of the bar between grid and chart area.
     int GetSplitterWidth() const;
     // Client x where the chart area begins: the grid's right edge plus the splitter.
@@ -83,12 +85,13 @@ public:
     // The paint pipeline.
     TGanttDrawer* Drawer() const { return FDrawer.get(); }
     // Scroll positions of the views, kept by the drawer; each setter repaints.
-    int TopRowIndex() const;
-    void SetTopRowIndex(int Value);
-    int AOATopRowIndex() const;
-    void SetAOATopRowIndex(int Value);
-    int LeftColumnIndex() const;
-    void SetLeftColumnIndex(int Value);
+    // Setting a row or column index also puts its scroll bar there, without scrolling again.
+    int TopRowIndex() const override;
+    void SetTopRowIndex(int Value) override;
+    int AOATopRowIndex() const override;
+    void SetAOATopRowIndex(int Value) override;
+    int LeftColumnIndex() const override;
+    void SetLeftColumnIndex(int Value) override;
     int TopPertPos() const override;
     void SetTopPertPos(int Value);
     int LeftPertPos() const override;
@@ -116,6 +119,80 @@ public:
     void MouseMoveOperation(TShiftState Shift, int X, int Y);
     void KeyDown(int& Key, TShiftState Shift);
 
+    // --- Scroll bars and scrolling (ganttchart_scroll.cpp) ---------------------------------
+    TGanttScrollBar* TreeScrollBar() const { return FTreeScrollBar; }
+    TGanttScrollBar* GanttScrollBar() const { return FGanttScrollBar; }
+    TGanttScrollBar* VerticalScrollBar() const { return FVerticalScrollBar; }
+    TGanttScrollBar* PertHorzScrollBar() const { return FPertHorzScrollBar; }
+    TGanttScrollBar* PertVertScrollBar() const { return FPertVertScrollBar; }
+    TGanttScrollBar* DcaHorzScrollBar() const { return FDcaHorzScrollBar; }
+    TGanttScrollBar* DcaVertScrollBar() const { return FDcaVertScrollBar; }
+    TGanttScrollBar* AOAHorzScrollBar() const { return FAOAHorzScrollBar; }
+    TGanttScrollBar* AOAVertScrollBar() const { return FAOAVertScrollBar; }
+    // Width of the date area: the control less the tree (not below 0), the splitter and 17.
+    int TableWidth() const;
+    int ClientHeight() const override { return height(); }
+    int MaxTopRowIndex() const override;
+    void SetGanttViewStartDate(TDateTime Value) override;
+    bool GanttViewVisibleDates(TDateTime& AStart, TDateTime& ARightMost, double& AUnitDays) const override;
+
+    // Places, shows and hides the bars by graph type; the range updates follow on every paint.
+    void AlignScrollBars();
+    void UpdateTreeScrollBar();
+    void UpdateVerticalScrollBar();
+    void UpdateAOAVertScrollBar();
+    void UpdateGanttScrollBar();
+    void UpdateAOAHorzScrollBar();
+    void UpdatePertScrollBars();
+    void UpdateDcaScrollBars();
+    // Binds the bars' events to the handlers below.
+    void AssignScrollBarEvents();
+    void ApplyScrollBarColors() override;
+    // Puts a time axis's horizontal bar at the view's start date without scrolling again.
+    void SyncHorzScrollBar(const TCustomTimeAxisView* AView);
+
+    void TreeScrollBarChange(TObject* Sender);
+    void VerticalScrollBarChange(TObject* Sender);
+    void AOAVertScrollBarChange(TObject* Sender);
+    void GanttScrollBarChange(TObject* Sender);
+    void AOAHorzScrollBarChange(TObject* Sender);
+    void PertHorzScrollBarChange(TObject* Sender);
+    void PertVertScrollBarChange(TObject* Sender);
+    void DcaHorzScrollBarChange(TObject* Sender);
+    void DcaVertScrollBarChange(TObject* Sender);
+    // The arrows at the ends of the time axes widen the scroll range by a unit; the network
+    // views grow their drawing by 200 pixels.
+    void GanttScrollBarDownArrowClick(TObject* Sender);
+    void GanttScrollBarUpArrowClick(TObject* Sender);
+    void AOAHorzScrollBarDownArrowClick(TObject* Sender);
+    void AOAHorzScrollBarUpArrowClick(TObject* Sender);
+    void PertHorzScrollBarUpArrowClick(TObject* Sender);
+    void PertVertScrollBarUpArrowClick(TObject* Sender);
+    void DcaHorzScrollBarUpArrowClick(TObject* Sender);
+    void DcaVertScrollBarUpArrowClick(TObject* Sender);
+    // A release over a horizontal time bar lets the next scroll animate again.
+    void GanttScrollBarMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void AOAHorzScrollBarMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // The wheel: Handled is always set.
+    virtual void HandleMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    virtual void HandleMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    // Scrolling while a mouse operation drags near an edge of the grid or the chart area;
+    // AMode 0 horizontal, 1 vertical, 2 both.
+    void AutoScrollTree(int X, int Y, int AMode);
+    void AutoScrollChart(int X, int Y, int AMode);
+
+    // The next horizontal scroll of the Gantt or AOA view is animated.
+    bool FUSESMOOTHSCROLL = true;
+    TGanttScrollEvent OnTreeScroll;
+    TGanttScrollEvent OnGanttHorizontalScroll;
+    TGanttScrollEvent OnGanttVerticalScroll;
+    TGanttScrollEvent OnAOAHorizontalScroll;
+    TGanttScrollEvent OnAOAVerticalScroll;
+    TGanttScrollEvent OnPertHorizontalScroll;
+    TGanttScrollEvent OnPertVerticalScroll;
+    TGanttScrollEvent OnDcaHorizontalScroll;
+    TGanttScrollEvent OnDcaVerticalScroll;
     // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
     // click into the selected cell open, the column title editor, and the row note dialog
     // (True when OK stored the note; a changed note records one undo entry).
@@ -147,6 +224,7 @@ protected:
     void DrawChart() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int FTreeWidth = 300;
@@ -160,6 +238,33 @@ private:
     std::unique_ptr<TGanttChartView> FGanttChartView;
     std::unique_ptr<TGanttDrawer> FDrawer;
     std::unique_ptr<TGanttSplitter> FSplitter;
+
+    // Scrolling state and helpers (ganttchart_scroll.cpp).
+    void CreateScrollBars();
+    // Horizontal scroll of a time axis to the bar's position, animated when asked.
+    void ScrollTimeAxis(TObject* Sender, TCustomTimeAxisView* AView, TGanttScrollBar* ABar, bool AAnimate);
+    void WidenScrollRangeStart(TCustomTimeAxisView* AView, TGanttScrollBar* ABar);
+    void WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBar* ABar);
+    void UpdateRowScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView);
+    void UpdateTimeScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView);
+    // The row at a place among the visible, unfolded rows (-1 past them) and a row's place.
+    int RowAtPlace(int APlace) const;
+    int PlaceOfRow(int AIndex) const;
+    int ColumnAtPlace(int APlace) const;
+    int PlaceOfColumn(int AIndex) const;
+    void StepBar(TGanttScrollBar* ABar, int ADelta);
+    void StepRowBars(int ADelta);
+    // Accumulated wheel angle not yet turned into steps (fine-grained wheels and touchpads).
+    int FWheelRemainder = 0;
+    TGanttScrollBar* FTreeScrollBar = nullptr;
+    TGanttScrollBar* FGanttScrollBar = nullptr;
+    TGanttScrollBar* FVerticalScrollBar = nullptr;
+    TGanttScrollBar* FPertHorzScrollBar = nullptr;
+    TGanttScrollBar* FPertVertScrollBar = nullptr;
+    TGanttScrollBar* FDcaHorzScrollBar = nullptr;
+    TGanttScrollBar* FDcaVertScrollBar = nullptr;
+    TGanttScrollBar* FAOAHorzScrollBar = nullptr;
+    TGanttScrollBar* FAOAVertScrollBar = nullptr;
     std::unique_ptr<TGanttEditorControls> FEditorControls;
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
