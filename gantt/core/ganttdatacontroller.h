@@ -256,6 +256,9 @@ public:
     // makes it hold.
     TBarConnection* AddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo, TBarConnectionType AConnectionType,
                                   bool AAutoResolve);
+    // The same with an undo entry under AUndoCaption, pushed only once the link is certain.
+    TBarConnection* AddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo, TBarConnectionType AConnectionType,
+                                  bool AAutoResolve, const QString& AUndoCaption);
     // The form for links the user asks for: also refuses links between bars of one row or of
     // a row and its ancestor or descendant; one undo entry when the link is made, none when
     // it is refused; the successors of ABarFrom then follow the new link.

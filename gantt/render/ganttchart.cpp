@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <array>
 
+#include "ganttbarconnections.h"
 #include "ganttchartview.h"
+#include "ganttcursors.h"
 #include "ganttdrawer.h"
 #include "ganttscrollbar.h"
 #include "gantttimescale.h"
@@ -50,6 +52,8 @@ TGanttChart::TGanttChart(QWidget* parent)
 TGanttChart::~TGanttChart()
 {
     BeginDestroying();
+    // An operation's screen cursor must not outlive the chart.
+    SetScreenCursor(crDefault);
     // Rows go first, while the views they may ask still exist.
     FreeRows();
     ClearDraftBars();

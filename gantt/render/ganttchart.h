@@ -27,6 +27,8 @@ class TGanttTreeCellEditor;
 class TGanttColumnTitleEditor;
 class TGanttEditorControls;
 class TBarButtonManager;
+class TDraftConnection;
+class TIndicatorSelector;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
 using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
@@ -41,6 +43,17 @@ using TCustomDrawBarEvent =
 using TGanttScrollEvent = std::function<void(TObject* Sender, int Position)>;
 using TIndicatorShowEvent =
     std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow, TGanttColumn* AColumn, bool& AShow)>;
+// Mouse events: Sender is the object under the mouse.
+using TGanttMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TGanttCellEvent = std::function<void(TGanttCell* Cell)>;
+using TIndicatorItemMouseEvent = std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow, TGanttColumn* AColumn,
+                                                    TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TIndicatorItemGetHintEvent = std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow,
+                                                      TGanttColumn* AColumn, QString& AHintTitle, QString& AHintCaption)>;
+// A link drawn between two bars; ACreateConnection False vetoes it.
+using TDragNewConnectionEvent =
+    std::function<void(TObject* Sender, TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo, TBarConnectionType AConnectionType,
+                       bool& ACreateConnection, bool& AAutoResolveConnection)>;
 
 class TGanttChart : public QWidget, public TCustomGanttChart {
     Q_OBJECT
@@ -213,6 +226,72 @@ public:
     void CloseBarButtons() override;
     // Also closes the link buttons of a bar being freed.
     void DestroyObjCheck(const TObject* AObject) override;
+    // --- Mouse: hit testing, hot tracking, press and release (ganttchart_hittest.cpp,
+    // ganttchart_mouse.cpp) ---
+    // The object under a client point as last painted (nil: none), with its hint in AHintInfo;
+    // and the column, indicator column or row whose resize border lies there.
+    TObject* HitTest(int X, int Y, THintInfo& AHintInfo);
+    TObject* HitTestResizer(int X, int Y);
+    void UpdateRowHotState(TObject* AObject);
+    void UpdateColumnHotState(TObject* AObject);
+    static void SetBarResizerArrow(TGanttBaseBar* ABar, TBarMouseRegion ARegion);
+    // The hint the last movement found.
+    const THintInfo& HintInfo() const { return FHintInfo; }
+    // Selects the cell (with cell selection) or its row, stores the anchor, enters
+    // omCellMouseDown or omRowMouseDown.
+    bool SelectCellOnMouseDown(TGanttCell* ACell, TSelectionAddMode AMode);
+    void DeselectAllBars(bool AClearRangeMarks);
+    void ResetOpActiveFlags();
+    // The drag copies of every row become the real bars' values, or new bars.
+    void CommitOpBars();
+    void CreateBarsFromOpBars();
+    void ClearOpBars();
+    // The drawn link is created when it is valid and no handler vetoes it.
+    void AcceptDraftConnection();
+    void FreeDraftConnection();
+    TDraftConnection* DraftConnection() const { return FDraftConnection.get(); }
+    // The screen cursor over every window while an operation runs; crDefault ends it.
+    void SetScreenCursor(int ACursor);
+
+    TBarMouseRegion aBarMouseRegion = TBarMouseRegion::bmrOuter;
+    TGUID FBarForEventGUID;
+    bool FHottrackedLeft = true;
+    int FLastIndicatorId = -1;
+    TPoint FMouseCursorPos;
+    bool FConnectionFromLeft = false;
+    TBarConnectionType FConnectionType = TBarConnectionType::bcFinishToStart;
+    std::unique_ptr<TDraftConnection> FDraftConnection;
+    // What one movement decided, set by the idle branch or by the running operation and
+    // applied by the movement's closing steps: repaint, a cell-to-cell move (no repaint), an
+    // operation that ends the movement at once (no closing steps), the cursor (ganttcursors.h).
+    bool FMoveRepaint = false;
+    bool FMoveCellToCell = false;
+    bool FMoveEndsEarly = false;
+    int mmcCursor = 0;
+
+    TGanttMouseEvent OnGanttObjectMouseDown;
+    TGanttMouseEvent OnBarMouseDown;
+    TGanttMouseEvent OnBarMouseUp;
+    TGanttMouseEvent OnConnectionMouseDown;
+    TGanttMouseEvent OnCellMouseDown;
+    TGanttMouseEvent OnCellMouseUp;
+    TGanttMouseEvent OnColumnHeaderMouseDown;
+    TGanttMouseEvent OnColumnHeaderMouseUp;
+    TGanttMouseEvent OnIndicatorColumnMouseDown;
+    TGanttMouseEvent OnIndicatorColumnHeaderMouseDown;
+    TGanttMouseEvent OnTimeScaleMouseDown;
+    TGanttCellEvent OnCellClick;
+    TIndicatorItemMouseEvent OnIndicatorItemMouseDown;
+    TIndicatorItemGetHintEvent OnIndicatorItemGetHint;
+    TGanttBarEvent OnAfterDragNewBar;
+    TGanttBarEvent OnAfterBarMove;
+    TGanttBarEvent OnAfterBarResize;
+    TGanttBarEvent OnAfterBarChangeRow;
+    TDragNewConnectionEvent OnAfterDragNewConnection;
+    TDragNewConnectionEvent OnAfterConnectionAccepted;
+    TNotifyEvent OnColumnResized;
+    TNotifyEvent OnIndicatorColumnResized;
+    TNotifyEvent OnSplitterMoved;
 
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
@@ -225,6 +304,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Mouse input converted to MouseDown, MouseMove and MouseUp.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     int FTreeWidth = 300;
@@ -269,4 +354,20 @@ private:
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
     std::unique_ptr<TBarButtonManager> FBarButtonManager;
+    // Mouse state (ganttchart_mouse.cpp).
+    THintInfo FHintInfo{{-1, -1}, {}, {}, {}};
+    int FControlCursor = 0;
+    int FScreenCursor = 0;
+    void MouseMoveCommon(int X, int Y);
+    void MouseMoveIdle(TShiftState Shift, int X, int Y);
+    void MouseMoveClosing();
+    int FLastResizerArrow = 0;
+    // False: the press ends there (a link was selected).
+    bool MouseDownLeftSelecting(TShiftState Shift, int X, int Y);
+    void MouseDownRight(int X, int Y);
+    void FireMouseDownEvents(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void CommitDraggedBars(bool ACommit, bool ARebuild, bool AResize);
+    void CommitBarChangeRow();
+    void IndicatorItemHint(TIndicatorSelector* ASelector);
 };
