@@ -25,6 +25,9 @@ class TGanttBaseBar;
 class TGanttSplitter;
 class TIndicatorItem;
 class TBarInfoPanel;
+class TGanttTreeCellEditor;
+class TGanttColumnTitleEditor;
+class TGanttEditorControls;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
 using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
@@ -51,8 +54,10 @@ public:
     void SetTreeWidth(int Value);
     // The larger of HeaderHeight and the heights of the visible time scales.
     int GetHeaderHeight() const;
-    // Width of the bar between grid and chart area; 0 while the chart has no splitter.
-    int GetSplitterWidth() const { return 0; }
+    // Width of the bar between grid and chart area.
+    int GetSplitterWidth() const;
+    // Client x where the chart area begins: the grid's right edge plus the splitter.
+    int ChartAreaLeft() const override;
 
     // The time axes of the Gantt and the AOA view.
     TGanttChartView* GanttChartView() const { return FGanttChartView.get(); }
@@ -166,6 +171,16 @@ public:
     std::optional<QCursor> FOperationCursor;
     bool FOperationEndsMove = false;
 
+    // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
+    // click into the selected cell open, the column title editor, and the row note dialog
+    // (True when OK stored the note; a changed note records one undo entry).
+    TGanttTreeCellEditor* TreeCellEditor() const { return FTreeCellEditor.get(); }
+    TGanttColumnTitleEditor* ColumnTitleEditor() const { return FColumnTitleEditor.get(); }
+    bool EditRowNote(TGanttRow* AGanttRow);
+    void PostTreeEditor() override;
+    void TreeEditorDestroyObjCheck(const TObject* ACell) override;
+    TEditorControlFactory* EditorControls() const override;
+
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
     TCustomDrawHeaderEvent OnCustomDrawHeader;
@@ -195,4 +210,7 @@ private:
     // The undo entry of the running drag and the redo entries its push dropped.
     int FDragUndoID = 0;
     TUndoRedoStackArray FDragRedoKept;
+    std::unique_ptr<TGanttEditorControls> FEditorControls;
+    std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
+    std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
 };
