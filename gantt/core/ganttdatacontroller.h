@@ -150,6 +150,10 @@ public:
     // Moves the row at absolute index ARowIndexFrom before the row at ARowIndexTo, or to the
     // end; the chart passes the drop row's index + 1. Always False.
     bool DragRow_(int ARowIndexFrom, int ARowIndexTo);
+    // While one bar is dragged across rows: its drag copy moves into the row under the client
+    // y AY when that row is a leaf with room for it, keeping the bar's working duration in
+    // the row's calendar. True when a copy moved.
+    bool ChangeRow_(TObject* FHottracked, int AY);
     // The runs of selected sibling rows with their targets.
     TRowsGroupArr BuildRowGroups() const;
 

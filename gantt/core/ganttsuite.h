@@ -158,8 +158,10 @@ public:
     int FInitDragYOffset_TOP = 0;
     int FInitDragYOffset_BOTTOM = 0;
     TPoint FMouseClickPt;
-    // Where a bar dragged to another row puts that row's PERT node; (-1, -1) for nowhere.
+    // Where a bar dragged to another row puts that row's PERT node and DCA activity; (-1, -1)
+    // for nowhere.
     TPoint FStoreBarChangeRowPertRowPos{-1, -1};
+    TPoint FStoreBarChangeRowDcaRowPos{-1, -1};
     // The mouse where a drag of PERT nodes, DCA activities or DCA event circles began.
     TPoint FInitPertDragPosition;
     TPoint FInitDcaDragPosition;

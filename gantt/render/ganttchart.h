@@ -3,16 +3,20 @@
 // The chart control: the widget that owns the model (through TCustomGanttChart) and paints
 // it into its back buffer, which a paint event only copies to the screen.
 
+#include <QCursor>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "canvas.h"
 #include "input.h"
 #include "ganttdraftbars.h"
+#include "ganttbarconnections.h"
 #include "ganttsuite.h"
+#include "ganttundoredo.h"
 
 class TGanttChartView;
 class TAOAChartView2;
@@ -23,6 +27,7 @@ class TGanttSplitter;
 class TIndicatorItem;
 class TGanttScrollBar;
 class TCustomTimeAxisView;
+class TBarInfoPanel;
 class TGanttTreeCellEditor;
 class TGanttColumnTitleEditor;
 class TGanttEditorControls;
@@ -206,6 +211,58 @@ public:
     TGanttScrollEvent OnPertVerticalScroll;
     TGanttScrollEvent OnDcaHorizontalScroll;
     TGanttScrollEvent OnDcaVerticalScroll;
+    // --- Drag copies and the bar info panel (ganttchart_dragcopies.cpp) ----------------------
+    // A drag of the selected bars starts: every row copies its bars, the selected copies (and
+    // the summary copies above them, the subtree of a pressed summary bar) follow the mouse,
+    // the bars joined by links are marked to be carried, and only the bars that stay take
+    // part in the collision tests.
+    void PrepareOpBarsForDrag();
+    void CreateOpBars();
+    // The drag of one bar into another row: only that bar is copied.
+    void CreateOpBarOfBar(TGanttBaseBar* ABar);
+    void MarkSummaryOpBarsActive(TGanttRow* ARow);
+    void MarkChildOpBarsActive(TGanttRow* ARow, bool AActive, bool AShowAsChild);
+    void SetCollisionCheckForUnselected();
+    void SetCollisionCheckForRow(TGanttRow* ARow);
+    void SetCollisionCheckExceptBar(TGanttBaseBar* ABar);
+    TBarInfoPanel* BarInfoPanel() const;
+    void ShowBarInfoPanel(const TPoint& APoint);
+    void HideBarInfoPanel();
+    // Show the panel with these texts, without an error; the first writes the dates of a
+    // range from A to B (either order) and its duration.
+    void SetBarInfoPanelDates(const QString& ACaption, const QString& ASmallHint, const QString& ASubLabel,
+                              TDateTime A, TDateTime B, double ADuration);
+    void SetBarInfoPanelText(const QString& ACaption, const QString& ASubtext, const QString& ASmallHint,
+                             const QString& ASubLabel);
+    void SetBarInfoPanelError(bool AError, const QString& AText) override;
+    // The rubber-band link of a link drawn from a bar's button: made from the source bar at
+    // the first call, pointed at the bar (nil: none) and point under the mouse afterwards.
+    void UpdateDraftConnection(TGanttBaseBar* AFromBar, TGanttBaseBar* AToBar, bool AFromLeft, const TPoint& APoint);
+    std::unique_ptr<TDraftConnection> FDraftConnection;
+    // The link being drawn starts at the bar's start.
+    bool FConnectionFromLeft = false;
+    // The panel's text for a bar being moved or resized: its start, end and working duration.
+    static QString BarInfoPanelBarText(TDateTime AStart, TDateTime AEnd, double AEffectiveDuration);
+
+    // --- Mouse drag operations (ganttchart_drag.cpp) -----------------------------------------
+    // Whether a new-bar drag pressed in row A may turn into a range selection with the pointer
+    // at Y over B: beyond the middle of an adjacent row, or anywhere over another one.
+    bool IsRowDropAllowed(TObject* A, TObject* B, int Y) const;
+    // The undo entry a drag pushes when it starts. A cancelled drag takes it back, and with
+    // it gives back the redo entries that the push dropped.
+    void PushDragUndo(const QString& ACaption);
+    void WithdrawDragUndo();
+    TGanttBarCancelEvent OnBeforeBarMove;
+    TGanttBarCancelEvent OnBeforeBarResize;
+    TGanttBarCancelEvent OnBeforeBarChangeRow;
+    // The part of the pressed bar under the press point, while a bar is pressed.
+    TBarMouseRegion aBarMouseRegion = TBarMouseRegion::bmrOuter;
+    // What a movement of a running operation leaves to MouseMove's closing steps: whether to
+    // paint, the cursor (nullopt: the common part's), and whether to skip them altogether.
+    bool FOperationRepaint = false;
+    std::optional<QCursor> FOperationCursor;
+    bool FOperationEndsMove = false;
+
     // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
     // click into the selected cell open, the column title editor, and the row note dialog
     // (True when OK stored the note; a changed note records one undo entry).
@@ -253,14 +310,11 @@ public:
     // The screen cursor over every window while an operation runs; crDefault ends it.
     void SetScreenCursor(int ACursor);
 
-    TBarMouseRegion aBarMouseRegion = TBarMouseRegion::bmrOuter;
     TGUID FBarForEventGUID;
     bool FHottrackedLeft = true;
     int FLastIndicatorId = -1;
     TPoint FMouseCursorPos;
-    bool FConnectionFromLeft = false;
     TBarConnectionType FConnectionType = TBarConnectionType::bcFinishToStart;
-    std::unique_ptr<TDraftConnection> FDraftConnection;
     // What one movement decided, set by the idle branch or by the running operation and
     // applied by the movement's closing steps: repaint, a cell-to-cell move (no repaint), an
     // operation that ends the movement at once (no closing steps), the cursor (ganttcursors.h).
@@ -350,6 +404,12 @@ private:
     TGanttScrollBar* FDcaVertScrollBar = nullptr;
     TGanttScrollBar* FAOAHorzScrollBar = nullptr;
     TGanttScrollBar* FAOAVertScrollBar = nullptr;
+    // The movement branches of a press on a bar, and of a bar being moved or resized.
+    void MoveFromBarPress(int X, int Y);
+    void MoveBarCopies(int X);
+    // The undo entry of the running drag and the redo entries its push dropped.
+    int FDragUndoID = 0;
+    TUndoRedoStackArray FDragRedoKept;
     std::unique_ptr<TGanttEditorControls> FEditorControls;
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
