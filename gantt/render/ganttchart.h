@@ -109,6 +109,16 @@ public:
     void MouseMoveOperation(TShiftState Shift, int X, int Y);
     void KeyDown(int& Key, TShiftState Shift);
 
+    // --- Indicator items: what a click on a glyph does (ganttchart_indicator.cpp) ---
+    // Runs AItem's automatic behaviour for ARow; AColumn is the grid column of the glyph.
+    void DoIndicatorItemAction(TGanttColumn* AColumn, TGanttRow* ARow, TIndicatorItem* AItem);
+    // The row's note in the modal note dialog; True (and the note written) on OK.
+    bool EditRowNote(TGanttRow* AGanttRow);
+    // Sender is the row, after its item's action ran.
+    TNotifyEvent OnIndicatorActionGoToBar;
+    TNotifyEvent OnIndicatorActionAutoSchedule;
+    TNotifyEvent OnIndicatorActionEditNote;
+
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
     TCustomDrawHeaderEvent OnCustomDrawHeader;
