@@ -346,6 +346,13 @@ public:
     TNotifyEvent OnColumnResized;
     TNotifyEvent OnIndicatorColumnResized;
     TNotifyEvent OnSplitterMoved;
+    // --- Indicator items: what a click on a glyph does (ganttchart_indicator.cpp) ---
+    // Runs AItem's automatic behaviour for ARow; AColumn is the grid column of the glyph.
+    void DoIndicatorItemAction(TGanttColumn* AColumn, TGanttRow* ARow, TIndicatorItem* AItem);
+    // Sender is the row, after its item's action ran.
+    TNotifyEvent OnIndicatorActionGoToBar;
+    TNotifyEvent OnIndicatorActionAutoSchedule;
+    TNotifyEvent OnIndicatorActionEditNote;
 
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
