@@ -367,3 +367,89 @@ TEST_F(CellEditing, AmountsAndDurationsTakeEitherDecimalSeparator)
     }
     EXPECT_TRUE(messages.Asked.isEmpty());
 }
+
+TEST_F(CellEditing, KeysEventsAndUnchangedPosts)
+{
+    AddColumn(ET::etSingleLineText);
+    TGanttRow* first = Controller()->AddRow();
+    TGanttRow* second = Controller()->AddRow();
+    first->GetGanttCell(0)->SetText(QStringLiteral("Plan"));
+    Ready();
+    TGanttCell* cell = first->GetGanttCell(0);
+    std::vector<TGanttCell*> started, finished;
+    bool allow = false;
+    chart->OnCellAllowEdit = [&](TGanttCell*, bool& canEdit) { canEdit = allow; };
+    chart->OnCellStartEditing = [&](TGanttCell* c) { started.push_back(c); };
+    chart->OnCellFinishEditing = [&](TGanttCell* c) { finished.push_back(c); };
+
+    // Refused: no control, no start.
+    EXPECT_EQ(Open(cell), nullptr);
+    EXPECT_TRUE(started.empty());
+    allow = true;
+
+    // Esc keeps the old text.
+    QWidget* control = Open(cell);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(started, std::vector<TGanttCell*>{cell});
+    TypeOver(control, QStringLiteral("Bau"));
+    Press(control, Qt::Key_Escape);
+    EXPECT_FALSE(Editor()->Active());
+    EXPECT_EQ(cell->Text(), QStringLiteral("Plan"));
+    EXPECT_TRUE(finished.empty());
+
+    // Down posts an unchanged text: nothing recorded, but the post ends and the selection
+    // moves to the cell below.
+    chart->Selection()->SelectCell(cell);
+    control = Open(cell);
+    Press(control, Qt::Key_Down);
+    EXPECT_EQ(finished, std::vector<TGanttCell*>{cell});
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_FALSE(chart->Modified);
+    EXPECT_FALSE(Editor()->Active());
+    EXPECT_TRUE(chart->Selection()->Selected(second->GetGanttCell(0)));
+    // The cell is forgotten: a second post does nothing.
+    EXPECT_TRUE(Editor()->PostEditor(1));
+    EXPECT_EQ(finished.size(), 1u);
+    EXPECT_TRUE(chart->Selection()->Selected(second->GetGanttCell(0)));
+
+    // A typed character starts the edit with it; opening another cell posts the open one.
+    control = Open(cell, QLatin1Char('X'));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(control)->text(), QStringLiteral("X"));
+    Open(second->GetGanttCell(0));
+    EXPECT_EQ(cell->Text(), QStringLiteral("X"));
+    EXPECT_EQ(Editor()->Cell(), second->GetGanttCell(0));
+    EXPECT_EQ(UndoCount(), 1);
+
+    // Freeing the edited cell closes the control.
+    Controller()->DeleteRow(second);
+    EXPECT_EQ(Editor()->Cell(), nullptr);
+    EXPECT_FALSE(Editor()->Active());
+}
+
+TEST_F(CellEditing, DateColumnsShowTheTypedDateInTheirFormat)
+{
+    auto* kind = static_cast<TDateTimeEditorProperties*>(AddColumn(ET::etDateTime)->CellEditor());
+    TGanttRow* row = Controller()->AddRow();
+    Ready();
+    struct Case {
+        TDateTimeKind Kind;
+        const char* Format;
+        const char* Posted;
+    } cases[] = {{TDateTimeKind::dtkDate, "yyyy-mm-dd", "2025-03-05"},
+                 {TDateTimeKind::dtkDate, "", "3/5/25"},
+                 {TDateTimeKind::dtkDateTime, "dd.mm.yyyy hh:nn", "05.03.2025 09:30"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Posted);
+        kind->Kind = c.Kind;
+        kind->Format = QString::fromLatin1(c.Format);
+        auto* picker = qobject_cast<QDateTimeEdit*>(Open(row->GetGanttCell(0)));
+        ASSERT_NE(picker, nullptr);
+        picker->setDateTime(QDateTime(QDate(2025, 3, 5), QTime(9, 30)));
+        Press(picker, Qt::Key_Return);
+        EXPECT_EQ(row->GetGanttCell(0)->Text(), QString::fromLatin1(c.Posted));
+        // The picker opens again on the posted value.
+        picker = qobject_cast<QDateTimeEdit*>(Open(row->GetGanttCell(0)));
+        EXPECT_EQ(picker->date(), QDate(2025, 3, 5));
+        Press(picker, Qt::Key_Escape);
+    }
+}
