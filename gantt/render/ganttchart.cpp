@@ -64,6 +64,17 @@ void TGanttChart::SetTreeWidth(int Value)
     Update();
 }
 
+int TGanttChart::GetSplitterWidth() const
+{
+    // The drawer asks while the chart is still being built.
+    return FSplitter ? std::max(FSplitter->Width(), 0) : 0;
+}
+
+int TGanttChart::ChartAreaLeft() const
+{
+    return GetTreeWidth() + 2 + GetSplitterWidth();
+}
+
 int TGanttChart::GetHeaderHeight() const
 {
     int bands = 0;

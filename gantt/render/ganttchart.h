@@ -49,8 +49,10 @@ public:
     void SetTreeWidth(int Value);
     // The larger of HeaderHeight and the heights of the visible time scales.
     int GetHeaderHeight() const;
-    // Width of the bar between grid and chart area; 0 while the chart has no splitter.
-    int GetSplitterWidth() const { return 0; }
+    // Width of the bar between grid and chart area.
+    int GetSplitterWidth() const;
+    // Client x where the chart area begins: the grid's right edge plus the splitter.
+    int ChartAreaLeft() const override;
 
     // The time axes of the Gantt and the AOA view.
     TGanttChartView* GanttChartView() const { return FGanttChartView.get(); }
