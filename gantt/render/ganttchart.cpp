@@ -60,6 +60,7 @@ int TGanttChart::GetTreeWidth() const
 
 void TGanttChart::SetTreeWidth(int Value)
 {
+    PostTreeEditor();
     FTreeWidth = Value < 0 ? 0 : Value;
     Update();
 }
