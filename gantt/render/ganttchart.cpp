@@ -93,6 +93,7 @@ int TGanttChart::GetTreeWidth() const
 
 void TGanttChart::SetTreeWidth(int Value)
 {
+    PostTreeEditor();
     FTreeWidth = Value < 0 ? 0 : Value;
     Update();
 }
