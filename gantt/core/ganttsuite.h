@@ -41,6 +41,7 @@ class TGanttTimeScale;
 class TGanttTimeScales;
 class TGanttDateLines;
 class TGanttIndicatorColumn;
+class TGanttRangeAutoFill;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
@@ -278,6 +279,14 @@ public:
     // Recomputes the critical path through the data controller.
     virtual void RefreshCriticalPath();
 
+    // --- Range auto-fill and the column drop-down's events ---------------------------------
+    // Fills cells downwards after a drag of the selection's picker.
+    TGanttRangeAutoFill* GanttRangeAutoFill() const { return FGanttRangeAutoFill.get(); }
+    // Sender is the column whose sorting the drop-down cancelled.
+    TNotifyEvent OnColumnCancelSort;
+    // Sender is the chart.
+    TNotifyEvent OnColumnCancelFilter;
+
     // --- Events ----------------------------------------------------------------------------
     TGanttActionEvent OnDataModified;
     TGanttActionEvent OnViewModified;
@@ -355,6 +364,7 @@ protected:
     std::unique_ptr<TGanttTimeScales> FTimeScales;
     std::unique_ptr<TGanttDateLines> FDateLines;
     std::unique_ptr<TGanttIndicatorColumn> FIndicatorColumn;
+    std::unique_ptr<TGanttRangeAutoFill> FGanttRangeAutoFill;
 
     std::unique_ptr<TGanttOptionsView> FOptionsView;
     std::unique_ptr<TGanttOptionsSelection> FOptionsSelection;
