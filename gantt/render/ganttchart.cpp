@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ganttchartview.h"
+#include "ganttcolumndropdownmenu.h"
 #include "ganttdrawer.h"
 #include "gantttimescale.h"
 #include "mathutil.h"
@@ -15,7 +16,8 @@ TGanttChart::TGanttChart(QWidget* parent)
       FAOAChartView(std::make_unique<TAOAChartView2>(this)),
       FGanttChartView(std::make_unique<TGanttChartView>(this)),
       FDrawer(std::make_unique<TGanttDrawer>(this)),
-      FSplitter(std::make_unique<TGanttSplitter>(this))
+      FSplitter(std::make_unique<TGanttSplitter>(this)),
+      FColumnDropDownMenu(std::make_unique<TGanttColumnDropDownMenu>(this))
 {
     // Nothing may paint while the parts are created.
     BlockUpdate();

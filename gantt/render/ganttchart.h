@@ -19,6 +19,7 @@ class TGanttDrawer;
 class TGanttCell;
 class TGanttBaseBar;
 class TGanttSplitter;
+class TGanttColumnDropDownMenu;
 class TIndicatorItem;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
@@ -109,6 +110,11 @@ public:
     void MouseMoveOperation(TShiftState Shift, int X, int Y);
     void KeyDown(int& Key, TShiftState Shift);
 
+    // --- Column drop-down menu ---------------------------------------------------------------
+    // Sorts and filters by a column; a click on a header's drop-down button opens it.
+    TGanttColumnDropDownMenu* ColumnDropDownMenu() const { return FColumnDropDownMenu.get(); }
+    void HideColumnDropDownMenu();
+
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
     TCustomDrawHeaderEvent OnCustomDrawHeader;
@@ -132,4 +138,5 @@ private:
     std::unique_ptr<TGanttChartView> FGanttChartView;
     std::unique_ptr<TGanttDrawer> FDrawer;
     std::unique_ptr<TGanttSplitter> FSplitter;
+    std::unique_ptr<TGanttColumnDropDownMenu> FColumnDropDownMenu;
 };
