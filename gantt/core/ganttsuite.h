@@ -44,6 +44,7 @@ class TGanttTimeScales;
 class TGanttDateLines;
 class TGanttIndicatorColumn;
 class TEditorControlFactory;
+class TGanttRangeAutoFill;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
@@ -309,6 +310,13 @@ public:
     // Closes them at once, without a repaint: a bar is removed, the graph type changes, or
     // the rows are replaced in bulk (undo, redo, clear).
     virtual void CloseBarButtons() {}
+    // --- Range auto-fill and the column drop-down's events ---------------------------------
+    // Fills cells downwards after a drag of the selection's picker.
+    TGanttRangeAutoFill* GanttRangeAutoFill() const { return FGanttRangeAutoFill.get(); }
+    // Sender is the column whose sorting the drop-down cancelled.
+    TNotifyEvent OnColumnCancelSort;
+    // Sender is the chart.
+    TNotifyEvent OnColumnCancelFilter;
 
     // --- Events ----------------------------------------------------------------------------
     TGanttActionEvent OnDataModified;
@@ -395,6 +403,7 @@ protected:
     std::unique_ptr<TGanttTimeScales> FTimeScales;
     std::unique_ptr<TGanttDateLines> FDateLines;
     std::unique_ptr<TGanttIndicatorColumn> FIndicatorColumn;
+    std::unique_ptr<TGanttRangeAutoFill> FGanttRangeAutoFill;
 
     std::unique_ptr<TGanttOptionsView> FOptionsView;
     std::unique_ptr<TGanttOptionsSelection> FOptionsSelection;

@@ -15,6 +15,7 @@
 
 #include "ganttbarconnections.h"
 #include "ganttchartview.h"
+#include "ganttcolumndropdownmenu.h"
 #include "ganttcursors.h"
 #include "ganttdrawer.h"
 #include "ganttscrollbar.h"
@@ -30,7 +31,8 @@ TGanttChart::TGanttChart(QWidget* parent)
       FEditorControls(std::make_unique<TGanttEditorControls>(this)),
       FTreeCellEditor(std::make_unique<TGanttTreeCellEditor>(this)),
       FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this)),
-      FBarButtonManager(std::make_unique<TBarButtonManager>(this))
+      FBarButtonManager(std::make_unique<TBarButtonManager>(this)),
+      FColumnDropDownMenu(std::make_unique<TGanttColumnDropDownMenu>(this))
 {
     // Row notes are edited in the chart's own note form.
     SetMemoDialog(&TfrmEditRowNote::Execute);

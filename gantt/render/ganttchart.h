@@ -24,6 +24,7 @@ class TGanttDrawer;
 class TGanttCell;
 class TGanttBaseBar;
 class TGanttSplitter;
+class TGanttColumnDropDownMenu;
 class TIndicatorItem;
 class TGanttScrollBar;
 class TCustomTimeAxisView;
@@ -353,6 +354,10 @@ public:
     TNotifyEvent OnIndicatorActionGoToBar;
     TNotifyEvent OnIndicatorActionAutoSchedule;
     TNotifyEvent OnIndicatorActionEditNote;
+    // --- Column drop-down menu ---------------------------------------------------------------
+    // Sorts and filters by a column; a click on a header's drop-down button opens it.
+    TGanttColumnDropDownMenu* ColumnDropDownMenu() const { return FColumnDropDownMenu.get(); }
+    void HideColumnDropDownMenu();
 
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
@@ -437,4 +442,5 @@ private:
     void CommitDraggedBars(bool ACommit, bool ARebuild, bool AResize);
     void CommitBarChangeRow();
     void IndicatorItemHint(TIndicatorSelector* ASelector);
+    std::unique_ptr<TGanttColumnDropDownMenu> FColumnDropDownMenu;
 };
