@@ -1,5 +1,6 @@
 #include "ganttchart.h"
 #include "ganttsplitter.h"
+#include "gantthint.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -15,7 +16,8 @@ TGanttChart::TGanttChart(QWidget* parent)
       FAOAChartView(std::make_unique<TAOAChartView2>(this)),
       FGanttChartView(std::make_unique<TGanttChartView>(this)),
       FDrawer(std::make_unique<TGanttDrawer>(this)),
-      FSplitter(std::make_unique<TGanttSplitter>(this))
+      FSplitter(std::make_unique<TGanttSplitter>(this)),
+      FHintController(std::make_unique<TGanttHintController>(this))
 {
     // Nothing may paint while the parts are created.
     BlockUpdate();

@@ -20,6 +20,8 @@ class TGanttCell;
 class TGanttBaseBar;
 class TGanttSplitter;
 class TIndicatorItem;
+class TGanttHintController;
+class TGanttLegend;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
 using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
@@ -74,6 +76,9 @@ public:
 
     // The bar between grid and chart area.
     TGanttSplitter* Splitter() const { return FSplitter.get(); }
+
+    // The delayed hint of the object under the mouse.
+    TGanttHintController* HintController() const { return FHintController.get(); }
 
     // The paint pipeline.
     TGanttDrawer* Drawer() const { return FDrawer.get(); }
@@ -134,4 +139,5 @@ private:
     std::unique_ptr<TGanttChartView> FGanttChartView;
     std::unique_ptr<TGanttDrawer> FDrawer;
     std::unique_ptr<TGanttSplitter> FSplitter;
+    std::unique_ptr<TGanttHintController> FHintController;
 };
