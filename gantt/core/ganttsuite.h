@@ -7,6 +7,7 @@
 // model reaches the control only through the virtual operations declared here.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -278,6 +279,12 @@ public:
     // Recomputes the critical path through the data controller.
     virtual void RefreshCriticalPath();
 
+    // --- What painters index between paints ----------------------------------------------
+    // Changes whenever a link comes or goes, a row, bar or link is freed or the row lists are
+    // rebuilt, so that an index of links by row is made afresh.
+    uint64_t LinkLayoutVersion() const { return FLinkLayoutVersion; }
+    void LinkLayoutChanged() { ++FLinkLayoutVersion; }
+
     // --- Events ----------------------------------------------------------------------------
     TGanttActionEvent OnDataModified;
     TGanttActionEvent OnViewModified;
@@ -336,6 +343,7 @@ protected:
     int FTopRowIndex = 0;
     int FAOATopRowIndex = 0;
     int FLeftColumnIndex = 0;
+    uint64_t FLinkLayoutVersion = 0;
 
     // Declared before the rows: it outlives every bar that registers in it.
     std::unique_ptr<TGanttBarIndex> FBarIndex;
