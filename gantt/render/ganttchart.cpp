@@ -2,6 +2,12 @@
 #include "ganttsplitter.h"
 #include "gantthint.h"
 
+#include "dlgeditrownote.h"
+#include "ganttcolumntitleeditor.h"
+#include "gantteditorcontrols.h"
+#include "gantttreecelleditor.h"
+#include "messages.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -17,8 +23,13 @@ TGanttChart::TGanttChart(QWidget* parent)
       FGanttChartView(std::make_unique<TGanttChartView>(this)),
       FDrawer(std::make_unique<TGanttDrawer>(this)),
       FSplitter(std::make_unique<TGanttSplitter>(this)),
-      FHintController(std::make_unique<TGanttHintController>(this))
+      FHintController(std::make_unique<TGanttHintController>(this)),
+      FEditorControls(std::make_unique<TGanttEditorControls>(this)),
+      FTreeCellEditor(std::make_unique<TGanttTreeCellEditor>(this)),
+      FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this))
 {
+    // Row notes are edited in the chart's own note form.
+    SetMemoDialog(&TfrmEditRowNote::Execute);
     // Nothing may paint while the parts are created.
     BlockUpdate();
     setFocusPolicy(Qt::StrongFocus);

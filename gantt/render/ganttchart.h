@@ -22,6 +22,9 @@ class TGanttSplitter;
 class TIndicatorItem;
 class TGanttHintController;
 class TGanttLegend;
+class TGanttTreeCellEditor;
+class TGanttColumnTitleEditor;
+class TGanttEditorControls;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
 using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
@@ -116,6 +119,16 @@ public:
     void MouseMoveOperation(TShiftState Shift, int X, int Y);
     void KeyDown(int& Key, TShiftState Shift);
 
+    // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
+    // click into the selected cell open, the column title editor, and the row note dialog
+    // (True when OK stored the note; a changed note records one undo entry).
+    TGanttTreeCellEditor* TreeCellEditor() const { return FTreeCellEditor.get(); }
+    TGanttColumnTitleEditor* ColumnTitleEditor() const { return FColumnTitleEditor.get(); }
+    bool EditRowNote(TGanttRow* AGanttRow);
+    void PostTreeEditor() override;
+    void TreeEditorDestroyObjCheck(const TObject* ACell) override;
+    TEditorControlFactory* EditorControls() const override;
+
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
     TCustomDrawHeaderEvent OnCustomDrawHeader;
@@ -140,4 +153,7 @@ private:
     std::unique_ptr<TGanttDrawer> FDrawer;
     std::unique_ptr<TGanttSplitter> FSplitter;
     std::unique_ptr<TGanttHintController> FHintController;
+    std::unique_ptr<TGanttEditorControls> FEditorControls;
+    std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
+    std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
 };
