@@ -268,6 +268,7 @@ void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
 {
     if (!AObject)
         return;
+    LinkLayoutChanged();
     for (TObject** ref : {&FMouseUpEventObject, &FLastHotTracked, &FInitialHottracked_MouseDown, &FInitialBar,
                           &FHottracked, &FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
         if (*ref == AObject)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -317,6 +318,11 @@ public:
     TNotifyEvent OnColumnCancelSort;
     // Sender is the chart.
     TNotifyEvent OnColumnCancelFilter;
+    // --- What painters index between paints ----------------------------------------------
+    // Changes whenever a link comes or goes, a row, bar or link is freed or the row lists are
+    // rebuilt, so that an index of links by row is made afresh.
+    uint64_t LinkLayoutVersion() const { return FLinkLayoutVersion; }
+    void LinkLayoutChanged() { ++FLinkLayoutVersion; }
 
     // --- Events ----------------------------------------------------------------------------
     TGanttActionEvent OnDataModified;
@@ -384,6 +390,7 @@ protected:
     int FTopRowIndex = 0;
     int FAOATopRowIndex = 0;
     int FLeftColumnIndex = 0;
+    uint64_t FLinkLayoutVersion = 0;
 
     // Declared before the rows: it outlives every bar that registers in it.
     std::unique_ptr<TGanttBarIndex> FBarIndex;

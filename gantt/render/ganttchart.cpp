@@ -1,6 +1,7 @@
 #include "ganttchart.h"
 #include "ganttbarbuttons.h"
 #include "ganttsplitter.h"
+#include "gantthint.h"
 
 #include "dlgeditrownote.h"
 #include "ganttcolumntitleeditor.h"
@@ -28,6 +29,7 @@ TGanttChart::TGanttChart(QWidget* parent)
       FGanttChartView(std::make_unique<TGanttChartView>(this)),
       FDrawer(std::make_unique<TGanttDrawer>(this)),
       FSplitter(std::make_unique<TGanttSplitter>(this)),
+      FHintController(std::make_unique<TGanttHintController>(this)),
       FEditorControls(std::make_unique<TGanttEditorControls>(this)),
       FTreeCellEditor(std::make_unique<TGanttTreeCellEditor>(this)),
       FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this)),

@@ -29,6 +29,8 @@ class TIndicatorItem;
 class TGanttScrollBar;
 class TCustomTimeAxisView;
 class TBarInfoPanel;
+class TGanttHintController;
+class TGanttLegend;
 class TGanttTreeCellEditor;
 class TGanttColumnTitleEditor;
 class TGanttEditorControls;
@@ -100,6 +102,9 @@ public:
 
     // The bar between grid and chart area.
     TGanttSplitter* Splitter() const { return FSplitter.get(); }
+
+    // The delayed hint of the object under the mouse.
+    TGanttHintController* HintController() const { return FHintController.get(); }
 
     // The paint pipeline.
     TGanttDrawer* Drawer() const { return FDrawer.get(); }
@@ -422,6 +427,7 @@ private:
     // The undo entry of the running drag and the redo entries its push dropped.
     int FDragUndoID = 0;
     TUndoRedoStackArray FDragRedoKept;
+    std::unique_ptr<TGanttHintController> FHintController;
     std::unique_ptr<TGanttEditorControls> FEditorControls;
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
