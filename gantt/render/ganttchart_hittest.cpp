@@ -1,6 +1,7 @@
 #include "ganttchart.h"
 
 #include "aoabars.h"
+#include "ganttbarbuttons.h"
 #include "ganttbarconnections.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
@@ -231,6 +232,12 @@ TObject* TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
     if (!result)
         result = FirstLinkAt(controller->DcaConnectionsCount(),
                              [&](int i) { return controller->GetDcaConnection(i); }, X, Y);
+
+    // The link buttons lie over everything else.
+    if (FBarButtonManager->Visible())
+        for (const auto& button : FBarButtonManager->Buttons())
+            if (In(button->DrawedRect, X, Y))
+                return button.get();
     return result;
 }
 
