@@ -493,3 +493,16 @@ double ExtractNumber(const QString& AText, double ADefault)
         AText, ADefault, [](QChar) { return false; },
         [](QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char(';'); });
 }
+
+// The general form of a floating-point number: the fewest digits that read back to the
+// same number, fixed notation unless the exponent is far out, no group separators.
+QString FloatToStr(double d)
+{
+    QLocale locale = LocaleDateFormats().Locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    if (!std::isfinite(d) || d == 0)
+        return locale.toString(d, 'g', QLocale::FloatingPointShortest);
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(d))));
+    const char format = exponent < -5 || exponent >= 15 ? 'e' : 'f';
+    return locale.toString(d, format, QLocale::FloatingPointShortest);
+}

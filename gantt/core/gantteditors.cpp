@@ -656,6 +656,18 @@ QWidget* TEditorProperties::MakeControl(TCellEditorKeyReactions& EnumKeyReaction
     return factory && ACell ? factory->CreateControl(*this, AInitialChar, ACell, AButton) : nullptr;
 }
 
+bool TEditorProperties::ReadControlNumber(QWidget* AEditor, double& AValue) const
+{
+    TEditorControlFactory* factory = Factory();
+    return factory && AEditor && factory->ControlNumber(AEditor, AValue);
+}
+
+double TEditorProperties::ControlNumber(QWidget* AEditor) const
+{
+    double value = 0;
+    return ReadControlNumber(AEditor, value) ? value : 0;
+}
+
 void TEditorProperties::CreateEditor(QWidget*&, TCellEditorKeyReactions&, QChar, TGanttCell*)
 {
     throw EAbstractError();
@@ -770,17 +782,6 @@ void TCurrencyEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyRe
     AEditor = MakeControl(EnumKeyReaction, KeysAll, AInitialChar, ACell);
 }
 
-bool TCurrencyEditorProperties::ReadValue(QWidget* AEditor, double& AValue) const
-{
-    TEditorControlFactory* factory = Factory();
-    return factory && AEditor && factory->ControlNumber(AEditor, AValue);
-}
-
-double TCurrencyEditorProperties::DblValue(QWidget* AEditor) const
-{
-    double value = 0;
-    return ReadValue(AEditor, value) ? value : 0;
-}
 
 QString TCurrencyEditorProperties::Text(QWidget* AEditor) const
 {
@@ -844,14 +845,3 @@ void TAutoDurationEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorK
     AEditor = MakeControl(EnumKeyReaction, KeysAll, AInitialChar, ACell);
 }
 
-bool TAutoDurationEditorProperties::ReadValue(QWidget* AEditor, double& AValue) const
-{
-    TEditorControlFactory* factory = Factory();
-    return factory && AEditor && factory->ControlNumber(AEditor, AValue);
-}
-
-double TAutoDurationEditorProperties::DblValue(QWidget* AEditor) const
-{
-    double value = 0;
-    return ReadValue(AEditor, value) ? value : 0;
-}

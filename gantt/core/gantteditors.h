@@ -140,6 +140,10 @@ protected:
     // factory make the control.
     QWidget* MakeControl(TCellEditorKeyReactions& EnumKeyReaction, TCellEditorKeyReactions AKeys,
                          QChar AInitialChar, TGanttCell* ACell, QWidget** AButton = nullptr);
+    // The number of a duration or amount control; False when its text reads as none.
+    bool ReadControlNumber(QWidget* AEditor, double& AValue) const;
+    // The same, 0 for a text that reads as none.
+    double ControlNumber(QWidget* AEditor) const;
 
     TCustomGanttChart* FOwner;
     TGanttColumn* FColumn;
@@ -304,8 +308,8 @@ public:
     // decimals and Currency as the symbol.
     QString Text(QWidget* AEditor) const override;
     // The control's amount; 0 when its text is not a number (ReadValue tells which).
-    double DblValue(QWidget* AEditor) const;
-    bool ReadValue(QWidget* AEditor, double& AValue) const;
+    double DblValue(QWidget* AEditor) const { return ControlNumber(AEditor); }
+    bool ReadValue(QWidget* AEditor, double& AValue) const { return ReadControlNumber(AEditor, AValue); }
 
     // The amount a cell text stands for.
     double AmountOf(const QString& AText) const;
@@ -420,8 +424,8 @@ public:
     void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
                       TGanttCell* ACell) override;
     // The duration control's number; 0 when its text reads as none (ReadValue tells which).
-    double DblValue(QWidget* AEditor) const;
-    bool ReadValue(QWidget* AEditor, double& AValue) const;
+    double DblValue(QWidget* AEditor) const { return ControlNumber(AEditor); }
+    bool ReadValue(QWidget* AEditor, double& AValue) const { return ReadControlNumber(AEditor, AValue); }
 
     TGanttBarTypeSet IncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
     bool HandleTaskBars = true;

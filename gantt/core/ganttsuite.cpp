@@ -242,6 +242,7 @@ void TCustomGanttChart::DoViewModified(TObject* Sender, const QString& Action)
 void TCustomGanttChart::SetGraphType(TGraphType Value)
 {
     FGraphType = Value;
+    CloseBarButtons();
     RefreshCriticalPath();
     Update();
 }
@@ -252,10 +253,22 @@ void TCustomGanttChart::SetHeaderHeight(int Value)
     Update();
 }
 
+int TCustomGanttChart::GetHeaderHeight() const
+{
+    int bands = 0;
+    for (int i = 0; i < FTimeScales->Count(); ++i) {
+        const TGanttTimeScale* band = FTimeScales->Items(i);
+        if (band->Visible())
+            bands += band->Height();
+    }
+    return std::max(FHeaderHeight, bands);
+}
+
 void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
 {
     if (!AObject)
         return;
+    LinkLayoutChanged();
     for (TObject** ref : {&FMouseUpEventObject, &FLastHotTracked, &FInitialHottracked_MouseDown, &FInitialBar,
                           &FHottracked, &FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
         if (*ref == AObject)
