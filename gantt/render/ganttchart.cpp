@@ -1,6 +1,7 @@
 #include "ganttchart.h"
 #include "ganttsplitter.h"
 #include "gantthint.h"
+#include "ganttlegend.h"
 
 #include "dlgeditrownote.h"
 #include "ganttcolumntitleeditor.h"
@@ -24,6 +25,7 @@ TGanttChart::TGanttChart(QWidget* parent)
       FDrawer(std::make_unique<TGanttDrawer>(this)),
       FSplitter(std::make_unique<TGanttSplitter>(this)),
       FHintController(std::make_unique<TGanttHintController>(this)),
+      FLegend(std::make_unique<TGanttLegend>(this)),
       FEditorControls(std::make_unique<TGanttEditorControls>(this)),
       FTreeCellEditor(std::make_unique<TGanttTreeCellEditor>(this)),
       FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this))
