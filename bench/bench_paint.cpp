@@ -1,7 +1,7 @@
 // One full-HD frame of the chart control for projects of 1,000, 10,000 and 100,000 rows: grid,
-// header, time scales and chart area with calendar shading and bars. Painting and the bar
-// layout touch only the rows around what is visible, so the frame costs the same whatever the
-// project's size.
+// header, time scales and chart area with calendar shading, bars and links. Painting, the bar
+// layout and the links visited touch only the rows around what is visible, so the frame costs
+// the same whatever the project's size.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include "ganttchart.h"
 #include "ganttchartview.h"
 #include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
 #include "ganttdatelines.h"
 #include "ganttdrawer.h"
 #include "ganttrows.h"
@@ -23,8 +24,9 @@
 namespace {
 
 // A flat project: five columns, every row with its texts, two task bars (the first with
-// progress and bar texts) and a milestone, every tenth a text bar over the rows below, Saturday and
-// Sunday not worked, a week band over a day band and a date line.
+// progress and bar texts) and a milestone, every tenth a text bar over the rows below, one link
+// per row (from its first bar to the next row's second), Saturday and Sunday not worked, a week
+// band over a day band and a date line.
 std::unique_ptr<TGanttChart> MakeProject(int ARows)
 {
     auto chart = std::make_unique<TGanttChart>();
@@ -66,6 +68,11 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
         chart->AbsoluteRows().push_back(row);
         chart->VisibleRows().push_back(row);
     }
+
+    for (int i = 0; i + 1 < ARows; ++i)
+        chart->DataController()->AddConnection(chart->VisibleRows()[i]->FBars[0].get(),
+                                               chart->VisibleRows()[i + 1]->FBars[1].get(),
+                                               TBarConnectionType::bcFinishToStart, false);
 
     TWeekException* weekend = chart->BaseCalendar()->Add(QStringLiteral("Weekend"))->AddWeekException();
     weekend->DeclareDayOfTheWeek(QStringLiteral("Weekend"), 6, 7, false);

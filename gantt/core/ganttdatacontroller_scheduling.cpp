@@ -6,6 +6,7 @@
 
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
+#include "ganttcolumns.h"
 #include "ganttcriticalpath.h"
 #include "ganttdatacontroller.h"
 #include "ganttimagebars.h"
@@ -329,6 +330,18 @@ int TGanttDataController::RebuildSummaryBars()
 
 void TGanttDataController::RebuildRowAutoValues()
 {
+    // Without an automatic column there is nothing to bring up to date.
+    const TGanttColumns* columns = FOwner->Columns();
+    bool any = false;
+    for (int i = 0; i < columns->Count() && !any; ++i) {
+        const TGanttColumn* column = columns->Items(i);
+        const TGanttColumnEditorType kind = column->PropertySelector();
+        any = column->Visible() && (kind == TGanttColumnEditorType::etAutoStart ||
+                                    kind == TGanttColumnEditorType::etAutoEnd ||
+                                    kind == TGanttColumnEditorType::etAutoDuration);
+    }
+    if (!any)
+        return;
     for (TGanttRow* row : FOwner->AbsoluteRows())
         row->RefreshAutoValues();
 }

@@ -141,6 +141,8 @@ bool TCustomGanttChart::EndUpdate()
         return true;
     }
     RefreshCriticalPath();
+    if (FAutoValuesStale)
+        RefreshAutoValues();
     Repaint();
     return true;
 }
@@ -192,7 +194,15 @@ void TCustomGanttChart::Paint()
 void TCustomGanttChart::Loaded()
 {
     FLoading = false;
+    RefreshAutoValues();
     Paint();
+}
+
+void TCustomGanttChart::RefreshAutoValues()
+{
+    FAutoValuesStale = false;
+    if (FDataController && !FDestroying)
+        FDataController->RebuildRowAutoValues();
 }
 
 void TCustomGanttChart::RefreshCriticalPath()
@@ -228,6 +238,11 @@ void TCustomGanttChart::SetBarInfoPanelError(bool AError, const QString& AText)
 void TCustomGanttChart::DoDataModified(TObject* Sender, const QString& Action)
 {
     Modified = true;
+    // Inside a bracket the cells catch up once it closes.
+    if (IsInUpdateMode() || FLoading)
+        FAutoValuesStale = true;
+    else
+        RefreshAutoValues();
     if (OnDataModified)
         OnDataModified(Sender, Action);
 }

@@ -323,6 +323,10 @@ public:
     // rebuilt, so that an index of links by row is made afresh.
     uint64_t LinkLayoutVersion() const { return FLinkLayoutVersion; }
     void LinkLayoutChanged() { ++FLinkLayoutVersion; }
+    // Brings the automatic start, end and duration cells up to the bars, at the end of every
+    // change (a bracket's end, the data-modified notice, the end of loading), so that every
+    // reader finds them current, painted or not. No events, no undo.
+    void RefreshAutoValues();
 
     // --- Events ----------------------------------------------------------------------------
     TGanttActionEvent OnDataModified;
@@ -391,6 +395,7 @@ protected:
     int FAOATopRowIndex = 0;
     int FLeftColumnIndex = 0;
     uint64_t FLinkLayoutVersion = 0;
+    bool FAutoValuesStale = false;
 
     // Declared before the rows: it outlives every bar that registers in it.
     std::unique_ptr<TGanttBarIndex> FBarIndex;

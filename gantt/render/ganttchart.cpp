@@ -2,6 +2,7 @@
 #include "ganttbarbuttons.h"
 #include "ganttsplitter.h"
 #include "gantthint.h"
+#include "ganttlegend.h"
 
 #include "dlgeditrownote.h"
 #include "ganttcolumntitleeditor.h"
@@ -30,6 +31,7 @@ TGanttChart::TGanttChart(QWidget* parent)
       FDrawer(std::make_unique<TGanttDrawer>(this)),
       FSplitter(std::make_unique<TGanttSplitter>(this)),
       FHintController(std::make_unique<TGanttHintController>(this)),
+      FLegend(std::make_unique<TGanttLegend>(this)),
       FEditorControls(std::make_unique<TGanttEditorControls>(this)),
       FTreeCellEditor(std::make_unique<TGanttTreeCellEditor>(this)),
       FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this)),

@@ -105,6 +105,8 @@ public:
 
     // The delayed hint of the object under the mouse.
     TGanttHintController* HintController() const { return FHintController.get(); }
+    // The legend that printed pages show beside the chart.
+    TGanttLegend* Legend() const { return FLegend.get(); }
 
     // The paint pipeline.
     TGanttDrawer* Drawer() const { return FDrawer.get(); }
@@ -435,6 +437,7 @@ private:
     int FDragUndoID = 0;
     TUndoRedoStackArray FDragRedoKept;
     std::unique_ptr<TGanttHintController> FHintController;
+    std::unique_ptr<TGanttLegend> FLegend;
     std::unique_ptr<TGanttEditorControls> FEditorControls;
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;

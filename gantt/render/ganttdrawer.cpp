@@ -13,6 +13,10 @@
 #include "ganttdrawutils.h"
 #include "gantteditors.h"
 #include "ganttindicator.h"
+#include "ganttlegend.h"
+#include "gantthint.h"
+#include "ganttoptions.h"
+#include "ganttselection.h"
 #include "ganttnetworkservices.h"
 #include "ganttrows.h"
 #include "gantttimescale.h"
@@ -101,6 +105,9 @@ TGanttDrawer::TGanttDrawer(TGanttChart* AOwner) : FOwner(AOwner)
     FTimeScaleDrawer = std::make_unique<TTimeScaleDrawer>(AOwner, this);
     FSplitterDrawer = std::make_unique<TSplitterDrawer>(AOwner, this);
     FResizerDrawer = std::make_unique<TResizerDrawer>(AOwner, this);
+    FRangeSelectorDrawer = std::make_unique<TRangeSelectorDrawer>(AOwner, this);
+    FHintDrawer = std::make_unique<THintDrawer>(AOwner, this);
+    FLegendDrawer = std::make_unique<TGanttLegendDrawer>(AOwner, this);
 
     const TNetworkDrawerFactories& network = NetworkDrawerFactories();
     if (network.DCATimeScaleDrawer)
@@ -154,6 +161,20 @@ TDrawAreas TGanttDrawer::GetAreas(const TRect& ARect, bool ADrawTree, bool ADraw
     a.ChartHasRoom = !(ADrawTable && a.Chart.Left > a.Chart.Right);
     a.TimeScale = TRect(a.Chart.Left, r.Top, a.Chart.Right, r.Top + hh);
     a.Frame = TRect(r.Left, r.Top, a.Splitter.Left, r.Bottom);
+    a.Legend = r;
+    // Room for the legend of a printed page, below the chart or at its right.
+    const TGanttLegend* legend = FOwner->Legend();
+    if (FPrinting && legend->Visible) {
+        const TPoint e = legend->GetExtension();
+        if (legend->Position == TGanttLegendPosition::glposRight) {
+            a.Legend.Left = r.Right - e.X;
+        } else {
+            a.Grid.Bottom -= e.Y;
+            a.Splitter.Bottom -= e.Y;
+            a.Chart.Bottom -= e.Y;
+            a.Legend = TRect(a.Chart.Left, r.Bottom - e.Y, r.Right, r.Bottom);
+        }
+    }
     a.Network = a.Chart;
     a.Network.Right -= ScrollBarRoom;
 
@@ -254,10 +275,21 @@ void TGanttDrawer::Draw(TCanvas& ACanvas, const TRect& AClientRect, bool ADrawTr
 
     // Over everything, in this order: the legend on printed pages, the selection frames, the
     // splitter, the resize guide, the hint box and the bar info panel.
+    if (FPrinting && FOwner->Legend()->Visible)
+        FLegendDrawer->Draw(a.Legend, ACanvas);
+    if (!FPrinting) {
+        // A frame not drawn leaves no picker behind for hit testing to find.
+        if (FOwner->OptionsSelection()->ShowSelectionFrame)
+            FRangeSelectorDrawer->Draw(a.Frame, ACanvas);
+        else
+            FOwner->Selection()->FPickerRect = NoClipRect;
+    }
     if (ADrawSplitter)
         FSplitterDrawer->Draw(a.Splitter, ACanvas);
     if (!FPrinting)
         FResizerDrawer->Draw(r, ACanvas);
+    if (!FPrinting && FOwner->HintController()->CanShowHint())
+        FHintDrawer->Draw(ACanvas);
     if (!FPrinting && FBarInfoPanel->Visible)
         FBarInfoPanel->Draw(ACanvas, r);
 }

@@ -252,6 +252,29 @@ public:
     void Draw(const TRect& ARect, TCanvas& ACanvas);
 };
 
+// The frames of the selected cell ranges and the auto-fill picker square of the last one.
+class TRangeSelectorDrawer : public TOverlayDrawer {
+public:
+    using TOverlayDrawer::TOverlayDrawer;
+    void Draw(const TRect& ARect, TCanvas& ACanvas);
+};
+
+// The chart's own hint box at the hint controller's position; the controller is only read.
+class THintDrawer : public TOverlayDrawer {
+public:
+    using TOverlayDrawer::TOverlayDrawer;
+    void Draw(TCanvas& ACanvas);
+    // The box for the hint the controller holds, measured on the canvas.
+    TRect GetHintRect(TCanvas& ACanvas);
+};
+
+// The chart legend on printed pages.
+class TGanttLegendDrawer : public TOverlayDrawer {
+public:
+    using TOverlayDrawer::TOverlayDrawer;
+    void Draw(const TRect& ARect, TCanvas& ACanvas);
+};
+
 // The rectangles of the areas of one paint, in canvas coordinates.
 struct TDrawAreas {
     TRect Client;     // the client rectangle, inset by the page border when printing
@@ -262,6 +285,7 @@ struct TDrawAreas {
     TRect TimeScale;  // T: above the chart area
     TRect Network;    // N: C less the room of a vertical scroll bar
     TRect Frame;      // F: where selection frames may be drawn
+    TRect Legend;     // L: the legend of a printed page
     bool ChartHasRoom = true;  // C is not narrower than nothing
 };
 
@@ -397,6 +421,9 @@ public:
     // The overlay painters.
     TSplitterDrawer* SplitterDrawer() const { return FSplitterDrawer.get(); }
     TResizerDrawer* ResizerDrawer() const { return FResizerDrawer.get(); }
+    TRangeSelectorDrawer* RangeSelectorDrawer() const { return FRangeSelectorDrawer.get(); }
+    THintDrawer* HintDrawer() const { return FHintDrawer.get(); }
+    TGanttLegendDrawer* LegendDrawer() const { return FLegendDrawer.get(); }
 
     // The areas of the last Draw.
     const TDrawAreas& LastAreas() const { return FAreas; }
@@ -441,6 +468,9 @@ private:
     std::unique_ptr<TBarInfoPanel> FBarInfoPanel;
     std::unique_ptr<TSplitterDrawer> FSplitterDrawer;
     std::unique_ptr<TResizerDrawer> FResizerDrawer;
+    std::unique_ptr<TRangeSelectorDrawer> FRangeSelectorDrawer;
+    std::unique_ptr<THintDrawer> FHintDrawer;
+    std::unique_ptr<TGanttLegendDrawer> FLegendDrawer;
 
     int FLeftColumnIndex = 0;
     int FTopRowIndex = 0;

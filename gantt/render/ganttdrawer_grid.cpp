@@ -105,6 +105,9 @@ void TTreeDrawer::DrawRow(TGanttRow* ARow, int ATop, int ABottom, const TRect& A
     ARow->FResizerRect = TRect(ARect.Left, ABottom - 5, indicator->Width(), ABottom + 5);
     ARow->FIndicatorState.clear();
     FGanttDrawer->NoteRowDrawn(ARow);
+    // Drag copies move without a change notice: the automatic cells show them as they are now.
+    if (!ARow->FOpBars.empty())
+        ARow->UpdateAutoValues();
 
     ACanvas.Brush.Color = FOwner->Color();
     ACanvas.Brush.Style = TBrushStyle::bsSolid;

@@ -230,3 +230,32 @@ TEST_F(ScheduleControllerTest, BarsDroppedIntoAnotherRowBecomeItsBars)
     EXPECT_EQ(to->PertBar()->X(), 300);
     EXPECT_EQ(to->PertBar()->Y(), 120);
 }
+
+TEST_F(ScheduleControllerTest, AutomaticCellsAreCurrentForEveryReaderWithoutAPaint)
+{
+    chart.Columns()->Add(TGanttColumnEditorType::etAutoStart);
+    static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(0)->CellEditor())->DisplayMode =
+        TAutoStartEndCellDisplayMode::acdmDate;
+    TGanttRow* row = NewRow();
+    int notices = 0;
+    chart.OnDataModified = [&](TObject*, const QString&) { ++notices; };
+
+    dc()->AddTaskBar(Mon + 2, Mon + 4, row);
+    EXPECT_EQ(row->GetGanttCell(0)->Text(), "2024-06-05");
+
+    // Inside a bracket the cells catch up when it closes.
+    chart.BeginUpdate();
+    dc()->AddTaskBar(Mon, Mon + 1, row);
+    chart.EndUpdate();
+    EXPECT_EQ(row->GetGanttCell(0)->Text(), "2024-06-03");
+
+    // Bringing them up to date records nothing and tells nobody.
+    const size_t entries = undo()->UndoStack().size();
+    const int told = notices;
+    row->FBars.front()->SetStartDate(Mon + 1);
+    row->FBars.back()->SetStartDate(Mon + 1);
+    chart.RefreshAutoValues();
+    EXPECT_EQ(row->GetGanttCell(0)->Text(), "2024-06-04");
+    EXPECT_EQ(undo()->UndoStack().size(), entries);
+    EXPECT_EQ(notices, told);
+}
