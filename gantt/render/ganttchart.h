@@ -20,6 +20,9 @@ class TGanttCell;
 class TGanttBaseBar;
 class TGanttSplitter;
 class TIndicatorItem;
+class TGanttTreeCellEditor;
+class TGanttColumnTitleEditor;
+class TGanttEditorControls;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
 using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
@@ -46,8 +49,10 @@ public:
     void SetTreeWidth(int Value);
     // The larger of HeaderHeight and the heights of the visible time scales.
     int GetHeaderHeight() const;
-    // Width of the bar between grid and chart area; 0 while the chart has no splitter.
-    int GetSplitterWidth() const { return 0; }
+    // Width of the bar between grid and chart area.
+    int GetSplitterWidth() const;
+    // Client x where the chart area begins: the grid's right edge plus the splitter.
+    int ChartAreaLeft() const override;
 
     // The time axes of the Gantt and the AOA view.
     TGanttChartView* GanttChartView() const { return FGanttChartView.get(); }
@@ -109,11 +114,19 @@ public:
     void MouseMoveOperation(TShiftState Shift, int X, int Y);
     void KeyDown(int& Key, TShiftState Shift);
 
+    // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
+    // click into the selected cell open, the column title editor, and the row note dialog
+    // (True when OK stored the note; a changed note records one undo entry).
+    TGanttTreeCellEditor* TreeCellEditor() const { return FTreeCellEditor.get(); }
+    TGanttColumnTitleEditor* ColumnTitleEditor() const { return FColumnTitleEditor.get(); }
+    bool EditRowNote(TGanttRow* AGanttRow);
+    void PostTreeEditor() override;
+    void TreeEditorDestroyObjCheck(const TObject* ACell) override;
+    TEditorControlFactory* EditorControls() const override;
+
     // --- Indicator items: what a click on a glyph does (ganttchart_indicator.cpp) ---
     // Runs AItem's automatic behaviour for ARow; AColumn is the grid column of the glyph.
     void DoIndicatorItemAction(TGanttColumn* AColumn, TGanttRow* ARow, TIndicatorItem* AItem);
-    // The row's note in the modal note dialog; True (and the note written) on OK.
-    bool EditRowNote(TGanttRow* AGanttRow);
     // Sender is the row, after its item's action ran.
     TNotifyEvent OnIndicatorActionGoToBar;
     TNotifyEvent OnIndicatorActionAutoSchedule;
@@ -142,4 +155,7 @@ private:
     std::unique_ptr<TGanttChartView> FGanttChartView;
     std::unique_ptr<TGanttDrawer> FDrawer;
     std::unique_ptr<TGanttSplitter> FSplitter;
+    std::unique_ptr<TGanttEditorControls> FEditorControls;
+    std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
+    std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
 };

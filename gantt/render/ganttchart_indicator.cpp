@@ -9,7 +9,6 @@
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttundoredo.h"
-#include "messages.h"
 
 namespace {
 
@@ -68,33 +67,13 @@ void TGanttChart::DoIndicatorItemAction(TGanttColumn* AColumn, TGanttRow* ARow, 
     case TGanttIndicatorAutoItem::giaNote: {
         if (readOnly)
             break;
-        const QString before = ARow->Note();
+        // The dialog records its own undo entry for a note that changed.
         if (!EditRowNote(ARow))
             break;
-        const QString caption = ResStr(TResId::rsEditRowNote);
-        if (ARow->Note() != before) {
-            // The entry must hold the note from before the dialog wrote the new one.
-            const QString after = ARow->Note();
-            ARow->SetNote(before);
-            UndoRedoStack()->PushUndo(caption);
-            ARow->SetNote(after);
-            Update();
-        }
         if (OnIndicatorActionEditNote)
             OnIndicatorActionEditNote(ARow);
-        DoDataModified(ARow, caption);
+        DoDataModified(ARow, ResStr(TResId::rsEditRowNote));
         break;
     }
     }
-}
-
-bool TGanttChart::EditRowNote(TGanttRow* AGanttRow)
-{
-    if (!AGanttRow)
-        return false;
-    QString note = AGanttRow->Note();
-    if (!MessageService().EditMemo(ResStr(TResId::rsEditRowNote), note))
-        return false;
-    AGanttRow->SetNote(note);
-    return true;
 }
