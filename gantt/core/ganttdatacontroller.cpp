@@ -390,6 +390,7 @@ void TGanttDataController::Clear()
     {
         TChartUpdateGuard update(FOwner);
         PostEditor();
+        FOwner->CloseBarButtons();
         FOwner->Selection()->Deselect();
         auto& rows = FOwner->Rows();
         FOwner->AbsoluteRows().clear();
@@ -501,6 +502,7 @@ void TGanttDataController::RebuildAbsoluteRows()
             FOwner->SetTopRowIndex(count - 1);
     }
 
+    FOwner->LinkLayoutChanged();
     FOwner->Selection()->RowListsRebuilt(oldVisible);
     if (!FRestoring)
         RebuildSummaryBars();

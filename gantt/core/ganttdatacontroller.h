@@ -153,6 +153,10 @@ public:
     // Moves the row at absolute index ARowIndexFrom before the row at ARowIndexTo, or to the
     // end; the chart passes the drop row's index + 1. Always False.
     bool DragRow_(int ARowIndexFrom, int ARowIndexTo);
+    // While one bar is dragged across rows: its drag copy moves into the row under the client
+    // y AY when that row is a leaf with room for it, keeping the bar's working duration in
+    // the row's calendar. True when a copy moved.
+    bool ChangeRow_(TObject* FHottracked, int AY);
     // The runs of selected sibling rows with their targets.
     TRowsGroupArr BuildRowGroups() const;
 
@@ -204,7 +208,23 @@ public:
     // Row best fit of every wholly selected row, in one undo entry.
     void BestFitSelectedRows();
 
-    // --- Bars ------------------------------------------------------------------------------
+    // --- Bringing rows, columns, cells and bars into view; paging the grid ----------------------
+    // A row not fully shown becomes the first shown row when it lies above, else the last
+    // fully shown one. In the AOA view the AOA rows move.
+    void MakeVisible(TGanttRow* ARow);
+    // Scrolls the grid so that the column's header lies wholly inside it.
+    void MakeVisible(TGanttColumn* AColumn);
+    // Posts the in-place editor, then shows the cell's row and column.
+    void MakeVisible(TGanttCell* Cell);
+    // Shows the bar's row and, when neither end lies inside the visible dates, moves the time
+    // axis to TimeUnitGaps units before the bar's start.
+    void MakeVisible(TGanttBaseBar* ABar, int TimeUnitGaps);
+    void MakeVisible(TGanttBaseBar* ABar) { MakeVisible(ABar, 0); }
+    // One screen of rows down (the first row not fully shown becomes the first) or up (the
+    // row above the first becomes the last fully shown), in the Gantt, PERT or AOA grid.
+    void ScrollPageDown();
+    void ScrollPageUp();
+
     // A new bar of a kind in ARow (nil for a nil row, or when OnBeforeBarAdd refuses it;
     // then nothing is recorded). Reversed dates are swapped; all but text and image bars snap
     // them by the chart's SnapToTime. Planned and summary bars bring the row's network bars
@@ -257,6 +277,9 @@ public:
     // makes it hold.
     TBarConnection* AddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo, TBarConnectionType AConnectionType,
                                   bool AAutoResolve);
+    // The same with an undo entry under AUndoCaption, pushed only once the link is certain.
+    TBarConnection* AddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo, TBarConnectionType AConnectionType,
+                                  bool AAutoResolve, const QString& AUndoCaption);
     // The form for links the user asks for: also refuses links between bars of one row or of
     // a row and its ancestor or descendant; one undo entry when the link is made, none when
     // it is refused; the successors of ABarFrom then follow the new link.

@@ -9,6 +9,7 @@
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttundoredo.h"
+#include "messages.h"
 
 namespace {
 
@@ -67,12 +68,14 @@ void TGanttChart::DoIndicatorItemAction(TGanttColumn* AColumn, TGanttRow* ARow, 
     case TGanttIndicatorAutoItem::giaNote: {
         if (readOnly)
             break;
-        // The dialog records its own undo entry for a note that changed.
+        // EditRowNote records the undo entry of a changed note.
         if (!EditRowNote(ARow))
             break;
+        const QString caption = ResStr(TResId::rsEditRowNote);
+        Update();
         if (OnIndicatorActionEditNote)
             OnIndicatorActionEditNote(ARow);
-        DoDataModified(ARow, ResStr(TResId::rsEditRowNote));
+        DoDataModified(ARow, caption);
         break;
     }
     }
