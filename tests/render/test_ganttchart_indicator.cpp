@@ -1,3 +1,4 @@
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "datetime.h"
@@ -9,7 +10,9 @@
 #include "ganttindicatoritems.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
+#include "ganttselection.h"
 #include "ganttundoredo.h"
+#include "renderfixture.h"
 #include "messages.h"
 #include "testutil.h"
 
@@ -181,6 +184,87 @@ TEST_F(IndicatorAction, GoToBarStepsThroughTheRowsBarsAndChangesNoData)
     EXPECT_EQ(Log, QStringList(5, QStringLiteral("go to bar")));
     EXPECT_TRUE(Captions().isEmpty());
     EXPECT_FALSE(chart.Modified);
+}
+
+} // namespace
+
+// --- Clicks on the indicator column of a shown chart -------------------------------------------
+
+namespace {
+
+QPoint Q(int x, int y)
+{
+    return QPoint(x, y);
+}
+
+// A shown sample chart with five rows, painted, unmodified and with an empty undo stack.
+class IndicatorColumnClicks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        chart.OnDataModified = [this](TObject*, const QString& action) { notices << action; };
+        chart.show();
+        chart.Render();
+        chart.Modified = false;
+        chart.UndoRedoStack()->Clear();
+    }
+
+    // Moves to the point as an idle mouse does, then presses and releases at AReleaseAt.
+    void Drag(int x, int y, int AReleaseAt_X, int AReleaseAt_Y)
+    {
+        chart.MouseMove(TShiftState(), x, y);
+        QTest::mousePress(&chart, Qt::LeftButton, {}, Q(x, y));
+        QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(AReleaseAt_X, AReleaseAt_Y));
+        chart.Render();
+    }
+
+    renderfixture::TSampleChart chart;
+    TGanttIndicatorColumn* indicator = chart.IndicatorColumn();
+    QStringList notices;
+};
+
+TEST_F(IndicatorColumnClicks, ThePressOnTheHeaderSelectsEveryRow)
+{
+    const TRect header = indicator->FDrawedRect;
+    const int x = (header.Left + header.Right) / 2, y = (header.Top + header.Bottom) / 2;
+    Drag(x, y, x, y);
+    for (const TGanttRow* row : chart.AbsoluteRows())
+        EXPECT_TRUE(chart.Selection()->Selected(row));
+    EXPECT_TRUE(notices.isEmpty());
+}
+
+TEST_F(IndicatorColumnClicks, TheBorderIsDraggedWithinMinWidthAndMaxWidth)
+{
+    int resized = 0;
+    chart.OnIndicatorColumnResized = [&](TObject* sender) {
+        EXPECT_EQ(sender, indicator);
+        ++resized;
+    };
+    const int y = (indicator->FDrawedRect.Top + indicator->FDrawedRect.Bottom) / 2;
+    const struct {
+        int By, Width;
+    } drags[] = {{-40, 60}, {+70, 100}, {-200, 10}};
+    for (const auto& d : drags) {
+        const int border = indicator->FDrawedRect.Right;
+        Drag(border, y, border + d.By, y);
+        EXPECT_EQ(indicator->Width(), d.Width) << d.By;
+    }
+    EXPECT_EQ(resized, 3);
+    EXPECT_EQ(notices, QStringList(3, ResStr(TResId::rsColumnWidth)));
+    EXPECT_EQ(chart.UndoRedoStack()->UndoStack().size(), 3u);
+}
+
+TEST_F(IndicatorColumnClicks, ADoubleClickOnARowsBorderFitsTheSelectedRows)
+{
+    TGanttRow* row = chart.AbsoluteRows()[2];
+    row->SetHeight(60);
+    chart.Render();
+    chart.Selection()->SelectRow(row->VisibleIndex());
+    const int y = row->FDrawedRectTree.Bottom;
+    chart.MouseMove(TShiftState(), 10, y);
+    QTest::mouseDClick(&chart, Qt::LeftButton, {}, Q(10, y));
+    EXPECT_LT(row->Height(), 60);
+    EXPECT_EQ(notices, QStringList{ResStr(TResId::rsRowHeight)});
 }
 
 } // namespace
