@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,6 +45,7 @@ class TGanttTimeScales;
 class TGanttDateLines;
 class TGanttIndicatorColumn;
 class TEditorControlFactory;
+class TGanttRangeAutoFill;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
@@ -138,7 +140,7 @@ public:
     // --- Object references of the mouse handlers -----------------------------------------
     // Every destructor of a row, cell, bar, link, column or time-scale unit list calls
     // DestroyObjCheck, so that none of these references outlives its object.
-    void DestroyObjCheck(const TObject* AObject);
+    virtual void DestroyObjCheck(const TObject* AObject);
 
     TObject* FMouseUpEventObject = nullptr;
     TObject* FLastHotTracked = nullptr;
@@ -158,8 +160,10 @@ public:
     int FInitDragYOffset_TOP = 0;
     int FInitDragYOffset_BOTTOM = 0;
     TPoint FMouseClickPt;
-    // Where a bar dragged to another row puts that row's PERT node; (-1, -1) for nowhere.
+    // Where a bar dragged to another row puts that row's PERT node and DCA activity; (-1, -1)
+    // for nowhere.
     TPoint FStoreBarChangeRowPertRowPos{-1, -1};
+    TPoint FStoreBarChangeRowDcaRowPos{-1, -1};
     // The mouse where a drag of PERT nodes, DCA activities or DCA event circles began.
     TPoint FInitPertDragPosition;
     TPoint FInitDcaDragPosition;
@@ -303,6 +307,23 @@ public:
     // Recomputes the critical path through the data controller.
     virtual void RefreshCriticalPath();
 
+    // --- Link buttons beside the hot bar (the control owns them) -----------------------------
+    // Closes them at once, without a repaint: a bar is removed, the graph type changes, or
+    // the rows are replaced in bulk (undo, redo, clear).
+    virtual void CloseBarButtons() {}
+    // --- Range auto-fill and the column drop-down's events ---------------------------------
+    // Fills cells downwards after a drag of the selection's picker.
+    TGanttRangeAutoFill* GanttRangeAutoFill() const { return FGanttRangeAutoFill.get(); }
+    // Sender is the column whose sorting the drop-down cancelled.
+    TNotifyEvent OnColumnCancelSort;
+    // Sender is the chart.
+    TNotifyEvent OnColumnCancelFilter;
+    // --- What painters index between paints ----------------------------------------------
+    // Changes whenever a link comes or goes, a row, bar or link is freed or the row lists are
+    // rebuilt, so that an index of links by row is made afresh.
+    uint64_t LinkLayoutVersion() const { return FLinkLayoutVersion; }
+    void LinkLayoutChanged() { ++FLinkLayoutVersion; }
+
     // --- Events ----------------------------------------------------------------------------
     TGanttActionEvent OnDataModified;
     TGanttActionEvent OnViewModified;
@@ -369,6 +390,7 @@ protected:
     int FTopRowIndex = 0;
     int FAOATopRowIndex = 0;
     int FLeftColumnIndex = 0;
+    uint64_t FLinkLayoutVersion = 0;
 
     // Declared before the rows: it outlives every bar that registers in it.
     std::unique_ptr<TGanttBarIndex> FBarIndex;
@@ -388,6 +410,7 @@ protected:
     std::unique_ptr<TGanttTimeScales> FTimeScales;
     std::unique_ptr<TGanttDateLines> FDateLines;
     std::unique_ptr<TGanttIndicatorColumn> FIndicatorColumn;
+    std::unique_ptr<TGanttRangeAutoFill> FGanttRangeAutoFill;
 
     std::unique_ptr<TGanttOptionsView> FOptionsView;
     std::unique_ptr<TGanttOptionsSelection> FOptionsSelection;

@@ -1,5 +1,7 @@
 #include "ganttchart.h"
+#include "ganttbarbuttons.h"
 #include "ganttsplitter.h"
+#include "gantthint.h"
 
 #include "dlgeditrownote.h"
 #include "ganttcolumntitleeditor.h"
@@ -12,7 +14,10 @@
 #include <algorithm>
 #include <array>
 
+#include "ganttbarconnections.h"
 #include "ganttchartview.h"
+#include "ganttcolumndropdownmenu.h"
+#include "ganttcursors.h"
 #include "ganttdrawer.h"
 #include "ganttscrollbar.h"
 #include "gantttimescale.h"
@@ -24,9 +29,12 @@ TGanttChart::TGanttChart(QWidget* parent)
       FGanttChartView(std::make_unique<TGanttChartView>(this)),
       FDrawer(std::make_unique<TGanttDrawer>(this)),
       FSplitter(std::make_unique<TGanttSplitter>(this)),
+      FHintController(std::make_unique<TGanttHintController>(this)),
       FEditorControls(std::make_unique<TGanttEditorControls>(this)),
       FTreeCellEditor(std::make_unique<TGanttTreeCellEditor>(this)),
-      FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this))
+      FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this)),
+      FBarButtonManager(std::make_unique<TBarButtonManager>(this)),
+      FColumnDropDownMenu(std::make_unique<TGanttColumnDropDownMenu>(this))
 {
     // Row notes are edited in the chart's own note form.
     SetMemoDialog(&TfrmEditRowNote::Execute);
@@ -48,9 +56,33 @@ TGanttChart::TGanttChart(QWidget* parent)
 TGanttChart::~TGanttChart()
 {
     BeginDestroying();
+    // An operation's screen cursor must not outlive the chart.
+    SetScreenCursor(crDefault);
     // Rows go first, while the views they may ask still exist.
     FreeRows();
+    ClearDraftBars();
     FDrawer.reset();
+    FBarButtonManager.reset();
+}
+
+void TGanttChart::ClearDraftBars()
+{
+    FDraftBars.clear();
+    FDraftPertBar.reset();
+    FDraftDcaBar.reset();
+}
+
+void TGanttChart::CloseBarButtons()
+{
+    if (FBarButtonManager)
+        FBarButtonManager->FastClose();
+}
+
+void TGanttChart::DestroyObjCheck(const TObject* AObject)
+{
+    TCustomGanttChart::DestroyObjCheck(AObject);
+    if (FBarButtonManager)
+        FBarButtonManager->ObjectDestroyed(AObject);
 }
 
 int TGanttChart::GetTreeWidth() const
@@ -65,6 +97,7 @@ int TGanttChart::GetTreeWidth() const
 
 void TGanttChart::SetTreeWidth(int Value)
 {
+    PostTreeEditor();
     FTreeWidth = Value < 0 ? 0 : Value;
     Update();
 }

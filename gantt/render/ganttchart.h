@@ -3,15 +3,20 @@
 // The chart control: the widget that owns the model (through TCustomGanttChart) and paints
 // it into its back buffer, which a paint event only copies to the screen.
 
+#include <QCursor>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "canvas.h"
 #include "input.h"
+#include "ganttdraftbars.h"
+#include "ganttbarconnections.h"
 #include "ganttsuite.h"
+#include "ganttundoredo.h"
 
 class TGanttChartView;
 class TAOAChartView2;
@@ -19,13 +24,20 @@ class TGanttDrawer;
 class TGanttCell;
 class TGanttBaseBar;
 class TGanttSplitter;
+class TGanttColumnDropDownMenu;
 class TIndicatorItem;
 class TGanttScrollBar;
 class TCustomTimeAxisView;
 enum class TResId : int;
+class TBarInfoPanel;
+class TGanttHintController;
+class TGanttLegend;
 class TGanttTreeCellEditor;
 class TGanttColumnTitleEditor;
 class TGanttEditorControls;
+class TBarButtonManager;
+class TDraftConnection;
+class TIndicatorSelector;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
 using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
@@ -40,6 +52,17 @@ using TCustomDrawBarEvent =
 using TGanttScrollEvent = std::function<void(TObject* Sender, int Position)>;
 using TIndicatorShowEvent =
     std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow, TGanttColumn* AColumn, bool& AShow)>;
+// Mouse events: Sender is the object under the mouse.
+using TGanttMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TGanttCellEvent = std::function<void(TGanttCell* Cell)>;
+using TIndicatorItemMouseEvent = std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow, TGanttColumn* AColumn,
+                                                    TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TIndicatorItemGetHintEvent = std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow,
+                                                      TGanttColumn* AColumn, QString& AHintTitle, QString& AHintCaption)>;
+// A link drawn between two bars; ACreateConnection False vetoes it.
+using TDragNewConnectionEvent =
+    std::function<void(TObject* Sender, TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo, TBarConnectionType AConnectionType,
+                       bool& ACreateConnection, bool& AAutoResolveConnection)>;
 
 class TGanttChart : public QWidget, public TCustomGanttChart {
     Q_OBJECT
@@ -80,6 +103,9 @@ public:
 
     // The bar between grid and chart area.
     TGanttSplitter* Splitter() const { return FSplitter.get(); }
+
+    // The delayed hint of the object under the mouse.
+    TGanttHintController* HintController() const { return FHintController.get(); }
 
     // The paint pipeline.
     TGanttDrawer* Drawer() const { return FDrawer.get(); }
@@ -192,6 +218,58 @@ public:
     TGanttScrollEvent OnPertVerticalScroll;
     TGanttScrollEvent OnDcaHorizontalScroll;
     TGanttScrollEvent OnDcaVerticalScroll;
+    // --- Drag copies and the bar info panel (ganttchart_dragcopies.cpp) ----------------------
+    // A drag of the selected bars starts: every row copies its bars, the selected copies (and
+    // the summary copies above them, the subtree of a pressed summary bar) follow the mouse,
+    // the bars joined by links are marked to be carried, and only the bars that stay take
+    // part in the collision tests.
+    void PrepareOpBarsForDrag();
+    void CreateOpBars();
+    // The drag of one bar into another row: only that bar is copied.
+    void CreateOpBarOfBar(TGanttBaseBar* ABar);
+    void MarkSummaryOpBarsActive(TGanttRow* ARow);
+    void MarkChildOpBarsActive(TGanttRow* ARow, bool AActive, bool AShowAsChild);
+    void SetCollisionCheckForUnselected();
+    void SetCollisionCheckForRow(TGanttRow* ARow);
+    void SetCollisionCheckExceptBar(TGanttBaseBar* ABar);
+    TBarInfoPanel* BarInfoPanel() const;
+    void ShowBarInfoPanel(const TPoint& APoint);
+    void HideBarInfoPanel();
+    // Show the panel with these texts, without an error; the first writes the dates of a
+    // range from A to B (either order) and its duration.
+    void SetBarInfoPanelDates(const QString& ACaption, const QString& ASmallHint, const QString& ASubLabel,
+                              TDateTime A, TDateTime B, double ADuration);
+    void SetBarInfoPanelText(const QString& ACaption, const QString& ASubtext, const QString& ASmallHint,
+                             const QString& ASubLabel);
+    void SetBarInfoPanelError(bool AError, const QString& AText) override;
+    // The rubber-band link of a link drawn from a bar's button: made from the source bar at
+    // the first call, pointed at the bar (nil: none) and point under the mouse afterwards.
+    void UpdateDraftConnection(TGanttBaseBar* AFromBar, TGanttBaseBar* AToBar, bool AFromLeft, const TPoint& APoint);
+    std::unique_ptr<TDraftConnection> FDraftConnection;
+    // The link being drawn starts at the bar's start.
+    bool FConnectionFromLeft = false;
+    // The panel's text for a bar being moved or resized: its start, end and working duration.
+    static QString BarInfoPanelBarText(TDateTime AStart, TDateTime AEnd, double AEffectiveDuration);
+
+    // --- Mouse drag operations (ganttchart_drag.cpp) -----------------------------------------
+    // Whether a new-bar drag pressed in row A may turn into a range selection with the pointer
+    // at Y over B: beyond the middle of an adjacent row, or anywhere over another one.
+    bool IsRowDropAllowed(TObject* A, TObject* B, int Y) const;
+    // The undo entry a drag pushes when it starts. A cancelled drag takes it back, and with
+    // it gives back the redo entries that the push dropped.
+    void PushDragUndo(const QString& ACaption);
+    void WithdrawDragUndo();
+    TGanttBarCancelEvent OnBeforeBarMove;
+    TGanttBarCancelEvent OnBeforeBarResize;
+    TGanttBarCancelEvent OnBeforeBarChangeRow;
+    // The part of the pressed bar under the press point, while a bar is pressed.
+    TBarMouseRegion aBarMouseRegion = TBarMouseRegion::bmrOuter;
+    // What a movement of a running operation leaves to MouseMove's closing steps: whether to
+    // paint, the cursor (nullopt: the common part's), and whether to skip them altogether.
+    bool FOperationRepaint = false;
+    std::optional<QCursor> FOperationCursor;
+    bool FOperationEndsMove = false;
+
     // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
     // click into the selected cell open, the column title editor, and the row note dialog
     // (True when OK stored the note; a changed note records one undo entry).
@@ -201,6 +279,91 @@ public:
     void PostTreeEditor() override;
     void TreeEditorDestroyObjCheck(const TObject* ACell) override;
     TEditorControlFactory* EditorControls() const override;
+    // --- Ghosts of a new-bar drag and the link buttons beside the hot bar ----------------------
+    // The chart owns the ghosts while a drag makes them; ClearDraftBars frees all of them.
+    std::vector<std::unique_ptr<TDraftGanttBar>> FDraftBars;
+    std::unique_ptr<TDraftPertBar> FDraftPertBar;
+    std::unique_ptr<TDraftDcaBar> FDraftDcaBar;
+    std::unique_ptr<TDraftDca_CircleNodeBar> FDraftDca_CircleNodeBar;
+    void ClearDraftBars();
+    TBarButtonManager* BarButtonManager() const { return FBarButtonManager.get(); }
+    void CloseBarButtons() override;
+    // Also closes the link buttons of a bar being freed.
+    void DestroyObjCheck(const TObject* AObject) override;
+    // --- Mouse: hit testing, hot tracking, press and release (ganttchart_hittest.cpp,
+    // ganttchart_mouse.cpp) ---
+    // The object under a client point as last painted (nil: none), with its hint in AHintInfo;
+    // and the column, indicator column or row whose resize border lies there.
+    TObject* HitTest(int X, int Y, THintInfo& AHintInfo);
+    TObject* HitTestResizer(int X, int Y);
+    void UpdateRowHotState(TObject* AObject);
+    void UpdateColumnHotState(TObject* AObject);
+    static void SetBarResizerArrow(TGanttBaseBar* ABar, TBarMouseRegion ARegion);
+    // The hint the last movement found.
+    const THintInfo& HintInfo() const { return FHintInfo; }
+    // Selects the cell (with cell selection) or its row, stores the anchor, enters
+    // omCellMouseDown or omRowMouseDown.
+    bool SelectCellOnMouseDown(TGanttCell* ACell, TSelectionAddMode AMode);
+    void DeselectAllBars(bool AClearRangeMarks);
+    void ResetOpActiveFlags();
+    // The drag copies of every row become the real bars' values, or new bars.
+    void CommitOpBars();
+    void CreateBarsFromOpBars();
+    void ClearOpBars();
+    // The drawn link is created when it is valid and no handler vetoes it.
+    void AcceptDraftConnection();
+    void FreeDraftConnection();
+    TDraftConnection* DraftConnection() const { return FDraftConnection.get(); }
+    // The screen cursor over every window while an operation runs; crDefault ends it.
+    void SetScreenCursor(int ACursor);
+
+    TGUID FBarForEventGUID;
+    bool FHottrackedLeft = true;
+    int FLastIndicatorId = -1;
+    TPoint FMouseCursorPos;
+    TBarConnectionType FConnectionType = TBarConnectionType::bcFinishToStart;
+    // What one movement decided, set by the idle branch or by the running operation and
+    // applied by the movement's closing steps: repaint, a cell-to-cell move (no repaint), an
+    // operation that ends the movement at once (no closing steps), the cursor (ganttcursors.h).
+    bool FMoveRepaint = false;
+    bool FMoveCellToCell = false;
+    bool FMoveEndsEarly = false;
+    int mmcCursor = 0;
+
+    TGanttMouseEvent OnGanttObjectMouseDown;
+    TGanttMouseEvent OnBarMouseDown;
+    TGanttMouseEvent OnBarMouseUp;
+    TGanttMouseEvent OnConnectionMouseDown;
+    TGanttMouseEvent OnCellMouseDown;
+    TGanttMouseEvent OnCellMouseUp;
+    TGanttMouseEvent OnColumnHeaderMouseDown;
+    TGanttMouseEvent OnColumnHeaderMouseUp;
+    TGanttMouseEvent OnIndicatorColumnMouseDown;
+    TGanttMouseEvent OnIndicatorColumnHeaderMouseDown;
+    TGanttMouseEvent OnTimeScaleMouseDown;
+    TGanttCellEvent OnCellClick;
+    TIndicatorItemMouseEvent OnIndicatorItemMouseDown;
+    TIndicatorItemGetHintEvent OnIndicatorItemGetHint;
+    TGanttBarEvent OnAfterDragNewBar;
+    TGanttBarEvent OnAfterBarMove;
+    TGanttBarEvent OnAfterBarResize;
+    TGanttBarEvent OnAfterBarChangeRow;
+    TDragNewConnectionEvent OnAfterDragNewConnection;
+    TDragNewConnectionEvent OnAfterConnectionAccepted;
+    TNotifyEvent OnColumnResized;
+    TNotifyEvent OnIndicatorColumnResized;
+    TNotifyEvent OnSplitterMoved;
+    // --- Indicator items: what a click on a glyph does (ganttchart_indicator.cpp) ---
+    // Runs AItem's automatic behaviour for ARow; AColumn is the grid column of the glyph.
+    void DoIndicatorItemAction(TGanttColumn* AColumn, TGanttRow* ARow, TIndicatorItem* AItem);
+    // Sender is the row, after its item's action ran.
+    TNotifyEvent OnIndicatorActionGoToBar;
+    TNotifyEvent OnIndicatorActionAutoSchedule;
+    TNotifyEvent OnIndicatorActionEditNote;
+    // --- Column drop-down menu ---------------------------------------------------------------
+    // Sorts and filters by a column; a click on a header's drop-down button opens it.
+    TGanttColumnDropDownMenu* ColumnDropDownMenu() const { return FColumnDropDownMenu.get(); }
+    void HideColumnDropDownMenu();
 
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
@@ -213,6 +376,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Mouse input converted to MouseDown, MouseMove and MouseUp.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     int FTreeWidth = 300;
@@ -260,7 +429,32 @@ private:
     TGanttScrollBar* FDcaVertScrollBar = nullptr;
     TGanttScrollBar* FAOAHorzScrollBar = nullptr;
     TGanttScrollBar* FAOAVertScrollBar = nullptr;
+    // The movement branches of a press on a bar, and of a bar being moved or resized.
+    void MoveFromBarPress(int X, int Y);
+    void MoveBarCopies(int X);
+    // The undo entry of the running drag and the redo entries its push dropped.
+    int FDragUndoID = 0;
+    TUndoRedoStackArray FDragRedoKept;
+    std::unique_ptr<TGanttHintController> FHintController;
     std::unique_ptr<TGanttEditorControls> FEditorControls;
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
+    std::unique_ptr<TBarButtonManager> FBarButtonManager;
+    // Mouse state (ganttchart_mouse.cpp).
+    THintInfo FHintInfo{{-1, -1}, {}, {}, {}};
+    int FControlCursor = 0;
+    int FScreenCursor = 0;
+    void MouseMoveCommon(int X, int Y);
+    void MouseMoveIdle(TShiftState Shift, int X, int Y);
+    void MouseMoveClosing();
+    int FLastResizerArrow = 0;
+    // False: the press ends there (a link was selected).
+    bool MouseDownLeftSelecting(TShiftState Shift, int X, int Y);
+    void MouseDownRight(int X, int Y);
+    void FireMouseDownEvents(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void CommitDraggedBars(bool ACommit, bool ARebuild, bool AResize);
+    void CommitBarChangeRow();
+    void IndicatorItemHint(TIndicatorSelector* ASelector);
+    std::unique_ptr<TGanttColumnDropDownMenu> FColumnDropDownMenu;
 };

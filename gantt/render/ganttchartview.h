@@ -14,6 +14,7 @@
 #include "datetime.h"
 #include "enumnames.h"
 #include "ganttconsts.h"
+#include "ganttdraftbars.h"
 #include "object.h"
 
 class TCustomGanttChart;
@@ -120,6 +121,8 @@ public:
     // Raised while an indicator item scrolls to a row's bar; nothing reads it.
     bool SkipMonthCheck() const { return FSkipMonthCheck; }
     void SetSkipMonthCheck(bool Value) { FSkipMonthCheck = Value; }
+    // The rows and dates picked with the mouse.
+    TGanttRangeSelector* GanttSelectorRect() { return &FGanttSelectorRect; }
 
     // Unit starts: the full hour, midnight, a Monday, the first of a month, of a quarter
     // (January, April, July, October) or of a year. Hour, day and week steps keep the time
@@ -196,6 +199,7 @@ protected:
     TCreateNewBarType FDragNewBarType = TCreateNewBarType::nbTaskBar;
     int FDaySpace = 1;
     bool FSkipMonthCheck = false;
+    TGanttRangeSelector FGanttSelectorRect;
 
 public:
     // Written by the chart area's paint.
