@@ -36,6 +36,23 @@ int FirstRowEndingAt(const std::vector<TGanttRow*>& ARows, int ALast, int ATop, 
     return first;
 }
 
+// The grids that page their rows: the Gantt and the PERT grid by the Gantt rows (the PERT
+// vertical bar scrolls the diagram, not the rows), the AOA grid by its own.
+bool PagedGrid(const TCustomGanttChart* AChart, bool& AAOA)
+{
+    const TGraphType graph = AChart->GraphType();
+    AAOA = graph == TGraphType::gtAOA;
+    return graph == TGraphType::gtGantt || graph == TGraphType::gtPert || AAOA;
+}
+
+// The first shown row moves; in the AOA grid the Gantt rows move along.
+void SetFirstRow(TCustomGanttChart* AChart, bool AAOA, int ARow)
+{
+    if (AAOA)
+        AChart->SetAOATopRowIndex(ARow);
+    AChart->SetTopRowIndex(ARow);
+}
+
 } // namespace
 
 void TGanttDataController::MakeVisible(TGanttRow* ARow)
@@ -64,10 +81,7 @@ void TGanttDataController::MakeVisible(TGanttRow* ARow)
             FOwner->SetTopRowIndex(index);
         return;
     }
-    const int first = FirstRowEndingAt(rows, index, header, limit);
-    if (aoa)
-        FOwner->SetAOATopRowIndex(first);
-    FOwner->SetTopRowIndex(first);
+    SetFirstRow(FOwner, aoa, FirstRowEndingAt(rows, index, header, limit));
 }
 
 void TGanttDataController::MakeVisible(TGanttColumn* AColumn)
@@ -141,10 +155,9 @@ void TGanttDataController::MakeVisible(TGanttBaseBar* ABar, int TimeUnitGaps)
 void TGanttDataController::ScrollPageDown()
 {
     FOwner->PostTreeEditor();
-    const TGraphType graph = FOwner->GraphType();
-    if (graph != TGraphType::gtGantt && graph != TGraphType::gtPert && graph != TGraphType::gtAOA)
+    bool aoa = false;
+    if (!PagedGrid(FOwner, aoa))
         return;
-    const bool aoa = graph == TGraphType::gtAOA;
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
     const int limit = FOwner->ClientHeight() - ScrollBarBand;
     int y = FOwner->GetHeaderHeight();
@@ -155,10 +168,7 @@ void TGanttDataController::ScrollPageDown()
             continue;
         y += row->FHeight;
         if (y > limit) {
-            const int top = std::min(i, FOwner->MaxTopRowIndex());
-            if (aoa)
-                FOwner->SetAOATopRowIndex(top);
-            FOwner->SetTopRowIndex(top);
+            SetFirstRow(FOwner, aoa, std::min(i, FOwner->MaxTopRowIndex()));
             return;
         }
     }
@@ -167,10 +177,9 @@ void TGanttDataController::ScrollPageDown()
 void TGanttDataController::ScrollPageUp()
 {
     FOwner->PostTreeEditor();
-    const TGraphType graph = FOwner->GraphType();
-    if (graph != TGraphType::gtGantt && graph != TGraphType::gtPert && graph != TGraphType::gtAOA)
+    bool aoa = false;
+    if (!PagedGrid(FOwner, aoa))
         return;
-    const bool aoa = graph == TGraphType::gtAOA;
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
     const int top = std::min(aoa ? FOwner->AOATopRowIndex() : FOwner->TopRowIndex(), static_cast<int>(rows.size()));
     int above = top - 1;
@@ -179,8 +188,5 @@ void TGanttDataController::ScrollPageUp()
     if (above < 0)
         return;
     const int first = FirstRowEndingAt(rows, above, FOwner->GetHeaderHeight(), FOwner->ClientHeight() - ScrollBarBand);
-    const int newTop = std::min(first, FOwner->MaxTopRowIndex());
-    if (aoa)
-        FOwner->SetAOATopRowIndex(newTop);
-    FOwner->SetTopRowIndex(newTop);
+    SetFirstRow(FOwner, aoa, std::min(first, FOwner->MaxTopRowIndex()));
 }

@@ -28,6 +28,7 @@ class TGanttColumnDropDownMenu;
 class TIndicatorItem;
 class TGanttScrollBar;
 class TCustomTimeAxisView;
+enum class TResId : int;
 class TBarInfoPanel;
 class TGanttHintController;
 class TGanttLegend;
@@ -406,8 +407,15 @@ private:
 
     // Scrolling state and helpers (ganttchart_scroll.cpp).
     void CreateScrollBars();
-    // Horizontal scroll of a time axis to the bar's position, animated when asked.
-    void ScrollTimeAxis(TObject* Sender, TCustomTimeAxisView* AView, TGanttScrollBar* ABar, bool AAnimate);
+    // What the change handlers share: the event and notice of a scroll; the rows, a network
+    // view's offset or a time axis moved to the bar's position.
+    void ReportScroll(TObject* Sender, const TGanttScrollEvent& AEvent, int APosition, TResId ACaption);
+    void RowsScrolled(TObject* Sender, TGanttScrollBar* ABar, const TGanttScrollEvent& AEvent, TResId ACaption);
+    void NetworkScrolled(TObject* Sender, TGanttScrollBar* ABar, void (TGanttDrawer::*ASetOffset)(int),
+                         const TGanttScrollEvent& AEvent, TResId ACaption);
+    void ScrollTimeAxis(TObject* Sender, TCustomTimeAxisView* AView, TGanttScrollBar* ABar);
+    // Sets a row or column index's bar and repaints.
+    void FollowWithBar(TGanttScrollBar* ABar, int APlace);
     void WidenScrollRangeStart(TCustomTimeAxisView* AView, TGanttScrollBar* ABar);
     void WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBar* ABar);
     void UpdateRowScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView);

@@ -34,16 +34,30 @@ bool TakesHeight(const TGanttRow* ARow)
     return ARow->FVisible && !ARow->FFolded;
 }
 
+// The bar's change handler is detached while the object lives: the view is not moved.
+class TDetachedChange {
+public:
+    explicit TDetachedChange(TGanttScrollBar* ABar) : FBar(ABar), FHandler(std::move(ABar->OnChange))
+    {
+        ABar->OnChange = nullptr;
+    }
+    ~TDetachedChange() { FBar->OnChange = std::move(FHandler); }
+    TDetachedChange(const TDetachedChange&) = delete;
+    TDetachedChange& operator=(const TDetachedChange&) = delete;
+
+private:
+    TGanttScrollBar* FBar;
+    TScrollNotifyEvent FHandler;
+};
+
 // Sets a bar's position without running its change handler. A position beyond the present
 // range (not yet recomputed by a paint) widens it; the next paint narrows it again.
 void SetPositionSilently(TGanttScrollBar* ABar, int APosition)
 {
-    const TScrollNotifyEvent handler = std::move(ABar->OnChange);
-    ABar->OnChange = nullptr;
+    TDetachedChange detached(ABar);
     if (APosition > ABar->Max())
         ABar->SetMax(APosition);
     ABar->SetPosition(APosition);
-    ABar->OnChange = handler;
 }
 
 void ShowBar(TGanttScrollBar* ABar, bool AShown)
@@ -305,11 +319,11 @@ void TGanttChart::UpdateTimeScrollBar(TGanttScrollBar* ABar, const TCustomTimeAx
     int max = AView->ScrollRangeUnits() - visibleCells;
     if (max <= 0)
         max = 1;
-    // Narrowing the range does not move the view.
-    const TScrollNotifyEvent handler = std::move(ABar->OnChange);
-    ABar->OnChange = nullptr;
-    ABar->SetMax(max);
-    ABar->OnChange = handler;
+    {
+        // Narrowing the range does not move the view.
+        TDetachedChange detached(ABar);
+        ABar->SetMax(max);
+    }
     ABar->SetScrollerWidth(std::max(ABar->width() / (max + 1), 20));
 }
 
@@ -414,12 +428,18 @@ int TGanttChart::TopRowIndex() const
     return FDrawer->TopRowIndex();
 }
 
+void TGanttChart::FollowWithBar(TGanttScrollBar* ABar, int APlace)
+{
+    // The bars do not exist yet while the chart is built.
+    if (ABar)
+        SetPositionSilently(ABar, APlace);
+    Update();
+}
+
 void TGanttChart::SetTopRowIndex(int Value)
 {
     FDrawer->SetTopRowIndex(Value);
-    if (FVerticalScrollBar)
-        SetPositionSilently(FVerticalScrollBar, PlaceOfRow(FDrawer->TopRowIndex()));
-    Update();
+    FollowWithBar(FVerticalScrollBar, PlaceOfRow(FDrawer->TopRowIndex()));
 }
 
 int TGanttChart::AOATopRowIndex() const
@@ -430,9 +450,7 @@ int TGanttChart::AOATopRowIndex() const
 void TGanttChart::SetAOATopRowIndex(int Value)
 {
     FDrawer->SetAOATopRowIndex(Value);
-    if (FAOAVertScrollBar)
-        SetPositionSilently(FAOAVertScrollBar, PlaceOfRow(FDrawer->AOATopRowIndex()));
-    Update();
+    FollowWithBar(FAOAVertScrollBar, PlaceOfRow(FDrawer->AOATopRowIndex()));
 }
 
 int TGanttChart::LeftColumnIndex() const
@@ -443,9 +461,7 @@ int TGanttChart::LeftColumnIndex() const
 void TGanttChart::SetLeftColumnIndex(int Value)
 {
     FDrawer->SetLeftColumnIndex(Value);
-    if (FTreeScrollBar)
-        SetPositionSilently(FTreeScrollBar, PlaceOfColumn(FDrawer->LeftColumnIndex()));
-    Update();
+    FollowWithBar(FTreeScrollBar, PlaceOfColumn(FDrawer->LeftColumnIndex()));
 }
 
 int TGanttChart::MaxTopRowIndex() const
@@ -478,6 +494,13 @@ bool TGanttChart::GanttViewVisibleDates(TDateTime& AStart, TDateTime& ARightMost
 // ---------------------------------------------------------------------------------------
 // Change handlers
 
+void TGanttChart::ReportScroll(TObject* Sender, const TGanttScrollEvent& AEvent, int APosition, TResId ACaption)
+{
+    if (AEvent)
+        AEvent(Sender, APosition);
+    DoViewModified(this, ResStr(ACaption));
+}
+
 void TGanttChart::TreeScrollBarChange(TObject* Sender)
 {
     // A caption being edited keeps its text; the header it stood on moves away.
@@ -485,44 +508,39 @@ void TGanttChart::TreeScrollBarChange(TObject* Sender)
     const int column = ColumnAtPlace(FTreeScrollBar->Position());
     if (column >= 0)
         FDrawer->SetLeftColumnIndex(column);
-    if (OnTreeScroll)
-        OnTreeScroll(Sender, FTreeScrollBar->Position());
-    DoViewModified(this, ResStr(TResId::rsScrollTable));
+    ReportScroll(Sender, OnTreeScroll, FTreeScrollBar->Position(), TResId::rsScrollTable);
+    Update();
+}
+
+void TGanttChart::RowsScrolled(TObject* Sender, TGanttScrollBar* ABar, const TGanttScrollEvent& AEvent,
+                               TResId ACaption)
+{
+    // The print preview renders its pages from the rows it chose.
+    if (!FDrawer->FPrinting) {
+        const int row = std::max(RowAtPlace(ABar->Position()), 0);
+        FDrawer->SetTopRowIndex(row);
+        FDrawer->SetAOATopRowIndex(row);
+        ReportScroll(Sender, AEvent, ABar->Position(), ACaption);
+    }
     Update();
 }
 
 void TGanttChart::VerticalScrollBarChange(TObject* Sender)
 {
-    if (!FDrawer->FPrinting) {
-        const int row = std::max(RowAtPlace(FVerticalScrollBar->Position()), 0);
-        FDrawer->SetTopRowIndex(row);
-        FDrawer->SetAOATopRowIndex(row);
-        if (OnGanttVerticalScroll)
-            OnGanttVerticalScroll(Sender, FVerticalScrollBar->Position());
-        DoViewModified(this, ResStr(TResId::rsScrollGanttVert));
-    }
-    Update();
+    RowsScrolled(Sender, FVerticalScrollBar, OnGanttVerticalScroll, TResId::rsScrollGanttVert);
 }
 
 void TGanttChart::AOAVertScrollBarChange(TObject* Sender)
 {
-    if (!FDrawer->FPrinting) {
-        const int row = std::max(RowAtPlace(FAOAVertScrollBar->Position()), 0);
-        FDrawer->SetTopRowIndex(row);
-        FDrawer->SetAOATopRowIndex(row);
-        if (OnAOAVerticalScroll)
-            OnAOAVerticalScroll(Sender, FAOAVertScrollBar->Position());
-        DoViewModified(this, ResStr(TResId::rsScrollAOAVert));
-    }
-    Update();
+    RowsScrolled(Sender, FAOAVertScrollBar, OnAOAVerticalScroll, TResId::rsScrollAOAVert);
 }
 
-void TGanttChart::ScrollTimeAxis(TObject* Sender, TCustomTimeAxisView* AView, TGanttScrollBar* ABar, bool AAnimate)
+void TGanttChart::ScrollTimeAxis(TObject* Sender, TCustomTimeAxisView* AView, TGanttScrollBar* ABar)
 {
     const TDateTime oldStart = AView->StartDate();
     const TDateTime newStart = AView->ScrollPositionDate(ABar->Position());
     ClearTimeScaleUnits();
-    if (AAnimate && FUSESMOOTHSCROLL && AView->SmoothScrolling()) {
+    if (FUSESMOOTHSCROLL && AView->SmoothScrolling()) {
         // Eight frames shift the axis by ninths of a cell towards the new start.
         const double cell = AView->GanttCellWidth();
         if (oldStart > newStart)
@@ -536,58 +554,53 @@ void TGanttChart::ScrollTimeAxis(TObject* Sender, TCustomTimeAxisView* AView, TG
     SetSmoothScrollValue(0);
     FUSESMOOTHSCROLL = false;
     AView->SetProtStartDate(newStart);
-    const bool aoa = AView == FAOAChartView.get();
-    const TGanttScrollEvent& event = aoa ? OnAOAHorizontalScroll : OnGanttHorizontalScroll;
-    if (event)
-        event(Sender, (aoa ? FAOAHorzScrollBar : FGanttScrollBar)->Position());
-    DoViewModified(this, ResStr(aoa ? TResId::rsScrollAOAHorz : TResId::rsScrollGanttHorz));
+    if (AView == FAOAChartView.get())
+        ReportScroll(Sender, OnAOAHorizontalScroll, FAOAHorzScrollBar->Position(), TResId::rsScrollAOAHorz);
+    else
+        ReportScroll(Sender, OnGanttHorizontalScroll, FGanttScrollBar->Position(), TResId::rsScrollGanttHorz);
     Update();
 }
 
 void TGanttChart::GanttScrollBarChange(TObject* Sender)
 {
-    ScrollTimeAxis(Sender, FGanttChartView.get(), FGanttScrollBar, true);
+    ScrollTimeAxis(Sender, FGanttChartView.get(), FGanttScrollBar);
 }
 
 void TGanttChart::AOAHorzScrollBarChange(TObject* Sender)
 {
-    ScrollTimeAxis(Sender, FAOAChartView.get(), FAOAHorzScrollBar, true);
+    ScrollTimeAxis(Sender, FAOAChartView.get(), FAOAHorzScrollBar);
+}
+
+void TGanttChart::NetworkScrolled(TObject* Sender, TGanttScrollBar* ABar, void (TGanttDrawer::*ASetOffset)(int),
+                                  const TGanttScrollEvent& AEvent, TResId ACaption)
+{
+    (FDrawer.get()->*ASetOffset)(ABar->Position());
+    ReportScroll(Sender, AEvent, ABar->Position(), ACaption);
+    Update();
 }
 
 void TGanttChart::PertHorzScrollBarChange(TObject* Sender)
 {
-    FDrawer->SetLeftPertPos(FPertHorzScrollBar->Position());
-    if (OnPertHorizontalScroll)
-        OnPertHorizontalScroll(Sender, FPertHorzScrollBar->Position());
-    DoViewModified(this, ResStr(TResId::rsScrollPertHorz));
-    Update();
+    NetworkScrolled(Sender, FPertHorzScrollBar, &TGanttDrawer::SetLeftPertPos, OnPertHorizontalScroll,
+                    TResId::rsScrollPertHorz);
 }
 
 void TGanttChart::PertVertScrollBarChange(TObject* Sender)
 {
-    FDrawer->SetTopPertPos(FPertVertScrollBar->Position());
-    if (OnPertVerticalScroll)
-        OnPertVerticalScroll(Sender, FPertVertScrollBar->Position());
-    DoViewModified(this, ResStr(TResId::rsScrollPertVert));
-    Update();
+    NetworkScrolled(Sender, FPertVertScrollBar, &TGanttDrawer::SetTopPertPos, OnPertVerticalScroll,
+                    TResId::rsScrollPertVert);
 }
 
 void TGanttChart::DcaHorzScrollBarChange(TObject* Sender)
 {
-    FDrawer->SetLeftDcaPos(FDcaHorzScrollBar->Position());
-    if (OnDcaHorizontalScroll)
-        OnDcaHorizontalScroll(Sender, FDcaHorzScrollBar->Position());
-    DoViewModified(this, ResStr(TResId::rsScrollDcaHorz));
-    Update();
+    NetworkScrolled(Sender, FDcaHorzScrollBar, &TGanttDrawer::SetLeftDcaPos, OnDcaHorizontalScroll,
+                    TResId::rsScrollDcaHorz);
 }
 
 void TGanttChart::DcaVertScrollBarChange(TObject* Sender)
 {
-    FDrawer->SetTopDcaPos(FDcaVertScrollBar->Position());
-    if (OnDcaVerticalScroll)
-        OnDcaVerticalScroll(Sender, FDcaVertScrollBar->Position());
-    DoViewModified(this, ResStr(TResId::rsScrollDcaVert));
-    Update();
+    NetworkScrolled(Sender, FDcaVertScrollBar, &TGanttDrawer::SetTopDcaPos, OnDcaVerticalScroll,
+                    TResId::rsScrollDcaVert);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -601,7 +614,7 @@ void TGanttChart::WidenScrollRangeStart(TCustomTimeAxisView* AView, TGanttScroll
             ABar->SetMax(ABar->Max() + 1);
             AView->SetScrollRangeStart(AView->GetPrevTime(AView->ScrollRangeStart()));
         }
-        ScrollTimeAxis(this, AView, ABar, true);
+        ScrollTimeAxis(this, AView, ABar);
     }
     FUSESMOOTHSCROLL = false;
 }
@@ -613,14 +626,11 @@ void TGanttChart::WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBa
     const TDateTime nearRightEdge = AView->GetDate(TableWidth() - AView->GanttCellWidth());
     {
         TChartBlockUpdateGuard noPaint(this);
-        const TScrollNotifyEvent handler = std::move(ABar->OnChange);
-        ABar->OnChange = nullptr;
         AView->SetScrollRangeEnd(AView->GetNextTime(std::max(AView->ScrollRangeEnd(), nearRightEdge)));
-        ABar->SetPosition(ABar->Max());
-        ABar->OnChange = handler;
+        SetPositionSilently(ABar, ABar->Max());
     }
     // The new Max follows at the paint this runs.
-    ScrollTimeAxis(this, AView, ABar, true);
+    ScrollTimeAxis(this, AView, ABar);
     FUSESMOOTHSCROLL = false;
 }
 

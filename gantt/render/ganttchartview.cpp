@@ -523,15 +523,16 @@ int ClampToInt(double AValue)
 
 } // namespace
 
-int TCustomTimeAxisView::ScrollRangeUnits() const
+int TCustomTimeAxisView::UnitsFromRangeStart(TDateTime ADate, bool AWhole) const
 {
-    const double days = FScrollRangeEnd - FScrollRangeStart;
+    const double days = ADate - FScrollRangeStart;
+    auto units = [AWhole](double AValue) { return ClampToInt(AWhole ? std::trunc(AValue) : std::nearbyint(AValue)); };
     switch (FTimeMode) {
-    case tm_::tmHour: return ClampToInt(std::trunc(days * 24));
-    case tm_::tmDay: return ClampToInt(std::trunc(days));
-    case tm_::tmWeek: return ClampToInt(std::trunc(days / 7));
+    case tm_::tmHour: return units(days * 24);
+    case tm_::tmDay: return units(days);
+    case tm_::tmWeek: return units(days / 7);
     default:
-        return ClampToInt(static_cast<double>(CalendarUnitIndex(FScrollRangeEnd, FTimeMode) -
+        return ClampToInt(static_cast<double>(CalendarUnitIndex(ADate, FTimeMode) -
                                               CalendarUnitIndex(FScrollRangeStart, FTimeMode)));
     }
 }
@@ -549,19 +550,6 @@ TDateTime TCustomTimeAxisView::ScrollPositionDate(int APosition) const
         break;
     }
     return ClampDate(date);
-}
-
-int TCustomTimeAxisView::ScrollPositionOf(TDateTime ADate) const
-{
-    const double days = ADate - FScrollRangeStart;
-    switch (FTimeMode) {
-    case tm_::tmHour: return ClampToInt(std::nearbyint(days * 24));
-    case tm_::tmDay: return ClampToInt(std::nearbyint(days));
-    case tm_::tmWeek: return ClampToInt(std::nearbyint(days / 7));
-    default:
-        return ClampToInt(static_cast<double>(CalendarUnitIndex(ADate, FTimeMode) -
-                                              CalendarUnitIndex(FScrollRangeStart, FTimeMode)));
-    }
 }
 
 void TCustomTimeAxisView::SetShowTimeScaleAtBottom(bool Value)

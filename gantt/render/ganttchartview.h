@@ -163,10 +163,10 @@ public:
     // Position P stands for the start date P units after ScrollRangeStart; months, quarters
     // and years are counted on the calendar, so that no unit is skipped or met twice.
     // ScrollRangeUnits: the units from ScrollRangeStart to ScrollRangeEnd.
-    int ScrollRangeUnits() const;
+    int ScrollRangeUnits() const { return UnitsFromRangeStart(FScrollRangeEnd, true); }
     TDateTime ScrollPositionDate(int APosition) const;
     // The position of a start date at or after ScrollRangeStart.
-    int ScrollPositionOf(TDateTime ADate) const;
+    int ScrollPositionOf(TDateTime ADate) const { return UnitsFromRangeStart(ADate, false); }
 
     // The earliest positive start and the latest end over the bars of all rows; 0 without
     // such a bar.
@@ -179,6 +179,9 @@ protected:
     void UpdateChart() const;
     // The chart's horizontal scroll bar follows a new start date or unit.
     void SyncScrollBar() const;
+    // Units from ScrollRangeStart to a date: whole ones, or rounded to the nearest (hours,
+    // days and weeks); calendar units are always counted whole.
+    int UnitsFromRangeStart(TDateTime ADate, bool AWhole) const;
     // Start of the unit as the start date takes it: like GetTruncStart, but a week starts on
     // the Monday of its ISO week.
     TDateTime TruncStartDate(TDateTime ADateTime, TGanttChartTimeMode ATimeMode) const;

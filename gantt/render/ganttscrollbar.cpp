@@ -311,6 +311,13 @@ void TGanttScrollBar::SetAreaState(int AArea, int AState, std::array<bool, AreaC
     }
 }
 
+void TGanttScrollBar::RepaintChanged(const std::array<bool, AreaCount>& AChanged)
+{
+    for (int a = 0; a < AreaCount; ++a)
+        if (AChanged[static_cast<size_t>(a)])
+            RepaintArea(a);
+}
+
 void TGanttScrollBar::StartScrolling(int AArea, int X, int Y)
 {
     if (AArea == saScroller) {
@@ -339,27 +346,33 @@ void TGanttScrollBar::FireArrowEvents(int AArea)
         OnUpArrowClick(nullptr);
 }
 
+void TGanttScrollBar::TrackAreas(int X, int Y, bool APress, bool AHeld)
+{
+    std::array<bool, AreaCount> changed{};
+    for (int a = 0; a < AreaCount; ++a) {
+        if (!FAreaRect[static_cast<size_t>(a)].Contains(TPoint(X, Y))) {
+            SetAreaState(a, stCold, changed);
+            continue;
+        }
+        SetAreaState(a, stHot, changed);
+        // A press takes the area; a held button goes on with the area it took.
+        if (APress || (AHeld && a == FDownAt)) {
+            if (!APress)
+                FireArrowEvents(a);
+            FDownAt = a;
+            StartScrolling(a, X, Y);
+            SetAreaState(a, stDown, changed);
+        }
+    }
+    RepaintChanged(changed);
+}
+
 void TGanttScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     SyncSize();
     FMouseShift = Shift;
     FMousePoint = TPoint(X, Y);
-    std::array<bool, AreaCount> changed{};
-    for (int a = 0; a < AreaCount; ++a) {
-        if (FAreaRect[static_cast<size_t>(a)].Contains(FMousePoint)) {
-            SetAreaState(a, stHot, changed);
-            if (Button == TMouseButton::mbLeft) {
-                FDownAt = a;
-                StartScrolling(a, X, Y);
-                SetAreaState(a, stDown, changed);
-            }
-        } else {
-            SetAreaState(a, stCold, changed);
-        }
-    }
-    for (int a = 0; a < AreaCount; ++a)
-        if (changed[static_cast<size_t>(a)])
-            RepaintArea(a);
+    TrackAreas(X, Y, Button == TMouseButton::mbLeft, false);
 }
 
 void TGanttScrollBar::MouseMove(TShiftState Shift, int X, int Y)
@@ -372,22 +385,7 @@ void TGanttScrollBar::MouseMove(TShiftState Shift, int X, int Y)
         DragScroller(X, Y);
         return;
     }
-    std::array<bool, AreaCount> changed{};
-    for (int a = 0; a < AreaCount; ++a) {
-        if (FAreaRect[static_cast<size_t>(a)].Contains(FMousePoint)) {
-            SetAreaState(a, stHot, changed);
-            if (left && a == FDownAt) {
-                FireArrowEvents(a);
-                StartScrolling(a, X, Y);
-                SetAreaState(a, stDown, changed);
-            }
-        } else {
-            SetAreaState(a, stCold, changed);
-        }
-    }
-    for (int a = 0; a < AreaCount; ++a)
-        if (changed[static_cast<size_t>(a)])
-            RepaintArea(a);
+    TrackAreas(X, Y, false, left);
 }
 
 void TGanttScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -409,9 +407,7 @@ void TGanttScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
             SetAreaState(a, stCold, changed);
         }
     }
-    for (int a = 0; a < AreaCount; ++a)
-        if (changed[static_cast<size_t>(a)])
-            RepaintArea(a);
+    RepaintChanged(changed);
     if (OnMouseUp)
         OnMouseUp(this, Button, Shift, X, Y);
 }

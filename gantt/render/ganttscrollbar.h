@@ -210,6 +210,10 @@ private:
     void RepaintArea(int AArea);
     void RepaintUnlessUpdating();
     void SetAreaState(int AArea, int AState, std::array<bool, AreaCount>& AChanged);
+    void RepaintChanged(const std::array<bool, AreaCount>& AChanged);
+    // Areas under the point go hot, the others cold; APress presses the area under the
+    // point, AHeld goes on with the pressed one.
+    void TrackAreas(int X, int Y, bool APress, bool AHeld);
     void StartScrolling(int AArea, int X, int Y);
     void StopScrolling();
     void FireArrowEvents(int AArea);
