@@ -159,6 +159,7 @@ void TTableDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
         DrawDateLines(ACanvas, a, off);
     DrawBars(ACanvas, a, false, off);
     FGanttDrawer->DrawRowDragMarker(ACanvas, false);
+    FGanttDrawer->DrawDraftConnection(ACanvas, a, off, true);
     DrawBars(ACanvas, a, true, off);
 }
 

@@ -321,3 +321,36 @@ TEST_F(DragTest, AnEmptyNetworkAreaPressedTurnsIntoARectangleOrANewNode)
         EXPECT_EQ(chart.OperationMode(), c.To) << c.PressX << " " << c.Dx << "," << c.Dy;
     }
 }
+
+TEST_F(DragTest, TheLinkBeingDrawnTakesItsTypeFromTheHalfOfTheTargetAndRefusesCycles)
+{
+    const TRect target = progress->DrawedRect();
+    const int y = Centre(target).Y;
+    struct Case {
+        bool FromStart;
+        int X;
+        TBarConnectionType Type;
+    };
+    const Case cases[] = {
+        {true, target.Left + 2, TBarConnectionType::bcStartToStart},
+        {true, target.Right - 2, TBarConnectionType::bcStartToFinish},
+        {false, target.Left + 2, TBarConnectionType::bcFinishToStart},
+        {false, target.Right - 2, TBarConnectionType::bcFinishToFinish},
+    };
+    for (const Case& c : cases) {
+        chart.FDraftConnection.reset();
+        chart.UpdateDraftConnection(task, nullptr, c.FromStart, TPoint());
+        chart.UpdateDraftConnection(task, progress, c.FromStart, TPoint(c.X, y));
+        chart.Render();
+        EXPECT_TRUE(chart.FDraftConnection->Valid());
+        EXPECT_EQ(chart.FDraftConnection->ConnectionyType(), c.Type) << c.FromStart << " " << c.X;
+        EXPECT_GE(chart.FDraftConnection->FPoints.size(), 2u);
+    }
+    // Back from the target to the source would close a cycle; off every bar nothing is made.
+    ASSERT_TRUE(chart.DataController()->AddConnection(progress, task, TBarConnectionType::bcFinishToStart, false));
+    chart.Render();
+    EXPECT_FALSE(chart.FDraftConnection->Valid());
+    chart.FDraftConnection->PointTo(nullptr, TPoint(700, RowY(4)));
+    chart.Render();
+    EXPECT_FALSE(chart.FDraftConnection->Valid());
+}
