@@ -8,6 +8,7 @@
 
 #include "colors.h"
 #include "ganttconsts.h"
+#include "ganttdraftbars.h"
 #include "object.h"
 
 class TCustomGanttChart;
@@ -37,8 +38,12 @@ public:
     QString DcaSubCaption() const;
     void SetDcaSubCaption(const QString& Value) { FDcaSubCaption = Value; }
 
+    // The rubber-band rectangle of a selection in the view.
+    TDcaRangeSelector* DcaSelectorRect() { return &FDcaSelectorRect; }
+
 private:
     TCustomGanttChart* FOwner;
     std::optional<QString> FDcaCaption;
     std::optional<QString> FDcaSubCaption;
+    TDcaRangeSelector FDcaSelectorRect;
 };

@@ -472,8 +472,8 @@ void TGanttBaseBar::UpdateWidthFromDates()
 
 namespace {
 
-// The visible rows from the bar's row down, as far as their painted rectangles reach Y; the
-// walk stops at the row that holds Y or the first row below it.
+// The visible rows from ARow down, as far as their painted rectangles reach Y; the walk
+// stops at the row that holds Y or the first row below it.
 template <typename Visit>
 void WalkPaintedRowsDown(const TGanttRow* ARow, const TCustomGanttChart* AChart, int Y, Visit visit)
 {
@@ -503,10 +503,10 @@ void WalkPaintedRowsDown(const TGanttRow* ARow, const TCustomGanttChart* AChart,
 
 } // namespace
 
-void TGanttBaseBar::UpdateMultiRowHeight(int Y)
+int PaintedRowsHeightTo(const TGanttRow* ARow, const TCustomGanttChart* AChart, int Y)
 {
     int sum = 0;
-    WalkPaintedRowsDown(FRow, FOwner, Y, [&](const TRect& r) {
+    WalkPaintedRowsDown(ARow, AChart, Y, [&](const TRect& r) {
         if (r.Bottom < Y) {
             sum += r.Bottom - r.Top;
             return true;
@@ -514,6 +514,26 @@ void TGanttBaseBar::UpdateMultiRowHeight(int Y)
         sum += Y - r.Top;
         return false;
     });
+    return sum;
+}
+
+bool PaintedRowOffsetAt(const TGanttRow* ARow, const TCustomGanttChart* AChart, int Y, int& AOffset)
+{
+    bool found = false;
+    WalkPaintedRowsDown(ARow, AChart, Y, [&](const TRect& r) {
+        if (r.Top <= Y && Y <= r.Bottom) {
+            AOffset = Y - r.Top;
+            found = true;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+void TGanttBaseBar::UpdateMultiRowHeight(int Y)
+{
+    const int sum = PaintedRowsHeightTo(FRow, FOwner, Y);
     if (sum != 0)
         FHeight = std::max(sum - FVerticalRowOffset, 10);
 }
@@ -523,13 +543,7 @@ void TGanttBaseBar::UpdateVerticalRowOffset(int Y)
     if (!FRow)
         return;
     FVerticalRowOffset = 0;
-    WalkPaintedRowsDown(FRow, FOwner, Y, [&](const TRect& r) {
-        if (r.Top <= Y && Y <= r.Bottom) {
-            FVerticalRowOffset = Y - r.Top;
-            return false;
-        }
-        return true;
-    });
+    PaintedRowOffsetAt(FRow, FOwner, Y, FVerticalRowOffset);
 }
 
 TBarMouseRegion TGanttBaseBar::GetRegion(const TPoint& AMousePt) const

@@ -369,6 +369,12 @@ QString BarDurationText(const TGanttRow* ARow, bool AKeepUnit);
 bool SamePicture(const TPicture& a, const TPicture& b);
 bool SameTextSettings(const TGanttTextSettings& a, const TGanttTextSettings& b);
 
+// Painted rows from ARow down (their last painted rectangles): the height they cover from
+// ARow's top down to Y, and Y's distance to the top of the row that holds it (False, and
+// AOffset untouched, when none does).
+int PaintedRowsHeightTo(const TGanttRow* ARow, const TCustomGanttChart* AChart, int Y);
+bool PaintedRowOffsetAt(const TGanttRow* ARow, const TCustomGanttChart* AChart, int Y, int& AOffset);
+
 // Working hours of a bar (its working time in its row's calendar, in hours): the one measure
 // every cost and load is computed from.
 double BarWorkingHours(const TGanttBaseBar* ABar);

@@ -459,6 +459,7 @@ bool TGanttDataController::RemoveBar(TGanttBaseBar* ABar, bool AKeepConnection)
     const auto at = std::find_if(row->FBars.begin(), row->FBars.end(), [&](const auto& bar) { return bar.get() == ABar; });
     if (!network && at == row->FBars.end())
         return false;
+    FOwner->CloseBarButtons();
     if (FOwner->FMouseUpEventObject == ABar)
         FOwner->FMouseUpEventObject = nullptr;
     if (!FEventsSilenced) {

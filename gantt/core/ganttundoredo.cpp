@@ -384,6 +384,7 @@ void TGanttUndoRedoStack::SwapIn(TPreparedModel& AModel, const TUndoRedoStackEnt
         ~TRestoring() { Controller->SetRestoring(false); }
     } restoring(controller);
     // Nothing below can fail: the new model only takes the old one's place.
+    FOwner->CloseBarButtons();
     std::vector<std::unique_ptr<TGanttRow>> oldRows = std::move(FOwner->Rows());
     FOwner->Rows() = std::move(AModel.Rows);
     FOwner->AbsoluteRows().clear();

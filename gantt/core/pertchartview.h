@@ -8,6 +8,7 @@
 
 #include "colors.h"
 #include "ganttconsts.h"
+#include "ganttdraftbars.h"
 #include "object.h"
 
 class TCustomGanttChart;
@@ -37,8 +38,12 @@ public:
     QString PertSubCaption() const;
     void SetPertSubCaption(const QString& Value) { FPertSubCaption = Value; }
 
+    // The rubber-band rectangle of a selection in the view.
+    TPertRangeSelector* PertSelectorRect() { return &FPertSelectorRect; }
+
 private:
     TCustomGanttChart* FOwner;
     std::optional<QString> FPertCaption;
     std::optional<QString> FPertSubCaption;
+    TPertRangeSelector FPertSelectorRect;
 };
