@@ -189,8 +189,8 @@ TEST_F(DragTest, AMovedBarsCopyFollowsTheMouseAndThePanelShowsIt)
     EXPECT_EQ(chart.FTempBar, copy);
     EXPECT_EQ(copy->StartDate(), Day + 4);
     EXPECT_EQ(task->StartDate(), Day + 2);
-    ASSERT_TRUE(chart.FOperationCursor.has_value());
-    EXPECT_TRUE(chart.FOperationRepaint);
+    EXPECT_EQ(chart.mmcCursor, crDragBar);
+    EXPECT_TRUE(chart.FMoveRepaint);
 
     // The panel tells the dates of the copy as the movement found it.
     Move(at.X + 50, at.Y, task);
@@ -286,11 +286,9 @@ TEST_F(DragTest, ALinkDrawnFromABarButtonFollowsTheMouse)
     EXPECT_EQ(chart.FDraftConnection->BarTarget(), progress);
     EXPECT_TRUE(progress->HotTracked());
     EXPECT_EQ(chart.FDraftConnection->GetPointTo(), TPoint(over.X - chart.ChartAreaLeft(), over.Y));
-    EXPECT_TRUE(chart.FOperationRepaint);
+    EXPECT_TRUE(chart.FMoveRepaint);
     // The cursor tells whether the link as last drawn can be made.
-    ASSERT_TRUE(chart.FOperationCursor.has_value());
-    const int expected = chart.FDraftConnection->Valid() ? crConnection : crConnectionInvalid;
-    EXPECT_EQ(chart.FOperationCursor->pixmap().cacheKey(), GanttScreenCursor(expected).pixmap().cacheKey());
+    EXPECT_EQ(chart.mmcCursor, chart.FDraftConnection->Valid() ? crConnection : crConnectionInvalid);
 }
 
 TEST_F(DragTest, AnEmptyNetworkAreaPressedTurnsIntoARectangleOrANewNode)

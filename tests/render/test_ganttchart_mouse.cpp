@@ -101,7 +101,7 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
         {"bar", Center(bars[1]->DrawedRect()), bars[1], false},
         {"empty chart area of a row", TPoint{rowChart.Right - 20, Center(rowChart).Y},
          chart.AbsoluteRows()[4], false},
-        {"nothing below the rows", TPoint{500, 395}, nullptr, true},
+        {"nothing below the rows (above the scroll bar)", TPoint{500, 375}, nullptr, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HotAt(c.at), c.expected) << c.what;
@@ -132,7 +132,7 @@ TEST_F(MouseChart, BarHintsStayInTheChartArea)
     EXPECT_FALSE(hint.Title.isEmpty());
     EXPECT_GT(hint.Position.X, chart.TreeWidth());
     // A point with nothing under it carries no hint.
-    HotAt(TPoint{500, 395});
+    HotAt(TPoint{500, 375});
     EXPECT_EQ(chart.HintInfo().Position, (TPoint{-1, -1}));
     EXPECT_TRUE(chart.HintInfo().Title.isEmpty());
 }
