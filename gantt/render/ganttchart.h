@@ -3,13 +3,11 @@
 // The chart control: the widget that owns the model (through TCustomGanttChart) and paints
 // it into its back buffer, which a paint event only copies to the screen.
 
-#include <QCursor>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "canvas.h"
 #include "input.h"
@@ -252,6 +250,14 @@ public:
     bool FConnectionFromLeft = false;
     // The panel's text for a bar being moved or resized: its start, end and working duration.
     static QString BarInfoPanelBarText(TDateTime AStart, TDateTime AEnd, double AEffectiveDuration);
+    // The ghost bar of a new-bar drag: made in ARow at the date under X, or, once there is one,
+    // stretched to X. HideDraftBars hides the ghosts until the next stretch.
+    void DragDraftBar(int X, int Y, TGanttRow* ARow);
+    void HideDraftBars();
+    // The ghost node of a new PERT node or DCA activity at a content position, in the first
+    // row without one (or a new row when the view makes rows); none without such a row.
+    void CreateDraftPertBar(int X, int Y);
+    void CreateDraftDcaBar(int X, int Y);
 
     // --- Mouse drag operations (ganttchart_drag.cpp) -----------------------------------------
     // Whether a new-bar drag pressed in row A may turn into a range selection with the pointer
@@ -266,11 +272,6 @@ public:
     TGanttBarCancelEvent OnBeforeBarChangeRow;
     // The part of the pressed bar under the press point, while a bar is pressed.
     TBarMouseRegion aBarMouseRegion = TBarMouseRegion::bmrOuter;
-    // What a movement of a running operation leaves to MouseMove's closing steps: whether to
-    // paint, the cursor (nullopt: the common part's), and whether to skip them altogether.
-    bool FOperationRepaint = false;
-    std::optional<QCursor> FOperationCursor;
-    bool FOperationEndsMove = false;
 
     // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
     // click into the selected cell open, the column title editor, and the row note dialog
@@ -438,9 +439,15 @@ private:
     TGanttScrollBar* FDcaVertScrollBar = nullptr;
     TGanttScrollBar* FAOAHorzScrollBar = nullptr;
     TGanttScrollBar* FAOAVertScrollBar = nullptr;
-    // The movement branches of a press on a bar, and of a bar being moved or resized.
-    void MoveFromBarPress(int X, int Y);
-    void MoveBarCopies(int X);
+    // The movement branches of a press on a bar or a row, of a bar being moved or resized, of
+    // a new bar, of a range selection and of a network rectangle.
+    void MoveFromBarPress(TShiftState Shift, int X, int Y);
+    void MoveFromRowPress(TShiftState Shift, int X, int Y);
+    void MoveBarCopies(int X, int Y);
+    void DragNewBar(int X, int Y);
+    void SelectRangeMove(int X, int Y);
+    void NetworkRectMove(TNetworkRangeSelector& ARect, int ALeftPos, int ATopPos, int X, int Y);
+    bool QuickSelect(TShiftState Shift) const;
     // The undo entry of the running drag and the redo entries its push dropped.
     int FDragUndoID = 0;
     TUndoRedoStackArray FDragRedoKept;

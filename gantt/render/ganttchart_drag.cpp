@@ -11,6 +11,9 @@
 #include "ganttcell.h"
 #include "ganttcolumns.h"
 #include "ganttchart.h"
+#include "ganttchartview.h"
+#include "dcachartview.h"
+#include "pertchartview.h"
 #include "ganttcursors.h"
 #include "ganttdatacontroller.h"
 #include "ganttoptions.h"
@@ -66,39 +69,51 @@ bool MayChangeRow(const TGanttBaseBar* ABar)
 
 } // namespace
 
+// Left held without Ctrl extends the selection when several things may be selected.
+bool TGanttChart::QuickSelect(TShiftState Shift) const
+{
+    return Shift.Contains(TShiftStateItem::ssLeft) && !Shift.Contains(TShiftStateItem::ssCtrl) &&
+           OptionsSelection()->MultiSelect;
+}
+
 void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
 {
-    FOperationRepaint = false;
-    FOperationCursor.reset();
-    FOperationEndsMove = false;
     const bool leftHeld = Shift.Contains(TShiftStateItem::ssLeft);
-    const bool quickSelect = leftHeld && !Shift.Contains(TShiftStateItem::ssCtrl) && OptionsSelection()->MultiSelect;
+    const bool quickSelect = QuickSelect(Shift);
     auto* pressedBar = dynamic_cast<TGanttBaseBar*>(FInitialHottracked_MouseDown);
 
     switch (FOperationMode) {
     case OM::omSplitterMoving:
         FSplitter->FDragging = true;
         FSplitter->FHorzDragPosition = std::max(0, std::min(X, width() - 25));
-        FOperationRepaint = true;
+        FMoveRepaint = true;
         break;
     case OM::omResizing:
         Resizer()->FPos = TPoint(X, Y);
         Resizer()->FDragging = true;
-        FOperationRepaint = true;
+        FMoveRepaint = true;
         break;
     case OM::omCellMouseDown:
+        if (leftHeld)
+            AutoScrollTree(X, Y, 2);
+        FHottracked = HitTest(X, Y, FHintInfo);
         if (auto* cell = dynamic_cast<TGanttCell*>(FHottracked)) {
-            FOperationCursor = QCursor(Qt::CrossCursor);
+            mmcCursor = crCross;
             if (quickSelect)
                 Selection()->ExtendSelectionToCell(cell);
         }
         break;
     case OM::omColumnMouseDown:
+        if (leftHeld)
+            AutoScrollTree(X, Y, 0);
+        FHottracked = HitTest(X, Y, FHintInfo);
         if (auto* column = dynamic_cast<TGanttColumn*>(FHottracked))
             if (OptionsSelection()->HeaderColumnQuickSelect && quickSelect)
                 Selection()->ExtendSelectionToColumn(column);
         break;
     case OM::omRangePickerMove:
+        if (leftHeld)
+            AutoScrollTree(X, Y, 2);
         if (TGanttCell* cell = DataController()->GetCellAt(X, Y)) {
             if (OptionsSelection()->CellSelect)
                 Selection()->ExtendSelectionToCell(cell);
@@ -106,20 +121,55 @@ void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
                 Selection()->ExtendSelectionToRow(cell->Row());
         }
         break;
+    case OM::omRowMouseDown:
+        MoveFromRowPress(Shift, X, Y);
+        break;
+    case OM::omStartDragNewBar:
+        DragNewBar(X, Y);
+        break;
+    case OM::omStartDragNewMultiRowBar:
+        AutoScrollChart(X, Y, 0);
+        DragDraftBar(X, Y, nullptr);
+        FMoveRepaint = true;
+        break;
+    case OM::omSelectionRect:
+        SelectRangeMove(X, Y);
+        break;
+    case OM::omDragNewPertBar:
+        if (!FDraftPertBar) {
+            CreateDraftPertBar(FMouseClickPt.X + LeftPertPos() - TreeWidth() - GetSplitterWidth(),
+                               FMouseClickPt.Y + TopPertPos() - GetHeaderHeight());
+            FMoveRepaint = true;
+        }
+        break;
+    case OM::omDragNewDCABar:
+        if (!FDraftDcaBar) {
+            CreateDraftDcaBar(FMouseClickPt.X + LeftDcaPos() - TreeWidth() - GetSplitterWidth(),
+                              FMouseClickPt.Y + TopDcaPos() - GetHeaderHeight());
+            FMoveRepaint = true;
+        }
+        break;
+    case OM::omSelectionRectPert:
+        NetworkRectMove(*PertChartView()->PertSelectorRect(), LeftPertPos(), TopPertPos(), X, Y);
+        break;
+    case OM::omSelectionRectDCA:
+        NetworkRectMove(*DcaChartView()->DcaSelectorRect(), LeftDcaPos(), TopDcaPos(), X, Y);
+        break;
     case OM::omBarMouseDown:
-        MoveFromBarPress(X, Y);
+        MoveFromBarPress(Shift, X, Y);
         break;
     case OM::omStartDragStartConnection:
     case OM::omStartDragEndConnection:
+        AutoScrollChart(X, Y, 2);
         if (FDraftConnection)
-            FOperationCursor = GanttScreenCursor(FDraftConnection->Valid() ? crConnection : crConnectionInvalid);
+            mmcCursor = FDraftConnection->Valid() ? crConnection : crConnectionInvalid;
         if (auto* from = dynamic_cast<TGanttBaseBar*>(FInitialBar)) {
             auto* to = dynamic_cast<TGanttBaseBar*>(FHottracked);
             if (to)
                 to->SetHotTracked(true);
             UpdateDraftConnection(from, to, FConnectionFromLeft, TPoint(X, Y));
         }
-        FOperationRepaint = true;
+        FMoveRepaint = true;
         break;
     case OM::omClickEmptyPertChart:
     case OM::omClickEmptyDCAChart: {
@@ -135,13 +185,15 @@ void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
     case OM::omResizeBarLeft:
     case OM::omResizeBarRight:
         if (pressedBar)
-            MoveBarCopies(X);
+            MoveBarCopies(X, Y);
         break;
     case OM::omMovePertBar:
+        AutoScrollChart(X, Y, 2);
         DataController()->DragOpPertBars_(pressedBar, X, Y);
-        FOperationRepaint = true;
+        FMoveRepaint = true;
         break;
     case OM::omMoveDcaBar:
+        AutoScrollChart(X, Y, 2);
         DataController()->DragOpDcaBars_(pressedBar, X, Y);
         if (auto* activity = dynamic_cast<TDcaBar*>(pressedBar)) {
             // The activity's two event circles go along with it.
@@ -154,41 +206,49 @@ void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
             DataController()->DragOpDca_CircleNode_(activity->DCAStartCircleNode(), X, Y);
             DataController()->DragOpDca_CircleNode_(activity->DCAEndCircleNode(), X, Y);
         }
-        FOperationRepaint = true;
+        FMoveRepaint = true;
         break;
     case OM::omMoveDca_StartCircleNode:
     case OM::omMoveDca_EndCircleNode:
+        AutoScrollChart(X, Y, 2);
         DataController()->DragOpDca_CircleNode_(pressedBar, X, Y);
-        FOperationRepaint = true;
+        FMoveRepaint = true;
         break;
     case OM::omMoveBarMultiRowBar:
         if (pressedBar) {
+            AutoScrollChart(X, Y, 2);
             DataController()->DragMultiRowBarObject_(pressedBar, X, Y);
-            FOperationRepaint = true;
+            FMoveRepaint = true;
         }
         break;
     case OM::omResizeBarMultiRowBar:
         if (pressedBar) {
+            AutoScrollChart(X, Y, 0);
             DataController()->ResizeMultiRowBarObject_(pressedBar, X, Y, aBarMouseRegion);
-            FOperationRepaint = true;
+            FMoveRepaint = true;
         }
         break;
     case OM::omBarChangeRow:
+        AutoScrollChart(X, Y, 1);
         DataController()->ChangeRow_(pressedBar, Y);
-        FOperationRepaint = true;
+        FMoveRepaint = true;
         break;
     case OM::omRowDrag:
+        AutoScrollChart(X, Y, 1);
         if (auto* row = dynamic_cast<TGanttRow*>(FHottracked))
             row->FRowDraggedHot = true;
-        FOperationCursor = QCursor(Qt::SizeHorCursor);
+        mmcCursor = crSizeWE;
         break;
     default:
         break;
     }
 }
 
-void TGanttChart::MoveFromBarPress(int X, int Y)
+void TGanttChart::MoveFromBarPress(TShiftState Shift, int X, int Y)
 {
+    if (Shift.Contains(TShiftStateItem::ssLeft))
+        AutoScrollTree(X, Y, 1);
+    FHottracked = HitTest(X, Y, FHintInfo);
     auto* bar = dynamic_cast<TGanttBaseBar*>(FInitialHottracked_MouseDown);
     if (bar) {
         aBarMouseRegion = bar->GetRegion(FMouseClickPt);
@@ -266,7 +326,7 @@ void TGanttChart::MoveFromBarPress(int X, int Y)
     CreateOpBarOfBar(bar);
 }
 
-void TGanttChart::MoveBarCopies(int X)
+void TGanttChart::MoveBarCopies(int X, int Y)
 {
     auto* bar = static_cast<TGanttBaseBar*>(FInitialHottracked_MouseDown);
     const bool move = FOperationMode == OM::omMoveBar;
@@ -281,14 +341,117 @@ void TGanttChart::MoveBarCopies(int X)
                             BarInfoPanelBarText(copy->StartDate(), copy->GetEndDate(), copy->GetEffectiveDuration()),
                             QString(), QStringLiteral("ESCAPE"));
     }
+    AutoScrollChart(X, Y, 0);
     if (move) {
-        FOperationCursor = GanttScreenCursor(bar->Locked() ? crDragBarInvalid : crDragBar);
+        mmcCursor = bar->Locked() ? crDragBarInvalid : crDragBar;
         DataController()->DragOpBars_(bar, X);
     } else {
-        FOperationCursor = QCursor(Qt::SizeHorCursor);
+        mmcCursor = crSizeWE;
         DataController()->ResizeBars_(bar, X, left);
     }
-    FOperationRepaint = true;
+    FMoveRepaint = true;
+}
+
+void TGanttChart::MoveFromRowPress(TShiftState Shift, int X, int Y)
+{
+    if (Shift.Contains(TShiftStateItem::ssLeft))
+        AutoScrollTree(X, Y, 1);
+    FHottrackedLeft = true;
+    FHottracked = HitTest(X, Y, FHintInfo);
+    auto* hotRow = dynamic_cast<TGanttRow*>(FHottracked);
+    if (!hotRow)
+        return;
+    if (FHottrackedLeft) {
+        if (OptionsSelection()->IndicatorRowQuickSelect && QuickSelect(Shift))
+            Selection()->ExtendSelectionToRow(hotRow);
+        return;
+    }
+    // A row gets no second task bar by dragging.
+    if (GanttChartView()->DragNewBarType() == TCreateNewBarType::nbTaskBar &&
+        hotRow->BarCount({TGanttBarType::btTaskBar}) > 0) {
+        FMoveEndsEarly = true;
+        return;
+    }
+    ClearDraftBars();
+    auto* pressedRow = dynamic_cast<TGanttRow*>(FInitialHottracked_MouseDown);
+    if (!pressedRow)
+        return;
+    if (pressedRow->IsGroupRow()) {
+        FOperationMode = OM::omSelectionRect;
+        return;
+    }
+    if (std::abs(X - FMouseClickPt.X) <= 5 || !OptionsBehaviour()->AddBars)
+        return;
+    const TCreateNewBarType type = GanttChartView()->DragNewBarType();
+    if (type == TCreateNewBarType::nbTextBar || type == TCreateNewBarType::nbImageBar) {
+        FOperationMode = OM::omStartDragNewMultiRowBar;
+    } else {
+        ShowBarInfoPanel(TPoint(X, Y));
+        FOperationMode = OM::omStartDragNewBar;
+    }
+    DragDraftBar(FMouseClickPt.X, FMouseClickPt.Y, pressedRow);
+}
+
+void TGanttChart::DragNewBar(int X, int Y)
+{
+    AutoScrollChart(X, Y, 0);
+    if (FHottracked != FInitialHottracked_MouseDown && IsRowDropAllowed(FInitialHottracked_MouseDown, FHottracked, Y)) {
+        FOperationMode = OM::omSelectionRect;
+    } else {
+        DragDraftBar(X, Y, nullptr);
+        FMoveRepaint = true;
+    }
+    if (!FDraftBars.empty()) {
+        const TDraftGanttBar* ghost = FDraftBars.back().get();
+        SetBarInfoPanelDates(ResStr(TResId::rsCreateNewTask), QString(), QStringLiteral("ESCAPE"), ghost->StartDate(),
+                             ghost->EndDate(), ghost->EffectiveDuration());
+        if (ghost->Collision() && ghost->Row())
+            SetBarInfoPanelError(
+                true, ResStr(TResId::rsTaskCannotBeCreated).replace(QLatin1String("%s"), ghost->Row()->Number()));
+    }
+    auto* hotRow = dynamic_cast<TGanttRow*>(FHottracked);
+    if (hotRow && hotRow->IsGroupRow()) {
+        SetScreenCursor(crNo);
+        BarInfoPanel()->PivotPoint = FMouseClickPt;
+        SetBarInfoPanelText(QStringLiteral("Information"), ResStr(TResId::rsNoBarsOnSummaryRows),
+                            QStringLiteral("Smallhint"), QString());
+    }
+}
+
+void TGanttChart::SelectRangeMove(int X, int Y)
+{
+    mmcCursor = crCross;
+    HideBarInfoPanel();
+    if (FHottracked != FInitialHottracked_MouseDown) {
+        AutoScrollChart(X, Y, 2);
+        HideDraftBars();
+        if (auto* row = dynamic_cast<TGanttRow*>(FHottracked)) {
+            TGanttRangeSelector* range = GanttChartView()->GanttSelectorRect();
+            range->EndRow = row->AbsoluteIndex();
+            GanttViewDateAbs(X, range->EndDate);
+            range->Visible = true;
+            FMoveRepaint = true;
+        }
+    } else if (OptionsBehaviour()->AddBars) {
+        FOperationMode = OM::omStartDragNewBar;
+    }
+    if (OnSelectionChanged)
+        OnSelectionChanged(this, Selection()->SelectedCells(), Selection()->SelectedRows());
+}
+
+void TGanttChart::NetworkRectMove(TNetworkRangeSelector& ARect, int ALeftPos, int ATopPos, int X, int Y)
+{
+    AutoScrollChart(X, Y, 2);
+    const int dx = ALeftPos - TreeWidth() - GetSplitterWidth();
+    const int dy = ATopPos - GetHeaderHeight();
+    if (!ARect.Visible) {
+        ARect.Left = FMouseClickPt.X + dx;
+        ARect.Top = FMouseClickPt.Y + dy;
+        ARect.Visible = true;
+    }
+    ARect.Right = X + dx;
+    ARect.Bottom = Y + dy;
+    FMoveRepaint = true;
 }
 
 bool TGanttChart::IsRowDropAllowed(TObject* A, TObject* B, int Y) const

@@ -2,6 +2,7 @@
 // that decide which of them follow the mouse, and the bar info panel that tells the user what
 // the drag will do.
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "dcabars.h"
@@ -9,11 +10,14 @@
 #include "ganttbarinfopanel.h"
 #include "ganttbasebars.h"
 #include "ganttchart.h"
+#include "ganttchartview.h"
 #include "ganttdatacontroller.h"
 #include "ganttdrawer.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttsummarybar.h"
+#include "dcachartview.h"
+#include "pertchartview.h"
 #include "pertbars.h"
 
 namespace {
@@ -251,4 +255,118 @@ void TGanttChart::UpdateDraftConnection(TGanttBaseBar* AFromBar, TGanttBaseBar* 
         return;
     }
     FDraftConnection->PointTo(AToBar, APoint);
+}
+
+// --- Ghost bars and nodes ---------------------------------------------------------------------------
+
+namespace {
+
+TGanttBarType GhostKind(const TGanttChart& AChart, TCreateNewBarType AType, const TGanttRow* ARow, int Y)
+{
+    switch (AType) {
+    case TCreateNewBarType::nbProgressBar:
+        return TGanttBarType::btProgressBar;
+    case TCreateNewBarType::nbMileStoneBar:
+        return TGanttBarType::btMileStoneBar;
+    case TCreateNewBarType::nbTextBar:
+        return TGanttBarType::btTextBar;
+    case TCreateNewBarType::nbImageBar:
+        return TGanttBarType::btImageBar;
+    case TCreateNewBarType::nbTaskBarOrProgressBar: {
+        int top = ARow->FDrawedRectTable.Top;
+        int bottom = ARow->FDrawedRectTable.Bottom;
+        return AChart.GanttChartView()->ProgressBarView()->IsInProgressBand(Y, top, bottom)
+                   ? TGanttBarType::btProgressBar
+                   : TGanttBarType::btTaskBar;
+    }
+    default:
+        return TGanttBarType::btTaskBar;
+    }
+}
+
+// The first row without a node of the view, or a new one when the view makes rows.
+template <typename HasNode>
+TGanttRow* RowForGhostNode(TGanttChart& AChart, bool AAutoCreateNewRow, HasNode AHasNode)
+{
+    for (TGanttRow* row : AChart.AbsoluteRows())
+        if (!AHasNode(row))
+            return row;
+    if (!AAutoCreateNewRow)
+        return nullptr;
+    TGanttRow* row = AChart.DataController()->AddRow();
+    if (row && row->AbsoluteIndex() > 0)
+        row->ApplyVisualFrom(AChart.GetAbsoluteGanttRow(row->AbsoluteIndex() - 1));
+    return row;
+}
+
+template <typename TGhost>
+std::unique_ptr<TGhost> GhostNodeAt(TGanttRow* ARow, int X, int Y)
+{
+    const TDateTime today = Today();
+    auto ghost = std::make_unique<TGhost>(ARow, today, today + 1);
+    if (X > 0 || Y > 0) {
+        ghost->SetX(X);
+        ghost->SetY(Y);
+    }
+    return ghost;
+}
+
+} // namespace
+
+void TGanttChart::DragDraftBar(int X, int Y, TGanttRow* ARow)
+{
+    TDateTime date = 0;
+    GanttViewDateAbs(X, date);
+    const TCreateNewBarType type = GanttChartView()->DragNewBarType();
+    const bool unsnapped = type == TCreateNewBarType::nbTextBar || type == TCreateNewBarType::nbImageBar;
+    TGanttDataController* controller = DataController();
+    if (!FDraftBars.empty()) {
+        for (const auto& ghost : FDraftBars) {
+            ghost->SetEndDate(unsnapped ? date : controller->RoundSnapDate(date));
+            ghost->SetVisible(true);
+            // Dragged left of the press point the ghost covers its range the other way round.
+            const TDateTime first = std::min(ghost->StartDate(), ghost->EndDate());
+            const TDateTime last = std::max(ghost->StartDate(), ghost->EndDate());
+            std::vector<TGanttBaseBar*> hits;
+            ghost->SetCollision(ghost->Row() &&
+                                ghost->Row()->CheckBarCollision(hits, nullptr, first, last, ghost->BarType()));
+            ghost->UpdateMultiRowHeight(Y);
+        }
+        return;
+    }
+    if (!ARow)
+        return;
+    auto ghost = std::make_unique<TDraftGanttBar>(ARow, unsnapped ? date : controller->SnapDate(date),
+                                                  unsnapped ? date : controller->RoundSnapDate(date));
+    ghost->SetBarType(GhostKind(*this, type, ARow, Y));
+    if (unsnapped)
+        ghost->UpdateVerticalRowOffset(Y);
+    FDraftBars.push_back(std::move(ghost));
+    SetCollisionCheckForRow(ARow);
+}
+
+void TGanttChart::HideDraftBars()
+{
+    for (const auto& ghost : FDraftBars)
+        ghost->SetVisible(false);
+}
+
+void TGanttChart::CreateDraftPertBar(int X, int Y)
+{
+    TGanttRow* row = RowForGhostNode(*this, PertChartView()->AutoCreateNewRow,
+                                     [](const TGanttRow* r) { return r->PertBar() != nullptr; });
+    if (!row)
+        return;
+    FDraftPertBar = GhostNodeAt<TDraftPertBar>(row, X, Y);
+    FDraftPertBar->SetPertBarType(PertChartView()->DragPertBarType == TCreateNewPertBarType::nbPertBarTimeSpan
+                                      ? TPertBarType::pbtTimeSpan
+                                      : TPertBarType::pbtNoTimeSpan);
+}
+
+void TGanttChart::CreateDraftDcaBar(int X, int Y)
+{
+    TGanttRow* row = RowForGhostNode(*this, DcaChartView()->AutoCreateNewRow,
+                                     [](const TGanttRow* r) { return r->DcaBar() != nullptr; });
+    if (row)
+        FDraftDcaBar = GhostNodeAt<TDraftDcaBar>(row, X, Y);
 }

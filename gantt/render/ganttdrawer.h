@@ -343,6 +343,10 @@ public:
     // --- Interaction helpers -----------------------------------------------------------------
     // The drop marker of a row drag under the row that is the drop target.
     void DrawRowDragMarker(TCanvas& ACanvas, bool AInGrid);
+    // The link being drawn out of a bar's button (ganttdrawer_draftconnection.cpp): decides
+    // whether it can be made and of which type, and draws it. AOffset is the horizontal
+    // scroll offset of the area; AGanttRoute False draws the route of the network views.
+    void DrawDraftConnection(TCanvas& ACanvas, const TRect& AArea, int AOffset, bool AGanttRoute);
 
     // The grid point of the PERT (DCA) view a dragged node snaps to: each coordinate becomes
     // the largest multiple of the view's spacing, within its drawing size, that is smaller

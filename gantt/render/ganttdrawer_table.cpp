@@ -170,6 +170,7 @@ void TTableDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
             links.push_back(controller->GetOpConnection(i));
         DrawConnections(ACanvas, links, APrinting, off, a);
     }
+    FGanttDrawer->DrawDraftConnection(ACanvas, a, off, true);
     DrawBars(ACanvas, a, true, off);
 }
 

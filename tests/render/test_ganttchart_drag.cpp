@@ -189,8 +189,8 @@ TEST_F(DragTest, AMovedBarsCopyFollowsTheMouseAndThePanelShowsIt)
     EXPECT_EQ(chart.FTempBar, copy);
     EXPECT_EQ(copy->StartDate(), Day + 4);
     EXPECT_EQ(task->StartDate(), Day + 2);
-    ASSERT_TRUE(chart.FOperationCursor.has_value());
-    EXPECT_TRUE(chart.FOperationRepaint);
+    EXPECT_EQ(chart.mmcCursor, crDragBar);
+    EXPECT_TRUE(chart.FMoveRepaint);
 
     // The panel tells the dates of the copy as the movement found it.
     Move(at.X + 50, at.Y, task);
@@ -286,11 +286,9 @@ TEST_F(DragTest, ALinkDrawnFromABarButtonFollowsTheMouse)
     EXPECT_EQ(chart.FDraftConnection->BarTarget(), progress);
     EXPECT_TRUE(progress->HotTracked());
     EXPECT_EQ(chart.FDraftConnection->GetPointTo(), TPoint(over.X - chart.ChartAreaLeft(), over.Y));
-    EXPECT_TRUE(chart.FOperationRepaint);
+    EXPECT_TRUE(chart.FMoveRepaint);
     // The cursor tells whether the link as last drawn can be made.
-    ASSERT_TRUE(chart.FOperationCursor.has_value());
-    const int expected = chart.FDraftConnection->Valid() ? crConnection : crConnectionInvalid;
-    EXPECT_EQ(chart.FOperationCursor->pixmap().cacheKey(), GanttScreenCursor(expected).pixmap().cacheKey());
+    EXPECT_EQ(chart.mmcCursor, chart.FDraftConnection->Valid() ? crConnection : crConnectionInvalid);
 }
 
 TEST_F(DragTest, AnEmptyNetworkAreaPressedTurnsIntoARectangleOrANewNode)
@@ -320,4 +318,37 @@ TEST_F(DragTest, AnEmptyNetworkAreaPressedTurnsIntoARectangleOrANewNode)
         chart.MouseMoveOperation(shift, c.PressX + c.Dx, 200 + c.Dy);
         EXPECT_EQ(chart.OperationMode(), c.To) << c.PressX << " " << c.Dx << "," << c.Dy;
     }
+}
+
+TEST_F(DragTest, TheLinkBeingDrawnTakesItsTypeFromTheHalfOfTheTargetAndRefusesCycles)
+{
+    const TRect target = progress->DrawedRect();
+    const int y = Centre(target).Y;
+    struct Case {
+        bool FromStart;
+        int X;
+        TBarConnectionType Type;
+    };
+    const Case cases[] = {
+        {true, target.Left + 2, TBarConnectionType::bcStartToStart},
+        {true, target.Right - 2, TBarConnectionType::bcStartToFinish},
+        {false, target.Left + 2, TBarConnectionType::bcFinishToStart},
+        {false, target.Right - 2, TBarConnectionType::bcFinishToFinish},
+    };
+    for (const Case& c : cases) {
+        chart.FDraftConnection.reset();
+        chart.UpdateDraftConnection(task, nullptr, c.FromStart, TPoint());
+        chart.UpdateDraftConnection(task, progress, c.FromStart, TPoint(c.X, y));
+        chart.Render();
+        EXPECT_TRUE(chart.FDraftConnection->Valid());
+        EXPECT_EQ(chart.FDraftConnection->ConnectionyType(), c.Type) << c.FromStart << " " << c.X;
+        EXPECT_GE(chart.FDraftConnection->FPoints.size(), 2u);
+    }
+    // Back from the target to the source would close a cycle; off every bar nothing is made.
+    ASSERT_TRUE(chart.DataController()->AddConnection(progress, task, TBarConnectionType::bcFinishToStart, false));
+    chart.Render();
+    EXPECT_FALSE(chart.FDraftConnection->Valid());
+    chart.FDraftConnection->PointTo(nullptr, TPoint(700, RowY(4)));
+    chart.Render();
+    EXPECT_FALSE(chart.FDraftConnection->Valid());
 }

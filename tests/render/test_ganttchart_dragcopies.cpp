@@ -5,6 +5,8 @@
 #include "ganttdatacontroller.h"
 #include "ganttresources.h"
 #include "ganttsummarybar.h"
+#include "pertbars.h"
+#include "pertchartview.h"
 #include "renderfixture.h"
 
 using renderfixture::TSampleChart;
@@ -199,4 +201,107 @@ TEST_F(DragCopiesTest, ARowChangeCopiesOnlyTheDraggedBar)
     for (TGanttRow* row : chart.AbsoluteRows())
         EXPECT_EQ(row->FOpBars.empty(), row != b->Row());
     EXPECT_EQ(chart.DataController()->OpConnectionsCount(), chart.DataController()->ConnectionsCount());
+}
+
+// --- Ghosts ------------------------------------------------------------------------------------------
+
+class GhostTest : public ::testing::Test {
+protected:
+    int XOf(TDateTime date) const { return chart.ChartAreaLeft() + chart.GanttChartView()->GetXFromDate2(date); }
+    TDraftGanttBar* Ghost() const { return chart.FDraftBars.empty() ? nullptr : chart.FDraftBars.back().get(); }
+
+    const TDateTime Day = EncodeDate(2025, 1, 6);
+    TSampleChart chart;
+};
+
+TEST_F(GhostTest, AGhostTaskBarSnapsToDaysAndStretchesFromThePressDate)
+{
+    chart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttDays;
+    chart.Render();
+    TGanttRow* row = chart.AbsoluteRows()[1];
+    const int y = (row->FDrawedRectTree.Top + row->FDrawedRectTree.Bottom) / 2;
+    chart.DragDraftBar(XOf(Day + 2 + 10.0 / 24), y, row);
+    ASSERT_NE(Ghost(), nullptr);
+    EXPECT_EQ(Ghost()->BarType(), TGanttBarType::btTaskBar);
+    EXPECT_EQ(Ghost()->StartDate(), Day + 2);
+    EXPECT_EQ(Ghost()->EndDate(), Day + 2);
+    chart.DragDraftBar(XOf(Day + 2 + 11.0 / 24), y, nullptr);
+    EXPECT_EQ(Ghost()->EndDate(), Day + 2);
+    chart.DragDraftBar(XOf(Day + 2 + 13.0 / 24), y, nullptr);
+    EXPECT_EQ(Ghost()->EndDate(), Day + 3);
+    EXPECT_EQ(Ghost()->StartDate(), Day + 2);
+    EXPECT_EQ(chart.FDraftBars.size(), 1u);
+
+    chart.HideDraftBars();
+    EXPECT_FALSE(Ghost()->Visible());
+    chart.DragDraftBar(XOf(Day + 5), y, nullptr);
+    EXPECT_TRUE(Ghost()->Visible());
+}
+
+TEST_F(GhostTest, AGhostDraggedBackwardsOverABarCollides)
+{
+    TGanttRow* row = chart.AbsoluteRows()[0];
+    AddBar(row, TGanttBarType::btTaskBar, Day + 3, Day + 4);
+    TGanttRow* other = chart.AbsoluteRows()[2];
+    AddBar(other, TGanttBarType::btTaskBar, Day + 3, Day + 4);
+    chart.Render();
+    chart.DragDraftBar(XOf(Day + 6), 0, row);
+    chart.DragDraftBar(XOf(Day + 1), 0, nullptr);
+    EXPECT_LT(Ghost()->EndDate(), Ghost()->StartDate());
+    EXPECT_TRUE(Ghost()->Collision());
+    // Only the ghost's own row counts.
+    chart.DragDraftBar(XOf(Day + 5), 0, nullptr);
+    EXPECT_FALSE(Ghost()->Collision());
+}
+
+TEST_F(GhostTest, TheKindFollowsTheNewBarTypeAndTheProgressBand)
+{
+    chart.GanttChartView()->ProgressBarView()->SetShowProgressBars(true);
+    chart.Render();
+    TGanttRow* row = chart.AbsoluteRows()[3];
+    const TRect r = row->FDrawedRectTable;
+    int top = r.Top, bottom = r.Bottom;
+    chart.GanttChartView()->ProgressBarView()->IsInProgressBand(r.Top + 1, top, bottom);
+    const int inBand = (top + bottom) / 2;
+    const int outside = inBand < (r.Top + r.Bottom) / 2 ? r.Bottom - 2 : r.Top + 1;
+    struct Case {
+        TCreateNewBarType Type;
+        int Y;
+        TGanttBarType Kind;
+    };
+    const Case cases[] = {
+        {TCreateNewBarType::nbMileStoneBar, outside, TGanttBarType::btMileStoneBar},
+        {TCreateNewBarType::nbProgressBar, outside, TGanttBarType::btProgressBar},
+        {TCreateNewBarType::nbTextBar, outside, TGanttBarType::btTextBar},
+        {TCreateNewBarType::nbTaskBarOrProgressBar, inBand, TGanttBarType::btProgressBar},
+        {TCreateNewBarType::nbTaskBarOrProgressBar, outside, TGanttBarType::btTaskBar},
+    };
+    for (const Case& c : cases) {
+        chart.ClearDraftBars();
+        chart.GanttChartView()->SetDragNewBarType(c.Type);
+        chart.DragDraftBar(XOf(Day + 2), c.Y, row);
+        ASSERT_NE(Ghost(), nullptr);
+        EXPECT_EQ(Ghost()->BarType(), c.Kind) << int(c.Type) << " at " << c.Y;
+    }
+}
+
+TEST_F(GhostTest, AGhostNodeGoesToTheFirstRowWithoutOne)
+{
+    TPertChartView* view = chart.PertChartView();
+    view->AutoCreateNewRow = false;
+    for (TGanttRow* row : chart.AbsoluteRows())
+        row->SetPertBar(std::make_unique<TPertBar>(Day, Day + 1, row));
+    const int rows = chart.AbsoluteRowCount();
+    chart.CreateDraftPertBar(40, 60);
+    EXPECT_EQ(chart.FDraftPertBar, nullptr);
+    EXPECT_EQ(chart.AbsoluteRowCount(), rows);
+
+    chart.AbsoluteRows()[3]->FreePertBar();
+    view->DragPertBarType = TCreateNewPertBarType::nbPertBarNoTimeSpan;
+    chart.CreateDraftPertBar(40, 60);
+    ASSERT_NE(chart.FDraftPertBar, nullptr);
+    EXPECT_EQ(chart.FDraftPertBar->Row(), chart.AbsoluteRows()[3]);
+    EXPECT_EQ(chart.FDraftPertBar->PertBarType(), TPertBarType::pbtNoTimeSpan);
+    EXPECT_EQ(TPoint(chart.FDraftPertBar->X(), chart.FDraftPertBar->Y()), TPoint(40, 60));
+    EXPECT_EQ(chart.FDraftPertBar->StartDate(), Today());
 }
