@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ganttcell.h"
+#include "ganttchart.h"
 #include "ganttcolumns.h"
 #include "gantteditors.h"
 #include "ganttrows.h"
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr int RowCount = 20000;
-
-class TBenchChart : public QWidget, public TCustomGanttChart {
-public:
-    explicit TBenchChart(QWidget* parent) : QWidget(parent) {}
-    int GetTreeWidth() const override { return 300; }
-};
 
 // A flat project of RowCount rows whose first column holds Distinct different texts.
 void Fill(TCustomGanttChart& chart, int distinct)
@@ -72,8 +67,9 @@ BENCHMARK(BM_CompletionListByScan)->Arg(50)->Arg(2000)->Arg(RowCount)->Unit(benc
 void BM_OpenTaskNameEditor(benchmark::State& state)
 {
     QWidget host;
-    auto* chart = new TBenchChart(&host);
+    auto* chart = new TGanttChart(&host);
     chart->setGeometry(0, 0, 600, 400);
+    chart->SetTreeWidth(300);
     Fill(*chart, static_cast<int>(state.range(0)));
     TGanttCell* cell = chart->Rows()[0]->GetGanttCell(0);
     cell->FDrawedRect = TRect(10, 50, 110, 75);

@@ -9,6 +9,8 @@
 
 namespace {
 
+TMemoDialog gMemoDialog = nullptr;
+
 class TQtMessageService : public TMessageService {
 public:
     int MessageDlg(const QString& text, const QString& caption, TMsgDlgType type,
@@ -53,6 +55,8 @@ public:
 
     bool EditMemo(const QString& caption, QString& text) override
     {
+        if (gMemoDialog)
+            return gMemoDialog(caption, text);
         QDialog dlg(QApplication::activeWindow());
         dlg.setWindowTitle(caption);
         auto* layout = new QVBoxLayout(&dlg);
@@ -84,6 +88,11 @@ TMessageService& DefaultService()
 TMessageService& MessageService()
 {
     return gService ? *gService : DefaultService();
+}
+
+void SetMemoDialog(TMemoDialog dialog)
+{
+    gMemoDialog = dialog;
 }
 
 TMessageService* SetMessageService(TMessageService* service)

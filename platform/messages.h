@@ -31,6 +31,10 @@ public:
 };
 
 TMessageService& MessageService();
+// The form in which the default service edits a memo (nil: a plain one); the chart's
+// library installs its row-note form.
+using TMemoDialog = bool (*)(const QString& caption, QString& text);
+void SetMemoDialog(TMemoDialog dialog);
 // Installs a service (nullptr restores the default); returns the previous one.
 TMessageService* SetMessageService(TMessageService* service);
 

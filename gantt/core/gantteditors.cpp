@@ -9,7 +9,9 @@
 
 #include "ganttcell.h"
 #include "ganttcolumns.h"
+#include "ganttdatetext.h"
 #include "ganttindicatoritems.h"
+#include "ganttoptions.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
@@ -96,6 +98,21 @@ bool ReadTime(const QString& AText, TDateTime& ATime)
         }
     }
     return false;
+}
+
+// A date in the locale's short date format, optionally followed by a time of day: what the
+// date-and-time picker writes.
+bool ReadShortDateAndTime(const QString& AText, TDateTime& AValue)
+{
+    const QString text = AText.trimmed();
+    const int blank = text.indexOf(QLatin1Char(' '));
+    TDateTime date = 0, time = 0;
+    if (blank < 0)
+        return ReadShortDate(text, AValue);
+    if (!ReadShortDate(text.left(blank), date) || !ReadTime(text.mid(blank + 1), time))
+        return false;
+    AValue = date + time;
+    return true;
 }
 
 // Orders texts that read as a value (by value) before texts that do not (by collation).
@@ -509,6 +526,8 @@ QVariant TDateTimeEditorProperties::GetValue(const QString& ACellText) const
         result = ToQDateTime(value);
     else if (Kind == TDateTimeKind::dtkTime && ReadTime(ACellText, value))
         result = ToQDateTime(value);
+    else if (Kind == TDateTimeKind::dtkDateTime && ReadShortDateAndTime(ACellText, value))
+        result = ToQDateTime(value);
     if (FDateAndTime && ParseDayDateTime(ACellText, value))
         result = ToQDateTime(value);
     return result;
@@ -567,4 +586,263 @@ int TAutoDurationEditorProperties::Compare(const QString& Value1, const QString&
 TSortKey TAutoDurationEditorProperties::SortKey(const QString& AText) const
 {
     return ValueKey(0, ExtractSignedNumber(AText, 0));
+}
+
+// --- In-place controls ---------------------------------------------------------------------
+// The kinds decide which keys the in-place editor handles and set themselves up for the
+// control; the chart control's factory makes, binds and reads the widgets.
+
+namespace {
+
+using R = TCellEditorKeyReactionsEl;
+const TCellEditorKeyReactions KeysAll{R::cekrEnter, R::cekrEscape, R::cekrMoveUp, R::cekrMoveDown};
+const TCellEditorKeyReactions KeysEnterEscape{R::cekrEnter, R::cekrEscape};
+const TCellEditorKeyReactions KeysEscape{R::cekrEscape};
+
+} // namespace
+
+bool ReadDecimalNumber(const QString& AText, double& AValue)
+{
+    QString text = AText.trimmed();
+    if (text.isEmpty())
+        return false;
+    int sign = 1;
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) {
+        sign = text.startsWith(QLatin1Char('-')) ? -1 : 1;
+        text.remove(0, 1);
+    }
+    int separators = 0;
+    int digits = 0;
+    for (QChar& c : text) {
+        if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            ++separators;
+            c = QLatin1Char('.');
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    if (separators > 1 || digits == 0)
+        return false;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        return false;
+    AValue = sign * value;
+    return true;
+}
+
+TEditorControlFactory* TEditorProperties::Factory() const
+{
+    return FOwner ? FOwner->EditorControls() : nullptr;
+}
+
+QWidget* TEditorProperties::MakeControl(TCellEditorKeyReactions& EnumKeyReaction, TCellEditorKeyReactions AKeys,
+                                        QChar AInitialChar, TGanttCell* ACell, QWidget** AButton)
+{
+    FCell = ACell;
+    EnumKeyReaction = AKeys;
+    TEditorControlFactory* factory = Factory();
+    return factory && ACell ? factory->CreateControl(*this, AInitialChar, ACell, AButton) : nullptr;
+}
+
+void TEditorProperties::CreateEditor(QWidget*&, TCellEditorKeyReactions&, QChar, TGanttCell*)
+{
+    throw EAbstractError();
+}
+
+void TEditorProperties::BindEventsKeyDown(QWidget* AEditor, const TGanttKeyDownEvent& AKeyDown)
+{
+    if (TEditorControlFactory* factory = Factory(); factory && AEditor)
+        factory->BindKeyDown(AEditor, AKeyDown);
+}
+
+QString TEditorProperties::Text(QWidget* AEditor) const
+{
+    TEditorControlFactory* factory = Factory();
+    return factory && AEditor ? factory->ControlText(*this, AEditor) : QString();
+}
+
+TRect TEditorProperties::GetEditorRect(const TRect& ACellRect) const
+{
+    TEditorControlFactory* factory = Factory();
+    return GetEditorRect(ACellRect, factory ? factory->EditorArea() : TEditorArea());
+}
+
+void TSingleLineTextEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
+                                                   QChar AInitialChar, TGanttCell* ACell)
+{
+    AEditor = MakeControl(EnumKeyReaction, KeysAll, AInitialChar, ACell);
+}
+
+void TTaskNameEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
+                                             QChar AInitialChar, TGanttCell* ACell)
+{
+    AEditor = MakeControl(EnumKeyReaction, KeysAll, AInitialChar, ACell);
+}
+
+void TMultiLineTextEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
+                                                  QChar AInitialChar, TGanttCell* ACell)
+{
+    // Enter makes a new line and the arrows move in the text.
+    AEditor = MakeControl(EnumKeyReaction, KeysEscape, AInitialChar, ACell);
+}
+
+void TComboBoxEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
+                                             QChar AInitialChar, TGanttCell* ACell)
+{
+    AEditor = MakeControl(EnumKeyReaction, KeysEnterEscape, AInitialChar, ACell);
+}
+
+void TBeforeWorkEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
+                                               QChar AInitialChar, TGanttCell* ACell)
+{
+    // The list offers the numbers of the chart's rows.
+    if (FOwner && FOwner->AbsoluteRowCount() > 0) {
+        Items.clear();
+        for (const TGanttRow* row : FOwner->AbsoluteRows())
+            Items.append(row->GetNumber());
+    }
+    AEditor = MakeControl(EnumKeyReaction, KeysEnterEscape, AInitialChar, ACell);
+}
+
+void TSpinEditEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
+                                             QChar AInitialChar, TGanttCell* ACell)
+{
+    AEditor = MakeControl(EnumKeyReaction, KeysEnterEscape, AInitialChar, ACell);
+}
+
+QString TSpinEditEditorProperties::Text(QWidget* AEditor) const
+{
+    TEditorControlFactory* factory = Factory();
+    if (!factory || !AEditor)
+        return QString();
+    int value = factory->ControlText(*this, AEditor).toInt();
+    if (MinValueAssigned && MinValue >= value)
+        value = MinValue;
+    if (MaxValueAssigned && value >= MaxValue)
+        value = MaxValue;
+    return QString::number(value);
+}
+
+void TButtonEditEditorProperties::CreateEditor(QWidget*&, TCellEditorKeyReactions&, QChar, TGanttCell*)
+{
+    throw EAbstractError();
+}
+
+void TButtonEditEditorProperties::CreateEditor(QWidget*& AEditor, QWidget*& AButton,
+                                               TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                                               TGanttCell* ACell)
+{
+    AButton = nullptr;
+    AEditor = MakeControl(EnumKeyReaction, KeysAll, AInitialChar, ACell, &AButton);
+}
+
+void TIndicatorEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar,
+                                              TGanttCell* ACell)
+{
+    // The glyphs are clicked, not edited.
+    FCell = ACell;
+    EnumKeyReaction = KeysAll;
+    AEditor = nullptr;
+}
+
+void TIndicatorEditorProperties::BindEventsKeyDown(QWidget*, const TGanttKeyDownEvent&) {}
+
+QString TIndicatorEditorProperties::Text(QWidget*) const
+{
+    return QString();
+}
+
+void TCurrencyEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
+                                             QChar AInitialChar, TGanttCell* ACell)
+{
+    AEditor = MakeControl(EnumKeyReaction, KeysAll, AInitialChar, ACell);
+}
+
+bool TCurrencyEditorProperties::ReadValue(QWidget* AEditor, double& AValue) const
+{
+    TEditorControlFactory* factory = Factory();
+    return factory && AEditor && factory->ControlNumber(AEditor, AValue);
+}
+
+double TCurrencyEditorProperties::DblValue(QWidget* AEditor) const
+{
+    double value = 0;
+    return ReadValue(AEditor, value) ? value : 0;
+}
+
+QString TCurrencyEditorProperties::Text(QWidget* AEditor) const
+{
+    const QString text = TEditorProperties::Text(AEditor);
+    double value = 0;
+    // A text that is no amount stays as typed, so that the post can refuse it.
+    if (text.trimmed().isEmpty() || !ReadValue(AEditor, value))
+        return text;
+    return LocaleDateFormats().Locale.toCurrencyString(value, Currency, 2);
+}
+
+void TImageComboBoxEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
+                                                  QChar AInitialChar, TGanttCell* ACell)
+{
+    AEditor = MakeControl(EnumKeyReaction, KeysEnterEscape, AInitialChar, ACell);
+}
+
+QString TDateTimeEditorProperties::GetCellText(const QVariant& AValue) const
+{
+    const QString text = TEditorProperties::GetCellText(AValue);
+    if (Format.isEmpty() || AValue.isNull() || !AValue.isValid())
+        return text;
+    TDateTime value = 0;
+    if (AValue.typeId() == QMetaType::QDateTime || AValue.typeId() == QMetaType::QDate) {
+        const QDateTime dateTime = AValue.toDateTime();
+        if (!dateTime.isValid())
+            return text;
+        value = FromQDateTime(dateTime);
+    } else {
+        bool ok = false;
+        value = AValue.toDouble(&ok);
+        if (!ok)
+            return text;
+    }
+    return FormatDateTime(Format, value);
+}
+
+void TDateTimeEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
+                                             QChar AInitialChar, TGanttCell* ACell)
+{
+    AEditor = MakeControl(EnumKeyReaction, KeysAll, AInitialChar, ACell);
+}
+
+void TAutoDateEditProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
+                                           QChar AInitialChar, TGanttCell* ACell)
+{
+    Format.clear();
+    FDateAndTime = true;
+    if (FOwner && FOwner->OptionsSchedule()->SnapToTime == TSnapToTimeMode::sttDays) {
+        Kind = TDateTimeKind::dtkDate;
+    } else {
+        Format = QStringLiteral("dd.MM.yy HH:mm");
+        Kind = TDateTimeKind::dtkTime;
+    }
+    TDateTimeEditorProperties::CreateEditor(AEditor, EnumKeyReaction, AInitialChar, ACell);
+}
+
+void TAutoDurationEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
+                                                 QChar AInitialChar, TGanttCell* ACell)
+{
+    AEditor = MakeControl(EnumKeyReaction, KeysAll, AInitialChar, ACell);
+}
+
+bool TAutoDurationEditorProperties::ReadValue(QWidget* AEditor, double& AValue) const
+{
+    TEditorControlFactory* factory = Factory();
+    return factory && AEditor && factory->ControlNumber(AEditor, AValue);
+}
+
+double TAutoDurationEditorProperties::DblValue(QWidget* AEditor) const
+{
+    double value = 0;
+    return ReadValue(AEditor, value) ? value : 0;
 }

@@ -63,6 +63,32 @@ struct TSortKey {
 // Negative, 0 or positive: by rank, then value, then collation.
 int CompareSortKeys(const TSortKey& A, const TSortKey& B);
 
+// A decimal number typed with "." or "," as its separator (one at most, no group
+// separators), with an optional sign; False for every other text.
+bool ReadDecimalNumber(const QString& AText, double& AValue);
+
+class TEditorProperties;
+
+// The widget side of the editor kinds: the chart control makes, binds and reads the in-place
+// controls, so that the model itself stays free of widgets. A chart without one (a model
+// without a control) makes no control.
+class TEditorControlFactory {
+public:
+    virtual ~TEditorControlFactory() = default;
+    // The control of AKind over ACell, placed in the chart's parent widget; nil when the cell
+    // lies outside the grid area. The button-edit kind also makes its button into *AButton.
+    virtual QWidget* CreateControl(TEditorProperties& AKind, QChar AInitialChar, TGanttCell* ACell,
+                                   QWidget** AButton) = 0;
+    // The control's key presses go to AKeyDown first (Sender nil; a Key set to 0 is swallowed).
+    virtual void BindKeyDown(QWidget* AEditor, const TGanttKeyDownEvent& AKeyDown) = 0;
+    // The text the control of AKind holds now.
+    virtual QString ControlText(const TEditorProperties& AKind, QWidget* AEditor) const = 0;
+    // The number of a duration or currency control; False when its text reads as none.
+    virtual bool ControlNumber(QWidget* AEditor, double& AValue) const = 0;
+    // The grid area of the chart and the chart's place in the controls' parent.
+    virtual TEditorArea EditorArea() const = 0;
+};
+
 class TEditorProperties : public TObject {
 public:
     TEditorProperties(TCustomGanttChart* AOwner, TGanttColumn* AColumn);
@@ -108,6 +134,13 @@ public:
     TGanttCell* Cell() const { return FCell; }
 
 protected:
+    // The chart control's control factory; nil without one.
+    TEditorControlFactory* Factory() const;
+    // The shared first steps of CreateEditor: remembers the cell, tells the keys and has the
+    // factory make the control.
+    QWidget* MakeControl(TCellEditorKeyReactions& EnumKeyReaction, TCellEditorKeyReactions AKeys,
+                         QChar AInitialChar, TGanttCell* ACell, QWidget** AButton = nullptr);
+
     TCustomGanttChart* FOwner;
     TGanttColumn* FColumn;
     TGanttCell* FCell = nullptr;
@@ -270,8 +303,9 @@ public:
     // Empty for an empty control, else its amount in the locale's currency form with two
     // decimals and Currency as the symbol.
     QString Text(QWidget* AEditor) const override;
-    // The control's amount; 0 when its text is not a number.
+    // The control's amount; 0 when its text is not a number (ReadValue tells which).
     double DblValue(QWidget* AEditor) const;
+    bool ReadValue(QWidget* AEditor, double& AValue) const;
 
     // The amount a cell text stands for.
     double AmountOf(const QString& AText) const;
@@ -321,6 +355,14 @@ public:
     TSortKey SortKey(const QString& AText) const override;
     // A date value read from the text by Kind; null when the text reads in no way.
     QVariant GetValue(const QString& ACellText) const override;
+    // With Format, a date value written with it (the original's format codes); else as the
+    // base kind writes it.
+    QString GetCellText(const QVariant& AValue) const override;
+    // A date, time or date-and-time picker by Kind, set from the cell.
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
+    // The cell text carries a date and a time (the automatic kinds).
+    bool DateAndTime() const { return FDateAndTime; }
 
     TDateTimeKind Kind = TDateTimeKind::dtkDate;
     TDTDateFormat DateFormat = TDTDateFormat::dfShort;
@@ -342,6 +384,10 @@ public:
     // By the date and time each text stands for, whatever control was made last.
     int Compare(const QString& Value1, const QString& Value2) const override;
     TSortKey SortKey(const QString& AText) const override;
+    // A date picker when the chart snaps starts to days, else a picker of date and time
+    // ("dd.MM.yy HH:mm"); the date-time settings are set for that control.
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
 
     TGanttBarTypeSet IncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
     bool HandleTaskBars = true;
@@ -370,6 +416,12 @@ public:
     // By the signed number each text starts with (0 without one).
     int Compare(const QString& Value1, const QString& Value2) const override;
     TSortKey SortKey(const QString& AText) const override;
+    // The duration control, in the unit of the cell's row.
+    void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
+                      TGanttCell* ACell) override;
+    // The duration control's number; 0 when its text reads as none (ReadValue tells which).
+    double DblValue(QWidget* AEditor) const;
+    bool ReadValue(QWidget* AEditor, double& AValue) const;
 
     TGanttBarTypeSet IncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
     bool HandleTaskBars = true;

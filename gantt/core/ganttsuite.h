@@ -7,6 +7,7 @@
 // model reaches the control only through the virtual operations declared here.
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,6 +42,7 @@ class TGanttTimeScale;
 class TGanttTimeScales;
 class TGanttDateLines;
 class TGanttIndicatorColumn;
+class TEditorControlFactory;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
@@ -51,6 +53,12 @@ using TGanttBarEvent = std::function<void(TGanttBaseBar* Bar)>;
 using TGanttConnectionCancelEvent = std::function<void(TBarConnection* Connection, bool& Cancel)>;
 using TGanttConnectionEvent = std::function<void(TBarConnection* Connection)>;
 using TGanttColumnSortEvent = std::function<void(TGanttColumn* Column, TColumnSortOrder ASortOrder)>;
+// In-place editing of cells and column titles.
+using TGanttCellEvent = std::function<void(TGanttCell* Cell)>;
+using TGanttCellAllowEditEvent = std::function<void(TGanttCell* Cell, bool& CanEdit)>;
+using TGanttCellValidateEvent = std::function<void(TGanttCell* Cell, QVariant& AValue, QString& AText)>;
+using TGanttColumnTitleEditedEvent =
+    std::function<void(TGanttColumn* Column, QString& NewTitle, const QString& OldTitle)>;
 using TGanttSelectionChangedEvent = std::function<void(TObject* Sender, const std::vector<TGanttCell*>& SelectedCells,
                                                        const std::vector<TGanttRow*>& SelectedRows)>;
 
@@ -275,6 +283,8 @@ public:
     virtual void TreeEditorDestroyObjCheck(const TObject* ACell) {}
     // Copies the hot colours into the scroll bars' styles; the control overrides it.
     virtual void ApplyScrollBarColors() {}
+    // Makes the in-place controls of the editor kinds; nil for a model without a control.
+    virtual TEditorControlFactory* EditorControls() const { return nullptr; }
     // Recomputes the critical path through the data controller.
     virtual void RefreshCriticalPath();
 
@@ -311,6 +321,14 @@ public:
     TNotifyEvent OnRedo;
     TNotifyEvent OnPushUndo;
     TNotifyEvent OnPushRedo;
+    // In-place editing: asked before a cell editor opens (CanEdit False refuses), told when
+    // it opens, asked while it posts (what the handler returns is stored; a handler that
+    // throws refuses the post) and told when a post ends; a title edit may change NewTitle.
+    TGanttCellAllowEditEvent OnCellAllowEdit;
+    TGanttCellEvent OnCellStartEditing;
+    TGanttCellValidateEvent OnCellValidate;
+    TGanttCellEvent OnCellFinishEditing;
+    TGanttColumnTitleEditedEvent OnColumnTitleEdited;
 
 protected:
     // Draws the whole chart; the control overrides it. Called only when painting is not

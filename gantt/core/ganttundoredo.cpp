@@ -492,6 +492,30 @@ void TGanttUndoRedoStack::Step(TUndoRedoStackArray& AFrom, TUndoRedoStackArray& 
     DoStackChanged();
 }
 
+void TGanttUndoRedoStack::RollBack()
+{
+    if (FUndoStack.empty())
+        return;
+    {
+        TChartUpdateGuard update(FOwner);
+        TChartBlockUpdateGuard block(FOwner);
+        TUndoBlockGuard undoBlock(this);
+        const TUndoRedoStackEntry& entry = *FUndoStack.back();
+        TPreparedModel model = Prepare(entry);
+        TGanttDataController* controller = FOwner->DataController();
+        const bool silenced = controller->EventsSilenced();
+        controller->SilenceEvents();
+        struct TRelease {
+            TGanttDataController* Controller;
+            bool Silenced;
+            ~TRelease() { if (!Silenced) Controller->ReleaseEvents(); }
+        } release{controller, silenced};
+        SwapIn(model, entry);
+        FUndoStack.pop_back();
+    }
+    DoStackChanged();
+}
+
 void TGanttUndoRedoStack::Undo()
 {
     Step(FUndoStack, FRedoStack, true);

@@ -155,6 +155,10 @@ public:
     // Frees both stacks (redo first) and tells OnUndoRedoStackChanged.
     void Clear();
 
+    // Taking back an operation that failed after its push: the newest undo snapshot is put
+    // back and dropped, without a redo entry and without the undo notices.
+    void RollBack();
+
     // Lowering the size drops the oldest entries of both stacks at once.
     int MaxStackSize() const { return FMaxStackSize; }
     void SetMaxStackSize(int Value);

@@ -138,6 +138,9 @@ enum class TResKind { Lang, Fixed };
     X(rsPertSubtitle, Lang)           /* "Pertdarstellung des Ablaufplanes" */                 \
     X(rsDcaTitle, Lang)               /* "DCADIAGRAMM" */                                      \
     X(rsDcaSubtitle, Lang)            /* "DCAdarstellung des Ablaufplanes" */                  \
+    /* refused cell input */                                                       \
+    X(rsInvalidNumber, Lang)          /* "Keine gültige Zahl" */                               \
+    X(rsInvalidCellText, Lang)        /* "\"%s\" ist kein gültiger Wert für diese Spalte." */   \
     /* default currency symbol of a new currency column */                         \
     X(rsCurrencySymbol, Lang)         /* "€" */
 

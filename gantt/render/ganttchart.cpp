@@ -2,6 +2,12 @@
 #include "ganttbarbuttons.h"
 #include "ganttsplitter.h"
 
+#include "dlgeditrownote.h"
+#include "ganttcolumntitleeditor.h"
+#include "gantteditorcontrols.h"
+#include "gantttreecelleditor.h"
+#include "messages.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -17,8 +23,13 @@ TGanttChart::TGanttChart(QWidget* parent)
       FGanttChartView(std::make_unique<TGanttChartView>(this)),
       FDrawer(std::make_unique<TGanttDrawer>(this)),
       FSplitter(std::make_unique<TGanttSplitter>(this)),
-      FBarButtonManager(std::make_unique<TBarButtonManager>(this))
+      FBarButtonManager(std::make_unique<TBarButtonManager>(this)),
+      FEditorControls(std::make_unique<TGanttEditorControls>(this)),
+      FTreeCellEditor(std::make_unique<TGanttTreeCellEditor>(this)),
+      FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this))
 {
+    // Row notes are edited in the chart's own note form.
+    SetMemoDialog(&TfrmEditRowNote::Execute);
     // Nothing may paint while the parts are created.
     BlockUpdate();
     setFocusPolicy(Qt::StrongFocus);
@@ -75,6 +86,17 @@ void TGanttChart::SetTreeWidth(int Value)
 {
     FTreeWidth = Value < 0 ? 0 : Value;
     Update();
+}
+
+int TGanttChart::GetSplitterWidth() const
+{
+    // The drawer asks while the chart is still being built.
+    return FSplitter ? std::max(FSplitter->Width(), 0) : 0;
+}
+
+int TGanttChart::ChartAreaLeft() const
+{
+    return GetTreeWidth() + 2 + GetSplitterWidth();
 }
 
 int TGanttChart::GetHeaderHeight() const

@@ -22,6 +22,9 @@ class TGanttBaseBar;
 class TGanttSplitter;
 class TIndicatorItem;
 class TBarButtonManager;
+class TGanttTreeCellEditor;
+class TGanttColumnTitleEditor;
+class TGanttEditorControls;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
 using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
@@ -48,8 +51,10 @@ public:
     void SetTreeWidth(int Value);
     // The larger of HeaderHeight and the heights of the visible time scales.
     int GetHeaderHeight() const;
-    // Width of the bar between grid and chart area; 0 while the chart has no splitter.
-    int GetSplitterWidth() const { return 0; }
+    // Width of the bar between grid and chart area.
+    int GetSplitterWidth() const;
+    // Client x where the chart area begins: the grid's right edge plus the splitter.
+    int ChartAreaLeft() const override;
 
     // The time axes of the Gantt and the AOA view.
     TGanttChartView* GanttChartView() const { return FGanttChartView.get(); }
@@ -122,6 +127,15 @@ public:
     void CloseBarButtons() override;
     // Also closes the link buttons of a bar being freed.
     void DestroyObjCheck(const TObject* AObject) override;
+    // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
+    // click into the selected cell open, the column title editor, and the row note dialog
+    // (True when OK stored the note; a changed note records one undo entry).
+    TGanttTreeCellEditor* TreeCellEditor() const { return FTreeCellEditor.get(); }
+    TGanttColumnTitleEditor* ColumnTitleEditor() const { return FColumnTitleEditor.get(); }
+    bool EditRowNote(TGanttRow* AGanttRow);
+    void PostTreeEditor() override;
+    void TreeEditorDestroyObjCheck(const TObject* ACell) override;
+    TEditorControlFactory* EditorControls() const override;
 
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
@@ -147,4 +161,7 @@ private:
     std::unique_ptr<TGanttDrawer> FDrawer;
     std::unique_ptr<TGanttSplitter> FSplitter;
     std::unique_ptr<TBarButtonManager> FBarButtonManager;
+    std::unique_ptr<TGanttEditorControls> FEditorControls;
+    std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
+    std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
 };

@@ -99,6 +99,8 @@ TGanttDrawer::TGanttDrawer(TGanttChart* AOwner) : FOwner(AOwner)
     FTableDrawer = std::make_unique<TTableDrawer>(AOwner, this);
     FHeaderDrawer = std::make_unique<THeaderDrawer>(AOwner, this);
     FTimeScaleDrawer = std::make_unique<TTimeScaleDrawer>(AOwner, this);
+    FSplitterDrawer = std::make_unique<TSplitterDrawer>(AOwner, this);
+    FResizerDrawer = std::make_unique<TResizerDrawer>(AOwner, this);
 
     const TNetworkDrawerFactories& network = NetworkDrawerFactories();
     if (network.DCATimeScaleDrawer)
@@ -252,7 +254,10 @@ void TGanttDrawer::Draw(TCanvas& ACanvas, const TRect& AClientRect, bool ADrawTr
 
     // Over everything, in this order: the legend on printed pages, the selection frames, the
     // splitter, the resize guide, the hint box and the bar info panel.
-    (void)ADrawSplitter;
+    if (ADrawSplitter)
+        FSplitterDrawer->Draw(a.Splitter, ACanvas);
+    if (!FPrinting)
+        FResizerDrawer->Draw(r, ACanvas);
     if (!FPrinting && FBarInfoPanel->Visible)
         FBarInfoPanel->Draw(ACanvas, r);
 }

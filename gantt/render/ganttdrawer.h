@@ -176,6 +176,33 @@ private:
     std::vector<TUnitElement> FElements;
 };
 
+// --- Overlay painters ------------------------------------------------------------------------
+// Drawn over the grid and the chart area once the main areas are painted. They keep nothing
+// between paints; the splitter painter stores the splitter's drawn rectangle and the
+// range-selector painter the auto-fill picker square, which hit testing reads.
+class TOverlayDrawer {
+public:
+    TOverlayDrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer) : FOwner(AOwner), FGanttDrawer(ADrawer) {}
+
+protected:
+    TGanttChart* FOwner;
+    TGanttDrawer* FGanttDrawer;
+};
+
+// The bar between grid and chart area with its grip dots and, while dragged, its shadow.
+class TSplitterDrawer : public TOverlayDrawer {
+public:
+    using TOverlayDrawer::TOverlayDrawer;
+    void Draw(const TRect& ARect, TCanvas& ACanvas);
+};
+
+// The guide line of a running row-height or column-width drag.
+class TResizerDrawer : public TOverlayDrawer {
+public:
+    using TOverlayDrawer::TOverlayDrawer;
+    void Draw(const TRect& ARect, TCanvas& ACanvas);
+};
+
 // The rectangles of the areas of one paint, in canvas coordinates.
 struct TDrawAreas {
     TRect Client;     // the client rectangle, inset by the page border when printing
@@ -318,6 +345,9 @@ public:
 
     // The box near the mouse while bars are dragged.
     TBarInfoPanel* BarInfoPanel() const { return FBarInfoPanel.get(); }
+    // The overlay painters.
+    TSplitterDrawer* SplitterDrawer() const { return FSplitterDrawer.get(); }
+    TResizerDrawer* ResizerDrawer() const { return FResizerDrawer.get(); }
 
     // The areas of the last Draw.
     const TDrawAreas& LastAreas() const { return FAreas; }
@@ -360,6 +390,8 @@ private:
     std::unique_ptr<TNetworkHeaderDrawer> FPertHeaderDrawer;
     std::unique_ptr<TNetworkHeaderDrawer> FDcaHeaderDrawer;
     std::unique_ptr<TBarInfoPanel> FBarInfoPanel;
+    std::unique_ptr<TSplitterDrawer> FSplitterDrawer;
+    std::unique_ptr<TResizerDrawer> FResizerDrawer;
 
     int FLeftColumnIndex = 0;
     int FTopRowIndex = 0;

@@ -4,7 +4,6 @@
 // way the data controller does (depth first; hidden and filtered subtrees left out of the
 // visible list).
 
-#include <QWidget>
 #include <memory>
 
 #include "ganttbasebars.h"
@@ -17,14 +16,6 @@ public:
 
 protected:
     void DrawChart() override { ++Paints; }
-};
-
-// A chart that is a widget, for the in-place controls: the controls go into its parent.
-class TWidgetChart : public QWidget, public TCustomGanttChart {
-public:
-    explicit TWidgetChart(QWidget* parent) : QWidget(parent) {}
-    int TreeWidthValue = 300;
-    int GetTreeWidth() const override { return TreeWidthValue; }
 };
 
 inline void RebuildRowLists(TCustomGanttChart& chart)

@@ -190,8 +190,10 @@ TEST(EditorKinds, ValuesAndTexts)
     EXPECT_TRUE(dates.GetValue("abc").isNull());
     dates.Kind = TDateTimeKind::dtkTime;
     EXPECT_EQ(dates.GetValue("9:15 AM").toDateTime().time(), QTime(9, 15));
+    // A date-and-time column reads what its picker writes: the date, a blank and the time.
     dates.Kind = TDateTimeKind::dtkDateTime;
-    EXPECT_TRUE(dates.GetValue("3/5/25").isNull());
+    EXPECT_EQ(dates.GetValue("3/5/25 9:15 AM").toDateTime(), QDateTime(QDate(2025, 3, 5), QTime(9, 15)));
+    EXPECT_TRUE(dates.GetValue("9:15 AM").isNull());
 }
 
 TEST(EditorKinds, AssignCopiesOnlyFromTheSameKind)

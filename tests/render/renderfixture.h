@@ -17,6 +17,7 @@
 #include "ganttdrawer.h"
 #include "ganttindicator.h"
 #include "ganttoptions.h"
+#include "ganttsplitter.h"
 #include "gantttimescale.h"
 
 namespace renderfixture {
@@ -67,7 +68,8 @@ inline TWeekException* AddWeekend(TGanttCalendar* ACalendar, TColor AColor = Wee
     return weekend;
 }
 
-// A chart 1000 x 400 with the tree 300 wide, columns "Task" (160) and "Dauer" (90) and n
+// A chart 1000 x 400 with the tree 300 wide and no splitter (the chart area starts at x 302),
+// columns "Task" (160) and "Dauer" (90) and n
 // top-level rows of height 25 named "Task 1" .., a day axis of 25-pixel columns from Monday
 // 6 January 2025 and one day band below a month band. Nothing else is set.
 class TSampleChart : public TGanttChart {
@@ -77,6 +79,7 @@ public:
         TChartBlockUpdateGuard noPaint(this);
         resize(1000, 400);
         SetTreeWidth(300);
+        Splitter()->SetWidth(0);
         TGanttColumn* task = Columns()->Add(TGanttColumnEditorType::etTaskName);
         task->SetCaption(QStringLiteral("Task"));
         task->SetWidth(160);

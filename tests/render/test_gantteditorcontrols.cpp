@@ -1,20 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStringListModel>
 #include <QTest>
 
-#include "chartfixture.h"
+#include "../core/chartfixture.h"
+#include "ganttautoedit.h"
 #include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttindicator.h"
 #include "ganttcolumns.h"
 #include "gantteditors.h"
 #include "ganttoptions.h"
-#include "helperpins.h"
+#include "../core/helperpins.h"
 
 using ET = TGanttColumnEditorType;
 using R = TCellEditorKeyReactionsEl;
@@ -25,13 +26,17 @@ namespace {
 // at (50, 60)-(150, 85) gets a control at (60, 80)-(160, 105).
 struct EditorControls : ::testing::Test {
     QWidget host;
-    TWidgetChart* chart = new TWidgetChart(&host);
+    TGanttChart* chart = new TGanttChart(&host);
     const QRect expected{60, 80, 100, 25};
 
     void SetUp() override
     {
         host.resize(800, 600);
         chart->setGeometry(10, 20, 600, 400);
+        chart->SetTreeWidth(300);
+        chart->IndicatorColumn()->SetVisible(false);
+        // The cells keep the rectangles the tests give them.
+        chart->BlockUpdate();
         host.show();
     }
 
@@ -56,9 +61,8 @@ struct EditorControls : ::testing::Test {
 
 QStringList CompletionList(QLineEdit* edit)
 {
-    if (!edit->completer())
-        return {};
-    return qobject_cast<QStringListModel*>(edit->completer()->model())->stringList();
+    auto* autoEdit = qobject_cast<TGanttAutoEdit*>(edit);
+    return autoEdit && autoEdit->AutoComplete() ? autoEdit->fItems : QStringList();
 }
 
 } // namespace
@@ -98,7 +102,7 @@ TEST_F(EditorControls, TextKindsOpenACompletionEditWithTheColumnsTexts)
         else
             static_cast<TTaskNameEditorProperties*>(column->CellEditor())->AutoComplete = false;
         auto plain = Open(column, cell, keys);
-        EXPECT_EQ(qobject_cast<QLineEdit*>(plain.get())->completer(), nullptr);
+        EXPECT_EQ(CompletionList(qobject_cast<QLineEdit*>(plain.get())), QStringList());
     }
 }
 

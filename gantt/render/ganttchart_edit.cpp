@@ -1,0 +1,42 @@
+// The chart's in-place editing: the cell editor's hooks and the row note.
+
+#include "ganttchart.h"
+#include "gantteditorcontrols.h"
+#include "gantttreecelleditor.h"
+
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttundoredo.h"
+#include "messages.h"
+
+void TGanttChart::PostTreeEditor()
+{
+    if (FTreeCellEditor)
+        FTreeCellEditor->PostEditor(0);
+}
+
+void TGanttChart::TreeEditorDestroyObjCheck(const TObject* ACell)
+{
+    if (FTreeCellEditor)
+        FTreeCellEditor->DestroyObjCheck(ACell);
+}
+
+TEditorControlFactory* TGanttChart::EditorControls() const
+{
+    return FEditorControls.get();
+}
+
+bool TGanttChart::EditRowNote(TGanttRow* AGanttRow)
+{
+    if (!AGanttRow)
+        return false;
+    QString note = AGanttRow->Note();
+    if (!MessageService().EditMemo(ResStr(TResId::rsEditRowNote), note))
+        return false;
+    // A note that changed can be undone like every other edit.
+    if (note != AGanttRow->Note()) {
+        FUndoRedoStack->PushUndo(ResStr(TResId::rsEditRowNote));
+        AGanttRow->SetNote(note);
+    }
+    return true;
+}

@@ -1,0 +1,337 @@
+#include "gantttreecelleditor.h"
+
+#include <stdexcept>
+
+#include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "gantteditors.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttuicomps.h"
+#include "ganttundoredo.h"
+#include "messages.h"
+
+namespace {
+
+using ET = TGanttColumnEditorType;
+using R = TCellEditorKeyReactionsEl;
+
+bool IsDateKind(ET kind)
+{
+    return kind == ET::etDateTime || kind == ET::etAutoStart || kind == ET::etAutoEnd;
+}
+
+TDateTime DateOfValue(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate
+               ? FromQDateTime(value.toDateTime())
+               : value.toDouble();
+}
+
+// Everything a refused post puts back: the cell, the redo stack that the push emptied and the
+// Modified flag; the undo snapshot, when one was taken, brings back the rest of the model.
+class TPostTransaction {
+public:
+    TPostTransaction(TGanttChart* chart, TGanttCell* cell, bool push, const QString& caption)
+        : FChart(chart), FOldText(cell->Text()), FOldValue(cell->Value()), FOldModified(chart->Modified),
+          FRow(cell->AbsoluteRowIndex()), FColumn(cell->ColumnIndex())
+    {
+        TGanttUndoRedoStack* stack = chart->UndoRedoStack();
+        if (!push || !stack->IsActive())
+            return;
+        const TUndoRedoStackEntry* top = stack->UndoStack().empty() ? nullptr : stack->UndoStack().back().get();
+        FRedo.swap(stack->RedoStack());
+        stack->PushUndo(caption);
+        FPushed = !stack->UndoStack().empty() && stack->UndoStack().back().get() != top;
+        FPushTried = true;
+    }
+
+    // Puts everything back; the cell at the edited place (a restored snapshot brings new cell
+    // objects).
+    TGanttCell* RollBack(TGanttCell* cell)
+    {
+        TGanttUndoRedoStack* stack = FChart->UndoRedoStack();
+        if (FPushed) {
+            stack->RollBack();
+            TGanttRow* row = FChart->GetAbsoluteGanttRow(FRow);
+            cell = row && FColumn >= 0 && FColumn < row->CellCount() ? row->GetGanttCell(FColumn) : nullptr;
+        } else if (cell) {
+            TChartBlockUpdateGuard block(FChart);
+            cell->SetValue(FOldValue);
+            cell->SetText(FOldText);
+        }
+        if (FPushTried)
+            stack->RedoStack().swap(FRedo);
+        FChart->Modified = FOldModified;
+        return cell;
+    }
+
+private:
+    TGanttChart* FChart;
+    QString FOldText;
+    QVariant FOldValue;
+    bool FOldModified;
+    int FRow;
+    int FColumn;
+    TUndoRedoStackArray FRedo;
+    bool FPushed = false;
+    bool FPushTried = false;
+};
+
+} // namespace
+
+TGanttTreeCellEditor::TGanttTreeCellEditor(TGanttChart* AOwner) : FOwner(AOwner) {}
+
+TGanttTreeCellEditor::~TGanttTreeCellEditor()
+{
+    DestroyEditor();
+}
+
+bool TGanttTreeCellEditor::Active() const
+{
+    return CellEditor && CellEditor->isVisible();
+}
+
+void TGanttTreeCellEditor::CreateEditor(TGanttCell* ACell, QChar AChar)
+{
+    if (Active() && !PostEditor(0))
+        return;
+    if (ACell) {
+        bool canEdit = true;
+        if (FOwner->OnCellAllowEdit)
+            FOwner->OnCellAllowEdit(ACell, canEdit);
+        if (!canEdit)
+            return;
+        if (FOwner->OnCellStartEditing)
+            FOwner->OnCellStartEditing(ACell);
+    }
+    FCell = ACell;
+    DestroyEditor();
+    TGanttColumn* column = ACell ? FOwner->DataController()->ColumnOfCell(ACell) : nullptr;
+    if (!column)
+        return;
+    TEditorProperties* kind = column->CellEditor();
+    QWidget* editor = nullptr;
+    QWidget* button = nullptr;
+    if (auto* buttonKind = dynamic_cast<TButtonEditEditorProperties*>(kind))
+        buttonKind->CreateEditor(editor, button, FKeyReactions, AChar, ACell);
+    else
+        kind->CreateEditor(editor, FKeyReactions, AChar, ACell);
+    CellEditor = editor;
+    ButtonEditor = button;
+    kind->BindEventsKeyDown(editor, [this](TObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+        EditorKeyDown(Sender, Key, Shift);
+    });
+}
+
+void TGanttTreeCellEditor::EditorKeyDown(TObject*, int& Key, Qt::KeyboardModifiers)
+{
+    switch (Key) {
+    case Qt::Key_Escape:
+        if (FKeyReactions.Contains(R::cekrEscape)) {
+            Key = 0;
+            CancelEditor();
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Consumed here, so that the Enter does not reach the grid.
+        if (FKeyReactions.Contains(R::cekrEnter)) {
+            Key = 0;
+            PostEditor(0);
+        }
+        break;
+    case Qt::Key_Up:
+        if (FKeyReactions.Contains(R::cekrMoveUp)) {
+            Key = 0;
+            PostEditor(2);
+        }
+        break;
+    case Qt::Key_Down:
+        if (FKeyReactions.Contains(R::cekrMoveDown)) {
+            Key = 0;
+            PostEditor(1);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool TGanttTreeCellEditor::PostEditor(int AMoveSelectionAfterPost)
+{
+    if (!FCell)
+        return true;
+    TGanttColumn* column = FOwner->DataController()->ColumnOfCell(FCell);
+    if (!column)
+        return true;
+    if (CellEditor && !Post(column))
+        return false;
+    HideEditor();
+    if (AMoveSelectionAfterPost == 1)
+        FOwner->Selection()->SelectionMoveDown(false);
+    else if (AMoveSelectionAfterPost == 2)
+        FOwner->Selection()->SelectionMoveUp(false);
+    return true;
+}
+
+bool TGanttTreeCellEditor::ReadValue(TGanttColumn* AColumn, const QString& AText, QVariant& AValue) const
+{
+    TEditorProperties* kind = AColumn->CellEditor();
+    const ET type = AColumn->PropertySelector();
+    double number = 0;
+    switch (type) {
+    case ET::etAutoDuration:
+        if (!static_cast<TAutoDurationEditorProperties*>(kind)->ReadValue(CellEditor, number))
+            return false;
+        AValue = number;
+        return true;
+    case ET::etCurrencyEdit:
+        if (AText.trimmed().isEmpty()) {
+            AValue = 0.0;
+            return true;
+        }
+        if (!static_cast<TCurrencyEditorProperties*>(kind)->ReadValue(CellEditor, number))
+            return false;
+        AValue = number;
+        return true;
+    default:
+        AValue = kind->GetValue(AText);
+        // A date kind that cannot read the text would store an empty cell.
+        return !(IsDateKind(type) && AValue.isNull() && !AText.trimmed().isEmpty());
+    }
+}
+
+void TGanttTreeCellEditor::Reschedule(TGanttColumn* AColumn, TGanttRow* ARow)
+{
+    // The data controller moves the bars and their successors, then lets every group row's
+    // summary bar span its children again, deepest first: every ancestor follows, whether or
+    // not the one between has a summary bar, and a single child bar gives its own dates.
+    const QVariant& value = FCell->Value();
+    if (value.isNull() || !ARow)
+        return;
+    switch (AColumn->PropertySelector()) {
+    case ET::etAutoStart: {
+        auto* kind = static_cast<TAutoDateEditProperties*>(AColumn->CellEditor());
+        ARow->AssignStartDate(DateOfValue(value), kind->HandleTaskBars, kind->IncludeBars);
+        break;
+    }
+    case ET::etAutoEnd: {
+        auto* kind = static_cast<TAutoDateEditProperties*>(AColumn->CellEditor());
+        ARow->AssignEndDate(DateOfValue(value), kind->HandleTaskBars, kind->IncludeBars);
+        break;
+    }
+    case ET::etAutoDuration: {
+        auto* spin = qobject_cast<TGanttDurationSpin*>(CellEditor.data());
+        if (!spin)
+            return;
+        auto* kind = static_cast<TAutoDurationEditorProperties*>(AColumn->CellEditor());
+        ARow->SetDurationDisplayMode(spin->DurationMode());
+        ARow->AssignEffDur(value.toDouble(), kind->HandleTaskBars, kind->IncludeBars);
+        break;
+    }
+    default:
+        return;
+    }
+    ARow->UpdateAutoValues();
+}
+
+bool TGanttTreeCellEditor::Post(TGanttColumn* AColumn)
+{
+    TEditorProperties* kind = AColumn->CellEditor();
+    const QString text = kind->Text(CellEditor);
+    QVariant value;
+    if (!ReadValue(AColumn, text, value)) {
+        Refuse(ResStr(TResId::rsInvalidCellText).replace(QLatin1String("%s"), text));
+        return false;
+    }
+    bool changed = text != FCell->Text();
+    // A date cell shows its date in its own form, which the picker's text need not match:
+    // the date itself tells whether anything changed.
+    if (changed && IsDateKind(AColumn->PropertySelector()) && !value.isNull() && !FCell->Value().isNull())
+        changed = DateOfValue(value) != DateOfValue(FCell->Value());
+    const QString caption = ResStr(TResId::rsInput) + QStringLiteral(" `") + text + QLatin1Char('`');
+    TPostTransaction transaction(FOwner, FCell, changed, caption);
+    TGanttCell* cell = FCell;
+    try {
+        TChartBlockUpdateGuard block(FOwner);
+        cell->SetValue(value);
+        cell->SetText(text);
+        if (FOwner->OnCellValidate) {
+            QVariant checkedValue = cell->Value();
+            QString checkedText = cell->Text();
+            FOwner->OnCellValidate(cell, checkedValue, checkedText);
+            cell->SetValue(checkedValue);
+            cell->SetText(checkedText);
+        }
+        const ET type = AColumn->PropertySelector();
+        // A typed date comes back in the column's format.
+        if (type == ET::etDateTime)
+            cell->SetText(kind->GetCellText(cell->Value()));
+        if (type == ET::etComboBox || type == ET::etBeforeWork || type == ET::etTaskName) {
+            if (!cell->Value().isNull())
+                cell->SetText(kind->GetCellText(cell->Value()));
+        }
+        Reschedule(AColumn, FOwner->DataController()->RowOfCell(cell));
+        if (AColumn->AutoWidth)
+            FOwner->DataController()->ApplyBestFit(AColumn);
+    } catch (const std::exception& error) {
+        FRollingBack = true;
+        FCell = transaction.RollBack(cell);
+        FRollingBack = false;
+        const QString reason = QString::fromUtf8(error.what());
+        Refuse(reason.isEmpty() ? ResStr(TResId::rsInvalidCellText).replace(QLatin1String("%s"), text) : reason);
+        return false;
+    }
+    if (FOwner->OnCellFinishEditing)
+        FOwner->OnCellFinishEditing(cell);
+    if (changed)
+        FOwner->DoDataModified(cell, ResStr(TResId::rsInput));
+    return true;
+}
+
+void TGanttTreeCellEditor::Refuse(const QString& AMessage)
+{
+    MessageDlg(AMessage, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+    if (CellEditor && CellEditor->isVisible())
+        CellEditor->setFocus(Qt::OtherFocusReason);
+}
+
+void TGanttTreeCellEditor::HideEditor()
+{
+    if (!CellEditor)
+        return;
+    FCell = nullptr;
+    CellEditor->hide();
+    if (ButtonEditor)
+        ButtonEditor->hide();
+    FOwner->setFocus(Qt::OtherFocusReason);
+    FOwner->Update();
+}
+
+void TGanttTreeCellEditor::DestroyEditor()
+{
+    // A control may be freed from inside its own key handling: it goes once that is over.
+    for (QPointer<QWidget>* control : {&CellEditor, &ButtonEditor}) {
+        if (*control) {
+            (*control)->hide();
+            (*control)->deleteLater();
+        }
+        *control = nullptr;
+    }
+}
+
+void TGanttTreeCellEditor::DestroyObjCheck(const TObject* AObject)
+{
+    if (!AObject || AObject != FCell)
+        return;
+    FCell = nullptr;
+    // A control without its cell would stay on the screen with nothing to post into.
+    if (!FRollingBack && CellEditor)
+        CellEditor->hide();
+    if (!FRollingBack && ButtonEditor)
+        ButtonEditor->hide();
+}

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QTest>
+#include <stdexcept>
+
+#include "../core/helperpins.h"
+#include "../core/schedulefixture.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "gantteditors.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttsummarybar.h"
+#include "gantttreecelleditor.h"
+#include "ganttuicomps.h"
+#include "ganttundoredo.h"
+#include "messages.h"
+#include "testutil.h"
+
+using ET = TGanttColumnEditorType;
+
+namespace {
+
+// A chart on a host window with a Monday-to-Friday base calendar; the editor opens on cells
+// as the last paint placed them.
+class CellEditing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.resize(1100, 600);
+        chart->setGeometry(0, 0, 1100, 600);
+        chart->SetTreeWidth(800);
+        DeclareMondayToFriday(chart->BaseCalendar());
+        host.show();
+    }
+
+    TGanttDataController* Controller() { return chart->DataController(); }
+    TGanttTreeCellEditor* Editor() { return chart->TreeCellEditor(); }
+    TGanttUndoRedoStack* Undo() { return chart->UndoRedoStack(); }
+    int UndoCount() { return static_cast<int>(Undo()->UndoStack().size()); }
+
+    TGanttColumn* AddColumn(ET kind)
+    {
+        TGanttColumn* column = chart->Columns()->Add(kind);
+        column->SetWidth(130);
+        return column;
+    }
+
+    // The model is built; what the test does next starts from a clean stack.
+    void Ready()
+    {
+        Undo()->Clear();
+        chart->Modified = false;
+        chart->Repaint();
+    }
+
+    QWidget* Open(TGanttCell* cell, QChar initial = QChar())
+    {
+        chart->Repaint();
+        Editor()->CreateEditor(cell, initial);
+        return Editor()->CellEditor;
+    }
+
+    QWidget host;
+    TGanttChart* chart = new TGanttChart(&host);
+    TPinnedLocale pin{"en_US"};
+    TScriptedMessageService messages;
+};
+
+// The widget that gets the keys typed into a control: the duration control's inner edit,
+// else the control (a picker hands them to its own edit).
+QWidget* KeysOf(QWidget* control)
+{
+    if (auto* spin = qobject_cast<TGanttDurationSpin*>(control))
+        return spin->Edit();
+    return control;
+}
+
+// Types the text over the control's whole text, as a user would.
+void TypeOver(QWidget* control, const QString& text)
+{
+    if (auto* picker = qobject_cast<QAbstractSpinBox*>(control))
+        picker->selectAll();
+    else if (auto* edit = qobject_cast<QLineEdit*>(KeysOf(control)))
+        edit->selectAll();
+    QTest::keyClicks(KeysOf(control), text);
+}
+
+void Press(QWidget* control, Qt::Key key)
+{
+    QTest::keyClick(KeysOf(control), key);
+}
+
+} // namespace
+
+TEST_F(CellEditing, TypedTextIsPostedWithOneUndoEntryAndTheDataNotice)
+{
+    TGanttColumn* names = AddColumn(ET::etSingleLineText);
+    names->SetWidth(130);
+    TGanttRow* row = Controller()->AddRow();
+    row->GetGanttCell(0)->SetText(QStringLiteral("Plan"));
+    Ready();
+    QStringList notices;
+    chart->OnDataModified = [&](TObject*, const QString& action) { notices << action; };
+    int finished = 0;
+    chart->OnCellFinishEditing = [&](TGanttCell*) { ++finished; };
+
+    QWidget* control = Open(row->GetGanttCell(0));
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(Editor()->Active());
+    TypeOver(control, QStringLiteral("Bau"));
+    Press(control, Qt::Key_Return);
+
+    EXPECT_FALSE(Editor()->Active());
+    EXPECT_EQ(Editor()->Cell(), nullptr);
+    EXPECT_EQ(row->GetGanttCell(0)->Text(), QStringLiteral("Bau"));
+    ASSERT_EQ(UndoCount(), 1);
+    EXPECT_EQ(Undo()->UndoStack().back()->Caption, QStringLiteral("Eingabe `Bau`"));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Eingabe")});
+    EXPECT_TRUE(chart->Modified);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(chart->IsUpdateBlocked());
+
+    Undo()->Undo();
+    EXPECT_EQ(chart->GetAbsoluteGanttRow(0)->GetGanttCell(0)->Text(), QStringLiteral("Plan"));
+}
+
+namespace {
+
+// A group G holding a group S of two linked tasks A (Mon-Tue) and B (Wed-Thu), with the
+// automatic start, end and duration columns.
+class ScheduledEditing : public CellEditing {
+protected:
+    void SetUp() override
+    {
+        CellEditing::SetUp();
+        AddColumn(ET::etTaskName);
+        start = AddColumn(ET::etAutoStart);
+        end = AddColumn(ET::etAutoEnd);
+        duration = AddColumn(ET::etAutoDuration);
+        g = Controller()->AddRow();
+        s = Controller()->AddChildRow(g);
+        a = Controller()->AddChildRow(s);
+        b = Controller()->AddChildRow(s);
+        barA = Controller()->AddTaskBar(Mon, Mon + 2, a);
+        barB = Controller()->AddTaskBar(Mon + 2, Mon + 4, b);
+        Controller()->AddConnection(barA, barB, TBarConnectionType::bcFinishToStart, false);
+        Controller()->RebuildSummaryBars();
+        Controller()->RebuildRowAutoValues();
+        Ready();
+    }
+
+    // Start and end of a row's first bar.
+    static std::pair<TDateTime, TDateTime> Dates(const TGanttBaseBar* bar)
+    {
+        return {bar->StartDate(), bar->GetEndDate()};
+    }
+
+    TGanttColumn* start = nullptr;
+    TGanttColumn* end = nullptr;
+    TGanttColumn* duration = nullptr;
+    TGanttRow *g = nullptr, *s = nullptr, *a = nullptr, *b = nullptr;
+    TGanttBaseBar* barA = nullptr;
+    TGanttBaseBar* barB = nullptr;
+};
+
+} // namespace
+
+TEST_F(ScheduledEditing, TypedStartMovesTheBarsTheSuccessorsAndEverySummaryAndUndoesInOneStep)
+{
+    QWidget* control = Open(a->GetGanttCell(start->Index()));
+    ASSERT_NE(qobject_cast<QDateTimeEdit*>(control), nullptr);
+    TypeOver(control, QStringLiteral("6/7/24"));
+    Press(control, Qt::Key_Return);
+
+    // Friday and Monday: two working days as before; B follows behind the weekend.
+    EXPECT_EQ(Dates(barA), std::make_pair(Mon + 4, Mon + 8));
+    EXPECT_EQ(Dates(barB), std::make_pair(Mon + 8, Mon + 10));
+    for (TGanttRow* group : {s, g}) {
+        ASSERT_NE(group->GetSummaryBar(), nullptr);
+        EXPECT_EQ(Dates(group->GetSummaryBar()), std::make_pair(Mon + 4, Mon + 10));
+    }
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_FALSE(chart->IsUpdateBlocked());
+
+    Undo()->Undo();
+    TGanttRow* restoredA = chart->GetAbsoluteGanttRow(2);
+    TGanttRow* restoredB = chart->GetAbsoluteGanttRow(3);
+    EXPECT_EQ(Dates(restoredA->GetBar(0)), std::make_pair(Mon, Mon + 2));
+    EXPECT_EQ(Dates(restoredB->GetBar(0)), std::make_pair(Mon + 2, Mon + 4));
+    EXPECT_EQ(Dates(chart->GetAbsoluteGanttRow(0)->GetSummaryBar()), std::make_pair(Mon, Mon + 4));
+}
+
+TEST_F(ScheduledEditing, TypedEndOrDurationMovesTheBarTheSuccessorAndEverySummary)
+{
+    struct Case {
+        const char* Name;
+        int Column;
+        const char* Typed;
+        TDateTime EndA, StartB, EndB;
+    } cases[] = {
+        // Thursday is A's last day: four working days; B follows on Friday and Monday.
+        {"end", end->Index(), "6/6/24", Mon + 4, Mon + 4, Mon + 8},
+        // Three working days, in the row's unit (days). (Undo brings new columns: the cases
+        // hold indices.)
+        {"duration", duration->Index(), "3", Mon + 3, Mon + 3, Mon + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget* control = Open(a->GetGanttCell(c.Column));
+        ASSERT_NE(control, nullptr);
+        TypeOver(control, QString::fromLatin1(c.Typed));
+        Press(control, Qt::Key_Return);
+
+        EXPECT_EQ(Dates(barA), std::make_pair(Mon, c.EndA));
+        EXPECT_EQ(Dates(barB), std::make_pair(c.StartB, c.EndB));
+        for (TGanttRow* group : {s, g})
+            EXPECT_EQ(Dates(group->GetSummaryBar()), std::make_pair(Mon, c.EndB));
+        EXPECT_EQ(UndoCount(), 1);
+
+        Undo()->Undo();
+        a = chart->GetAbsoluteGanttRow(2);
+        b = chart->GetAbsoluteGanttRow(3);
+        s = chart->GetAbsoluteGanttRow(1);
+        g = chart->GetAbsoluteGanttRow(0);
+        barA = a->GetBar(0);
+        barB = b->GetBar(0);
+        EXPECT_EQ(Dates(barA), std::make_pair(Mon, Mon + 2));
+        Ready();
+    }
+}
+
+TEST_F(ScheduledEditing, PostingTheSameDateRecordsNothing)
+{
+    QWidget* control = Open(a->GetGanttCell(start->Index()));
+    ASSERT_NE(control, nullptr);
+    Press(control, Qt::Key_Return);
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_FALSE(chart->Modified);
+    EXPECT_EQ(Dates(barA), std::make_pair(Mon, Mon + 2));
+}
+
+TEST_F(ScheduledEditing, HoursSnapOpenAPickerOfDateAndTime)
+{
+    chart->OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
+    auto* picker = qobject_cast<QDateTimeEdit*>(Open(a->GetGanttCell(start->Index())));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->displayFormat(), QStringLiteral("dd.MM.yy HH:mm"));
+    EXPECT_EQ(picker->text(), QStringLiteral("03.06.24 00:00"));
+    picker->setDateTime(QDateTime(QDate(2024, 6, 4), QTime(8, 0)));
+    Press(picker, Qt::Key_Return);
+    EXPECT_EQ(barA->StartDate(), Mon + 1 + 8.0 / 24);
+    // Sorting still reads the column's dates after a picker of date and time was made.
+    auto* kind = start->CellEditor();
+    EXPECT_LT(kind->Compare(a->GetGanttCell(start->Index())->Text(), b->GetGanttCell(start->Index())->Text()), 0);
+}
