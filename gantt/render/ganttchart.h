@@ -35,6 +35,9 @@ using TCustomDrawHeaderEvent =
 // Fired by the bar painters before they draw; a handler that sets ADone draws the bar itself.
 using TCustomDrawBarEvent =
     std::function<void(TGanttBaseBar* Bar, bool OpBar, TCanvas& ACanvas, const TRect& ARect, bool& ADone)>;
+// Key events: a handler that sets Key to 0 (a null character) stops the chart's own handling.
+using TGanttKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
+using TGanttKeyPressEvent = std::function<void(TObject* Sender, QChar& Key)>;
 using TIndicatorShowEvent =
     std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow, TGanttColumn* AColumn, bool& AShow)>;
 
@@ -137,6 +140,20 @@ public:
     void TreeEditorDestroyObjCheck(const TObject* ACell) override;
     TEditorControlFactory* EditorControls() const override;
 
+    // --- Keyboard (ganttchart_keys.cpp) ------------------------------------------------------
+    // KeyDown takes virtual key codes, KeyPress typed characters; both fire their event first.
+    void KeyPress(QChar& Key);
+    // Ends the running mouse operation. It changed nothing but drag copies, so the copies,
+    // ghosts and the draft link go, and so do the undo entries it pushed.
+    void CancelOperation();
+    // The in-place editor on the first selected cell (with a first typed character), or on
+    // the given cell; not for read-only columns.
+    void KeyInvokeTreeEditor();
+    void KeyInvokeTreeEditorWithChar(QChar AChar);
+    void InvokeTreeEditor(TGanttCell* ACell);
+    TGanttKeyEvent OnKeyDown;
+    TGanttKeyPressEvent OnKeyPress;
+
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
     TCustomDrawHeaderEvent OnCustomDrawHeader;
@@ -147,6 +164,9 @@ protected:
     void DrawChart() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Notes where the undo stack stood when a mouse operation began.
+    bool event(QEvent* event) override;
 
 private:
     int FTreeWidth = 300;
@@ -161,6 +181,11 @@ private:
     std::unique_ptr<TGanttDrawer> FDrawer;
     std::unique_ptr<TGanttSplitter> FSplitter;
     std::unique_ptr<TBarButtonManager> FBarButtonManager;
+    // The newest undo entry before the running mouse operation began.
+    int FOperationUndoMark = 0;
+    void InsertRowAtHotObject();
+    void DeleteAtHotObject();
+    void OpenTreeEditor(TGanttCell* ACell, QChar AChar);
     std::unique_ptr<TGanttEditorControls> FEditorControls;
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
