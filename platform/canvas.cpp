@@ -91,6 +91,10 @@ void TCanvas::ApplyPen()
 
 void TCanvas::ApplyBrush()
 {
+    if (!Brush.Bitmap.isNull()) {
+        FPainter->setBrush(QBrush(Brush.Bitmap));
+        return;
+    }
     if (Brush.Style == TBrushStyle::bsClear) {
         FPainter->setBrush(Qt::NoBrush);
         return;
@@ -181,7 +185,7 @@ void TCanvas::RoundRect(int l, int t, int r, int b, int rx, int ry)
 
 void TCanvas::FillRect(const TRect& r)
 {
-    if (r.IsEmpty() || Brush.Style == TBrushStyle::bsClear)
+    if (r.IsEmpty() || (Brush.Style == TBrushStyle::bsClear && Brush.Bitmap.isNull()))
         return;
     ApplyBrush();
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -192,7 +196,7 @@ void TCanvas::FrameRect(const TRect& r)
 {
     if (r.IsEmpty())
         return;
-    const QColor c = ColorToQColor(Brush.Color);
+    const QBrush c = Brush.Bitmap.isNull() ? QBrush(ColorToQColor(Brush.Color)) : QBrush(Brush.Bitmap);
     FPainter->fillRect(QRect(r.Left, r.Top, r.Width(), 1), c);
     FPainter->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), c);
     FPainter->fillRect(QRect(r.Left, r.Top, 1, r.Height()), c);

@@ -27,6 +27,8 @@ struct TPen {
 struct TBrush {
     TColor Color = clWhite;
     TBrushStyle Style = TBrushStyle::bsSolid;
+    // A pattern that is not empty paints, tiled, instead of colour and style.
+    QImage Bitmap;
     friend bool operator==(const TBrush&, const TBrush&) = default;
 };
 

@@ -86,23 +86,6 @@ void TGanttCell::SetColor(TColor Value)
     Changed();
 }
 
-namespace {
-
-// The general form of a floating-point number: the fewest digits that read back to the
-// same number, fixed notation unless the exponent is far out, no group separators.
-QString GeneralFloatText(double d)
-{
-    QLocale locale = LocaleDateFormats().Locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    if (!std::isfinite(d) || d == 0)
-        return locale.toString(d, 'g', QLocale::FloatingPointShortest);
-    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(d))));
-    const char format = exponent < -5 || exponent >= 15 ? 'e' : 'f';
-    return locale.toString(d, format, QLocale::FloatingPointShortest);
-}
-
-} // namespace
-
 bool TGanttCell::ValueToText(const QVariant& AValue, QString& AText)
 {
     if (AValue.isNull() || !AValue.isValid())
@@ -125,7 +108,7 @@ bool TGanttCell::ValueToText(const QVariant& AValue, QString& AText)
         return true;
     case QMetaType::Double:
     case QMetaType::Float:
-        AText = GeneralFloatText(AValue.toDouble());
+        AText = FloatToStr(AValue.toDouble());
         return true;
     case QMetaType::QDate:
     case QMetaType::QDateTime: {

@@ -395,6 +395,26 @@ bool ParseDayDateTime(const QString& AText, TDateTime& ADateTime)
     return true;
 }
 
+bool ReadShortDate(const QString& AText, TDateTime& ADate)
+{
+    const TLocaleDateFormats& formats = LocaleDateFormats();
+    const QString text = AText.trimmed();
+    const QString& format = formats.ShortDateFormat;
+    const bool twoDigitYear = format.contains(QStringLiteral("yy")) && !format.contains(QStringLiteral("yyyy"));
+    QDate date = formats.Locale.toDate(text, format);
+    if (date.isValid() && twoDigitYear)
+        date = QDate(ExpandTwoDigitYear(date.year() % 100), date.month(), date.day());
+    if (!date.isValid() && twoDigitYear) {
+        QString longYear = format;
+        longYear.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+        date = formats.Locale.toDate(text, longYear);
+    }
+    if (!date.isValid())
+        return false;
+    ADate = FromQDate(date);
+    return true;
+}
+
 QString AutoStartEndCellText(TAutoStartEndCellDisplayMode AMode, TDateTime ADateTime)
 {
     switch (AMode) {
@@ -472,4 +492,17 @@ double ExtractNumber(const QString& AText, double ADefault)
     return ExtractNumberImpl(
         AText, ADefault, [](QChar) { return false; },
         [](QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char(';'); });
+}
+
+// The general form of a floating-point number: the fewest digits that read back to the
+// same number, fixed notation unless the exponent is far out, no group separators.
+QString FloatToStr(double d)
+{
+    QLocale locale = LocaleDateFormats().Locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    if (!std::isfinite(d) || d == 0)
+        return locale.toString(d, 'g', QLocale::FloatingPointShortest);
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(d))));
+    const char format = exponent < -5 || exponent >= 15 ? 'e' : 'f';
+    return locale.toString(d, format, QLocale::FloatingPointShortest);
 }

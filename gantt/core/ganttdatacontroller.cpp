@@ -6,6 +6,7 @@
 #include "ganttcell.h"
 #include "ganttcolumns.h"
 #include "gantteditors.h"
+#include "ganttindicator.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
@@ -146,6 +147,7 @@ TGanttRow* TGanttDataController::AddRow()
     row->FID = FOwner->RowCount();
     row->FHierarchicalNumber = QString::number(row->FID);
     row->FContinuousNumber = QString::number(absoluteCount + 1);
+    FitIndicatorColumnToAppendedRow(row);
     FOwner->Update();
     if (!FEventsSilenced) {
         if (FOwner->OnRowAdd)
@@ -500,6 +502,7 @@ void TGanttDataController::RebuildAbsoluteRows()
             FOwner->SetTopRowIndex(count - 1);
     }
 
+    FOwner->LinkLayoutChanged();
     FOwner->Selection()->RowListsRebuilt(oldVisible);
     if (!FRestoring)
         RebuildSummaryBars();
@@ -563,6 +566,9 @@ void TGanttDataController::Renumber()
         for (int j = row->ChildCount() - 1; j >= 0; --j)
             stack.push_back({row->FChilds[j].get(), j + 1});
     }
+    TGanttIndicatorColumn* indicator = FOwner->IndicatorColumn();
+    if (indicator && indicator->AutoWidth())
+        ApplyBestFit(indicator);
 }
 
 void TGanttDataController::RenormaliseOrderKeys(std::vector<std::unique_ptr<TGanttRow>>& ASiblings)

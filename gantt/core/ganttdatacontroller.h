@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "datetime.h"
+#include "fonts.h"
 #include "ganttconsts.h"
 #include "ganttbarconnections.h"
 #include "geometry.h"
@@ -31,6 +32,7 @@ class TCustomGanttChart;
 class TGanttBaseBar;
 class TGanttCell;
 class TGanttColumn;
+class TGanttIndicatorColumn;
 class TGanttRow;
 class TGanttUndoRedoStack;
 class TGanttTaskBar;
@@ -116,7 +118,8 @@ public:
     // Rebuilds the flattened and visible row lists and the rows' indices in them, keeps
     // the top row within the list and lets the selection follow its rows.
     void RebuildAbsoluteRows();
-    // Tree positions, levels and the hierarchical and continuous numbers, in tree order.
+    // Tree positions, levels and the hierarchical and continuous numbers, in tree order;
+    // then the indicator column's width follows the numbers when it fits itself.
     void Renumber();
     // The order key of a row inserted before child AIndex of AParent (before top-level row
     // AIndex for nil), taken before the insert: between the keys of the row at that place
@@ -150,6 +153,10 @@ public:
     // Moves the row at absolute index ARowIndexFrom before the row at ARowIndexTo, or to the
     // end; the chart passes the drop row's index + 1. Always False.
     bool DragRow_(int ARowIndexFrom, int ARowIndexTo);
+    // While one bar is dragged across rows: its drag copy moves into the row under the client
+    // y AY when that row is a leaf with room for it, keeping the bar's working duration in
+    // the row's calendar. True when a copy moved.
+    bool ChangeRow_(TObject* FHottracked, int AY);
     // The runs of selected sibling rows with their targets.
     TRowsGroupArr BuildRowGroups() const;
 
@@ -184,10 +191,40 @@ public:
     void ApplyBestFit(TGanttRow* AGanttRow);
     // Column width to the caption and the widest cell text, within MinWidth .. MaxWidth.
     void ApplyBestFit(TGanttColumn* AColumn);
+    // Indicator column width to its bold caption and to the widest number of the deepest
+    // rows with their indentation, within MinWidth .. 300.
+    void ApplyBestFit(TGanttIndicatorColumn* AColumn);
+    // The same fit after AddRow, measuring only the appended row.
+    void FitIndicatorColumnToAppendedRow(const TGanttRow* ARow);
+    // What the indicator fit measured: the rows, their deepest level and its widest number
+    // in the row font, for the numbering shown.
+    struct TIndicatorFit {
+        int RowCount = -1;
+        int Level = 0;
+        int Widest = 0;
+        TFont Font;
+        TRowNumeration Numeration = TRowNumeration::rnContinuous;
+    };
     // Row best fit of every wholly selected row, in one undo entry.
     void BestFitSelectedRows();
 
-    // --- Bars ------------------------------------------------------------------------------
+    // --- Bringing rows, columns, cells and bars into view; paging the grid ----------------------
+    // A row not fully shown becomes the first shown row when it lies above, else the last
+    // fully shown one. In the AOA view the AOA rows move.
+    void MakeVisible(TGanttRow* ARow);
+    // Scrolls the grid so that the column's header lies wholly inside it.
+    void MakeVisible(TGanttColumn* AColumn);
+    // Posts the in-place editor, then shows the cell's row and column.
+    void MakeVisible(TGanttCell* Cell);
+    // Shows the bar's row and, when neither end lies inside the visible dates, moves the time
+    // axis to TimeUnitGaps units before the bar's start.
+    void MakeVisible(TGanttBaseBar* ABar, int TimeUnitGaps);
+    void MakeVisible(TGanttBaseBar* ABar) { MakeVisible(ABar, 0); }
+    // One screen of rows down (the first row not fully shown becomes the first) or up (the
+    // row above the first becomes the last fully shown), in the Gantt, PERT or AOA grid.
+    void ScrollPageDown();
+    void ScrollPageUp();
+
     // A new bar of a kind in ARow (nil for a nil row, or when OnBeforeBarAdd refuses it;
     // then nothing is recorded). Reversed dates are swapped; all but text and image bars snap
     // them by the chart's SnapToTime. Planned and summary bars bring the row's network bars
@@ -240,6 +277,9 @@ public:
     // makes it hold.
     TBarConnection* AddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo, TBarConnectionType AConnectionType,
                                   bool AAutoResolve);
+    // The same with an undo entry under AUndoCaption, pushed only once the link is certain.
+    TBarConnection* AddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo, TBarConnectionType AConnectionType,
+                                  bool AAutoResolve, const QString& AUndoCaption);
     // The form for links the user asks for: also refuses links between bars of one row or of
     // a row and its ancestor or descendant; one undo entry when the link is made, none when
     // it is refused; the successors of ABarFrom then follow the new link.
@@ -418,6 +458,7 @@ private:
 
     TCustomGanttChart* FOwner;
     bool FEventsSilenced = false;
+    TIndicatorFit FIndicatorFit;
     std::vector<std::unique_ptr<TBarConnection>> FConnections;
     std::vector<std::unique_ptr<TBarConnection>> FOpConnections;
     std::vector<std::unique_ptr<TPertBarConnection>> FPertConnections;

@@ -11,6 +11,7 @@
 #include "ganttcell.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
+#include "ganttindicator.h"
 #include "gantteditors.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -115,10 +116,10 @@ int CellTextHeight(TMeasureCanvas& ACanvas, const TGanttCell* ACell, int AWidth)
            ACanvas.WrappedHeight(ACell->Font(), ACell->Text(), AWidth - CellMarginLeft - CellMarginRight);
 }
 
-// The row number's height in the bold row font, with the margins.
-int RowNumberHeight(TMeasureCanvas& ACanvas, const TGanttRow* ARow)
+// The row number's height in the indicator column's bold row font, with the margins.
+int RowNumberHeight(TMeasureCanvas& ACanvas, const TGanttIndicatorColumn* AIndicator, const TGanttRow* ARow)
 {
-    return CellMarginTop + CellMarginBottom + ACanvas.TextHeight(Bold(TFont()), ARow->Number());
+    return CellMarginTop + CellMarginBottom + ACanvas.TextHeight(Bold(AIndicator->FontRow()), ARow->Number());
 }
 
 // The header's width: the bold caption, the glyph and the drop-down button.
@@ -130,6 +131,18 @@ int ColumnCaptionWidth(TMeasureCanvas& ACanvas, const TGanttColumn* AColumn)
     if (AColumn->ColumnMenueOptions().Visible())
         width += 20;
     return width;
+}
+
+// The indicator column's width for the widest number of its deepest rows: at least its bold
+// caption and MinWidth; at most 300, which may pass MaxWidth (that bounds only the mouse).
+int IndicatorFitWidth(TMeasureCanvas& ACanvas, const TGanttIndicatorColumn* AColumn,
+                      const TGanttDataController::TIndicatorFit& AFit)
+{
+    constexpr int MaxFittedWidth = 300;
+    int width = std::max(AColumn->MinWidth(), ACanvas.TextWidth(Bold(AColumn->Font()), AColumn->Caption()) +
+                                                  CellMarginLeft + CellMarginRight + 2);
+    width = std::max(width, AFit.Widest + (AFit.Level + 1) * AColumn->TreeNodeIndentWidth() + 20);
+    return std::min(width, MaxFittedWidth);
 }
 
 } // namespace
@@ -410,7 +423,7 @@ void TGanttDataController::ApplyBestFit(TGanttRow* AGanttRow)
     if (!AGanttRow)
         return;
     TMeasureCanvas canvas(FOwner);
-    int height = RowNumberHeight(canvas, AGanttRow);
+    int height = RowNumberHeight(canvas, FOwner->IndicatorColumn(), AGanttRow);
     const TGanttColumns* columns = FOwner->Columns();
     for (int i = 0; i < columns->Count() && i < AGanttRow->CellCount(); ++i) {
         const TGanttColumn* column = columns->Items(i);
@@ -448,6 +461,48 @@ void TGanttDataController::ApplyBestFit(TGanttColumn* AColumn)
         width = std::max(width, canvas.TextWidth(cell->Font(), text) + CellMarginLeft + CellMarginRight + 2);
     }
     AColumn->SetWidth(width >= AColumn->MaxWidth ? AColumn->MaxWidth : std::max(width, AColumn->MinWidth));
+}
+
+void TGanttDataController::ApplyBestFit(TGanttIndicatorColumn* AColumn)
+{
+    if (!AColumn)
+        return;
+    TMeasureCanvas canvas(FOwner);
+    // Only the deepest rows are measured: they carry the longest hierarchical numbers and
+    // the widest indentation. The tree is walked, as the flattened list may still hold rows
+    // that a running operation has just freed.
+    TIndicatorFit fit{0, 0, 0, AColumn->FontRow(), AColumn->Numeration()};
+    ForEachRow(FOwner, [&](const TGanttRow* row) {
+        fit.Level = std::max(fit.Level, row->FLevel);
+        ++fit.RowCount;
+    });
+    const TFont font = Bold(fit.Font);
+    ForEachRow(FOwner, [&](const TGanttRow* row) {
+        if (row->FLevel == fit.Level)
+            fit.Widest = std::max(fit.Widest, canvas.TextWidth(font, row->Number()));
+    });
+    if (AColumn == FOwner->IndicatorColumn())
+        FIndicatorFit = fit;
+    AColumn->SetWidth(IndicatorFitWidth(canvas, AColumn, fit));
+}
+
+void TGanttDataController::FitIndicatorColumnToAppendedRow(const TGanttRow* ARow)
+{
+    TGanttIndicatorColumn* indicator = FOwner->IndicatorColumn();
+    if (!indicator || !indicator->AutoWidth())
+        return;
+    // What the last fit measured still holds when the appended row is the only row added
+    // since and the numbers are shown alike; else everything is measured again.
+    if (FIndicatorFit.RowCount != FOwner->AbsoluteRowCount() - 1 || !(FIndicatorFit.Font == indicator->FontRow()) ||
+        FIndicatorFit.Numeration != indicator->Numeration()) {
+        ApplyBestFit(indicator);
+        return;
+    }
+    TMeasureCanvas canvas(FOwner);
+    ++FIndicatorFit.RowCount;
+    if (ARow->FLevel == FIndicatorFit.Level)
+        FIndicatorFit.Widest = std::max(FIndicatorFit.Widest, canvas.TextWidth(Bold(FIndicatorFit.Font), ARow->Number()));
+    indicator->SetWidth(IndicatorFitWidth(canvas, indicator, FIndicatorFit));
 }
 
 void TGanttDataController::BestFitSelectedRows()

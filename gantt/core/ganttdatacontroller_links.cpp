@@ -130,6 +130,13 @@ TBarConnection* TGanttDataController::AddConnection(TGanttBaseBar* ABarFrom, TGa
     return DoAddConnection(ABarFrom, ABarTo, AConnectionType, AAutoResolve, nullptr);
 }
 
+TBarConnection* TGanttDataController::AddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo,
+                                                    TBarConnectionType AConnectionType, bool AAutoResolve,
+                                                    const QString& AUndoCaption)
+{
+    return DoAddConnection(ABarFrom, ABarTo, AConnectionType, AAutoResolve, &AUndoCaption);
+}
+
 TBarConnection* TGanttDataController::DoAddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo,
                                                       TBarConnectionType AConnectionType, bool AAutoResolve,
                                                       const QString* AUndo)

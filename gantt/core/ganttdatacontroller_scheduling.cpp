@@ -265,8 +265,13 @@ void TGanttDataController::ResolveConnections(TGanttBaseBar* AFromBar, bool OpBa
     }
     ResolveLinksAround(*FOwner, FConnectionGraph, seeds, OpBars, AToRight);
     // Drag copies leave the real bars, and so their critical path, as they were.
-    if (!OpBars)
-        RefreshCriticalPath();
+    if (OpBars)
+        return;
+    // The marks a summary left on the bars it carried are spent; kept, they would seed the
+    // next schedule.
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        row->ResetOpActiveFlags();
+    RefreshCriticalPath();
 }
 
 // --- Summary bars --------------------------------------------------------------------------------

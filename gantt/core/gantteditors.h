@@ -140,6 +140,10 @@ protected:
     // factory make the control.
     QWidget* MakeControl(TCellEditorKeyReactions& EnumKeyReaction, TCellEditorKeyReactions AKeys,
                          QChar AInitialChar, TGanttCell* ACell, QWidget** AButton = nullptr);
+    // The number of a duration or amount control; False when its text reads as none.
+    bool ReadControlNumber(QWidget* AEditor, double& AValue) const;
+    // The same, 0 for a text that reads as none.
+    double ControlNumber(QWidget* AEditor) const;
 
     TCustomGanttChart* FOwner;
     TGanttColumn* FColumn;
@@ -304,8 +308,8 @@ public:
     // decimals and Currency as the symbol.
     QString Text(QWidget* AEditor) const override;
     // The control's amount; 0 when its text is not a number (ReadValue tells which).
-    double DblValue(QWidget* AEditor) const;
-    bool ReadValue(QWidget* AEditor, double& AValue) const;
+    double DblValue(QWidget* AEditor) const { return ControlNumber(AEditor); }
+    bool ReadValue(QWidget* AEditor, double& AValue) const { return ReadControlNumber(AEditor, AValue); }
 
     // The amount a cell text stands for.
     double AmountOf(const QString& AText) const;
@@ -348,9 +352,9 @@ public:
     void Assign(const TEditorProperties& Source) override;
     QString SortAscString() const override;
     QString SortDescString() const override;
-    // By date (dtkDate) or time of day (dtkTime) in the locale's short formats; an empty
-    // text and "0" stand for day 0, unreadable texts come after every readable one. All
-    // texts are equal with dtkDateTime.
+    // By date (dtkDate) or time of day (dtkTime) in the locale's short formats, or by date
+    // and time in any of the forms date cells are written in (dtkDateTime); an empty text
+    // and "0" stand for day 0, unreadable texts come after every readable one.
     int Compare(const QString& Value1, const QString& Value2) const override;
     TSortKey SortKey(const QString& AText) const override;
     // A date value read from the text by Kind; null when the text reads in no way.
@@ -420,8 +424,8 @@ public:
     void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
                       TGanttCell* ACell) override;
     // The duration control's number; 0 when its text reads as none (ReadValue tells which).
-    double DblValue(QWidget* AEditor) const;
-    bool ReadValue(QWidget* AEditor, double& AValue) const;
+    double DblValue(QWidget* AEditor) const { return ControlNumber(AEditor); }
+    bool ReadValue(QWidget* AEditor, double& AValue) const { return ReadControlNumber(AEditor, AValue); }
 
     TGanttBarTypeSet IncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
     bool HandleTaskBars = true;

@@ -1,5 +1,8 @@
 #include "ganttindicator.h"
 
+#include <algorithm>
+
+#include "ganttdatacontroller.h"
 #include "ganttsuite.h"
 
 TGanttIndicatorColumn::TGanttIndicatorColumn(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
@@ -30,7 +33,9 @@ void TGanttIndicatorColumn::SetPrintable(bool Value)
 
 void TGanttIndicatorColumn::SetWidth(int Value)
 {
-    FWidth = Value;
+    // Every layout adds the width to the grid's left edge: a negative one would put the
+    // cells left of the grid and turn the column's rectangles inside out.
+    FWidth = std::max(Value, 0);
     UpdateOwner();
 }
 
@@ -49,6 +54,8 @@ void TGanttIndicatorColumn::SetHeaderColor(TColor Value)
 void TGanttIndicatorColumn::SetNumeration(TRowNumeration Value)
 {
     FNumeration = Value;
+    if (FAutoWidth && FOwner && FOwner->DataController())
+        FOwner->DataController()->ApplyBestFit(this);
     UpdateOwner();
 }
 

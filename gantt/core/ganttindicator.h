@@ -28,13 +28,15 @@ public:
     void SetVisible(bool Value);
     bool Printable() const { return FPrintable; }
     void SetPrintable(bool Value);
+    // Any value from 0 up; the bounds below hold only for the mouse and the best fit.
     int Width() const { return FWidth; }
     void SetWidth(int Value);
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
     TColor HeaderColor() const { return FHeaderColor; }
     void SetHeaderColor(TColor Value);
-    // Which number the rows show (TGanttRow::Number).
+    // Which number the rows show (TGanttRow::Number); with AutoWidth the width is fitted to
+    // the new numbers.
     TRowNumeration Numeration() const { return FNumeration; }
     void SetNumeration(TRowNumeration Value);
     // Bounds of a width dragged with the mouse.

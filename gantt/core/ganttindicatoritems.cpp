@@ -70,8 +70,9 @@ TIndicatorItem* TIndicatorItems::Insert(int Index)
 
 void TIndicatorItems::Delete(int Index)
 {
+    // Without items there is no place to clamp to.
     if (FItems.empty())
-        return;
+        throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
     Index = std::clamp(Index, 0, Count() - 1);
     FItems.erase(FItems.begin() + Index);
     Changed();

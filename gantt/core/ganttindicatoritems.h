@@ -58,7 +58,7 @@ public:
     TIndicatorItem* Add();
     // Index is clamped to 0 .. Count.
     TIndicatorItem* Insert(int Index);
-    // Index is clamped to 0 .. Count-1; nothing happens without items.
+    // Index is clamped to 0 .. Count-1; throws std::out_of_range without items.
     void Delete(int Index);
     void Clear();
     // Throws std::out_of_range outside the collection.

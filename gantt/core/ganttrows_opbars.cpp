@@ -86,6 +86,14 @@ QString NumberText(double AValue)
     return locale.toString(AValue, 'g', 15);
 }
 
+// A real bar carries no drag marks once a drag is over: they would seed later schedules.
+void ClearDragMarks(TGanttBaseBar& ABar)
+{
+    ABar.FOpActive = false;
+    ABar.FOpActiveConn = false;
+    ABar.FOpActiveSumBar = false;
+}
+
 QVariant DateValue(TDateTime ADate)
 {
     return QVariant(ToQDateTime(ADate));
@@ -195,11 +203,8 @@ void TGanttRow::FreeOpAOABar()
 
 void TGanttRow::ResetOpActiveFlags()
 {
-    for (const auto& bar : FBars) {
-        bar->FOpActive = false;
-        bar->FOpActiveConn = false;
-        bar->FOpActiveSumBar = false;
-    }
+    for (const auto& bar : FBars)
+        ClearDragMarks(*bar);
 }
 
 void TGanttRow::CommitOpBars()
@@ -209,7 +214,7 @@ void TGanttRow::CommitOpBars()
                                        [&](const auto& bar) { return bar->GUID() == copy->GUID(); });
         if (real != FBars.end()) {
             (*real)->Assign(*copy);
-            (*real)->FOpActive = false;
+            ClearDragMarks(**real);
             continue;
         }
         // The copy came from another row (a bar that spans rows moved here) or is new: the bar
@@ -219,7 +224,7 @@ void TGanttRow::CommitOpBars()
         std::unique_ptr<TGanttBaseBar> bar = CopyBar(*copy, this, false);
         if (!bar)
             continue;
-        bar->FOpActive = false;
+        ClearDragMarks(*bar);
         FBars.push_back(std::move(bar));
         TGanttRow* source = moved ? moved->Row() : nullptr;
         if (!source || source == this)

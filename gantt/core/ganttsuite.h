@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <QVariant>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,6 +45,7 @@ class TGanttTimeScales;
 class TGanttDateLines;
 class TGanttIndicatorColumn;
 class TEditorControlFactory;
+class TGanttRangeAutoFill;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
@@ -124,6 +127,8 @@ public:
     void SetColor(TColor value) { FColor = value; Update(); }
     int HeaderHeight() const { return FHeaderHeight; }
     void SetHeaderHeight(int Value);
+    // The larger of HeaderHeight and the heights of the visible time scales.
+    int GetHeaderHeight() const;
     int TableHeight() const { return FTableHeight; }
     void SetTableHeight(int value) { FTableHeight = value; }
     bool IsPrinting() const { return FIsPrinting; }
@@ -155,8 +160,10 @@ public:
     int FInitDragYOffset_TOP = 0;
     int FInitDragYOffset_BOTTOM = 0;
     TPoint FMouseClickPt;
-    // Where a bar dragged to another row puts that row's PERT node; (-1, -1) for nowhere.
+    // Where a bar dragged to another row puts that row's PERT node and DCA activity; (-1, -1)
+    // for nowhere.
     TPoint FStoreBarChangeRowPertRowPos{-1, -1};
+    TPoint FStoreBarChangeRowDcaRowPos{-1, -1};
     // The mouse where a drag of PERT nodes, DCA activities or DCA event circles began.
     TPoint FInitPertDragPosition;
     TPoint FInitDcaDragPosition;
@@ -216,12 +223,24 @@ public:
     // The first visible row the grid shows (and the same for the AOA view), and the first
     // scrollable column. The stored values are kept within the rows and columns there are;
     // the control overrides the setters to move its scroll bars too.
-    int TopRowIndex() const { return FTopRowIndex; }
+    virtual int TopRowIndex() const { return FTopRowIndex; }
     virtual void SetTopRowIndex(int Value);
-    int AOATopRowIndex() const { return FAOATopRowIndex; }
+    virtual int AOATopRowIndex() const { return FAOATopRowIndex; }
     virtual void SetAOATopRowIndex(int Value);
-    int LeftColumnIndex() const { return FLeftColumnIndex; }
+    virtual int LeftColumnIndex() const { return FLeftColumnIndex; }
     virtual void SetLeftColumnIndex(int Value);
+
+    // --- What bringing rows and bars into view asks of the control ------------------------
+    // The control's height (0 without one), the last visible row its vertical scroll bar
+    // can bring to the top, and the Gantt view's start date, last visible unit start and
+    // nominal unit length in days (False without a view).
+    virtual int ClientHeight() const { return 0; }
+    virtual int MaxTopRowIndex() const { return std::max(0, VisibleRowCount() - 1); }
+    virtual bool GanttViewVisibleDates(TDateTime& AStart, TDateTime& ARightMost, double& AUnitDays) const
+    {
+        return false;
+    }
+    virtual void SetGanttViewStartDate(TDateTime Value) {}
 
     // A right click clears the bar selection unless selecting all bars of some kinds just
     // turned this off.
@@ -292,6 +311,18 @@ public:
     // Closes them at once, without a repaint: a bar is removed, the graph type changes, or
     // the rows are replaced in bulk (undo, redo, clear).
     virtual void CloseBarButtons() {}
+    // --- Range auto-fill and the column drop-down's events ---------------------------------
+    // Fills cells downwards after a drag of the selection's picker.
+    TGanttRangeAutoFill* GanttRangeAutoFill() const { return FGanttRangeAutoFill.get(); }
+    // Sender is the column whose sorting the drop-down cancelled.
+    TNotifyEvent OnColumnCancelSort;
+    // Sender is the chart.
+    TNotifyEvent OnColumnCancelFilter;
+    // --- What painters index between paints ----------------------------------------------
+    // Changes whenever a link comes or goes, a row, bar or link is freed or the row lists are
+    // rebuilt, so that an index of links by row is made afresh.
+    uint64_t LinkLayoutVersion() const { return FLinkLayoutVersion; }
+    void LinkLayoutChanged() { ++FLinkLayoutVersion; }
 
     // --- Events ----------------------------------------------------------------------------
     TGanttActionEvent OnDataModified;
@@ -359,6 +390,7 @@ protected:
     int FTopRowIndex = 0;
     int FAOATopRowIndex = 0;
     int FLeftColumnIndex = 0;
+    uint64_t FLinkLayoutVersion = 0;
 
     // Declared before the rows: it outlives every bar that registers in it.
     std::unique_ptr<TGanttBarIndex> FBarIndex;
@@ -378,6 +410,7 @@ protected:
     std::unique_ptr<TGanttTimeScales> FTimeScales;
     std::unique_ptr<TGanttDateLines> FDateLines;
     std::unique_ptr<TGanttIndicatorColumn> FIndicatorColumn;
+    std::unique_ptr<TGanttRangeAutoFill> FGanttRangeAutoFill;
 
     std::unique_ptr<TGanttOptionsView> FOptionsView;
     std::unique_ptr<TGanttOptionsSelection> FOptionsSelection;

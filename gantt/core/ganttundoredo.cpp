@@ -257,18 +257,6 @@ void TGanttUndoRedoStack::Clear()
     DoStackChanged();
 }
 
-bool TGanttUndoRedoStack::DropUndoAfter(int AID, const QStringList& ACaptions)
-{
-    bool dropped = false;
-    while (!FUndoStack.empty() && FUndoStack.back()->ID > AID && ACaptions.contains(FUndoStack.back()->Caption)) {
-        FUndoStack.pop_back();
-        dropped = true;
-    }
-    if (dropped)
-        DoStackChanged();
-    return dropped;
-}
-
 // --- Snapshots ------------------------------------------------------------------------------------
 
 std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const QString& ACaption)

@@ -10,7 +10,6 @@
 // the project plus what the operations changed.
 
 #include <QString>
-#include <QStringList>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -155,13 +154,6 @@ public:
 
     // Frees both stacks (redo first) and tells OnUndoRedoStackChanged.
     void Clear();
-
-    // The ID of the newest undo entry; 0 when there is none.
-    int NewestUndoID() const { return FUndoStack.empty() ? 0 : FUndoStack.back()->ID; }
-    // Takes back what a cancelled operation pushed: the newest undo entries that are newer
-    // than AID and carry one of the captions, down to the first that does not. True when
-    // one went.
-    bool DropUndoAfter(int AID, const QStringList& ACaptions);
 
     // Taking back an operation that failed after its push: the newest undo snapshot is put
     // back and dropped, without a redo entry and without the undo notices.

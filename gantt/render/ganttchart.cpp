@@ -1,6 +1,7 @@
 #include "ganttchart.h"
 #include "ganttbarbuttons.h"
 #include "ganttsplitter.h"
+#include "gantthint.h"
 
 #include "dlgeditrownote.h"
 #include "ganttcolumntitleeditor.h"
@@ -11,9 +12,14 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <array>
 
+#include "ganttbarconnections.h"
 #include "ganttchartview.h"
+#include "ganttcolumndropdownmenu.h"
+#include "ganttcursors.h"
 #include "ganttdrawer.h"
+#include "ganttscrollbar.h"
 #include "gantttimescale.h"
 #include "mathutil.h"
 
@@ -23,15 +29,20 @@ TGanttChart::TGanttChart(QWidget* parent)
       FGanttChartView(std::make_unique<TGanttChartView>(this)),
       FDrawer(std::make_unique<TGanttDrawer>(this)),
       FSplitter(std::make_unique<TGanttSplitter>(this)),
-      FBarButtonManager(std::make_unique<TBarButtonManager>(this)),
+      FHintController(std::make_unique<TGanttHintController>(this)),
       FEditorControls(std::make_unique<TGanttEditorControls>(this)),
       FTreeCellEditor(std::make_unique<TGanttTreeCellEditor>(this)),
-      FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this))
+      FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this)),
+      FBarButtonManager(std::make_unique<TBarButtonManager>(this)),
+      FColumnDropDownMenu(std::make_unique<TGanttColumnDropDownMenu>(this))
 {
     // Row notes are edited in the chart's own note form.
     SetMemoDialog(&TfrmEditRowNote::Execute);
     // Nothing may paint while the parts are created.
     BlockUpdate();
+    CreateScrollBars();
+    AssignScrollBarEvents();
+    FUSESMOOTHSCROLL = FGanttChartView->SmoothScrolling();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -45,6 +56,8 @@ TGanttChart::TGanttChart(QWidget* parent)
 TGanttChart::~TGanttChart()
 {
     BeginDestroying();
+    // An operation's screen cursor must not outlive the chart.
+    SetScreenCursor(crDefault);
     // Rows go first, while the views they may ask still exist.
     FreeRows();
     ClearDraftBars();
@@ -84,6 +97,7 @@ int TGanttChart::GetTreeWidth() const
 
 void TGanttChart::SetTreeWidth(int Value)
 {
+    PostTreeEditor();
     FTreeWidth = Value < 0 ? 0 : Value;
     Update();
 }
@@ -97,17 +111,6 @@ int TGanttChart::GetSplitterWidth() const
 int TGanttChart::ChartAreaLeft() const
 {
     return GetTreeWidth() + 2 + GetSplitterWidth();
-}
-
-int TGanttChart::GetHeaderHeight() const
-{
-    int bands = 0;
-    for (int i = 0; i < FTimeScales->Count(); ++i) {
-        const TGanttTimeScale* band = FTimeScales->Items(i);
-        if (band->Visible())
-            bands += band->Height();
-    }
-    return std::max(FHeaderHeight, bands);
 }
 
 bool TGanttChart::AutoCreateAOABars() const
@@ -194,41 +197,28 @@ void TGanttChart::DrawChart()
     canvas.Brush.Style = TBrushStyle::bsSolid;
     const TRect client(0, 0, width(), height());
     canvas.FillRect(client);
+    AlignScrollBars();
+    {
+        // The ranges change together; the bars repaint once, when the paint is done.
+        const std::array<TGanttScrollBar*, 9> bars{FTreeScrollBar,    FGanttScrollBar,    FVerticalScrollBar,
+                                                   FPertHorzScrollBar, FPertVertScrollBar, FDcaHorzScrollBar,
+                                                   FDcaVertScrollBar,  FAOAHorzScrollBar,  FAOAVertScrollBar};
+        for (TGanttScrollBar* bar : bars)
+            bar->BeginUpdate();
+        UpdateTreeScrollBar();
+        UpdateVerticalScrollBar();
+        UpdateGanttScrollBar();
+        UpdatePertScrollBars();
+        UpdateDcaScrollBars();
+        UpdateAOAVertScrollBar();
+        UpdateAOAHorzScrollBar();
+        for (TGanttScrollBar* bar : bars) {
+            bar->EndUpdate();
+            bar->update();
+        }
+    }
     FDrawer->Draw(canvas, client, true, true, true, true);
     QWidget::update();
-}
-
-int TGanttChart::TopRowIndex() const
-{
-    return FDrawer->TopRowIndex();
-}
-
-void TGanttChart::SetTopRowIndex(int Value)
-{
-    FDrawer->SetTopRowIndex(Value);
-    Update();
-}
-
-int TGanttChart::AOATopRowIndex() const
-{
-    return FDrawer->AOATopRowIndex();
-}
-
-void TGanttChart::SetAOATopRowIndex(int Value)
-{
-    FDrawer->SetAOATopRowIndex(Value);
-    Update();
-}
-
-int TGanttChart::LeftColumnIndex() const
-{
-    return FDrawer->LeftColumnIndex();
-}
-
-void TGanttChart::SetLeftColumnIndex(int Value)
-{
-    FDrawer->SetLeftColumnIndex(Value);
-    Update();
 }
 
 TPoint TGanttChart::PertSnapPointAt(const TPoint& APoint) const

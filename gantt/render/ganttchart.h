@@ -3,16 +3,20 @@
 // The chart control: the widget that owns the model (through TCustomGanttChart) and paints
 // it into its back buffer, which a paint event only copies to the screen.
 
+#include <QCursor>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "canvas.h"
 #include "input.h"
 #include "ganttdraftbars.h"
+#include "ganttbarconnections.h"
 #include "ganttsuite.h"
+#include "ganttundoredo.h"
 
 class TGanttChartView;
 class TAOAChartView2;
@@ -20,11 +24,19 @@ class TGanttDrawer;
 class TGanttCell;
 class TGanttBaseBar;
 class TGanttSplitter;
+class TGanttColumnDropDownMenu;
 class TIndicatorItem;
-class TBarButtonManager;
+class TGanttScrollBar;
+class TCustomTimeAxisView;
+class TBarInfoPanel;
+class TGanttHintController;
+class TGanttLegend;
 class TGanttTreeCellEditor;
 class TGanttColumnTitleEditor;
 class TGanttEditorControls;
+class TBarButtonManager;
+class TDraftConnection;
+class TIndicatorSelector;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
 using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
@@ -35,11 +47,24 @@ using TCustomDrawHeaderEvent =
 // Fired by the bar painters before they draw; a handler that sets ADone draws the bar itself.
 using TCustomDrawBarEvent =
     std::function<void(TGanttBaseBar* Bar, bool OpBar, TCanvas& ACanvas, const TRect& ARect, bool& ADone)>;
+// A scroll bar moved a view; Position is the bar's.
+using TGanttScrollEvent = std::function<void(TObject* Sender, int Position)>;
 // Key events: a handler that sets Key to 0 (a null character) stops the chart's own handling.
 using TGanttKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
 using TGanttKeyPressEvent = std::function<void(TObject* Sender, QChar& Key)>;
 using TIndicatorShowEvent =
     std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow, TGanttColumn* AColumn, bool& AShow)>;
+// Mouse events: Sender is the object under the mouse.
+using TGanttMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TGanttCellEvent = std::function<void(TGanttCell* Cell)>;
+using TIndicatorItemMouseEvent = std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow, TGanttColumn* AColumn,
+                                                    TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TIndicatorItemGetHintEvent = std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow,
+                                                      TGanttColumn* AColumn, QString& AHintTitle, QString& AHintCaption)>;
+// A link drawn between two bars; ACreateConnection False vetoes it.
+using TDragNewConnectionEvent =
+    std::function<void(TObject* Sender, TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo, TBarConnectionType AConnectionType,
+                       bool& ACreateConnection, bool& AAutoResolveConnection)>;
 
 class TGanttChart : public QWidget, public TCustomGanttChart {
     Q_OBJECT
@@ -52,8 +77,6 @@ public:
     int GetTreeWidth() const;
     int TreeWidth() const { return GetTreeWidth(); }
     void SetTreeWidth(int Value);
-    // The larger of HeaderHeight and the heights of the visible time scales.
-    int GetHeaderHeight() const;
     // Width of the bar between grid and chart area.
     int GetSplitterWidth() const;
     // Client x where the chart area begins: the grid's right edge plus the splitter.
@@ -83,15 +106,19 @@ public:
     // The bar between grid and chart area.
     TGanttSplitter* Splitter() const { return FSplitter.get(); }
 
+    // The delayed hint of the object under the mouse.
+    TGanttHintController* HintController() const { return FHintController.get(); }
+
     // The paint pipeline.
     TGanttDrawer* Drawer() const { return FDrawer.get(); }
     // Scroll positions of the views, kept by the drawer; each setter repaints.
-    int TopRowIndex() const;
-    void SetTopRowIndex(int Value);
-    int AOATopRowIndex() const;
-    void SetAOATopRowIndex(int Value);
-    int LeftColumnIndex() const;
-    void SetLeftColumnIndex(int Value);
+    // Setting a row or column index also puts its scroll bar there, without scrolling again.
+    int TopRowIndex() const override;
+    void SetTopRowIndex(int Value) override;
+    int AOATopRowIndex() const override;
+    void SetAOATopRowIndex(int Value) override;
+    int LeftColumnIndex() const override;
+    void SetLeftColumnIndex(int Value) override;
     int TopPertPos() const override;
     void SetTopPertPos(int Value);
     int LeftPertPos() const override;
@@ -119,6 +146,141 @@ public:
     void MouseMoveOperation(TShiftState Shift, int X, int Y);
     void KeyDown(int& Key, TShiftState Shift);
 
+    // --- Scroll bars and scrolling (ganttchart_scroll.cpp) ---------------------------------
+    TGanttScrollBar* TreeScrollBar() const { return FTreeScrollBar; }
+    TGanttScrollBar* GanttScrollBar() const { return FGanttScrollBar; }
+    TGanttScrollBar* VerticalScrollBar() const { return FVerticalScrollBar; }
+    TGanttScrollBar* PertHorzScrollBar() const { return FPertHorzScrollBar; }
+    TGanttScrollBar* PertVertScrollBar() const { return FPertVertScrollBar; }
+    TGanttScrollBar* DcaHorzScrollBar() const { return FDcaHorzScrollBar; }
+    TGanttScrollBar* DcaVertScrollBar() const { return FDcaVertScrollBar; }
+    TGanttScrollBar* AOAHorzScrollBar() const { return FAOAHorzScrollBar; }
+    TGanttScrollBar* AOAVertScrollBar() const { return FAOAVertScrollBar; }
+    // Width of the date area: the control less the tree (not below 0), the splitter and 17.
+    int TableWidth() const;
+    int ClientHeight() const override { return height(); }
+    int MaxTopRowIndex() const override;
+    void SetGanttViewStartDate(TDateTime Value) override;
+    bool GanttViewVisibleDates(TDateTime& AStart, TDateTime& ARightMost, double& AUnitDays) const override;
+
+    // Places, shows and hides the bars by graph type; the range updates follow on every paint.
+    void AlignScrollBars();
+    void UpdateTreeScrollBar();
+    void UpdateVerticalScrollBar();
+    void UpdateAOAVertScrollBar();
+    void UpdateGanttScrollBar();
+    void UpdateAOAHorzScrollBar();
+    void UpdatePertScrollBars();
+    void UpdateDcaScrollBars();
+    // Binds the bars' events to the handlers below.
+    void AssignScrollBarEvents();
+    void ApplyScrollBarColors() override;
+    // Puts a time axis's horizontal bar at the view's start date without scrolling again.
+    void SyncHorzScrollBar(const TCustomTimeAxisView* AView);
+
+    void TreeScrollBarChange(TObject* Sender);
+    void VerticalScrollBarChange(TObject* Sender);
+    void AOAVertScrollBarChange(TObject* Sender);
+    void GanttScrollBarChange(TObject* Sender);
+    void AOAHorzScrollBarChange(TObject* Sender);
+    void PertHorzScrollBarChange(TObject* Sender);
+    void PertVertScrollBarChange(TObject* Sender);
+    void DcaHorzScrollBarChange(TObject* Sender);
+    void DcaVertScrollBarChange(TObject* Sender);
+    // The arrows at the ends of the time axes widen the scroll range by a unit; the network
+    // views grow their drawing by 200 pixels.
+    void GanttScrollBarDownArrowClick(TObject* Sender);
+    void GanttScrollBarUpArrowClick(TObject* Sender);
+    void AOAHorzScrollBarDownArrowClick(TObject* Sender);
+    void AOAHorzScrollBarUpArrowClick(TObject* Sender);
+    void PertHorzScrollBarUpArrowClick(TObject* Sender);
+    void PertVertScrollBarUpArrowClick(TObject* Sender);
+    void DcaHorzScrollBarUpArrowClick(TObject* Sender);
+    void DcaVertScrollBarUpArrowClick(TObject* Sender);
+    // A release over a horizontal time bar lets the next scroll animate again.
+    void GanttScrollBarMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void AOAHorzScrollBarMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // The wheel: Handled is always set.
+    virtual void HandleMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    virtual void HandleMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    // Scrolling while a mouse operation drags near an edge of the grid or the chart area;
+    // AMode 0 horizontal, 1 vertical, 2 both.
+    void AutoScrollTree(int X, int Y, int AMode);
+    void AutoScrollChart(int X, int Y, int AMode);
+
+    // The next horizontal scroll of the Gantt or AOA view is animated.
+    bool FUSESMOOTHSCROLL = true;
+    TGanttScrollEvent OnTreeScroll;
+    TGanttScrollEvent OnGanttHorizontalScroll;
+    TGanttScrollEvent OnGanttVerticalScroll;
+    TGanttScrollEvent OnAOAHorizontalScroll;
+    TGanttScrollEvent OnAOAVerticalScroll;
+    TGanttScrollEvent OnPertHorizontalScroll;
+    TGanttScrollEvent OnPertVerticalScroll;
+    TGanttScrollEvent OnDcaHorizontalScroll;
+    TGanttScrollEvent OnDcaVerticalScroll;
+    // --- Drag copies and the bar info panel (ganttchart_dragcopies.cpp) ----------------------
+    // A drag of the selected bars starts: every row copies its bars, the selected copies (and
+    // the summary copies above them, the subtree of a pressed summary bar) follow the mouse,
+    // the bars joined by links are marked to be carried, and only the bars that stay take
+    // part in the collision tests.
+    void PrepareOpBarsForDrag();
+    void CreateOpBars();
+    // The drag of one bar into another row: only that bar is copied.
+    void CreateOpBarOfBar(TGanttBaseBar* ABar);
+    void MarkSummaryOpBarsActive(TGanttRow* ARow);
+    void MarkChildOpBarsActive(TGanttRow* ARow, bool AActive, bool AShowAsChild);
+    void SetCollisionCheckForUnselected();
+    void SetCollisionCheckForRow(TGanttRow* ARow);
+    void SetCollisionCheckExceptBar(TGanttBaseBar* ABar);
+    TBarInfoPanel* BarInfoPanel() const;
+    void ShowBarInfoPanel(const TPoint& APoint);
+    void HideBarInfoPanel();
+    // Show the panel with these texts, without an error; the first writes the dates of a
+    // range from A to B (either order) and its duration.
+    void SetBarInfoPanelDates(const QString& ACaption, const QString& ASmallHint, const QString& ASubLabel,
+                              TDateTime A, TDateTime B, double ADuration);
+    void SetBarInfoPanelText(const QString& ACaption, const QString& ASubtext, const QString& ASmallHint,
+                             const QString& ASubLabel);
+    void SetBarInfoPanelError(bool AError, const QString& AText) override;
+    // The rubber-band link of a link drawn from a bar's button: made from the source bar at
+    // the first call, pointed at the bar (nil: none) and point under the mouse afterwards.
+    void UpdateDraftConnection(TGanttBaseBar* AFromBar, TGanttBaseBar* AToBar, bool AFromLeft, const TPoint& APoint);
+    std::unique_ptr<TDraftConnection> FDraftConnection;
+    // The link being drawn starts at the bar's start.
+    bool FConnectionFromLeft = false;
+    // The panel's text for a bar being moved or resized: its start, end and working duration.
+    static QString BarInfoPanelBarText(TDateTime AStart, TDateTime AEnd, double AEffectiveDuration);
+
+    // --- Mouse drag operations (ganttchart_drag.cpp) -----------------------------------------
+    // Whether a new-bar drag pressed in row A may turn into a range selection with the pointer
+    // at Y over B: beyond the middle of an adjacent row, or anywhere over another one.
+    bool IsRowDropAllowed(TObject* A, TObject* B, int Y) const;
+    // The undo entry a drag pushes when it starts. A cancelled drag takes it back, and with
+    // it gives back the redo entries that the push dropped.
+    void PushDragUndo(const QString& ACaption);
+    void WithdrawDragUndo();
+    TGanttBarCancelEvent OnBeforeBarMove;
+    TGanttBarCancelEvent OnBeforeBarResize;
+    TGanttBarCancelEvent OnBeforeBarChangeRow;
+    // The part of the pressed bar under the press point, while a bar is pressed.
+    TBarMouseRegion aBarMouseRegion = TBarMouseRegion::bmrOuter;
+    // What a movement of a running operation leaves to MouseMove's closing steps: whether to
+    // paint, the cursor (nullopt: the common part's), and whether to skip them altogether.
+    bool FOperationRepaint = false;
+    std::optional<QCursor> FOperationCursor;
+    bool FOperationEndsMove = false;
+
+    // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
+    // click into the selected cell open, the column title editor, and the row note dialog
+    // (True when OK stored the note; a changed note records one undo entry).
+    TGanttTreeCellEditor* TreeCellEditor() const { return FTreeCellEditor.get(); }
+    TGanttColumnTitleEditor* ColumnTitleEditor() const { return FColumnTitleEditor.get(); }
+    bool EditRowNote(TGanttRow* AGanttRow);
+    void PostTreeEditor() override;
+    void TreeEditorDestroyObjCheck(const TObject* ACell) override;
+    TEditorControlFactory* EditorControls() const override;
     // --- Ghosts of a new-bar drag and the link buttons beside the hot bar ----------------------
     // The chart owns the ghosts while a drag makes them; ClearDraftBars frees all of them.
     std::vector<std::unique_ptr<TDraftGanttBar>> FDraftBars;
@@ -130,21 +292,86 @@ public:
     void CloseBarButtons() override;
     // Also closes the link buttons of a bar being freed.
     void DestroyObjCheck(const TObject* AObject) override;
-    // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
-    // click into the selected cell open, the column title editor, and the row note dialog
-    // (True when OK stored the note; a changed note records one undo entry).
-    TGanttTreeCellEditor* TreeCellEditor() const { return FTreeCellEditor.get(); }
-    TGanttColumnTitleEditor* ColumnTitleEditor() const { return FColumnTitleEditor.get(); }
-    bool EditRowNote(TGanttRow* AGanttRow);
-    void PostTreeEditor() override;
-    void TreeEditorDestroyObjCheck(const TObject* ACell) override;
-    TEditorControlFactory* EditorControls() const override;
+    // --- Mouse: hit testing, hot tracking, press and release (ganttchart_hittest.cpp,
+    // ganttchart_mouse.cpp) ---
+    // The object under a client point as last painted (nil: none), with its hint in AHintInfo;
+    // and the column, indicator column or row whose resize border lies there.
+    TObject* HitTest(int X, int Y, THintInfo& AHintInfo);
+    TObject* HitTestResizer(int X, int Y);
+    void UpdateRowHotState(TObject* AObject);
+    void UpdateColumnHotState(TObject* AObject);
+    static void SetBarResizerArrow(TGanttBaseBar* ABar, TBarMouseRegion ARegion);
+    // The hint the last movement found.
+    const THintInfo& HintInfo() const { return FHintInfo; }
+    // Selects the cell (with cell selection) or its row, stores the anchor, enters
+    // omCellMouseDown or omRowMouseDown.
+    bool SelectCellOnMouseDown(TGanttCell* ACell, TSelectionAddMode AMode);
+    void DeselectAllBars(bool AClearRangeMarks);
+    void ResetOpActiveFlags();
+    // The drag copies of every row become the real bars' values, or new bars.
+    void CommitOpBars();
+    void CreateBarsFromOpBars();
+    void ClearOpBars();
+    // The drawn link is created when it is valid and no handler vetoes it.
+    void AcceptDraftConnection();
+    void FreeDraftConnection();
+    TDraftConnection* DraftConnection() const { return FDraftConnection.get(); }
+    // The screen cursor over every window while an operation runs; crDefault ends it.
+    void SetScreenCursor(int ACursor);
+
+    TGUID FBarForEventGUID;
+    bool FHottrackedLeft = true;
+    int FLastIndicatorId = -1;
+    TPoint FMouseCursorPos;
+    TBarConnectionType FConnectionType = TBarConnectionType::bcFinishToStart;
+    // What one movement decided, set by the idle branch or by the running operation and
+    // applied by the movement's closing steps: repaint, a cell-to-cell move (no repaint), an
+    // operation that ends the movement at once (no closing steps), the cursor (ganttcursors.h).
+    bool FMoveRepaint = false;
+    bool FMoveCellToCell = false;
+    bool FMoveEndsEarly = false;
+    int mmcCursor = 0;
+
+    TGanttMouseEvent OnGanttObjectMouseDown;
+    TGanttMouseEvent OnBarMouseDown;
+    TGanttMouseEvent OnBarMouseUp;
+    TGanttMouseEvent OnConnectionMouseDown;
+    TGanttMouseEvent OnCellMouseDown;
+    TGanttMouseEvent OnCellMouseUp;
+    TGanttMouseEvent OnColumnHeaderMouseDown;
+    TGanttMouseEvent OnColumnHeaderMouseUp;
+    TGanttMouseEvent OnIndicatorColumnMouseDown;
+    TGanttMouseEvent OnIndicatorColumnHeaderMouseDown;
+    TGanttMouseEvent OnTimeScaleMouseDown;
+    TGanttCellEvent OnCellClick;
+    TIndicatorItemMouseEvent OnIndicatorItemMouseDown;
+    TIndicatorItemGetHintEvent OnIndicatorItemGetHint;
+    TGanttBarEvent OnAfterDragNewBar;
+    TGanttBarEvent OnAfterBarMove;
+    TGanttBarEvent OnAfterBarResize;
+    TGanttBarEvent OnAfterBarChangeRow;
+    TDragNewConnectionEvent OnAfterDragNewConnection;
+    TDragNewConnectionEvent OnAfterConnectionAccepted;
+    TNotifyEvent OnColumnResized;
+    TNotifyEvent OnIndicatorColumnResized;
+    TNotifyEvent OnSplitterMoved;
+    // --- Indicator items: what a click on a glyph does (ganttchart_indicator.cpp) ---
+    // Runs AItem's automatic behaviour for ARow; AColumn is the grid column of the glyph.
+    void DoIndicatorItemAction(TGanttColumn* AColumn, TGanttRow* ARow, TIndicatorItem* AItem);
+    // Sender is the row, after its item's action ran.
+    TNotifyEvent OnIndicatorActionGoToBar;
+    TNotifyEvent OnIndicatorActionAutoSchedule;
+    TNotifyEvent OnIndicatorActionEditNote;
+    // --- Column drop-down menu ---------------------------------------------------------------
+    // Sorts and filters by a column; a click on a header's drop-down button opens it.
+    TGanttColumnDropDownMenu* ColumnDropDownMenu() const { return FColumnDropDownMenu.get(); }
+    void HideColumnDropDownMenu();
 
     // --- Keyboard (ganttchart_keys.cpp) ------------------------------------------------------
     // KeyDown takes virtual key codes, KeyPress typed characters; both fire their event first.
     void KeyPress(QChar& Key);
     // Ends the running mouse operation. It changed nothing but drag copies, so the copies,
-    // ghosts and the draft link go, and so do the undo entries it pushed.
+    // ghosts and the draft link go, and so does the undo entry it pushed.
     void CancelOperation();
     // The in-place editor on the first selected cell (with a first typed character), or on
     // the given cell; not for read-only columns.
@@ -165,8 +392,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Notes where the undo stack stood when a mouse operation began.
-    bool event(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    // Mouse input converted to MouseDown, MouseMove and MouseUp.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     int FTreeWidth = 300;
@@ -180,13 +412,63 @@ private:
     std::unique_ptr<TGanttChartView> FGanttChartView;
     std::unique_ptr<TGanttDrawer> FDrawer;
     std::unique_ptr<TGanttSplitter> FSplitter;
-    std::unique_ptr<TBarButtonManager> FBarButtonManager;
-    // The newest undo entry before the running mouse operation began.
-    int FOperationUndoMark = 0;
-    void InsertRowAtHotObject();
-    void DeleteAtHotObject();
-    void OpenTreeEditor(TGanttCell* ACell, QChar AChar);
+
+    // Scrolling state and helpers (ganttchart_scroll.cpp).
+    void CreateScrollBars();
+    // Horizontal scroll of a time axis to the bar's position, animated when asked.
+    void ScrollTimeAxis(TObject* Sender, TCustomTimeAxisView* AView, TGanttScrollBar* ABar, bool AAnimate);
+    void WidenScrollRangeStart(TCustomTimeAxisView* AView, TGanttScrollBar* ABar);
+    void WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBar* ABar);
+    void UpdateRowScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView);
+    void UpdateTimeScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView);
+    // The row at a place among the visible, unfolded rows (-1 past them) and a row's place.
+    int RowAtPlace(int APlace) const;
+    int PlaceOfRow(int AIndex) const;
+    int ColumnAtPlace(int APlace) const;
+    int PlaceOfColumn(int AIndex) const;
+    void StepBar(TGanttScrollBar* ABar, int ADelta);
+    void StepRowBars(int ADelta);
+    // Accumulated wheel angle not yet turned into steps (fine-grained wheels and touchpads).
+    int FWheelRemainder = 0;
+    TGanttScrollBar* FTreeScrollBar = nullptr;
+    TGanttScrollBar* FGanttScrollBar = nullptr;
+    TGanttScrollBar* FVerticalScrollBar = nullptr;
+    TGanttScrollBar* FPertHorzScrollBar = nullptr;
+    TGanttScrollBar* FPertVertScrollBar = nullptr;
+    TGanttScrollBar* FDcaHorzScrollBar = nullptr;
+    TGanttScrollBar* FDcaVertScrollBar = nullptr;
+    TGanttScrollBar* FAOAHorzScrollBar = nullptr;
+    TGanttScrollBar* FAOAVertScrollBar = nullptr;
+    // The movement branches of a press on a bar, and of a bar being moved or resized.
+    void MoveFromBarPress(int X, int Y);
+    void MoveBarCopies(int X);
+    // The undo entry of the running drag and the redo entries its push dropped.
+    int FDragUndoID = 0;
+    TUndoRedoStackArray FDragRedoKept;
+    std::unique_ptr<TGanttHintController> FHintController;
     std::unique_ptr<TGanttEditorControls> FEditorControls;
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
+    std::unique_ptr<TBarButtonManager> FBarButtonManager;
+    // Keys at the object under the mouse, and the editor they open (ganttchart_keys.cpp).
+    void InsertRowAtHotObject();
+    void DeleteAtHotObject();
+    void OpenTreeEditor(TGanttCell* ACell, QChar AChar);
+    // Mouse state (ganttchart_mouse.cpp).
+    THintInfo FHintInfo{{-1, -1}, {}, {}, {}};
+    int FControlCursor = 0;
+    int FScreenCursor = 0;
+    void MouseMoveCommon(int X, int Y);
+    void MouseMoveIdle(TShiftState Shift, int X, int Y);
+    void MouseMoveClosing();
+    int FLastResizerArrow = 0;
+    // False: the press ends there (a link was selected).
+    bool MouseDownLeftSelecting(TShiftState Shift, int X, int Y);
+    void MouseDownRight(int X, int Y);
+    void FireMouseDownEvents(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void CommitDraggedBars(bool ACommit, bool ARebuild, bool AResize);
+    void CommitBarChangeRow();
+    void IndicatorItemHint(TIndicatorSelector* ASelector);
+    std::unique_ptr<TGanttColumnDropDownMenu> FColumnDropDownMenu;
 };

@@ -1,9 +1,348 @@
-#include "ganttchart.h"
+// Movements while an operation runs: each advances the operation that the press started. The
+// model stays as it is until the release; the movements work on drag copies, ghost bars and
+// the rubber bands.
 
-// Movements while an operation runs: each advances the operation that the press started.
+#include <algorithm>
+#include <cstdlib>
+
+#include "dcabars.h"
+#include "ganttbarinfopanel.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "ganttchart.h"
+#include "ganttcursors.h"
+#include "ganttdatacontroller.h"
+#include "ganttoptions.h"
+#include "ganttresizer.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttsplitter.h"
+#include "pertbars.h"
+
+namespace {
+
+using OM = TOperationMode;
+
+const TGanttBarTypeSet PlannedKinds{TGanttBarType::btTaskBar, TGanttBarType::btProgressBar,
+                                    TGanttBarType::btMileStoneBar};
+
+// A DCA event circle that both ends one activity and starts another has no move of its own.
+bool HasMoveMode(const TGanttBaseBar* ABar)
+{
+    const auto* node = dynamic_cast<const TDCACircleNode*>(ABar);
+    return !node || node->NodeType() != TNodeType::ntStartEnd;
+}
+
+OM MoveModeOf(const TGanttBaseBar* ABar)
+{
+    if (const auto* node = dynamic_cast<const TDCACircleNode*>(ABar))
+        return node->NodeType() == TNodeType::ntStart ? OM::omMoveDca_StartCircleNode : OM::omMoveDca_EndCircleNode;
+    switch (ABar->BarType()) {
+    case TGanttBarType::btPertBar:
+        return OM::omMovePertBar;
+    case TGanttBarType::btDcaBar:
+        return OM::omMoveDcaBar;
+    default:
+        return MultiRowBarTypes.Contains(ABar->BarType()) ? OM::omMoveBarMultiRowBar : OM::omMoveBar;
+    }
+}
+
+bool AskBefore(const TGanttBarCancelEvent& AEvent, TGanttBaseBar* ABar)
+{
+    bool cancel = false;
+    if (AEvent)
+        AEvent(ABar, cancel);
+    return !cancel;
+}
+
+// A task bar keeps its row: the release would only re-create it in place.
+bool MayChangeRow(const TGanttBaseBar* ABar)
+{
+    return ABar->AllowVerticalDrag() && !ABar->AllowMultiRow() && !ABar->Locked() &&
+           ABar->BarType() != TGanttBarType::btTaskBar;
+}
+
+} // namespace
+
 void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
 {
-    (void)Shift;
-    (void)X;
-    (void)Y;
+    FOperationRepaint = false;
+    FOperationCursor.reset();
+    FOperationEndsMove = false;
+    const bool leftHeld = Shift.Contains(TShiftStateItem::ssLeft);
+    const bool quickSelect = leftHeld && !Shift.Contains(TShiftStateItem::ssCtrl) && OptionsSelection()->MultiSelect;
+    auto* pressedBar = dynamic_cast<TGanttBaseBar*>(FInitialHottracked_MouseDown);
+
+    switch (FOperationMode) {
+    case OM::omSplitterMoving:
+        FSplitter->FDragging = true;
+        FSplitter->FHorzDragPosition = std::max(0, std::min(X, width() - 25));
+        FOperationRepaint = true;
+        break;
+    case OM::omResizing:
+        Resizer()->FPos = TPoint(X, Y);
+        Resizer()->FDragging = true;
+        FOperationRepaint = true;
+        break;
+    case OM::omCellMouseDown:
+        if (auto* cell = dynamic_cast<TGanttCell*>(FHottracked)) {
+            FOperationCursor = QCursor(Qt::CrossCursor);
+            if (quickSelect)
+                Selection()->ExtendSelectionToCell(cell);
+        }
+        break;
+    case OM::omColumnMouseDown:
+        if (auto* column = dynamic_cast<TGanttColumn*>(FHottracked))
+            if (OptionsSelection()->HeaderColumnQuickSelect && quickSelect)
+                Selection()->ExtendSelectionToColumn(column);
+        break;
+    case OM::omRangePickerMove:
+        if (TGanttCell* cell = DataController()->GetCellAt(X, Y)) {
+            if (OptionsSelection()->CellSelect)
+                Selection()->ExtendSelectionToCell(cell);
+            else
+                Selection()->ExtendSelectionToRow(cell->Row());
+        }
+        break;
+    case OM::omBarMouseDown:
+        MoveFromBarPress(X, Y);
+        break;
+    case OM::omStartDragStartConnection:
+    case OM::omStartDragEndConnection:
+        if (FDraftConnection)
+            FOperationCursor = GanttScreenCursor(FDraftConnection->Valid() ? crConnection : crConnectionInvalid);
+        if (auto* from = dynamic_cast<TGanttBaseBar*>(FInitialBar)) {
+            auto* to = dynamic_cast<TGanttBaseBar*>(FHottracked);
+            if (to)
+                to->SetHotTracked(true);
+            UpdateDraftConnection(from, to, FConnectionFromLeft, TPoint(X, Y));
+        }
+        FOperationRepaint = true;
+        break;
+    case OM::omClickEmptyPertChart:
+    case OM::omClickEmptyDCAChart: {
+        const bool pert = FOperationMode == OM::omClickEmptyPertChart;
+        if (Shift.Contains(TShiftStateItem::ssShift))
+            FOperationMode = pert ? OM::omSelectionRectPert : OM::omSelectionRectDCA;
+        else if (OptionsBehaviour()->AddBars && FMouseClickPt.X > TreeWidth() &&
+                 (std::abs(X - FMouseClickPt.X) > 5 || std::abs(Y - FMouseClickPt.Y) > 5))
+            FOperationMode = pert ? OM::omDragNewPertBar : OM::omDragNewDCABar;
+        break;
+    }
+    case OM::omMoveBar:
+    case OM::omResizeBarLeft:
+    case OM::omResizeBarRight:
+        if (pressedBar)
+            MoveBarCopies(X);
+        break;
+    case OM::omMovePertBar:
+        DataController()->DragOpPertBars_(pressedBar, X, Y);
+        FOperationRepaint = true;
+        break;
+    case OM::omMoveDcaBar:
+        DataController()->DragOpDcaBars_(pressedBar, X, Y);
+        if (auto* activity = dynamic_cast<TDcaBar*>(pressedBar)) {
+            // The activity's two event circles go along with it.
+            if (TGanttRow* row = activity->Row()) {
+                if (TDCACircleNode* start = row->Dca_StartCircleNode_OpBar())
+                    start->FOpActive = true;
+                if (TDCACircleNode* end = row->Dca_EndCircleNode_OpBar())
+                    end->FOpActive = true;
+            }
+            DataController()->DragOpDca_CircleNode_(activity->DCAStartCircleNode(), X, Y);
+            DataController()->DragOpDca_CircleNode_(activity->DCAEndCircleNode(), X, Y);
+        }
+        FOperationRepaint = true;
+        break;
+    case OM::omMoveDca_StartCircleNode:
+    case OM::omMoveDca_EndCircleNode:
+        DataController()->DragOpDca_CircleNode_(pressedBar, X, Y);
+        FOperationRepaint = true;
+        break;
+    case OM::omMoveBarMultiRowBar:
+        if (pressedBar) {
+            DataController()->DragMultiRowBarObject_(pressedBar, X, Y);
+            FOperationRepaint = true;
+        }
+        break;
+    case OM::omResizeBarMultiRowBar:
+        if (pressedBar) {
+            DataController()->ResizeMultiRowBarObject_(pressedBar, X, Y, aBarMouseRegion);
+            FOperationRepaint = true;
+        }
+        break;
+    case OM::omBarChangeRow:
+        DataController()->ChangeRow_(pressedBar, Y);
+        FOperationRepaint = true;
+        break;
+    case OM::omRowDrag:
+        if (auto* row = dynamic_cast<TGanttRow*>(FHottracked))
+            row->FRowDraggedHot = true;
+        FOperationCursor = QCursor(Qt::SizeHorCursor);
+        break;
+    default:
+        break;
+    }
+}
+
+void TGanttChart::MoveFromBarPress(int X, int Y)
+{
+    auto* bar = dynamic_cast<TGanttBaseBar*>(FInitialHottracked_MouseDown);
+    if (bar) {
+        aBarMouseRegion = bar->GetRegion(FMouseClickPt);
+        GanttViewDateAbs(FMouseClickPt.X, FInitDragStartDate);
+        FInitPertDragPosition = TPoint(FMouseClickPt.X + LeftPertPos(), FMouseClickPt.Y + TopPertPos());
+        FInitDcaDragPosition = TPoint(FMouseClickPt.X + LeftDcaPos(), FMouseClickPt.Y + TopDcaPos());
+        FInitDca_CircleNodeDragPosition = FInitDcaDragPosition;
+    }
+    const bool modify = OptionsBehaviour()->ModifyBars;
+    if (!bar || !modify)
+        return;
+
+    // One gesture starts one operation: the first check that sets a mode ends the movement.
+    const int threshold = bar->AllowMultiRow() ? 0 : 2;
+    if (aBarMouseRegion == TBarMouseRegion::bmrInner && std::abs(X - FMouseClickPt.X) > threshold &&
+        HasMoveMode(bar)) {
+        if (!AskBefore(OnBeforeBarMove, bar)) {
+            FOperationMode = OM::omSelecting;
+            return;
+        }
+        PushDragUndo(ResStr(TResId::rsMoveBar));
+        FOperationMode = MoveModeOf(bar);
+        if (FOperationMode == OM::omMoveBar)
+            ShowBarInfoPanel(TPoint(X, Y));
+        PrepareOpBarsForDrag();
+        return;
+    }
+
+    if (bar->AllowResize()) {
+        OM mode = OM::omBarMouseDown;
+        if (bar->AllowMultiRow()) {
+            if (aBarMouseRegion != TBarMouseRegion::bmrInner && aBarMouseRegion != TBarMouseRegion::bmrOuter)
+                mode = OM::omResizeBarMultiRowBar;
+        } else if (aBarMouseRegion == TBarMouseRegion::bmrLeft) {
+            mode = OM::omResizeBarLeft;
+        } else if (aBarMouseRegion == TBarMouseRegion::bmrRight) {
+            mode = OM::omResizeBarRight;
+        }
+        if (mode != OM::omBarMouseDown) {
+            if (!AskBefore(OnBeforeBarResize, bar)) {
+                FOperationMode = OM::omSelecting;
+                return;
+            }
+            PushDragUndo(ResStr(TResId::rsChangeBar));
+            if (mode != OM::omResizeBarMultiRowBar)
+                ShowBarInfoPanel(TPoint(X, Y));
+            FOperationMode = mode;
+            PrepareOpBarsForDrag();
+            return;
+        }
+    }
+
+    auto* hotRow = dynamic_cast<TGanttRow*>(FHottracked);
+    if (!hotRow || bar->Row() == hotRow)
+        return;
+    FInitialBar = bar;
+    if (!MayChangeRow(bar))
+        return;
+    if (!AskBefore(OnBeforeBarChangeRow, bar)) {
+        FOperationMode = OM::omSelecting;
+        FInitialHottracked_MouseDown = nullptr;
+        return;
+    }
+    FStoreBarChangeRowPertRowPos = TPoint(-1, -1);
+    FStoreBarChangeRowDcaRowPos = TPoint(-1, -1);
+    if (TGanttRow* row = bar->Row(); row && row->BarCount(PlannedKinds) == 1) {
+        if (row->PertBar())
+            FStoreBarChangeRowPertRowPos = TPoint(row->PertBar()->X(), row->PertBar()->Y());
+        if (row->DcaBar())
+            FStoreBarChangeRowDcaRowPos = TPoint(row->DcaBar()->X(), row->DcaBar()->Y());
+    }
+    // The release pushes the undo entry of a row change.
+    FOperationMode = OM::omBarChangeRow;
+    SetCollisionCheckExceptBar(bar);
+    CreateOpBarOfBar(bar);
+}
+
+void TGanttChart::MoveBarCopies(int X)
+{
+    auto* bar = static_cast<TGanttBaseBar*>(FInitialHottracked_MouseDown);
+    const bool move = FOperationMode == OM::omMoveBar;
+    const bool left = FOperationMode == OM::omResizeBarLeft;
+    // The panel shows the copy as the previous movement left it; the shift below may add an
+    // error to it.
+    auto* copy = FindOpBarByGUID(bar->GUID());
+    FTempBar = copy;
+    if (copy) {
+        const TResId caption = move ? TResId::rsDragMoveTask : left ? TResId::rsDragMoveStart : TResId::rsDragMoveFinish;
+        SetBarInfoPanelText(ResStr(caption),
+                            BarInfoPanelBarText(copy->StartDate(), copy->GetEndDate(), copy->GetEffectiveDuration()),
+                            QString(), QStringLiteral("ESCAPE"));
+    }
+    if (move) {
+        FOperationCursor = GanttScreenCursor(bar->Locked() ? crDragBarInvalid : crDragBar);
+        DataController()->DragOpBars_(bar, X);
+    } else {
+        FOperationCursor = QCursor(Qt::SizeHorCursor);
+        DataController()->ResizeBars_(bar, X, left);
+    }
+    FOperationRepaint = true;
+}
+
+bool TGanttChart::IsRowDropAllowed(TObject* A, TObject* B, int Y) const
+{
+    auto* pressed = dynamic_cast<TGanttRow*>(A);
+    auto* hot = dynamic_cast<TGanttRow*>(B);
+    if (!pressed || !hot)
+        return true;
+    const int mid = hot->FDrawedRectTree.Top + hot->FDrawedRectTree.Height() / 2;
+    if (pressed->VisibleIndex() == hot->VisibleIndex() + 1)
+        return Y < mid;
+    if (hot->VisibleIndex() == pressed->VisibleIndex() + 1)
+        return Y > mid;
+    return true;
+}
+
+// --- The undo entry of a drag ------------------------------------------------------------------------
+
+void TGanttChart::PushDragUndo(const QString& ACaption)
+{
+    TGanttUndoRedoStack* stack = UndoRedoStack();
+    const auto newestID = [stack] { return stack->UndoStack().empty() ? 0 : stack->UndoStack().back()->ID; };
+    const int before = newestID();
+    TUndoRedoStackArray redo = std::move(stack->RedoStack());
+    stack->RedoStack().clear();
+    stack->PushUndo(ACaption);
+    if (newestID() != before) {
+        FDragUndoID = newestID();
+        FDragRedoKept = std::move(redo);
+    } else {
+        // Nothing was recorded, so nothing is dropped either.
+        FDragUndoID = 0;
+        FDragRedoKept.clear();
+        stack->RedoStack() = std::move(redo);
+    }
+}
+
+void TGanttChart::WithdrawDragUndo()
+{
+    static const TSet<TOperationMode> pushingModes{
+        OM::omMoveBar,          OM::omMovePertBar,      OM::omMoveDcaBar,         OM::omMoveDca_StartCircleNode,
+        OM::omMoveDca_EndCircleNode, OM::omMoveBarMultiRowBar, OM::omResizeBarLeft, OM::omResizeBarRight,
+        OM::omResizeBarMultiRowBar};
+    TGanttUndoRedoStack* stack = UndoRedoStack();
+    // Only a drag that is still running takes its entry back: after the release the entry
+    // stands for a change that was made.
+    if (FDragUndoID && pushingModes.Contains(FOperationMode) && !stack->UndoStack().empty() &&
+        stack->UndoStack().back()->ID == FDragUndoID) {
+        stack->UndoStack().pop_back();
+        if (stack->RedoStack().empty())
+            stack->RedoStack() = std::move(FDragRedoKept);
+        if (OnUndoRedoStackChanged)
+            OnUndoRedoStackChanged(this);
+    }
+    FDragUndoID = 0;
+    FDragRedoKept.clear();
 }

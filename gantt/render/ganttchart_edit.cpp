@@ -11,7 +11,7 @@
 
 void TGanttChart::PostTreeEditor()
 {
-    if (FTreeCellEditor)
+    if (FTreeCellEditor && FTreeCellEditor->Active())
         FTreeCellEditor->PostEditor(0);
 }
 

@@ -6,12 +6,11 @@
 #include <QKeyEvent>
 
 #include "ganttbarconnections.h"
-#include "ganttbarinfopanel.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttcolumns.h"
+#include "ganttcursors.h"
 #include "ganttdatacontroller.h"
-#include "ganttdrawer.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -44,19 +43,6 @@ void TGanttChart::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-bool TGanttChart::event(QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-    if (press && FOperationMode == TOperationMode::omSelecting)
-        FOperationUndoMark = FUndoRedoStack->NewestUndoID();
-    const bool handled = QWidget::event(event);
-    // A release that completed its operation committed what it pushed.
-    if (type == QEvent::MouseButtonRelease && FOperationMode == TOperationMode::omSelecting)
-        FOperationUndoMark = FUndoRedoStack->NewestUndoID();
-    return handled;
-}
-
 void TGanttChart::KeyDown(int& Key, TShiftState Shift)
 {
     if (OnKeyDown)
@@ -82,6 +68,12 @@ void TGanttChart::KeyDown(int& Key, TShiftState Shift)
         break;
     case VK::END:
         FSelection->SelectionMoveLastColumn();
+        break;
+    case VK::NEXT:
+        FSelection->SelectionMovePageDown();
+        break;
+    case VK::PRIOR:
+        FSelection->SelectionMovePageUp();
         break;
     case VK::ESCAPE:
         CancelOperation();
@@ -196,22 +188,18 @@ void TGanttChart::DeleteAtHotObject()
 
 void TGanttChart::CancelOperation()
 {
-    const bool running = FOperationMode != TOperationMode::omSelecting;
+    // The drag's undo entry goes while its mode still tells that a drag runs.
+    WithdrawDragUndo();
     FOperationMode = TOperationMode::omSelecting;
-    for (TGanttRow* row : FAbsoluteRows) {
-        row->ClearOpBars();
-        row->FreeOpPertBar();
-        row->FreeOpDcaBar();
-    }
-    FDrawer->BarInfoPanel()->Visible = false;
+    ClearOpBars();
     FDataController->FreeOpConnections();
+    ResetOpActiveFlags();
+    FreeDraftConnection();
     ClearDraftBars();
-    unsetCursor();
+    FControlCursor = crDefault;
+    setCursor(ChartCursor(crDefault));
+    SetScreenCursor(crDefault);
     FInitialHottracked_MouseDown = nullptr;
-    // The operation changed nothing: the snapshots it took would undo nothing.
-    if (running)
-        FUndoRedoStack->DropUndoAfter(FOperationUndoMark,
-                                      {ResStr(TResId::rsMoveBar), ResStr(TResId::rsChangeBar)});
     Repaint();
 }
 

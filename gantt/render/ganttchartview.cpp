@@ -7,6 +7,7 @@
 #include "mathutil.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
+#include "ganttchart.h"
 #include "ganttsuite.h"
 #include "gantttimescale.h"
 
@@ -271,6 +272,12 @@ void TCustomTimeAxisView::UpdateChart() const
         FOwner->Update();
 }
 
+void TCustomTimeAxisView::SyncScrollBar() const
+{
+    if (auto* chart = dynamic_cast<TGanttChart*>(FOwner))
+        chart->SyncHorzScrollBar(this);
+}
+
 TDateTime TCustomTimeAxisView::GetNextTime(TDateTime ADateTime, TGanttChartTimeMode ATimeMode) const
 {
     int y, m, d;
@@ -431,6 +438,7 @@ void TCustomTimeAxisView::SetTimeMode(TGanttChartTimeMode Value)
         for (int i = 0; i < bands->Count(); ++i)
             bands->Items(i)->ApplyViewTimeMode(Value);
     }
+    SyncScrollBar();
     UpdateChart();
 }
 
@@ -467,6 +475,7 @@ void TCustomTimeAxisView::SetStartDate(TDateTime Value)
             FScrollRangeEnd = start;
     }
     FStartDate = start;
+    SyncScrollBar();
     UpdateChart();
 }
 
@@ -483,6 +492,76 @@ void TCustomTimeAxisView::SetScrollRangeStart(TDateTime Value)
 void TCustomTimeAxisView::SetScrollRangeEnd(TDateTime Value)
 {
     FScrollRangeEnd = ClampDate(Value);
+}
+
+namespace {
+
+// Calendar units counted from year 0, for months, quarters and years.
+int64_t CalendarUnitIndex(TDateTime ADate, tm_ AMode)
+{
+    const int64_t month = MonthIndex(ADate);
+    switch (AMode) {
+    case tm_::tmQuarter: return month >= 0 ? month / 3 : -((-month + 2) / 3);
+    case tm_::tmYear: return YearOf(ADate);
+    default: return month;
+    }
+}
+
+TDateTime CalendarUnitStart(int64_t AIndex, tm_ AMode)
+{
+    switch (AMode) {
+    case tm_::tmQuarter: return MonthStart(AIndex * 3);
+    case tm_::tmYear: return EncodeDate(static_cast<int>(AIndex), 1, 1);
+    default: return MonthStart(AIndex);
+    }
+}
+
+int ClampToInt(double AValue)
+{
+    return static_cast<int>(std::clamp(AValue, 0.0, static_cast<double>(INT_MAX)));
+}
+
+} // namespace
+
+int TCustomTimeAxisView::ScrollRangeUnits() const
+{
+    const double days = FScrollRangeEnd - FScrollRangeStart;
+    switch (FTimeMode) {
+    case tm_::tmHour: return ClampToInt(std::trunc(days * 24));
+    case tm_::tmDay: return ClampToInt(std::trunc(days));
+    case tm_::tmWeek: return ClampToInt(std::trunc(days / 7));
+    default:
+        return ClampToInt(static_cast<double>(CalendarUnitIndex(FScrollRangeEnd, FTimeMode) -
+                                              CalendarUnitIndex(FScrollRangeStart, FTimeMode)));
+    }
+}
+
+TDateTime TCustomTimeAxisView::ScrollPositionDate(int APosition) const
+{
+    const TDateTime s = FScrollRangeStart;
+    TDateTime date;
+    switch (FTimeMode) {
+    case tm_::tmHour: date = s + APosition / 24.0; break;
+    case tm_::tmDay: date = std::trunc(s + APosition); break;
+    case tm_::tmWeek: date = MondayOfWeek(s + 7.0 * APosition); break;
+    default:
+        date = CalendarUnitStart(CalendarUnitIndex(s, FTimeMode) + APosition, FTimeMode);
+        break;
+    }
+    return ClampDate(date);
+}
+
+int TCustomTimeAxisView::ScrollPositionOf(TDateTime ADate) const
+{
+    const double days = ADate - FScrollRangeStart;
+    switch (FTimeMode) {
+    case tm_::tmHour: return ClampToInt(std::nearbyint(days * 24));
+    case tm_::tmDay: return ClampToInt(std::nearbyint(days));
+    case tm_::tmWeek: return ClampToInt(std::nearbyint(days / 7));
+    default:
+        return ClampToInt(static_cast<double>(CalendarUnitIndex(ADate, FTimeMode) -
+                                              CalendarUnitIndex(FScrollRangeStart, FTimeMode)));
+    }
 }
 
 void TCustomTimeAxisView::SetShowTimeScaleAtBottom(bool Value)

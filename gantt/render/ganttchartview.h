@@ -159,6 +159,15 @@ public:
     // Units from the start of the unit that holds AFrom until one starts at or after ATo.
     int GetUnitCount(TDateTime AFrom, TDateTime ATo) const;
 
+    // --- Positions of the horizontal scroll bar ---------------------------------------------
+    // Position P stands for the start date P units after ScrollRangeStart; months, quarters
+    // and years are counted on the calendar, so that no unit is skipped or met twice.
+    // ScrollRangeUnits: the units from ScrollRangeStart to ScrollRangeEnd.
+    int ScrollRangeUnits() const;
+    TDateTime ScrollPositionDate(int APosition) const;
+    // The position of a start date at or after ScrollRangeStart.
+    int ScrollPositionOf(TDateTime ADate) const;
+
     // The earliest positive start and the latest end over the bars of all rows; 0 without
     // such a bar.
     TDateTime GetFirstBarStart() const;
@@ -168,6 +177,8 @@ protected:
     // The mapping changes: recorded time-scale units are stale.
     void ClearTimeScaleUnits() const;
     void UpdateChart() const;
+    // The chart's horizontal scroll bar follows a new start date or unit.
+    void SyncScrollBar() const;
     // Start of the unit as the start date takes it: like GetTruncStart, but a week starts on
     // the Monday of its ISO week.
     TDateTime TruncStartDate(TDateTime ADateTime, TGanttChartTimeMode ATimeMode) const;

@@ -22,3 +22,19 @@ QCursor GanttScreenCursor(int number)
     }
     return cursors[i];
 }
+
+QCursor ChartCursor(int number)
+{
+    switch (number) {
+    case crCross: return QCursor(Qt::CrossCursor);
+    case crSizeNESW: return QCursor(Qt::SizeBDiagCursor);
+    case crSizeNS: return QCursor(Qt::SizeVerCursor);
+    case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
+    case crSizeWE: return QCursor(Qt::SizeHorCursor);
+    case crHSplit: return QCursor(Qt::SplitHCursor);
+    case crVSplit: return QCursor(Qt::SplitVCursor);
+    case crNo: return QCursor(Qt::ForbiddenCursor);
+    case crHandPoint: return QCursor(Qt::PointingHandCursor);
+    default: return number >= 1 && number <= 4 ? GanttScreenCursor(number) : QCursor(Qt::ArrowCursor);
+    }
+}

@@ -13,3 +13,21 @@ enum TGanttScreenCursor : int {
 // The cursor of that number (32 x 32, hot spot at 7, 7); created on first use, since
 // cursors need the GUI application. Any other number gives the arrow.
 QCursor GanttScreenCursor(int number);
+
+// The platform cursors the mouse handlers choose, by their platform numbers.
+enum TGanttCursor : int {
+    crDefault = 0,
+    crCross = -3,
+    crSizeNESW = -6,
+    crSizeNS = -7,
+    crSizeNWSE = -8,
+    crSizeWE = -9,
+    crHSplit = -14,
+    crVSplit = -15,
+    crNo = -18,
+    crHandPoint = -21,
+};
+
+// The cursor of a platform number above or one of the chart's own numbers 1 to 4; the arrow
+// for any other.
+QCursor ChartCursor(int number);

@@ -580,18 +580,22 @@ void TGanttDrawer::ExpandDcaHeight(int AStep)
 
 void TGanttDrawer::SetLeftColumnIndex(int Value)
 {
+    // An open cell edit is stored before the grid scrolls away under it.
+    FOwner->PostTreeEditor();
     const int last = FOwner->Columns()->Count() - 1;
     FLeftColumnIndex = std::max(0, std::min(Value, last));
 }
 
 void TGanttDrawer::SetTopRowIndex(int Value)
 {
+    FOwner->PostTreeEditor();
     const int last = FOwner->VisibleRowCount() - 1;
     FTopRowIndex = std::max(0, std::min(Value, last));
 }
 
 void TGanttDrawer::SetAOATopRowIndex(int Value)
 {
+    FOwner->PostTreeEditor();
     const int last = FOwner->VisibleRowCount() - 1;
     FAOATopRowIndex = std::max(0, std::min(Value, last));
 }

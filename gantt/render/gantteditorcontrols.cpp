@@ -106,6 +106,15 @@ void ShowAndFocus(QWidget* control)
     control->setFocus(Qt::OtherFocusReason);
 }
 
+// The cell's font (when the options say so), shown, focused and typed into.
+QWidget* OpenForTyping(const TCustomGanttChart* chart, QWidget* control, const TGanttCell* cell, QChar AInitialChar)
+{
+    ApplyCellFont(chart, control, cell);
+    ShowAndFocus(control);
+    StartTyping(control, AInitialChar);
+    return control;
+}
+
 int IndexOfText(const QStringList& items, const QString& text)
 {
     for (int i = 0; i < items.size(); ++i)
@@ -392,10 +401,7 @@ QWidget* TGanttEditorControls::CreateControl(TEditorProperties& AKind, QChar AIn
             spin->setMinimum(kind.MinValue);
         if (kind.MaxValueAssigned)
             spin->setMaximum(kind.MaxValue);
-        ApplyCellFont(FChart, spin, ACell);
-        ShowAndFocus(spin);
-        StartTyping(spin, AInitialChar);
-        control = spin;
+        control = OpenForTyping(FChart, spin, ACell, AInitialChar);
         break;
     }
     case ET::etCurrencyEdit: {
@@ -404,10 +410,7 @@ QWidget* TGanttEditorControls::CreateControl(TEditorProperties& AKind, QChar AIn
         // Only a number is taken over; the text of any other value is no amount.
         if (double number = 0; NumberOf(ACell->Value(), number))
             edit->SetValue(number);
-        ApplyCellFont(FChart, edit, ACell);
-        ShowAndFocus(edit);
-        StartTyping(edit, AInitialChar);
-        control = edit;
+        control = OpenForTyping(FChart, edit, ACell, AInitialChar);
         break;
     }
     case ET::etImageComboBox: {

@@ -6,10 +6,11 @@
 
 #include "colors.h"
 #include "geometry.h"
+#include "object.h"
 
 class TGanttChart;
 
-class TGanttSplitter {
+class TGanttSplitter : public TObject {
 public:
     explicit TGanttSplitter(TGanttChart* AOwner) : FOwner(AOwner) {}
 

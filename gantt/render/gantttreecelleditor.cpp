@@ -168,8 +168,19 @@ bool TGanttTreeCellEditor::PostEditor(int AMoveSelectionAfterPost)
     TGanttColumn* column = FOwner->DataController()->ColumnOfCell(FCell);
     if (!column)
         return true;
-    if (CellEditor && !Post(column))
-        return false;
+    if (CellEditor) {
+        // The operations of a post may ask to store an open edit again: this one is being
+        // stored.
+        if (FPosting)
+            return true;
+        struct TPosting {
+            bool& Flag;
+            ~TPosting() { Flag = false; }
+        } posting{FPosting};
+        FPosting = true;
+        if (!Post(column))
+            return false;
+    }
     HideEditor();
     if (AMoveSelectionAfterPost == 1)
         FOwner->Selection()->SelectionMoveDown(false);

@@ -70,4 +70,5 @@ private:
     TCellEditorKeyReactions FKeyReactions;
     // A refused post is putting the model back: the cells it frees are not the end of the edit.
     bool FRollingBack = false;
+    bool FPosting = false;
 };

@@ -160,6 +160,23 @@ TEST_F(ScheduleControllerTest, NestedSummaryBarsSettleInOnePass)
     EXPECT_EQ(outer->GetSummaryBar()->EndDate(), Mon + 2);
 }
 
+TEST_F(ScheduleControllerTest, ASummaryPushedByALinkLeavesNoMarksOnTheBarsItCarried)
+{
+    TGanttRow* first = NewRow();
+    TGanttRow* group = NewRow();
+    TGanttRow* child = NewRow(group);
+    TGanttBaseBar* x = Task(first, Mon, Mon + 1);
+    TGanttBaseBar* c = Task(child, Mon + 1, Mon + 2);
+    dc()->RebuildSummaryBars();
+    ASSERT_TRUE(dc()->AddConnection(x, group->GetSummaryBar(), bc::bcFinishToStart, false));
+    dc()->AssignStartDate(first, Mon + 7, true, {TGanttBarType::btTaskBar});
+    ASSERT_EQ(c->StartDate(), Mon + 8);
+    // Kept, the marks would make every later schedule start from these bars.
+    for (TGanttRow* row : chart.AbsoluteRows())
+        for (const auto& bar : row->FBars)
+            EXPECT_FALSE(bar->FOpActive || bar->FOpActiveConn || bar->FOpActiveSumBar);
+}
+
 TEST_F(ScheduleControllerTest, TheCriticalPathWaitsForTheEndOfAnUpdate)
 {
     chart.OptionsSchedule()->UpdateCriticalPath = true;

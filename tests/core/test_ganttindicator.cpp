@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "chartfixture.h"
+#include <map>
+
+#include "controllerfixture.h"
 #include "ganttindicator.h"
 
 TEST(IndicatorColumn, ANewChartNumbersItsRowsInAWhiteColumnOf100Pixels)
@@ -44,7 +46,8 @@ TEST(IndicatorColumn, SettersRepaintAndTheNumerationPicksTheRowsNumber)
     font.Color = clRed;
     column->SetFontRow(font);
     column->SetWidth(40);
-    EXPECT_EQ(chart.Paints, 4);
+    // Each numeration also fits the width, which repaints once more.
+    EXPECT_EQ(chart.Paints, 6);
     EXPECT_EQ(column->FontRow().Color, clRed);
 
     // The plain fields wait for the chart's next update; a loading chart is not repainted.
@@ -52,5 +55,159 @@ TEST(IndicatorColumn, SettersRepaintAndTheNumerationPicksTheRowsNumber)
     column->NodeCollapserAlign = TNodeCollapserAlign::ncLeft;
     chart.BeginLoading();
     column->SetCaption(QStringLiteral("Nr."));
-    EXPECT_EQ(chart.Paints, 4);
+    EXPECT_EQ(chart.Paints, 6);
+}
+
+TEST(IndicatorColumn, AWidthBelowZeroIsStoredAsZero)
+{
+    TCountingChart chart;
+    TGanttIndicatorColumn* column = chart.IndicatorColumn();
+    const struct {
+        int Given, Stored;
+    } cases[] = {{-1, 0}, {-500, 0}, {0, 0}, {37, 37}, {1000, 1000}};
+    for (const auto& c : cases) {
+        column->SetWidth(c.Given);
+        EXPECT_EQ(column->Width(), c.Stored) << c.Given;
+    }
+}
+
+// --- Numbers and the fitted width, on rows made through the data controller ------------------
+
+class IndicatorNumbering : public ControllerTest {
+protected:
+    TGanttIndicatorColumn* indicator() { return chart.IndicatorColumn(); }
+
+    // The rows' numbers in the order of their names.
+    QString Numbers(TRowNumeration ANumeration)
+    {
+        indicator()->SetNumeration(ANumeration);
+        std::map<QString, QString> byName;
+        for (const TGanttRow* row : chart.AbsoluteRows())
+            byName[Name(row)] = row->Number();
+        QStringList numbers;
+        for (const auto& [name, number] : byName)
+            numbers << (number.isEmpty() ? QStringLiteral("-") : number);
+        return numbers.join(QLatin1Char(' '));
+    }
+
+    // A chain of ADepth rows, each the only child of the one before.
+    void BuildChain(int ADepth)
+    {
+        TGanttRow* row = dc()->AddRow();
+        for (int i = 1; i < ADepth; ++i)
+            row = dc()->AddChildRow(row);
+    }
+};
+
+TEST_F(IndicatorNumbering, RowsAreNumberedInTreeOrderAlsoWhenFoldedOrSorted)
+{
+    Build("A(B(C(D(E))) F) G(H) I");
+    Row("B")->Collapse();
+    Row("G")->Collapse();
+    ASSERT_TRUE(Row("C")->FFolded);
+    EXPECT_EQ(Numbers(TRowNumeration::rnHierarchical), "1 1.1 1.1.1 1.1.1.1 1.1.1.1.1 1.2 2 2.1 3");
+    EXPECT_EQ(Numbers(TRowNumeration::rnContinuous), "1 2 3 4 5 6 7 8 9");
+    EXPECT_EQ(Numbers(TRowNumeration::rnNone), "- - - - - - - - -");
+
+    // A sorted grid lists the rows in another order; they keep their tree numbers.
+    dc()->SortColumn(0, TColumnSortOrder::csDesc);
+    ASSERT_EQ(Visible(), "I G H A F B C D E");
+    EXPECT_EQ(Row("F")->FHierarchicalNumber, "1.2");
+    EXPECT_EQ(Row("I")->FContinuousNumber, "9");
+
+    // Deleting a row renumbers the rows after it.
+    dc()->DeleteRow(0);
+    EXPECT_EQ(Numbers(TRowNumeration::rnHierarchical), "1 1.1 2");
+    EXPECT_EQ(Numbers(TRowNumeration::rnContinuous), "1 2 3");
+}
+
+TEST_F(IndicatorNumbering, TheFittedWidthCountsTheDeepestNumbersAndTheirIndentation)
+{
+    Build("A(B(C)) D");
+    const int continuous = indicator()->Width();
+    EXPECT_LT(continuous, indicator()->MaxWidth()) << "a new chart's 100 pixels are fitted";
+
+    // Three levels of indentation: each pixel more per level widens the column by three.
+    indicator()->SetTreeNodeIndentWidth(15);
+    indicator()->SetNumeration(TRowNumeration::rnContinuous);
+    EXPECT_EQ(indicator()->Width(), continuous + 3 * 5);
+
+    // "1.1.1" is wider than "3".
+    indicator()->SetNumeration(TRowNumeration::rnHierarchical);
+    EXPECT_GT(indicator()->Width(), continuous + 3 * 5);
+
+    // A long caption and MinWidth are floors.
+    indicator()->SetCaption(QStringLiteral("Task number in the plan"));
+    dc()->Renumber();
+    EXPECT_GT(indicator()->Width(), continuous + 3 * 5 + 20);
+    indicator()->SetMinWidth(280);
+    dc()->Renumber();
+    EXPECT_EQ(indicator()->Width(), 280);
+}
+
+TEST_F(IndicatorNumbering, OnlyTheDeepestRowsAreMeasured)
+{
+    indicator()->SetTreeNodeIndentWidth(0);
+    Build("A(B) C");
+    const int fitted = indicator()->Width();
+    // Long running numbers on the top level leave the column as wide as B's "2" needs.
+    for (int i = 0; i < 120; ++i)
+        dc()->AddRow();
+    ASSERT_EQ(chart.AbsoluteRows().back()->Number(), QStringLiteral("123"));
+    EXPECT_EQ(indicator()->Width(), fitted);
+
+    // Without B the top level is the deepest: its three-digit numbers widen the column.
+    dc()->DeleteChildRow(Row("A"), 0);
+    EXPECT_GT(indicator()->Width(), fitted);
+}
+
+TEST_F(IndicatorNumbering, AppendedRowsAreFittedAsARenumberingWould)
+{
+    indicator()->SetTreeNodeIndentWidth(0);
+    Build("A");
+    const int one = indicator()->Width();
+    for (int i = 0; i < 120; ++i) {
+        dc()->AddRow();
+        if (i == 60) {
+            // A bigger row font between two appended rows.
+            TFont font;
+            font.SetSize(14);
+            indicator()->SetFontRow(font);
+        }
+    }
+    const int appended = indicator()->Width();
+    EXPECT_GT(appended, one);
+    dc()->Renumber();
+    EXPECT_EQ(indicator()->Width(), appended);
+}
+
+TEST_F(IndicatorNumbering, TheFittedWidthPassesMaxWidthButStopsAt300)
+{
+    BuildChain(12);
+    EXPECT_GT(indicator()->Width(), indicator()->MaxWidth());
+    EXPECT_LT(indicator()->Width(), 300);
+    dc()->Clear();
+    BuildChain(40);
+    EXPECT_EQ(indicator()->Width(), 300);
+}
+
+TEST_F(IndicatorNumbering, WithoutAutoWidthTheWidthStays)
+{
+    indicator()->SetAutoWidth(false);
+    indicator()->SetWidth(64);
+    BuildChain(12);
+    indicator()->SetNumeration(TRowNumeration::rnHierarchical);
+    EXPECT_EQ(indicator()->Width(), 64);
+}
+
+TEST_F(IndicatorNumbering, TheRowFontDecidesTheRowsBestFitHeight)
+{
+    Build("A");
+    dc()->ApplyBestFit(Row("A"));
+    const int plain = Row("A")->Height();
+    TFont large;
+    large.SetSize(40);
+    indicator()->SetFontRow(large);
+    dc()->ApplyBestFit(Row("A"));
+    EXPECT_GT(Row("A")->Height(), plain + 20);
 }

@@ -24,7 +24,7 @@ TEST(IndicatorItems, InsertAndDeleteClampTheirIndex)
 
     items.Clear();
     const int paints = chart.Paints;
-    items.Delete(0);  // nothing to delete
+    EXPECT_THROW(items.Delete(0), std::out_of_range);  // nothing to clamp to
     EXPECT_EQ(items.Count(), 0);
     EXPECT_EQ(chart.Paints, paints);
 }

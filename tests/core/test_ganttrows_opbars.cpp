@@ -102,6 +102,9 @@ TEST_F(ScheduleTest, CommittingUpdatesTheRealBarsInPlaceAndKeepsBarsWithoutACopy
     row->CreateOpBarOfBar(moved);
     ASSERT_EQ(row->FOpBars.size(), 1u);
     row->FOpBars[0]->FOpActive = true;
+    // Marks a link or a summary left on the copy end with the drag.
+    row->FOpBars[0]->FOpActiveConn = true;
+    row->FOpBars[0]->FOpActiveSumBar = true;
     row->FOpBars[0]->SetDates(Mon + 7, Mon + 8);
     row->CommitOpBars();
     ASSERT_EQ(row->FBars.size(), 2u);
@@ -110,6 +113,8 @@ TEST_F(ScheduleTest, CommittingUpdatesTheRealBarsInPlaceAndKeepsBarsWithoutACopy
     EXPECT_EQ(moved->StartDate(), Mon + 7);
     EXPECT_FALSE(moved->OpIsOpBar());
     EXPECT_FALSE(moved->FOpActive);
+    EXPECT_FALSE(moved->FOpActiveConn);
+    EXPECT_FALSE(moved->FOpActiveSumBar);
     EXPECT_EQ(untouched->StartDate(), Mon + 2);
     EXPECT_EQ(chart.FindBarByGUID(moved->GUID()), moved);
 }

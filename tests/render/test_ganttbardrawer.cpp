@@ -233,7 +233,8 @@ TEST(GanttBarPainters, SummaryShadowProgressTextAndImageBarsInTheirBands)
     EXPECT_EQ(PixelColor(out, DayLeft(3), image->DrawedRect().Top + 10), 0xFF00FF);
 
     // A text bar of a row scrolled above the area still shows where it reaches in.
-    chart.SetTopRowIndex(3);
+    // Further than the chart's scroll bar would go with these few rows: set on the drawer.
+    chart.Drawer()->SetTopRowIndex(3);
     const QImage& scrolled = chart.Render();
     EXPECT_EQ(text->DrawBarInfo.ARect.Top, 40 - 25 + 5);
     EXPECT_EQ(PixelColor(scrolled, DayLeft(12), 60), 0xE0FFE0);

@@ -10,6 +10,7 @@
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttchart.h"
+#include "ganttchartview.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
 #include "ganttoptions.h"
@@ -78,6 +79,40 @@ TEST_F(ChartKeys, ArrowsHomeAndEndMoveTheSelectionAndShiftExtendsIt)
     EXPECT_EQ(selection->GetFirstSelectedCell()->ColumnIndex(), 0);
     Key(Qt::Key_Right);
     EXPECT_EQ(selection->GetFirstSelectedCell()->ColumnIndex(), 1);
+}
+
+TEST_F(ChartKeys, PageKeysPageTheRowsAndArrowsKeepTheSelectionInView)
+{
+    for (int i = 0; i < 40; ++i)
+        Controller()->AddRow();
+    chart->Repaint();
+    TGanttSelection* selection = chart->Selection();
+    selection->SelectCell(Cell(0, 0));
+    const auto selectedRow = [&] { return selection->GetFirstSelectedCell()->Row()->VisibleIndex(); };
+
+    Key(Qt::Key_PageDown);
+    ASSERT_GT(chart->TopRowIndex(), 0);
+    EXPECT_EQ(selectedRow(), chart->TopRowIndex());
+    EXPECT_EQ(selection->GetFirstSelectedCell()->ColumnIndex(), 0);
+    for (int i = 0; i < 5; ++i)
+        Key(Qt::Key_PageDown);
+    EXPECT_EQ(chart->TopRowIndex(), chart->MaxTopRowIndex());
+    EXPECT_EQ(selectedRow(), chart->VisibleRowCount() - 1);  // at the end: the last row
+    Key(Qt::Key_PageUp);
+    EXPECT_LT(chart->TopRowIndex(), chart->MaxTopRowIndex());
+    EXPECT_EQ(selectedRow(), chart->TopRowIndex());
+
+    // Down past the last fully shown row scrolls it into view.
+    chart->SetTopRowIndex(0);
+    selection->SelectCell(Cell(0, 0));
+    chart->Repaint();
+    for (int i = 0; i < 25; ++i)
+        Key(Qt::Key_Down);
+    EXPECT_EQ(selectedRow(), 25);
+    EXPECT_GT(chart->TopRowIndex(), 0);
+    const TRect shown = Cell(25, 0)->FDrawedRect;
+    EXPECT_GT(shown.Top, 0);
+    EXPECT_LE(shown.Bottom, chart->height() - 17);
 }
 
 TEST_F(ChartKeys, EnterF2AndTypingOpenTheEditorOnTheFirstSelectedCell)
@@ -236,29 +271,41 @@ TEST_F(ChartKeys, InsertAppendsOrInsertsBeforeTheRowUnderTheMouseWithItsLook)
     }
 }
 
-// A drag works on copies until the release; Escape throws them away, and the snapshot the
-// drag took would undo nothing.
-TEST_F(ChartKeys, EscapeCancelsADragAndDropsItsUndoEntry)
+// A drag works on copies until the release; Escape throws them away, and with them the
+// snapshot the drag took, which would undo nothing.
+TEST_F(ChartKeys, EscapeCancelsADragAndLeavesNoUndoEntry)
 {
+    chart->GanttChartView()->SetStartDate(Mon - 1);
     Undo()->PushUndo(QStringLiteral("earlier"));
-    QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(600, 100));
-    chart->SetOperationMode(TOperationMode::omMoveBar);
-    Undo()->PushUndo(ResStr(TResId::rsMoveBar));
-    Row(0)->CreateOpBars();
+    Undo()->Undo();
+    ASSERT_EQ(Undo()->RedoStack().size(), 1u);
+    chart->Repaint();
+    TGanttBaseBar* bar = BarOf(0);
+    const TDateTime start = bar->StartDate();
+    const TRect r = bar->DrawedRect();
+    const QPoint grip((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+
+    QTest::mouseMove(chart, grip);
+    QTest::mousePress(chart, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(chart, grip + QPoint(20, 0));
+    QTest::mouseMove(chart, grip + QPoint(50, 0));
+    ASSERT_EQ(chart->OperationMode(), TOperationMode::omMoveBar);
+    ASSERT_EQ(UndoCount(), 1);
     ASSERT_FALSE(Row(0)->FOpBars.empty());
-    chart->FInitialHottracked_MouseDown = BarOf(0);
 
     Key(Qt::Key_Escape);
     EXPECT_EQ(chart->OperationMode(), TOperationMode::omSelecting);
     EXPECT_TRUE(Row(0)->FOpBars.empty());
+    EXPECT_FALSE(bar->FOpActive);
     EXPECT_EQ(chart->FInitialHottracked_MouseDown, nullptr);
-    ASSERT_EQ(UndoCount(), 1);
-    EXPECT_EQ(Undo()->UndoStack().back()->Caption, QStringLiteral("earlier"));
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(Undo()->RedoStack().size(), 1u);
 
-    // Without a running operation Escape drops nothing.
-    Undo()->PushUndo(ResStr(TResId::rsMoveBar));
-    Key(Qt::Key_Escape);
-    EXPECT_EQ(UndoCount(), 2);
+    // The rest of the gesture changes nothing.
+    QTest::mouseMove(chart, grip + QPoint(80, 0));
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, grip + QPoint(80, 0));
+    EXPECT_EQ(bar->StartDate(), start);
+    EXPECT_EQ(UndoCount(), 0);
 }
 
 } // namespace

@@ -186,7 +186,9 @@ TEST(GridPainter, RowSpansStartAtTheHeaderWithTheFirstShownRow)
     chart.GetVisibleGanttRow(1)->SetHeight(40);
     chart.GetVisibleGanttRow(3)->SetVisible(false);
     chart.Numbers();
-    chart.SetTopRowIndex(2);
+    // Further than the chart's scroll bar would go with these few rows: set on the drawer.
+    chart.Drawer()->SetTopRowIndex(2);
+    chart.Render();
     const std::vector<TGanttRow*>& rows = chart.VisibleRows();
     ASSERT_EQ(rows.size(), 4u);
     // The rows on screen carry their spans.

@@ -260,3 +260,196 @@ TEST_F(ScheduledEditing, HoursSnapOpenAPickerOfDateAndTime)
     auto* kind = start->CellEditor();
     EXPECT_LT(kind->Compare(a->GetGanttCell(start->Index())->Text(), b->GetGanttCell(start->Index())->Text()), 0);
 }
+
+TEST_F(CellEditing, APostThatFailsChangesNothingAndSaysWhy)
+{
+    AddColumn(ET::etSingleLineText);
+    AddColumn(ET::etCurrencyEdit);
+    AddColumn(ET::etAutoDuration);
+    AddColumn(ET::etAutoStart);
+    TGanttRow* row = Controller()->AddRow();
+    row->GetGanttCell(0)->SetText(QStringLiteral("Plan"));
+    row->GetGanttCell(1)->SetValue(5.0);
+    struct Case {
+        const char* Name;
+        int Column;
+        std::function<void(QWidget*)> Input;
+    } cases[] = {
+        // Two separators: no amount (the key filter lets the first three characters through).
+        {"amount", 1, [](QWidget* c) { TypeOver(c, QStringLiteral("1.2.3")); }},
+        {"duration", 2, [](QWidget* c) { TypeOver(c, QStringLiteral("1.234,5")); }},
+        // The picker of date and time shows a text that is no date.
+        {"date", 3,
+         [](QWidget* c) {
+             auto* picker = qobject_cast<QDateTimeEdit*>(c);
+             picker->setMinimumDateTime(picker->dateTime());
+             picker->setSpecialValueText(QStringLiteral("32.13.24 99:99"));
+         }},
+        {"validation", 0,
+         [this](QWidget* c) {
+             chart->OnCellValidate = [](TGanttCell*, QVariant&, QString&) {
+                 throw std::runtime_error("Nicht erlaubt");
+             };
+             TypeOver(c, QStringLiteral("Bau"));
+         }},
+        // The row has no bar yet: the typed start makes one, whose event fails.
+        {"scheduling", 3,
+         [this](QWidget* c) {
+             chart->OnAfterBarAdd = [](TGanttBaseBar*) { throw std::runtime_error("Kein Balken"); };
+             auto* picker = qobject_cast<QDateTimeEdit*>(c);
+             picker->setDate(QDate(2024, 6, 5));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        chart->OptionsSchedule()->SnapToTime = c.Column == 3 && QByteArray(c.Name) == "date"
+                                                   ? TSnapToTimeMode::sttHours
+                                                   : TSnapToTimeMode::sttDays;
+        Ready();
+        // A redo entry that a refused post must not take away.
+        Undo()->PushUndo(QStringLiteral("before"));
+        Undo()->Undo();
+        ASSERT_EQ(Undo()->RedoStack().size(), 1u);
+        chart->Modified = false;
+        messages.Asked.clear();
+        TGanttRow* edited = chart->GetAbsoluteGanttRow(0);
+        const QString oldText = edited->GetGanttCell(c.Column)->Text();
+        const QVariant oldValue = edited->GetGanttCell(c.Column)->Value();
+
+        QWidget* control = Open(edited->GetGanttCell(c.Column));
+        ASSERT_NE(control, nullptr);
+        c.Input(control);
+        EXPECT_FALSE(Editor()->PostEditor(0));
+
+        edited = chart->GetAbsoluteGanttRow(0);
+        EXPECT_EQ(edited->GetGanttCell(c.Column)->Text(), oldText);
+        EXPECT_EQ(edited->GetGanttCell(c.Column)->Value(), oldValue);
+        EXPECT_EQ(edited->BarCount(), 0);
+        EXPECT_EQ(UndoCount(), 0);
+        EXPECT_EQ(Undo()->RedoStack().size(), 1u);
+        EXPECT_FALSE(chart->Modified);
+        EXPECT_EQ(messages.Asked.size(), 1);
+        EXPECT_FALSE(chart->IsUpdateBlocked());
+        EXPECT_EQ(chart->UpdateCount(), 0);
+        // The control stays open on the cell, for the text to be put right, or cancelled.
+        EXPECT_TRUE(Editor()->Active());
+        EXPECT_EQ(Editor()->Cell(), edited->GetGanttCell(c.Column));
+        Press(control, Qt::Key_Escape);
+        EXPECT_FALSE(Editor()->Active());
+        chart->OnCellValidate = nullptr;
+        chart->OnAfterBarAdd = nullptr;
+    }
+}
+
+TEST_F(CellEditing, AmountsAndDurationsTakeEitherDecimalSeparator)
+{
+    TPinnedLocale german("de_DE");
+    AddColumn(ET::etCurrencyEdit);
+    AddColumn(ET::etAutoDuration);
+    TGanttRow* row = Controller()->AddRow();
+    // Ends snap to hours: half a day stays.
+    chart->OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
+    Ready();
+    for (const char* typed : {"12,5", "12.5"}) {
+        SCOPED_TRACE(typed);
+        for (int column : {0, 1}) {
+            QWidget* control = Open(row->GetGanttCell(column));
+            ASSERT_NE(control, nullptr);
+            TypeOver(control, QString::fromLatin1(typed));
+            Press(control, Qt::Key_Return);
+            EXPECT_FALSE(Editor()->Active());
+        }
+        EXPECT_DOUBLE_EQ(row->GetGanttCell(0)->Value().toDouble(), 12.5);
+        EXPECT_TRUE(row->GetGanttCell(0)->Text().contains(QStringLiteral("12,50"))) << row->GetGanttCell(0)->Text().toStdString();
+        // The typed duration made a bar of twelve and a half days' working time.
+        ASSERT_EQ(row->BarCount(), 1);
+        EXPECT_DOUBLE_EQ(row->GetBar(0)->GetEffectiveDuration(), 12.5);
+    }
+    EXPECT_TRUE(messages.Asked.isEmpty());
+}
+
+TEST_F(CellEditing, KeysEventsAndUnchangedPosts)
+{
+    AddColumn(ET::etSingleLineText);
+    TGanttRow* first = Controller()->AddRow();
+    TGanttRow* second = Controller()->AddRow();
+    first->GetGanttCell(0)->SetText(QStringLiteral("Plan"));
+    Ready();
+    TGanttCell* cell = first->GetGanttCell(0);
+    std::vector<TGanttCell*> started, finished;
+    bool allow = false;
+    chart->OnCellAllowEdit = [&](TGanttCell*, bool& canEdit) { canEdit = allow; };
+    chart->OnCellStartEditing = [&](TGanttCell* c) { started.push_back(c); };
+    chart->OnCellFinishEditing = [&](TGanttCell* c) { finished.push_back(c); };
+
+    // Refused: no control, no start.
+    EXPECT_EQ(Open(cell), nullptr);
+    EXPECT_TRUE(started.empty());
+    allow = true;
+
+    // Esc keeps the old text.
+    QWidget* control = Open(cell);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(started, std::vector<TGanttCell*>{cell});
+    TypeOver(control, QStringLiteral("Bau"));
+    Press(control, Qt::Key_Escape);
+    EXPECT_FALSE(Editor()->Active());
+    EXPECT_EQ(cell->Text(), QStringLiteral("Plan"));
+    EXPECT_TRUE(finished.empty());
+
+    // Down posts an unchanged text: nothing recorded, but the post ends and the selection
+    // moves to the cell below.
+    chart->Selection()->SelectCell(cell);
+    control = Open(cell);
+    Press(control, Qt::Key_Down);
+    EXPECT_EQ(finished, std::vector<TGanttCell*>{cell});
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_FALSE(chart->Modified);
+    EXPECT_FALSE(Editor()->Active());
+    EXPECT_TRUE(chart->Selection()->Selected(second->GetGanttCell(0)));
+    // The cell is forgotten: a second post does nothing.
+    EXPECT_TRUE(Editor()->PostEditor(1));
+    EXPECT_EQ(finished.size(), 1u);
+    EXPECT_TRUE(chart->Selection()->Selected(second->GetGanttCell(0)));
+
+    // A typed character starts the edit with it; opening another cell posts the open one.
+    control = Open(cell, QLatin1Char('X'));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(control)->text(), QStringLiteral("X"));
+    Open(second->GetGanttCell(0));
+    EXPECT_EQ(cell->Text(), QStringLiteral("X"));
+    EXPECT_EQ(Editor()->Cell(), second->GetGanttCell(0));
+    EXPECT_EQ(UndoCount(), 1);
+
+    // Freeing the edited cell closes the control.
+    Controller()->DeleteRow(second);
+    EXPECT_EQ(Editor()->Cell(), nullptr);
+    EXPECT_FALSE(Editor()->Active());
+}
+
+TEST_F(CellEditing, DateColumnsShowTheTypedDateInTheirFormat)
+{
+    auto* kind = static_cast<TDateTimeEditorProperties*>(AddColumn(ET::etDateTime)->CellEditor());
+    TGanttRow* row = Controller()->AddRow();
+    Ready();
+    struct Case {
+        TDateTimeKind Kind;
+        const char* Format;
+        const char* Posted;
+    } cases[] = {{TDateTimeKind::dtkDate, "yyyy-mm-dd", "2025-03-05"},
+                 {TDateTimeKind::dtkDate, "", "3/5/25"},
+                 {TDateTimeKind::dtkDateTime, "dd.mm.yyyy hh:nn", "05.03.2025 09:30"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Posted);
+        kind->Kind = c.Kind;
+        kind->Format = QString::fromLatin1(c.Format);
+        auto* picker = qobject_cast<QDateTimeEdit*>(Open(row->GetGanttCell(0)));
+        ASSERT_NE(picker, nullptr);
+        picker->setDateTime(QDateTime(QDate(2025, 3, 5), QTime(9, 30)));
+        Press(picker, Qt::Key_Return);
+        EXPECT_EQ(row->GetGanttCell(0)->Text(), QString::fromLatin1(c.Posted));
+        // The picker opens again on the posted value.
+        picker = qobject_cast<QDateTimeEdit*>(Open(row->GetGanttCell(0)));
+        EXPECT_EQ(picker->date(), QDate(2025, 3, 5));
+        Press(picker, Qt::Key_Escape);
+    }
+}

@@ -93,8 +93,9 @@ TEST(DurationSpin, ReadsTypedNumbersWithEitherSeparatorAndRefusesOthers)
         spin.Edit()->selectAll();
         QTest::keyClicks(spin.Edit(), QString::fromLatin1(c.Typed));
         EXPECT_EQ(spin.Valid(), c.Valid) << c.Typed;
-        if (c.Valid)
+        if (c.Valid) {
             EXPECT_DOUBLE_EQ(spin.Value(), c.Value) << c.Typed;
+        }
     }
     // An unreadable text is marked.
     spin.Edit()->selectAll();

@@ -1,0 +1,49 @@
+// A bar dragged across rows: only its drag copy changes rows; the release makes the move real.
+
+#include "ganttbasebars.h"
+#include "ganttcalendar.h"
+#include "ganttdatacontroller.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+
+namespace {
+
+// The resize-arrow marker of a copy being carried into another row.
+constexpr int MarkChangeRow = 10;
+
+} // namespace
+
+bool TGanttDataController::ChangeRow_(TObject* FHottracked, int AY)
+{
+    TGanttRow* target = GetRowAt(AY);
+    if (!target)
+        return false;
+    bool result = false;
+    for (TGanttRow* row : FOwner->AbsoluteRows()) {
+        for (const auto& owned : row->FOpBars) {
+            TGanttBaseBar* copy = owned.get();
+            TGanttBaseBar* source = copy->OpBarRef();
+            if (source && source == FHottracked)
+                copy->FResizerArrow = MarkChangeRow;
+            if (!copy->FOpActive || !source)
+                continue;
+            TGanttCalendar* calendar = target->GetCalendar();
+            const double working = source->GetEffectiveDuration();
+            copy->SetEndDate(calendar ? calendar->AddEffective2(copy->StartDate(), working)
+                                      : copy->StartDate() + working);
+            copy->EnsureMinDuration(true);
+            std::vector<TGanttBaseBar*> hits;
+            if (target == row || target->IsGroupRow() ||
+                target->CheckBarCollision(hits, source, copy->FOpStart, copy->GetEndDate(), source->BarType()))
+                continue;
+            target->CreateChangeRowOpBar(copy);
+            // The copy left its row: the row holds no copy any more, so its walk ends here.
+            row->ClearOpBars();
+            for (const auto& moved : target->FOpBars)
+                moved->EnsureMinDuration(true);
+            result = true;
+            break;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,292 @@
+#include "ganttchart.h"
+
+#include "aoabars.h"
+#include "ganttbarconnections.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttchartview.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttindicator.h"
+#include "ganttoptions.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttsplitter.h"
+#include "gantttimescale.h"
+#include "dcabars.h"
+#include "pertbars.h"
+
+// Hit testing reads the rectangles the painters stored in the last paint: whatever was not
+// painted (scrolled away, never shown) is simply not found.
+
+namespace {
+
+bool In(const TRect& ARect, int X, int Y)
+{
+    return ARect.Contains(TPoint{X, Y});
+}
+
+// An indicator glyph of the cell's column under X; the row's selector filled in, or nil.
+TIndicatorSelector* IndicatorGlyphAt(TGanttRow* ARow, int AColumn, const TRect& ACellRect, int X)
+{
+    for (const TIndicatorStateItem& state : ARow->FIndicatorState) {
+        if (state.ColumnID != AColumn || X < state.Left || X >= state.Right)
+            continue;
+        TIndicatorSelector* selector = ARow->FIndicatorSelector.get();
+        selector->FAbsoluteRowID = ARow->AbsoluteIndex();
+        selector->FColumnID = AColumn;
+        selector->FIndicatorID = state.IndicatorID;
+        selector->FLeft = state.Left;
+        selector->FRight = state.Right;
+        selector->FTop = ACellRect.Bottom;
+        selector->FGlyphShown = state.AGlyphShown;
+        return selector;
+    }
+    return nullptr;
+}
+
+// The object of a row's grid part under the point: the row or its collapser in the indicator
+// part, an indicator glyph, a cell, or nil.
+TObject* GridObjectAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int Y)
+{
+    const TGanttIndicatorColumn* indicator = AChart.IndicatorColumn();
+    if (X <= (indicator->Visible() ? indicator->Width() : 0)) {
+        if (ARow->FRowCollapser && In(ARow->FRowCollapser->FRect, X, Y))
+            return ARow->FRowCollapser.get();
+        return ARow;
+    }
+    const int count = std::min(ARow->CellCount(), AChart.Columns()->Count());
+    for (int c = 0; c < count; ++c) {
+        TGanttCell* cell = ARow->Cells(c);
+        if (!In(cell->FDrawedRect, X, Y))
+            continue;
+        if (AChart.Columns()->Items(c)->PropertySelector() == TGanttColumnEditorType::etIndicator)
+            if (TIndicatorSelector* selector = IndicatorGlyphAt(ARow, c, cell->FDrawedRect, X))
+                return selector;
+        return cell;
+    }
+    return nullptr;
+}
+
+// The bar of a row's chart area under the point, with its hint. Shadow bars are never found
+// (the row under them is); a progress bar hidden from view is passed over, so that the bar
+// or the row beneath it is found instead.
+TGanttBaseBar* ChartBarAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int Y, THintInfo& AHintInfo)
+{
+    for (const auto& owned : ARow->FBars) {
+        TGanttBaseBar* bar = owned.get();
+        const TGanttBarType kind = bar->BarType();
+        if (!In(bar->DrawedRect(), X, Y))
+            continue;
+        if (!ARow->FDrawed && kind != TGanttBarType::btTextBar && kind != TGanttBarType::btImageBar)
+            continue;
+        if (kind == TGanttBarType::btShadowTaskBar || kind == TGanttBarType::btShadowProgressBar)
+            continue;
+        if (kind == TGanttBarType::btProgressBar && !AChart.GanttChartView()->ProgressBarView()->ShowProgressBars())
+            continue;
+        TPoint position;
+        QString title;
+        QString description;
+        if (bar->GetHintText(position, title, description)) {
+            if (position.X < AChart.TreeWidth())
+                position.X = AChart.TreeWidth() + 5;
+            AHintInfo.Position = position;
+            AHintInfo.Title = title;
+            AHintInfo.Description = description;
+            AHintInfo.RessourceICON.clear();
+        }
+        return bar;
+    }
+    return nullptr;
+}
+
+// A DCA or AOA activity (of the row, last to first) and its event circles under the point.
+template <typename TActivity, typename TStartNode, typename TEndNode>
+TObject* NetworkActivityAt(TActivity* AActivity, TStartNode* AStart, TEndNode* AEnd, int X, int Y)
+{
+    if (!AActivity || !In(AActivity->DrawedRect(), X, Y))
+        return nullptr;
+    if (AStart && In(AStart->DrawedRect(), X, Y))
+        return AStart;
+    if (AEnd && In(AEnd->DrawedRect(), X, Y))
+        return AEnd;
+    return AActivity;
+}
+
+template <typename TGet>
+TObject* FirstLinkAt(int ACount, TGet AGet, int X, int Y)
+{
+    for (int i = 0; i < ACount; ++i) {
+        TBarConnection* link = AGet(i);
+        if (link && link->Visible() && link->HitTest(X, Y))
+            return link;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TObject* TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
+{
+    AHintInfo = THintInfo{{-1, -1}, {}, {}, {}};
+    if (In(FSelection->FPickerRect, X, Y))
+        return FSelection.get();
+
+    TObject* result = nullptr;
+    const int treeWidth = TreeWidth();
+    if (X > treeWidth && Y < GetHeaderHeight() && FGraphType == TGraphType::gtGantt) {
+        for (int i = 0; i < FTimeScales->Count(); ++i) {
+            TGanttTimeScale* band = FTimeScales->Items(i);
+            if (!band->Visible())
+                continue;
+            for (int u = 0; u < band->TimeUnitCount(); ++u) {
+                TGanttTimeScaleTimeUnit* unit = band->TimeUnit(u);
+                if (In(unit->Rect, X, Y)) {
+                    unit->Hot = true;
+                    result = unit;
+                }
+            }
+        }
+    }
+
+    if (!FSplitter->Fixed && In(FSplitter->FDrawedRect, X, Y))
+        return FSplitter.get();
+
+    for (TGanttRow* row : FAbsoluteRows) {
+        if (!row->FDrawed && !row->HasMultiRowBar())
+            continue;
+        if (row->FDrawed && In(row->FDrawedRectTree, X, Y))
+            return GridObjectAt(*this, row, X, Y);
+        if (FGraphType == TGraphType::gtGantt) {
+            if (In(row->FDrawedRectTable, X, Y)) {
+                FHottrackedLeft = false;
+                result = row;
+            }
+            if (X > treeWidth)
+                if (TGanttBaseBar* bar = ChartBarAt(*this, row, X, Y, AHintInfo))
+                    return bar;
+        }
+        if (result)
+            break;
+    }
+
+    const auto& rows = FAbsoluteRows;
+    switch (FGraphType) {
+    case TGraphType::gtPert:
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            if ((*it)->PertBar() && In((*it)->PertBar()->DrawedRect(), X, Y))
+                return (*it)->PertBar();
+        break;
+    case TGraphType::gtDca:
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+            TDcaBar* dca = (*it)->DcaBar();
+            if (TObject* found = NetworkActivityAt(dca, dca ? dca->DCAStartCircleNode() : nullptr,
+                                                   dca ? dca->DCAEndCircleNode() : nullptr, X, Y))
+                return found;
+        }
+        break;
+    case TGraphType::gtAOA:
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+            TAOABar* aoa = (*it)->AOABar();
+            if (TObject* found = NetworkActivityAt(aoa, aoa ? aoa->AOAStartCircleNode() : nullptr,
+                                                   aoa ? aoa->AOAEndCircleNode() : nullptr, X, Y))
+                return found;
+        }
+        break;
+    default: break;
+    }
+
+    if (FIndicatorColumn->Visible() && In(FIndicatorColumn->FDrawedRect, X, Y))
+        return FIndicatorColumn.get();
+
+    if (X <= treeWidth) {
+        for (int c = 0; c < FColumns->Count(); ++c) {
+            TGanttColumn* column = FColumns->Items(c);
+            if (!column->Visible() || !In(column->FDrawedRect, X, Y))
+                continue;
+            const TColumnHintOptions& hint = column->ColumnHintOptions();
+            if (hint.ShowHint) {
+                AHintInfo.Position = TPoint{column->FDrawedRect.Left + 2, column->FDrawedRect.Bottom - 2};
+                AHintInfo.Title = hint.HintTitle;
+                AHintInfo.Description = hint.HintDescription;
+            }
+            if (In(column->FDropDown->FRect, X, Y)) {
+                column->FDropDown->FColIndex = c;
+                return column->FDropDown.get();
+            }
+            return column;
+        }
+    }
+
+    TGanttDataController* controller = FDataController.get();
+    if (TObject* link = FirstLinkAt(controller->ConnectionsCount(),
+                                    [&](int i) { return controller->GetConnection(i); }, X, Y))
+        result = link;
+    if (!result)
+        result = FirstLinkAt(controller->PertConnectionsCount(),
+                             [&](int i) { return controller->GetPertConnection(i); }, X, Y);
+    if (!result)
+        result = FirstLinkAt(controller->AOAConnectionsCount(),
+                             [&](int i) { return controller->GetAOAConnection(i); }, X, Y);
+    if (!result)
+        result = FirstLinkAt(controller->DcaConnectionsCount(),
+                             [&](int i) { return controller->GetDcaConnection(i); }, X, Y);
+    return result;
+}
+
+TObject* TGanttChart::HitTestResizer(int X, int Y)
+{
+    const TGanttOptionsBehaviour* behaviour = OptionsBehaviour();
+    if (behaviour->ColumnResizing && X <= TreeWidth()) {
+        for (int c = 0; c < FColumns->Count(); ++c) {
+            TGanttColumn* column = FColumns->Items(c);
+            if (column->Visible() && column->AllowResize && In(column->FResizerRect, X, Y))
+                return column;
+        }
+        if (FIndicatorColumn->Visible() && FIndicatorColumn->AllowResize && In(FIndicatorColumn->FResizerRect, X, Y))
+            return FIndicatorColumn.get();
+    }
+    if (behaviour->RowResizing)
+        for (TGanttRow* row : FVisibleRows)
+            if (row->FDrawed && row->AllowResize() && In(row->FResizerRect, X, Y))
+                return row;
+    return nullptr;
+}
+
+void TGanttChart::UpdateRowHotState(TObject* AObject)
+{
+    for (TGanttRow* row : FAbsoluteRows) {
+        row->FIndicatorHotDrawItem = TIndicatorHotDrawItem{-1, -1};
+        row->FHot = row == AObject;
+        if (row->FRowCollapser)
+            row->FRowCollapser->FHot = row->FRowCollapser.get() == AObject;
+    }
+}
+
+void TGanttChart::UpdateColumnHotState(TObject* AObject)
+{
+    for (int c = 0; c < FColumns->Count(); ++c) {
+        TGanttColumn* column = FColumns->Items(c);
+        const bool dropDownHot = column->FDropDown.get() == AObject;
+        column->FDropDown->FHot = dropDownHot;
+        column->FHot = column == AObject || dropDownHot;
+    }
+    FIndicatorColumn->FHot = FIndicatorColumn.get() == AObject;
+}
+
+void TGanttChart::SetBarResizerArrow(TGanttBaseBar* ABar, TBarMouseRegion ARegion)
+{
+    if (!ABar)
+        return;
+    switch (ARegion) {
+    case TBarMouseRegion::bmrRight: ABar->FResizerArrow = 1; break;
+    case TBarMouseRegion::bmrLeft: ABar->FResizerArrow = 2; break;
+    case TBarMouseRegion::bmrTop: ABar->FResizerArrow = 3; break;
+    case TBarMouseRegion::bmrBottom: ABar->FResizerArrow = 4; break;
+    case TBarMouseRegion::bmrTopRight: ABar->FResizerArrow = 5; break;
+    case TBarMouseRegion::bmrBottomRight: ABar->FResizerArrow = 6; break;
+    case TBarMouseRegion::bmrBottomLeft: ABar->FResizerArrow = 7; break;
+    case TBarMouseRegion::bmrTopLeft: ABar->FResizerArrow = 8; break;
+    default: ABar->FResizerArrow = 0; break;
+    }
+}

@@ -1,0 +1,849 @@
+#include "ganttchart.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <exception>
+#include <typeinfo>
+
+#include "aoabars.h"
+#include "ganttbarconnections.h"
+#include "ganttbarinfopanel.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttchartview.h"
+#include "ganttcolumns.h"
+#include "ganttcursors.h"
+#include "ganttdatacontroller.h"
+#include "ganttdrawer.h"
+#include "gantteditors.h"
+#include "ganttindicator.h"
+#include "ganttindicatoritems.h"
+#include "ganttoptions.h"
+#include "ganttresizer.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttsplitter.h"
+#include "gantttimescale.h"
+#include "ganttundoredo.h"
+#include "dcabars.h"
+#include "pertbars.h"
+
+namespace {
+
+using ss = TShiftStateItem;
+
+bool IsGanttLink(const TObject* AObject)
+{
+    return AObject && typeid(*AObject) == typeid(TBarConnection);
+}
+
+bool IsTaskBar(const TObject* AObject)
+{
+    const auto* bar = dynamic_cast<const TGanttBaseBar*>(AObject);
+    return bar && bar->BarType() == TGanttBarType::btTaskBar;
+}
+
+int CursorOfBar(TBarCursor ACursor)
+{
+    switch (ACursor) {
+    case TBarCursor::DragBar: return crDragBar;
+    case TBarCursor::DragBarInvalid: return crDragBarInvalid;
+    case TBarCursor::SizeWE: return crSizeWE;
+    case TBarCursor::SizeNS: return crSizeNS;
+    case TBarCursor::SizeNESW: return crSizeNESW;
+    case TBarCursor::SizeNWSE: return crSizeNWSE;
+    default: return crDefault;
+    }
+}
+
+// The left button is held for extending a selection: without Ctrl, with multi-selection on.
+bool ExtendsSelection(const TCustomGanttChart& AChart, TShiftState Shift)
+{
+    return Shift.Contains(ss::ssLeft) && !Shift.Contains(ss::ssCtrl) && AChart.OptionsSelection()->MultiSelect;
+}
+
+void ClearNetworkHot(TGanttRow* ARow)
+{
+    if (TPertBar* pert = ARow->PertBar())
+        pert->SetHotTracked(false);
+    if (TDcaBar* dca = ARow->DcaBar()) {
+        dca->SetHotTracked(false);
+        dca->DCAStartCircleNode()->SetHotTracked(false);
+        dca->DCAEndCircleNode()->SetHotTracked(false);
+    }
+    if (TAOABar* aoa = ARow->AOABar()) {
+        aoa->SetHotTracked(false);
+        aoa->AOAStartCircleNode()->SetHotTracked(false);
+        aoa->AOAEndCircleNode()->SetHotTracked(false);
+    }
+}
+
+// Runs AAction for every link of the Gantt and the network views.
+template <typename TAction>
+void ForEveryLink(TGanttDataController* AController, TAction AAction)
+{
+    for (int i = 0; i < AController->ConnectionsCount(); ++i)
+        AAction(AController->GetConnection(i));
+    for (int i = 0; i < AController->PertConnectionsCount(); ++i)
+        AAction(AController->GetPertConnection(i));
+    for (int i = 0; i < AController->AOAConnectionsCount(); ++i)
+        AAction(AController->GetAOAConnection(i));
+    for (int i = 0; i < AController->DcaConnectionsCount(); ++i)
+        AAction(AController->GetDcaConnection(i));
+}
+
+// The size a resize drag changes: a column's or the indicator column's width, a row's height.
+int ResizedSize(const TObject* AObject)
+{
+    if (const auto* column = dynamic_cast<const TGanttColumn*>(AObject))
+        return column->Width();
+    if (const auto* indicator = dynamic_cast<const TGanttIndicatorColumn*>(AObject))
+        return indicator->Width();
+    if (const auto* row = dynamic_cast<const TGanttRow*>(AObject))
+        return row->Height();
+    return 0;
+}
+
+// The indicator item of the column that the selector names; nil when there is none.
+TIndicatorItem* IndicatorItemOf(const TGanttColumn* AColumn, const TIndicatorSelector* ASelector)
+{
+    const auto* editor = dynamic_cast<const TIndicatorEditorProperties*>(AColumn->CellEditor());
+    if (!editor || ASelector->FIndicatorID < 0 || ASelector->FIndicatorID >= editor->Items()->Count())
+        return nullptr;
+    return editor->Items()->Items(ASelector->FIndicatorID);
+}
+
+} // namespace
+
+// --- Movement ---------------------------------------------------------------------------
+
+void TGanttChart::MouseMove(TShiftState Shift, int X, int Y)
+{
+    MouseMoveCommon(X, Y);
+    if (FOperationMode == TOperationMode::omSelecting)
+        MouseMoveIdle(Shift, X, Y);
+    else
+        MouseMoveOperation(Shift, X, Y);
+    if (!FMoveEndsEarly)
+        MouseMoveClosing();
+}
+
+void TGanttChart::MouseMoveCommon(int X, int Y)
+{
+    FMouseCursorPos = TPoint{X, Y};
+    FMoveRepaint = false;
+    FMoveCellToCell = false;
+    FMoveEndsEarly = false;
+    mmcCursor = crDefault;
+    // The bar hot before this movement: a changed resize mark on it must repaint.
+    if (auto* bar = dynamic_cast<TGanttBaseBar*>(FHottracked))
+        FLastResizerArrow = bar->FResizerArrow;
+    else
+        FLastResizerArrow = 0;
+
+    for (int i = 0; i < FTimeScales->Count(); ++i) {
+        TGanttTimeScale* band = FTimeScales->Items(i);
+        band->SetHotTimeScaleUnitRect(TRect());
+        for (int u = 0; u < band->TimeUnitCount(); ++u)
+            band->TimeUnit(u)->Hot = false;
+    }
+    for (TGanttRow* row : FAbsoluteRows) {
+        row->FIndicatorSelector->FColumnID = -1;
+        row->FIndicatorSelector->FAbsoluteRowID = -1;
+        row->FRowDraggedHot = false;
+        ClearNetworkHot(row);
+        for (const auto& bar : row->FBars) {
+            bar->SetHotTracked(false);
+            bar->FHotCollision = false;
+            bar->FResizerArrow = 0;
+        }
+    }
+    ForEveryLink(FDataController.get(), [](TBarConnection* link) { link->SetHotTracked(false); });
+
+    FHottrackedLeft = true;
+    FHottracked = HitTest(X, Y, FHintInfo);
+}
+
+void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
+{
+    TObject* hot = FHottracked;
+    if (FHottrackedLeft)
+        UpdateRowHotState(hot);
+    UpdateColumnHotState(hot);
+
+    FSplitter->FHot = false;
+    if (hot) {
+        FSplitter->FDragging = false;
+        FSplitter->FHot = hot == FSplitter.get();
+        if (FSplitter->FHot)
+            mmcCursor = crHSplit;
+    }
+
+    if (auto* link = dynamic_cast<TBarConnection*>(hot))
+        link->SetHotTracked(true);
+    if (auto* node = dynamic_cast<TGanttBaseBar*>(hot);
+        node && (dynamic_cast<TPertBar*>(node) || dynamic_cast<TDcaBar*>(node) || dynamic_cast<TCircleNode*>(node) ||
+                 dynamic_cast<TAOABar*>(node)))
+        node->SetHotTracked(true);
+
+    if (auto* unit = dynamic_cast<TGanttTimeScaleTimeUnit*>(hot)) {
+        TGanttTimeScale* band = unit->TimeScale;
+        if (band) {
+            band->SetHotTimeScaleUnitRect(unit->Rect);
+            if (band->ShowHint()) {
+                QString stateTag;
+                FHintInfo.Position = TPoint{std::max(unit->Rect.Left + 2, TreeWidth() + GetSplitterWidth()),
+                                            unit->Rect.Bottom - 2};
+                band->GetHintInfo(unit->Date, FHintInfo.Title, stateTag, FHintInfo.Description);
+                FHintInfo.RessourceICON.clear();
+            }
+        }
+    }
+
+    TObject* resizing = HitTestResizer(X, Y);
+    FResizer->FResizerObject = resizing;
+    FResizer->FDragging = false;
+    FResizer->FResizeMode = TResizeMode::rmNone;
+    if (dynamic_cast<TGanttRow*>(resizing)) {
+        FResizer->FResizeMode = TResizeMode::rmVertical;
+        mmcCursor = crVSplit;
+    } else if (resizing) {
+        FResizer->FResizeMode = TResizeMode::rmHorizontal;
+        mmcCursor = crHSplit;
+    }
+
+    FSelection->FHot = hot == FSelection.get();
+    if (FSelection->FHot)
+        mmcCursor = crCross;
+
+    if (auto* cell = dynamic_cast<TGanttCell*>(hot)) {
+        mmcCursor = crCross;
+        FMoveCellToCell = FLastHotTracked && typeid(*FLastHotTracked) == typeid(*hot);
+        if (ExtendsSelection(*this, Shift))
+            FSelection->ExtendSelectionToCell(cell);
+    }
+
+    if (IsTaskBar(hot)) {
+        auto* bar = static_cast<TGanttBaseBar*>(hot);
+        bar->SetHotTracked(true);
+        if (OptionsBehaviour()->ModifyBars) {
+            const TPoint point{X, Y};
+            mmcCursor = CursorOfBar(bar->GetCursor(point));
+            aBarMouseRegion = bar->GetRegion(point);
+            SetBarResizerArrow(bar, aBarMouseRegion);
+            if (bar->FResizerArrow != FLastResizerArrow)
+                FMoveRepaint = true;
+        }
+    }
+
+    if (dynamic_cast<TRowCollapser*>(hot))
+        mmcCursor = crHandPoint;
+
+    if (auto* selector = dynamic_cast<TIndicatorSelector*>(hot)) {
+        if (selector->FIndicatorID != FLastIndicatorId)
+            FMoveRepaint = true;
+        FLastIndicatorId = selector->FIndicatorID;
+        IndicatorItemHint(selector);
+        TGanttRow* row = GetAbsoluteGanttRow(selector->FAbsoluteRowID);
+        if (row && selector->FColumnID >= 0 && selector->FColumnID < row->CellCount() && ExtendsSelection(*this, Shift)) {
+            FSelection->ExtendSelectionToCell(row->Cells(selector->FColumnID));
+            mmcCursor = crCross;
+        }
+    }
+}
+
+void TGanttChart::IndicatorItemHint(TIndicatorSelector* ASelector)
+{
+    TGanttRow* row = GetAbsoluteGanttRow(ASelector->FAbsoluteRowID);
+    if (!row || ASelector->FColumnID < 0 || ASelector->FColumnID >= FColumns->Count())
+        return;
+    TGanttColumn* column = FColumns->Items(ASelector->FColumnID);
+    TIndicatorItem* item = IndicatorItemOf(column, ASelector);
+    if (ASelector->FGlyphShown) {
+        FHintInfo.Position = TPoint{ASelector->FLeft, ASelector->FTop};
+        // A handler may fail: the hint keeps what was gathered so far.
+        try {
+            if (item) {
+                FHintInfo.Title = item->Caption;
+                FHintInfo.Description = item->HintDescription;
+                if (item->AutoBehaviour == TGanttIndicatorAutoItem::giaNote && !row->Note().isEmpty())
+                    FHintInfo.Description = row->Note();
+                if (OnIndicatorItemGetHint)
+                    OnIndicatorItemGetHint(item, row, column, FHintInfo.Title, FHintInfo.Description);
+            }
+        } catch (const std::exception&) {
+        }
+        if (FHintInfo.Title.isEmpty() && FHintInfo.Description.isEmpty())
+            FHintInfo.Position = TPoint{-1, -1};
+    }
+    if (item && item->AutoBehaviour == TGanttIndicatorAutoItem::giaNote && row->Note().isEmpty() &&
+        FHintInfo.Description.isEmpty()) {
+        FHintInfo.Description = ResStr(TResId::rsDoubleClickToEditNote);
+        FHintInfo.Position = TPoint{ASelector->FLeft, ASelector->FTop};
+    }
+}
+
+void TGanttChart::MouseMoveClosing()
+{
+    const bool changed = FHottracked != FLastHotTracked || FMoveRepaint;
+    if (changed && !FMoveCellToCell)
+        Paint();
+    FLastHotTracked = FHottracked;
+    if (mmcCursor != FControlCursor) {
+        FControlCursor = mmcCursor;
+        setCursor(ChartCursor(mmcCursor));
+    }
+}
+
+// --- Press ------------------------------------------------------------------------------
+
+void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FStoreBarChangeRowPertRowPos = TPoint{-1, -1};
+    FMouseClickPt = TPoint{X, Y};
+    if (focusPolicy() != Qt::NoFocus && isEnabled())
+        setFocus(Qt::MouseFocusReason);
+    if (!FInitialHottracked_MouseDown)
+        FInitialHottracked_MouseDown = FHottracked;
+
+    PostTreeEditor();
+
+    if (TObject* pressed = FInitialHottracked_MouseDown) {
+        const auto* bar = dynamic_cast<const TGanttBaseBar*>(pressed);
+        if (!bar || !(bar->Selected || Shift.Contains(ss::ssShift)))
+            DeselectAllBars(false);
+    }
+    if (FOperationMode != TOperationMode::omStartDragStartConnection &&
+        FOperationMode != TOperationMode::omStartDragEndConnection)
+        FreeDraftConnection();
+    FMouseUpEventObject = FHottracked;
+
+    if (Button == TMouseButton::mbLeft) {
+        if (FOperationMode == TOperationMode::omSelecting) {
+            if (!MouseDownLeftSelecting(Shift, X, Y))
+                return;
+        } else if (FOperationMode == TOperationMode::omStartDragStartConnection ||
+                   FOperationMode == TOperationMode::omStartDragEndConnection) {
+            // The second click ends a link drawing.
+            FOperationMode = TOperationMode::omSelecting;
+            AcceptDraftConnection();
+            FreeDraftConnection();
+            Repaint();
+        }
+    }
+    if (Button == TMouseButton::mbRight && FHottracked)
+        MouseDownRight(X, Y);
+
+    if (OnGanttObjectMouseDown)
+        OnGanttObjectMouseDown(FHottracked ? FHottracked : this, Button, Shift, X, Y);
+    FireMouseDownEvents(Button, Shift, X, Y);
+}
+
+bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
+{
+    using om = TOperationMode;
+    const TGanttOptionsSelection* options = OptionsSelection();
+    TSelectionAddMode addMode = TSelectionAddMode::omDefaultSelect;
+    if (Shift.Contains(ss::ssShift) && options->MultiSelect)
+        addMode = TSelectionAddMode::omMergeSelection;
+    else if (Shift.Contains(ss::ssCtrl) && options->MultiSelect)
+        addMode = TSelectionAddMode::omAddToSelection;
+    const bool doubleClick = Shift.Contains(ss::ssDouble);
+    TObject* hot = FHottracked;
+    auto selecting = [this] { return FOperationMode == om::omSelecting; };
+
+    if (dynamic_cast<TColumnDropDown*>(hot))
+        FOperationMode = om::omColumnDropDown;
+
+    if (selecting() && hot == FSplitter.get()) {
+        FOperationMode = om::omSplitterMoving;
+        int position = std::min(X, width() - 25);
+        FSplitter->FHorzDragPosition = position < 1 ? 0 : position;
+    }
+
+    if (selecting() && FResizer->FResizeMode != TResizeMode::rmNone) {
+        FResizer->FResizerObject = HitTestResizer(X, Y);
+        FResizer->FDragging = false;
+        if (FResizer->FResizerObject) {
+            FResizer->FPos = FResizer->FPosInitial = TPoint{X, Y};
+            FOperationMode = om::omResizing;
+            FResizer->FDragging = true;
+            if (FHottrackedLeft && FResizer->FResizeMode == TResizeMode::rmVertical && doubleClick &&
+                OptionsBehaviour()->ApplyRowBestFitOnIndicatorDoubleClick) {
+                FDataController->BestFitSelectedRows();
+                FResizer->FDragging = false;
+            }
+        }
+    }
+
+    if (auto* column = dynamic_cast<TGanttColumn*>(hot); column && selecting()) {
+        // A double click with caption editing belongs to the column title editor.
+        if (!(doubleClick && column->AllowCaptionEditing) && options->CellSelect) {
+            FSelection->SelectColumn(column->Index(), addMode);
+            FSelection->StoreSelectionAnchor();
+            FOperationMode = om::omColumnMouseDown;
+        }
+    }
+
+    if (auto* row = dynamic_cast<TGanttRow*>(hot); row && selecting()) {
+        FSelection->SelectRow(row->VisibleIndex(), addMode);
+        FSelection->StoreSelectionAnchor();
+        FOperationMode = om::omRowMouseDown;
+        if (OptionsBehaviour()->RowDragging && doubleClick) {
+            FRowMouseDownObj = row;
+            row->FRowDraggedHot = true;
+            FOperationMode = om::omRowDrag;
+            Repaint();
+        }
+    }
+
+    if (auto* bar = dynamic_cast<TGanttBaseBar*>(hot); bar && selecting()) {
+        FBarForEvent = bar;
+        FBarForEventGUID = bar->GUID();
+        ResetOpActiveFlags();
+        bar->Selected = true;
+        bar->FSelectedDR = true;
+        bar->FOpActive = true;
+        FInitDragYOffset_TOP = Y - bar->DrawedRect().Top;
+        FInitDragYOffset_BOTTOM = bar->DrawedRect().Bottom - Y;
+        FOperationMode = om::omBarMouseDown;
+        Repaint();
+    }
+
+    if (hot == FIndicatorColumn.get() && selecting() && options->MultiSelect)
+        FSelection->SelectAll();
+
+    if (auto* cell = dynamic_cast<TGanttCell*>(hot); cell && selecting()) {
+        if (OnCellClick)
+            OnCellClick(cell);
+        if (FSelection->GetFirstSelectedCell() == cell)
+            FSelection->SelectCell(cell);
+        else
+            SelectCellOnMouseDown(cell, addMode);
+    }
+
+    if (auto* selector = dynamic_cast<TIndicatorSelector*>(hot); selector && selecting()) {
+        TGanttRow* row = GetAbsoluteGanttRow(selector->FAbsoluteRowID);
+        if (row && selector->FColumnID >= 0 && selector->FColumnID < row->CellCount()) {
+            SelectCellOnMouseDown(row->Cells(selector->FColumnID), addMode);
+            TGanttColumn* column = FColumns->Items(selector->FColumnID);
+            if (OnIndicatorItemMouseDown)
+                OnIndicatorItemMouseDown(IndicatorItemOf(column, selector), row, column, TMouseButton::mbLeft, Shift,
+                                         X, Y);
+        }
+        FOperationMode = om::omSelecting;
+    }
+
+    if (hot == FSelection.get() && selecting() && options->MultiSelect && FSelection->HasSelectionRange()) {
+        FSelection->StoreSelectionRange = FSelection->SelectedRanges.front();
+        FOperationMode = om::omRangePickerMove;
+    }
+
+    if (auto* collapser = dynamic_cast<TRowCollapser*>(hot); collapser && selecting() && collapser->FRowIndex >= 0) {
+        if (TGanttRow* row = GetAbsoluteGanttRow(collapser->FRowIndex)) {
+            if (row->Collapsed())
+                row->Expand();
+            else
+                row->Collapse();
+        }
+    }
+
+    if (IsGanttLink(hot) && selecting()) {
+        // A selected link is highlighted by its painter; its own colour is the user's and stays.
+        for (int i = 0; i < FDataController->ConnectionsCount(); ++i) {
+            TBarConnection* link = FDataController->GetConnection(i);
+            link->SetHotTracked(false);
+            link->SetSelected(false);
+        }
+        auto* link = static_cast<TBarConnection*>(hot);
+        FSelection->SelectedConnection = link;
+        link->SetSelected(true);
+        return false;
+    }
+
+    if (!hot && selecting()) {
+        if (FGraphType == TGraphType::gtPert)
+            FOperationMode = om::omClickEmptyPertChart;
+        else if (FGraphType == TGraphType::gtDca)
+            FOperationMode = om::omClickEmptyDCAChart;
+    }
+    return true;
+}
+
+void TGanttChart::MouseDownRight(int X, int Y)
+{
+    TObject* hot = FHottracked;
+    if (auto* bar = dynamic_cast<TGanttBaseBar*>(hot)) {
+        if (FClearBarSelectionOnRightClick)
+            DeselectAllBars(false);
+        bar->Selected = true;
+        PopupMenuAt(PopupMenuBar, X, Y);
+    } else if (auto* row = dynamic_cast<TGanttRow*>(hot)) {
+        if (!FSelection->Selected(row))
+            FSelection->SelectRow(row->VisibleIndex());
+        PopupMenuAt(PopupMenuRow, X, Y);
+    } else if (auto* cell = dynamic_cast<TGanttCell*>(hot)) {
+        if (!FSelection->Selected(cell))
+            FSelection->SelectCell(cell);
+        PopupMenuAt(PopupMenuCell, X, Y);
+    } else if (auto* column = dynamic_cast<TGanttColumn*>(hot)) {
+        if (!FSelection->Selected(column))
+            FSelection->SelectColumn(column->Index());
+        PopupMenuAt(PopupMenuColumn, X, Y);
+    }
+    FInitialHottracked_MouseDown = nullptr;
+}
+
+void TGanttChart::FireMouseDownEvents(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TObject* hot = FHottracked;
+    if (!hot)
+        return;
+    const TGanttMouseEvent* event = nullptr;
+    if (dynamic_cast<TGanttRow*>(hot) && FHottrackedLeft && FOperationMode != TOperationMode::omResizing)
+        event = &OnIndicatorColumnMouseDown;
+    else if (hot == FIndicatorColumn.get())
+        event = &OnIndicatorColumnHeaderMouseDown;
+    else if (dynamic_cast<TGanttColumn*>(hot))
+        event = &OnColumnHeaderMouseDown;
+    else if (IsTaskBar(hot))
+        event = &OnBarMouseDown;
+    else if (dynamic_cast<TGanttCell*>(hot))
+        event = &OnCellMouseDown;
+    else if (dynamic_cast<TGanttTimeScaleTimeUnit*>(hot))
+        event = &OnTimeScaleMouseDown;
+    else if (IsGanttLink(hot))
+        event = &OnConnectionMouseDown;
+    if (event && *event)
+        (*event)(hot, Button, Shift, X, Y);
+}
+
+bool TGanttChart::SelectCellOnMouseDown(TGanttCell* ACell, TSelectionAddMode AMode)
+{
+    if (OptionsSelection()->CellSelect) {
+        FSelection->SelectCell(ACell, AMode);
+        FOperationMode = TOperationMode::omCellMouseDown;
+    } else {
+        FSelection->SelectRow(FDataController->GetCellProperties(ACell).VisibleRowIndex, AMode);
+        FOperationMode = TOperationMode::omRowMouseDown;
+    }
+    FSelection->StoreSelectionAnchor();
+    return true;
+}
+
+// --- Release ----------------------------------------------------------------------------
+
+void TGanttChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FControlCursor = crDefault;
+    setCursor(ChartCursor(crDefault));
+    SetScreenCursor(crDefault);
+    FInitialHottracked_MouseDown = nullptr;
+
+    MouseUpByMode(Button, Shift, X, Y);
+
+    ClearOpBars();
+    FDataController->FreeOpConnections();
+
+    if (TObject* object = FMouseUpEventObject) {
+        const TGanttMouseEvent* event = nullptr;
+        if (dynamic_cast<TGanttColumn*>(object))
+            event = &OnColumnHeaderMouseUp;
+        else if (dynamic_cast<TGanttBaseBar*>(object))
+            event = &OnBarMouseUp;
+        else if (dynamic_cast<TGanttCell*>(object))
+            event = &OnCellMouseUp;
+        if (event && *event)
+            (*event)(object, Button, Shift, X, Y);
+    }
+    Repaint();
+}
+
+void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    using om = TOperationMode;
+    const om mode = FOperationMode;
+    const bool left = Button == TMouseButton::mbLeft;
+    // A drag commits only what the left button carried somewhere.
+    const bool moved = left && TPoint{X, Y} != FMouseClickPt;
+    FOperationMode = om::omSelecting;
+    switch (mode) {
+    case om::omSplitterMoving: {
+        SetTreeWidth(std::max(0, std::min(FSplitter->FHorzDragPosition, width() - 25)));
+        FSplitter->FHorzDragPosition = -1;
+        FSplitter->FDragging = false;
+        if (OnSplitterMoved)
+            OnSplitterMoved(FSplitter.get());
+        DoViewModified(FSplitter.get(), ResStr(TResId::rsSplitter));
+        break;
+    }
+    case om::omResizing: {
+        TObject* object = FResizer->FResizerObject;
+        const int before = ResizedSize(object);
+        if (TPoint{X, Y} != FResizer->FPosInitial) {
+            FResizer->FPos = TPoint{X, Y};
+            FResizer->UpdateResizedObject();
+        }
+        // Only a size that changed is reported.
+        if (object && ResizedSize(object) != before) {
+            if (dynamic_cast<TGanttColumn*>(object)) {
+                if (OnColumnResized)
+                    OnColumnResized(object);
+                DoDataModified(object, ResStr(TResId::rsColumnWidth));
+            } else if (object == FIndicatorColumn.get()) {
+                if (OnIndicatorColumnResized)
+                    OnIndicatorColumnResized(object);
+                DoDataModified(object, ResStr(TResId::rsColumnWidth));
+            } else if (dynamic_cast<TGanttRow*>(object)) {
+                DoDataModified(object, ResStr(TResId::rsRowHeight));
+            }
+        }
+        FResizer->FResizeMode = TResizeMode::rmNone;
+        FResizer->FResizerObject = nullptr;
+        FResizer->FDragging = false;
+        break;
+    }
+    case om::omBarMouseDown: {
+        auto* bar = dynamic_cast<TGanttBaseBar*>(FHottracked);
+        if (!bar || !left)
+            break;
+        const bool shift = Shift.Contains(ss::ssShift);
+        if (!shift)
+            DeselectAllBars(true);
+        bar->Selected = true;
+        bar->FSelectedDR = true;
+        if (TGanttRow* row = bar->Row()) {
+            FSelection->SelectRow(row->VisibleIndex(), shift ? TSelectionAddMode::omAddToSelection
+                                                             : TSelectionAddMode::omDefaultSelect);
+        }
+        FClearBarSelectionOnRightClick = !shift;
+        break;
+    }
+    case om::omStartDragNewBar:
+    case om::omStartDragNewMultiRowBar: {
+        // A text or image bar is drawn once per choice of the type.
+        const TCreateNewBarType kind = FGanttChartView->DragNewBarType();
+        if (kind == TCreateNewBarType::nbTextBar || kind == TCreateNewBarType::nbImageBar)
+            FGanttChartView->SetDragNewBarType(TCreateNewBarType::nbTaskBar);
+        break;
+    }
+    case om::omStartDragStartConnection:
+    case om::omStartDragEndConnection:
+        if (FDraftConnection && FDraftConnection->Valid()) {
+            AcceptDraftConnection();
+            FreeDraftConnection();
+        } else {
+            // The rubber band follows the mouse until the next press.
+            FOperationMode = mode;
+        }
+        break;
+    case om::omMoveBar:
+    case om::omMovePertBar:
+    case om::omMoveDcaBar:
+    case om::omMoveDca_StartCircleNode:
+    case om::omMoveDca_EndCircleNode:
+        CommitDraggedBars(moved, true, false);
+        break;
+    case om::omResizeBarLeft:
+    case om::omResizeBarRight:
+    case om::omResizeBarMultiRowBar:
+        CommitDraggedBars(moved, true, true);
+        break;
+    case om::omMoveBarMultiRowBar:
+        CommitDraggedBars(moved, false, false);
+        break;
+    case om::omSelectionRect:
+        FClearBarSelectionOnRightClick = false;
+        if (OnSelectionChanged)
+            OnSelectionChanged(this, FSelection->SelectedCells(), FSelection->SelectedRows());
+        break;
+    case om::omBarChangeRow:
+        if (left)
+            CommitBarChangeRow();
+        break;
+    case om::omRowDrag: {
+        auto* pressed = dynamic_cast<TGanttRow*>(FRowMouseDownObj);
+        auto* target = dynamic_cast<TGanttRow*>(FHottracked);
+        FRowMouseDownObj = nullptr;
+        if (pressed)
+            pressed->FRowDraggedHot = false;
+        if (pressed && target)
+            FDataController->DragRow_(pressed->AbsoluteIndex(), target->AbsoluteIndex() + 1);
+        break;
+    }
+    default: break;
+    }
+}
+
+void TGanttChart::CommitDraggedBars(bool ACommit, bool ARebuild, bool AResize)
+{
+    if (ACommit)
+        CommitOpBars();
+    if (ARebuild) {
+        FDataController->RebuildSummaryBars();
+        FDataController->RefreshCriticalPath();
+    }
+    FBarForEvent = FindBarByGUID(FBarForEventGUID);
+    auto* bar = static_cast<TGanttBaseBar*>(FBarForEvent);
+    // A bar deleted meanwhile, or a drag that committed nothing, reports nothing.
+    if (!bar || !ACommit)
+        return;
+    if (AResize) {
+        if (OnAfterBarResize)
+            OnAfterBarResize(bar);
+        DoDataModified(bar, ResStr(TResId::rsChangeBar));
+    } else {
+        if (OnAfterBarMove)
+            OnAfterBarMove(bar);
+        DoDataModified(bar, ResStr(TResId::rsMoveBar));
+    }
+}
+
+void TGanttChart::CommitBarChangeRow()
+{
+    FUndoRedoStack->PushUndo(ResStr(TResId::rsMoveBar));
+    TUndoBlockGuard block(FUndoRedoStack.get());
+    CreateBarsFromOpBars();
+    if (auto* initial = dynamic_cast<TGanttBaseBar*>(FInitialBar)) {
+        const TGUID guid = initial->GUID();
+        struct TSilence {
+            TGanttDataController* C;
+            ~TSilence() { C->ReleaseEvents(); }
+        } silence{FDataController.get()};
+        FDataController->SilenceEvents();
+        FDataController->RemoveBar(initial, true);
+        FDataController->RemoveHierarchyLinks(guid);
+    }
+    FDataController->RebuildPertConnections();
+    FDataController->RebuildAOAConnections();
+    FDataController->RebuildDcaConnections();
+    FDataController->RebuildSummaryBars();
+    auto* made = dynamic_cast<TGanttBaseBar*>(FBarForEventCreateOpBar);
+    if (OnAfterBarChangeRow)
+        OnAfterBarChangeRow(made);
+    DoDataModified(made, ResStr(TResId::rsMoveBar));
+}
+
+// --- Helpers of press and release -------------------------------------------------------------
+
+void TGanttChart::DeselectAllBars(bool AClearRangeMarks)
+{
+    for (TGanttRow* row : FAbsoluteRows) {
+        row->DeselectBars();
+        if (AClearRangeMarks)
+            for (const auto& bar : row->FBars)
+                bar->FSelectedDR = false;
+    }
+}
+
+void TGanttChart::ResetOpActiveFlags()
+{
+    for (TGanttRow* row : FAbsoluteRows)
+        row->ResetOpActiveFlags();
+}
+
+void TGanttChart::CommitOpBars()
+{
+    for (TGanttRow* row : FAbsoluteRows)
+        row->CommitOpBars();
+}
+
+void TGanttChart::CreateBarsFromOpBars()
+{
+    struct TSilence {
+        TGanttDataController* C;
+        ~TSilence() { C->ReleaseEvents(); }
+    } silence{FDataController.get()};
+    FDataController->SilenceEvents();
+    // A row may take over bars while it turns copies into bars: walk a copy of the list.
+    const std::vector<TGanttRow*> rows = FAbsoluteRows;
+    for (TGanttRow* row : rows)
+        row->CreateBarsFromOpBars();
+}
+
+void TGanttChart::ClearOpBars()
+{
+    for (TGanttRow* row : FAbsoluteRows) {
+        row->ClearOpBars();
+        row->FreeOpPertBar();
+        row->FreeOpDcaBar();
+    }
+    FDrawer->BarInfoPanel()->Visible = false;
+}
+
+void TGanttChart::AcceptDraftConnection()
+{
+    TDraftConnection* draft = FDraftConnection.get();
+    if (!draft || !draft->Valid() || !draft->BarFrom() || !draft->BarTarget() || draft->BarFrom() == draft->BarTarget())
+        return;
+    TGanttBaseBar* from = draft->BarFrom();
+    TGanttBaseBar* to = draft->BarTarget();
+    FConnectionType = draft->ConnectionyType();
+    bool create = true;
+    bool autoResolve = false;
+    if (OnAfterDragNewConnection)
+        OnAfterDragNewConnection(this, from, to, FConnectionType, create, autoResolve);
+    // A vetoed or refused link leaves no undo entry: the entry is pushed with the link.
+    if (!create || !FDataController->AddConnection(from, to, FConnectionType, autoResolve, ResStr(TResId::rsCreateLink)))
+        return;
+    {
+        TUndoBlockGuard block(FUndoRedoStack.get());
+        FDataController->ResolveConnections(from, false, true);
+    }
+    if (OnAfterConnectionAccepted)
+        OnAfterConnectionAccepted(this, from, to, FConnectionType, create, autoResolve);
+}
+
+void TGanttChart::FreeDraftConnection()
+{
+    FDraftConnection.reset();
+}
+
+void TGanttChart::SetScreenCursor(int ACursor)
+{
+    if (ACursor == crDefault) {
+        if (FScreenCursor != crDefault)
+            QGuiApplication::restoreOverrideCursor();
+    } else if (FScreenCursor != crDefault) {
+        QGuiApplication::changeOverrideCursor(ChartCursor(ACursor));
+    } else {
+        QGuiApplication::setOverrideCursor(ChartCursor(ACursor));
+    }
+    FScreenCursor = ACursor;
+}
+
+// --- Qt events ----------------------------------------------------------------------------
+
+void TGanttChart::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseDown(MouseButtonFromQt(event->button()), ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TGanttChart::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseDown(MouseButtonFromQt(event->button()), ShiftStateFromQt(event->modifiers(), event->buttons(), true), p.x(),
+              p.y());
+}
+
+void TGanttChart::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseMove(ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TGanttChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseUp(MouseButtonFromQt(event->button()), ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TGanttChart::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    // Nothing is under a pointer that left the control: the hot marks go.
+    if (FOperationMode == TOperationMode::omSelecting)
+        MouseMove(TShiftState(), -1, -1);
+}

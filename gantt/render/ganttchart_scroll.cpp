@@ -1,0 +1,830 @@
+// The chart's nine scroll bars: their creation, layout by graph type and ranges, the handlers
+// that move the views, the wheel and the scrolling while a mouse operation nears an edge.
+
+#include <QWheelEvent>
+#include <algorithm>
+#include <array>
+
+#include "dcachartview.h"
+#include "ganttchart.h"
+#include "ganttchartview.h"
+#include "ganttcolumntitleeditor.h"
+#include "ganttcolumns.h"
+#include "ganttdrawer.h"
+#include "ganttindicator.h"
+#include "ganttoptions.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttscrollbar.h"
+#include "pertchartview.h"
+
+namespace {
+
+// The band at the right and bottom edge that the scroll bars take.
+constexpr int BarSize = 17;
+// How close to an edge a drag must come to scroll.
+constexpr int AutoScrollMargin = 20;
+// Steps of the wheel in the network views.
+constexpr int NetworkWheelStep = 25;
+// Growth of a network drawing at the end of its range.
+constexpr int NetworkExpandStep = 200;
+
+bool TakesHeight(const TGanttRow* ARow)
+{
+    return ARow->FVisible && !ARow->FFolded;
+}
+
+// Sets a bar's position without running its change handler. A position beyond the present
+// range (not yet recomputed by a paint) widens it; the next paint narrows it again.
+void SetPositionSilently(TGanttScrollBar* ABar, int APosition)
+{
+    const TScrollNotifyEvent handler = std::move(ABar->OnChange);
+    ABar->OnChange = nullptr;
+    if (APosition > ABar->Max())
+        ABar->SetMax(APosition);
+    ABar->SetPosition(APosition);
+    ABar->OnChange = handler;
+}
+
+void ShowBar(TGanttScrollBar* ABar, bool AShown)
+{
+    ABar->setVisible(AShown);
+    ABar->setEnabled(AShown);
+}
+
+void SetStandardColors(TGanttScrollBar* ABar, bool APressedColors)
+{
+    ABar->BeginUpdate();
+    ABar->StyleArrow()->Fill()->SetColorCold(0x9E9E9E);
+    ABar->StyleArrow()->Border()->SetColorCold(0x9E9E9E);
+    TStateStyleProperty* scroller = ABar->StyleScroller()->Fill();
+    TStateStyleProperty* track = ABar->StyleTrack()->Fill();
+    scroller->SetColorCold(0xFFFFFF);
+    scroller->SetColorHot(0x9F9FD5);
+    track->SetColorCold(0xEEEEEE);
+    track->SetColorHot(0xEEEEEE);
+    if (APressedColors) {
+        scroller->SetColorDown(0x6767BC);
+        track->SetColorDown(0x6767BC);
+    }
+    ABar->EndUpdate();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Creation and layout
+
+void TGanttChart::CreateScrollBars()
+{
+    using K = TScrollBarKind;
+    struct TSpec {
+        TGanttScrollBar** Field;
+        const char* Name;
+        K Kind;
+        bool Visible;
+        int LargeChange;  // 0: the bar's own
+        int SmallChange;
+        bool PressedColors;
+    };
+    // Later bars lie above earlier ones where they overlap.
+    const std::array<TSpec, 9> specs{{
+        {&FTreeScrollBar, "TreeScrollBar", K::sbHorizontal, true, 1, 0, true},
+        {&FGanttScrollBar, "GanttScrollBar", K::sbHorizontal, true, 0, 0, true},
+        {&FVerticalScrollBar, "VerticalScrollBar", K::sbVertical, true, 1, 0, true},
+        {&FPertHorzScrollBar, "PertHorzScrollBar", K::sbHorizontal, false, 50, 10, true},
+        {&FPertVertScrollBar, "PertVertScrollBar", K::sbVertical, false, 50, 10, false},
+        {&FDcaHorzScrollBar, "DcaHorzScrollBar", K::sbHorizontal, false, 50, 10, true},
+        {&FDcaVertScrollBar, "DcaVertScrollBar", K::sbVertical, false, 50, 10, false},
+        {&FAOAHorzScrollBar, "AOAHorzScrollBar", K::sbHorizontal, true, 0, 0, true},
+        {&FAOAVertScrollBar, "AOAVertScrollBar", K::sbVertical, true, 1, 0, true},
+    }};
+    for (const TSpec& spec : specs) {
+        auto* bar = new TGanttScrollBar(this);
+        bar->setObjectName(QString::fromLatin1(spec.Name));
+        bar->SetKind(spec.Kind);
+        if (spec.LargeChange > 0)
+            bar->SetLargeChange(spec.LargeChange);
+        if (spec.SmallChange > 0)
+            bar->SetSmallChange(spec.SmallChange);
+        SetStandardColors(bar, spec.PressedColors);
+        bar->setVisible(spec.Visible);
+        *spec.Field = bar;
+    }
+}
+
+void TGanttChart::AlignScrollBars()
+{
+    const int w = width();
+    const int h = height();
+    const int t = GetTreeWidth();
+    const int bottom = std::max(h - BarSize, 0);
+    const int vertHeight = std::max(h - BarSize, 0);
+    const int left = t + GetSplitterWidth();
+    const int horzWidth = std::max(w - left - BarSize - 1, 20);
+
+    FTreeScrollBar->setGeometry(0, bottom, std::max(t, 0), BarSize);
+    for (TGanttScrollBar* bar : {FGanttScrollBar, FAOAHorzScrollBar, FPertHorzScrollBar, FDcaHorzScrollBar})
+        bar->setGeometry(left, bottom, horzWidth, BarSize);
+    for (TGanttScrollBar* bar : {FPertVertScrollBar, FDcaVertScrollBar})
+        bar->setGeometry(w - BarSize, 0, BarSize, vertHeight);
+    auto placeVertical = [&](TGanttScrollBar* ABar, int ALeft) { ABar->setGeometry(ALeft, 0, BarSize, vertHeight); };
+
+    switch (FGraphType) {
+    case TGraphType::gtGantt:
+        placeVertical(FVerticalScrollBar, w - BarSize);
+        placeVertical(FAOAVertScrollBar, FAOAVertScrollBar->x());
+        ShowBar(FGanttScrollBar, true);
+        ShowBar(FVerticalScrollBar, true);
+        for (TGanttScrollBar* bar : {FAOAHorzScrollBar, FAOAVertScrollBar, FPertHorzScrollBar, FPertVertScrollBar,
+                                     FDcaHorzScrollBar, FDcaVertScrollBar})
+            ShowBar(bar, false);
+        break;
+    case TGraphType::gtPert:
+        placeVertical(FVerticalScrollBar, t - BarSize);
+        placeVertical(FAOAVertScrollBar, FAOAVertScrollBar->x());
+        for (TGanttScrollBar* bar : {FVerticalScrollBar, FPertVertScrollBar, FPertHorzScrollBar})
+            ShowBar(bar, true);
+        for (TGanttScrollBar* bar : {FGanttScrollBar, FAOAHorzScrollBar, FAOAVertScrollBar, FDcaHorzScrollBar,
+                                     FDcaVertScrollBar})
+            ShowBar(bar, false);
+        break;
+    case TGraphType::gtDca:
+        placeVertical(FVerticalScrollBar, t - BarSize);
+        placeVertical(FAOAVertScrollBar, FAOAVertScrollBar->x());
+        ShowBar(FDcaVertScrollBar, true);
+        ShowBar(FDcaHorzScrollBar, true);
+        for (TGanttScrollBar* bar : {FGanttScrollBar, FVerticalScrollBar, FAOAHorzScrollBar, FAOAVertScrollBar,
+                                     FPertHorzScrollBar, FPertVertScrollBar})
+            ShowBar(bar, false);
+        break;
+    case TGraphType::gtAOA:
+        placeVertical(FVerticalScrollBar, w - BarSize);
+        placeVertical(FAOAVertScrollBar, w - BarSize);
+        for (TGanttScrollBar* bar : {FGanttScrollBar, FVerticalScrollBar, FAOAHorzScrollBar})
+            ShowBar(bar, true);
+        for (TGanttScrollBar* bar : {FPertHorzScrollBar, FDcaHorzScrollBar, FDcaVertScrollBar, FAOAVertScrollBar})
+            ShowBar(bar, false);
+        break;
+    case TGraphType::gtSca:
+        placeVertical(FVerticalScrollBar, FVerticalScrollBar->x());
+        placeVertical(FAOAVertScrollBar, FAOAVertScrollBar->x());
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Ranges
+
+int TGanttChart::TableWidth() const
+{
+    return std::max(width() - GetTreeWidth(), 0) - GetSplitterWidth() - BarSize;
+}
+
+int TGanttChart::RowAtPlace(int APlace) const
+{
+    int place = 0;
+    for (const TGanttRow* row : FVisibleRows) {
+        if (!TakesHeight(row))
+            continue;
+        if (place == APlace)
+            return row->VisibleIndex();
+        ++place;
+    }
+    return -1;
+}
+
+int TGanttChart::PlaceOfRow(int AIndex) const
+{
+    int place = 0;
+    const int end = std::min(AIndex, VisibleRowCount());
+    for (int i = 0; i < end; ++i)
+        if (TakesHeight(FVisibleRows[static_cast<size_t>(i)]))
+            ++place;
+    return place;
+}
+
+int TGanttChart::ColumnAtPlace(int APlace) const
+{
+    int place = 0;
+    for (int j = GetFixedColumnIndex() + 1; j < FColumns->Count(); ++j) {
+        if (!FColumns->Items(j)->Visible())
+            continue;
+        if (place == APlace)
+            return j;
+        ++place;
+    }
+    return -1;
+}
+
+int TGanttChart::PlaceOfColumn(int AIndex) const
+{
+    int place = 0;
+    for (int j = GetFixedColumnIndex() + 1; j < std::min(AIndex, FColumns->Count()); ++j)
+        if (FColumns->Items(j)->Visible())
+            ++place;
+    return place;
+}
+
+void TGanttChart::UpdateTreeScrollBar()
+{
+    const int n = FColumns->Count();
+    const int fixed = GetFixedColumnIndex();
+    const int indicator = FIndicatorColumn->Visible() ? FIndicatorColumn->Width() : 0;
+    const int treeWidth = GetTreeWidth();
+    // The first column from which on the columns (with the fixed ones) fit into the tree.
+    int fitsFrom = n - 1;
+    for (int i = 0; i < n; ++i) {
+        int sum = indicator;
+        for (int j = 0; j < n; ++j)
+            if ((j >= i || j <= fixed) && FColumns->Items(j)->Visible())
+                sum += FColumns->Items(j)->Width();
+        if (sum <= treeWidth) {
+            fitsFrom = i;
+            break;
+        }
+    }
+    // One position per scrollable column before that one: the fixed column itself is no
+    // place of the bar, the change handler counts only the columns after it.
+    int max = 0;
+    for (int j = fixed + 1; j < fitsFrom; ++j)
+        if (FColumns->Items(j)->Visible())
+            ++max;
+    FTreeScrollBar->SetMax(max);
+    FTreeScrollBar->setVisible(max > 0);
+    if (max > 0)
+        FTreeScrollBar->SetScrollerWidth(std::max(FTreeScrollBar->width() / (max + 1), 20));
+}
+
+void TGanttChart::UpdateRowScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView)
+{
+    const int header = GetHeaderHeight();
+    int available = height() - FTreeScrollBar->height();
+    if (AView->ShowTimeScaleAtBottom())
+        available -= header;
+    // The first row from which on the rows up to the last one fit below the header.
+    int fitsFrom = 0;
+    int sum = header;
+    for (int i = VisibleRowCount() - 1; i >= 0; --i) {
+        const TGanttRow* row = FVisibleRows[static_cast<size_t>(i)];
+        if (!TakesHeight(row))
+            continue;
+        sum += row->FHeight;
+        if (sum > available) {
+            fitsFrom = i + 1;
+            break;
+        }
+    }
+    const int max = PlaceOfRow(fitsFrom);
+    ABar->SetMax(max);
+    if (max <= 0)
+        ABar->SetScrollerWidth(ABar->height());
+    else
+        ABar->SetScrollerWidth(std::max(ABar->height() / (max + 1), 20));
+}
+
+void TGanttChart::UpdateVerticalScrollBar()
+{
+    UpdateRowScrollBar(FVerticalScrollBar, FGanttChartView.get());
+    // The AOA bar follows without a notice of its own: the vertical bar's handler has moved
+    // both views already, and a paint is no scroll by the user.
+    if (FVerticalScrollBar->Max() > 0 && FVerticalScrollBar->Position() <= FAOAVertScrollBar->Max())
+        SetPositionSilently(FAOAVertScrollBar, FVerticalScrollBar->Position());
+}
+
+void TGanttChart::UpdateAOAVertScrollBar()
+{
+    UpdateRowScrollBar(FAOAVertScrollBar, FAOAChartView.get());
+}
+
+void TGanttChart::UpdateTimeScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView)
+{
+    // A cell is never narrower than a pixel; the guard keeps a zero width from dividing.
+    const int cellWidth = std::max(AView->GanttCellWidth(), 1);
+    const int visibleCells = TableWidth() / cellWidth - 1;
+    int max = AView->ScrollRangeUnits() - visibleCells;
+    if (max <= 0)
+        max = 1;
+    // Narrowing the range does not move the view.
+    const TScrollNotifyEvent handler = std::move(ABar->OnChange);
+    ABar->OnChange = nullptr;
+    ABar->SetMax(max);
+    ABar->OnChange = handler;
+    ABar->SetScrollerWidth(std::max(ABar->width() / (max + 1), 20));
+}
+
+void TGanttChart::UpdateGanttScrollBar()
+{
+    UpdateTimeScrollBar(FGanttScrollBar, FGanttChartView.get());
+}
+
+void TGanttChart::UpdateAOAHorzScrollBar()
+{
+    UpdateTimeScrollBar(FAOAHorzScrollBar, FAOAChartView.get());
+}
+
+namespace {
+
+// A network view's offsets follow its drawing size; offsets beyond a shrunken drawing are
+// pulled back by the range (which runs the change handler).
+void UpdateNetworkBars(TGanttScrollBar* AHorz, TGanttScrollBar* AVert, int AMaxWidth, int AMaxHeight, int AVisibleWidth,
+                       int AVisibleHeight, int ALeft, int ATop)
+{
+    AVert->SetMax(std::max(AMaxHeight, AVisibleHeight) - AVisibleHeight);
+    AHorz->SetMax(std::max(AMaxWidth, AVisibleWidth) - AVisibleWidth);
+    AVert->SetPosition(ATop);
+    AHorz->SetPosition(ALeft);
+}
+
+} // namespace
+
+void TGanttChart::UpdatePertScrollBars()
+{
+    const int visibleWidth = width() - GetTreeWidth() - GetSplitterWidth() - BarSize;
+    const int visibleHeight = height() - (GetHeaderHeight() + BarSize);
+    UpdateNetworkBars(FPertHorzScrollBar, FPertVertScrollBar, FPertChartView->MaxWidth, FPertChartView->MaxHeight,
+                      visibleWidth, visibleHeight, FDrawer->LeftPertPos(), FDrawer->TopPertPos());
+}
+
+void TGanttChart::UpdateDcaScrollBars()
+{
+    const int visibleWidth = width() - GetTreeWidth() - GetSplitterWidth() - BarSize;
+    const int visibleHeight = height() - (GetHeaderHeight() + BarSize);
+    UpdateNetworkBars(FDcaHorzScrollBar, FDcaVertScrollBar, FDcaChartView->MaxWidth, FDcaChartView->MaxHeight,
+                      visibleWidth, visibleHeight, FDrawer->LeftDcaPos(), FDrawer->TopDcaPos());
+}
+
+// ---------------------------------------------------------------------------------------
+// Events and colours
+
+void TGanttChart::AssignScrollBarEvents()
+{
+    FTreeScrollBar->OnChange = [this](TObject* s) { TreeScrollBarChange(s); };
+    if (FGraphType == TGraphType::gtGantt) {
+        FGanttScrollBar->OnChange = [this](TObject* s) { GanttScrollBarChange(s); };
+        FGanttScrollBar->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+            GanttScrollBarMouseUp(s, b, sh, x, y);
+        };
+        FGanttScrollBar->OnDownArrowClick = [this](TObject* s) { GanttScrollBarDownArrowClick(s); };
+        FGanttScrollBar->OnUpArrowClick = [this](TObject* s) { GanttScrollBarUpArrowClick(s); };
+    }
+    FVerticalScrollBar->OnChange = [this](TObject* s) { VerticalScrollBarChange(s); };
+    FAOAHorzScrollBar->OnChange = [this](TObject* s) { AOAHorzScrollBarChange(s); };
+    FAOAHorzScrollBar->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        AOAHorzScrollBarMouseUp(s, b, sh, x, y);
+    };
+    FAOAHorzScrollBar->OnDownArrowClick = [this](TObject* s) { AOAHorzScrollBarDownArrowClick(s); };
+    FAOAHorzScrollBar->OnUpArrowClick = [this](TObject* s) { AOAHorzScrollBarUpArrowClick(s); };
+    FAOAVertScrollBar->OnChange = [this](TObject* s) { AOAVertScrollBarChange(s); };
+    FPertHorzScrollBar->OnChange = [this](TObject* s) { PertHorzScrollBarChange(s); };
+    FPertHorzScrollBar->OnUpArrowClick = [this](TObject* s) { PertHorzScrollBarUpArrowClick(s); };
+    FPertVertScrollBar->OnChange = [this](TObject* s) { PertVertScrollBarChange(s); };
+    FPertVertScrollBar->OnUpArrowClick = [this](TObject* s) { PertVertScrollBarUpArrowClick(s); };
+    FDcaHorzScrollBar->OnChange = [this](TObject* s) { DcaHorzScrollBarChange(s); };
+    FDcaHorzScrollBar->OnUpArrowClick = [this](TObject* s) { DcaHorzScrollBarUpArrowClick(s); };
+    FDcaVertScrollBar->OnChange = [this](TObject* s) { DcaVertScrollBarChange(s); };
+    FDcaVertScrollBar->OnUpArrowClick = [this](TObject* s) { DcaVertScrollBarUpArrowClick(s); };
+}
+
+void TGanttChart::ApplyScrollBarColors()
+{
+    if (!FTreeScrollBar)
+        return;
+    auto apply = [](TGanttScrollBar* ABar, TColor AHot, TColor ADown) {
+        ABar->BeginUpdate();
+        ABar->StyleScroller()->Fill()->SetColorHot(AHot);
+        ABar->StyleScroller()->Fill()->SetColorDown(ADown);
+        ABar->StyleTrack()->Fill()->SetColorDown(ADown);
+        ABar->EndUpdate();
+        ABar->update();
+    };
+    const TGanttOptionsView* options = OptionsView();
+    for (TGanttScrollBar* bar : {FTreeScrollBar, FGanttScrollBar, FVerticalScrollBar, FPertHorzScrollBar,
+                                 FPertVertScrollBar, FDcaHorzScrollBar, FDcaVertScrollBar})
+        apply(bar, options->ColorHot(), options->ColorHotDarker());
+    for (TGanttScrollBar* bar : {FAOAHorzScrollBar, FAOAVertScrollBar})
+        apply(bar, 0x008000, 0x008000);
+}
+
+// ---------------------------------------------------------------------------------------
+// Scroll positions of the views
+
+int TGanttChart::TopRowIndex() const
+{
+    return FDrawer->TopRowIndex();
+}
+
+void TGanttChart::SetTopRowIndex(int Value)
+{
+    FDrawer->SetTopRowIndex(Value);
+    if (FVerticalScrollBar)
+        SetPositionSilently(FVerticalScrollBar, PlaceOfRow(FDrawer->TopRowIndex()));
+    Update();
+}
+
+int TGanttChart::AOATopRowIndex() const
+{
+    return FDrawer->AOATopRowIndex();
+}
+
+void TGanttChart::SetAOATopRowIndex(int Value)
+{
+    FDrawer->SetAOATopRowIndex(Value);
+    if (FAOAVertScrollBar)
+        SetPositionSilently(FAOAVertScrollBar, PlaceOfRow(FDrawer->AOATopRowIndex()));
+    Update();
+}
+
+int TGanttChart::LeftColumnIndex() const
+{
+    return FDrawer->LeftColumnIndex();
+}
+
+void TGanttChart::SetLeftColumnIndex(int Value)
+{
+    FDrawer->SetLeftColumnIndex(Value);
+    if (FTreeScrollBar)
+        SetPositionSilently(FTreeScrollBar, PlaceOfColumn(FDrawer->LeftColumnIndex()));
+    Update();
+}
+
+int TGanttChart::MaxTopRowIndex() const
+{
+    const int row = RowAtPlace(FVerticalScrollBar->Max());
+    return row >= 0 ? row : std::max(VisibleRowCount() - 1, 0);
+}
+
+void TGanttChart::SyncHorzScrollBar(const TCustomTimeAxisView* AView)
+{
+    TGanttScrollBar* bar = AView == FAOAChartView.get() ? FAOAHorzScrollBar : FGanttScrollBar;
+    if (!bar || AView->StartDate() < AView->ScrollRangeStart())
+        return;
+    SetPositionSilently(bar, AView->ScrollPositionOf(AView->StartDate()));
+}
+
+void TGanttChart::SetGanttViewStartDate(TDateTime Value)
+{
+    FGanttChartView->SetStartDate(Value);
+}
+
+bool TGanttChart::GanttViewVisibleDates(TDateTime& AStart, TDateTime& ARightMost, double& AUnitDays) const
+{
+    AStart = FGanttChartView->StartDate();
+    ARightMost = FGanttChartView->GetRightMostVisibleDate();
+    AUnitDays = FGanttChartView->DurationTimeMode();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Change handlers
+
+void TGanttChart::TreeScrollBarChange(TObject* Sender)
+{
+    // A caption being edited keeps its text; the header it stood on moves away.
+    FColumnTitleEditor->Hide(true);
+    const int column = ColumnAtPlace(FTreeScrollBar->Position());
+    if (column >= 0)
+        FDrawer->SetLeftColumnIndex(column);
+    if (OnTreeScroll)
+        OnTreeScroll(Sender, FTreeScrollBar->Position());
+    DoViewModified(this, ResStr(TResId::rsScrollTable));
+    Update();
+}
+
+void TGanttChart::VerticalScrollBarChange(TObject* Sender)
+{
+    if (!FDrawer->FPrinting) {
+        const int row = std::max(RowAtPlace(FVerticalScrollBar->Position()), 0);
+        FDrawer->SetTopRowIndex(row);
+        FDrawer->SetAOATopRowIndex(row);
+        if (OnGanttVerticalScroll)
+            OnGanttVerticalScroll(Sender, FVerticalScrollBar->Position());
+        DoViewModified(this, ResStr(TResId::rsScrollGanttVert));
+    }
+    Update();
+}
+
+void TGanttChart::AOAVertScrollBarChange(TObject* Sender)
+{
+    if (!FDrawer->FPrinting) {
+        const int row = std::max(RowAtPlace(FAOAVertScrollBar->Position()), 0);
+        FDrawer->SetTopRowIndex(row);
+        FDrawer->SetAOATopRowIndex(row);
+        if (OnAOAVerticalScroll)
+            OnAOAVerticalScroll(Sender, FAOAVertScrollBar->Position());
+        DoViewModified(this, ResStr(TResId::rsScrollAOAVert));
+    }
+    Update();
+}
+
+void TGanttChart::ScrollTimeAxis(TObject* Sender, TCustomTimeAxisView* AView, TGanttScrollBar* ABar, bool AAnimate)
+{
+    const TDateTime oldStart = AView->StartDate();
+    const TDateTime newStart = AView->ScrollPositionDate(ABar->Position());
+    ClearTimeScaleUnits();
+    if (AAnimate && FUSESMOOTHSCROLL && AView->SmoothScrolling()) {
+        // Eight frames shift the axis by ninths of a cell towards the new start.
+        const double cell = AView->GanttCellWidth();
+        if (oldStart > newStart)
+            AView->SetProtStartDate(newStart);
+        for (int i = 1; i <= 8; ++i) {
+            SetSmoothScrollValue(newStart > oldStart ? cell * i / 9 : cell - cell * i / 9);
+            Update();
+            repaint();
+        }
+    }
+    SetSmoothScrollValue(0);
+    FUSESMOOTHSCROLL = false;
+    AView->SetProtStartDate(newStart);
+    const bool aoa = AView == FAOAChartView.get();
+    const TGanttScrollEvent& event = aoa ? OnAOAHorizontalScroll : OnGanttHorizontalScroll;
+    if (event)
+        event(Sender, (aoa ? FAOAHorzScrollBar : FGanttScrollBar)->Position());
+    DoViewModified(this, ResStr(aoa ? TResId::rsScrollAOAHorz : TResId::rsScrollGanttHorz));
+    Update();
+}
+
+void TGanttChart::GanttScrollBarChange(TObject* Sender)
+{
+    ScrollTimeAxis(Sender, FGanttChartView.get(), FGanttScrollBar, true);
+}
+
+void TGanttChart::AOAHorzScrollBarChange(TObject* Sender)
+{
+    ScrollTimeAxis(Sender, FAOAChartView.get(), FAOAHorzScrollBar, true);
+}
+
+void TGanttChart::PertHorzScrollBarChange(TObject* Sender)
+{
+    FDrawer->SetLeftPertPos(FPertHorzScrollBar->Position());
+    if (OnPertHorizontalScroll)
+        OnPertHorizontalScroll(Sender, FPertHorzScrollBar->Position());
+    DoViewModified(this, ResStr(TResId::rsScrollPertHorz));
+    Update();
+}
+
+void TGanttChart::PertVertScrollBarChange(TObject* Sender)
+{
+    FDrawer->SetTopPertPos(FPertVertScrollBar->Position());
+    if (OnPertVerticalScroll)
+        OnPertVerticalScroll(Sender, FPertVertScrollBar->Position());
+    DoViewModified(this, ResStr(TResId::rsScrollPertVert));
+    Update();
+}
+
+void TGanttChart::DcaHorzScrollBarChange(TObject* Sender)
+{
+    FDrawer->SetLeftDcaPos(FDcaHorzScrollBar->Position());
+    if (OnDcaHorizontalScroll)
+        OnDcaHorizontalScroll(Sender, FDcaHorzScrollBar->Position());
+    DoViewModified(this, ResStr(TResId::rsScrollDcaHorz));
+    Update();
+}
+
+void TGanttChart::DcaVertScrollBarChange(TObject* Sender)
+{
+    FDrawer->SetTopDcaPos(FDcaVertScrollBar->Position());
+    if (OnDcaVerticalScroll)
+        OnDcaVerticalScroll(Sender, FDcaVertScrollBar->Position());
+    DoViewModified(this, ResStr(TResId::rsScrollDcaVert));
+    Update();
+}
+
+// ---------------------------------------------------------------------------------------
+// Arrows at the ends of the ranges
+
+void TGanttChart::WidenScrollRangeStart(TCustomTimeAxisView* AView, TGanttScrollBar* ABar)
+{
+    if (!AView->UseFixScrollRange()) {
+        {
+            TChartBlockUpdateGuard noPaint(this);
+            ABar->SetMax(ABar->Max() + 1);
+            AView->SetScrollRangeStart(AView->GetPrevTime(AView->ScrollRangeStart()));
+        }
+        ScrollTimeAxis(this, AView, ABar, true);
+    }
+    FUSESMOOTHSCROLL = false;
+}
+
+void TGanttChart::WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBar* ABar)
+{
+    if (AView->UseFixScrollRange())
+        return;
+    const TDateTime nearRightEdge = AView->GetDate(TableWidth() - AView->GanttCellWidth());
+    {
+        TChartBlockUpdateGuard noPaint(this);
+        const TScrollNotifyEvent handler = std::move(ABar->OnChange);
+        ABar->OnChange = nullptr;
+        AView->SetScrollRangeEnd(AView->GetNextTime(std::max(AView->ScrollRangeEnd(), nearRightEdge)));
+        ABar->SetPosition(ABar->Max());
+        ABar->OnChange = handler;
+    }
+    // The new Max follows at the paint this runs.
+    ScrollTimeAxis(this, AView, ABar, true);
+    FUSESMOOTHSCROLL = false;
+}
+
+void TGanttChart::GanttScrollBarDownArrowClick(TObject*)
+{
+    WidenScrollRangeStart(FGanttChartView.get(), FGanttScrollBar);
+}
+
+void TGanttChart::GanttScrollBarUpArrowClick(TObject*)
+{
+    WidenScrollRangeEnd(FGanttChartView.get(), FGanttScrollBar);
+}
+
+void TGanttChart::AOAHorzScrollBarDownArrowClick(TObject*)
+{
+    WidenScrollRangeStart(FAOAChartView.get(), FAOAHorzScrollBar);
+}
+
+void TGanttChart::AOAHorzScrollBarUpArrowClick(TObject*)
+{
+    WidenScrollRangeEnd(FAOAChartView.get(), FAOAHorzScrollBar);
+}
+
+void TGanttChart::PertHorzScrollBarUpArrowClick(TObject*)
+{
+    FDrawer->ExpandPertWidth(NetworkExpandStep);
+}
+
+void TGanttChart::PertVertScrollBarUpArrowClick(TObject*)
+{
+    FDrawer->ExpandPertHeight(NetworkExpandStep);
+}
+
+void TGanttChart::DcaHorzScrollBarUpArrowClick(TObject*)
+{
+    FDrawer->ExpandDcaWidth(NetworkExpandStep);
+}
+
+void TGanttChart::DcaVertScrollBarUpArrowClick(TObject*)
+{
+    FDrawer->ExpandDcaHeight(NetworkExpandStep);
+}
+
+void TGanttChart::GanttScrollBarMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+{
+    FUSESMOOTHSCROLL = FGanttChartView->SmoothScrolling();
+    SetSmoothScrollValue(0);
+}
+
+void TGanttChart::AOAHorzScrollBarMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+{
+    FUSESMOOTHSCROLL = FAOAChartView->SmoothScrolling();
+    SetSmoothScrollValue(0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Wheel and automatic scrolling
+
+void TGanttChart::StepBar(TGanttScrollBar* ABar, int ADelta)
+{
+    // A position outside the range is not taken, so steps at the ends do nothing.
+    ABar->SetPosition(ABar->Position() + ADelta);
+}
+
+void TGanttChart::StepRowBars(int ADelta)
+{
+    // The vertical bar's handler moves the Gantt and the AOA rows together; the AOA bar only
+    // follows. Stepping both would move the rows twice once a paint has put the AOA bar in step.
+    StepBar(FVerticalScrollBar, ADelta);
+    if (FVerticalScrollBar->Position() <= FAOAVertScrollBar->Max())
+        SetPositionSilently(FAOAVertScrollBar, FVerticalScrollBar->Position());
+}
+
+void TGanttChart::HandleMouseWheelDown(TObject*, TShiftState Shift, TPoint, bool& Handled)
+{
+    Handled = true;
+    const bool shift = Shift.Contains(TShiftStateItem::ssShift);
+    // The option is named after Ctrl, but Shift is the key that turns the wheel sideways.
+    const bool horizontal = shift && OptionsBehaviour()->HorizontalMouseWheelScrollingOnCTRL;
+    switch (FGraphType) {
+    case TGraphType::gtGantt: StepBar(horizontal ? FGanttScrollBar : FVerticalScrollBar, 1); break;
+    case TGraphType::gtAOA:
+        if (horizontal) {
+            StepBar(FGanttScrollBar, 1);
+            StepBar(FAOAHorzScrollBar, 1);
+        } else {
+            StepRowBars(1);
+        }
+        break;
+    case TGraphType::gtPert:
+        shift ? StepBar(FPertHorzScrollBar, 1) : StepBar(FPertVertScrollBar, NetworkWheelStep);
+        break;
+    case TGraphType::gtDca:
+        shift ? StepBar(FDcaHorzScrollBar, 1) : StepBar(FDcaVertScrollBar, NetworkWheelStep);
+        break;
+    case TGraphType::gtSca: break;
+    }
+}
+
+void TGanttChart::HandleMouseWheelUp(TObject*, TShiftState Shift, TPoint, bool& Handled)
+{
+    Handled = true;
+    const bool shift = Shift.Contains(TShiftStateItem::ssShift);
+    const bool horizontal = shift && OptionsBehaviour()->HorizontalMouseWheelScrollingOnCTRL;
+    switch (FGraphType) {
+    case TGraphType::gtGantt: StepBar(horizontal ? FGanttScrollBar : FVerticalScrollBar, -1); break;
+    case TGraphType::gtAOA:
+        if (horizontal) {
+            StepBar(FAOAHorzScrollBar, -1);
+            StepBar(FGanttScrollBar, -1);
+        } else {
+            StepRowBars(-1);
+        }
+        break;
+    case TGraphType::gtPert:
+        shift ? StepBar(FPertHorzScrollBar, -1) : StepBar(FPertVertScrollBar, -NetworkWheelStep);
+        break;
+    case TGraphType::gtDca:
+        shift ? StepBar(FDcaHorzScrollBar, -1) : StepBar(FDcaVertScrollBar, -NetworkWheelStep);
+        break;
+    case TGraphType::gtSca: break;
+    }
+}
+
+void TGanttChart::wheelEvent(QWheelEvent* event)
+{
+    // Fine-grained wheels and touchpads send parts of a notch; they add up to whole steps.
+    const QPoint angle = event->angleDelta();
+    FWheelRemainder += angle.y() != 0 ? angle.y() : angle.x();
+    const TShiftState shift = ShiftStateFromQt(event->modifiers(), event->buttons());
+    const QPoint at = event->position().toPoint();
+    bool handled = false;
+    while (FWheelRemainder >= 120) {
+        FWheelRemainder -= 120;
+        HandleMouseWheelUp(this, shift, TPoint(at.x(), at.y()), handled);
+    }
+    while (FWheelRemainder <= -120) {
+        FWheelRemainder += 120;
+        HandleMouseWheelDown(this, shift, TPoint(at.x(), at.y()), handled);
+    }
+    event->accept();
+}
+
+void TGanttChart::AutoScrollTree(int X, int Y, int AMode)
+{
+    if (FGraphType != TGraphType::gtGantt && FGraphType != TGraphType::gtPert && FGraphType != TGraphType::gtAOA)
+        return;
+    if (AMode == 1 || AMode == 2) {
+        const int step = Y > height() - AutoScrollMargin ? 1 : Y < AutoScrollMargin ? -1 : 0;
+        if (step != 0) {
+            switch (FGraphType) {
+            case TGraphType::gtGantt: StepBar(FVerticalScrollBar, step); break;
+            case TGraphType::gtPert: StepBar(FPertVertScrollBar, step); break;
+            default: StepRowBars(step); break;
+            }
+        }
+    }
+    if (AMode == 0 || AMode == 2) {
+        if (X > GetTreeWidth() - AutoScrollMargin)
+            StepBar(FTreeScrollBar, 1);
+        else if (X < AutoScrollMargin)
+            StepBar(FTreeScrollBar, -1);
+    }
+}
+
+void TGanttChart::AutoScrollChart(int X, int Y, int AMode)
+{
+    TGanttScrollBar* horz = nullptr;
+    TGanttScrollBar* vert = nullptr;
+    int step = 1;
+    switch (FGraphType) {
+    case TGraphType::gtGantt:
+        horz = FGanttScrollBar;
+        vert = FVerticalScrollBar;
+        break;
+    case TGraphType::gtAOA:
+        horz = FAOAHorzScrollBar;
+        vert = FVerticalScrollBar;
+        break;
+    case TGraphType::gtPert:
+        horz = FPertHorzScrollBar;
+        vert = FPertVertScrollBar;
+        break;
+    case TGraphType::gtDca:
+        horz = FDcaHorzScrollBar;
+        vert = FDcaVertScrollBar;
+        break;
+    case TGraphType::gtSca: return;
+    }
+    const bool network = FGraphType == TGraphType::gtPert || FGraphType == TGraphType::gtDca;
+    if (AMode == 1 || AMode == 2) {
+        if (network)
+            step = vert->LargeChange();
+        const int dir = Y > height() - AutoScrollMargin ? 1 : Y < AutoScrollMargin ? -1 : 0;
+        if (dir != 0 && vert == FVerticalScrollBar)
+            StepRowBars(dir * step);
+        else if (dir != 0)
+            StepBar(vert, dir * step);
+    }
+    if (AMode == 0 || AMode == 2) {
+        if (network)
+            step = horz->LargeChange();
+        const int dir = X > width() - AutoScrollMargin ? 1 : X < GetTreeWidth() + AutoScrollMargin ? -1 : 0;
+        if (dir != 0)
+            StepBar(horz, dir * step);
+    }
+}

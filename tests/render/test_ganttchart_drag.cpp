@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include "dcabars.h"
+#include "ganttbarinfopanel.h"
+#include "ganttcursors.h"
+#include "ganttdatacontroller.h"
+#include "ganttresources.h"
+#include "ganttundoredo.h"
+#include "renderfixture.h"
+
+using renderfixture::TSampleChart;
+using OM = TOperationMode;
+using BT = TGanttBarType;
+
+namespace {
+
+TPoint Centre(const TRect& r)
+{
+    return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+} // namespace
+
+// Five rows of 25 pixels, 25 pixels a day from Monday 6 January 2025. Row 0 holds a task bar,
+// row 1 a progress bar, row 2 a text bar; rows 3 and 4 are empty. The press is set up the
+// way the chart's press handler leaves it.
+class DragTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rows = chart.AbsoluteRows();
+        task = AddBar(rows[0], BT::btTaskBar, Day + 2, Day + 5);
+        progress = AddBar(rows[1], BT::btProgressBar, Day + 2, Day + 5);
+        text = AddBar(rows[2], BT::btTextBar, Day + 2, Day + 5);
+        chart.Render();
+        chart.OnBeforeBarMove = [this](TGanttBaseBar*, bool& cancel) { ++moveAsked, cancel = vetoMove; };
+        chart.OnBeforeBarResize = [this](TGanttBaseBar*, bool& cancel) { ++resizeAsked, cancel = vetoResize; };
+        chart.OnBeforeBarChangeRow = [this](TGanttBaseBar*, bool& cancel) { ++rowChangeAsked, cancel = vetoRowChange; };
+    }
+
+    void Press(TGanttBaseBar* bar, TPoint at)
+    {
+        for (TGanttRow* row : chart.AbsoluteRows())
+            row->ResetOpActiveFlags();
+        bar->Selected = true;
+        bar->FOpActive = true;
+        chart.FMouseClickPt = at;
+        chart.FInitialHottracked_MouseDown = bar;
+        chart.FHottracked = bar;
+        chart.SetOperationMode(OM::omBarMouseDown);
+    }
+    void Move(int x, int y, TObject* hot)
+    {
+        chart.FHottracked = hot;
+        chart.MouseMoveOperation(TShiftState{TShiftStateItem::ssLeft}, x, y);
+    }
+    int RowY(int i) const { return Centre(rows[i]->FDrawedRectTree).Y; }
+    size_t UndoCount() const { return chart.UndoRedoStack()->UndoStack().size(); }
+    size_t CopyCount() const
+    {
+        size_t n = 0;
+        for (TGanttRow* row : chart.AbsoluteRows())
+            n += row->FOpBars.size();
+        return n;
+    }
+
+    const TDateTime Day = EncodeDate(2025, 1, 6);
+    TSampleChart chart;
+    std::vector<TGanttRow*> rows;
+    TGanttBaseBar *task = nullptr, *progress = nullptr, *text = nullptr;
+    int moveAsked = 0, resizeAsked = 0, rowChangeAsked = 0;
+    bool vetoMove = false, vetoResize = false, vetoRowChange = false;
+};
+
+TEST_F(DragTest, TheFirstMovementBeyondItsThresholdStartsOneOperation)
+{
+    enum Where { Inside, LeftEdge, RightEdge };
+    struct Case {
+        BT Kind;
+        Where At;
+        int Dx, Dy;
+        OM Mode;
+        int Moves, Resizes;
+    };
+    const Case cases[] = {
+        {BT::btTaskBar, Inside, 2, 0, OM::omBarMouseDown, 0, 0},
+        {BT::btTaskBar, Inside, 3, 0, OM::omMoveBar, 1, 0},
+        {BT::btTaskBar, Inside, -3, 0, OM::omMoveBar, 1, 0},
+        {BT::btTaskBar, Inside, 0, 4, OM::omBarMouseDown, 0, 0},
+        {BT::btTaskBar, LeftEdge, 0, 1, OM::omResizeBarLeft, 0, 1},
+        {BT::btTaskBar, RightEdge, 0, 0, OM::omResizeBarRight, 0, 1},
+        {BT::btTextBar, Inside, 1, 0, OM::omMoveBarMultiRowBar, 1, 0},
+        {BT::btTextBar, Inside, 0, 2, OM::omBarMouseDown, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.Kind) << " at " << c.At << " by " << c.Dx << "," << c.Dy);
+        chart.UndoRedoStack()->Clear();
+        moveAsked = resizeAsked = 0;
+        TGanttBaseBar* bar = c.Kind == BT::btTaskBar ? task : text;
+        const TRect r = bar->DrawedRect();
+        const TPoint at = c.At == Inside ? Centre(r) : TPoint(c.At == LeftEdge ? r.Left : r.Right, Centre(r).Y);
+        Press(bar, at);
+        Move(at.X + c.Dx, at.Y + c.Dy, bar);
+        EXPECT_EQ(chart.OperationMode(), c.Mode);
+        EXPECT_EQ(moveAsked, c.Moves);
+        EXPECT_EQ(resizeAsked, c.Resizes);
+        EXPECT_EQ(UndoCount(), size_t(c.Moves + c.Resizes));
+        EXPECT_EQ(CopyCount() > 0, c.Moves + c.Resizes > 0);
+        for (TGanttRow* row : chart.AbsoluteRows())
+            row->ClearOpBars();
+    }
+}
+
+TEST_F(DragTest, ADiagonalFirstMovementIntoAnotherRowIsOnlyAMove)
+{
+    const TPoint at = Centre(progress->DrawedRect());
+    Press(progress, at);
+    Move(at.X + 10, RowY(3), rows[3]);
+    EXPECT_EQ(chart.OperationMode(), OM::omMoveBar);
+    Move(at.X + 30, RowY(3), rows[3]);
+    Move(at.X + 40, RowY(4), rows[4]);
+    EXPECT_EQ(moveAsked, 1);
+    EXPECT_EQ(rowChangeAsked, 0);
+    ASSERT_EQ(UndoCount(), 1u);
+    EXPECT_EQ(chart.UndoRedoStack()->UndoStack().back()->Caption, ResStr(TResId::rsMoveBar));
+}
+
+TEST_F(DragTest, OnlyBarsThatMayLeaveTheirRowStartARowChange)
+{
+    // A task bar keeps its row: no event, no copy, still only pressed.
+    TPoint at = Centre(task->DrawedRect());
+    Press(task, at);
+    Move(at.X, RowY(3), rows[3]);
+    EXPECT_EQ(chart.OperationMode(), OM::omBarMouseDown);
+    EXPECT_EQ(rowChangeAsked, 0);
+    EXPECT_EQ(CopyCount(), 0u);
+
+    // A progress bar's copy alone is made and is carried into the empty row; the real bar
+    // stays, and nothing is recorded before the release.
+    at = Centre(progress->DrawedRect());
+    Press(progress, at);
+    Move(at.X, RowY(3), rows[3]);
+    ASSERT_EQ(chart.OperationMode(), OM::omBarChangeRow);
+    EXPECT_EQ(rowChangeAsked, 1);
+    EXPECT_EQ(chart.FInitialBar, progress);
+    EXPECT_EQ(chart.FStoreBarChangeRowPertRowPos, TPoint(-1, -1));
+    EXPECT_EQ(CopyCount(), 1u);
+    EXPECT_FALSE(progress->FCheckCollision);
+    EXPECT_TRUE(task->FCheckCollision);
+    Move(at.X, RowY(3), rows[3]);
+    EXPECT_TRUE(rows[1]->FOpBars.empty());
+    ASSERT_EQ(rows[3]->FOpBars.size(), 1u);
+    EXPECT_EQ(rows[3]->FOpBars[0]->GUID(), progress->GUID());
+    EXPECT_EQ(progress->Row(), rows[1]);
+    EXPECT_EQ(UndoCount(), 0u);
+}
+
+TEST_F(DragTest, AVetoStopsTheOperationBeforeAnythingIsRecordedOrCopied)
+{
+    vetoMove = vetoResize = vetoRowChange = true;
+    const TRect r = task->DrawedRect();
+    Press(task, Centre(r));
+    Move(Centre(r).X + 10, Centre(r).Y, task);
+    EXPECT_EQ(chart.OperationMode(), OM::omSelecting);
+    Press(task, TPoint(r.Left, Centre(r).Y));
+    Move(r.Left - 5, Centre(r).Y, task);
+    EXPECT_EQ(chart.OperationMode(), OM::omSelecting);
+    Press(progress, Centre(progress->DrawedRect()));
+    Move(Centre(progress->DrawedRect()).X, RowY(3), rows[3]);
+    EXPECT_EQ(chart.OperationMode(), OM::omSelecting);
+    EXPECT_EQ(chart.FInitialHottracked_MouseDown, nullptr);
+    EXPECT_EQ(moveAsked + resizeAsked + rowChangeAsked, 3);
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_EQ(CopyCount(), 0u);
+}
+
+TEST_F(DragTest, AMovedBarsCopyFollowsTheMouseAndThePanelShowsIt)
+{
+    const TPoint at = Centre(task->DrawedRect());
+    Press(task, at);
+    Move(at.X + 5, at.Y, task);
+    ASSERT_EQ(chart.OperationMode(), OM::omMoveBar);
+    EXPECT_TRUE(chart.BarInfoPanel()->Visible);
+    EXPECT_EQ(chart.BarInfoPanel()->PivotPoint, TPoint(at.X + 5, at.Y));
+
+    Move(at.X + 50, at.Y, task);
+    TGanttBaseBar* copy = chart.FindOpBarByGUID(task->GUID());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(chart.FTempBar, copy);
+    EXPECT_EQ(copy->StartDate(), Day + 4);
+    EXPECT_EQ(task->StartDate(), Day + 2);
+    ASSERT_TRUE(chart.FOperationCursor.has_value());
+    EXPECT_TRUE(chart.FOperationRepaint);
+
+    // The panel tells the dates of the copy as the movement found it.
+    Move(at.X + 50, at.Y, task);
+    TBarInfoPanel* panel = chart.BarInfoPanel();
+    EXPECT_EQ(panel->Caption, ResStr(TResId::rsDragMoveTask));
+    EXPECT_EQ(panel->SubLabelRessource, QStringLiteral("ESCAPE"));
+    EXPECT_EQ(panel->Subtext,
+              TGanttChart::BarInfoPanelBarText(Day + 4, Day + 7, copy->GetEffectiveDuration()));
+}
+
+TEST_F(DragTest, ACircleThatBothEndsAndStartsActivitiesIsNotMovedAndRecordsNothing)
+{
+    rows[3]->SetDcaBar(std::make_unique<TDcaBar>(Day, Day + 1, rows[3]));
+    TDCACircleNode* node = rows[3]->DcaBar()->DCAStartCircleNode();
+    node->SetDrawedRect(TRect(600, 300, 625, 325));
+    for (TNodeType type : {TNodeType::ntStartEnd, TNodeType::ntStart}) {
+        SCOPED_TRACE(int(type));
+        chart.UndoRedoStack()->Clear();
+        moveAsked = 0;
+        node->SetNodeType(type);
+        Press(node, TPoint(612, 312));
+        for (int dx : {5, 10, 15})
+            Move(612 + dx, 312, node);
+        const bool moves = type == TNodeType::ntStart;
+        EXPECT_EQ(chart.OperationMode(), moves ? OM::omMoveDca_StartCircleNode : OM::omBarMouseDown);
+        EXPECT_EQ(moveAsked, moves ? 1 : 0);
+        EXPECT_EQ(UndoCount(), moves ? 1u : 0u);
+    }
+}
+
+TEST_F(DragTest, ACancelledDragTakesBackItsUndoEntryAndGivesBackRedo)
+{
+    TGanttUndoRedoStack* stack = chart.UndoRedoStack();
+    stack->PushUndo(QStringLiteral("earlier"));
+    stack->PushUndo(QStringLiteral("undone"));
+    stack->Undo();
+    ASSERT_EQ(stack->RedoStack().size(), 1u);
+    // The undo put new rows in place.
+    task = chart.AbsoluteRows()[0]->Bar(0);
+    chart.Render();
+
+    const TPoint at = Centre(task->DrawedRect());
+    Press(task, at);
+    Move(at.X + 10, at.Y, task);
+    ASSERT_EQ(UndoCount(), 2u);
+    EXPECT_TRUE(stack->RedoStack().empty());
+    chart.WithdrawDragUndo();
+    ASSERT_EQ(UndoCount(), 1u);
+    EXPECT_EQ(stack->UndoStack().back()->Caption, QStringLiteral("earlier"));
+    ASSERT_EQ(stack->RedoStack().size(), 1u);
+
+    // Once released the entry stands for a change that was made.
+    Press(task, at);
+    Move(at.X + 10, at.Y, task);
+    chart.SetOperationMode(OM::omSelecting);
+    chart.WithdrawDragUndo();
+    EXPECT_EQ(UndoCount(), 2u);
+}
+
+TEST_F(DragTest, ANewBarDragBecomesARangeSelectionBeyondTheMiddleOfAnAdjacentRow)
+{
+    TGanttRow* pressed = rows[2];
+    const TRect above = rows[1]->FDrawedRectTree;
+    const TRect below = rows[3]->FDrawedRectTree;
+    const int midAbove = above.Top + above.Height() / 2;
+    const int midBelow = below.Top + below.Height() / 2;
+    struct Case {
+        TObject* Hot;
+        int Y;
+        bool Allowed;
+    };
+    const Case cases[] = {
+        {rows[1], midAbove - 1, true}, {rows[1], midAbove + 1, false}, {rows[3], midBelow + 1, true},
+        {rows[3], midBelow - 1, false}, {rows[0], 0, true},           {task, 0, true},
+        {nullptr, 0, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chart.IsRowDropAllowed(pressed, c.Hot, c.Y), c.Allowed) << c.Y;
+}
+
+TEST_F(DragTest, ALinkDrawnFromABarButtonFollowsTheMouse)
+{
+    chart.FInitialBar = task;
+    chart.FConnectionFromLeft = false;
+    chart.SetOperationMode(OM::omStartDragEndConnection);
+    Move(700, RowY(4), nullptr);
+    ASSERT_NE(chart.FDraftConnection, nullptr);
+    EXPECT_EQ(chart.FDraftConnection->BarFrom(), task);
+    EXPECT_FALSE(chart.FDraftConnection->FromStart());
+
+    const TPoint over = Centre(progress->DrawedRect());
+    Move(over.X, over.Y, progress);
+    EXPECT_EQ(chart.FDraftConnection->BarTarget(), progress);
+    EXPECT_TRUE(progress->HotTracked());
+    EXPECT_EQ(chart.FDraftConnection->GetPointTo(), TPoint(over.X - chart.ChartAreaLeft(), over.Y));
+    EXPECT_TRUE(chart.FOperationRepaint);
+    // The cursor tells whether the link as last drawn can be made.
+    ASSERT_TRUE(chart.FOperationCursor.has_value());
+    const int expected = chart.FDraftConnection->Valid() ? crConnection : crConnectionInvalid;
+    EXPECT_EQ(chart.FOperationCursor->pixmap().cacheKey(), GanttScreenCursor(expected).pixmap().cacheKey());
+}
+
+TEST_F(DragTest, AnEmptyNetworkAreaPressedTurnsIntoARectangleOrANewNode)
+{
+    struct Case {
+        OM From;
+        bool Shift, AddBars;
+        int PressX, Dx, Dy;
+        OM To;
+    };
+    const Case cases[] = {
+        {OM::omClickEmptyPertChart, true, true, 500, 1, 0, OM::omSelectionRectPert},
+        {OM::omClickEmptyPertChart, false, true, 500, 5, 5, OM::omClickEmptyPertChart},
+        {OM::omClickEmptyPertChart, false, true, 500, 0, -6, OM::omDragNewPertBar},
+        {OM::omClickEmptyPertChart, false, true, 200, 20, 0, OM::omClickEmptyPertChart},
+        {OM::omClickEmptyPertChart, false, false, 500, 20, 0, OM::omClickEmptyPertChart},
+        {OM::omClickEmptyDCAChart, true, true, 500, 0, 1, OM::omSelectionRectDCA},
+        {OM::omClickEmptyDCAChart, false, true, 500, 6, 0, OM::omDragNewDCABar},
+    };
+    for (const Case& c : cases) {
+        chart.OptionsBehaviour()->AddBars = c.AddBars;
+        chart.SetOperationMode(c.From);
+        chart.FMouseClickPt = TPoint(c.PressX, 200);
+        TShiftState shift{TShiftStateItem::ssLeft};
+        if (c.Shift)
+            shift.Include(TShiftStateItem::ssShift);
+        chart.MouseMoveOperation(shift, c.PressX + c.Dx, 200 + c.Dy);
+        EXPECT_EQ(chart.OperationMode(), c.To) << c.PressX << " " << c.Dx << "," << c.Dy;
+    }
+}

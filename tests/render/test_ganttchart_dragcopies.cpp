@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "ganttbarconnections.h"
+#include "ganttbarinfopanel.h"
+#include "ganttdatacontroller.h"
+#include "ganttresources.h"
+#include "ganttsummarybar.h"
+#include "renderfixture.h"
+
+using renderfixture::TSampleChart;
+
+namespace {
+
+QString Lines(const QString& a, const QString& b, const QString& c)
+{
+    return a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n") + c;
+}
+
+QString DaysText(const QString& number)
+{
+    return number + QLatin1Char(' ') + ResStr(TResId::rsUnitDays);
+}
+
+} // namespace
+
+TEST(BarInfoPanelTexts, TheEndDayIsTheDayBeforeOnlyForEndsAtMidnight)
+{
+    TSampleChart chart;
+    const TDateTime d1 = EncodeDate(2025, 3, 10);
+    const TDateTime d3 = d1 + 2;
+    const TDateTime at15 = d1 + EncodeTime(15, 0, 0, 0);
+    const TDateTime at9 = d1 + EncodeTime(9, 0, 0, 0);
+    const QString start = ResStr(TResId::rsDragStart), end = ResStr(TResId::rsDragFinish),
+                  duration = ResStr(TResId::rsDragDuration);
+    struct Case {
+        TDateTime A, B;
+        TDateTime ShownStart, ShownEnd;
+    };
+    const Case cases[] = {
+        {d1, d3, d1, d1 + 1},     // midnights: the range ends with the day before
+        {d3, d1, d1, d1 + 1},     // dragged backwards
+        {d1, d1, d1, d1},         // no length
+        {at9, at15, at9, at15},   // ends during the day: that day
+        {at15, at9, at9, at15},
+    };
+    for (const Case& c : cases) {
+        chart.SetBarInfoPanelDates(ResStr(TResId::rsCreateNewTask), QString(), QStringLiteral("ESCAPE"), c.A, c.B, 2.5);
+        const QString gap = QStringLiteral("   ");
+        EXPECT_EQ(chart.BarInfoPanel()->Subtext,
+                  Lines(start + gap + FormatDayDateTime(c.ShownStart), end + gap + FormatDayDateTime(c.ShownEnd),
+                        duration + gap + DaysText(FloatToStr(2.5))));
+    }
+    // The moved bar's text has its own spacing and the same end rule.
+    EXPECT_EQ(TGanttChart::BarInfoPanelBarText(d1, d3, 2),
+              Lines(start + QStringLiteral(" ") + FormatDayDateTime(d1),
+                    end + QStringLiteral("    ") + FormatDayDateTime(d1 + 1),
+                    duration + QStringLiteral("   ") + DaysText(QStringLiteral("2"))));
+    EXPECT_EQ(TGanttChart::BarInfoPanelBarText(at9, at15, 0.25).section(QStringLiteral("\r\n"), 1, 1),
+              end + QStringLiteral("    ") + FormatDayDateTime(at15));
+}
+
+TEST(BarInfoPanelTexts, ShowingTextsClearsAnEarlierError)
+{
+    TSampleChart chart;
+    TBarInfoPanel* panel = chart.BarInfoPanel();
+    chart.ShowBarInfoPanel(TPoint(40, 50));
+    EXPECT_TRUE(panel->Visible);
+    EXPECT_EQ(panel->PivotPoint, TPoint(40, 50));
+    chart.SetBarInfoPanelError(true, QStringLiteral("no room"));
+    EXPECT_TRUE(panel->ErrorSection);
+    EXPECT_EQ(panel->ErrorMsg, QStringLiteral("no room"));
+    EXPECT_TRUE(chart.BarInfoPanelError());
+
+    chart.HideBarInfoPanel();
+    chart.SetBarInfoPanelText(QStringLiteral("Information"), QStringLiteral("text"), QStringLiteral("Smallhint"), QString());
+    EXPECT_TRUE(panel->Visible);
+    EXPECT_EQ(panel->Caption, QStringLiteral("Information"));
+    EXPECT_EQ(panel->SmallHint, QStringLiteral("Smallhint"));
+    EXPECT_TRUE(panel->SubLabelRessource.isEmpty());
+    EXPECT_FALSE(panel->ErrorSection);
+    EXPECT_FALSE(chart.BarInfoPanelError());
+}
+
+// A summary row over two task rows, a predecessor row before it and a successor after it:
+//   0 pre -> 2 a ; 2 a -> 3 b ; 3 b -> 4 post ; 1 summary over 2 and 3 ; 5 free
+class DragCopiesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const TDateTime d = EncodeDate(2025, 1, 6);
+        TGanttRow* preRow = AddTopRow(chart);
+        summaryRow = AddTopRow(chart);
+        TGanttRow* aRow = AddChildRow(summaryRow);
+        TGanttRow* bRow = AddChildRow(summaryRow);
+        TGanttRow* postRow = AddTopRow(chart);
+        TGanttRow* freeRow = AddTopRow(chart);
+        RebuildRowLists(chart);
+        pre = AddBar(preRow, TGanttBarType::btTaskBar, d, d + 1);
+        a = AddBar(aRow, TGanttBarType::btTaskBar, d + 1, d + 3);
+        b = AddBar(bRow, TGanttBarType::btTaskBar, d + 3, d + 4);
+        post = AddBar(postRow, TGanttBarType::btTaskBar, d + 4, d + 5);
+        free = AddBar(freeRow, TGanttBarType::btTaskBar, d, d + 2);
+        chart.DataController()->RebuildSummaryBars();
+        summary = summaryRow->GetSummaryBar();
+        ASSERT_NE(summary, nullptr);
+        TGanttDataController* dc = chart.DataController();
+        ASSERT_TRUE(dc->AddConnection(pre, a, TBarConnectionType::bcFinishToStart, false));
+        ASSERT_TRUE(dc->AddConnection(a, b, TBarConnectionType::bcFinishToStart, false));
+        ASSERT_TRUE(dc->AddConnection(b, post, TBarConnectionType::bcFinishToStart, false));
+    }
+
+    TGanttBaseBar* Copy(const TGanttBaseBar* bar) { return chart.FindOpBarByGUID(bar->GUID()); }
+
+    TSampleChart chart{0};
+    TGanttRow* summaryRow = nullptr;
+    TGanttBaseBar *pre = nullptr, *a = nullptr, *b = nullptr, *post = nullptr, *free = nullptr;
+    TGanttSummaryBar* summary = nullptr;
+};
+
+TEST_F(DragCopiesTest, TheSelectedBarsFollowAndTheLinkedOnesAreCarried)
+{
+    a->Selected = true;
+    chart.FInitialHottracked_MouseDown = a;
+    chart.SetOperationMode(TOperationMode::omMoveBar);
+    chart.PrepareOpBarsForDrag();
+
+    ASSERT_NE(Copy(a), nullptr);
+    EXPECT_TRUE(Copy(a)->FOpActive);
+    EXPECT_FALSE(Copy(b)->FOpActive);
+    // The summary copy above a dragged copy follows it from where it stood.
+    TGanttBaseBar* summaryCopy = summaryRow->GetOpSummaryBar();
+    ASSERT_NE(summaryCopy, nullptr);
+    EXPECT_TRUE(summaryCopy->FOpActive);
+    EXPECT_TRUE(summaryCopy->Selected);
+    EXPECT_EQ(summaryCopy->FOpStart, summary->StartDate());
+    // Both ends of every link are carried, selected or not.
+    for (const TGanttBaseBar* bar : {pre, a, b, post})
+        EXPECT_TRUE(Copy(bar)->FOpActiveConn);
+    EXPECT_FALSE(Copy(free)->FOpActiveConn);
+    // Successors stay out of the collision tests; a predecessor that is no summary bar and an
+    // unlinked bar take part.
+    EXPECT_FALSE(a->FCheckCollision);
+    EXPECT_FALSE(b->FCheckCollision);
+    EXPECT_FALSE(post->FCheckCollision);
+    EXPECT_TRUE(pre->FCheckCollision);
+    EXPECT_TRUE(free->FCheckCollision);
+    // Only the successors in their own subtrees are shown as children; a task row has none.
+    EXPECT_FALSE(Copy(b)->FShowAsChildOfSummary);
+}
+
+TEST_F(DragCopiesTest, APressedSummaryBarTakesItsSubtreeAlong)
+{
+    summary->Selected = true;
+    chart.FInitialHottracked_MouseDown = summary;
+    chart.SetOperationMode(TOperationMode::omResizeBarRight);
+    chart.PrepareOpBarsForDrag();
+    EXPECT_TRUE(Copy(a)->FOpActive);
+    EXPECT_TRUE(Copy(b)->FOpActive);
+    EXPECT_TRUE(Copy(a)->Selected);
+    EXPECT_FALSE(Copy(post)->FOpActive);
+
+    // Pressed in another mode (a row change, say) the subtree stays.
+    chart.SetOperationMode(TOperationMode::omBarChangeRow);
+    chart.PrepareOpBarsForDrag();
+    EXPECT_FALSE(Copy(a)->FOpActive);
+}
+
+TEST_F(DragCopiesTest, ASuccessorSummaryShowsItsChildrenCarried)
+{
+    pre->Selected = true;
+    TGanttDataController* dc = chart.DataController();
+    ASSERT_TRUE(dc->AddConnection(pre, summary, TBarConnectionType::bcFinishToStart, false));
+    chart.FInitialHottracked_MouseDown = pre;
+    chart.SetOperationMode(TOperationMode::omMoveBar);
+    chart.PrepareOpBarsForDrag();
+    EXPECT_TRUE(summary->FOpActiveConn);
+    EXPECT_TRUE(Copy(a)->FShowAsChildOfSummary);
+    EXPECT_TRUE(Copy(b)->FShowAsChildOfSummary);
+    EXPECT_FALSE(Copy(free)->FShowAsChildOfSummary);
+}
+
+TEST_F(DragCopiesTest, TheCollisionTestsOfARowChangeAndOfAGhostBar)
+{
+    chart.SetCollisionCheckExceptBar(a);
+    EXPECT_FALSE(a->FCheckCollision);
+    EXPECT_TRUE(b->FCheckCollision);
+    EXPECT_TRUE(free->FCheckCollision);
+
+    chart.SetCollisionCheckForRow(free->Row());
+    EXPECT_TRUE(free->FCheckCollision);
+    EXPECT_FALSE(a->FCheckCollision);
+    EXPECT_FALSE(pre->FCheckCollision);
+}
+
+TEST_F(DragCopiesTest, ARowChangeCopiesOnlyTheDraggedBar)
+{
+    chart.CreateOpBarOfBar(b);
+    EXPECT_EQ(b->Row()->FOpBars.size(), 1u);
+    for (TGanttRow* row : chart.AbsoluteRows())
+        EXPECT_EQ(row->FOpBars.empty(), row != b->Row());
+    EXPECT_EQ(chart.DataController()->OpConnectionsCount(), chart.DataController()->ConnectionsCount());
+}

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "datetime.h"
+#include "ganttchart.h"
+#include "ganttchartview.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "gantteditors.h"
+#include "ganttindicatoritems.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttundoredo.h"
+#include "messages.h"
+#include "testutil.h"
+
+namespace {
+
+using Auto = TGanttIndicatorAutoItem;
+
+// A chart with an indicator column and two rows made through the data controller, with an
+// empty undo stack; Log records the item events and the data notices in their order.
+class IndicatorAction : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        column = chart.Columns()->Add(TGanttColumnEditorType::etIndicator);
+        items = static_cast<TIndicatorEditorProperties*>(column->CellEditor())->Items();
+        chart.DataController()->AddRow();
+        chart.DataController()->AddRow();
+        chart.UndoRedoStack()->Clear();
+        chart.Modified = false;
+        Listen();
+    }
+
+    void Listen()
+    {
+        chart.OnDataModified = [this](TObject* sender, const QString& action) {
+            Log << QStringLiteral("notice ") + action;
+            EXPECT_EQ(sender, Row());
+        };
+        auto event = [this](const char* name) {
+            return [this, name](TObject* sender) {
+                Log << QString::fromLatin1(name);
+                EXPECT_EQ(sender, Row());
+            };
+        };
+        chart.OnIndicatorActionGoToBar = event("go to bar");
+        chart.OnIndicatorActionAutoSchedule = event("auto schedule");
+        chart.OnIndicatorActionEditNote = event("note");
+    }
+
+    // Runs a change of the test's own setting with nothing listening.
+    template <typename Fn>
+    void Quietly(Fn AFn)
+    {
+        chart.OnDataModified = nullptr;
+        AFn();
+        Listen();
+    }
+
+    // The first row; undo and redo put new row objects in place.
+    TGanttRow* Row() const { return chart.GetGanttRow(0); }
+
+    void Click(Auto ABehaviour)
+    {
+        TIndicatorItem* item = items->Add();
+        item->AutoBehaviour = ABehaviour;
+        chart.DoIndicatorItemAction(column, Row(), item);
+    }
+
+    QStringList Captions() const
+    {
+        QStringList captions;
+        for (const auto& entry : chart.UndoRedoStack()->UndoStack())
+            captions << entry->Caption;
+        return captions;
+    }
+
+    TGanttChart chart;
+    TGanttColumn* column = nullptr;
+    TIndicatorItems* items = nullptr;
+    QStringList Log;
+};
+
+TEST_F(IndicatorAction, AutoSchedulingTogglesAsAChangeOfItsOwnThatUndoReverts)
+{
+    const QString caption = ResStr(TResId::rsRowModeAutoSchedule);
+    // An earlier change with its own entry.
+    Quietly([&] { chart.DataController()->AddRow(); });
+
+    Click(Auto::giaAutoSchedule);
+    EXPECT_FALSE(Row()->AutomaticScheduling());
+    Click(Auto::giaAutoSchedule);
+    EXPECT_TRUE(Row()->AutomaticScheduling());
+    EXPECT_EQ(Log, QStringList({"auto schedule", "notice " + caption, "auto schedule", "notice " + caption}));
+    EXPECT_EQ(Captions(), QStringList({ResStr(TResId::rsInsertTask), caption, caption}));
+
+    // Each undo takes back one click, and only that; then the added row goes.
+    TGanttUndoRedoStack* undo = chart.UndoRedoStack();
+    Quietly([&] { undo->Undo(); });
+    EXPECT_FALSE(Row()->AutomaticScheduling());
+    Quietly([&] { undo->Undo(); });
+    EXPECT_TRUE(Row()->AutomaticScheduling());
+    EXPECT_EQ(chart.RowCount(), 3);
+    Quietly([&] { undo->Undo(); });
+    EXPECT_EQ(chart.RowCount(), 2);
+}
+
+TEST_F(IndicatorAction, ANoteEditedOnOkIsOneUndoableChange)
+{
+    const QString caption = ResStr(TResId::rsEditRowNote);
+    TScriptedMessageService messages;
+    Row()->SetNote(QStringLiteral("old"));
+
+    // Cancelled: nothing changes and nothing is told.
+    Click(Auto::giaNote);
+    EXPECT_EQ(Row()->Note(), QStringLiteral("old"));
+    EXPECT_TRUE(Log.isEmpty());
+
+    messages.MemoAnswers = {QStringLiteral("Call the supplier")};
+    Click(Auto::giaNote);
+    EXPECT_EQ(Row()->Note(), QStringLiteral("Call the supplier"));
+    EXPECT_EQ(Log, QStringList({"note", "notice " + caption}));
+    EXPECT_EQ(Captions(), QStringList({caption}));
+
+    // OK on the same text is reported but leaves nothing to undo.
+    messages.MemoAnswers = {QStringLiteral("Call the supplier")};
+    Click(Auto::giaNote);
+    EXPECT_EQ(Log.size(), 4);
+    EXPECT_EQ(Captions(), QStringList({caption}));
+
+    Quietly([&] { chart.UndoRedoStack()->Undo(); });
+    EXPECT_EQ(Row()->Note(), QStringLiteral("old"));
+    Quietly([&] { chart.UndoRedoStack()->Redo(); });
+    EXPECT_EQ(Row()->Note(), QStringLiteral("Call the supplier"));
+}
+
+TEST_F(IndicatorAction, AReadOnlyColumnOnlyGoesToBars)
+{
+    TScriptedMessageService messages;
+    messages.MemoAnswers = {QStringLiteral("not asked")};
+    column->SetReadOnly(true);
+    Click(Auto::giaAutoSchedule);
+    Click(Auto::giaNote);
+    Click(Auto::giaNothing);
+    EXPECT_TRUE(Row()->AutomaticScheduling());
+    EXPECT_EQ(messages.MemoAnswers.size(), 1u);
+    EXPECT_TRUE(Captions().isEmpty());
+    EXPECT_FALSE(chart.Modified);
+
+    Click(Auto::giaGoToBar);
+    EXPECT_EQ(Log, QStringList({"go to bar"}));
+}
+
+TEST_F(IndicatorAction, GoToBarStepsThroughTheRowsBarsAndChangesNoData)
+{
+    TGanttChartView* view = chart.GanttChartView();
+    view->SetTimeMode(TGanttChartTimeMode::tmDay);
+    const TDateTime away = EncodeDate(2024, 1, 1);
+    view->SetStartDate(away);
+
+    // Only a text bar: no scrolling, but the event.
+    Quietly([&] { chart.DataController()->AddTextBar(EncodeDate(2025, 2, 3), EncodeDate(2025, 2, 5), Row()); });
+    chart.UndoRedoStack()->Clear();
+    Click(Auto::giaGoToBar);
+    EXPECT_EQ(view->StartDate(), away);
+
+    const TDateTime starts[] = {EncodeDate(2025, 3, 3), EncodeDate(2025, 4, 7), EncodeDate(2025, 5, 5)};
+    Quietly([&] {
+        chart.DataController()->RemoveBarsFromRow(Row(), false);
+        for (TDateTime start : starts)
+            chart.DataController()->AddTaskBar(start, start + 2, Row());
+    });
+    chart.UndoRedoStack()->Clear();
+    chart.Modified = false;
+    for (TDateTime expected : {starts[0], starts[1], starts[2], starts[0]}) {
+        Click(Auto::giaGoToBar);
+        EXPECT_EQ(view->StartDate(), expected);
+        EXPECT_FALSE(view->SkipMonthCheck());
+    }
+    EXPECT_EQ(Log, QStringList(5, QStringLiteral("go to bar")));
+    EXPECT_TRUE(Captions().isEmpty());
+    EXPECT_FALSE(chart.Modified);
+}
+
+} // namespace

@@ -1,0 +1,467 @@
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "testutil.h"
+
+#include "renderfixture.h"
+#include "ganttbarconnections.h"
+#include "ganttcursors.h"
+#include "ganttdatacontroller.h"
+#include "gantteditors.h"
+#include "ganttindicatoritems.h"
+#include "ganttprogressbars.h"
+#include "ganttresizer.h"
+#include "ganttresources.h"
+#include "ganttselection.h"
+#include "ganttsplitter.h"
+#include "ganttundoredo.h"
+
+using renderfixture::TSampleChart;
+using om = TOperationMode;
+
+namespace {
+
+TPoint Center(const TRect& r)
+{
+    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+// Just inside the left edge: the grid cuts the last column at the tree width.
+TPoint Inside(const TRect& r)
+{
+    return TPoint{r.Left + 10, (r.Top + r.Bottom) / 2};
+}
+
+QPoint Q(const TPoint& p)
+{
+    return QPoint(p.X, p.Y);
+}
+
+// A shown sample chart with a task bar in each of the first three rows (7 to 10 January in
+// row 0, 9 to 14 in row 1, 13 to 15 in row 2), painted once, unmodified and with an empty
+// undo stack. The events it fires are logged.
+class MouseChart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 3; ++i) {
+            const TDateTime start = EncodeDate(2025, 1, 7) + 2 * i + (i == 2 ? 2 : 0);
+            bars[i] = chart.DataController()->AddTaskBar(start, start + 3 + i, chart.AbsoluteRows()[i]);
+        }
+        chart.OnDataModified = [this](TObject*, const QString& action) { modified << action; };
+        chart.OnGanttObjectMouseDown = [this](TObject* sender, TMouseButton, TShiftState, int, int) {
+            pressedObjects.push_back(sender);
+        };
+        chart.show();
+        chart.Render();
+        chart.Modified = false;
+        chart.UndoRedoStack()->Clear();
+    }
+
+    void Move(const TPoint& p, Qt::MouseButtons held = Qt::NoButton)
+    {
+        chart.MouseMove(ShiftStateFromQt(Qt::NoModifier, held), p.X, p.Y);
+    }
+
+    TObject* HotAt(const TPoint& p)
+    {
+        QTest::mouseMove(&chart, Q(p));
+        return chart.FHottracked;
+    }
+
+    int UndoCount() const { return static_cast<int>(chart.UndoRedoStack()->UndoStack().size()); }
+
+    TSampleChart chart;
+    TGanttBaseBar* bars[3] = {};
+    QStringList modified;
+    std::vector<TObject*> pressedObjects;
+};
+
+} // namespace
+
+TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
+{
+    TGanttRow* row1 = chart.AbsoluteRows()[1];
+    TGanttColumn* duration = chart.Columns()->Items(1);
+    const TRect rowChart = chart.AbsoluteRows()[4]->FDrawedRectTable;
+    TGanttTimeScaleTimeUnit* unit = chart.TimeScales()->Items(0)->TimeUnit(3);
+
+    struct Case {
+        const char* what;
+        TPoint at;
+        TObject* expected;
+        bool left;  // FHottrackedLeft
+    };
+    const Case cases[] = {
+        {"cell", Inside(row1->Cells(1)->FDrawedRect), row1->Cells(1), true},
+        {"row in the indicator part", TPoint{5, Center(row1->FDrawedRectTree).Y}, row1, true},
+        {"column header", Inside(duration->FDrawedRect), duration, true},
+        {"indicator header", Center(chart.IndicatorColumn()->FDrawedRect), chart.IndicatorColumn(), true},
+        {"time-scale unit", Center(unit->Rect), unit, true},
+        {"bar", Center(bars[1]->DrawedRect()), bars[1], false},
+        {"empty chart area of a row", TPoint{rowChart.Right - 20, Center(rowChart).Y},
+         chart.AbsoluteRows()[4], false},
+        {"nothing below the rows", TPoint{500, 395}, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HotAt(c.at), c.expected) << c.what;
+        EXPECT_EQ(chart.FHottrackedLeft, c.left) << c.what;
+    }
+}
+
+TEST_F(MouseChart, AHiddenProgressBarDoesNotHideTheBarBeneath)
+{
+    TGanttRow* row = chart.AbsoluteRows()[1];
+    TGanttBaseBar* progress =
+        chart.DataController()->AddProgressBar(bars[1]->StartDate(), bars[1]->GetEndDate(), row);
+    chart.Render();
+    const TPoint p = Center(progress->DrawedRect());
+    ASSERT_EQ(HotAt(p), progress);
+
+    chart.GanttChartView()->ProgressBarView()->SetShowProgressBars(false);
+    chart.Render();
+    // One pixel aside: the platform drops a move to where the pointer already is.
+    const TObject* hot = HotAt(TPoint{p.X + 1, p.Y});
+    EXPECT_TRUE(hot == bars[1] || hot == row);
+}
+
+TEST_F(MouseChart, BarHintsStayInTheChartArea)
+{
+    HotAt(Center(bars[0]->DrawedRect()));
+    const THintInfo& hint = chart.HintInfo();
+    EXPECT_FALSE(hint.Title.isEmpty());
+    EXPECT_GT(hint.Position.X, chart.TreeWidth());
+    // A point with nothing under it carries no hint.
+    HotAt(TPoint{500, 395});
+    EXPECT_EQ(chart.HintInfo().Position, (TPoint{-1, -1}));
+    EXPECT_TRUE(chart.HintInfo().Title.isEmpty());
+}
+
+TEST_F(MouseChart, IdleMovesMarkHotObjectsSetTheCursorAndRepaintOnlyOnChange)
+{
+    TGanttRow* row = chart.AbsoluteRows()[2];
+    HotAt(TPoint{5, Center(row->FDrawedRectTree).Y});
+    EXPECT_TRUE(row->IsHotTracked());
+
+    HotAt(Center(chart.Columns()->Items(0)->FDrawedRect));
+    EXPECT_TRUE(chart.Columns()->Items(0)->IsHotTracked());
+    EXPECT_FALSE(chart.Columns()->Items(1)->IsHotTracked());
+
+    // Cell to cell: no repaint.
+    HotAt(Inside(row->Cells(0)->FDrawedRect));
+    EXPECT_EQ(chart.cursor().shape(), Qt::CrossCursor);
+    const int paints = chart.DrawedCtr();
+    HotAt(Inside(row->Cells(1)->FDrawedRect));
+    EXPECT_EQ(chart.DrawedCtr(), paints);
+
+    // Onto a bar: it is hot, its middle asks for the drag cursor; onto its right edge the
+    // resize mark changes, which repaints although the hot object stays.
+    const TRect r = bars[2]->DrawedRect();
+    HotAt(Center(r));
+    EXPECT_TRUE(bars[2]->HotTracked());
+    EXPECT_EQ(bars[2]->FResizerArrow, 0);
+    const int onBar = chart.DrawedCtr();
+    EXPECT_GT(onBar, paints);
+    HotAt(TPoint{r.Right - 1, Center(r).Y});
+    EXPECT_EQ(bars[2]->FResizerArrow, 1);
+    EXPECT_EQ(chart.aBarMouseRegion, TBarMouseRegion::bmrRight);
+    EXPECT_EQ(chart.cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_GT(chart.DrawedCtr(), onBar);
+
+    // Leaving the control clears the hot marks.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&chart, &leave);
+    EXPECT_EQ(chart.FHottracked, nullptr);
+    EXPECT_FALSE(bars[2]->HotTracked());
+}
+
+TEST_F(MouseChart, ColumnAndRowBordersResizeAndReportOnlyAChange)
+{
+    TGanttColumn* task = chart.Columns()->Items(0);
+    const int border = task->FDrawedRect.Right;
+    const TPoint grip{border, Center(task->FDrawedRect).Y};
+    int columnResized = 0;
+    chart.OnColumnResized = [&](TObject* sender) { EXPECT_EQ(sender, task); ++columnResized; };
+
+    Move(grip);
+    EXPECT_EQ(chart.cursor().shape(), Qt::SplitHCursor);
+    // Pressed and released on the spot: nothing changed, nothing is reported.
+    QTest::mousePress(&chart, Qt::LeftButton, {}, Q(grip));
+    EXPECT_EQ(chart.OperationMode(), om::omResizing);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(grip));
+    EXPECT_EQ(chart.OperationMode(), om::omSelecting);
+    EXPECT_EQ(columnResized, 0);
+    EXPECT_TRUE(modified.isEmpty());
+    EXPECT_EQ(UndoCount(), 0);
+
+    Move(grip);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, Q(grip));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(TPoint{grip.X + 30, grip.Y}));
+    EXPECT_EQ(task->Width(), 190);
+    EXPECT_EQ(columnResized, 1);
+    EXPECT_EQ(modified, QStringList{ResStr(TResId::rsColumnWidth)});
+    EXPECT_EQ(UndoCount(), 1);
+
+    TGanttRow* row = chart.AbsoluteRows()[3];
+    const TPoint rowGrip{10, row->FDrawedRectTree.Bottom};
+    modified.clear();
+    chart.Render();
+    Move(rowGrip);
+    EXPECT_EQ(chart.cursor().shape(), Qt::SplitVCursor);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, Q(rowGrip));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(TPoint{rowGrip.X, rowGrip.Y + 15}));
+    EXPECT_EQ(row->Height(), 40);
+    EXPECT_EQ(modified, QStringList{ResStr(TResId::rsRowHeight)});
+}
+
+TEST_F(MouseChart, PressSelectsTheBarAndReleaseWithoutDragSelectsItsRow)
+{
+    bars[0]->Selected = true;
+    const TPoint p = Center(bars[1]->DrawedRect());
+    Move(p);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, Q(p));
+    EXPECT_EQ(chart.OperationMode(), om::omBarMouseDown);
+    EXPECT_TRUE(bars[1]->Selected);
+    EXPECT_TRUE(bars[1]->FOpActive);
+    EXPECT_FALSE(bars[0]->Selected) << "a press on an unselected bar deselects the others";
+    EXPECT_EQ(chart.FInitDragYOffset_TOP, p.Y - bars[1]->DrawedRect().Top);
+    EXPECT_EQ(pressedObjects, std::vector<TObject*>{bars[1]});
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(p));
+    EXPECT_EQ(chart.OperationMode(), om::omSelecting);
+    EXPECT_TRUE(chart.Selection()->Selected(chart.AbsoluteRows()[1]));
+    EXPECT_TRUE(chart.FClearBarSelectionOnRightClick);
+
+    // With Shift the bar joins the selection and its row is added to the selected rows.
+    const TPoint q = Center(bars[2]->DrawedRect());
+    Move(q);
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::ShiftModifier, Q(q));
+    QTest::mouseRelease(&chart, Qt::LeftButton, Qt::ShiftModifier, Q(q));
+    EXPECT_TRUE(bars[1]->Selected);
+    EXPECT_TRUE(bars[2]->Selected);
+    EXPECT_TRUE(chart.Selection()->Selected(chart.AbsoluteRows()[1]));
+    EXPECT_TRUE(chart.Selection()->Selected(chart.AbsoluteRows()[2]));
+    EXPECT_FALSE(chart.FClearBarSelectionOnRightClick);
+
+    // A right click now keeps the other selected bars.
+    Move(p);
+    QTest::mouseClick(&chart, Qt::RightButton, {}, Q(p));
+    EXPECT_TRUE(bars[1]->Selected);
+    EXPECT_TRUE(bars[2]->Selected);
+    EXPECT_TRUE(modified.isEmpty());
+}
+
+TEST_F(MouseChart, PressesOnCellsRowsAndHeadersSelect)
+{
+    TGanttRow* row = chart.AbsoluteRows()[3];
+    int cellClicks = 0;
+    chart.OnCellClick = [&](TGanttCell* cell) { EXPECT_EQ(cell, row->Cells(1)); ++cellClicks; };
+
+    const TPoint cell = Inside(row->Cells(1)->FDrawedRect);
+    Move(cell);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, Q(cell));
+    EXPECT_EQ(chart.OperationMode(), om::omCellMouseDown);
+    EXPECT_EQ(chart.Selection()->GetFirstSelectedCell(), row->Cells(1));
+    EXPECT_EQ(cellClicks, 1);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(cell));
+    EXPECT_EQ(chart.OperationMode(), om::omSelecting);
+
+    const TPoint rowPoint{5, Center(row->FDrawedRectTree).Y};
+    Move(rowPoint);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, Q(rowPoint));
+    EXPECT_EQ(chart.OperationMode(), om::omRowMouseDown);
+    EXPECT_TRUE(chart.Selection()->Selected(row));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(rowPoint));
+
+    TGanttColumn* column = chart.Columns()->Items(1);
+    const TPoint header = Inside(column->FDrawedRect);
+    Move(header);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, Q(header));
+    EXPECT_EQ(chart.OperationMode(), om::omColumnMouseDown);
+    EXPECT_TRUE(chart.Selection()->Selected(column));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(header));
+    EXPECT_TRUE(modified.isEmpty());
+}
+
+TEST_F(MouseChart, ClickingALinkSelectsItWithoutTouchingItsColour)
+{
+    TBarConnection* link = chart.DataController()->AddConnection(bars[0], bars[1], TBarConnectionType::bcFinishToStart,
+                                                                 false);
+    ASSERT_NE(link, nullptr);
+    link->SetColor(0x00AA00);
+    // The link's route as painted: along the empty chart area of row 4.
+    const int y = Center(chart.AbsoluteRows()[4]->FDrawedRectTable).Y;
+    link->FPoints = {TPoint{600, y}, TPoint{700, y}};
+    int linkDowns = 0;
+    chart.OnConnectionMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++linkDowns; };
+
+    const TPoint p{650, y + 1};
+    EXPECT_EQ(HotAt(p), link) << "a link over a row's chart area wins over the row";
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, Q(p));
+    EXPECT_TRUE(link->Selected());
+    EXPECT_EQ(chart.Selection()->SelectedConnection, link);
+    EXPECT_EQ(link->Color(), 0x00AA00);
+    EXPECT_EQ(linkDowns, 0);
+    EXPECT_TRUE(pressedObjects.empty());
+}
+
+TEST_F(MouseChart, AReleasedMoveCommitsOnlyWhatTheLeftButtonMoved)
+{
+    int moves = 0;
+    chart.OnAfterBarMove = [&](TGanttBaseBar* bar) { EXPECT_EQ(bar, bars[2]); ++moves; };
+    const TDateTime start = bars[2]->StartDate();
+    const TPoint p = Center(bars[2]->DrawedRect());
+
+    // What a drag leaves at the release: copies of the pressed bar, moved by one day.
+    auto dragOneDay = [&] {
+        Move(p);
+        QTest::mousePress(&chart, Qt::LeftButton, {}, Q(p));
+        ASSERT_EQ(chart.OperationMode(), om::omBarMouseDown);
+        chart.SetOperationMode(om::omMoveBar);
+        TGanttRow* row = bars[2]->Row();
+        row->CreateOpBarOfBar(bars[2]);
+        TGanttBaseBar* copy = chart.FindOpBarByGUID(bars[2]->GUID());
+        ASSERT_NE(copy, nullptr);
+        copy->SetDates(start + 1, bars[2]->GetEndDate() + 1);
+    };
+
+    struct Case {
+        const char* what;
+        Qt::MouseButton button;
+        int dx;
+        bool committed;
+    };
+    const Case cases[] = {
+        {"right button", Qt::RightButton, 25, false},
+        {"left button back at the press point", Qt::LeftButton, 0, false},
+        {"left button", Qt::LeftButton, 25, true},
+    };
+    for (const Case& c : cases) {
+        dragOneDay();
+        chart.MouseUp(MouseButtonFromQt(c.button), TShiftState(), p.X + c.dx, p.Y);
+        EXPECT_EQ(chart.OperationMode(), om::omSelecting) << c.what;
+        EXPECT_EQ(chart.FindOpBarByGUID(bars[2]->GUID()), nullptr) << c.what;
+        EXPECT_EQ(bars[2]->StartDate(), c.committed ? start + 1 : start) << c.what;
+        EXPECT_EQ(moves, c.committed ? 1 : 0) << c.what;
+        EXPECT_EQ(chart.Modified, c.committed) << c.what;
+    }
+    EXPECT_EQ(modified, QStringList{ResStr(TResId::rsMoveBar)});
+}
+
+TEST_F(MouseChart, ADrawnLinkIsCreatedOnceAndAVetoOrRefusalLeavesNoUndoEntry)
+{
+    auto draw = [&](TGanttBaseBar* from, TGanttBaseBar* to) {
+        chart.SetOperationMode(om::omStartDragEndConnection);
+        chart.FDraftConnection = std::make_unique<TDraftConnection>(&chart, from, false);
+        chart.FDraftConnection->PointTo(to, Center(to->DrawedRect()));
+        chart.FDraftConnection->SetValid(true);
+        const TPoint p = Center(to->DrawedRect());
+        chart.MouseUp(TMouseButton::mbLeft, TShiftState(), p.X, p.Y);
+        EXPECT_EQ(chart.OperationMode(), om::omSelecting);
+        EXPECT_EQ(chart.DraftConnection(), nullptr);
+    };
+    bool veto = true;
+    int accepted = 0;
+    chart.OnAfterDragNewConnection = [&](TObject*, TGanttBaseBar*, TGanttBaseBar*, TBarConnectionType, bool& create,
+                                         bool&) { create = !veto; };
+    chart.OnAfterConnectionAccepted = [&](TObject*, TGanttBaseBar* from, TGanttBaseBar* to, TBarConnectionType, bool&,
+                                          bool&) {
+        EXPECT_EQ(from, bars[0]);
+        EXPECT_EQ(to, bars[1]);
+        ++accepted;
+    };
+
+    draw(bars[0], bars[1]);
+    EXPECT_EQ(chart.DataController()->ConnectionsCount(), 0);
+    EXPECT_EQ(UndoCount(), 0);
+
+    veto = false;
+    draw(bars[0], bars[1]);
+    ASSERT_EQ(chart.DataController()->ConnectionsCount(), 1);
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(chart.UndoRedoStack()->UndoStack().back()->Caption, ResStr(TResId::rsCreateLink));
+    EXPECT_EQ(accepted, 1);
+    // The successor moved behind its predecessor's end.
+    EXPECT_GE(bars[1]->StartDate(), bars[0]->GetEndDate());
+
+    // Refused (the same link again): no entry, no event.
+    draw(bars[0], bars[1]);
+    EXPECT_EQ(chart.DataController()->ConnectionsCount(), 1);
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(accepted, 1);
+}
+
+TEST_F(MouseChart, AnInvalidDraftKeepsTheLinkDrawingUntilTheNextPress)
+{
+    chart.SetOperationMode(om::omStartDragStartConnection);
+    chart.FDraftConnection = std::make_unique<TDraftConnection>(&chart, bars[0], true);
+    chart.MouseUp(TMouseButton::mbLeft, TShiftState(), 700, 300);
+    EXPECT_EQ(chart.OperationMode(), om::omStartDragStartConnection);
+    ASSERT_NE(chart.DraftConnection(), nullptr);
+
+    // The next press ends it; the draft never became valid, so nothing is made.
+    QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(700, 300));
+    EXPECT_EQ(chart.OperationMode(), om::omSelecting);
+    EXPECT_EQ(chart.DraftConnection(), nullptr);
+    EXPECT_EQ(chart.DataController()->ConnectionsCount(), 0);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, QPoint(700, 300));
+}
+
+TEST_F(MouseChart, ASplitterReleasedBeyondTheClientStopsShortOfTheEdge)
+{
+    int moved = 0;
+    QStringList viewChanges;
+    chart.OnSplitterMoved = [&](TObject* sender) { EXPECT_EQ(sender, chart.Splitter()); ++moved; };
+    chart.OnViewModified = [&](TObject*, const QString& action) { viewChanges << action; };
+    chart.SetOperationMode(om::omSplitterMoving);
+    chart.Splitter()->FHorzDragPosition = 5000;
+    chart.MouseUp(TMouseButton::mbLeft, TShiftState(), 990, 100);
+    EXPECT_EQ(chart.TreeWidth(), chart.width() - 25);
+    EXPECT_EQ(chart.Splitter()->FHorzDragPosition, -1);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(viewChanges, QStringList{ResStr(TResId::rsSplitter)});
+    EXPECT_TRUE(modified.isEmpty());
+}
+
+TEST_F(MouseChart, AnIndicatorGlyphGivesItsRowsSelectorAndTheNoteHint)
+{
+    TGanttColumn* column = chart.Columns()->Items(1);
+    column->SetPropertySelector(TGanttColumnEditorType::etIndicator);
+    auto* editor = static_cast<TIndicatorEditorProperties*>(column->CellEditor());
+    editor->DrawStyle = TIndicatorDrawStyle::idsColumn;
+    TIndicatorItem* note = editor->Items()->Add();
+    note->Caption = QStringLiteral("Notiz");
+    note->AutoBehaviour = TGanttIndicatorAutoItem::giaNote;
+    QImage glyph(12, 12, QImage::Format_ARGB32);
+    glyph.fill(Qt::blue);
+    note->SetGlpyh(glyph);
+    TGanttRow* withNote = chart.AbsoluteRows()[1];
+    withNote->SetNote(QStringLiteral("Call the client"));
+    chart.Render();
+
+    const auto glyphAt = [&](TGanttRow* row) {
+        const TIndicatorStateItem& state = row->FIndicatorState.at(0);
+        return TPoint{(state.Left + state.Right) / 2, Center(row->FDrawedRectTree).Y};
+    };
+    TObject* hot = HotAt(glyphAt(withNote));
+    ASSERT_EQ(hot, withNote->FIndicatorSelector.get());
+    EXPECT_EQ(withNote->FIndicatorSelector->FAbsoluteRowID, 1);
+    EXPECT_EQ(withNote->FIndicatorSelector->FColumnID, 1);
+    EXPECT_EQ(chart.HintInfo().Title, QStringLiteral("Notiz"));
+    EXPECT_EQ(chart.HintInfo().Description, QStringLiteral("Call the client"));
+
+    TGanttRow* without = chart.AbsoluteRows()[2];
+    HotAt(glyphAt(without));
+    EXPECT_EQ(chart.HintInfo().Description, ResStr(TResId::rsDoubleClickToEditNote));
+    EXPECT_EQ(chart.HintInfo().Position.X, without->FIndicatorState.at(0).Left);
+
+    // A handler may rewrite the hint.
+    chart.OnIndicatorItemGetHint = [&](TIndicatorItem* item, TGanttRow* row, TGanttColumn* col, QString& title,
+                                       QString&) {
+        EXPECT_EQ(item, note);
+        EXPECT_EQ(row, withNote);
+        EXPECT_EQ(col, column);
+        title = QStringLiteral("Mine");
+    };
+    HotAt(glyphAt(withNote));
+    EXPECT_EQ(chart.HintInfo().Title, QStringLiteral("Mine"));
+}
