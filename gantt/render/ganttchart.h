@@ -312,6 +312,14 @@ public:
     void CommitOpBars();
     void CreateBarsFromOpBars();
     void ClearOpBars();
+    // The ghosts of a new-bar drag become bars (those with a row and without a collision);
+    // the ghost PERT node becomes its row's node.
+    void CreateBarsFromDrafts();
+    // Selects the bars inside the Gantt range selector, and the PERT nodes or DCA activities
+    // inside their view's rubber band.
+    void SelectBarsInRange();
+    void SelectPertBarsInRect();
+    void SelectDcaBarsInRect();
     // The drawn link is created when it is valid and no handler vetoes it.
     void AcceptDraftConnection();
     void FreeDraftConnection();
@@ -324,12 +332,11 @@ public:
     int FLastIndicatorId = -1;
     TPoint FMouseCursorPos;
     TBarConnectionType FConnectionType = TBarConnectionType::bcFinishToStart;
-    // What one movement decided, set by the idle branch or by the running operation and
-    // applied by the movement's closing steps: repaint, a cell-to-cell move (no repaint), an
-    // operation that ends the movement at once (no closing steps), the cursor (ganttcursors.h).
+    // What the idle movement decided, applied by the movement's closing steps together with
+    // what a running operation decided (FOperationRepaint, ...): repaint, a cell-to-cell move
+    // (no repaint), the cursor (ganttcursors.h).
     bool FMoveRepaint = false;
     bool FMoveCellToCell = false;
-    bool FMoveEndsEarly = false;
     int mmcCursor = 0;
 
     TGanttMouseEvent OnGanttObjectMouseDown;
@@ -456,7 +463,6 @@ private:
     void OpenTreeEditor(TGanttCell* ACell, QChar AChar);
     // Mouse state (ganttchart_mouse.cpp).
     THintInfo FHintInfo{{-1, -1}, {}, {}, {}};
-    int FControlCursor = 0;
     int FScreenCursor = 0;
     void MouseMoveCommon(int X, int Y);
     void MouseMoveIdle(TShiftState Shift, int X, int Y);

@@ -1,6 +1,7 @@
 #include "ganttchart.h"
 
 #include "aoabars.h"
+#include "ganttbarbuttons.h"
 #include "ganttbarconnections.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
@@ -104,7 +105,7 @@ TGanttBaseBar* ChartBarAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int
 template <typename TActivity, typename TStartNode, typename TEndNode>
 TObject* NetworkActivityAt(TActivity* AActivity, TStartNode* AStart, TEndNode* AEnd, int X, int Y)
 {
-    if (!AActivity || !In(AActivity->DrawedRect(), X, Y))
+    if (!In(AActivity->DrawedRect(), X, Y))
         return nullptr;
     if (AStart && In(AStart->DrawedRect(), X, Y))
         return AStart;
@@ -170,31 +171,36 @@ TObject* TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
             break;
     }
 
-    const auto& rows = FAbsoluteRows;
+    // The network views: the rows from the last to the first.
+    const auto lastRowObjectAt = [this](auto AObjectAt) -> TObject* {
+        for (auto it = FAbsoluteRows.rbegin(); it != FAbsoluteRows.rend(); ++it)
+            if (TObject* found = AObjectAt(*it))
+                return found;
+        return nullptr;
+    };
+    TObject* node = nullptr;
     switch (FGraphType) {
     case TGraphType::gtPert:
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            if ((*it)->PertBar() && In((*it)->PertBar()->DrawedRect(), X, Y))
-                return (*it)->PertBar();
+        node = lastRowObjectAt([&](TGanttRow* row) -> TObject* {
+            return row->PertBar() && In(row->PertBar()->DrawedRect(), X, Y) ? row->PertBar() : nullptr;
+        });
         break;
     case TGraphType::gtDca:
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-            TDcaBar* dca = (*it)->DcaBar();
-            if (TObject* found = NetworkActivityAt(dca, dca ? dca->DCAStartCircleNode() : nullptr,
-                                                   dca ? dca->DCAEndCircleNode() : nullptr, X, Y))
-                return found;
-        }
+        node = lastRowObjectAt([&](TGanttRow* row) -> TObject* {
+            TDcaBar* dca = row->DcaBar();
+            return dca ? NetworkActivityAt(dca, dca->DCAStartCircleNode(), dca->DCAEndCircleNode(), X, Y) : nullptr;
+        });
         break;
     case TGraphType::gtAOA:
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-            TAOABar* aoa = (*it)->AOABar();
-            if (TObject* found = NetworkActivityAt(aoa, aoa ? aoa->AOAStartCircleNode() : nullptr,
-                                                   aoa ? aoa->AOAEndCircleNode() : nullptr, X, Y))
-                return found;
-        }
+        node = lastRowObjectAt([&](TGanttRow* row) -> TObject* {
+            TAOABar* aoa = row->AOABar();
+            return aoa ? NetworkActivityAt(aoa, aoa->AOAStartCircleNode(), aoa->AOAEndCircleNode(), X, Y) : nullptr;
+        });
         break;
     default: break;
     }
+    if (node)
+        return node;
 
     if (FIndicatorColumn->Visible() && In(FIndicatorColumn->FDrawedRect, X, Y))
         return FIndicatorColumn.get();
@@ -231,6 +237,12 @@ TObject* TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
     if (!result)
         result = FirstLinkAt(controller->DcaConnectionsCount(),
                              [&](int i) { return controller->GetDcaConnection(i); }, X, Y);
+
+    // The link buttons lie over everything else.
+    if (FBarButtonManager->Visible())
+        for (const auto& button : FBarButtonManager->Buttons())
+            if (In(button->DrawedRect, X, Y))
+                return button.get();
     return result;
 }
 

@@ -196,7 +196,6 @@ void TGanttChart::CancelOperation()
     ResetOpActiveFlags();
     FreeDraftConnection();
     ClearDraftBars();
-    FControlCursor = crDefault;
     setCursor(ChartCursor(crDefault));
     SetScreenCursor(crDefault);
     FInitialHottracked_MouseDown = nullptr;

@@ -6,27 +6,40 @@
 #include <typeinfo>
 
 #include "aoabars.h"
+#include "ganttbarbuttons.h"
 #include "ganttbarconnections.h"
 #include "ganttbarinfopanel.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttchartview.h"
 #include "ganttcolumns.h"
+#include "ganttcolumntitleeditor.h"
+#include "ganttcolumndropdownmenu.h"
 #include "ganttcursors.h"
+#include "ganttdraftbars.h"
 #include "ganttdatacontroller.h"
 #include "ganttdrawer.h"
+#include "gantthint.h"
+#include "ganttcellautofill.h"
+#include "gantttreecelleditor.h"
 #include "gantteditors.h"
 #include "ganttindicator.h"
+#include "ganttimagebars.h"
 #include "ganttindicatoritems.h"
+#include "ganttmilestonebars.h"
 #include "ganttoptions.h"
+#include "ganttprogressbars.h"
 #include "ganttresizer.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
 #include "ganttsplitter.h"
+#include "gantttextbars.h"
 #include "gantttimescale.h"
 #include "ganttundoredo.h"
 #include "dcabars.h"
+#include "dcachartview.h"
+#include "pertchartview.h"
 #include "pertbars.h"
 
 namespace {
@@ -121,11 +134,14 @@ TIndicatorItem* IndicatorItemOf(const TGanttColumn* AColumn, const TIndicatorSel
 void TGanttChart::MouseMove(TShiftState Shift, int X, int Y)
 {
     MouseMoveCommon(X, Y);
+    FOperationRepaint = false;
+    FOperationCursor.reset();
+    FOperationEndsMove = false;
     if (FOperationMode == TOperationMode::omSelecting)
         MouseMoveIdle(Shift, X, Y);
     else
         MouseMoveOperation(Shift, X, Y);
-    if (!FMoveEndsEarly)
+    if (!FOperationEndsMove)
         MouseMoveClosing();
 }
 
@@ -134,7 +150,6 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
     FMouseCursorPos = TPoint{X, Y};
     FMoveRepaint = false;
     FMoveCellToCell = false;
-    FMoveEndsEarly = false;
     mmcCursor = crDefault;
     // The bar hot before this movement: a changed resize mark on it must repaint.
     if (auto* bar = dynamic_cast<TGanttBaseBar*>(FHottracked))
@@ -163,6 +178,11 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
 
     FHottrackedLeft = true;
     FHottracked = HitTest(X, Y, FHintInfo);
+    FGanttChartView->GanttSelectorRect()->Visible = false;
+    if (FHottracked && !dynamic_cast<TGanttBaseBar*>(FHottracked)) {
+        FBarButtonManager->ClearHotTracked();
+        FBarButtonManager->SlowClose();
+    }
 }
 
 void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
@@ -186,6 +206,14 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
         node && (dynamic_cast<TPertBar*>(node) || dynamic_cast<TDcaBar*>(node) || dynamic_cast<TCircleNode*>(node) ||
                  dynamic_cast<TAOABar*>(node)))
         node->SetHotTracked(true);
+
+    if (auto* button = dynamic_cast<TGanttBarButton*>(hot)) {
+        FHintInfo.Position = TPoint{button->DrawedRect.Left, button->DrawedRect.Top + 20};
+        FHintInfo.Title = button->FHint;
+        FHintInfo.Description = button->FHintTitle;
+        FBarButtonManager->SetActive();
+        button->isHotTracked = true;
+    }
 
     if (auto* unit = dynamic_cast<TGanttTimeScaleTimeUnit*>(hot)) {
         TGanttTimeScale* band = unit->TimeScale;
@@ -226,6 +254,7 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
 
     if (IsTaskBar(hot)) {
         auto* bar = static_cast<TGanttBaseBar*>(hot);
+        FBarButtonManager->CreateButtonsAtBar(bar);
         bar->SetHotTracked(true);
         if (OptionsBehaviour()->ModifyBars) {
             const TPoint point{X, Y};
@@ -286,14 +315,19 @@ void TGanttChart::IndicatorItemHint(TIndicatorSelector* ASelector)
 
 void TGanttChart::MouseMoveClosing()
 {
-    const bool changed = FHottracked != FLastHotTracked || FMoveRepaint;
+    const bool changed = FHottracked != FLastHotTracked || FMoveRepaint || FOperationRepaint;
+    if (changed && !(FTreeCellEditor && FTreeCellEditor->Active())) {
+        FHintController->HideHint(true);
+        FHintController->SetUpHint(FHottracked, FHintInfo, 1000);
+    }
+    if (FOperationMode != TOperationMode::omSelecting)
+        FBarButtonManager->FastClose();
     if (changed && !FMoveCellToCell)
         Paint();
     FLastHotTracked = FHottracked;
-    if (mmcCursor != FControlCursor) {
-        FControlCursor = mmcCursor;
-        setCursor(ChartCursor(mmcCursor));
-    }
+    const QCursor wanted = FOperationCursor ? *FOperationCursor : ChartCursor(mmcCursor);
+    if (wanted.shape() != cursor().shape() || wanted.shape() == Qt::BitmapCursor)
+        setCursor(wanted);
 }
 
 // --- Press ------------------------------------------------------------------------------
@@ -301,18 +335,25 @@ void TGanttChart::MouseMoveClosing()
 void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     FStoreBarChangeRowPertRowPos = TPoint{-1, -1};
+    FStoreBarChangeRowDcaRowPos = TPoint{-1, -1};
     FMouseClickPt = TPoint{X, Y};
     if (focusPolicy() != Qt::NoFocus && isEnabled())
         setFocus(Qt::MouseFocusReason);
     if (!FInitialHottracked_MouseDown)
         FInitialHottracked_MouseDown = FHottracked;
 
+    FHintController->HideHint(true);
+    HideColumnDropDownMenu();
+    if (FColumnTitleEditor->Visible())
+        FColumnTitleEditor->Hide(true);
     PostTreeEditor();
 
     if (TObject* pressed = FInitialHottracked_MouseDown) {
         const auto* bar = dynamic_cast<const TGanttBaseBar*>(pressed);
         if (!bar || !(bar->Selected || Shift.Contains(ss::ssShift)))
             DeselectAllBars(false);
+        if (!bar && !dynamic_cast<TGanttBarButton*>(pressed))
+            FBarButtonManager->FastClose();
     }
     if (FOperationMode != TOperationMode::omStartDragStartConnection &&
         FOperationMode != TOperationMode::omStartDragEndConnection)
@@ -352,9 +393,14 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
     const bool doubleClick = Shift.Contains(ss::ssDouble);
     TObject* hot = FHottracked;
     auto selecting = [this] { return FOperationMode == om::omSelecting; };
+    PertChartView()->PertSelectorRect()->Visible = false;
+    DcaChartView()->DcaSelectorRect()->Visible = false;
 
-    if (dynamic_cast<TColumnDropDown*>(hot))
+    if (auto* dropDown = dynamic_cast<TColumnDropDown*>(hot)) {
         FOperationMode = om::omColumnDropDown;
+        // The menu hangs below the button, placed in the parent's coordinates.
+        FColumnDropDownMenu->ShowAt(dropDown->FColIndex, x() + dropDown->FRect.Left, y() + dropDown->FRect.Bottom);
+    }
 
     if (selecting() && hot == FSplitter.get()) {
         FOperationMode = om::omSplitterMoving;
@@ -378,8 +424,9 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
     }
 
     if (auto* column = dynamic_cast<TGanttColumn*>(hot); column && selecting()) {
-        // A double click with caption editing belongs to the column title editor.
-        if (!(doubleClick && column->AllowCaptionEditing) && options->CellSelect) {
+        if (doubleClick && column->AllowCaptionEditing) {
+            FColumnTitleEditor->Show(column);
+        } else if (options->CellSelect) {
             FSelection->SelectColumn(column->Index(), addMode);
             FSelection->StoreSelectionAnchor();
             FOperationMode = om::omColumnMouseDown;
@@ -389,6 +436,10 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
     if (auto* row = dynamic_cast<TGanttRow*>(hot); row && selecting()) {
         FSelection->SelectRow(row->VisibleIndex(), addMode);
         FSelection->StoreSelectionAnchor();
+        TGanttRangeSelector* range = FGanttChartView->GanttSelectorRect();
+        TDateTime date = 0;
+        GanttViewDateAbs(X, date);
+        *range = TGanttRangeSelector{row->AbsoluteIndex(), -1, date, 0, false};
         FOperationMode = om::omRowMouseDown;
         if (OptionsBehaviour()->RowDragging && doubleClick) {
             FRowMouseDownObj = row;
@@ -417,9 +468,13 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
     if (auto* cell = dynamic_cast<TGanttCell*>(hot); cell && selecting()) {
         if (OnCellClick)
             OnCellClick(cell);
-        if (FSelection->GetFirstSelectedCell() == cell)
+        if (FSelection->GetFirstSelectedCell() == cell) {
+            // The second click into the selected cell edits it.
             FSelection->SelectCell(cell);
-        else
+            const TGanttColumn* column = FDataController->ColumnOfCell(cell);
+            if (column && !column->ReadOnly())
+                FTreeCellEditor->CreateEditor(cell);
+        } else
             SelectCellOnMouseDown(cell, addMode);
     }
 
@@ -428,9 +483,10 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
         if (row && selector->FColumnID >= 0 && selector->FColumnID < row->CellCount()) {
             SelectCellOnMouseDown(row->Cells(selector->FColumnID), addMode);
             TGanttColumn* column = FColumns->Items(selector->FColumnID);
+            TIndicatorItem* item = IndicatorItemOf(column, selector);
+            DoIndicatorItemAction(column, row, item);
             if (OnIndicatorItemMouseDown)
-                OnIndicatorItemMouseDown(IndicatorItemOf(column, selector), row, column, TMouseButton::mbLeft, Shift,
-                                         X, Y);
+                OnIndicatorItemMouseDown(item, row, column, TMouseButton::mbLeft, Shift, X, Y);
         }
         FOperationMode = om::omSelecting;
     }
@@ -460,6 +516,20 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
         FSelection->SelectedConnection = link;
         link->SetSelected(true);
         return false;
+    }
+
+    if (auto* button = dynamic_cast<TGanttBarButton*>(hot); button && selecting() && button->Bar()) {
+        FInitialBar = button->Bar();
+        if (OptionsBehaviour()->AddConnections) {
+            if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromStart) {
+                FConnectionFromLeft = true;
+                FOperationMode = om::omStartDragStartConnection;
+            } else if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromEnd) {
+                FConnectionFromLeft = false;
+                FOperationMode = om::omStartDragEndConnection;
+            }
+        }
+        FBarButtonManager->FastClose();
     }
 
     if (!hot && selecting()) {
@@ -536,14 +606,15 @@ bool TGanttChart::SelectCellOnMouseDown(TGanttCell* ACell, TSelectionAddMode AMo
 
 void TGanttChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    FControlCursor = crDefault;
     setCursor(ChartCursor(crDefault));
     SetScreenCursor(crDefault);
+    FGanttChartView->GanttSelectorRect()->Visible = false;
     FInitialHottracked_MouseDown = nullptr;
 
     MouseUpByMode(Button, Shift, X, Y);
 
     ClearOpBars();
+    ClearDraftBars();
     FDataController->FreeOpConnections();
 
     if (TObject* object = FMouseUpEventObject) {
@@ -567,6 +638,9 @@ void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, i
     const bool left = Button == TMouseButton::mbLeft;
     // A drag commits only what the left button carried somewhere.
     const bool moved = left && TPoint{X, Y} != FMouseClickPt;
+    // A drag that commits nothing takes back the undo entry it pushed when it started.
+    if (!moved)
+        WithdrawDragUndo();
     FOperationMode = om::omSelecting;
     switch (mode) {
     case om::omSplitterMoving: {
@@ -620,8 +694,14 @@ void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, i
         FClearBarSelectionOnRightClick = !shift;
         break;
     }
+    case om::omRangePickerMove:
+        if (isEnabled() && OptionsBehaviour()->AutoFillCells && FSelection->SelectedRanges.size() == 1)
+            FGanttRangeAutoFill->AutoFill(FSelection->StoreSelectionRange, FSelection->SelectedRanges.front());
+        break;
     case om::omStartDragNewBar:
     case om::omStartDragNewMultiRowBar: {
+        CreateBarsFromDrafts();
+        ClearDraftBars();
         // A text or image bar is drawn once per choice of the type.
         const TCreateNewBarType kind = FGanttChartView->DragNewBarType();
         if (kind == TCreateNewBarType::nbTextBar || kind == TCreateNewBarType::nbImageBar)
@@ -631,12 +711,28 @@ void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, i
     case om::omStartDragStartConnection:
     case om::omStartDragEndConnection:
         if (FDraftConnection && FDraftConnection->Valid()) {
+            // A link button under the release gets no mouse-up event.
+            if (dynamic_cast<TGanttBarButton*>(FMouseUpEventObject))
+                FMouseUpEventObject = nullptr;
             AcceptDraftConnection();
             FreeDraftConnection();
         } else {
             // The rubber band follows the mouse until the next press.
             FOperationMode = mode;
         }
+        break;
+    case om::omDragNewPertBar:
+    case om::omDragNewDCABar:
+        CreateBarsFromDrafts();
+        ClearDraftBars();
+        break;
+    case om::omSelectionRectPert:
+        PertChartView()->PertSelectorRect()->Visible = false;
+        SelectPertBarsInRect();
+        break;
+    case om::omSelectionRectDCA:
+        DcaChartView()->DcaSelectorRect()->Visible = false;
+        SelectDcaBarsInRect();
         break;
     case om::omMoveBar:
     case om::omMovePertBar:
@@ -654,6 +750,7 @@ void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, i
         CommitDraggedBars(moved, false, false);
         break;
     case om::omSelectionRect:
+        SelectBarsInRange();
         FClearBarSelectionOnRightClick = false;
         if (OnSelectionChanged)
             OnSelectionChanged(this, FSelection->SelectedCells(), FSelection->SelectedRows());
@@ -769,7 +866,117 @@ void TGanttChart::ClearOpBars()
         row->FreeOpPertBar();
         row->FreeOpDcaBar();
     }
-    FDrawer->BarInfoPanel()->Visible = false;
+    HideBarInfoPanel();
+}
+
+void TGanttChart::CreateBarsFromDrafts()
+{
+    using bt = TGanttBarType;
+    const TGanttOptionsView* view = OptionsView();
+    for (const auto& draft : FDraftBars) {
+        TGanttRow* row = draft->Row();
+        if (!row || draft->Collision())
+            continue;
+        const TDateTime start = draft->StartDate();
+        const TDateTime end = draft->EndDate();
+        TGanttBaseBar* bar = nullptr;
+        const TGanttDefaultBarOptions* options = nullptr;
+        switch (draft->BarType()) {
+        case bt::btTaskBar:
+            bar = FDataController->AddTaskBar(start, end, row);
+            options = view->DefaultTaskBarOptions();
+            break;
+        case bt::btProgressBar:
+            bar = FDataController->AddProgressBar(start, end, row);
+            options = view->DefaultProgressBarOptions();
+            break;
+        case bt::btMileStoneBar:
+            bar = FDataController->AddMileStoneBar(start, end, row);
+            options = view->DefaultMileStoneBarOptions();
+            break;
+        case bt::btTextBar:
+            bar = FDataController->AddTextBar(start, end, row);
+            options = view->DefaultTextBarOptions();
+            break;
+        case bt::btImageBar:
+            bar = FDataController->AddImageBar(start, end, row);
+            options = view->DefaultImageBarOptions();
+            break;
+        default: break;
+        }
+        // A refused or failed add made nothing, and nothing is reported.
+        if (!bar)
+            continue;
+        ApplyDefaultBarOptions(bar, options);
+        if (draft->BarType() == bt::btTextBar || draft->BarType() == bt::btImageBar) {
+            bar->SetHeight(draft->Height());
+            bar->SetVerticalRowOffset(draft->VerticalRowOffset());
+        }
+        if (OnAfterDragNewBar)
+            OnAfterDragNewBar(bar);
+    }
+
+    if (FDraftPertBar && FDraftPertBar->Row()) {
+        if (TPertBar* pert = FDataController->AddPertbar(FDraftPertBar->Row(), nullptr)) {
+            pert->SetPertBarType(FDraftPertBar->PertBarType());
+            pert->SetX(FDraftPertBar->X());
+            pert->SetY(FDraftPertBar->Y());
+            pert->SetWidth(FDraftPertBar->Width());
+            pert->SetHeight(FDraftPertBar->Height());
+            if (OnAfterDragNewBar)
+                OnAfterDragNewBar(pert);
+        }
+    }
+}
+
+void TGanttChart::SelectBarsInRange()
+{
+    const TGanttRangeSelector& range = *FGanttChartView->GanttSelectorRect();
+    if (range.StartRow < 0 || range.EndRow < 0 || range.StartDate == 0 || range.EndDate == 0)
+        return;
+    const int firstRow = std::min(range.StartRow, range.EndRow);
+    const int lastRow = std::max(range.StartRow, range.EndRow);
+    const TDateTime from = std::min(range.StartDate, range.EndDate);
+    const TDateTime to = std::max(range.StartDate, range.EndDate);
+    for (TGanttRow* row : FAbsoluteRows) {
+        if (row->AbsoluteIndex() < firstRow || row->AbsoluteIndex() > lastRow)
+            continue;
+        for (const auto& bar : row->FBars)
+            if (bar->StartDate() >= from && bar->GetEndDate() <= to) {
+                bar->Selected = true;
+                bar->FSelectedDR = true;
+            }
+    }
+}
+
+namespace {
+
+// The nodes of one kind that lie wholly inside a rubber band (normalised first) are selected.
+template <typename TGetNode>
+void SelectNodesInRect(const std::vector<TGanttRow*>& ARows, const TNetworkRangeSelector& ARect, TGetNode AGetNode)
+{
+    const int left = std::min(ARect.Left, ARect.Right);
+    const int right = std::max(ARect.Left, ARect.Right);
+    const int top = std::min(ARect.Top, ARect.Bottom);
+    const int bottom = std::max(ARect.Top, ARect.Bottom);
+    for (TGanttRow* row : ARows) {
+        auto* node = AGetNode(row);
+        if (node && node->X() >= left && node->Y() >= top && node->X() + node->Width() <= right &&
+            node->Y() + node->Height() <= bottom)
+            node->Selected = true;
+    }
+}
+
+} // namespace
+
+void TGanttChart::SelectPertBarsInRect()
+{
+    SelectNodesInRect(FAbsoluteRows, *PertChartView()->PertSelectorRect(), [](TGanttRow* row) { return row->PertBar(); });
+}
+
+void TGanttChart::SelectDcaBarsInRect()
+{
+    SelectNodesInRect(FAbsoluteRows, *DcaChartView()->DcaSelectorRect(), [](TGanttRow* row) { return row->DcaBar(); });
 }
 
 void TGanttChart::AcceptDraftConnection()

@@ -4,7 +4,11 @@
 #include "testutil.h"
 
 #include "renderfixture.h"
+#include "ganttbarbuttons.h"
 #include "ganttbarconnections.h"
+#include "ganttdraftbars.h"
+#include "gantthint.h"
+#include "ganttcolumntitleeditor.h"
 #include "ganttcursors.h"
 #include "ganttdatacontroller.h"
 #include "gantteditors.h"
@@ -38,8 +42,8 @@ QPoint Q(const TPoint& p)
 }
 
 // A shown sample chart with a task bar in each of the first three rows (7 to 10 January in
-// row 0, 9 to 14 in row 1, 13 to 15 in row 2), painted once, unmodified and with an empty
-// undo stack. The events it fires are logged.
+// row 0, 9 to 14 in row 1, 13 to 15 in row 2) and a splitter, painted once, unmodified and
+// with an empty undo stack. The events it fires are logged.
 class MouseChart : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,10 +56,14 @@ protected:
         chart.OnGanttObjectMouseDown = [this](TObject* sender, TMouseButton, TShiftState, int, int) {
             pressedObjects.push_back(sender);
         };
+        chart.Splitter()->SetWidth(10);
         chart.show();
         chart.Render();
         chart.Modified = false;
         chart.UndoRedoStack()->Clear();
+        // The platform drops a move to where the pointer already is; the tests before may
+        // have left it anywhere.
+        QTest::mouseMove(&chart, QPoint(997, 1));
     }
 
     void Move(const TPoint& p, Qt::MouseButtons held = Qt::NoButton)
@@ -101,12 +109,16 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
         {"bar", Center(bars[1]->DrawedRect()), bars[1], false},
         {"empty chart area of a row", TPoint{rowChart.Right - 20, Center(rowChart).Y},
          chart.AbsoluteRows()[4], false},
-        {"nothing below the rows", TPoint{500, 395}, nullptr, true},
+        {"nothing below the rows", TPoint{500, 300}, nullptr, true},
+        {"splitter", Center(chart.Splitter()->FDrawedRect), chart.Splitter(), true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HotAt(c.at), c.expected) << c.what;
         EXPECT_EQ(chart.FHottrackedLeft, c.left) << c.what;
     }
+    // A fixed splitter is not found; what lies under it is.
+    chart.Splitter()->Fixed = true;
+    EXPECT_NE(HotAt(TPoint{Center(chart.Splitter()->FDrawedRect).X, 201}), chart.Splitter());
 }
 
 TEST_F(MouseChart, AHiddenProgressBarDoesNotHideTheBarBeneath)
@@ -132,7 +144,7 @@ TEST_F(MouseChart, BarHintsStayInTheChartArea)
     EXPECT_FALSE(hint.Title.isEmpty());
     EXPECT_GT(hint.Position.X, chart.TreeWidth());
     // A point with nothing under it carries no hint.
-    HotAt(TPoint{500, 395});
+    HotAt(TPoint{500, 300});
     EXPECT_EQ(chart.HintInfo().Position, (TPoint{-1, -1}));
     EXPECT_TRUE(chart.HintInfo().Title.isEmpty());
 }
@@ -322,6 +334,7 @@ TEST_F(MouseChart, AReleasedMoveCommitsOnlyWhatTheLeftButtonMoved)
         TGanttBaseBar* copy = chart.FindOpBarByGUID(bars[2]->GUID());
         ASSERT_NE(copy, nullptr);
         copy->SetDates(start + 1, bars[2]->GetEndDate() + 1);
+        chart.PushDragUndo(ResStr(TResId::rsMoveBar));
     };
 
     struct Case {
@@ -343,6 +356,8 @@ TEST_F(MouseChart, AReleasedMoveCommitsOnlyWhatTheLeftButtonMoved)
         EXPECT_EQ(bars[2]->StartDate(), c.committed ? start + 1 : start) << c.what;
         EXPECT_EQ(moves, c.committed ? 1 : 0) << c.what;
         EXPECT_EQ(chart.Modified, c.committed) << c.what;
+        // A drag that committed nothing leaves no undo entry.
+        EXPECT_EQ(UndoCount(), c.committed ? 1 : 0) << c.what;
     }
     EXPECT_EQ(modified, QStringList{ResStr(TResId::rsMoveBar)});
 }
@@ -464,4 +479,118 @@ TEST_F(MouseChart, AnIndicatorGlyphGivesItsRowsSelectorAndTheNoteHint)
     };
     HotAt(glyphAt(withNote));
     EXPECT_EQ(chart.HintInfo().Title, QStringLiteral("Mine"));
+}
+
+TEST_F(MouseChart, ADoubleClickOnAHeaderEditsTheCaptionAndTheNextPressAcceptsIt)
+{
+    TGanttColumn* column = chart.Columns()->Items(0);
+    const TPoint header = Inside(column->FDrawedRect);
+    Move(header);
+    QTest::mouseDClick(&chart, Qt::LeftButton, {}, Q(header));
+    TGanttColumnTitleEditor* editor = chart.ColumnTitleEditor();
+    ASSERT_TRUE(editor->Visible());
+    EXPECT_EQ(editor->Column(), column);
+    editor->Edit()->setText(QStringLiteral("Vorgang"));
+
+    const TPoint cell = Inside(chart.AbsoluteRows()[0]->Cells(0)->FDrawedRect);
+    Move(cell);
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, Q(cell));
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_EQ(column->Caption(), QStringLiteral("Vorgang"));
+}
+
+TEST_F(MouseChart, TheHintOfANewHotObjectShowsAfterItsDelay)
+{
+    TGanttHintController* hint = chart.HintController();
+    const TRect r = bars[0]->DrawedRect();
+    HotAt(Center(r));
+    EXPECT_TRUE(hint->Waiting());
+    EXPECT_FALSE(hint->CanShowHint());
+    EXPECT_EQ(hint->FTimerIntervall, 1000);
+    EXPECT_EQ(hint->FMessage, chart.HintInfo().Title);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hint->CanShowHint(); }, 3000));
+
+    // Within the same bar nothing is set up again; onto another bar the delay starts over.
+    HotAt(TPoint{Center(r).X + 2, Center(r).Y});
+    EXPECT_TRUE(hint->CanShowHint());
+    HotAt(Center(bars[1]->DrawedRect()));
+    EXPECT_FALSE(hint->CanShowHint());
+    EXPECT_TRUE(hint->Waiting());
+    // A press takes it away.
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, Q(Center(bars[1]->DrawedRect())));
+    EXPECT_FALSE(hint->Waiting());
+}
+
+TEST_F(MouseChart, ALinkButtonBesideTheHotBarStartsALinkDrawing)
+{
+    ASSERT_EQ(HotAt(Center(bars[1]->DrawedRect())), bars[1]);
+    TBarButtonManager* buttons = chart.BarButtonManager();
+    ASSERT_EQ(buttons->Buttons().size(), 2u);
+    ASSERT_TRUE(buttons->Visible());
+    // The buttons paint themselves beside their bar in the chart area.
+    TRect area(chart.ChartAreaLeft(), 0, chart.width(), chart.height());
+    for (const auto& button : buttons->Buttons())
+        button->Draw(*chart.GetBackCanvas(), area, 0, false);
+    const TGanttBarButton* fromEnd = nullptr;
+    for (const auto& button : buttons->Buttons())
+        if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromEnd)
+            fromEnd = button.get();
+    ASSERT_NE(fromEnd, nullptr);
+
+    const TPoint p = Center(fromEnd->DrawedRect);
+    EXPECT_EQ(HotAt(p), fromEnd);
+    EXPECT_TRUE(fromEnd->isHotTracked);
+    EXPECT_FALSE(chart.HintInfo().Title.isEmpty());
+    QTest::mousePress(&chart, Qt::LeftButton, {}, Q(p));
+    EXPECT_EQ(chart.OperationMode(), om::omStartDragEndConnection);
+    EXPECT_EQ(chart.FInitialBar, bars[1]);
+    EXPECT_FALSE(chart.FConnectionFromLeft);
+    EXPECT_FALSE(buttons->Visible());
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(p));
+}
+
+TEST_F(MouseChart, ReleasedGhostBarsBecomeBarsAndOnlyMadeBarsAreReported)
+{
+    std::vector<TGanttBaseBar*> made;
+    chart.OnAfterDragNewBar = [&](TGanttBaseBar* bar) { made.push_back(bar); };
+    TGanttRow* free = chart.AbsoluteRows()[3];
+    TGanttRow* taken = chart.AbsoluteRows()[0];
+    const TDateTime start = EncodeDate(2025, 1, 8);
+    auto ghost = [&](TGanttRow* row, bool collision) {
+        auto draft = std::make_unique<TDraftGanttBar>(row, start, start + 2);
+        draft->SetBarType(TGanttBarType::btTaskBar);
+        draft->SetCollision(collision);
+        chart.FDraftBars.push_back(std::move(draft));
+    };
+    ghost(free, false);
+    ghost(taken, true);
+    chart.GanttChartView()->SetDragNewBarType(TCreateNewBarType::nbTextBar);
+    chart.SetOperationMode(om::omStartDragNewBar);
+    chart.MouseUp(TMouseButton::mbLeft, TShiftState(), 600, 200);
+
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->Row(), free);
+    EXPECT_EQ(made[0]->StartDate(), start);
+    EXPECT_EQ(taken->BarCount(), 1);
+    EXPECT_TRUE(chart.FDraftBars.empty());
+    EXPECT_EQ(chart.GanttChartView()->DragNewBarType(), TCreateNewBarType::nbTaskBar);
+}
+
+TEST_F(MouseChart, ARangeSelectionSelectsTheBarsWhollyInsideIt)
+{
+    int changes = 0;
+    chart.OnSelectionChanged = [&](TObject*, const std::vector<TGanttCell*>&, const std::vector<TGanttRow*>&) {
+        ++changes;
+    };
+    // Rows 2 back to 0, 19 back to 8 January: bars 1 and 2 lie inside, bar 0 starts before.
+    *chart.GanttChartView()->GanttSelectorRect() =
+        TGanttRangeSelector{2, 0, EncodeDate(2025, 1, 19), EncodeDate(2025, 1, 8), true};
+    chart.SetOperationMode(om::omSelectionRect);
+    chart.MouseUp(TMouseButton::mbLeft, TShiftState(), 600, 200);
+    EXPECT_FALSE(bars[0]->Selected);
+    EXPECT_TRUE(bars[1]->Selected);
+    EXPECT_TRUE(bars[2]->Selected);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(chart.GanttChartView()->GanttSelectorRect()->Visible);
+    EXPECT_FALSE(chart.FClearBarSelectionOnRightClick);
 }
