@@ -6,6 +6,8 @@
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttindicator.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
@@ -516,6 +518,11 @@ TGanttCell* TGanttSelection::GetNextSelectableCell(const TGanttCell* ACell, TMov
             if (columnTakes(j))
                 found = CellAt(r, j);
         break;
+    case TMove::LastRow:
+        for (int i = rows - 1; i >= 0 && !found; --i)
+            if (rowTakes(i))
+                found = CellAt(i, c);
+        break;
     }
     return found ? found : self;
 }
@@ -531,42 +538,120 @@ void TGanttSelection::SelectTarget(TGanttCell* ATarget, bool AddToSelection)
         SelectCell(ATarget, mode);
 }
 
+void TGanttSelection::MakeVisibleFor(TGanttCell* ATarget, TMove AMove)
+{
+    TGanttDataController* controller = FOwner->DataController();
+    if (!ATarget || !controller)
+        return;
+    const TRect& r = ATarget->FDrawedRect;
+    const TGanttIndicatorColumn* indicator = FOwner->IndicatorColumn();
+    const int indicatorWidth = indicator && indicator->Visible() ? indicator->Width() : 0;
+    bool hidden = false;
+    switch (AMove) {
+    case TMove::Down:
+        hidden = r.Bottom == -1 || r.Bottom > FOwner->ClientHeight() - 17;
+        break;
+    case TMove::Up:
+        hidden = r.Left == -1;
+        break;
+    case TMove::Right:
+    case TMove::LastColumn:
+        hidden = r.Right == -1 || r.Right > FOwner->GetTreeWidth();
+        break;
+    case TMove::Left:
+    case TMove::FirstColumn:
+        hidden = r.Left == -1 || r.Left < indicatorWidth;
+        break;
+    case TMove::LastRow:
+        break;
+    }
+    if (hidden)
+        controller->MakeVisible(ATarget);
+}
+
 void TGanttSelection::SelectionMoveUp(bool AddToSelection)
 {
-    if (TGanttCell* start = GetFirstSelectedCell())
-        SelectTarget(GetNextSelectableCell(start, TMove::Up), AddToSelection);
+    if (TGanttCell* start = GetFirstSelectedCell()) {
+        TGanttCell* target = GetNextSelectableCell(start, TMove::Up);
+        MakeVisibleFor(target, TMove::Up);
+        SelectTarget(target, AddToSelection);
+    }
 }
 
 void TGanttSelection::SelectionMoveDown(bool AddToSelection)
 {
-    TGanttCell* start = AddToSelection ? GetBottomRightSelectedCell() : GetFirstSelectedCell();
-    if (start)
-        SelectTarget(GetNextSelectableCell(start, TMove::Down), AddToSelection);
+    if (TGanttCell* start = AddToSelection ? GetBottomRightSelectedCell() : GetFirstSelectedCell()) {
+        TGanttCell* target = GetNextSelectableCell(start, TMove::Down);
+        MakeVisibleFor(target, TMove::Down);
+        SelectTarget(target, AddToSelection);
+    }
 }
 
 void TGanttSelection::SelectionMoveLeft(bool AddToSelection)
 {
-    if (TGanttCell* start = GetFirstSelectedCell())
-        SelectTarget(GetNextSelectableCell(start, TMove::Left), AddToSelection);
+    if (TGanttCell* start = GetFirstSelectedCell()) {
+        TGanttCell* target = GetNextSelectableCell(start, TMove::Left);
+        MakeVisibleFor(target, TMove::Left);
+        SelectTarget(target, AddToSelection);
+    }
 }
 
 void TGanttSelection::SelectionMoveRight(bool AddToSelection)
 {
-    TGanttCell* start = AddToSelection ? GetBottomRightSelectedCell() : GetFirstSelectedCell();
-    if (start)
-        SelectTarget(GetNextSelectableCell(start, TMove::Right), AddToSelection);
+    if (TGanttCell* start = AddToSelection ? GetBottomRightSelectedCell() : GetFirstSelectedCell()) {
+        TGanttCell* target = GetNextSelectableCell(start, TMove::Right);
+        MakeVisibleFor(target, TMove::Right);
+        SelectTarget(target, AddToSelection);
+    }
 }
 
 void TGanttSelection::SelectionMoveFirstColumn()
 {
-    if (TGanttCell* start = GetFirstSelectedCell())
-        SelectCell(GetNextSelectableCell(start, TMove::FirstColumn));
+    if (TGanttCell* start = GetFirstSelectedCell()) {
+        TGanttCell* target = GetNextSelectableCell(start, TMove::FirstColumn);
+        MakeVisibleFor(target, TMove::FirstColumn);
+        SelectCell(target);
+    }
 }
 
 void TGanttSelection::SelectionMoveLastColumn()
 {
-    if (TGanttCell* start = GetFirstSelectedCell())
-        SelectCell(GetNextSelectableCell(start, TMove::LastColumn));
+    if (TGanttCell* start = GetFirstSelectedCell()) {
+        TGanttCell* target = GetNextSelectableCell(start, TMove::LastColumn);
+        MakeVisibleFor(target, TMove::LastColumn);
+        SelectCell(target);
+    }
+}
+
+void TGanttSelection::PageMove(bool ADown)
+{
+    const TGraphType graph = FOwner->GraphType();
+    if (graph != TGraphType::gtGantt && graph != TGraphType::gtPert && graph != TGraphType::gtAOA)
+        return;
+    const TGanttCell* first = GetFirstSelectedCell();
+    const int column = first ? first->ColumnIndex() : -1;
+    if (ADown)
+        FOwner->DataController()->ScrollPageDown();
+    else
+        FOwner->DataController()->ScrollPageUp();
+    if (!first)
+        return;
+    const int top = graph == TGraphType::gtAOA ? FOwner->AOATopRowIndex() : FOwner->TopRowIndex();
+    TGanttCell* target = CellAt(top, column);
+    if (ADown && target && top == FOwner->MaxTopRowIndex())
+        target = GetNextSelectableCell(target, TMove::LastRow);
+    if (target)
+        SelectCell(target);
+}
+
+void TGanttSelection::SelectionMovePageDown()
+{
+    PageMove(true);
+}
+
+void TGanttSelection::SelectionMovePageUp()
+{
+    PageMove(false);
 }
 
 // --- Upkeep --------------------------------------------------------------------------------------

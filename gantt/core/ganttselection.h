@@ -108,6 +108,10 @@ public:
     void SelectionMoveRight(bool AddToSelection);
     void SelectionMoveFirstColumn();
     void SelectionMoveLastColumn();
+    // A page of rows down or up through the data controller, then the cell of the selected
+    // column in the new first shown row (the last row once the view is at its end).
+    void SelectionMovePageDown();
+    void SelectionMovePageUp();
 
     // --- Upkeep ------------------------------------------------------------------------------
     // The data controller rebuilt the row lists: each range follows its rows from
@@ -139,9 +143,14 @@ private:
     // The cell at a visible row and column; nil when either does not exist.
     TGanttCell* CellAt(int AVisibleRow, int AColumn) const;
     // The nearest cell in a direction that can take the selection; the start cell when none.
-    enum class TMove { Up, Down, Left, Right, FirstColumn, LastColumn };
+    enum class TMove { Up, Down, Left, Right, FirstColumn, LastColumn, LastRow };
     TGanttCell* GetNextSelectableCell(const TGanttCell* ACell, TMove AMove) const;
     void SelectTarget(TGanttCell* ATarget, bool AddToSelection);
+    // Scrolls the target into view when its last painted place shows it is not fully shown.
+    void MakeVisibleFor(TGanttCell* ATarget, TMove AMove);
+    // Pages the rows and selects the cell of the selected column in the first shown row
+    // (the last row when paging down reached the end).
+    void PageMove(bool ADown);
     void Changed();
     void DoSelectionChanged();
 

@@ -48,6 +48,9 @@ using TCustomDrawBarEvent =
     std::function<void(TGanttBaseBar* Bar, bool OpBar, TCanvas& ACanvas, const TRect& ARect, bool& ADone)>;
 // A scroll bar moved a view; Position is the bar's.
 using TGanttScrollEvent = std::function<void(TObject* Sender, int Position)>;
+// Key events: a handler that sets Key to 0 (a null character) stops the chart's own handling.
+using TGanttKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
+using TGanttKeyPressEvent = std::function<void(TObject* Sender, QChar& Key)>;
 using TIndicatorShowEvent =
     std::function<void(TIndicatorItem* AIndicatorItem, TGanttRow* ARow, TGanttColumn* AColumn, bool& AShow)>;
 // Mouse events: Sender is the object under the mouse.
@@ -375,6 +378,20 @@ public:
     TGanttColumnDropDownMenu* ColumnDropDownMenu() const { return FColumnDropDownMenu.get(); }
     void HideColumnDropDownMenu();
 
+    // --- Keyboard (ganttchart_keys.cpp) ------------------------------------------------------
+    // KeyDown takes virtual key codes, KeyPress typed characters; both fire their event first.
+    void KeyPress(QChar& Key);
+    // Ends the running mouse operation. It changed nothing but drag copies, so the copies,
+    // ghosts and the draft link go, and so does the undo entry it pushed.
+    void CancelOperation();
+    // The in-place editor on the first selected cell (with a first typed character), or on
+    // the given cell; not for read-only columns.
+    void KeyInvokeTreeEditor();
+    void KeyInvokeTreeEditorWithChar(QChar AChar);
+    void InvokeTreeEditor(TGanttCell* ACell);
+    TGanttKeyEvent OnKeyDown;
+    TGanttKeyPressEvent OnKeyPress;
+
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
     TCustomDrawHeaderEvent OnCustomDrawHeader;
@@ -385,6 +402,7 @@ protected:
     void DrawChart() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     // Mouse input converted to MouseDown, MouseMove and MouseUp.
     void mousePressEvent(QMouseEvent* event) override;
@@ -457,6 +475,10 @@ private:
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
     std::unique_ptr<TBarButtonManager> FBarButtonManager;
+    // Keys at the object under the mouse, and the editor they open (ganttchart_keys.cpp).
+    void InsertRowAtHotObject();
+    void DeleteAtHotObject();
+    void OpenTreeEditor(TGanttCell* ACell, QChar AChar);
     // Mouse state (ganttchart_mouse.cpp).
     THintInfo FHintInfo{{-1, -1}, {}, {}, {}};
     int FScreenCursor = 0;

@@ -1,0 +1,226 @@
+// The chart's keys: selection moves, cancelling a mouse operation, inserting and deleting at
+// the object under the mouse, and opening the in-place editor.
+
+#include "ganttchart.h"
+
+#include <QKeyEvent>
+
+#include "ganttbarconnections.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "ganttcursors.h"
+#include "ganttdatacontroller.h"
+#include "ganttoptions.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "gantttreecelleditor.h"
+#include "ganttundoredo.h"
+
+namespace {
+
+// Characters that start the in-place editor when typed, compared in upper case.
+bool IsTypingCharacter(QChar AChar)
+{
+    static const QString chars =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789!?%&/()=*_:;+#-.,@\"`\u00B4\u00DF\u00DC\u00D6\u00C4");
+    return chars.contains(AChar.toUpper());
+}
+
+} // namespace
+
+void TGanttChart::keyPressEvent(QKeyEvent* event)
+{
+    int key = VirtualKeyFromQt(event->key());
+    if (key != 0)
+        KeyDown(key, ShiftStateFromQt(event->modifiers()));
+    const QString text = event->text();
+    if (text.size() == 1) {
+        QChar ch = text.at(0);
+        KeyPress(ch);
+    }
+    event->accept();
+}
+
+void TGanttChart::KeyDown(int& Key, TShiftState Shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, Key, Shift);
+    if (Key == 0)
+        return;
+    const bool addToSelection = Shift.Contains(TShiftStateItem::ssShift);
+    switch (Key) {
+    case VK::UP:
+        FSelection->SelectionMoveUp(addToSelection);
+        break;
+    case VK::DOWN:
+        FSelection->SelectionMoveDown(addToSelection);
+        break;
+    case VK::LEFT:
+        FSelection->SelectionMoveLeft(addToSelection);
+        break;
+    case VK::RIGHT:
+        FSelection->SelectionMoveRight(addToSelection);
+        break;
+    case VK::HOME:
+        FSelection->SelectionMoveFirstColumn();
+        break;
+    case VK::END:
+        FSelection->SelectionMoveLastColumn();
+        break;
+    case VK::NEXT:
+        FSelection->SelectionMovePageDown();
+        break;
+    case VK::PRIOR:
+        FSelection->SelectionMovePageUp();
+        break;
+    case VK::ESCAPE:
+        CancelOperation();
+        break;
+    case VK::F2:
+        KeyInvokeTreeEditor();
+        break;
+    case VK::INSERT:
+        if (FOptionsBehavior->InsertRows)
+            InsertRowAtHotObject();
+        break;
+    case VK::DELETE_:
+        DeleteAtHotObject();
+        break;
+    default:
+        break;
+    }
+}
+
+void TGanttChart::KeyPress(QChar& Key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, Key);
+    if (Key.isNull())
+        return;
+    if (FOptionsBehavior->TreeCellEditOnTyping && IsTypingCharacter(Key))
+        KeyInvokeTreeEditorWithChar(Key);
+    if (Key == QChar(u'\r') && FOptionsBehavior->TreeCellEditOnEnter)
+        KeyInvokeTreeEditor();
+}
+
+void TGanttChart::InsertRowAtHotObject()
+{
+    TGanttRow* hotRow = dynamic_cast<TGanttRow*>(FLastHotTracked);
+    if (!FLastHotTracked) {
+        FDataController->AddRow();
+        return;
+    }
+    if (auto* cell = dynamic_cast<TGanttCell*>(FLastHotTracked))
+        hotRow = GetAbsoluteGanttRow(cell->AbsoluteRowIndex());
+    if (!hotRow)
+        return;
+    TChartUpdateGuard update(this);
+    if (TGanttRow* made = FDataController->InsertAbsoluteRow(hotRow->AbsoluteIndex()))
+        made->ApplyVisualFrom(hotRow);
+}
+
+void TGanttChart::DeleteAtHotObject()
+{
+    if (FOptionsBehavior->DeleteBars) {
+        if (auto* bar = dynamic_cast<TGanttBaseBar*>(FLastHotTracked)) {
+            // The data controller records the removal only when no handler refuses it.
+            const TGanttBarType kind = bar->BarType();
+            if (kind != TGanttBarType::btShadowTaskBar && kind != TGanttBarType::btShadowProgressBar)
+                FDataController->RemoveBar(bar, false);
+            FLastHotTracked = nullptr;
+            Update();
+        }
+    }
+    if (FOptionsBehavior->DeleteConnections && FSelection->SelectedConnection &&
+        FSelection->SelectedConnection->Selected()) {
+        TBarConnection* link = FSelection->SelectedConnection;
+        switch (FGraphType) {
+        case TGraphType::gtGantt:
+            FDataController->RemoveConnection(link);
+            break;
+        case TGraphType::gtPert:
+            if (auto* pert = dynamic_cast<TPertBarConnection*>(link))
+                FDataController->RemovePertConnection(pert);
+            break;
+        case TGraphType::gtAOA:
+            if (auto* aoa = dynamic_cast<TAOABarConnection*>(link))
+                FDataController->RemoveAOAConnection(aoa);
+            break;
+        case TGraphType::gtDca:
+            if (auto* dca = dynamic_cast<TDcaBarConnection*>(link))
+                FDataController->RemoveDcaConnection(dca);
+            break;
+        default:
+            break;
+        }
+        FSelection->SelectedConnection = nullptr;
+        Update();
+    }
+    if (FOptionsBehavior->DeleteCellContent && dynamic_cast<TGanttCell*>(FLastHotTracked)) {
+        std::vector<TGanttCell*> allowed;
+        for (TGanttCell* cell : FSelection->SelectedCells()) {
+            bool canEdit = true;
+            if (OnCellAllowEdit)
+                OnCellAllowEdit(cell, canEdit);
+            const TGanttColumn* column = FDataController->ColumnOfCell(cell);
+            if (canEdit && !(column && column->ReadOnly()))
+                allowed.push_back(cell);
+        }
+        const QString caption = ResStr(TResId::rsRemoveCellContent);
+        // Nothing to clear records nothing.
+        if (!allowed.empty())
+            FUndoRedoStack->PushUndo(caption);
+        TChartUpdateGuard update(this);
+        {
+            TUndoBlockGuard block(FUndoRedoStack.get());
+            for (TGanttCell* cell : allowed)
+                cell->ClearContent();
+        }
+        DoDataModified(FSelection.get(), caption);
+    }
+    if (FOptionsBehavior->DeleteRows && dynamic_cast<TGanttRow*>(FLastHotTracked)) {
+        TChartUpdateGuard update(this);
+        FDataController->DeleteSelectedRows(false);
+    }
+}
+
+void TGanttChart::CancelOperation()
+{
+    // The drag's undo entry goes while its mode still tells that a drag runs.
+    WithdrawDragUndo();
+    FOperationMode = TOperationMode::omSelecting;
+    ClearOpBars();
+    FDataController->FreeOpConnections();
+    ResetOpActiveFlags();
+    FreeDraftConnection();
+    ClearDraftBars();
+    setCursor(ChartCursor(crDefault));
+    SetScreenCursor(crDefault);
+    FInitialHottracked_MouseDown = nullptr;
+    Repaint();
+}
+
+void TGanttChart::KeyInvokeTreeEditorWithChar(QChar AChar)
+{
+    if (FOptionsBehavior->TreeCellEditOnTyping)
+        OpenTreeEditor(FSelection->GetFirstSelectedCell(), AChar);
+}
+
+void TGanttChart::KeyInvokeTreeEditor()
+{
+    OpenTreeEditor(FSelection->GetFirstSelectedCell(), QChar());
+}
+
+void TGanttChart::InvokeTreeEditor(TGanttCell* ACell)
+{
+    OpenTreeEditor(ACell, QChar());
+}
+
+void TGanttChart::OpenTreeEditor(TGanttCell* ACell, QChar AChar)
+{
+    const TGanttColumn* column = ACell ? FDataController->ColumnOfCell(ACell) : nullptr;
+    if (column && !column->ReadOnly())
+        FTreeCellEditor->CreateEditor(ACell, AChar);
+}
