@@ -150,12 +150,16 @@ TBarConnection::TBarConnection(TCustomGanttChart* AOwner, const TGanttBaseBar* A
       FBarToGUID(ABarTo ? ABarTo->GUID() : TGUID()),
       FConnectionType(AConnectionType)
 {
+    if (FOwner)
+        FOwner->LinkLayoutChanged();
 }
 
 TBarConnection::TBarConnection(TCustomGanttChart* AOwner, const TGUID& ABarFromGUID, const TGUID& ABarToGUID,
                                TBarConnectionType AConnectionType)
     : FOwner(AOwner), FBarFromGUID(ABarFromGUID), FBarToGUID(ABarToGUID), FConnectionType(AConnectionType)
 {
+    if (FOwner)
+        FOwner->LinkLayoutChanged();
 }
 
 TUndoConnection TBarConnection::Snapshot() const

@@ -395,6 +395,26 @@ bool ParseDayDateTime(const QString& AText, TDateTime& ADateTime)
     return true;
 }
 
+bool ReadShortDate(const QString& AText, TDateTime& ADate)
+{
+    const TLocaleDateFormats& formats = LocaleDateFormats();
+    const QString text = AText.trimmed();
+    const QString& format = formats.ShortDateFormat;
+    const bool twoDigitYear = format.contains(QStringLiteral("yy")) && !format.contains(QStringLiteral("yyyy"));
+    QDate date = formats.Locale.toDate(text, format);
+    if (date.isValid() && twoDigitYear)
+        date = QDate(ExpandTwoDigitYear(date.year() % 100), date.month(), date.day());
+    if (!date.isValid() && twoDigitYear) {
+        QString longYear = format;
+        longYear.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+        date = formats.Locale.toDate(text, longYear);
+    }
+    if (!date.isValid())
+        return false;
+    ADate = FromQDate(date);
+    return true;
+}
+
 QString AutoStartEndCellText(TAutoStartEndCellDisplayMode AMode, TDateTime ADateTime)
 {
     switch (AMode) {

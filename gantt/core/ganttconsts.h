@@ -187,6 +187,9 @@ bool ParseDayDateTime(const QString& AText, TDateTime& ADateTime);
 // The general form of a floating-point number: the fewest digits that read back to the
 // same number, the locale's decimal separator, no group separators.
 QString FloatToStr(double d);
+// A date in the locale's short date format. A two-digit year goes to the century window of
+// ExpandTwoDigitYear, and a four-digit year is read where the format has two digits.
+bool ReadShortDate(const QString& AText, TDateTime& ADate);
 
 // Text of an automatic start or end cell: "53 KW2020" (ISO week and its year), the locale's
 // time or date and time, or "2025-03-07".

@@ -502,6 +502,7 @@ void TGanttDataController::RebuildAbsoluteRows()
             FOwner->SetTopRowIndex(count - 1);
     }
 
+    FOwner->LinkLayoutChanged();
     FOwner->Selection()->RowListsRebuilt(oldVisible);
     if (!FRestoring)
         RebuildSummaryBars();

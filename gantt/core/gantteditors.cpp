@@ -61,28 +61,6 @@ int CompareValues(T a, T b)
     return a < b ? -1 : b < a ? 1 : 0;
 }
 
-// A date in the locale's short date format. A two-digit year goes to the century window of
-// the date helpers, and a four-digit year is read where the format has two digits.
-bool ReadShortDate(const QString& AText, TDateTime& ADate)
-{
-    const TLocaleDateFormats& formats = LocaleDateFormats();
-    const QString text = AText.trimmed();
-    const QString& format = formats.ShortDateFormat;
-    const bool twoDigitYear = format.contains(QStringLiteral("yy")) && !format.contains(QStringLiteral("yyyy"));
-    QDate date = formats.Locale.toDate(text, format);
-    if (date.isValid() && twoDigitYear)
-        date = QDate(ExpandTwoDigitYear(date.year() % 100), date.month(), date.day());
-    if (!date.isValid() && twoDigitYear) {
-        QString longYear = format;
-        longYear.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-        date = formats.Locale.toDate(text, longYear);
-    }
-    if (!date.isValid())
-        return false;
-    ADate = FromQDate(date);
-    return true;
-}
-
 // A time of day in the locale's long or short time format, or as hours and minutes with
 // optional seconds.
 bool ReadTime(const QString& AText, TDateTime& ATime)
@@ -136,24 +114,64 @@ TSortKey ReadableKey(bool read, double value, const QString& text)
     return read ? ValueKey(0, value) : CollationKey(1, text);
 }
 
-// The day or time a date-time cell text stands for, by the kind's setting.
+// The date and time a date-time or automatic start or end cell text stands for, in each form
+// these cells are written in: the day-and-date form, the short date with or without the
+// time, the sortable "2025-03-07", the calendar week "10 KW2025" (its Monday) and the time
+// of day alone (on day 0).
+bool ReadDateCellText(const QString& text, TDateTime& value)
+{
+    if (IsDayZeroText(text)) {
+        value = 0;
+        return true;
+    }
+    const QString t = text.trimmed();
+    if (ParseDayDateTime(t, value) || ReadShortDate(t, value))
+        return true;
+    // The short date may itself hold blanks: each blank is tried as the gap before the time.
+    for (qsizetype gap = t.indexOf(QLatin1Char(' ')); gap > 0; gap = t.indexOf(QLatin1Char(' '), gap + 1)) {
+        TDateTime date = 0, time = 0;
+        if (ReadShortDate(t.left(gap), date) && ReadTime(t.mid(gap + 1), time)) {
+            value = date + time;
+            return true;
+        }
+    }
+    const QDate iso = QDate::fromString(t, Qt::ISODate);
+    if (iso.isValid()) {
+        value = FromQDate(iso);
+        return true;
+    }
+    static const QRegularExpression calendarWeek(QStringLiteral("^(\\d{1,2}) KW(\\d{4})$"));
+    const QRegularExpressionMatch week = calendarWeek.match(t);
+    if (week.hasMatch()) {
+        const int number = week.captured(1).toInt();
+        const QDate jan4(week.captured(2).toInt(), 1, 4);
+        const QDate monday = jan4.addDays(1 - jan4.dayOfWeek() + 7 * (number - 1));
+        int weekYear = 0;
+        if (number >= 1 && monday.weekNumber(&weekYear) == number) {
+            value = FromQDate(monday);
+            return true;
+        }
+        return false;
+    }
+    return ReadTime(t, value);
+}
+
+// The day, time or date and time a date-time cell text stands for, by the kind's setting.
 bool ReadDateTimeCellText(TDateTimeKind kind, const QString& text, TDateTime& value)
 {
     if (IsDayZeroText(text)) {
         value = 0;
         return true;
     }
-    return kind == TDateTimeKind::dtkDate ? ReadShortDate(text, value) : ReadTime(text, value);
-}
-
-// The date and time an automatic start or end cell text stands for, in either form.
-bool ReadAutoDateCellText(const QString& text, TDateTime& value)
-{
-    if (IsDayZeroText(text)) {
-        value = 0;
-        return true;
+    switch (kind) {
+    case TDateTimeKind::dtkDate:
+        return ReadShortDate(text, value);
+    case TDateTimeKind::dtkTime:
+        return ReadTime(text, value);
+    case TDateTimeKind::dtkDateTime:
+        break;
     }
-    return ParseDayDateTime(text, value) || ReadShortDate(text, value);
+    return ReadDateCellText(text, value);
 }
 
 } // namespace
@@ -501,8 +519,6 @@ QString TDateTimeEditorProperties::SortDescString() const
 
 int TDateTimeEditorProperties::Compare(const QString& Value1, const QString& Value2) const
 {
-    if (Kind == TDateTimeKind::dtkDateTime)
-        return 0;
     TDateTime a = 0, b = 0;
     const bool readA = ReadDateTimeCellText(Kind, Value1, a);
     const bool readB = ReadDateTimeCellText(Kind, Value2, b);
@@ -511,8 +527,6 @@ int TDateTimeEditorProperties::Compare(const QString& Value1, const QString& Val
 
 TSortKey TDateTimeEditorProperties::SortKey(const QString& AText) const
 {
-    if (Kind == TDateTimeKind::dtkDateTime)
-        return TSortKey();
     TDateTime value = 0;
     const bool read = ReadDateTimeCellText(Kind, AText, value);
     return ReadableKey(read, value, AText);
@@ -547,15 +561,15 @@ int TAutoDateEditProperties::Compare(const QString& Value1, const QString& Value
     // The cells hold the date and time of the row's bars in one of the day-and-date or short
     // date forms; which control the kind made last does not matter.
     TDateTime a = 0, b = 0;
-    const bool readA = ReadAutoDateCellText(Value1, a);
-    const bool readB = ReadAutoDateCellText(Value2, b);
+    const bool readA = ReadDateCellText(Value1, a);
+    const bool readB = ReadDateCellText(Value2, b);
     return CompareReadable(readA, a, Value1, readB, b, Value2);
 }
 
 TSortKey TAutoDateEditProperties::SortKey(const QString& AText) const
 {
     TDateTime value = 0;
-    const bool read = ReadAutoDateCellText(AText, value);
+    const bool read = ReadDateCellText(AText, value);
     return ReadableKey(read, value, AText);
 }
 

@@ -352,9 +352,9 @@ public:
     void Assign(const TEditorProperties& Source) override;
     QString SortAscString() const override;
     QString SortDescString() const override;
-    // By date (dtkDate) or time of day (dtkTime) in the locale's short formats; an empty
-    // text and "0" stand for day 0, unreadable texts come after every readable one. All
-    // texts are equal with dtkDateTime.
+    // By date (dtkDate) or time of day (dtkTime) in the locale's short formats, or by date
+    // and time in any of the forms date cells are written in (dtkDateTime); an empty text
+    // and "0" stand for day 0, unreadable texts come after every readable one.
     int Compare(const QString& Value1, const QString& Value2) const override;
     TSortKey SortKey(const QString& AText) const override;
     // A date value read from the text by Kind; null when the text reads in no way.

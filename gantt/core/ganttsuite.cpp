@@ -6,6 +6,7 @@
 #include "dcachartview.h"
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
+#include "ganttcellautofill.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
 #include "ganttdatelines.h"
@@ -53,6 +54,7 @@ TCustomGanttChart::TCustomGanttChart()
     FSelection = std::make_unique<TGanttSelection>(this);
     FResizer = std::make_unique<TGanttResizer>(this);
     FUndoRedoStack = std::make_unique<TGanttUndoRedoStack>(this);
+    FGanttRangeAutoFill = std::make_unique<TGanttRangeAutoFill>(this);
     FBaseCalendar = std::make_unique<TGanttCalendar>(this);
     // A new chart has one band; adding it paints nothing.
     const bool blocked = BlockUpdate();
@@ -266,6 +268,7 @@ void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
 {
     if (!AObject)
         return;
+    LinkLayoutChanged();
     for (TObject** ref : {&FMouseUpEventObject, &FLastHotTracked, &FInitialHottracked_MouseDown, &FInitialBar,
                           &FHottracked, &FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
         if (*ref == AObject)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,6 +45,7 @@ class TGanttTimeScales;
 class TGanttDateLines;
 class TGanttIndicatorColumn;
 class TEditorControlFactory;
+class TGanttRangeAutoFill;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TGanttActionEvent = std::function<void(TObject* Sender, const QString& Action)>;
@@ -309,6 +311,18 @@ public:
     // Closes them at once, without a repaint: a bar is removed, the graph type changes, or
     // the rows are replaced in bulk (undo, redo, clear).
     virtual void CloseBarButtons() {}
+    // --- Range auto-fill and the column drop-down's events ---------------------------------
+    // Fills cells downwards after a drag of the selection's picker.
+    TGanttRangeAutoFill* GanttRangeAutoFill() const { return FGanttRangeAutoFill.get(); }
+    // Sender is the column whose sorting the drop-down cancelled.
+    TNotifyEvent OnColumnCancelSort;
+    // Sender is the chart.
+    TNotifyEvent OnColumnCancelFilter;
+    // --- What painters index between paints ----------------------------------------------
+    // Changes whenever a link comes or goes, a row, bar or link is freed or the row lists are
+    // rebuilt, so that an index of links by row is made afresh.
+    uint64_t LinkLayoutVersion() const { return FLinkLayoutVersion; }
+    void LinkLayoutChanged() { ++FLinkLayoutVersion; }
 
     // --- Events ----------------------------------------------------------------------------
     TGanttActionEvent OnDataModified;
@@ -376,6 +390,7 @@ protected:
     int FTopRowIndex = 0;
     int FAOATopRowIndex = 0;
     int FLeftColumnIndex = 0;
+    uint64_t FLinkLayoutVersion = 0;
 
     // Declared before the rows: it outlives every bar that registers in it.
     std::unique_ptr<TGanttBarIndex> FBarIndex;
@@ -395,6 +410,7 @@ protected:
     std::unique_ptr<TGanttTimeScales> FTimeScales;
     std::unique_ptr<TGanttDateLines> FDateLines;
     std::unique_ptr<TGanttIndicatorColumn> FIndicatorColumn;
+    std::unique_ptr<TGanttRangeAutoFill> FGanttRangeAutoFill;
 
     std::unique_ptr<TGanttOptionsView> FOptionsView;
     std::unique_ptr<TGanttOptionsSelection> FOptionsSelection;

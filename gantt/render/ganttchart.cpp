@@ -1,6 +1,7 @@
 #include "ganttchart.h"
 #include "ganttbarbuttons.h"
 #include "ganttsplitter.h"
+#include "gantthint.h"
 
 #include "dlgeditrownote.h"
 #include "ganttcolumntitleeditor.h"
@@ -15,6 +16,7 @@
 
 #include "ganttbarconnections.h"
 #include "ganttchartview.h"
+#include "ganttcolumndropdownmenu.h"
 #include "ganttcursors.h"
 #include "ganttdrawer.h"
 #include "ganttscrollbar.h"
@@ -27,10 +29,12 @@ TGanttChart::TGanttChart(QWidget* parent)
       FGanttChartView(std::make_unique<TGanttChartView>(this)),
       FDrawer(std::make_unique<TGanttDrawer>(this)),
       FSplitter(std::make_unique<TGanttSplitter>(this)),
+      FHintController(std::make_unique<TGanttHintController>(this)),
       FEditorControls(std::make_unique<TGanttEditorControls>(this)),
       FTreeCellEditor(std::make_unique<TGanttTreeCellEditor>(this)),
       FColumnTitleEditor(std::make_unique<TGanttColumnTitleEditor>(this)),
-      FBarButtonManager(std::make_unique<TBarButtonManager>(this))
+      FBarButtonManager(std::make_unique<TBarButtonManager>(this)),
+      FColumnDropDownMenu(std::make_unique<TGanttColumnDropDownMenu>(this))
 {
     // Row notes are edited in the chart's own note form.
     SetMemoDialog(&TfrmEditRowNote::Execute);

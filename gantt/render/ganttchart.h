@@ -24,10 +24,13 @@ class TGanttDrawer;
 class TGanttCell;
 class TGanttBaseBar;
 class TGanttSplitter;
+class TGanttColumnDropDownMenu;
 class TIndicatorItem;
 class TGanttScrollBar;
 class TCustomTimeAxisView;
 class TBarInfoPanel;
+class TGanttHintController;
+class TGanttLegend;
 class TGanttTreeCellEditor;
 class TGanttColumnTitleEditor;
 class TGanttEditorControls;
@@ -99,6 +102,9 @@ public:
 
     // The bar between grid and chart area.
     TGanttSplitter* Splitter() const { return FSplitter.get(); }
+
+    // The delayed hint of the object under the mouse.
+    TGanttHintController* HintController() const { return FHintController.get(); }
 
     // The paint pipeline.
     TGanttDrawer* Drawer() const { return FDrawer.get(); }
@@ -356,6 +362,10 @@ public:
     TNotifyEvent OnIndicatorActionGoToBar;
     TNotifyEvent OnIndicatorActionAutoSchedule;
     TNotifyEvent OnIndicatorActionEditNote;
+    // --- Column drop-down menu ---------------------------------------------------------------
+    // Sorts and filters by a column; a click on a header's drop-down button opens it.
+    TGanttColumnDropDownMenu* ColumnDropDownMenu() const { return FColumnDropDownMenu.get(); }
+    void HideColumnDropDownMenu();
 
     TNotifyEvent OnResize;
     TCustomDrawCellEvent OnCustomDrawCell;
@@ -420,6 +430,7 @@ private:
     // The undo entry of the running drag and the redo entries its push dropped.
     int FDragUndoID = 0;
     TUndoRedoStackArray FDragRedoKept;
+    std::unique_ptr<TGanttHintController> FHintController;
     std::unique_ptr<TGanttEditorControls> FEditorControls;
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
@@ -440,4 +451,5 @@ private:
     void CommitDraggedBars(bool ACommit, bool ARebuild, bool AResize);
     void CommitBarChangeRow();
     void IndicatorItemHint(TIndicatorSelector* ASelector);
+    std::unique_ptr<TGanttColumnDropDownMenu> FColumnDropDownMenu;
 };

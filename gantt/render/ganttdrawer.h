@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,8 @@ class TDraftPertBarPainter;
 class TDraftDcaBarPainter;
 class TDraftDcaCircleNodePainter;
 class TBarInfoPanel;
+class TBarConnection;
+class TGanttBaseBar;
 
 // A plain colour value (not black, not a system colour): selected cells and rows are
 // darkened only then.
@@ -131,6 +134,22 @@ public:
     // Paints the rows' bars (AOpBars: their drag copies) in their layers.
     void DrawBars(TCanvas& ACanvas, const TRect& ARect, bool AOpBars, int AOffset);
 
+    // --- Links ---------------------------------------------------------------------------------
+    // Paints the links in list order over the bars: route, state colour, critical overlay,
+    // arrow head and fixed-distance marker. A link without both bars, to a filtered or
+    // unlisted row, or whose route does not cross the area is not painted.
+    void DrawConnections(TCanvas& ACanvas, const std::vector<TBarConnection*>& AConnections, bool APrinting,
+                         int AOffset, const TRect& ARect);
+    // The chart's links, in creation order, whose two rows enclose some row of the present
+    // layout; no other link can cross the area.
+    void GetConnectionsNearArea(std::vector<TBarConnection*>& AList);
+    // Gives the bar its layout rectangle of this paint: a bar of a row that the layout did not
+    // visit (far above or below the area) is laid out on demand. False when the bar's row is
+    // not in the visible-row list.
+    bool EnsureBarLayout(TGanttBaseBar* ABar);
+    // The top of a row of the visible-row list in this paint's layout, also far from the area.
+    int RowLayoutTop(int AVisibleIndex);
+
     // What the last paint collected.
     int ExcPtr() const { return static_cast<int>(ExceptionsDrawInfo.size()) - 1; }
     int VertPtr() const { return static_cast<int>(VertLinePos.size()) - 1; }
@@ -148,6 +167,36 @@ private:
     // The earliest start or latest end among the picked bars (FSelectedDR) of the visible
     // rows; 0 when none is picked.
     TDateTime SelectedBarsDate(TGanttDateLineType AType) const;
+    // Layout of one bar in the band ATop .. ABottom, and of a row's bars and drag copies.
+    void LayoutBar(TGanttBaseBar* ABar, int ATop, int ABottom, bool AVisible, int AMarker);
+    void LayoutRow(TGanttRow* ARow, bool AOnScreen);
+    void DrawConnection(TCanvas& ACanvas, TBarConnection* AConnection, bool APrinting, int AOffset,
+                        const TRect& ARect);
+
+    // The rows [FLayoutFirst, FLayoutEnd) of the visible-row list were laid out in this paint;
+    // FLayoutTops holds their tops and the bottom of the last. The tops of rows beyond them are
+    // measured when a link asks for one, outward from there, and kept for the paint.
+    TRect FLayoutArea;
+    int FLayoutFirst = 0;
+    int FLayoutEnd = 0;
+    std::vector<int> FLayoutTops;
+    std::vector<int> FTopsAbove;
+    std::vector<int> FTopsBelow;
+    // The links indexed by the span of visible rows between their bars, in blocks of
+    // ascending low ends, each with the highest high end in it; made afresh when links,
+    // bars or the row lists changed.
+    struct TConnectionSpan {
+        int Low;
+        int High;
+        int Order;
+        TBarConnection* Connection;
+    };
+    std::vector<TConnectionSpan> FSpans;
+    std::vector<int> FSpanBlockHigh;
+    uint64_t FSpansVersion = UINT64_MAX;
+    uint64_t FSpansBarGeneration = 0;
+    int FSpansCount = -1;
+    int FSpansRowCount = -1;
 
     TGanttChart* FOwner;
     TGanttDrawer* FGanttDrawer;

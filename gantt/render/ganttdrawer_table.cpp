@@ -11,6 +11,7 @@
 #include "ganttchart.h"
 #include "ganttchartview.h"
 #include "ganttconsts.h"
+#include "ganttdatacontroller.h"
 #include "ganttdatelines.h"
 #include "ganttdatetext.h"
 #include "ganttdrawer.h"
@@ -159,6 +160,16 @@ void TTableDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
         DrawDateLines(ACanvas, a, off);
     DrawBars(ACanvas, a, false, off);
     FGanttDrawer->DrawRowDragMarker(ACanvas, false);
+    if (!APrinting || FGanttDrawer->FPrintConnections) {
+        std::vector<TBarConnection*> links;
+        GetConnectionsNearArea(links);
+        DrawConnections(ACanvas, links, APrinting, off, a);
+        const TGanttDataController* controller = FOwner->DataController();
+        links.clear();
+        for (int i = 0; i < controller->OpConnectionsCount(); ++i)
+            links.push_back(controller->GetOpConnection(i));
+        DrawConnections(ACanvas, links, APrinting, off, a);
+    }
     DrawBars(ACanvas, a, true, off);
 }
 
@@ -179,97 +190,131 @@ bool IsShadowKind(TGanttBarType AType)
 
 } // namespace
 
-void TTableDrawer::LayoutBars(const TRect& ARect)
+void TTableDrawer::LayoutBar(TGanttBaseBar* ABar, int ATop, int ABottom, bool AVisible, int AMarker)
 {
     const TGanttChartView* view = FOwner->GanttChartView();
     const TProgressBarView* progress = view->ProgressBarView();
-    const bool snapDays = FOwner->OptionsSchedule()->SnapToTime == TSnapToTimeMode::sttDays;
+    TRect r(view->GetXFromDate2(ABar->StartDate()), ATop, view->GetXFromDate2(ABar->GetEndDate()), ABottom);
+    switch (ABar->BarType()) {
+    case bt_::btTaskBar:
+        progress->AdjustTaskBarBand(r.Top, r.Bottom, ABar->Height());
+        break;
+    case bt_::btProgressBar:
+        progress->AdjustProgressBarBand(r.Top, r.Bottom, ABar->Height());
+        break;
+    case bt_::btDcaBar:
+        progress->AdjustDcaBarBand(r.Top, r.Bottom, ABar->Height());
+        break;
+    case bt_::btMileStoneBar:
+        if (FOwner->OptionsSchedule()->SnapToTime == TSnapToTimeMode::sttDays)
+            r.Left = view->GetXFromDate2(ABar->StartDate() + 0.5) - AMarker / 2;
+        r.Right = r.Left + AMarker;
+        break;
+    case bt_::btTextBar:
+    case bt_::btImageBar:
+        r.Top += ABar->VerticalRowOffset();
+        r.Bottom = r.Top + ABar->Height();
+        if (ABar->WidthMode() == TBarWidthMode::bwmByWidth)
+            r.Right = r.Left + ABar->Width();
+        break;
+    default:
+        break;
+    }
+    ABar->DrawBarInfo.ARect = r;
+    ABar->DrawBarInfo.AVisible = AVisible;
+}
+
+void TTableDrawer::LayoutRow(TGanttRow* ARow, bool AOnScreen)
+{
+    if (ARow->FFolded) {
+        // Laid out where the nearest unfolded ancestor is, and not shown.
+        int top = -1, bottom = -1;
+        for (TGanttRow* parent = ARow->Parent(); parent; parent = parent->Parent()) {
+            if (parent->FFolded && parent->Parent())
+                continue;
+            if (parent->FVisibleIndex >= 0) {
+                top = RowLayoutTop(parent->FVisibleIndex);
+                bottom = top + parent->VisibleHeight();
+            }
+            break;
+        }
+        for (const auto& bar : ARow->FBars)
+            LayoutBar(bar.get(), top, bottom, false, 0);
+        return;
+    }
+    const int top = RowLayoutTop(ARow->FVisibleIndex);
+    const int bottom = top + ARow->FHeight;
+    // Only rows on screen keep a band: hit testing must not find the others.
+    if (AOnScreen) {
+        ARow->FDrawedRectTable.Top = top;
+        ARow->FDrawedRectTable.Bottom = bottom;
+    }
+    const int marker = AOnScreen ? std::min(16, ARow->FHeight) : 0;
+    for (const auto& bar : ARow->FBars)
+        LayoutBar(bar.get(), top, bottom, true, marker);
+    for (const auto& bar : ARow->FOpBars)
+        LayoutBar(bar.get(), top, bottom, true, marker);
+}
+
+int TTableDrawer::RowLayoutTop(int AVisibleIndex)
+{
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    if (FLayoutTops.empty())
+        return FLayoutArea.Top;
+    if (AVisibleIndex >= FLayoutFirst && AVisibleIndex <= FLayoutEnd)
+        return FLayoutTops[static_cast<size_t>(AVisibleIndex - FLayoutFirst)];
+    if (AVisibleIndex > FLayoutEnd) {
+        if (FTopsBelow.empty())
+            FTopsBelow.push_back(FLayoutTops.back());
+        while (FLayoutEnd + static_cast<int>(FTopsBelow.size()) - 1 < AVisibleIndex) {
+            const int i = FLayoutEnd + static_cast<int>(FTopsBelow.size()) - 1;
+            FTopsBelow.push_back(FTopsBelow.back() + rows[static_cast<size_t>(i)]->VisibleHeight());
+        }
+        return FTopsBelow[static_cast<size_t>(AVisibleIndex - FLayoutEnd)];
+    }
+    if (FTopsAbove.empty())
+        FTopsAbove.push_back(FLayoutTops.front());
+    while (FLayoutFirst - static_cast<int>(FTopsAbove.size()) + 1 > AVisibleIndex) {
+        const int i = FLayoutFirst - static_cast<int>(FTopsAbove.size());
+        FTopsAbove.push_back(FTopsAbove.back() - rows[static_cast<size_t>(i)]->VisibleHeight());
+    }
+    return FTopsAbove[static_cast<size_t>(FLayoutFirst - AVisibleIndex)];
+}
+
+void TTableDrawer::LayoutBars(const TRect& ARect)
+{
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
     const int count = static_cast<int>(rows.size());
     const int first = std::clamp(FGanttDrawer->TopRowIndex(), 0, std::max(count - 1, 0));
     // Rows up to an area's height away are laid out as well: bars reaching into the area
     // from rows above, and links to bars just off screen, need their rectangles. Rows further
-    // away are not visited, so that a frame costs the same in any size of project.
+    // away are laid out only when a link asks for them, so that a frame costs the same in any
+    // size of project.
     const int reach = std::max(ARect.Height(), 0);
+    FLayoutArea = ARect;
+    FLayoutTops.clear();
+    FTopsAbove.clear();
+    FTopsBelow.clear();
+    FLayoutFirst = FLayoutEnd = first;
+    if (count == 0)
+        return;
 
-    const auto layoutBar = [&](TGanttBaseBar* ABar, int ATop, int ABottom, bool AVisible, int AMarker) {
-        TRect r(view->GetXFromDate2(ABar->StartDate()), ATop, view->GetXFromDate2(ABar->GetEndDate()), ABottom);
-        switch (ABar->BarType()) {
-        case bt_::btTaskBar:
-            progress->AdjustTaskBarBand(r.Top, r.Bottom, ABar->Height());
-            break;
-        case bt_::btProgressBar:
-            progress->AdjustProgressBarBand(r.Top, r.Bottom, ABar->Height());
-            break;
-        case bt_::btDcaBar:
-            progress->AdjustDcaBarBand(r.Top, r.Bottom, ABar->Height());
-            break;
-        case bt_::btMileStoneBar:
-            if (snapDays)
-                r.Left = view->GetXFromDate2(ABar->StartDate() + 0.5) - AMarker / 2;
-            r.Right = r.Left + AMarker;
-            break;
-        case bt_::btTextBar:
-        case bt_::btImageBar:
-            r.Top += ABar->VerticalRowOffset();
-            r.Bottom = r.Top + ABar->Height();
-            if (ABar->WidthMode() == TBarWidthMode::bwmByWidth)
-                r.Right = r.Left + ABar->Width();
-            break;
-        default:
-            break;
-        }
-        ABar->DrawBarInfo.ARect = r;
-        ABar->DrawBarInfo.AVisible = AVisible;
-    };
-    const auto layoutRow = [&](TGanttRow* ARow, int ATop) {
-        if (ARow->FFolded) {
-            // Laid out where the nearest unfolded ancestor is, and not shown.
-            int top = -1, bottom = -1;
-            for (TGanttRow* parent = ARow->Parent(); parent; parent = parent->Parent()) {
-                top = parent->FDrawedRectTable.Top;
-                bottom = parent->FDrawedRectTable.Bottom;
-                if (!parent->FFolded)
-                    break;
-            }
-            for (const auto& bar : ARow->FBars)
-                layoutBar(bar.get(), top, bottom, false, 0);
-            return 0;
-        }
-        const int bottom = ATop + ARow->FHeight;
-        const bool painted = ATop < ARect.Bottom && bottom > ARect.Top;
-        // Only rows on screen keep a band: hit testing must not find the others.
-        if (painted) {
-            ARow->FDrawedRectTable.Top = ATop;
-            ARow->FDrawedRectTable.Bottom = bottom;
-        }
-        const int marker = painted ? std::min(16, ARow->FHeight) : 0;
-        for (const auto& bar : ARow->FBars)
-            layoutBar(bar.get(), ATop, bottom, true, marker);
-        for (const auto& bar : ARow->FOpBars)
-            layoutBar(bar.get(), ATop, bottom, true, marker);
-        return ARow->FHeight;
-    };
-
-    // Rows above the first shown one, walking up from it.
     int y = ARect.Top;
-    for (int i = first - 1; i >= 0 && y > ARect.Top - reach; --i) {
-        TGanttRow* row = rows[static_cast<size_t>(i)];
-        if (!row->FVisible)
-            continue;
-        if (row->FFolded) {
-            layoutRow(row, 0);
-            continue;
-        }
-        y -= row->FHeight;
-        layoutRow(row, y);
+    while (FLayoutFirst > 0 && y > ARect.Top - reach)
+        y -= rows[static_cast<size_t>(--FLayoutFirst)]->VisibleHeight();
+    for (int i = FLayoutFirst; i < count && (i < first || y < ARect.Bottom + reach); ++i) {
+        FLayoutTops.push_back(y);
+        y += rows[static_cast<size_t>(i)]->VisibleHeight();
+        FLayoutEnd = i + 1;
     }
-    y = ARect.Top;
-    for (int i = first; i < count && y < ARect.Bottom + reach; ++i) {
+    FLayoutTops.push_back(y);
+
+    for (int i = FLayoutFirst; i < FLayoutEnd; ++i) {
         TGanttRow* row = rows[static_cast<size_t>(i)];
         if (!row->FVisible)
             continue;
-        y += layoutRow(row, y);
+        const int top = FLayoutTops[static_cast<size_t>(i - FLayoutFirst)];
+        LayoutRow(row, !row->FFolded && top < ARect.Bottom && top + row->FHeight > ARect.Top);
     }
 }
 

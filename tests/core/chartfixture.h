@@ -22,6 +22,7 @@ inline void RebuildRowLists(TCustomGanttChart& chart)
 {
     chart.AbsoluteRows().clear();
     chart.VisibleRows().clear();
+    chart.LinkLayoutChanged();
     auto add = [&](auto&& self, TGanttRow* row, bool visible) -> void {
         row->FAbsoluteIndex = chart.AbsoluteRowCount();
         chart.AbsoluteRows().push_back(row);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controllerfixture.h"
+#include "ganttdatetext.h"
 #include "gantteditors.h"
 #include "ganttresources.h"
 #include "helperpins.h"
@@ -144,6 +145,21 @@ TEST_F(SortTest, ColumnKindsSortByTheirValues)
     EXPECT_EQ(Visible(), "r1 r2 r3 r4 r5");
     EXPECT_EQ(chart.Columns()->Items(2)->SortOrder(), TColumnSortOrder::csNone);
     EXPECT_EQ(undo()->UndoStack().size(), 2u) << "cancelling records nothing";
+}
+
+TEST_F(SortTest, DateTimeColumnsSortByDateAndTime)
+{
+    TPinnedLocale pin("de_DE");
+    Build("r1 r2 r3 r4 r5");
+    TGanttColumn* when = dc()->AddColumn(TGanttColumnEditorType::etDateTime);
+    static_cast<TDateTimeEditorProperties*>(when->CellEditor())->Kind = TDateTimeKind::dtkDateTime;
+    const TDateTime day = EncodeDate(2025, 3, 5);
+    const QString texts[] = {DateTimeToStr(day + 0.5), FormatDayDateTime(day + 0.375), "kein Datum",
+                             DateTimeToStr(day - 1), DateTimeToStr(day + 0.75)};
+    for (int i = 0; i < 5; ++i)
+        chart.Rows()[i]->FCells[1]->SetText(texts[i]);
+    dc()->SortColumn(1, TColumnSortOrder::csAsc);
+    EXPECT_EQ(Visible(), "r4 r2 r1 r5 r3");
 }
 
 TEST(SortKeyTest, KeysOrderTextsAsTheKindsCompareThem)

@@ -157,7 +157,11 @@ TEST(EditorKinds, DateAndTimeComparisons)
     EXPECT_EQ(dates.Compare("9:15 AM", "12:30 PM"), -1);
     EXPECT_EQ(dates.Compare("0", "9:15 AM"), -1);
     dates.Kind = TDateTimeKind::dtkDateTime;
-    EXPECT_EQ(dates.Compare("3/5/25", "12/31/24"), 0);
+    EXPECT_EQ(dates.Compare("3/5/25", "12/31/24"), 1);
+    EXPECT_EQ(dates.Compare("3/5/25 9:00:00 AM", "3/5/25 8:30:00 PM"), -1);
+    EXPECT_EQ(dates.Compare("3/5/25 9:00:00 AM", "3/5/25"), 1);
+    EXPECT_EQ(dates.Compare("abc", "3/5/25"), 1);
+    EXPECT_EQ(dates.Compare("abc", "abd"), -1) << "unreadable texts keep one fixed order among themselves";
 
     // The automatic columns compare by the date and time the text stands for, whatever
     // control was made last.
@@ -175,6 +179,48 @@ TEST(EditorKinds, DateAndTimeComparisons)
     EXPECT_EQ(durations.Compare("2,5 Tage", "3 Tage"), -1);
     EXPECT_EQ(durations.Compare("-1", "x"), -1);
     EXPECT_EQ(durations.Compare("10", "9,5"), 1);
+}
+
+// Whatever form the automatic cells are shown in, and whichever control the column made
+// last, their texts sort by the dates they stand for.
+TEST(EditorKinds, AutomaticDateCellsSortByDateInEveryDisplayMode)
+{
+    using DM = TAutoStartEndCellDisplayMode;
+    for (const char* locale : {"de_DE", "en_US"}) {
+        TPinnedLocale pin(locale);
+        // Far apart enough for the calendar weeks; the time-only form sorts the hours of one day.
+        const std::vector<TDateTime> days = {EncodeDate(2024, 11, 4) + 0.25, EncodeDate(2023, 12, 18),
+                                             EncodeDate(2024, 1, 29) + 0.75, EncodeDate(2025, 3, 10) + 0.5};
+        const std::vector<TDateTime> hours = {EncodeDate(2024, 3, 4) + 0.75, EncodeDate(2024, 3, 4) + 0.3,
+                                              EncodeDate(2024, 3, 4) + 0.5};
+        for (DM mode : {DM::acdmDays, DM::acdmCalendarWeek, DM::acdmDate, DM::acdmCalendarWeekYear, DM::acdmTime,
+                        DM::acdmDateTime}) {
+            const std::vector<TDateTime>& dates = mode == DM::acdmTime ? hours : days;
+            QStringList texts;
+            for (TDateTime d : dates)
+                texts << AutoStartEndCellText(mode, d);
+            texts << "junk";
+            QStringList expected = texts;
+            std::vector<int> order(dates.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = static_cast<int>(i);
+            std::sort(order.begin(), order.end(), [&](int a, int b) { return dates[a] < dates[b]; });
+            for (size_t i = 0; i < order.size(); ++i)
+                expected[static_cast<int>(i)] = texts[order[i]];
+            for (TDateTimeKind kind : {TDateTimeKind::dtkDate, TDateTimeKind::dtkTime}) {
+                TAutoEndEditProperties ends(nullptr, nullptr);
+                ends.Kind = kind;
+                QStringList byCompare = texts, byKey = texts;
+                std::stable_sort(byCompare.begin(), byCompare.end(),
+                                 [&](const QString& a, const QString& b) { return ends.Compare(a, b) < 0; });
+                std::stable_sort(byKey.begin(), byKey.end(), [&](const QString& a, const QString& b) {
+                    return CompareSortKeys(ends.SortKey(a), ends.SortKey(b)) < 0;
+                });
+                EXPECT_EQ(byCompare, expected) << EnumName(mode).toStdString() << " " << locale;
+                EXPECT_EQ(byKey, expected) << EnumName(mode).toStdString() << " " << locale;
+            }
+        }
+    }
 }
 
 TEST(EditorKinds, ValuesAndTexts)
