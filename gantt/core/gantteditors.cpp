@@ -79,18 +79,21 @@ bool ReadTime(const QString& AText, TDateTime& ATime)
 }
 
 // A date in the locale's short date format, optionally followed by a time of day: what the
-// date-and-time picker writes.
+// date-and-time picker writes. The short date may itself hold blanks, so each blank is tried
+// as the gap before the time.
 bool ReadShortDateAndTime(const QString& AText, TDateTime& AValue)
 {
     const QString text = AText.trimmed();
-    const int blank = text.indexOf(QLatin1Char(' '));
-    TDateTime date = 0, time = 0;
-    if (blank < 0)
-        return ReadShortDate(text, AValue);
-    if (!ReadShortDate(text.left(blank), date) || !ReadTime(text.mid(blank + 1), time))
-        return false;
-    AValue = date + time;
-    return true;
+    if (ReadShortDate(text, AValue))
+        return true;
+    for (qsizetype gap = text.indexOf(QLatin1Char(' ')); gap > 0; gap = text.indexOf(QLatin1Char(' '), gap + 1)) {
+        TDateTime date = 0, time = 0;
+        if (ReadShortDate(text.left(gap), date) && ReadTime(text.mid(gap + 1), time)) {
+            AValue = date + time;
+            return true;
+        }
+    }
+    return false;
 }
 
 // Orders texts that read as a value (by value) before texts that do not (by collation).
@@ -125,16 +128,8 @@ bool ReadDateCellText(const QString& text, TDateTime& value)
         return true;
     }
     const QString t = text.trimmed();
-    if (ParseDayDateTime(t, value) || ReadShortDate(t, value))
+    if (ParseDayDateTime(t, value) || ReadShortDateAndTime(t, value))
         return true;
-    // The short date may itself hold blanks: each blank is tried as the gap before the time.
-    for (qsizetype gap = t.indexOf(QLatin1Char(' ')); gap > 0; gap = t.indexOf(QLatin1Char(' '), gap + 1)) {
-        TDateTime date = 0, time = 0;
-        if (ReadShortDate(t.left(gap), date) && ReadTime(t.mid(gap + 1), time)) {
-            value = date + time;
-            return true;
-        }
-    }
     const QDate iso = QDate::fromString(t, Qt::ISODate);
     if (iso.isValid()) {
         value = FromQDate(iso);

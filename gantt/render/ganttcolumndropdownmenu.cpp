@@ -136,10 +136,10 @@ void TGanttColumnDropDownMenu::ShowAt(int AColumnIndex, int x, int y)
         }
         FButtonSortAscPanel = AddRow(y0, editor ? editor->SortAscString() : ResStr(TResId::rsSortAToZ));
         FButtonSortAscPanel->SetPicture(QStringLiteral("AZ1"));
-        FButtonSortAscPanel->OnClick = [this] { SortAsc(); };
+        FButtonSortAscPanel->OnClick = [this] { Sort(TColumnSortOrder::csAsc); };
         FButtonSortDescPanel = AddRow(y0 + RowHeight, editor ? editor->SortDescString() : ResStr(TResId::rsSortZToA));
         FButtonSortDescPanel->SetPicture(QStringLiteral("AZ2"));
-        FButtonSortDescPanel->OnClick = [this] { SortDesc(); };
+        FButtonSortDescPanel->OnClick = [this] { Sort(TColumnSortOrder::csDesc); };
         y0 += 2 * RowHeight;
     }
     if (options.Filtering) {
@@ -253,21 +253,12 @@ QStringList TGanttColumnDropDownMenu::CheckedFilter() const
 
 // --- Actions ---------------------------------------------------------------------------------------
 
-void TGanttColumnDropDownMenu::SortAsc()
+void TGanttColumnDropDownMenu::Sort(TColumnSortOrder AOrder)
 {
     if (FColumnIndex == -1)
         return;
     FOwner->DataController()->CancelSort();
-    FOwner->DataController()->SortColumn(FColumnIndex, TColumnSortOrder::csAsc);
-    FOwner->Update();
-}
-
-void TGanttColumnDropDownMenu::SortDesc()
-{
-    if (FColumnIndex == -1)
-        return;
-    FOwner->DataController()->CancelSort();
-    FOwner->DataController()->SortColumn(FColumnIndex, TColumnSortOrder::csDesc);
+    FOwner->DataController()->SortColumn(FColumnIndex, AOrder);
     FOwner->Update();
 }
 

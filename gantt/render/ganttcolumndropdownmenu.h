@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "colors.h"
+#include "ganttconsts.h"
 
 class QLabel;
 class QListWidget;
@@ -86,8 +87,7 @@ private:
     // The filter the checked values make: empty when every value is checked.
     QStringList CheckedFilter() const;
 
-    void SortAsc();
-    void SortDesc();
+    void Sort(TColumnSortOrder AOrder);
     void CancelSort();
     void DeleteAllFilter();
     void ApplyFilter();
