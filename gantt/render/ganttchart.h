@@ -280,6 +280,9 @@ public:
     // click into the selected cell open, the column title editor, and the row note dialog
     // (True when OK stored the note; a changed note records one undo entry).
     TGanttTreeCellEditor* TreeCellEditor() const { return FTreeCellEditor.get(); }
+    // Opens the cell editor on the cell (nil does nothing) unless its column is read-only;
+    // AChar (when not null) is the first typed character. OnCellAllowEdit may still refuse.
+    void InvokeTreeEditor(TGanttCell* ACell, QChar AChar = QChar());
     TGanttColumnTitleEditor* ColumnTitleEditor() const { return FColumnTitleEditor.get(); }
     bool EditRowNote(TGanttRow* AGanttRow);
     void PostTreeEditor() override;

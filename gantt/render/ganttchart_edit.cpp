@@ -4,6 +4,8 @@
 #include "gantteditorcontrols.h"
 #include "gantttreecelleditor.h"
 
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttundoredo.h"
@@ -19,6 +21,15 @@ void TGanttChart::TreeEditorDestroyObjCheck(const TObject* ACell)
 {
     if (FTreeCellEditor)
         FTreeCellEditor->DestroyObjCheck(ACell);
+}
+
+void TGanttChart::InvokeTreeEditor(TGanttCell* ACell, QChar AChar)
+{
+    if (!ACell)
+        return;
+    const TGanttColumn* column = FDataController->ColumnOfCell(ACell);
+    if (column && !column->ReadOnly())
+        FTreeCellEditor->CreateEditor(ACell, AChar);
 }
 
 TEditorControlFactory* TGanttChart::EditorControls() const

@@ -6,6 +6,7 @@
 #include "ganttchart.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
+#include "gantthint.h"
 #include "gantteditors.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -99,6 +100,8 @@ void TGanttTreeCellEditor::CreateEditor(TGanttCell* ACell, QChar AChar)
 {
     if (Active() && !PostEditor(0))
         return;
+    if (TGanttHintController* hints = FOwner->HintController())
+        hints->HideHint(true);
     if (ACell) {
         bool canEdit = true;
         if (FOwner->OnCellAllowEdit)

@@ -453,3 +453,23 @@ TEST_F(CellEditing, DateColumnsShowTheTypedDateInTheirFormat)
         Press(picker, Qt::Key_Escape);
     }
 }
+
+TEST_F(CellEditing, TheChartOpensTheEditorOnCellsOfWritableColumns)
+{
+    AddColumn(ET::etSingleLineText);
+    TGanttColumn* locked = AddColumn(ET::etSingleLineText);
+    locked->SetReadOnly(true);
+    TGanttRow* row = Controller()->AddRow();
+    Ready();
+    chart->InvokeTreeEditor(nullptr);
+    chart->InvokeTreeEditor(row->GetGanttCell(1));
+    EXPECT_FALSE(Editor()->Active());
+
+    // The first typed character starts the text; the keys go on into the control.
+    chart->InvokeTreeEditor(row->GetGanttCell(0), QLatin1Char('T'));
+    ASSERT_TRUE(Editor()->Active());
+    QTest::keyClicks(Editor()->CellEditor, "est");
+    QTest::keyClick(Editor()->CellEditor, Qt::Key_Return);
+    EXPECT_EQ(row->GetGanttCell(0)->Text(), QStringLiteral("Test"));
+    EXPECT_EQ(UndoCount(), 1);
+}
