@@ -10,23 +10,13 @@
 
 namespace {
 
-// Every row of the chart, walking the tree itself: a row that the flattened list does not
-// hold yet must still get its cell, or cell i would stop belonging to column i.
+// Every row of the chart (none without one): a row that the flattened list does not hold
+// yet must still get its cell, or cell i would stop belonging to column i.
 template <typename Fn>
 void ForEachRow(TCustomGanttChart* chart, Fn fn)
 {
-    if (!chart)
-        return;
-    std::vector<TGanttRow*> stack;
-    for (auto it = chart->Rows().rbegin(); it != chart->Rows().rend(); ++it)
-        stack.push_back(it->get());
-    while (!stack.empty()) {
-        TGanttRow* row = stack.back();
-        stack.pop_back();
-        fn(row);
-        for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
-            stack.push_back(it->get());
-    }
+    if (chart)
+        ForEachRowInTree(chart->Rows(), fn);
 }
 
 } // namespace

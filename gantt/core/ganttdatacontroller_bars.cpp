@@ -38,22 +38,6 @@ TDateTime HelperToday()
     return FromQDate(HelperNow().date());
 }
 
-// Every row of the chart in tree order, walking the tree itself: nested operations may run
-// while a row move has left the flattened list behind.
-template <typename Fn>
-void ForEachRow(const TCustomGanttChart* chart, Fn fn)
-{
-    std::vector<const TGanttRow*> stack;
-    for (auto it = chart->Rows().rbegin(); it != chart->Rows().rend(); ++it)
-        stack.push_back(it->get());
-    while (!stack.empty()) {
-        const TGanttRow* row = stack.back();
-        stack.pop_back();
-        fn(row);
-        for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
-            stack.push_back(it->get());
-    }
-}
 
 // The rectangle a PERT node or DCA activity takes in its view.
 template <typename TNode>
@@ -418,7 +402,7 @@ bool TGanttDataController::FindFreePertPosition(TPoint& APoint)
 bool TGanttDataController::FindFreePertPosition(TPoint& APoint, const TPertBar* AIgnore)
 {
     std::vector<const TPertBar*> nodes;
-    ForEachRow(FOwner, [&](const TGanttRow* row) {
+    ForEachRowInTree(FOwner->Rows(), [&](const TGanttRow* row) {
         if (row->PertBar() && row->PertBar() != AIgnore)
             nodes.push_back(row->PertBar());
     });
@@ -436,7 +420,7 @@ bool TGanttDataController::FindFreeDcaPosition(TPoint& APoint)
 bool TGanttDataController::FindFreeDcaPosition(TPoint& APoint, const TDcaBar* AIgnore)
 {
     std::vector<const TDcaBar*> nodes;
-    ForEachRow(FOwner, [&](const TGanttRow* row) {
+    ForEachRowInTree(FOwner->Rows(), [&](const TGanttRow* row) {
         if (row->DcaBar() && row->DcaBar() != AIgnore)
             nodes.push_back(row->DcaBar());
     });

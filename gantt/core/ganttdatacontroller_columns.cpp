@@ -33,21 +33,6 @@ const QString& CellText(const TGanttRow* ARow, int AColumn)
     return AColumn >= 0 && AColumn < ARow->CellCount() ? ARow->FCells[AColumn]->Text() : empty;
 }
 
-// Every row of the chart, walking the tree itself.
-template <typename Fn>
-void ForEachRow(TCustomGanttChart* AChart, Fn AFn)
-{
-    std::vector<TGanttRow*> stack;
-    for (auto it = AChart->Rows().rbegin(); it != AChart->Rows().rend(); ++it)
-        stack.push_back(it->get());
-    while (!stack.empty()) {
-        TGanttRow* row = stack.back();
-        stack.pop_back();
-        AFn(row);
-        for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
-            stack.push_back(it->get());
-    }
-}
 
 // --- Text measuring of best fit -------------------------------------------------------------
 // The margins that keep cell texts off the cell's edges.
@@ -225,7 +210,7 @@ void TGanttDataController::MoveColumn(int IndexFrom, int IndexTo)
 
 void TGanttDataController::MoveCellsOfRows(int CurIndex, int NewIndex)
 {
-    ForEachRow(FOwner, [&](TGanttRow* row) {
+    ForEachRowInTree(FOwner->Rows(), [&](TGanttRow* row) {
         auto& cells = row->FCells;
         const int count = static_cast<int>(cells.size());
         if (CurIndex < 0 || NewIndex < 0 || CurIndex >= count || NewIndex >= count || CurIndex == NewIndex)
@@ -472,12 +457,12 @@ void TGanttDataController::ApplyBestFit(TGanttIndicatorColumn* AColumn)
     // the widest indentation. The tree is walked, as the flattened list may still hold rows
     // that a running operation has just freed.
     TIndicatorFit fit{0, 0, 0, AColumn->FontRow(), AColumn->Numeration()};
-    ForEachRow(FOwner, [&](const TGanttRow* row) {
+    ForEachRowInTree(FOwner->Rows(), [&](const TGanttRow* row) {
         fit.Level = std::max(fit.Level, row->FLevel);
         ++fit.RowCount;
     });
     const TFont font = Bold(fit.Font);
-    ForEachRow(FOwner, [&](const TGanttRow* row) {
+    ForEachRowInTree(FOwner->Rows(), [&](const TGanttRow* row) {
         if (row->FLevel == fit.Level)
             fit.Widest = std::max(fit.Widest, canvas.TextWidth(font, row->Number()));
     });

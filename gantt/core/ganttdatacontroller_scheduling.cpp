@@ -342,8 +342,9 @@ void TGanttDataController::RebuildRowAutoValues()
     }
     if (!any)
         return;
-    for (TGanttRow* row : FOwner->AbsoluteRows())
-        row->RefreshAutoValues();
+    // The tree, not the flattened list: a notice in the middle of a row move or delete
+    // arrives while that list may still hold freed rows.
+    ForEachRowInTree(FOwner->Rows(), [](TGanttRow* row) { row->RefreshAutoValues(); });
 }
 
 // --- Critical path ---------------------------------------------------------------------------------

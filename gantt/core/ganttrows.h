@@ -382,3 +382,20 @@ private:
     TCustomGanttChart* FOwner;
     TGanttBarIndex* FBarIndex;
 };
+
+// Every row under ARoots in tree order, walking the tree itself: operations may run while a
+// row move or a delete has left the chart's flattened row lists behind.
+template <typename Fn>
+void ForEachRowInTree(const std::vector<std::unique_ptr<TGanttRow>>& ARoots, Fn AFn)
+{
+    std::vector<TGanttRow*> stack;
+    for (auto it = ARoots.rbegin(); it != ARoots.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        TGanttRow* row = stack.back();
+        stack.pop_back();
+        AFn(row);
+        for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
+            stack.push_back(it->get());
+    }
+}

@@ -339,11 +339,12 @@ public:
     int FLastIndicatorId = -1;
     TPoint FMouseCursorPos;
     TBarConnectionType FConnectionType = TBarConnectionType::bcFinishToStart;
-    // What the idle movement decided, applied by the movement's closing steps together with
-    // what a running operation decided (FOperationRepaint, ...): repaint, a cell-to-cell move
-    // (no repaint), the cursor (ganttcursors.h).
+    // What one movement decided, set by the idle branch or by the running operation and
+    // applied by the movement's closing steps: repaint, a cell-to-cell move (no repaint), an
+    // operation that ends the movement at once (no closing steps), the cursor (ganttcursors.h).
     bool FMoveRepaint = false;
     bool FMoveCellToCell = false;
+    bool FMoveEndsEarly = false;
     int mmcCursor = 0;
 
     TGanttMouseEvent OnGanttObjectMouseDown;
@@ -387,11 +388,9 @@ public:
     // Ends the running mouse operation. It changed nothing but drag copies, so the copies,
     // ghosts and the draft link go, and so does the undo entry it pushed.
     void CancelOperation();
-    // The in-place editor on the first selected cell (with a first typed character), or on
-    // the given cell; not for read-only columns.
+    // The in-place editor on the first selected cell (with a first typed character).
     void KeyInvokeTreeEditor();
     void KeyInvokeTreeEditorWithChar(QChar AChar);
-    void InvokeTreeEditor(TGanttCell* ACell);
     TGanttKeyEvent OnKeyDown;
     TGanttKeyPressEvent OnKeyPress;
 
@@ -478,10 +477,9 @@ private:
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
     std::unique_ptr<TBarButtonManager> FBarButtonManager;
-    // Keys at the object under the mouse, and the editor they open (ganttchart_keys.cpp).
+    // Keys at the object under the mouse (ganttchart_keys.cpp).
     void InsertRowAtHotObject();
     void DeleteAtHotObject();
-    void OpenTreeEditor(TGanttCell* ACell, QChar AChar);
     // Mouse state (ganttchart_mouse.cpp).
     THintInfo FHintInfo{{-1, -1}, {}, {}, {}};
     int FScreenCursor = 0;

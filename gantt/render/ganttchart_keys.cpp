@@ -205,22 +205,10 @@ void TGanttChart::CancelOperation()
 void TGanttChart::KeyInvokeTreeEditorWithChar(QChar AChar)
 {
     if (FOptionsBehavior->TreeCellEditOnTyping)
-        OpenTreeEditor(FSelection->GetFirstSelectedCell(), AChar);
+        InvokeTreeEditor(FSelection->GetFirstSelectedCell(), AChar);
 }
 
 void TGanttChart::KeyInvokeTreeEditor()
 {
-    OpenTreeEditor(FSelection->GetFirstSelectedCell(), QChar());
-}
-
-void TGanttChart::InvokeTreeEditor(TGanttCell* ACell)
-{
-    OpenTreeEditor(ACell, QChar());
-}
-
-void TGanttChart::OpenTreeEditor(TGanttCell* ACell, QChar AChar)
-{
-    const TGanttColumn* column = ACell ? FDataController->ColumnOfCell(ACell) : nullptr;
-    if (column && !column->ReadOnly())
-        FTreeCellEditor->CreateEditor(ACell, AChar);
+    InvokeTreeEditor(FSelection->GetFirstSelectedCell());
 }

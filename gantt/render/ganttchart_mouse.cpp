@@ -134,14 +134,12 @@ TIndicatorItem* IndicatorItemOf(const TGanttColumn* AColumn, const TIndicatorSel
 void TGanttChart::MouseMove(TShiftState Shift, int X, int Y)
 {
     MouseMoveCommon(X, Y);
-    FOperationRepaint = false;
-    FOperationCursor.reset();
-    FOperationEndsMove = false;
+    FMoveEndsEarly = false;
     if (FOperationMode == TOperationMode::omSelecting)
         MouseMoveIdle(Shift, X, Y);
     else
         MouseMoveOperation(Shift, X, Y);
-    if (!FOperationEndsMove)
+    if (!FMoveEndsEarly)
         MouseMoveClosing();
 }
 
@@ -315,7 +313,7 @@ void TGanttChart::IndicatorItemHint(TIndicatorSelector* ASelector)
 
 void TGanttChart::MouseMoveClosing()
 {
-    const bool changed = FHottracked != FLastHotTracked || FMoveRepaint || FOperationRepaint;
+    const bool changed = FHottracked != FLastHotTracked || FMoveRepaint;
     if (changed && !(FTreeCellEditor && FTreeCellEditor->Active())) {
         FHintController->HideHint(true);
         FHintController->SetUpHint(FHottracked, FHintInfo, 1000);
@@ -325,7 +323,7 @@ void TGanttChart::MouseMoveClosing()
     if (changed && !FMoveCellToCell)
         Paint();
     FLastHotTracked = FHottracked;
-    const QCursor wanted = FOperationCursor ? *FOperationCursor : ChartCursor(mmcCursor);
+    const QCursor wanted = ChartCursor(mmcCursor);
     if (wanted.shape() != cursor().shape() || wanted.shape() == Qt::BitmapCursor)
         setCursor(wanted);
 }
@@ -471,9 +469,7 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
         if (FSelection->GetFirstSelectedCell() == cell) {
             // The second click into the selected cell edits it.
             FSelection->SelectCell(cell);
-            const TGanttColumn* column = FDataController->ColumnOfCell(cell);
-            if (column && !column->ReadOnly())
-                FTreeCellEditor->CreateEditor(cell);
+            InvokeTreeEditor(cell);
         } else
             SelectCellOnMouseDown(cell, addMode);
     }

@@ -60,8 +60,13 @@ protected:
         const int columns = chart.Columns()->Count();
         switch (operation) {
         case 0:
-            if (chart.AbsoluteRowCount() < 60)
-                dc()->AddRow()->FCells[0]->SetText(Word());
+            if (chart.AbsoluteRowCount() < 60) {
+                // Column 0 may have become automatic: its cells are kept current on every
+                // change, so the text is written as an edit is, with its notice.
+                TGanttCell* cell = dc()->AddRow()->FCells[0].get();
+                cell->SetText(Word());
+                chart.DoDataModified(cell, ResStr(TResId::rsInput));
+            }
             return "AddRow";
         case 1:
             if (TGanttRow* row = AnyRow())

@@ -45,11 +45,12 @@ TEST(RangeSelectorPainter, FramesTheRangeAndStoresThePickerOfTheLastFrame)
     selection->FHot = false;
 
     // Scrolled so that the first row lies under the header: no top line, sides from the header.
-    chart.SetTopRowIndex(2);
+    // Further than the chart's scroll bar would go with these few rows: set on the drawer.
+    chart.Drawer()->SetTopRowIndex(2);
     const QImage& scrolled = chart.Render();
     EXPECT_NE(PixelColor(scrolled, (x1 + x2) / 2, 15), FrameColor);
     EXPECT_GT(CountColor(scrolled, TRect(x1 - 1, 45, x1 + 1, 46), FrameColor), 0);
-    chart.SetTopRowIndex(0);
+    chart.Drawer()->SetTopRowIndex(0);
 
     // With the frame switched off no picker is left for hit testing.
     chart.OptionsSelection()->ShowSelectionFrame = false;
