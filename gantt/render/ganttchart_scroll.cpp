@@ -92,7 +92,7 @@ void SetStandardColors(TGanttScrollBar* ABar, bool APressedColors)
 void TGanttChart::CreateScrollBars()
 {
     using K = TScrollBarKind;
-    struct TSpec {
+    struct TBarSetup {
         TGanttScrollBar** Field;
         const char* Name;
         K Kind;
@@ -102,7 +102,7 @@ void TGanttChart::CreateScrollBars()
         bool PressedColors;
     };
     // Later bars lie above earlier ones where they overlap.
-    const std::array<TSpec, 9> specs{{
+    const std::array<TBarSetup, 9> setups{{
         {&FTreeScrollBar, "TreeScrollBar", K::sbHorizontal, true, 1, 0, true},
         {&FGanttScrollBar, "GanttScrollBar", K::sbHorizontal, true, 0, 0, true},
         {&FVerticalScrollBar, "VerticalScrollBar", K::sbVertical, true, 1, 0, true},
@@ -113,17 +113,17 @@ void TGanttChart::CreateScrollBars()
         {&FAOAHorzScrollBar, "AOAHorzScrollBar", K::sbHorizontal, true, 0, 0, true},
         {&FAOAVertScrollBar, "AOAVertScrollBar", K::sbVertical, true, 1, 0, true},
     }};
-    for (const TSpec& spec : specs) {
+    for (const TBarSetup& setup : setups) {
         auto* bar = new TGanttScrollBar(this);
-        bar->setObjectName(QString::fromLatin1(spec.Name));
-        bar->SetKind(spec.Kind);
-        if (spec.LargeChange > 0)
-            bar->SetLargeChange(spec.LargeChange);
-        if (spec.SmallChange > 0)
-            bar->SetSmallChange(spec.SmallChange);
-        SetStandardColors(bar, spec.PressedColors);
-        bar->setVisible(spec.Visible);
-        *spec.Field = bar;
+        bar->setObjectName(QString::fromLatin1(setup.Name));
+        bar->SetKind(setup.Kind);
+        if (setup.LargeChange > 0)
+            bar->SetLargeChange(setup.LargeChange);
+        if (setup.SmallChange > 0)
+            bar->SetSmallChange(setup.SmallChange);
+        SetStandardColors(bar, setup.PressedColors);
+        bar->setVisible(setup.Visible);
+        *setup.Field = bar;
     }
 }
 
