@@ -117,14 +117,3 @@ void BM_PaintFrameScrolling(benchmark::State& state)
 BENCHMARK(BM_PaintFrameScrolling)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// Widgets need an application; fonts and widgets run on the offscreen platform.
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
