@@ -111,6 +111,7 @@ struct TExceptionDrawInfoElement {
 // The Gantt chart area: row bands, shading of calendar exceptions, grid lines, rotated
 // exception captions and date lines. Bars, links and what is drawn over them follow in the
 // same paint, after the date lines.
+class TDraftGanttBar;
 class TTableDrawer {
 public:
     TTableDrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer) : FOwner(AOwner), FGanttDrawer(ADrawer) {}
@@ -143,6 +144,12 @@ public:
     // The chart's links, in creation order, whose two rows enclose some row of the present
     // layout; no other link can cross the area.
     void GetConnectionsNearArea(std::vector<TBarConnection*>& AList);
+    // What a running mouse operation shows over the bars: the visible ghosts of new bars, the
+    // link buttons (when the options show them) and the Gantt view's picked range.
+    void DrawDrafts(TCanvas& ACanvas, const TRect& ARect, bool APrinting, int AOffset);
+    void DrawDraftBar(TCanvas& ACanvas, int ALeftZero, const TRect& ARect, const TDraftGanttBar& ABar);
+    void DrawBarButtons(TCanvas& ACanvas, const TRect& ARect, bool APrinting, int AOffset);
+    void DrawRangeSelector(TCanvas& ACanvas, const TRect& ARect);
     // Gives the bar its layout rectangle of this paint: a bar of a row that the layout did not
     // visit (far above or below the area) is laid out on demand. False when the bar's row is
     // not in the visible-row list.

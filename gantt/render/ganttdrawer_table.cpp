@@ -172,6 +172,7 @@ void TTableDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     }
     FGanttDrawer->DrawDraftConnection(ACanvas, a, off, true);
     DrawBars(ACanvas, a, true, off);
+    DrawDrafts(ACanvas, a, APrinting, off);
 }
 
 namespace {

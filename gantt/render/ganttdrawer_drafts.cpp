@@ -1,0 +1,93 @@
+// What the chart area shows of a running mouse operation: the ghosts of new bars, the link
+// buttons beside the hot bar and the range picked in the Gantt view.
+
+#include "ganttbarbuttons.h"
+#include "ganttchart.h"
+#include "ganttchartview.h"
+#include "ganttdraftbars.h"
+#include "ganttdrawer.h"
+#include "ganttoptions.h"
+#include "ganttrows.h"
+
+void TTableDrawer::DrawDraftBar(TCanvas& ACanvas, int ALeftZero, const TRect& ARect, const TDraftGanttBar& ABar)
+{
+    const TGanttRow* row = ABar.Row();
+    if (!row || !row->FDrawed)
+        return;
+    const TGanttChartView* view = FOwner->GanttChartView();
+    const TRect band = row->FDrawedRectTable;
+    int top = band.Top + ABar.VerticalRowOffset() + 1;
+    int bottom = band.Bottom - 1;
+    TGetXFromDateResultState state;
+    const int x1 = view->GetXFromDate(ABar.StartDate(), state, ARect.Width(), 0);
+    const int x2 = view->GetXFromDate(ABar.EndDate(), state, ARect.Width(), 0);
+    if (ABar.AllowMultiRow())
+        bottom = top + ABar.Height();
+    else if (ABar.BarType() == TGanttBarType::btTaskBar)
+        view->ProgressBarView()->AdjustTaskBarBand(top, bottom, 18);
+    else if (ABar.BarType() == TGanttBarType::btProgressBar)
+        view->ProgressBarView()->AdjustProgressBarBand(top, bottom, 10);
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+    ACanvas.Pen.Color = ABar.Collision() ? TColor(0x0000FF) : TColor(0x804000);
+    ACanvas.Pen.Width = 3;
+    ACanvas.MoveTo(ALeftZero + x1, top);
+    ACanvas.LineTo(ALeftZero + x2, top);
+    ACanvas.LineTo(ALeftZero + x2, bottom);
+    ACanvas.LineTo(ALeftZero + x1, bottom);
+    ACanvas.LineTo(ALeftZero + x1, top);
+    ACanvas.Pen.Width = 1;
+}
+
+void TTableDrawer::DrawDrafts(TCanvas& ACanvas, const TRect& ARect, bool APrinting, int AOffset)
+{
+    for (const auto& draft : FOwner->FDraftBars)
+        if (draft && draft->Visible())
+            DrawDraftBar(ACanvas, ARect.Left - AOffset, ARect, *draft);
+    if (FOwner->OptionsView()->ShowBarButtons)
+        DrawBarButtons(ACanvas, ARect, APrinting, AOffset);
+    if (FOwner->GanttChartView()->GanttSelectorRect()->Visible)
+        DrawRangeSelector(ACanvas, ARect);
+}
+
+void TTableDrawer::DrawBarButtons(TCanvas& ACanvas, const TRect& ARect, bool APrinting, int AOffset)
+{
+    TBarButtonManager* manager = FOwner->BarButtonManager();
+    if (!manager)
+        return;
+    for (const auto& button : manager->Buttons()) {
+        TRect area = ARect;
+        button->Draw(ACanvas, area, AOffset, APrinting);
+    }
+}
+
+void TTableDrawer::DrawRangeSelector(TCanvas& ACanvas, const TRect& ARect)
+{
+    const TGanttRangeSelector* range = FOwner->GanttChartView()->GanttSelectorRect();
+    if (range->StartRow < 0 || range->EndRow < 0 || range->StartDate == 0 || range->EndDate == 0)
+        return;
+    const TGanttRow* first = FOwner->GetAbsoluteGanttRow(std::min(range->StartRow, range->EndRow));
+    const TGanttRow* last = FOwner->GetAbsoluteGanttRow(std::max(range->StartRow, range->EndRow));
+    if (!first || !last)
+        return;
+    const TGanttChartView* view = FOwner->GanttChartView();
+    const int y1 = first->FSelectorY1, y2 = last->FSelectorY2;
+    const int x1 = ARect.Left + view->GetXFromDate2(range->StartDate);
+    const int x2 = ARect.Left + view->GetXFromDate2(range->EndDate);
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+    ACanvas.Pen.Color = FOwner->OptionsView()->SelectionRangeColor();
+    ACanvas.Pen.Width = 2;
+    ACanvas.MoveTo(x1, y1);
+    ACanvas.LineTo(x2, y1);
+    ACanvas.LineTo(x2, y2);
+    ACanvas.LineTo(x1, y2);
+    // A range that starts left of the area has no left side.
+    if (x1 > ARect.Left)
+        ACanvas.LineTo(x1, y1 - 1);
+    ACanvas.Pen.Width = 1;
+    ACanvas.Pen.Color = clWhite;
+    ACanvas.MoveTo(x1 + 1, y1 + 1);
+    ACanvas.LineTo(x2 - 2, y1 + 1);
+    ACanvas.LineTo(x2 - 2, y2 - 2);
+    ACanvas.LineTo(x1 + 1, y2 - 2);
+    ACanvas.LineTo(x1 + 1, y1 + 1);
+}
