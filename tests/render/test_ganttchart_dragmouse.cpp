@@ -110,3 +110,36 @@ TEST_F(MouseDragTest, AProgressBarDraggedDownLandsInTheRowBelow)
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(Captions(), QStringList{ResStr(TResId::rsMoveBar)});
 }
+
+TEST_F(MouseDragTest, DraggingInAnEmptyRowDrawsANewBar)
+{
+    Ready();
+    int made = 0;
+    chart.OnAfterDragNewBar = [&](TGanttBaseBar*) { ++made; };
+    const TRect band = rows[2]->FDrawedRectTable;
+    const int y = (band.Top + band.Bottom) / 2;
+    const int x = band.Left + 2 * 25 + 5;
+    Drag({TPoint(x, y), TPoint(x + 10, y), TPoint(x + 60, y), TPoint(x + 75, y)});
+    ASSERT_EQ(rows[2]->BarCount(), 1);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(chart.UndoRedoStack()->UndoStack().size(), 1u);
+}
+
+TEST_F(MouseDragTest, ResizingABarAtItsEndPushesItsSuccessor)
+{
+    TGanttDataController* dc = chart.DataController();
+    TGanttBaseBar* a = dc->AddTaskBar(Day + 1, Day + 3, rows[3]);
+    TGanttBaseBar* b = dc->AddTaskBar(Day + 3, Day + 5, rows[4]);
+    ASSERT_TRUE(dc->AddConnection(a, b, TBarConnectionType::bcFinishToStart, false));
+    Ready();
+    int resized = 0;
+    chart.OnAfterBarResize = [&](TGanttBaseBar*) { ++resized; };
+    const TRect& r = a->DrawedRect();
+    const int y = (r.Top + r.Bottom) / 2;
+    Drag({TPoint(r.Right - 2, y), TPoint(r.Right + 10, y), TPoint(r.Right + 48, y), TPoint(r.Right + 48, y)});
+    EXPECT_EQ(a->StartDate(), Day + 1);
+    EXPECT_EQ(a->EndDate(), Day + 5);
+    EXPECT_EQ(b->StartDate(), Day + 5);
+    EXPECT_EQ(resized, 1);
+    EXPECT_EQ(chart.UndoRedoStack()->UndoStack().size(), 1u);
+}
