@@ -528,23 +528,15 @@ void TGanttUndoRedoStack::Redo()
 
 void TGanttUndoRedoStack::Undo(int AIndex)
 {
-    if (!IsActive())
-        return;
-    {
-        TChartUpdateGuard update(FOwner);
-        struct TEventBlock {
-            bool& Flag;
-            ~TEventBlock() { Flag = false; }
-        } eventBlock{FEventBlock};
-        FEventBlock = true;
-        const int steps = static_cast<int>(FUndoStack.size()) - AIndex;
-        for (int i = 0; i < steps; ++i)
-            Undo();
-    }
-    DoStackChanged();
+    StepTo(true, AIndex);
 }
 
 void TGanttUndoRedoStack::Redo(int AIndex)
+{
+    StepTo(false, AIndex);
+}
+
+void TGanttUndoRedoStack::StepTo(bool AUndo, int AIndex)
 {
     if (!IsActive())
         return;
@@ -555,9 +547,9 @@ void TGanttUndoRedoStack::Redo(int AIndex)
             ~TEventBlock() { Flag = false; }
         } eventBlock{FEventBlock};
         FEventBlock = true;
-        const int steps = static_cast<int>(FRedoStack.size()) - AIndex;
+        const int steps = static_cast<int>((AUndo ? FUndoStack : FRedoStack).size()) - AIndex;
         for (int i = 0; i < steps; ++i)
-            Redo();
+            AUndo ? Undo() : Redo();
     }
     DoStackChanged();
 }

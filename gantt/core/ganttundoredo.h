@@ -174,6 +174,8 @@ public:
     TUndoRedoStackArray& RedoStack() { return FRedoStack; }
 
 private:
+    // Undoes or redoes until the stack holds AIndex entries, as one change.
+    void StepTo(bool AUndo, int AIndex);
     // The blocks a live row had in the newest snapshot; held weakly, so that the map keeps
     // no snapshot data alive.
     struct TSharedBlocks {
