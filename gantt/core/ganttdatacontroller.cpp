@@ -460,37 +460,12 @@ void TGanttDataController::RebuildAbsoluteRows()
     absolute.clear();
     visible.clear();
 
-    // Depth first without recursion: deep trees must not exhaust the stack.
-    std::vector<TGanttRow*> stack;
-    for (auto it = FOwner->Rows().rbegin(); it != FOwner->Rows().rend(); ++it)
-        stack.push_back(it->get());
-    while (!stack.empty()) {
-        TGanttRow* row = stack.back();
-        stack.pop_back();
+    ForEachRowInTree(FOwner->Rows(), [&](TGanttRow* row) {
         row->FAbsoluteIndex = static_cast<int>(absolute.size());
         row->FVisibleIndex = -1;
         absolute.push_back(row);
-        for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
-            stack.push_back(it->get());
-    }
-
-    if (SortedColumnIndex() >= 0) {
-        BuildVisibleRowsSorted();
-    } else {
-        for (auto it = FOwner->Rows().rbegin(); it != FOwner->Rows().rend(); ++it)
-            stack.push_back(it->get());
-        while (!stack.empty()) {
-            TGanttRow* row = stack.back();
-            stack.pop_back();
-            // A hidden or filtered row takes its whole subtree out of the list.
-            if (!row->FVisible || row->FFiltered)
-                continue;
-            row->FVisibleIndex = static_cast<int>(visible.size());
-            visible.push_back(row);
-            for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
-                stack.push_back(it->get());
-        }
-    }
+    });
+    BuildVisibleRows(SortedColumnIndex() >= 0);
 
     // The top row stays a listed row: one equal to the count is past the end as well.
     const int count = FOwner->VisibleRowCount();
@@ -508,17 +483,19 @@ void TGanttDataController::RebuildAbsoluteRows()
         RebuildSummaryBars();
 }
 
-void TGanttDataController::BuildVisibleRowsSorted()
+void TGanttDataController::BuildVisibleRows(bool ASorted)
 {
     auto& visible = FOwner->VisibleRows();
-    // Each sibling group in key order; equal keys keep the tree order.
-    auto ordered = [](const std::vector<std::unique_ptr<TGanttRow>>& group) {
+    // Each sibling group in tree order, or in key order when sorted (equal keys keep the
+    // tree order).
+    auto ordered = [ASorted](const std::vector<std::unique_ptr<TGanttRow>>& group) {
         std::vector<TGanttRow*> members;
         members.reserve(group.size());
         for (const auto& row : group)
             members.push_back(row.get());
-        std::stable_sort(members.begin(), members.end(),
-                         [](const TGanttRow* a, const TGanttRow* b) { return a->FOrder < b->FOrder; });
+        if (ASorted)
+            std::stable_sort(members.begin(), members.end(),
+                             [](const TGanttRow* a, const TGanttRow* b) { return a->FOrder < b->FOrder; });
         return members;
     };
     std::vector<TGanttRow*> stack;
@@ -530,6 +507,7 @@ void TGanttDataController::BuildVisibleRowsSorted()
     while (!stack.empty()) {
         TGanttRow* row = stack.back();
         stack.pop_back();
+        // A hidden or filtered row takes its whole subtree out of the list.
         if (!row->FVisible || row->FFiltered)
             continue;
         row->FVisibleIndex = static_cast<int>(visible.size());

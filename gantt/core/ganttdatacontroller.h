@@ -430,7 +430,9 @@ private:
     void RemoveTargetPlannedBars(TGanttRow* ATarget);
     // Renumbers the siblings' keys 1000, 2000, ... in their key order.
     void RenormaliseOrderKeys(std::vector<std::unique_ptr<TGanttRow>>& ASiblings);
-    void BuildVisibleRowsSorted();
+    // The visible-row list: the unfolded, unfiltered rows in tree order (ASorted: siblings in
+    // key order).
+    void BuildVisibleRows(bool ASorted);
     // The new order keys of a sort; false when they are those the rows have.
     bool ComputeSortKeys(int AColumnID, TColumnSortOrder ASortOrder, std::vector<std::pair<TGanttRow*, double>>& AKeys) const;
     // The filter verdict of every row, in absolute order, with the new filter of a column.

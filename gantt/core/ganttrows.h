@@ -238,6 +238,9 @@ public:
     void UpdateAutoEndCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars);
     void UpdateAutoDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars);
     void UpdateAutoWorkDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars);
+    // The duration cell from one of the sum pairs: of the bars, and of their drag copies.
+    using TDurationSum = double (TGanttRow::*)(TGanttBarTypeSet) const;
+    void UpdateDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars, TDurationSum ASum, TDurationSum AOpSum);
     // A typed start, end or duration (in the row's display unit) through the data controller.
     void AssignStartDate(TDateTime AStartDate, bool ATaskBar, TGanttBarTypeSet AGanttBarSet);
     void AssignEndDate(TDateTime AEndDate, bool ATaskBar, TGanttBarTypeSet AGanttBarSet);

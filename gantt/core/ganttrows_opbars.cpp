@@ -507,20 +507,16 @@ void FillDurationCell(const TGanttRow& ARow, TGanttCell* ACell, bool ACopies, do
 
 void TGanttRow::UpdateAutoDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars)
 {
-    if (!ACell)
-        return;
-    if (FMileStoneTaskBar) {
-        ACell->SetText(QStringLiteral("0天"));
-        return;
-    }
-    ACell->SetText(QString());
-    ACell->SetValue(QVariant());
-    const bool copies = OpBarCount(AIncludeBars) > 0;
-    FillDurationCell(*this, ACell, copies, BarCount() > 0 ? DurationSum(AIncludeBars) : 0,
-                     copies ? OpDurationSum(AIncludeBars) : 0);
+    UpdateDurationCell(ACell, AIncludeBars, &TGanttRow::DurationSum, &TGanttRow::OpDurationSum);
 }
 
 void TGanttRow::UpdateAutoWorkDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars)
+{
+    UpdateDurationCell(ACell, AIncludeBars, &TGanttRow::EffectiveDurationSum, &TGanttRow::OpEffectiveDurationSum);
+}
+
+void TGanttRow::UpdateDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars, TDurationSum ASum,
+                                   TDurationSum AOpSum)
 {
     if (!ACell)
         return;
@@ -531,6 +527,6 @@ void TGanttRow::UpdateAutoWorkDurationCell(TGanttCell* ACell, TGanttBarTypeSet A
     ACell->SetText(QString());
     ACell->SetValue(QVariant());
     const bool copies = OpBarCount(AIncludeBars) > 0;
-    FillDurationCell(*this, ACell, copies, BarCount() > 0 ? EffectiveDurationSum(AIncludeBars) : 0,
-                     copies ? OpEffectiveDurationSum(AIncludeBars) : 0);
+    FillDurationCell(*this, ACell, copies, BarCount() > 0 ? (this->*ASum)(AIncludeBars) : 0,
+                     copies ? (this->*AOpSum)(AIncludeBars) : 0);
 }
