@@ -4,22 +4,60 @@ function(quorvatel_library name)
   cmake_parse_arguments(QL "" "" "DEPS;RESOURCES" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER _sources EXCLUDE REGEX ".*/main\\.cpp$")
+  set(_cpp ${_sources})
+  list(FILTER _cpp INCLUDE REGEX ".*\\.cpp$")
+  if(NOT _cpp AND NOT QL_RESOURCES)
+    # A folder whose units are still to come: headers only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${QL_DEPS})
+    return()
+  endif()
   add_library(${name} STATIC ${_sources} ${QL_RESOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${QL_DEPS})
 endfunction()
 
 # One test program per tests/<folder>: every .cpp in it, with the shared main that
-# starts a QApplication on the offscreen platform.
+# starts a QApplication on the offscreen platform. CTest runs each program as a few shards
+# (GoogleTest's own sharding), so the run starts a handful of processes instead of one per
+# test; a failure still names its test in the output.
+set(QUORVATEL_TEST_SHARDS 4 CACHE STRING "CTest entries per test program")
 function(quorvatel_test_folder name)
-  cmake_parse_arguments(QT "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(QT "" "SHARDS" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _sources)
     return()
   endif()
+  if(NOT QT_SHARDS)
+    set(QT_SHARDS ${QUORVATEL_TEST_SHARDS})
+  endif()
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE ${QT_DEPS} quorvatel_testmain GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVATEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests")
+  math(EXPR _last "${QT_SHARDS} - 1")
+  foreach(_shard RANGE ${_last})
+    add_test(NAME ${name}.${_shard} COMMAND ${name})
+    set_tests_properties(${name}.${_shard} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;QUORVATEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests;GTEST_TOTAL_SHARDS=${QT_SHARDS};GTEST_SHARD_INDEX=${_shard}")
+  endforeach()
+endfunction()
+
+# A reader of outside input: LLVMFuzzerTestOneInput in the given sources. Every build makes
+# <name>_replay, which CTest runs over the seed corpus and the saved inputs (crashes found
+# by earlier runs); a clang build with QUORVATEL_FUZZ=ON also makes the libFuzzer program
+# <name> for long runs.
+option(QUORVATEL_FUZZ "Build the libFuzzer programs (clang only)" OFF)
+function(quorvatel_fuzz_target name)
+  cmake_parse_arguments(QF "" "" "SOURCES;DEPS;CORPUS" ${ARGN})
+  add_executable(${name}_replay ${QF_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+  target_link_libraries(${name}_replay PRIVATE ${QF_DEPS})
+  add_test(NAME ${name}_replay COMMAND ${name}_replay ${QF_CORPUS})
+  set_tests_properties(${name}_replay PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(QUORVATEL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name} ${QF_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${QF_DEPS})
+  endif()
 endfunction()

@@ -16,6 +16,13 @@
 // (Fixed: it has no language texts; no language table may name it).
 enum class TResKind { Lang, Fixed };
 
+// The texts of the windows around the chart, one list per area, each with its own tables in
+// tables/<area>/ (same format, same file names).
+#include "ganttresids_app.h"
+#include "ganttresids_dialogs.h"
+#include "ganttresids_network.h"
+#include "ganttresids_print.h"
+
 // The list of interface texts, grouped by where they are shown. To add a text: add its
 // id here, its default to tables/default.txt and its language texts to the language tables. The
 // comment after each id is its default text, for the reader of call sites; the data files hold.
@@ -142,7 +149,11 @@ enum class TResKind { Lang, Fixed };
     X(rsInvalidNumber, Lang)          /* "Keine gültige Zahl" */                               \
     X(rsInvalidCellText, Lang)        /* "\"%s\" ist kein gültiger Wert für diese Spalte." */   \
     /* default currency symbol of a new currency column */                         \
-    X(rsCurrencySymbol, Lang)         /* "€" */
+    X(rsCurrencySymbol, Lang)         /* "€" */                                                \
+    QUORVATEL_RESOURCE_IDS_APP(X)                                                               \
+    QUORVATEL_RESOURCE_IDS_NETWORK(X)                                                           \
+    QUORVATEL_RESOURCE_IDS_PRINT(X)                                                             \
+    QUORVATEL_RESOURCE_IDS_DIALOGS(X)
 
 enum class TResId : int {
 #define QUORVATEL_RES_ENUM(id, kind) id,

@@ -8,6 +8,10 @@
 static void InitLangResources()
 {
     Q_INIT_RESOURCE(lang);
+    Q_INIT_RESOURCE(lang_app);
+    Q_INIT_RESOURCE(lang_network);
+    Q_INIT_RESOURCE(lang_print);
+    Q_INIT_RESOURCE(lang_dialogs);
 }
 
 namespace {
@@ -90,17 +94,50 @@ QString ResTablePath(int tableIndex)
     return code.isEmpty() ? QString() : QStringLiteral(":/lang/%1.txt").arg(code);
 }
 
+QStringList ResTablePaths(int tableIndex)
+{
+    const QString first = ResTablePath(tableIndex);
+    if (first.isEmpty())
+        return {};
+    const QString name = first.mid(first.lastIndexOf(u'/') + 1);
+    QStringList paths{first};
+    for (const char* area : ResTableAreas)
+        paths << QStringLiteral(":/lang/%1/%2").arg(QLatin1String(area), name);
+    return paths;
+}
+
 TResTable LoadResTable(int tableIndex)
 {
     static const bool resourcesReady = (InitLangResources(), true);
     Q_UNUSED(resourcesReady);
 
-    const QString path = ResTablePath(tableIndex);
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        TResTable missing;
-        missing.Errors << QStringLiteral("no table \"%1\" for index %2").arg(path).arg(tableIndex);
-        return missing;
+    const QStringList paths = ResTablePaths(tableIndex);
+    TResTable merged;
+    if (paths.isEmpty()) {
+        merged.Errors << QStringLiteral("no table for index %1").arg(tableIndex);
+        return merged;
     }
-    return ParseResTable(file.readAll());
+    bool named[ResIdCount] = {};
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            // Every language has its root table; an area may not have its file yet.
+            if (path == paths.first())
+                merged.Errors << QStringLiteral("no table \"%1\"").arg(path);
+            continue;
+        }
+        TResTable part = ParseResTable(file.readAll());
+        for (const QString& error : part.Errors)
+            merged.Errors << path + QStringLiteral(", ") + error;
+        for (TResTableEntry& entry : part.Entries) {
+            bool& seen = named[static_cast<int>(entry.Id)];
+            if (seen) {
+                merged.Errors << path + QStringLiteral(": \"%1\" named in two files").arg(ResIdName(entry.Id));
+                continue;
+            }
+            seen = true;
+            merged.Entries.push_back(std::move(entry));
+        }
+    }
+    return merged;
 }

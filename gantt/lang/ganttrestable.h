@@ -1,6 +1,6 @@
 #pragma once
 
-// The text tables in tables/: "default.txt" with every default text and one file per language
+// The text tables in tables/ (and tables/<area>/ for the windows around the chart): "default.txt" with every default text and one file per language
 // ("<LanguageCode>.txt"), compiled in under the resource prefix "/lang".
 //
 // Format: UTF-8, one text per line, "<id><TAB><text>". The text runs from the first tab to the
@@ -32,5 +32,12 @@ TResTable ParseResTable(const QByteArray& utf8);
 // ":/lang/default.txt" for DefaultTableIndex, ":/lang/<code>.txt" for a language index.
 QString ResTablePath(int tableIndex);
 
-// Reads and parses a compiled-in table; a missing resource is an error of the result.
+// The areas whose texts lie in tables/<area>/ beside the chart's own in tables/.
+inline constexpr const char* ResTableAreas[] = {"app", "network", "print", "dialogs"};
+
+// The root path, then ":/lang/<area>/<same file name>" for each area.
+QStringList ResTablePaths(int tableIndex);
+
+// Reads and parses a compiled-in table with its area files; a missing root file is an error of
+// the result, an area without its file adds nothing. a missing resource is an error of the result.
 TResTable LoadResTable(int tableIndex);

@@ -1,0 +1,6 @@
+#pragma once
+
+// Interface texts of printing, the print preview and its dialogs, legends: ids as in ganttresources.h, defaults in
+// tables/print/default.txt, language texts in tables/print/<code>.txt.
+// Each line: X(<id>, Lang|Fixed)  /* "<default text>" */  with a trailing backslash.
+#define QUORVATEL_RESOURCE_IDS_PRINT(X)
