@@ -18,8 +18,10 @@ enum class TResKind { Lang, Fixed };
 
 // The texts of the windows around the chart, one list per area, each with its own tables in
 // tables/<area>/ (same format, same file names).
+#include "ganttresids_ai.h"
 #include "ganttresids_app.h"
 #include "ganttresids_dialogs.h"
+#include "ganttresids_file.h"
 #include "ganttresids_network.h"
 #include "ganttresids_print.h"
 
@@ -151,6 +153,8 @@ enum class TResKind { Lang, Fixed };
     /* default currency symbol of a new currency column */                         \
     X(rsCurrencySymbol, Lang)         /* "€" */                                                \
     QUORVATEL_RESOURCE_IDS_APP(X)                                                               \
+    QUORVATEL_RESOURCE_IDS_FILE(X)                                                              \
+    QUORVATEL_RESOURCE_IDS_AI(X)                                                                \
     QUORVATEL_RESOURCE_IDS_NETWORK(X)                                                           \
     QUORVATEL_RESOURCE_IDS_PRINT(X)                                                             \
     QUORVATEL_RESOURCE_IDS_DIALOGS(X)

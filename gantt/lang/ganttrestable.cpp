@@ -9,6 +9,8 @@ static void InitLangResources()
 {
     Q_INIT_RESOURCE(lang);
     Q_INIT_RESOURCE(lang_app);
+    Q_INIT_RESOURCE(lang_file);
+    Q_INIT_RESOURCE(lang_ai);
     Q_INIT_RESOURCE(lang_network);
     Q_INIT_RESOURCE(lang_print);
     Q_INIT_RESOURCE(lang_dialogs);

@@ -33,7 +33,7 @@ TResTable ParseResTable(const QByteArray& utf8);
 QString ResTablePath(int tableIndex);
 
 // The areas whose texts lie in tables/<area>/ beside the chart's own in tables/.
-inline constexpr const char* ResTableAreas[] = {"app", "network", "print", "dialogs"};
+inline constexpr const char* ResTableAreas[] = {"app", "file", "ai", "network", "print", "dialogs"};
 
 // The root path, then ":/lang/<area>/<same file name>" for each area.
 QStringList ResTablePaths(int tableIndex);

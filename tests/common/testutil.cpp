@@ -1,6 +1,8 @@
 #include "testutil.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QWidget>
 
 namespace testutil {
 
@@ -14,6 +16,34 @@ QImage BlankImage(int width, int height)
 QString DataPath(const QString& relative)
 {
     return QDir(qEnvironmentVariable("QUORVATEL_TEST_DATA")).filePath(relative);
+}
+
+QString ScreenshotDir()
+{
+    return qEnvironmentVariable("QUORVATEL_SCREENSHOT_DIR");
+}
+
+bool SaveScreenshot(const QImage& image, const QString& name)
+{
+    const QString folder = ScreenshotDir();
+    if (folder.isEmpty())
+        return true;
+    QDir().mkpath(folder);
+    return image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+bool SaveScreenshot(QWidget* widget, const QString& name)
+{
+    if (ScreenshotDir().isEmpty())
+        return true;
+    widget->ensurePolished();
+    if (!widget->isVisible()) {
+        widget->adjustSize();
+        widget->setAttribute(Qt::WA_DontShowOnScreen, true);
+        widget->show();
+    }
+    QApplication::processEvents();
+    return SaveScreenshot(widget->grab().toImage(), name);
 }
 
 } // namespace testutil

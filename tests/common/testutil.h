@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QString>
+
+class QWidget;
 #include <QStringList>
 #include <ostream>
 
@@ -26,5 +28,17 @@ QImage BlankImage(int width, int height);
 
 // Folder of the test fixtures (tests/ in the source tree).
 QString DataPath(const QString& relative);
+
+// Where a person looks at what the tests show: the folder named by QUORVATEL_SCREENSHOT_DIR,
+// empty when none is named.
+QString ScreenshotDir();
+
+// Saves the picture as <name>.png in the screenshot folder when one is named; true when nothing
+// was asked or the file was written.
+bool SaveScreenshot(const QImage& image, const QString& name);
+
+// Lays out and paints a widget (shown or not) into a picture of its own size, and saves it as
+// above. Dialogs and windows call this after they are filled.
+bool SaveScreenshot(QWidget* widget, const QString& name);
 
 } // namespace testutil

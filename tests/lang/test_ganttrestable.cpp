@@ -81,4 +81,9 @@ TEST(ResTable, Paths)
     EXPECT_EQ(ResTablePath(13), u":/lang/sw.txt");
     EXPECT_TRUE(ResTablePath(14).isEmpty());
     EXPECT_FALSE(LoadResTable(14).Errors.isEmpty());
+    // Each area keeps its texts in a folder of its own, under the same file name.
+    const QStringList english = ResTablePaths(3);
+    EXPECT_EQ(english.first(), u":/lang/en.txt");
+    EXPECT_TRUE(english.contains(u":/lang/print/en.txt"));
+    EXPECT_TRUE(ResTablePaths(14).isEmpty());
 }
