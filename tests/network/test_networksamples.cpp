@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dcabars.h"
+#include "dcachartview.h"
 #include "networkfixture.h"
 #include "pertbars.h"
 #include "pertchartview.h"
@@ -81,4 +82,29 @@ TEST(NetworkSamples, PertDiagramOfASmallProject)
     // Every node left ink in its box.
     for (TGanttRow* row : project.rows)
         EXPECT_NE(InkBounds(image, row->PertBar()->DrawedRect(), chart.Color()), TRect());
+}
+
+TEST(NetworkSamples, DcaDiagramOfASmallProject)
+{
+    TNetworkChart chart(6);
+    chart.DcaChartView()->AutoCreateDcaBars = true;
+    TSampleProject project(chart);
+    const TPoint places[] = {{40, 60}, {240, 60}, {440, 10}, {440, 130}, {640, 60}, {840, 60}};
+    for (int i = 0; i < 6; ++i) {
+        TDcaBar* a = chart.DataController()->AddDcabar(project.rows[i], nullptr);
+        a->SetX(places[i].X);
+        a->SetY(places[i].Y);
+        a->DCAStartCircleNode()->SetX(places[i].X + 1);
+        a->DCAStartCircleNode()->SetY(places[i].Y + 1);
+        a->DCAEndCircleNode()->SetX(places[i].X + 124);
+        a->DCAEndCircleNode()->SetY(places[i].Y + 1);
+    }
+    project.rows[3]->DcaBar()->SetColor(0xC0E0FF);
+    project.Link();
+    chart.SetGraphType(TGraphType::gtDca);
+    const QImage& image = chart.Render();
+    testutil::SaveScreenshot(image, QStringLiteral("sample-dca"));
+    ASSERT_EQ(chart.DataController()->DcaConnectionsCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(chart.DataController()->GetDcaConnection(i)->FPoints.empty()) << i;
 }
