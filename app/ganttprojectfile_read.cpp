@@ -37,6 +37,7 @@
 #include "ganttundoredo.h"
 #include "humanresource.h"
 #include "imagelist.h"
+#include "dcachartview.h"
 #include "pertchartview.h"
 #include "picture.h"
 #include "xmldocument.h"
@@ -254,6 +255,7 @@ public:
     void Commit();
 
 private:
+    void CreateNetworkNodes();
     void Warn(const QString& text)
     {
         if (FWarnings.size() < MaxWarnings)
@@ -834,7 +836,8 @@ void TReader::ReadCell(pugi::xml_node node, TGanttRow* row, int rowIndex)
         QVariant value;
         if (a.Text("CellEditor") == QLatin1String("TImageComboBoxEditorProperties"))
             if (pugi::xml_node combo = node.child("CellImageComboBox"))
-                value = QString::fromUtf8(combo.attribute("value").value());
+                if (*combo.attribute("value").value())  // an empty text stands for no value
+                    value = QString::fromUtf8(combo.attribute("value").value());
         TGanttCell* cell = row->GetGanttCell(index);
         TCellVerticalAlign v = cell->VertAlignment();
         TCellHorzAlign h = cell->HorzAlignment();
@@ -1466,8 +1469,37 @@ void TReader::Commit()
             h->AddAssignmentTask(assigned.Bar, bar ? bar->GetTaskNameText() : QString(), 1.0);
         }
     }
+    CreateNetworkNodes();
     c->SetTopRowIndex(0);
     c->SetLeftColumnIndex(0);
+    c->RefreshAutoValues();
+}
+
+// A file keeps no network nodes: rows get them again, at their default places, as the
+// chart's automatic creation says for rows with planned bars.
+void TReader::CreateNetworkNodes()
+{
+    TGanttDataController* dc = C->DataController();
+    const TGanttBarTypeSet planned{TGanttBarType::btTaskBar, TGanttBarType::btProgressBar, TGanttBarType::btMileStoneBar};
+    for (TGanttRow* row : C->AbsoluteRows()) {
+        const bool group = row->IsGroupRow();
+        const bool hasPlanned = row->GetStartDate(planned) > 0;
+        if (C->PertChartView()->AutoCreatePertBars && !row->PertBar() &&
+            ((group && row->GetSummaryBar()) || (!group && hasPlanned)))
+            dc->AddPertbar(row, nullptr);
+        if (group || !hasPlanned)
+            continue;
+        if (C->DcaChartView()->AutoCreateDcaBars && !row->DcaBar())
+            dc->AddDcabar(row, nullptr);
+        if (C->AutoCreateAOABars() && !row->AOABar())
+            for (int i = 0; i < row->BarCount(); ++i) {
+                TGanttBaseBar* bar = row->GetBar(i);
+                if (planned.Contains(bar->BarType())) {
+                    dc->AddAOAbar(bar, bar->StartDate(), bar->GetEndDate(), row, nullptr);
+                    break;
+                }
+            }
+    }
 }
 
 }  // namespace
