@@ -10,6 +10,7 @@ int main(int argc, char** argv)
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 
+    // The splash window applies the stored language while it is made.
     auto splash = std::make_unique<TfrmSplashScreen>();
     splash->show();
     splash->repaint();

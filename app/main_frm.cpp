@@ -29,6 +29,7 @@
 #include "inifiles.h"
 #include "languagesetup.h"
 #include "messages.h"
+#include "networkpainters.h"
 #include "paths.h"
 #include "pertchartview.h"
 
@@ -71,6 +72,7 @@ TfrmMain::TfrmMain(const QStringList& AArguments, QWidget* AParent) : QMainWindo
     setMinimumSize(530, 200);
     resize(1766, 802);
     setWindowIcon(RibbonIcon(QStringLiteral("app")));
+    RegisterNetworkPainters();
     GanttChart1 = new TGanttChart(this);
     GanttChart1->setObjectName(QStringLiteral("GanttChart1"));
     setCentralWidget(GanttChart1);
@@ -201,20 +203,20 @@ void TfrmMain::LocalizeDlg()
     scButton26->SetCaption(ResStr(TResId::rsMainDelete));
     scButton25->SetCaption(ResStr(TResId::rsMainUpgrade));
     scButton24->SetCaption(ResStr(TResId::rsMainDowngrade));
-    scButton35->SetCaption(ResStr(TResId::rsMainOptions));
+    scButton35->SetCaption(ResStr(TResId::rsOptions));
     scToolGroupPanel7->SetCaption(ResStr(TResId::rsMainColumns));
     scButton28->SetCaption(ResStr(TResId::rsMainAdd));
     scButton32->SetCaption(ResStr(TResId::rsMainInsert));
     scButton31->SetCaption(ResStr(TResId::rsMainDelete));
     scButton30->SetCaption(ResStr(TResId::rsMainLeft));
     scButton29->SetCaption(ResStr(TResId::rsMainRight));
-    scButton2->SetCaption(ResStr(TResId::rsMainOptions));
+    scButton2->SetCaption(ResStr(TResId::rsOptions));
     scToolGroupPanel3->SetCaption(ResStr(TResId::rsMainCell));
     scToolGroupPanel4->SetCaption(ResStr(TResId::rsMainBars));
     scLabel1->setText(ResStr(TResId::rsMainBarStyle));
     scButton6->SetCaption(ResStr(TResId::rsMainDeleteBar));
     scButton7->SetCaption(ResStr(TResId::rsMainDeleteLink));
-    scButton8->SetCaption(ResStr(TResId::rsMainOptions));
+    scButton8->SetCaption(ResStr(TResId::rsOptions));
     {
         const QSignalBlocker blocker(CBBarStyle);
         CBBarStyle->clear();
@@ -227,7 +229,7 @@ void TfrmMain::LocalizeDlg()
     Gantt1->setText(ResStr(TResId::rsMainGantt));
     AOA->setText(ResStr(TResId::rsMainDCAD));
     Pert1->setText(ResStr(TResId::rsMainPERT));
-    Option_Button->SetCaption(ResStr(TResId::rsMainOptions));
+    Option_Button->SetCaption(ResStr(TResId::rsOptions));
     scGPToolPager1->SetPageCaption(1, ResStr(TResId::rsMainProject));
     scToolGroupPanel11->SetCaption(ResStr(TResId::rsMainColor));
     scToolGroupPanel12->SetCaption(ResStr(TResId::rsMainView));
@@ -261,10 +263,10 @@ void TfrmMain::LocalizeDlg()
     scButton39->SetCaption(ResStr(TResId::rsMainWeekday));
     scToolGroupPanel10->SetCaption(ResStr(TResId::rsMainResource));
     scButton50->SetCaption(ResStr(TResId::rsMainHuman));
-    scButton51->SetCaption(ResStr(TResId::rsMainOptions));
+    scButton51->SetCaption(ResStr(TResId::rsOptions));
     scGPToolPager1->SetPageCaption(3, ResStr(TResId::rsMainHelp));
     scToolGroupPanel9->SetCaption(ResStr(TResId::rsMainHelp));
-    scButton49->SetCaption(ResStr(TResId::rsMainOptions));
+    scButton49->SetCaption(ResStr(TResId::rsOptions));
     scButton15->SetCaption(ResStr(TResId::rsMainHelp));
     scButton14->SetCaption(ResStr(TResId::rsMainAbout));
 

@@ -2,8 +2,10 @@
 
 // Interface texts of the main window, the File page, the AI assistant and the splash window: ids as in ganttresources.h, defaults in
 // tables/app/default.txt, language texts in tables/app/<code>.txt.
-// Each line: X(<id>, Lang|Fixed)  /* "<default text>" */  with a trailing backslash.
+// Each line: X(<id>, Lang|Fixed)  /* "<default text>" */  and a trailing backslash; add a block
+// under a comment naming its topic, above the closing comment.
 #define QUORVATEL_RESOURCE_IDS_APP(X) \
+    X(rsOptions, Lang)  /* "Optionen" */                                                      \
     /* main window: ribbon, captions, messages; splash window */ \
     X(rsMainDay, Lang)            /* "Tag" */                                                                 \
     X(rsMainTextBar, Lang)        /* "Textbalken" */                                                          \
@@ -14,7 +16,6 @@
     X(rsMainOpen, Lang)           /* "Öffnen" */                                                              \
     X(rsMainSave, Lang)           /* "Speichern" */                                                           \
     X(rsMainSaveAs, Lang)         /* "Speichern als" */                                                       \
-    X(rsMainOptions, Lang)        /* "Optionen" */                                                            \
     X(rsMainEdit, Lang)           /* "Bearbeiten" */                                                          \
     X(rsMainUndo, Lang)           /* "Rückgängig" */                                                          \
     X(rsMainRedo, Lang)           /* "Umschreiben" */                                                         \
@@ -92,4 +93,4 @@
     X(rsMainNewColumn, Lang)      /* "New Column" */                                                          \
     X(rsMainEnterText, Lang)      /* "Please enter text:" */                                                  \
     X(rsSplashStarting, Lang)     /* "The hourglass of time is starting .." */                                \
-
+    /* end of the list */
