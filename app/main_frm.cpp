@@ -569,8 +569,8 @@ void TfrmMain::CreateStartPage()
         row->addWidget(cbFontNames);
         row->addWidget(cbFontSize);
     }
-    connect(cbFontNames, &QComboBox::currentTextChanged, this, [this] { cbFontNamesChange(); });
-    connect(cbFontSize, &QComboBox::currentTextChanged, this, [this] { cbFontSizeChange(); });
+    connect(cbFontNames, &QComboBox::textActivated, this, [this] { cbFontNamesChange(); });
+    connect(cbFontSize, &QComboBox::textActivated, this, [this] { cbFontSizeChange(); });
     auto iconButton = [this](const QString& AIcon, const QString& AName) {
         auto* button = new TRibbonButton(TRibbonButton::IconOnly, AIcon);
         button->setObjectName(AName);

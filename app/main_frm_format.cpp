@@ -98,20 +98,27 @@ void TfrmMain::cbFontSizeChange()
         SetCellFontSize(size);
 }
 
+// A click with no cell selected changes nothing, its toggle included.
 void TfrmMain::scButton4Click()
 {
+    if (GanttChart1->Selection()->SelectedCells().empty())
+        return;
     BoldToggle = !BoldToggle;
     SetCellFontStyle(TFontStyles{TFontStyle::fsBold}, BoldToggle);
 }
 
 void TfrmMain::scButton11Click()
 {
+    if (GanttChart1->Selection()->SelectedCells().empty())
+        return;
     ItalicToggle = !ItalicToggle;
     SetCellFontStyle(TFontStyles{TFontStyle::fsItalic}, ItalicToggle);
 }
 
 void TfrmMain::scButton17Click()
 {
+    if (GanttChart1->Selection()->SelectedCells().empty())
+        return;
     UnderlineToggle = !UnderlineToggle;
     SetCellFontStyle(TFontStyles{TFontStyle::fsUnderline}, UnderlineToggle);
 }
