@@ -79,7 +79,7 @@ void TfrmMilestoneBarEdit::AssignValue(TGanttMileStoneBar* ABar)
 // --- Image bar ---------------------------------------------------------------------------------
 TfrmImageBarEdit::TfrmImageBarEdit(QWidget* AOwner) : TBarEditBase(AOwner, ResStr(TResId::rsDlgImage), {})
 {
-    Image1 = AddPicturePage(PageControl1, TResId::rsDlgImage);
+    Image1 = AddPicturePage(PageControl1, TResId::rsDlgPicture);
 }
 
 void TfrmImageBarEdit::ShowData(TGanttImageBar* ABar)

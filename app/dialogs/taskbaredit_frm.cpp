@@ -174,7 +174,7 @@ TfrmTaskBarEdit::TfrmTaskBarEdit(QWidget* AOwner)
 
     // --- Bild ---
     auto* pictures = new QWidget;
-    PageControl1->addTab(pictures, ResStr(TResId::rsDlgImage));
+    PageControl1->addTab(pictures, ResStr(TResId::rsDlgPicture));
     auto* picLayout = new QHBoxLayout(pictures);
     Image_Start = new TPicturePreview(pictures, ResStr(TResId::rsDlgStartImage));
     Image_Start->setObjectName(QStringLiteral("Image_Start"));

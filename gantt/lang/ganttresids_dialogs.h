@@ -112,4 +112,5 @@
     X(rsDlgInvalidPicture, Lang)        /* "Das Bild kann nicht gelesen werden!" */ \
     X(rsDlgPictures, Lang)              /* "Bilder:" */ \
     X(rsDlgPost, Lang)                  /* "Übernehmen" */ \
+    X(rsDlgPicture, Lang)               /* "Bild" */ \
     /* end of the list */

@@ -71,8 +71,9 @@ TEST(DialogLayout, NoCaptionIsClippedAtOneAndTwiceTheFontSize)
             dlg->adjustSize();
             dlg->show();
             EXPECT_EQ(ClippedCaptions(dlg.get()), QStringList()) << name.toStdString() << " at " << scale;
-            if (scale == 2)
+            if (scale == 2) {
                 EXPECT_TRUE(testutil::SaveScreenshot(dlg.get(), "dialog_" + name + "_200"));
+            }
         }
     }
 }
