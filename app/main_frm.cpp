@@ -102,6 +102,7 @@ void TfrmMain::FormCreate(const QStringList& AArguments)
 {
     // The stored language applies again here: the splash window may have been skipped.
     ApplyStoredLanguage();
+    ApplyStoredStyle();
     InitEmptyProject();
     RefreshProjectControls();
     // Each window numbers its projects from 1: the number only tells new projects apart.
