@@ -104,7 +104,6 @@ void TfrmMain::FormCreate(const QStringList& AArguments)
     ApplyStoredStyle();
     // The stored language applies again here: the splash window may have been skipped.
     ApplyStoredLanguage();
-    ApplyStoredStyle();
     InitEmptyProject();
     RefreshProjectControls();
     const QString first = AArguments.isEmpty() ? QString() : AArguments.first();
