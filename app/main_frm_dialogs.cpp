@@ -3,8 +3,6 @@
 
 #include "main_frm.h"
 
-#include "about_frm.h"
-#include "appoption_frm.h"
 #include "ganttbasebars.h"
 #include "ganttchart.h"
 #include "propertydialogs.h"
@@ -43,19 +41,6 @@ void TfrmMain::scButton3Click() {}
 void TfrmMain::scButton39Click()
 {
     EditWorkDays(this, GanttChart1);
-}
-
-void TfrmMain::scButton49Click()
-{
-    TfrmAppOption dlg(this);
-    connect(&dlg, &TfrmAppOption::LanguageChanged, this, [this] { LocalizeDlg(); });
-    DialogRunner()(&dlg);
-}
-
-void TfrmMain::scButton14Click()
-{
-    TfrmAbout dlg(this);
-    DialogRunner()(&dlg);
 }
 
 void TfrmMain::Option_ButtonClick() {}
