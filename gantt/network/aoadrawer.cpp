@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr TColor DragCopyColor = 0x877664;
 constexpr TColor Red = 0x0000FF;
 
 TRect Union(const TRect& a, const TRect& b)
@@ -513,15 +512,7 @@ void TAOABarDrawer::Draw2(TCanvas& ACanvas, const TRect& ARect, int ALeftZero, b
         return;
     const TGanttOptionsView* options = FOwner->OptionsView();
     ACanvas.Pen.Width = 1;
-    ACanvas.Pen.Color = clBlack;
-    if (FBar->Selected && !Printing)
-        ACanvas.Pen.Color = options->ColorHot();
-    if (FBar->HotTracked() && !Printing)
-        ACanvas.Pen.Color = options->ColorHotDarker();
-    if (FBar->FHotCollision)
-        ACanvas.Pen.Color = Red;
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        ACanvas.Pen.Color = DragCopyColor;
+    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, options->ColorHot(), options->ColorHotDarker());
 
     const bool circles = FBar->AOABarType() == TAOABarType::dbtAOANoTimeSpan;
     TRect U;
@@ -673,15 +664,8 @@ void TAOABarDrawer::DrawMilestone(TCanvas& ACanvas, const TRect& ARect, int ALef
 {
     const TGanttOptionsView* options = FOwner->OptionsView();
     ACanvas.Pen.Width = 1;
-    ACanvas.Pen.Color = clBlack;  // a fixed frame colour, not the one left by the last painter
-    if (FBar->Selected && !Printing)
-        ACanvas.Pen.Color = options->ColorHot();
-    if (FBar->HotTracked() && !Printing)
-        ACanvas.Pen.Color = options->ColorHotDarker();
-    if (FBar->FHotCollision)
-        ACanvas.Pen.Color = Red;
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        ACanvas.Pen.Color = DragCopyColor;
+    // A fixed frame colour without a state, not the one left by the last painter.
+    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, options->ColorHot(), options->ColorHotDarker());
     const bool boxed = FBar->AOABarType() == TAOABarType::dbtAOANoTimeSpan;
     TRect U;
     if (boxed && (Printing || FView->OnScreen(FBar->Row()))) {
@@ -733,17 +717,9 @@ void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing)
         ACanvas.Brush.Color = 0xFF0000;
         return;
     }
-    ACanvas.Pen.Color = clBlack;
+    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, CircleSelectedColor, CircleHotColor);
     ACanvas.Pen.Width = 2;
     ACanvas.Pen.Style = TPenStyle::psSolid;
-    if (FBar->Selected && !Printing)
-        ACanvas.Pen.Color = 0x9F9FD5;
-    if (FBar->HotTracked() && !Printing)
-        ACanvas.Pen.Color = 0x008000;
-    if (FBar->FHotCollision)
-        ACanvas.Pen.Color = Red;
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        ACanvas.Pen.Color = DragCopyColor;
     const TRect B = FBar->DrawedRect();
     const int w = B.Width(), h = B.Height();
     const int radius = std::min(w, h) / 2;

@@ -17,13 +17,11 @@
 
 namespace {
 
-constexpr TColor DragCopyColor = 0x877664;
-constexpr TColor CollisionColor = 0x0000FF;
 constexpr TColor LinkColor = 0x008000;
 
-bool Intersects(const TRect& a, const TRect& b)
+const TDcaBar* AsActivity(const TGanttBaseBar* ABar)
 {
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    return ABar && ABar->BarType() == TGanttBarType::btDcaBar ? static_cast<const TDcaBar*>(ABar) : nullptr;
 }
 
 TRect Inflated(const TRect& r, int d)
@@ -85,8 +83,8 @@ void TDcaDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
         TDcaBarConnection* link = controller->GetDcaConnection(i);
         ACanvas.Pen.Width = 1;
         ACanvas.Pen.Color = link->Color();
-        const auto* from = dynamic_cast<const TDcaBar*>(FOwner->FindBarByGUID(link->BarFromGUID()));
-        const auto* to = dynamic_cast<const TDcaBar*>(FOwner->FindBarByGUID(link->BarToGUID()));
+        const TDcaBar* from = AsActivity(FOwner->FindBarByGUID(link->BarFromGUID()));
+        const TDcaBar* to = AsActivity(FOwner->FindBarByGUID(link->BarToGUID()));
         if (!from || !to)
             continue;
         if (link->HotTracked() && !link->IsOpConnection()) {
@@ -105,14 +103,7 @@ void TDcaDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
                 link->FPoints.clear();
             } else {
                 routed = true;
-                TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-                for (const TPoint& p : link->FPoints) {
-                    box.Left = std::min(box.Left, p.X);
-                    box.Top = std::min(box.Top, p.Y);
-                    box.Right = std::max(box.Right, p.X + 1);
-                    box.Bottom = std::max(box.Bottom, p.Y + 1);
-                }
-                if (Intersects(Inflated(box, 8), ARect)) {
+                if (Intersects(PointsBounds(link->FPoints, 8), ARect)) {
                     DrawArrowHead(ACanvas, route.Head, route.Tip.X, route.Tip.Y);
                     ACanvas.Pen.Width = 1;
                     DrawDashedPolyline(ACanvas, link->FPoints, 5, 5);
@@ -143,15 +134,7 @@ void TDCABarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APi
     ACanvas.Pen.Width = 1;
     ACanvas.Pen.Style = TPenStyle::psSolid;
     // Without a state the outline is black, not whatever was painted last.
-    ACanvas.Pen.Color = clBlack;
-    if (FBar->Selected && !Printing)
-        ACanvas.Pen.Color = options->ColorHot();
-    if (FBar->HotTracked() && !Printing)
-        ACanvas.Pen.Color = options->ColorHotDarker();
-    if (FBar->FHotCollision)
-        ACanvas.Pen.Color = CollisionColor;
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        ACanvas.Pen.Color = DragCopyColor;
+    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, options->ColorHot(), options->ColorHotDarker());
 
     const TRect B(APivot.X + FBar->X(), APivot.Y + FBar->Y(), APivot.X + FBar->X() + FBar->Width(),
                   APivot.Y + FBar->Y() + FBar->Height());
@@ -209,7 +192,7 @@ void TDCABarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APi
         std::vector<TPoint> points(route.Points.begin(), route.Points.end());
         DrawAntiAliasedPolyline(ACanvas, points, 1.0f, clBlack);
     }
-    ACanvas.Pen.Color = CollisionColor;
+    ACanvas.Pen.Color = 0x0000FF;
     ACanvas.Pen.Width = 1;
 
     if (PrintFixedSymbol || !Printing)
@@ -226,17 +209,9 @@ void TDCACircleNodeDrawer::Draw(TCanvas& ACanvas, const TPoint& APivot, bool Pri
         ACanvas.Brush.Color = 0xFF0000;
         return;
     }
-    ACanvas.Pen.Color = clBlack;
+    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, CircleSelectedColor, CircleHotColor);
     ACanvas.Pen.Width = 2;
     ACanvas.Pen.Style = TPenStyle::psSolid;
-    if (FBar->Selected && !Printing)
-        ACanvas.Pen.Color = 0x9F9FD5;
-    if (FBar->HotTracked() && !Printing)
-        ACanvas.Pen.Color = 0x008000;
-    if (FBar->FHotCollision)
-        ACanvas.Pen.Color = CollisionColor;
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        ACanvas.Pen.Color = DragCopyColor;
     const TRect C(APivot.X + FBar->X(), APivot.Y + FBar->Y(), APivot.X + FBar->X() + FBar->GetWidth(),
                   APivot.Y + FBar->Y() + FBar->Height());
     FBar->SetDrawedRect(C);

@@ -1,8 +1,11 @@
 #include "networkshared.h"
 
 #include <QPolygon>
+#include <algorithm>
+#include <climits>
 
 #include "ganttbarbuttons.h"
+#include "ganttbasebars.h"
 #include "ganttchart.h"
 #include "ganttconsts.h"
 #include "ganttdraftbars.h"
@@ -29,6 +32,37 @@ void DrawArrowHead(TCanvas& ACanvas, TArrowDirection ADirection, int ATipX, int 
     ACanvas.Polygon(corners);
     ACanvas.Pen.Width = oldWidth;
     ACanvas.Brush.Color = oldColor;
+}
+
+TColor NetworkStateColor(const TGanttBaseBar* ABar, bool APrinting, TColor ANormal, TColor ASelected, TColor AHot)
+{
+    TColor color = ANormal;
+    if (ABar->Selected && !APrinting)
+        color = ASelected;
+    if (ABar->HotTracked() && !APrinting)
+        color = AHot;
+    if (ABar->FHotCollision)
+        color = 0x0000FF;
+    if ((ABar->FOpActive || ABar->FOpActiveConn) && ABar->OpIsOpBar())
+        color = 0x877664;
+    return color;
+}
+
+TRect PointsBounds(const std::vector<TPoint>& APoints, int AMargin)
+{
+    TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (const TPoint& p : APoints) {
+        box.Left = std::min(box.Left, p.X - AMargin);
+        box.Top = std::min(box.Top, p.Y - AMargin);
+        box.Right = std::max(box.Right, p.X + 1 + AMargin);
+        box.Bottom = std::max(box.Bottom, p.Y + 1 + AMargin);
+    }
+    return box;
+}
+
+bool Intersects(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
 void DrawNetworkGrid(TCanvas& ACanvas, const TRect& ARect, int ASpacingX, int ASpacingY, TColor AColor)

@@ -11,6 +11,7 @@
 #include "geometry.h"
 
 class TGanttChart;
+class TGanttBaseBar;
 struct TNetworkRangeSelector;
 
 enum class TArrowDirection { adRight, adLeft, adUp, adDown };
@@ -19,6 +20,16 @@ enum class TArrowDirection { adRight, adLeft, adUp, adDown };
 // right-pointing corners (x - s, y - s), (x, y), (x - s, y + s) and so on. The pen width and the
 // brush colour come back afterwards; the brush stays solid.
 void DrawArrowHead(TCanvas& ACanvas, TArrowDirection ADirection, int ATipX, int ATipY, int ASize = 5);
+
+// The outline colour of a node by its state, later states winning: selected, then hot-tracked
+// (both on screen only), a hot collision red, an active drag copy $877664; ANormal for none.
+// The event circles' own colours of the selected and the hot-tracked state.
+constexpr TColor CircleSelectedColor = 0x9F9FD5;
+constexpr TColor CircleHotColor = 0x008000;
+TColor NetworkStateColor(const TGanttBaseBar* ABar, bool APrinting, TColor ANormal, TColor ASelected, TColor AHot);
+// The smallest rectangle holding the points, grown by AMargin on every side.
+TRect PointsBounds(const std::vector<TPoint>& APoints, int AMargin);
+bool Intersects(const TRect& a, const TRect& b);
 
 // One pixel per grid point of the view rectangle, fixed to the rectangle (scrolling does not
 // move the dots). A spacing that is not positive draws no grid.

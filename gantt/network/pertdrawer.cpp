@@ -23,13 +23,7 @@
 
 namespace {
 
-constexpr TColor DragCopyColor = 0x877664;
-constexpr TColor CollisionColor = 0x0000FF;
-
-bool Intersects(const TRect& a, const TRect& b)
-{
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
+constexpr TColor ProgressColor = 0x0000FF;
 
 // The cell text of the row in the linked column, or AOwnText when there is no such column.
 QString LinkedText(const TGanttRow* ARow, const TGanttColumn* AColumn, const QString& AOwnText)
@@ -161,14 +155,7 @@ void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
         if (link->FPoints.empty())
             continue;
         // A link far from the view draws nothing there; its route is kept for hit tests.
-        TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-        for (const TPoint& p : link->FPoints) {
-            box.Left = std::min(box.Left, p.X - 6);
-            box.Top = std::min(box.Top, p.Y - 8);
-            box.Right = std::max(box.Right, p.X + 7);
-            box.Bottom = std::max(box.Bottom, p.Y + 7);
-        }
-        if (!Intersects(box, ARect))
+        if (!Intersects(PointsBounds(link->FPoints, 8), ARect))
             continue;
         ACanvas.Polyline(link->FPoints);
         const TPoint last = link->FPoints.back();
@@ -201,16 +188,8 @@ void TPertBarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& AP
         return;
     const TGanttOptionsView* options = FOwner->OptionsView();
     ACanvas.Pen.Style = TPenStyle::psSolid;
-    ACanvas.Pen.Color = clBlack;
+    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, options->ColorHot(), options->ColorHotDarker());
     ACanvas.Pen.Width = 2;
-    if (FBar->Selected && !Printing)
-        ACanvas.Pen.Color = options->ColorHot();
-    if (FBar->HotTracked() && !Printing)
-        ACanvas.Pen.Color = options->ColorHotDarker();
-    if (FBar->FHotCollision)
-        ACanvas.Pen.Color = CollisionColor;
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        ACanvas.Pen.Color = DragCopyColor;
 
     const int px = APivot.X, py = APivot.Y;
     TRect B;
@@ -249,20 +228,10 @@ void TPertBarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& AP
 void TPertBarDrawer::DrawSections(TCanvas& ACanvas, const TRect& B, bool Printing)
 {
     const TGanttOptionsView* options = FOwner->OptionsView();
-    ACanvas.Pen.Color = FBar->BorderColor();
-    ACanvas.Pen.Width = FBar->BorderWidth();
-    auto statePen = [&](TColor AColor) {
-        ACanvas.Pen.Color = AColor;
-        ACanvas.Pen.Width = 2;
-    };
-    if (FBar->Selected && !Printing)
-        statePen(options->ColorHot());
-    if (FBar->HotTracked() && !Printing)
-        statePen(options->ColorHotDarker());
-    if (FBar->FHotCollision)
-        statePen(CollisionColor);
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        statePen(DragCopyColor);
+    // The node's own border, or a 2-px pen in the colour of its state.
+    const TColor state = NetworkStateColor(FBar, Printing, clNone, options->ColorHot(), options->ColorHotDarker());
+    ACanvas.Pen.Color = state == clNone ? FBar->BorderColor() : state;
+    ACanvas.Pen.Width = state == clNone ? FBar->BorderWidth() : 2;
 
     TGanttRow* row = FBar->Row();
     int y = B.Top;
@@ -365,7 +334,7 @@ void TPertBarDrawer::DrawTimeSpan(TCanvas& ACanvas, const TRect& B)
     const int x = std::min(B.Left + pw + static_cast<int>(std::lround((W - 2 * pw) / 100.0 * std::clamp(P, 0.0, 100.0))),
                            B.Right - pw - 1);
     const TColor keep = ACanvas.Brush.Color;
-    ACanvas.Brush.Color = CollisionColor;
+    ACanvas.Brush.Color = ProgressColor;
     ACanvas.FillRect(TRect(B.Left + pw, M - 10 + pw, x, M - pw));
     ACanvas.Brush.Color = keep;
 
