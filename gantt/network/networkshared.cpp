@@ -110,24 +110,10 @@ void DrawNetworkEmptyInfo(TCanvas& ACanvas, const TRect& ARect, bool APrinting)
 void DrawNetworkRangeSelector(const TGanttChart* AChart, TCanvas& ACanvas, const TRect& ARect,
                               const TNetworkRangeSelector& ASelector, const TPoint& APivot)
 {
-    const int l = ASelector.Left + APivot.X, t = ASelector.Top + APivot.Y;
-    const int r = ASelector.Right + APivot.X, b = ASelector.Bottom + APivot.Y;
-    ACanvas.Pen.Style = TPenStyle::psSolid;
-    ACanvas.Pen.Width = 2;
-    ACanvas.Pen.Color = AChart->OptionsView()->SelectionRangeColor();
-    ACanvas.MoveTo(l, t);
-    ACanvas.LineTo(r, t);
-    ACanvas.LineTo(r, b);
-    ACanvas.LineTo(l, b);
-    if (ARect.Left < l)
-        ACanvas.LineTo(l, t - 1);
-    ACanvas.Pen.Width = 1;
-    ACanvas.Pen.Color = clWhite;
-    ACanvas.MoveTo(l + 1, t + 1);
-    ACanvas.LineTo(r - 2, t + 1);
-    ACanvas.LineTo(r - 2, b - 2);
-    ACanvas.LineTo(l + 1, b - 2);
-    ACanvas.LineTo(l + 1, t + 1);
+    DrawRangeFrame(ACanvas, AChart->OptionsView()->SelectionRangeColor(),
+                   TRect(ASelector.Left + APivot.X, ASelector.Top + APivot.Y, ASelector.Right + APivot.X,
+                         ASelector.Bottom + APivot.Y),
+                   ARect.Left);
 }
 
 void DrawNetworkBarButtons(const TGanttChart* AChart, TCanvas& ACanvas, const TRect& ARect, bool APrinting)
