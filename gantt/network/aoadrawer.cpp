@@ -246,24 +246,30 @@ void TAOADrawer::CircleBoxes(const TGanttRow* ARow, TRect& AStart, TRect& AEnd)
 void TAOADrawer::Index(const TRect&)
 {
     const std::vector<TGanttRow*>& rows = FOwner->AbsoluteRows();
-    FRows.assign(rows.size(), TAOAEventRow());
+    // The lists keep their storage from paint to paint.
+    FRows.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
+        TAOAEventRow& r = FRows[i];
+        r.Planned = r.HasActivity = false;
+        r.Pred.clear();
+        r.Succ.clear();
         const TGanttRow* row = rows[i];
         const TAOABar* a = row->AOABar();
         if (!a)
             continue;
-        TAOAEventRow& r = FRows[i];
         r.Planned = !row->MileStoneTaskBar() && row->BarCount(PlannedActivityBarTypes) > 0;
         r.HasActivity = a->AOABarType() == TAOABarType::dbtAOANoTimeSpan;
         ActivityDates(a, r.Start, r.End);
     }
     // The predecessor and successor lists of every activity, once per paint.
     TGanttDataController* controller = FOwner->DataController();
-    const int n = controller->AOAConnectionsCount();
-    for (int i = 0; i < n; ++i) {
-        const TAOABarConnection* link = controller->GetAOAConnection(i);
-        const TAOABar* from = AsActivity(FOwner->FindBarByGUID(link->BarFromGUID()));
-        const TAOABar* to = AsActivity(FOwner->FindBarByGUID(link->BarToGUID()));
+    FLinks.clear();
+    for (int i = 0; i < controller->AOAConnectionsCount(); ++i)
+        FLinks.push_back(controller->GetAOAConnection(i));
+    const std::vector<TLinkEnds::TEnds>& ends = FEnds.Get(FOwner, FLinks);
+    for (size_t i = 0; i < FLinks.size(); ++i) {
+        const TAOABar* from = AsActivity(ends[i].From);
+        const TAOABar* to = AsActivity(ends[i].To);
         if (!from || !to || !from->Row() || !to->Row())
             continue;
         const int f = from->Row()->AbsoluteIndex(), t = to->Row()->AbsoluteIndex();
@@ -272,7 +278,7 @@ void TAOADrawer::Index(const TRect&)
         FRows[static_cast<size_t>(t)].Pred.push_back(f);
         FRows[static_cast<size_t>(f)].Succ.push_back(t);
     }
-    FEvents = NumberAOAEvents(FRows);
+    NumberAOAEvents(FRows, FEvents);
     for (size_t i = 0; i < rows.size(); ++i)
         if (TAOABar* a = rows[i]->AOABar()) {
             a->AOAStartCircleNode()->SetNumber(FEvents[i].Start);
@@ -337,13 +343,8 @@ void TAOADrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
                     .Draw2(ACanvas, ARect, FLeftZero, APrinting, FGanttDrawer->FPrintFixedLabel);
         }
     FGanttDrawer->DrawRowDragMarker(ACanvas, false);
-    if (!APrinting || FGanttDrawer->FPrintConnections) {
-        std::vector<TBarConnection*> links;
-        TGanttDataController* controller = FOwner->DataController();
-        for (int i = 0; i < controller->AOAConnectionsCount(); ++i)
-            links.push_back(controller->GetAOAConnection(i));
-        DrawConnections(ACanvas, links, ARect, APrinting);
-    }
+    if (!APrinting || FGanttDrawer->FPrintConnections)
+        DrawConnections(ACanvas, FLinks, ARect, APrinting);
     FGanttDrawer->DrawDraftConnection(ACanvas, ARect, off, true);
     FBackground->DrawDrafts(ACanvas, ARect, APrinting, off);
 }
@@ -354,24 +355,18 @@ void TAOADrawer::DrawConnections(TCanvas& ACanvas, const std::vector<TBarConnect
                                  bool APrinting)
 {
     ACanvas.Pen.Width = 1;
-    for (TBarConnection* link : ALinks)
-        DrawConnection(ACanvas, link, ARect, APrinting);
+    const std::vector<TLinkEnds::TEnds>& ends = FEnds.Get(FOwner, ALinks);
+    for (size_t i = 0; i < ALinks.size(); ++i)
+        DrawConnection(ACanvas, ALinks[i], AsActivity(ends[i].From), AsActivity(ends[i].To), ARect, APrinting);
     ACanvas.Pen.Width = 1;
     ACanvas.Pen.Style = TPenStyle::psSolid;
 }
 
-void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, const TRect& ARect, bool APrinting)
+void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar* source, TAOABar* target,
+                                const TRect& ARect, bool APrinting)
 {
     if (!ALink->Visible())
         return;
-    const auto find = [&](const TGUID& AGUID) {
-        if (ALink->IsOpConnection())
-            if (TAOABar* copy = AsActivity(FOwner->FindOpBarByGUID(AGUID)))
-                return copy;
-        return AsActivity(FOwner->FindBarByGUID(AGUID));
-    };
-    TAOABar* source = find(ALink->BarFromGUID());
-    TAOABar* target = find(ALink->BarToGUID());
     if (!source || !target || !source->Row() || !target->Row())
         return;
     const TGanttRow* sRow = source->Row();

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "ganttbarbuttons.h"
+#include "ganttbarconnections.h"
 #include "ganttbasebars.h"
 #include "ganttchart.h"
 #include "ganttconsts.h"
@@ -225,4 +226,20 @@ TBoxRoute RouteBetweenBoxes(const TRect& S, const TRect& E)
 TBoxRoute RouteInsideDcaActivity(const TRect& S, const TRect& E)
 {
     return Route(S, E, true);
+}
+
+const std::vector<TLinkEnds::TEnds>& TLinkEnds::Get(const TGanttChart* AChart, const std::vector<TBarConnection*>& ALinks)
+{
+    const TGanttBarIndex* index = AChart->BarIndex();
+    const uint64_t generation = index ? index->Generation() : 0;
+    if (index == FIndex && generation == FGeneration && AChart->LinkLayoutVersion() == FVersion && ALinks == FLinks)
+        return FEnds;
+    FIndex = index;
+    FGeneration = generation;
+    FVersion = AChart->LinkLayoutVersion();
+    FLinks = ALinks;
+    FEnds.resize(ALinks.size());
+    for (size_t i = 0; i < ALinks.size(); ++i)
+        FEnds[i] = {AChart->FindBarByGUID(ALinks[i]->BarFromGUID()), AChart->FindBarByGUID(ALinks[i]->BarToGUID())};
+    return FEnds;
 }

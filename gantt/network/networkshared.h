@@ -6,12 +6,15 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "canvas.h"
 #include "geometry.h"
 
 class TGanttChart;
 class TGanttBaseBar;
+class TBarConnection;
 struct TNetworkRangeSelector;
 
 enum class TArrowDirection { adRight, adLeft, adUp, adDown };
@@ -69,3 +72,22 @@ TBoxRoute RouteBetweenBoxes(const TRect& S, const TRect& E);
 // The arrow inside a DCA activity: heads stop short of the circle (2 px at a right-pointing
 // corner route, 1 px on a straight one, 1 px beyond the circle's right edge when pointing left).
 TBoxRoute RouteInsideDcaActivity(const TRect& S, const TRect& E);
+
+// The two bars of every link of a view's list, found by GUID once and kept while the chart's
+// bars and the list stay the same, so that a repaint does not look up every link again.
+class TLinkEnds {
+public:
+    struct TEnds {
+        TGanttBaseBar* From;
+        TGanttBaseBar* To;
+    };
+    // ALinks: the view's links in list order.
+    const std::vector<TEnds>& Get(const TGanttChart* AChart, const std::vector<TBarConnection*>& ALinks);
+
+private:
+    std::vector<TBarConnection*> FLinks;
+    std::vector<TEnds> FEnds;
+    const void* FIndex = nullptr;
+    uint64_t FGeneration = 0;
+    uint64_t FVersion = 0;
+};

@@ -84,18 +84,32 @@ TPoint TPertDrawer::Pivot(const TRect& ARect) const
 
 void TPertDrawer::LayoutBars(const TPoint& APivot)
 {
+    FShown.clear();
+    FCopies.clear();
+    FNodeCount = 0;
     for (TGanttRow* row : FOwner->AbsoluteRows()) {
+        if (TPertBar* copy = row->FOpPertBar.get())
+            FCopies.push_back(copy);
         TPertBar* n = row->PertBar();
         if (!n)
             continue;
+        ++FNodeCount;
         TRect r(APivot.X + n->X(), APivot.Y + n->Y(), APivot.X + n->X() + n->Width(),
                 APivot.Y + n->Y() + n->VisibleHeight());
         const bool timeSpan = n->PertBarType() == TPertBarType::pbtTimeSpan;
-        n->SetCanDrawDetailed(n->Detailed() && timeSpan && row->BarCount({TGanttBarType::btTaskBar}) > 0);
-        if (timeSpan && n->Detailed() && !n->CanDrawDetailed())
+        bool detailed = false;
+        if (n->Detailed() && timeSpan)
+            for (int i = 0; i < row->BarCount() && !detailed; ++i)
+                detailed = row->GetBar(i)->BarType() == TGanttBarType::btTaskBar;
+        n->SetCanDrawDetailed(detailed);
+        if (timeSpan && n->Detailed() && !detailed)
             r.Bottom -= 50;
         n->DrawBarInfo.ARect = r;
         n->DrawBarInfo.AVisible = true;
+        // The painted box is the layout box; hit tests find nodes off the view there too.
+        n->SetDrawedRect(r);
+        if (Intersects(TRect(r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 2), FArea))
+            FShown.push_back(n);
     }
 }
 
@@ -104,6 +118,7 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     ACanvas.Brush.Color = FOwner->Color();
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
     ACanvas.FillRect(ARect);
+    FArea = ARect;
     const TPoint pivot = Pivot(ARect);
     LayoutBars(pivot);
     TPertChartView* view = FOwner->PertChartView();
@@ -112,16 +127,12 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
 
     DrawConnections(ACanvas, ARect);
 
-    // Links lie under the nodes, drag copies over them.
-    int count = 0;
-    for (TGanttRow* row : FOwner->AbsoluteRows())
-        if (TPertBar* n = row->PertBar()) {
-            TPertBarDrawer(FOwner, n).Draw(ACanvas, ARect, pivot, APrinting, true);
-            ++count;
-        }
-    for (TGanttRow* row : FOwner->AbsoluteRows())
-        if (TPertBar* copy = row->FOpPertBar.get())
-            TPertBarDrawer(FOwner, copy).Draw(ACanvas, ARect, pivot, APrinting, true);
+    // Links lie under the nodes, drag copies over them. Nodes off the view are only laid out.
+    for (TPertBar* n : FShown)
+        TPertBarDrawer(FOwner, n).Draw(ACanvas, ARect, pivot, APrinting, true);
+    for (TPertBar* copy : FCopies)
+        TPertBarDrawer(FOwner, copy).Draw(ACanvas, ARect, pivot, APrinting, true);
+    const int count = FNodeCount;
     if (count == 0)
         DrawNetworkEmptyInfo(ACanvas, ARect, APrinting);
     if (FGanttDrawer->DraftPertBarDrawer() && FOwner->FDraftPertBar)
@@ -137,13 +148,16 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
 void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
 {
     TGanttDataController* controller = FOwner->DataController();
-    const int n = controller->PertConnectionsCount();
-    for (int i = 0; i < n; ++i) {
-        TPertBarConnection* link = controller->GetPertConnection(i);
+    FLinks.clear();
+    for (int i = 0; i < controller->PertConnectionsCount(); ++i)
+        FLinks.push_back(controller->GetPertConnection(i));
+    const std::vector<TLinkEnds::TEnds>& ends = FEnds.Get(FOwner, FLinks);
+    for (size_t i = 0; i < FLinks.size(); ++i) {
+        auto* link = static_cast<TPertBarConnection*>(FLinks[i]);
         ACanvas.Pen.Width = 1;
         ACanvas.Pen.Color = link->Color();
-        const TGanttBaseBar* from = FOwner->FindBarByGUID(link->BarFromGUID());
-        const TGanttBaseBar* to = FOwner->FindBarByGUID(link->BarToGUID());
+        const TGanttBaseBar* from = ends[i].From;
+        const TGanttBaseBar* to = ends[i].To;
         if (!from || !to)
             continue;
         if (link->HotTracked() && !link->IsOpConnection()) {
