@@ -17,12 +17,14 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "colors.h"
 #include "fonts.h"
 #include "input.h"
 #include "ganttconsts.h"
 #include "object.h"
+#include "registryinifile.h"
 #include "ribbon.h"
 
 class QAction;
@@ -64,6 +66,9 @@ public:
     int ProjectCounter = 0;
     // The grid column the user last pointed at; -1 for the row-number column.
     int CurrentColumnIndex = 0;
+    // The settings store of the image list editor, on the registry key
+    // "Software\RuRazo\Quorvatel\RodEzuvEzuDoda".
+    std::unique_ptr<TRegistryIniFile> FIni;
     // The unsaved-changes flag of the project (the chart's).
     bool Modified() const;
     void SetModified(bool AValue);
