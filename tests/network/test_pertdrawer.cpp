@@ -5,6 +5,7 @@
 #include "ganttdraftbars.h"
 #include "networkfixture.h"
 #include "pertbars.h"
+#include "pertbars.h"
 #include "pertchartview.h"
 #include "pertdrawer.h"
 #include "testutil.h"
@@ -240,4 +241,19 @@ TEST_F(PertView, TheSelectionFrameClosesItsLeftSideOnlyInsideTheView)
         EXPECT_EQ(PixelColor(image, right, y), 0xFF00FF) << c.scroll;
         EXPECT_EQ(PixelColor(image, std::max(left, chart.Area().Left), y) == 0xFF00FF, c.leftSide) << c.scroll;
     }
+}
+
+TEST_F(PertView, ALinkWhoseNodeWentAwayIsSkippedOnTheNextPaint)
+{
+    LinkRows(chart, rows[0], rows[1]);
+    Place(0, 40, 30);
+    Place(1, 300, 260);
+    chart.Render();
+    ASSERT_EQ(chart.DataController()->PertConnectionsCount(), 1);
+    // The node goes; the painter must not reach it through what it found before.
+    rows[1]->FreePertBar();
+    chart.Render();
+    rows[1]->SetPertBar(std::make_unique<TPertBar>(Mon, Mon + 1, rows[1]));
+    chart.Render();
+    SUCCEED();
 }
