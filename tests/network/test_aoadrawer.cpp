@@ -211,3 +211,30 @@ TEST_F(AoaLargeView, APaintTouchesOnlyTheRowsItShows)
     EXPECT_TRUE(rows[50]->AOABar()->DrawBarInfo.AVisible);
     EXPECT_EQ(rows[50]->AOABar()->AOAStartCircleNode()->DrawedRect().Top, chart.Area().Top + 1);
 }
+
+TEST_F(AoaView, PrintingWithoutLinksAndHiddenProgressBarsLeaveOutWhatTheySay)
+{
+    Task(0, Mon, Mon + 2);
+    Task(1, Mon + 4, Mon + 6);
+    LinkRows(chart, rows[0], rows[1]);
+    chart.Render();
+    const TRect lanes(chart.Area().Left, rows[0]->FDrawedRectTable.Top, chart.Area().Right,
+                      rows[1]->FDrawedRectTable.Bottom);
+    const auto page = [&] {
+        QImage image(chart.BackBuffer().size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        TCanvas canvas(&image);
+        chart.Drawer()->AOADrawer()->Draw(chart.Area(), canvas, true);
+        return image;
+    };
+    EXPECT_GT(CountColor(page(), lanes, 0x008000), 10);
+    chart.Drawer()->FPrintConnections = false;
+    EXPECT_EQ(CountColor(page(), lanes, 0x008000), 0);
+    chart.Drawer()->FPrintConnections = true;
+    // Without progress bars the lanes and links stay, the activities go.
+    chart.AOAChartView()->ProgressBarView()->SetShowProgressBars(false);
+    const QImage& screen = chart.Render();
+    const TRect first = rows[0]->AOABar()->AOAStartCircleNode()->DrawedRect();
+    EXPECT_EQ(CountColor(screen, TRect(first.Left + 3, first.Top + 3, first.Right - 3, first.Bottom - 3), clBlack), 0);
+    EXPECT_GT(CountColor(screen, lanes, 0x008000), 10);
+}
