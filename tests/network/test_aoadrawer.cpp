@@ -238,3 +238,27 @@ TEST_F(AoaView, PrintingWithoutLinksAndHiddenProgressBarsLeaveOutWhatTheySay)
     EXPECT_EQ(CountColor(screen, TRect(first.Left + 3, first.Top + 3, first.Right - 3, first.Bottom - 3), clBlack), 0);
     EXPECT_GT(CountColor(screen, lanes, 0x008000), 10);
 }
+
+namespace {
+
+class AoaTallView : public AoaView {
+protected:
+    AoaTallView() : AoaView(20) {}
+};
+
+} // namespace
+
+TEST_F(AoaTallView, APredecessorBelowTheViewIsReachedByARedConnector)
+{
+    TAOABar* b = Task(0, Mon + 6, Mon + 8);
+    Task(15, Mon + 1, Mon + 6);  // B starts where this one ends, fifteen rows further down
+    LinkRows(chart, rows[15], rows[0]);
+    const QImage& image = chart.Render();
+    ASSERT_FALSE(rows[15]->FDrawed && rows[15]->FDrawedRectTable.Top < chart.Area().Bottom);
+    const TRect s = b->AOAStartCircleNode()->DrawedRect();
+    const int yc = s.Top + s.Height() / 2;
+    EXPECT_EQ(PixelColor(image, s.Left - 2, yc), 0x0000FF);               // the head at the circle
+    EXPECT_EQ(PixelColor(image, s.Left - 40, yc), 0x0000FF);              // running left
+    const int x1 = X(Mon + 1) + s.Width() / 2;
+    EXPECT_EQ(PixelColor(image, x1, chart.Area().Bottom - 5), 0x0000FF);  // and down out of the view
+}
