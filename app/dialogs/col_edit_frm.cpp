@@ -1,6 +1,7 @@
 #include "col_edit_frm.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>

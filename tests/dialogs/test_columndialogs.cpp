@@ -58,8 +58,10 @@ TEST_F(ColumnDialogs, OKWithoutChangesKeepsTheColumnAndItsEditorForEveryKind)
             e->Items = {QStringLiteral("a"), QStringLiteral("b")};
         if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(col->CellEditor()))
             e->IncludeBars.Include(TGanttBarType::btAOABar);
-        if (auto* e = dynamic_cast<TSpinEditEditorProperties*>(col->CellEditor()))
-            e->MinValue = -3, e->MaxValue = 70;
+        if (auto* e = dynamic_cast<TSpinEditEditorProperties*>(col->CellEditor())) {
+            e->MinValue = -3;
+            e->MaxValue = 70;
+        }
         Settle();
         TEditorProperties* editor = col->CellEditor();
         EXPECT_FALSE(Edit(col, {}));
@@ -141,8 +143,8 @@ TEST_F(ColumnDialogs, CommonSettingsAndCellTabsAreWritten)
     EXPECT_EQ(again.ComboBoxDateFormat->currentIndex(), 0);
 
     EXPECT_TRUE(Edit(duration, [](TfrmCol_Edit& d) {
-        d.IncludeBarBoxes[static_cast<int>(TGanttBarType::btTaskBar)]->setChecked(false);
-        d.IncludeBarBoxes[static_cast<int>(TGanttBarType::btPertBar)]->setChecked(true);
+        d.IncludeBarBoxes[static_cast<std::size_t>(TGanttBarType::btTaskBar)]->setChecked(false);
+        d.IncludeBarBoxes[static_cast<std::size_t>(TGanttBarType::btPertBar)]->setChecked(true);
     }));
     EXPECT_EQ(dynamic_cast<TAutoDurationEditorProperties*>(duration->CellEditor())->IncludeBars,
               (TGanttBarTypeSet{TGanttBarType::btSummaryBar, TGanttBarType::btPertBar, TGanttBarType::btDcaBar}));
