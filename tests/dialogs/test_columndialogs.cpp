@@ -69,11 +69,13 @@ TEST_F(ColumnDialogs, OKWithoutChangesKeepsTheColumnAndItsEditorForEveryKind)
         EXPECT_EQ(col->CellEditor(), editor);
         EXPECT_EQ(UndoCount(), 0);
         EXPECT_FALSE(Chart.Modified);
-        if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(col->CellEditor()))
+        if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(col->CellEditor())) {
             EXPECT_EQ(e->Items.size(), 2);
-        if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(col->CellEditor()))
+        }
+        if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(col->CellEditor())) {
             EXPECT_EQ(e->IncludeBars, (TGanttBarTypeSet{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar,
                                                          TGanttBarType::btAOABar}));
+        }
         if (auto* e = dynamic_cast<TSpinEditEditorProperties*>(col->CellEditor())) {
             EXPECT_EQ(e->MinValue, -3);
             EXPECT_EQ(e->MaxValue, 70);
