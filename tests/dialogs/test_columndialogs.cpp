@@ -120,8 +120,9 @@ TEST_F(ColumnDialogs, CommonSettingsAndCellTabsAreWritten)
     dynamic_cast<TAutoDurationEditorProperties*>(duration->CellEditor())->IncludeBars.Include(TGanttBarType::btDcaBar);
     Settle();
 
-    EXPECT_TRUE(Edit(date, [](TfrmCol_Edit& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Col1"));
+    const QString dateCaption = date->Caption();
+    EXPECT_TRUE(Edit(date, [&](TfrmCol_Edit& d) {
+        EXPECT_EQ(d.windowTitle(), dateCaption);
         d.Edit1->setText(QStringLiteral("Due"));
         d.SpinEdit1->SetValue(-5);
         d.CheckBoxFixedTillHere->setChecked(true);
@@ -157,8 +158,9 @@ TEST_F(ColumnDialogs, CancelAndRefusedBoundsWriteNothing)
 {
     TGanttColumn* spin = AddColumn(K::etSpinEdit);
     Settle();
+    const QString caption = spin->Caption();
     EXPECT_FALSE(Edit(spin, [](TfrmCol_Edit& d) { d.Edit1->setText(QStringLiteral("changed")); }, false));
-    EXPECT_EQ(spin->Caption(), QStringLiteral("Col0"));
+    EXPECT_EQ(spin->Caption(), caption);
 
     TfrmCol_Edit dlg(nullptr, K::etSpinEdit);
     dlg.ShowData(spin);
