@@ -94,11 +94,6 @@ TPicture PictureOf(const QImage& AImage)
     return picture;
 }
 
-bool IsDateKind(K AKind)
-{
-    return AKind == K::etDateTime || AKind == K::etAutoStart || AKind == K::etAutoEnd;
-}
-
 // A bound field's text as a 32-bit whole number.
 bool ReadBound(const QLineEdit* AEdit, int& AValue)
 {
