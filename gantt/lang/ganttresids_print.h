@@ -3,4 +3,12 @@
 // Interface texts of printing, the print preview and its dialogs, legends: ids as in ganttresources.h, defaults in
 // tables/print/default.txt, language texts in tables/print/<code>.txt.
 // Each line: X(<id>, Lang|Fixed)  /* "<default text>" */  with a trailing backslash.
-#define QUORVATEL_RESOURCE_IDS_PRINT(X)
+#define QUORVATEL_RESOURCE_IDS_PRINT(X)                                                                          \
+    /* print preview component, print-preview command, page geometry */                                    \
+    X(rsPrintProfileStandard, Lang)   /* "Standard" */                                                       \
+    X(rsPrintXmlNotInitialized, Lang) /* "XML document not initialized!" */                                  \
+    X(rsPrintTooManyPages, Lang)      /* "Zu viele Seiten" */                                                \
+    X(rsPrintPageCountBefore, Lang)   /* "Mit den aktuellen Druckeinstellungen werden " */                  \
+    X(rsPrintPageCountAfter, Lang)    /* " Seiten erstellt." */                                             \
+    X(rsPrintNoPrinters, Lang)        /* "Es wurden keine Drucker auf Ihrem System gefunden." */            \
+    X(rsPrintUsePdfInstead, Lang)     /* "Stattdessen in eine PDF-Datei drucken?" */
