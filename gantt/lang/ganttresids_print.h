@@ -2,8 +2,9 @@
 
 // Interface texts of printing, the print preview and its dialogs, legends: ids as in ganttresources.h, defaults in
 // tables/print/default.txt, language texts in tables/print/<code>.txt.
-// Each line: X(<id>, Lang|Fixed)  /* "<default text>" */  with a trailing backslash.
-#define QUORVATEL_RESOURCE_IDS_PRINT(X)                                                                          \
+// Each line: X(<id>, Lang|Fixed)  /* "<default text>" */  and a trailing backslash; add a block
+// under a comment naming its topic, above the closing comment.
+#define QUORVATEL_RESOURCE_IDS_PRINT(X) \
     /* print preview component, print-preview command, page geometry */                                    \
     X(rsPrintProfileStandard, Lang)   /* "Standard" */                                                       \
     X(rsPrintXmlNotInitialized, Lang) /* "XML document not initialized!" */                                  \
@@ -11,4 +12,5 @@
     X(rsPrintPageCountBefore, Lang)   /* "Mit den aktuellen Druckeinstellungen werden " */                  \
     X(rsPrintPageCountAfter, Lang)    /* " Seiten erstellt." */                                             \
     X(rsPrintNoPrinters, Lang)        /* "Es wurden keine Drucker auf Ihrem System gefunden." */            \
-    X(rsPrintUsePdfInstead, Lang)     /* "Stattdessen in eine PDF-Datei drucken?" */
+    X(rsPrintUsePdfInstead, Lang)     /* "Stattdessen in eine PDF-Datei drucken?" */                         \
+    /* end of the list */
