@@ -13,6 +13,7 @@
 #include "ganttprintoptions.h"
 #include "ganttprintprepare.h"
 #include "ganttprintpreview.h"
+#include "ganttresources.h"
 #include "ganttrows.h"
 #include "mathutil.h"
 
@@ -43,6 +44,14 @@ TPrintPreviewOptions* TGanttPrintPages::PrintPreviewOptions() const
 TGanttChart* TGanttPrintPages::Chart() const
 {
     return FPrintPreview ? FPrintPreview->GanttChart() : nullptr;
+}
+
+QString TGanttPrintPages::PrepareResultMessage() const
+{
+    if (FPrepareResult != TPrepareResult::rsToManyPages)
+        return QString();
+    return ResStr(TResId::rsPrintTooManyPages) + QStringLiteral("\n") + ResStr(TResId::rsPrintPageCountBefore) +
+           QString::number(PageCount) + ResStr(TResId::rsPrintPageCountAfter);
 }
 
 void TGanttPrintPages::GetPrintDateRange(TDateTime& AStart, TDateTime& AEnd) const

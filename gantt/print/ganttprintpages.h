@@ -118,6 +118,11 @@ public:
     TPrepareResult PreparePreview(const TDeviceCaps& ATarget, bool APrint, TPrepareValues& AValues,
                                   bool AKeepPagesArr = false, bool AKeepPageConstant = false);
 
+    // What to tell the user when the last preparation refused the printout ("Too many
+    // pages", then how many the settings would make); empty after a preparation that
+    // succeeded. Printing shows it instead of printing nothing.
+    QString PrepareResultMessage() const;
+
     // The printed time range: whole days, start not after end.
     void GetPrintDateRange(TDateTime& AStart, TDateTime& AEnd) const;
     // Corrects the margins in the page settings to what the printer's page can hold.

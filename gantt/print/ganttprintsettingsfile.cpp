@@ -17,6 +17,9 @@ constexpr double MaxZoomPercent = 100000;
 
 const QString FontFace = QStringLiteral("Segoe UI");
 
+// Built as texts, handed out in UTF-8.
+using TTextAttributes = std::vector<std::pair<QString, QString>>;
+
 QString BoolText(bool AValue)
 {
     return AValue ? QStringLiteral("-1") : QStringLiteral("0");
@@ -36,7 +39,7 @@ QString PictureText(const TPicture& APicture)
 
 // --- Writing -----------------------------------------------------------------------------
 
-void AddFont(TXmlAttributes& A, const QString& APrefix, const TFont& AFont)
+void AddFont(TTextAttributes& A, const QString& APrefix, const TFont& AFont)
 {
     A.emplace_back(APrefix + QStringLiteral("face"), AFont.Name);
     A.emplace_back(APrefix + QStringLiteral("bold"), BoolText(AFont.Style.Contains(TFontStyle::fsBold)));
@@ -228,7 +231,7 @@ bool PrintTextToBool(const QString& AText, bool& AValue)
 
 TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
 {
-    TXmlAttributes A;
+    TTextAttributes A;
     A.emplace_back(QStringLiteral("PrinterName"), S.PrinterName);
     A.emplace_back(QStringLiteral("Paperformat"), S.Paperformat);
     A.emplace_back(QStringLiteral("GanttColumnZoom"), IntText(S.GanttColumnZoom));
@@ -306,7 +309,20 @@ TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
         A.emplace_back(QStringLiteral("OverlayimagesOPageHeight") + n,
                        IntText(img->AutoScaleOptions.OriginalPage_HeightMM));
     }
-    return A;
+    TXmlAttributes result;
+    result.reserve(A.size());
+    for (const auto& [name, value] : A)
+        result.emplace_back(name.toUtf8(), value.toUtf8());
+    return result;
+}
+
+void ReadPrintSettings(const TXmlAttributes& AAttributes, TPrintPreviewOptions& ASettings)
+{
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("PrintPreviewOptions");
+    for (const auto& [name, value] : AAttributes)
+        node.append_attribute(name.constData()).set_value(value.constData());
+    ReadPrintSettings(node, ASettings);
 }
 
 void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& S)
@@ -467,6 +483,6 @@ void AppendProjectPrintSettings(pugi::xml_node& ARoot, const TProjectPrintSettin
             continue;
         pugi::xml_node node = ARoot.append_child(name.toUtf8().constData());
         for (const auto& [attr, value] : PrintSettingsAttributes(*settings))
-            node.append_attribute(attr.toUtf8().constData()).set_value(value.toUtf8().constData());
+            node.append_attribute(attr.constData()).set_value(value.constData());
     }
 }

@@ -6,6 +6,7 @@
 // reader reads an element into a settings object. The reset gives the page settings of a
 // new project.
 
+#include <QByteArray>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -21,7 +22,8 @@ inline const QString PrintSettingsNodePERT = QStringLiteral("PrintPreviewOptions
 // Overlay pictures read from one element at most; a larger count in a file is cut to it.
 inline constexpr int MaxOverlayImagesRead = 256;
 
-using TXmlAttributes = std::vector<std::pair<QString, QString>>;
+// Attribute names and texts in UTF-8, in their order (the project file keeps them so).
+using TXmlAttributes = std::vector<std::pair<QByteArray, QByteArray>>;
 
 // The attributes of one element, in the order they are written.
 TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& ASettings);
@@ -31,6 +33,8 @@ TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& ASettings);
 // the attribute has when absent, and reading goes on. Pictures that do not decode keep what
 // the picture held.
 void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& ASettings);
+// The same from an element's attributes.
+void ReadPrintSettings(const TXmlAttributes& AAttributes, TPrintPreviewOptions& ASettings);
 
 // The page settings of a new project. Orientation, column zoom, preview zoom and mode, the
 // time range, IgnoreTitleSettings and the font styles keep their values.

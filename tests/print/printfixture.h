@@ -3,6 +3,7 @@
 // A chart printed on A4 landscape: the render tests' sample chart with task bars, bound to a
 // print preview component, laid out by a page set for a target device.
 
+#include <QBuffer>
 #include <QPrinter>
 
 #include "../render/renderfixture.h"
@@ -34,6 +35,20 @@ inline TDeviceCaps ReferenceTarget()
     c.SizePx = TPoint(3200, 3200);
     c.PhysicalSize = c.SizePx;
     return c;
+}
+
+// A small one-coloured picture as PNG bytes.
+inline TPicture PngPicture(QRgb AColor)
+{
+    QImage image(5, 4, QImage::Format_RGB32);
+    image.fill(AColor);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    TPicture picture;
+    picture.LoadFromBytes(bytes);
+    return picture;
 }
 
 struct TPrintSample {

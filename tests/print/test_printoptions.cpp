@@ -3,29 +3,10 @@
 #include <QBuffer>
 
 #include "ganttprintoptions.h"
+#include "printfixture.h"
 #include "testutil.h"
 
-namespace {
-
-QImage Swatch(QRgb AColor)
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(AColor);
-    return image;
-}
-
-TPicture PngPicture(QRgb AColor)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Swatch(AColor).save(&buffer, "PNG");
-    TPicture picture;
-    picture.LoadFromBytes(bytes);
-    return picture;
-}
-
-} // namespace
+using printfixture::PngPicture;
 
 TEST(PrintOptions, NewSettingsHaveTheConstructorValues)
 {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "ganttlegend.h"
 #include "printfixture.h"
 
 using namespace printfixture;
@@ -160,6 +161,10 @@ TEST(PrintPages, MoreThanFiveHundredPagesAreRefused)
     EXPECT_EQ(sample.Prepare(ScreenDeviceCaps()), TPrepareResult::rsToManyPages);
     EXPECT_GT(sample.Pages.PageCount, MaxPrintPages);
     EXPECT_EQ(sample.Pages.PreviewPages.size(), pages);
+    EXPECT_TRUE(sample.Pages.PrepareResultMessage().contains(QString::number(sample.Pages.PageCount)));
+    sample.Settings()->Zoom = 1;
+    sample.Prepare(ScreenDeviceCaps());
+    EXPECT_TRUE(sample.Pages.PrepareResultMessage().isEmpty());
 }
 
 TEST(PrintPages, RepeatedColumnsAreTheVisibleListedOnes)
@@ -268,4 +273,27 @@ TEST(PrintPages, UtilityConversionsRoundHalvesToEven)
     EXPECT_EQ(mm, TPoint(7, 7));
     EXPECT_EQ(UnscalePoint(TPoint(5, 7), 0), TPoint(5, 7));
     EXPECT_EQ(ScalePoint(TPoint(5, 7), 0.5), TPoint(2, 4));
+}
+
+TEST(PrintPages, ALegendRightOfTheChartEndsTheChartAreaWithTheRows)
+{
+    TPrintSample sample(2);
+    TGanttLegend* legend = sample.Chart.Legend();
+    legend->Position = TGanttLegendPosition::glposRight;
+    for (int i = 0; i < 6; ++i)
+        legend->AddRow()->AddCell()->Width = 120;
+    TGanttDrawer* drawer = sample.Chart.Drawer();
+    drawer->FPrintBorderWidth = 0;
+    const TDateTime start = sample.Chart.GanttChartView()->StartDate();
+    const TPoint size = sample.Chart.GetGraphSize(true, true, start, start + 10, true);
+    const int rowsBottom = sample.Chart.GetHeaderHeight() + 2 * 25;
+    ASSERT_EQ(size.Y, 6 * 20);  // the legend is taller than header and rows
+    QImage image = testutil::BlankImage(size.X, size.Y);
+    TCanvas canvas(&image);
+    drawer->Draw(canvas, TRect(0, 0, size.X, size.Y), true, true, true, true);
+    const TDrawAreas& a = drawer->LastAreas();
+    EXPECT_EQ(a.Legend, TRect(size.X - 120, 0, size.X, size.Y));
+    EXPECT_EQ(a.Chart.Bottom, rowsBottom);
+    EXPECT_EQ(a.Grid.Bottom, rowsBottom);
+    EXPECT_EQ(a.Splitter.Bottom, rowsBottom);
 }

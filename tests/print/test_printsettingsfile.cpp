@@ -5,40 +5,21 @@
 
 #include "ganttprintoptions.h"
 #include "ganttprintsettingsfile.h"
+#include "printfixture.h"
 #include "testutil.h"
+
+using printfixture::PngPicture;
 
 namespace {
 
-TPicture Png(QRgb AColor)
+using TTexts = std::vector<std::pair<QString, QString>>;
+
+void Read(const TTexts& ATexts, TPrintPreviewOptions& ASettings)
 {
-    QImage image(5, 4, QImage::Format_RGB32);
-    image.fill(AColor);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    TPicture picture;
-    picture.LoadFromBytes(bytes);
-    return picture;
-}
-
-// A document whose root holds one element with the attributes.
-struct TNodeDoc {
-    pugi::xml_document Doc;
-    pugi::xml_node Node;
-
-    explicit TNodeDoc(const TXmlAttributes& AAttributes)
-    {
-        Node = Doc.append_child("GanttData").append_child("PrintPreviewOptions_Gantt");
-        for (const auto& [name, value] : AAttributes)
-            Node.append_attribute(name.toUtf8().constData()).set_value(value.toUtf8().constData());
-    }
-};
-
-void Read(const TXmlAttributes& AAttributes, TPrintPreviewOptions& ASettings)
-{
-    const TNodeDoc doc(AAttributes);
-    ReadPrintSettings(doc.Node, ASettings);
+    TXmlAttributes attributes;
+    for (const auto& [name, value] : ATexts)
+        attributes.emplace_back(name.toUtf8(), value.toUtf8());
+    ReadPrintSettings(attributes, ASettings);
 }
 
 // Settings with every setting away from its default.
@@ -77,7 +58,7 @@ void FillEverything(TPrintPreviewOptions& S)
     S.Title.TitleOnEachPage = true;
     S.Background.UsePicture = true;
     S.Background.UseColor = true;
-    S.Background.Picture = Png(qRgb(10, 20, 30));
+    S.Background.Picture = PngPicture(qRgb(10, 20, 30));
     S.Background.Color = clBtnFace;
     S.PageBreak = true;
     S.ColumnBreak = true;
@@ -95,7 +76,7 @@ void FillEverything(TPrintPreviewOptions& S)
         sec->VertAlignment = TVerticalAlignment::taAlignBottom;
         sec->IsImage = box == 3;
         if (box == 3)
-            sec->Picture = Png(qRgb(200, 0, 0));
+            sec->Picture = PngPicture(qRgb(200, 0, 0));
         sec->ImageMode = TFooterHeaderImageDisplayMode::idmTile;
     }
     S.PrintFixedLabel = false;
@@ -104,7 +85,7 @@ void FillEverything(TPrintPreviewOptions& S)
         TOverlayImageEntity* img = S.OverlayImages.Add();
         img->Caption = QStringLiteral("Logo %1").arg(i);
         if (i == 0)
-            img->Picture = Png(qRgb(0, 0, 200));
+            img->Picture = PngPicture(qRgb(0, 0, 200));
         img->DistanceX_MM = 7 + i;
         img->DistanceY_MM = 8;
         img->WidthMM = 40;
@@ -121,8 +102,8 @@ void FillEverything(TPrintPreviewOptions& S)
 QString Value(const TXmlAttributes& A, const QString& AName)
 {
     for (const auto& [name, value] : A)
-        if (name == AName)
-            return value;
+        if (name == AName.toUtf8())
+            return QString::fromUtf8(value);
     return QStringLiteral("<missing>");
 }
 
@@ -134,8 +115,8 @@ TEST(PrintSettingsFile, WriteReadWriteGivesTheSameBytes)
     FillEverything(written);
     const TXmlAttributes first = PrintSettingsAttributes(written);
     ASSERT_EQ(first.size(), size_t(44 + 6 * 14 + 3 + 2 * 12));
-    EXPECT_EQ(first[0].first, QStringLiteral("PrinterName"));
-    EXPECT_EQ(first[6], std::make_pair(QStringLiteral("Version"), QStringLiteral("313")));
+    EXPECT_EQ(first[0].first, QByteArray("PrinterName"));
+    EXPECT_EQ(first[6], std::make_pair(QByteArray("Version"), QByteArray("313")));
     EXPECT_EQ(Value(first, QStringLiteral("Zoom-Zoom")), QStringLiteral("75,5"));
     EXPECT_EQ(Value(first, QStringLiteral("PreviewZoom")), QStringLiteral("1,25"));
     EXPECT_EQ(Value(first, QStringLiteral("PageSetup-BorderColor")), QStringLiteral("0"));
@@ -148,7 +129,7 @@ TEST(PrintSettingsFile, WriteReadWriteGivesTheSameBytes)
     EXPECT_EQ(Value(first, QStringLiteral("OverlayimagesOPageSize1")), QStringLiteral("297"));
 
     TPrintPreviewOptions read;
-    Read(first, read);
+    ReadPrintSettings(first, read);
     EXPECT_EQ(PrintSettingsAttributes(read), first);
     EXPECT_EQ(read.Background.Picture.Image().pixel(0, 0), qRgb(10, 20, 30));
     EXPECT_EQ(read.Title.Font.Style, (TFontStyles{TFontStyle::fsBold, TFontStyle::fsStrikeOut}));
@@ -158,7 +139,7 @@ TEST(PrintSettingsFile, AbsentAndEmptyAttributesTakeTheirDefaults)
 {
     struct TCase {
         const char* name;
-        TXmlAttributes attributes;
+        TTexts attributes;
         std::function<void(TPrintPreviewOptions&)> before;
         std::function<void(const TPrintPreviewOptions&)> check;
     };
@@ -221,7 +202,7 @@ TEST(PrintSettingsFile, AbsentAndEmptyAttributesTakeTheirDefaults)
 TEST(PrintSettingsFile, UnreadableValuesFallBackAndTheRestIsRead)
 {
     TPrintPreviewOptions s;
-    s.Background.Picture = Png(qRgb(1, 2, 3));
+    s.Background.Picture = PngPicture(qRgb(1, 2, 3));
     Read({{QStringLiteral("PageMargins-Left"), QStringLiteral("abc")},
           {QStringLiteral("PageMargins-Right"), QStringLiteral("17")},
           {QStringLiteral("PageMargins-Top"), QStringLiteral("-40")},
