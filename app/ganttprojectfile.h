@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "ganttprintsettingsfile.h"
 #include "projectfilevalues.h"
 
 class TGanttChart;
@@ -28,7 +29,7 @@ void SetProjectPassword(const QByteArray& password);
 constexpr qint64 MaxProjectDocumentSize = 256 * 1024 * 1024;
 
 // One print-settings element as attribute names and texts, in their order.
-using TXmlAttributeList = std::vector<std::pair<QByteArray, QByteArray>>;
+using TXmlAttributeList = TXmlAttributes;
 
 class TGanttProjectFile {
 public:
@@ -68,7 +69,13 @@ public:
         FPrintSettings[static_cast<size_t>(AIndex)] = std::move(AAttributes);
     }
     void ResetPrintSettings();
+    // The elements of a new project: the page settings of a new project.
     static TXmlAttributeList DefaultPrintSettings();
+    // The three previews' page settings from the elements the last open read (a preview
+    // without its element gets those of a new project); nil targets are skipped.
+    void GetPrintSettings(const TProjectPrintSettings& ASettings) const;
+    // The elements the next save writes, from the previews' page settings.
+    void SetPrintSettings(const TProjectPrintSettings& ASettings);
 
 private:
     TGanttChart* FChart;

@@ -34,6 +34,8 @@ class QLabel;
 class QMenu;
 class QSpinBox;
 class TGanttChart;
+class TGanttPrintPreview;
+struct TProjectPrintSettings;
 class TGanttBaseBar;
 class TGanttCell;
 class TGanttRow;
@@ -347,7 +349,16 @@ public:
     static QString RemoveRowNumber(const QString& AText, int ARowNumber);
 
     // --- Print preview (main_frm_print.cpp) ---------------------------------------------------
+    // The File page's print item: prepares the page settings of the preview of the chart's
+    // graph type (those of a new project on the first run for a new project) and opens it.
     void bnPrintPreview();
+    // The print previews of the Gantt, AOA and PERT graphs, bound to the chart; their page
+    // settings are the project's (the file procedures read them at open and write them at
+    // save).
+    TGanttPrintPreview* GanttPrintPreview_Gantt();
+    TGanttPrintPreview* GanttPrintPreview_AOA();
+    TGanttPrintPreview* GanttPrintPreview_PERT();
+    TProjectPrintSettings ProjectPrintSettings();
 
     // --- Property dialogs (main_frm_dialogs.cpp) ----------------------------------------------
     // The dialog of a bar by its kind; Sender that is no bar does nothing.
@@ -367,6 +378,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Made on first use (shared: the deleter is fixed where the type is known).
+    std::shared_ptr<TGanttPrintPreview> FPrintPreviews[3];
+    TGanttPrintPreview* PrintPreviewAt(int AIndex);
+
     void FormCreate(const QStringList& AArguments);
     void FormShow();
     void CreateRibbon();

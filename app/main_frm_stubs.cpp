@@ -3,7 +3,6 @@
 // last is gone, this file goes too.
 //   main_frm_file.cpp     project commands and the File page
 //   main_frm_ai.cpp       AI assistant and predecessor column
-//   main_frm_print.cpp    print preview command
 
 #include "main_frm.h"
 
@@ -27,6 +26,3 @@ void TfrmMain::GanttChart1AfterConnectionAccepted(TObject*, TGanttBaseBar*, TGan
 {
 }
 QString TfrmMain::RemoveRowNumber(const QString& AText, int) { return AText; }
-
-// --- main_frm_print.cpp ---------------------------------------------------------------------------
-void TfrmMain::bnPrintPreview() {}

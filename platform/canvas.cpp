@@ -344,13 +344,42 @@ bool TCanvas::HasClip() const
     return FPainter->hasClipping();
 }
 
+void TCanvas::SelectBaseClip()
+{
+    const QTransform world = FPainter->worldTransform();
+    FPainter->setWorldTransform(QTransform());
+    FPainter->setClipRect(FBaseClip, Qt::ReplaceClip);
+    FPainter->setWorldTransform(world);
+}
+
 void TCanvas::SetClipRect(const TRect& r)
 {
-    FPainter->setClipRect(r.ToQRect(), Qt::ReplaceClip);
+    if (!FHasBaseClip) {
+        FPainter->setClipRect(r.ToQRect(), Qt::ReplaceClip);
+        return;
+    }
+    SelectBaseClip();
+    FPainter->setClipRect(r.ToQRect(), Qt::IntersectClip);
 }
 
 void TCanvas::ResetClip()
 {
+    if (!FHasBaseClip)
+        FPainter->setClipping(false);
+    else
+        SelectBaseClip();
+}
+
+void TCanvas::SetBaseClip(const QRect& deviceRect)
+{
+    FBaseClip = deviceRect;
+    FHasBaseClip = true;
+    SelectBaseClip();
+}
+
+void TCanvas::ClearBaseClip()
+{
+    FHasBaseClip = false;
     FPainter->setClipping(false);
 }
 

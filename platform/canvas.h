@@ -90,6 +90,10 @@ public:
     bool HasClip() const;
     void SetClipRect(const TRect& r);
     void ResetClip();
+    // A rectangle in device pixels that every clip stays inside, whatever the painter's
+    // transform: a printed page region whose edges fall between logical units.
+    void SetBaseClip(const QRect& deviceRect);
+    void ClearBaseClip();
 
     // Anti-aliased polyline with a fractional pen width (the smooth lines of the painters).
     void AntiAliasedPolyline(const std::vector<QPointF>& points, double width, TColor color);
@@ -100,8 +104,12 @@ public:
     void ApplyFont();
 
 private:
+    void SelectBaseClip();
+
     QPainter* FPainter = nullptr;
     std::unique_ptr<QPainter> FOwnedPainter;
+    QRect FBaseClip;
+    bool FHasBaseClip = false;
     TPoint FPenPos;
     bool FFontValid = false;
     TFont FAppliedFont;

@@ -81,6 +81,24 @@ public:
     // Client x where the chart area begins: the grid's right edge plus the splitter.
     int ChartAreaLeft() const override;
 
+    // --- Printing (ganttchart_print.cpp) ---------------------------------------------------
+    // The size in pixels of everything printed: header, the visible unfolded rows (and the
+    // bottom time scale), with APrintTable the indicator and visible columns and the
+    // splitter, with APrintGraph the time range AStart .. AEnd of the Gantt and AOA views
+    // (the network views' drawing size), with AWithLegend the visible legend; plus twice the
+    // drawer's print border. 0 x 0 for the DCA and SCA graph types.
+    TPoint GetGraphSize(bool APrintTable, bool APrintGraph, TDateTime AStart, TDateTime AEnd, bool AWithLegend) const;
+    // The view's part of GetGraphSize (the chart delegates by graph type).
+    TPoint GetViewGraphSize(const TCustomTimeAxisView* AView, bool APrintTable, bool APrintGraph, TDateTime AStart,
+                            TDateTime AEnd, bool AWithLegend) const;
+    // The indicator column (when visible) and the visible columns, plus the print border.
+    int GetTreePrintWidth() const;
+    // The visible unfolded rows, the header again when AView shows its time scale at the
+    // bottom, plus the print border.
+    int GetRowsPrintHeight(const TCustomTimeAxisView* AView) const;
+    // The tree as wide as the indicator column (when visible) and the visible columns.
+    void FitTreeWidth();
+
     // The time axes of the Gantt and the AOA view.
     TGanttChartView* GanttChartView() const { return FGanttChartView.get(); }
     TAOAChartView2* AOAChartView() const { return FAOAChartView.get(); }

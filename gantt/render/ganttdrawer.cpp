@@ -168,6 +168,19 @@ TDrawAreas TGanttDrawer::GetAreas(const TRect& ARect, bool ADrawTree, bool ADraw
         const TPoint e = legend->GetExtension();
         if (legend->Position == TGanttLegendPosition::glposRight) {
             a.Legend.Left = r.Right - e.X;
+            // A legend taller than the rows makes the printed chart as tall as the legend:
+            // grid, splitter and chart area end where the rows do, above that extra height.
+            const TCustomTimeAxisView* view = FOwner->GraphType() == TGraphType::gtAOA
+                                                  ? static_cast<const TCustomTimeAxisView*>(FOwner->AOAChartView())
+                                                  : FOwner->GanttChartView();
+            const TDateTime start = view->StartDate();
+            const int with = FOwner->GetViewGraphSize(view, ADrawTree, ADrawTable, start, start + 1, true).Y;
+            const int without = FOwner->GetViewGraphSize(view, ADrawTree, ADrawTable, start, start + 1, false).Y;
+            if (with > without) {
+                a.Grid.Bottom -= with - without;
+                a.Splitter.Bottom -= with - without;
+                a.Chart.Bottom -= with - without;
+            }
         } else {
             a.Grid.Bottom -= e.Y;
             a.Splitter.Bottom -= e.Y;
