@@ -46,26 +46,6 @@ bool DrawnKind(TCreateNewBarType AType, TGanttBarType& AKind)
     }
 }
 
-// Restores the controller's silencing as it was.
-class TSilenced {
-public:
-    explicit TSilenced(TGanttDataController* AController) : FController(AController), FOld(AController->EventsSilenced())
-    {
-        FController->SilenceEvents();
-    }
-    ~TSilenced()
-    {
-        if (!FOld)
-            FController->ReleaseEvents();
-    }
-    TSilenced(const TSilenced&) = delete;
-    TSilenced& operator=(const TSilenced&) = delete;
-
-private:
-    TGanttDataController* FController;
-    bool FOld;
-};
-
 } // namespace
 
 // --- Snapping ------------------------------------------------------------------------------------
@@ -299,12 +279,12 @@ void TGanttDataController::SummaryOfGroupRow(TGanttRow* ARow, int& ACreated)
         if (summary) {
             summary->SetDates(first, last);
         } else {
-            TSilenced silenced(this);
+            TSilencedEvents silenced(this);
             if (AddSummaryBar(first, last, ARow))
                 ++ACreated;
         }
     } else if (summary) {
-        TSilenced silenced(this);
+        TSilencedEvents silenced(this);
         RemoveBar(summary, false);
     }
     if (opFirst > 0) {
