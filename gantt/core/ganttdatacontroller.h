@@ -398,7 +398,13 @@ public:
     void AssignEffDur(TGanttRow* ARow, TDateTime AEffDur, bool ATaskBar, TGanttBarTypeSet AGanttBarSet);
     // Applies the links around a moved bar (nil: none) and the bars its summary carried,
     // or, with OpBars, around the selected and carried drag copies; then the critical path.
+    // When the links would put bars past the calendar's last (or before its first) date,
+    // those bars stay where they are, their links show as not holding, and the user is told
+    // how many bars could not be placed and which links cannot hold (not while events are
+    // silenced, and never for drag copies).
     void ResolveConnections(TGanttBaseBar* AFromBar, bool OpBars, bool AToRight);
+    // What the last ResolveConnections of real bars could not place; empty when all fit.
+    const TScheduleShortfall& LastScheduleShortfall() const { return FLastShortfall; }
     // Every group row's summary bar (and summary drag copy) spans its children, deepest
     // groups first; summary bars come and go with their children's bars. The number made.
     int RebuildSummaryBars();
@@ -514,6 +520,9 @@ private:
     bool FDerivedDirty = false;
     TConnectionGraph FConnectionGraph;
     TConnectionRefusal FLastRefusal = TConnectionRefusal::crNone;
+    TScheduleShortfall FLastShortfall;
+    // Tells the user what the last schedule could not place.
+    void ReportShortfall() const;
     // Putting an undo snapshot back: links of bars that leave on the way are not dropped.
     bool FRestoring = false;
 };

@@ -2,6 +2,7 @@
 // durations, applying the links after a move, summary bars over their children, and the
 // critical path.
 
+#include <QLocale>
 #include <algorithm>
 
 #include "ganttbasebars.h"
@@ -18,6 +19,7 @@
 #include "ganttsummarybar.h"
 #include "gantttextbars.h"
 #include "ganttundoredo.h"
+#include "messages.h"
 
 namespace {
 
@@ -244,15 +246,42 @@ void TGanttDataController::ResolveConnections(TGanttBaseBar* AFromBar, bool OpBa
                         seeds.push_back(bar.get());
                 }
     }
-    ResolveLinksAround(*FOwner, FConnectionGraph, seeds, OpBars, AToRight);
     // Drag copies leave the real bars, and so their critical path, as they were.
-    if (OpBars)
+    if (OpBars) {
+        ResolveLinksAround(*FOwner, FConnectionGraph, seeds, OpBars, AToRight);
         return;
+    }
+    FLastShortfall = TScheduleShortfall();
+    ResolveLinksAround(*FOwner, FConnectionGraph, seeds, OpBars, AToRight, &FLastShortfall);
+    if (!FLastShortfall.Empty() && !FEventsSilenced)
+        ReportShortfall();
     // The marks a summary left on the bars it carried are spent; kept, they would seed the
     // next schedule.
     for (TGanttRow* row : FOwner->AbsoluteRows())
         row->ResetOpActiveFlags();
     RefreshCriticalPath();
+}
+
+void TGanttDataController::ReportShortfall() const
+{
+    // A long list helps nobody: the first links are named, the rest counted.
+    constexpr int Named = 20;
+    QString text = ResStr(TResId::rsScheduleBeyondCalendar)
+                       .arg(FLastShortfall.Bars.size())
+                       .arg(QLocale().toString(ToQDateTime(CalendarMaxDate).date(), QLocale::ShortFormat));
+    int named = 0;
+    for (const TBarConnection* link : FLastShortfall.Links) {
+        if (named++ == Named) {
+            text += QStringLiteral("\n…");
+            break;
+        }
+        const TGanttBaseBar* from = link->BarFrom();
+        const TGanttBaseBar* to = link->BarTo();
+        const QString fromRow = from && from->Row() ? from->Row()->Number() : QStringLiteral("?");
+        const QString toRow = to && to->Row() ? to->Row()->Number() : QStringLiteral("?");
+        text += QStringLiteral("\n%1 → %2").arg(fromRow, toRow);
+    }
+    MessageDlg(text, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
 }
 
 // --- Summary bars --------------------------------------------------------------------------------
