@@ -13,6 +13,7 @@
 #include "ganttimagebars.h"
 #include "ganttmilestonebars.h"
 #include "ganttoptions.h"
+#include "ganttresources.h"
 #include "ganttprogressbars.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
