@@ -100,8 +100,8 @@ void TCanvas::ApplyBrush()
         return;
     }
     FPainter->setBrush(QBrush(ColorToQColor(Brush.Color), ToQtBrushStyle(Brush.Style)));
-    // Hatched brushes paint their gaps in the background colour only when opaque; the
-    // original's hatch leaves them transparent.
+    // Hatched brushes paint their gaps in the background colour only when opaque; GDI
+    // hatches with a transparent background leave them transparent.
     FPainter->setBackgroundMode(Qt::TransparentMode);
 }
 

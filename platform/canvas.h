@@ -72,7 +72,7 @@ public:
     void Pixel(int x, int y, TColor color);
 
     void TextOut(int x, int y, const QString& text);
-    // Text clipped to a rectangle and written at (x, y), the original's TextRect.
+    // Text clipped to a rectangle and written at (x, y), as GDI's TextRect does.
     void TextRect(const TRect& r, int x, int y, const QString& text);
     int TextWidth(const QString& text);
     int TextHeight(const QString& text);

@@ -302,7 +302,9 @@ public:
     // AChar (when not null) is the first typed character. OnCellAllowEdit may still refuse.
     void InvokeTreeEditor(TGanttCell* ACell, QChar AChar = QChar());
     TGanttColumnTitleEditor* ColumnTitleEditor() const { return FColumnTitleEditor.get(); }
-    bool EditRowNote(TGanttRow* AGanttRow);
+    // Asks for the row's note and stores a changed one (TGanttDataController::SetRowNote);
+    // AAfter runs before the notice, also when OK kept the note. False when cancelled.
+    bool EditRowNote(TGanttRow* AGanttRow, const std::function<void()>& AAfter = {});
     void PostTreeEditor() override;
     void TreeEditorDestroyObjCheck(const TObject* ACell) override;
     TEditorControlFactory* EditorControls() const override;
@@ -335,7 +337,6 @@ public:
     void ResetOpActiveFlags();
     // The drag copies of every row become the real bars' values, or new bars.
     void CommitOpBars();
-    void CreateBarsFromOpBars();
     void ClearOpBars();
     // The ghosts of a new-bar drag become bars (those with a row and without a collision);
     // the ghost PERT node becomes its row's node.
