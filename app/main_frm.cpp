@@ -1,4 +1,5 @@
 #include "main_frm.h"
+#include "projectcommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -113,14 +114,11 @@ void TfrmMain::FormCreate(const QStringList& AArguments)
     OpenOrNew = NewGanttFile;
     PrintPreviewModified = false;
 
-    const QString first = AArguments.isEmpty() ? QString() : AArguments.first();
-    if (!first.isEmpty() && first.endsWith(QStringLiteral(".gant")) && QFileInfo(first).isFile()) {
-        OpenOrNew = OpenVududIdavGanttFile;
-        Open_File(first);
-        OpenOrNew = OpenGanttFile;
-        PrintPreviewModified = false;
-        RefreshProjectControls();
-    }
+    // A project named on the command line (only an existing file ending in ".gant").
+    RunFileCommand([&](TProjectCommands& c) {
+        if (c.OpenCommandLine(AArguments))
+            RefreshProjectControls();
+    });
 }
 
 void TfrmMain::showEvent(QShowEvent* event)

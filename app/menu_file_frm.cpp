@@ -94,8 +94,8 @@ TfrmMenu_File::~TfrmMenu_File()
 
 void TfrmMenu_File::LocalizeDlg()
 {
-    const TResId captions[] = {TResId::rsMenuNew,   TResId::rsMenuOpen,  TResId::rsMenuRecent,
-                               TResId::rsMenuSave,  TResId::rsMenuSaveAs, TResId::rsMenuPrint,
+    const TResId captions[] = {TResId::rsMainNew,   TResId::rsMainOpen,  TResId::rsMenuRecent,
+                               TResId::rsMainSave,  TResId::rsMainSaveAs, TResId::rsMenuPrint,
                                TResId::rsMenuClose, TResId::rsOptions,   TResId::rsMenuExit};
     for (size_t i = 0; i < FItems.size(); ++i)
         FItems[i]->setText(ResStr(captions[i]));

@@ -39,7 +39,7 @@ QString TProjectCommands::TemplateFileName()
 
 QString TProjectCommands::NewProjectName() const
 {
-    return ResStr(TResId::rsNewProject) + QString::number(ProjectCounter);
+    return ResStr(TResId::rsMainNewProject) + QString::number(ProjectCounter);
 }
 
 QString TProjectCommands::CaptionText() const
@@ -61,7 +61,7 @@ void TProjectCommands::Refresh()
 
 int TProjectCommands::AskSaveQuestion() const
 {
-    return MessageDlg(ResStr(TResId::rsFileEdited) + QStringLiteral("\r\r") + ResStr(TResId::rsNeedToSave),
+    return MessageDlg(ResStr(TResId::rsMainFileEdited) + QStringLiteral("\r\r") + ResStr(TResId::rsMainNeedSave),
                       TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel},
                       TMsgDlgBtn::mbYes);
 }

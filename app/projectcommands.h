@@ -79,9 +79,10 @@ public:
     // itself was read.
     bool OpenPath(const QString& AFileName, TOpenSource ASource);
 
-private:
     // Writes the project; a failure is shown and leaves Modified set. True when written.
     bool WriteTo(const QString& AFileName, bool AUpdate);
+
+private:
     // The save dialog and the overwrite question; false when either was declined.
     bool AskFileName(const QString& ATitle, QString& AChosen) const;
     void SetCaption(const QString& ACaption);

@@ -6,9 +6,6 @@
 // under a comment naming its topic, above the closing comment.
 #define QUORVATEL_RESOURCE_IDS_FILE(X) \
     /* project commands and the File page */ \
-    X(rsNewProject, Lang)  /* "NewProject" */ \
-    X(rsFileEdited, Lang)  /* "The file has been edited .." */ \
-    X(rsNeedToSave, Lang)  /* "Do you need to save it？" */ \
     X(rsSaveTitle, Lang)  /* "Save..." */ \
     X(rsSaveAsTitle, Lang)  /* "Save as..." */ \
     X(rsOpenTitle, Lang)  /* "Open File.." */ \
@@ -18,13 +15,8 @@
     X(rsOpenOutOfMemory, Fixed)  /* "Unable to allocate enough memory to open data file！" */ \
     X(rsOpenDamaged, Fixed)  /* "An error occurred while opening the file! Your file may be damaged!" */ \
     X(rsSaveFailed, Fixed)  /* "Exception:The file is not allowed to be edited！" */ \
-    X(rsSaveException, Fixed)  /* "Exception: " */ \
     X(rsOpenWarnings, Fixed)  /* "The file was opened without these parts:" */ \
-    X(rsMenuNew, Lang)  /* "Neue" */ \
-    X(rsMenuOpen, Lang)  /* "Öffnen" */ \
     X(rsMenuRecent, Lang)  /* "Neueste" */ \
-    X(rsMenuSave, Lang)  /* "Speichern" */ \
-    X(rsMenuSaveAs, Lang)  /* "Speichern als" */ \
     X(rsMenuPrint, Lang)  /* "Drucken" */ \
     X(rsMenuClose, Lang)  /* "Schließen" */ \
     X(rsMenuExit, Lang)  /* "Ausfahrt" */ \
