@@ -17,12 +17,14 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "colors.h"
 #include "fonts.h"
 #include "input.h"
 #include "ganttconsts.h"
 #include "object.h"
+#include "registryinifile.h"
 #include "ribbon.h"
 
 class QAction;
@@ -68,6 +70,9 @@ public:
     int ProjectCounter = 0;
     // The grid column the user last pointed at; -1 for the row-number column.
     int CurrentColumnIndex = 0;
+    // The settings store of the image list editor, on the registry key
+    // "Software\RuRazo\Quorvatel\RodEzuvEzuDoda".
+    std::unique_ptr<TRegistryIniFile> FIni;
     // The unsaved-changes flag of the project (the chart's).
     bool Modified() const;
     void SetModified(bool AValue);
@@ -81,7 +86,8 @@ public:
     // The project of the New command: the default empty project without rows, the default
     // time scales, the next "NewProject" name.
     void ResetToNewProject();
-    // Copies the chart's values into the project tab's spin edits and date pickers.
+    // Copies the chart's values into the project tab's spin edits and date pickers, and ticks
+    // the numbering, time-mode, chart-type and legend menus by the chart.
     void RefreshProjectControls();
     // GantteFileName + eight blanks + the product name.
     void UpdateCaption();
