@@ -59,8 +59,10 @@ TEST_F(MainWindowFile, SaveNewOpenAndTheCommandLine)
         EXPECT_EQ(form.windowTitle(), path + QStringLiteral("        Quorvatel"));
         EXPECT_FALSE(form.Modified());
 
+        // The first number counts the running instances; New takes the next one.
+        const int counter = form.ProjectCounter;
         QTest::mouseClick(form.New_Button, Qt::LeftButton);
-        EXPECT_EQ(form.GantteFileName, QStringLiteral("NewProject2"));
+        EXPECT_EQ(form.GantteFileName, QStringLiteral("NewProject%1").arg(counter + 1));
         EXPECT_EQ(form.OpenOrNew, NewGanttFile);
 
         openNames << path;
