@@ -399,6 +399,13 @@ private:
     // Runs AChange on every selected cell after an undo entry ACaption, in one update
     // bracket; no cell selected: nothing at all.
     void FormatSelectedCells(const QString& ACaption, const std::function<void(TGanttCell*)>& AChange);
+    // Bold, italic and underline: flips the toggle and applies it, with cells selected only.
+    void ToggleCellStyle(bool& AToggle, TFontStyle AStyle);
+    // The column of the first selected cell moves by ADelta places, within the columns.
+    void MoveSelectedColumn(int ADelta);
+    // The chart shows AType; AItem alone is ticked in the chart-type menu.
+    void ShowGraph(TGraphType AType, QAction* AItem);
+    void PlaceLegend(TGanttLegendPosition APosition);
     // A colour command of the project tab: the colour dialog, then one undo entry and AApply.
     void ApplyChartColor(const std::function<void(TColor)>& AApply);
     TColor FLastColor = clBlack;
