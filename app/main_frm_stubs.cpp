@@ -3,7 +3,6 @@
 // last is gone, this file goes too.
 //   main_frm_ai.cpp       AI assistant and predecessor column
 //   main_frm_print.cpp    print preview command
-//   main_frm_dialogs.cpp  property dialogs
 
 #include "main_frm.h"
 
@@ -20,13 +19,3 @@ QString TfrmMain::RemoveRowNumber(const QString& AText, int) { return AText; }
 
 // --- main_frm_print.cpp ---------------------------------------------------------------------------
 void TfrmMain::bnPrintPreview() {}
-
-// --- main_frm_dialogs.cpp -------------------------------------------------------------------------
-void TfrmMain::EditBar(TObject*) {}
-void TfrmMain::scButton8Click() {}
-void TfrmMain::scButton2Click() {}
-void TfrmMain::scButton35Click() {}
-void TfrmMain::scButton50Click() {}
-void TfrmMain::scButton3Click() {}
-void TfrmMain::scButton39Click() {}
-void TfrmMain::Option_ButtonClick() {}
