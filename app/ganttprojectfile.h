@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     // entries are kept. Throws EProjectFileError.
     void SaveToFile(const QString& AFileName, bool AUpdate) const;
     void LoadFromFile(const QString& AFileName);
+
+    // Called by a read once the whole file was read and checked, right before the chart's
+    // project is replaced (the open commands reset the chart to the empty project there).
+    std::function<void()> OnBeforeReplace;
 
     // What the last read dropped, one line each.
     const QStringList& Warnings() const { return FWarnings; }

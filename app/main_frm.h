@@ -41,6 +41,10 @@ class TGanttCell;
 class TGanttRow;
 class TRibbonButton;
 class TRibbonColorButton;
+class TProjectFileCommands;
+class TProjectCommands;
+class TGanttProjectFile;
+class TfrmMenu_File;
 
 // The project states of the main window.
 inline const QString NewGanttFile = QStringLiteral("NewGanttFile");
@@ -92,6 +96,13 @@ public:
     static QString CaptionFor(const QString& AFileName);
     void FillFontNames();
     void AddWeekendCategories();
+
+    // --- Project file and File page (main_frm_file.cpp) ------------------------------------------
+    // The project commands with their file dialogs, the project file and the File page; made
+    // on first use and owned by the window.
+    TProjectCommands& ProjectCommands();
+    TGanttProjectFile& ProjectFile();
+    TfrmMenu_File* frmMenu_File();
 
     // --- Hooks that tests and dialogs answer ---------------------------------------------------
     // The colour dialog: False when cancelled. Starts with the colour chosen last.
@@ -381,6 +392,10 @@ private:
     // Made on first use (shared: the deleter is fixed where the type is known).
     std::shared_ptr<TGanttPrintPreview> FPrintPreviews[3];
     TGanttPrintPreview* PrintPreviewAt(int AIndex);
+    TProjectFileCommands& FileCommands();
+    // Runs a project command on the window's state (name, state, counter, print flag).
+    void RunFileCommand(const std::function<void(TProjectCommands&)>& ACommand);
+    TProjectFileCommands* FFileCommands = nullptr;
 
     void FormCreate(const QStringList& AArguments);
     void FormShow();
