@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <climits>
 
 #include "ganttautoedit.h"
@@ -236,6 +238,15 @@ QDateTimeEdit* MakeDatePicker(const TDateTimeEditorProperties& kind, const TCust
         if (time.isValid())
             picker->setTime(time);
     }
+    // A narrow column does not cut the date: the picker is at least as wide as the dates of
+    // its format need, beside its button.
+    picker->ensurePolished();
+    const QFontMetrics metrics(picker->font());
+    const int hinted = picker->sizeHint().width();
+    const int chrome =
+        hinted - metrics.horizontalAdvance(picker->locale().toString(picker->minimumDateTime(), display));
+    const int needed = std::max(hinted, chrome + metrics.horizontalAdvance(picker->text()));
+    picker->resize(std::max(picker->width(), needed), picker->height());
     return picker;
 }
 
