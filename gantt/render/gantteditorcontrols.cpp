@@ -17,6 +17,7 @@
 #include "ganttcell.h"
 #include "ganttchart.h"
 #include "ganttcolumns.h"
+#include "ganttdateedit.h"
 #include "ganttindicator.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
@@ -196,7 +197,7 @@ QDateTimeEdit* MakeDatePicker(const TDateTimeEditorProperties& kind, const TCust
                               const TRect& rect, const TGanttCell* cell)
 {
     const TLocaleDateFormats& formats = LocaleDateFormats();
-    auto* picker = new QDateTimeEdit(host);
+    auto* picker = new TGanttDateEdit(host);
     picker->setCalendarPopup(true);
     QString display;
     switch (kind.Kind) {
@@ -488,6 +489,14 @@ QString TGanttEditorControls::ControlText(const TEditorProperties& AKind, QWidge
     if (auto* spin = qobject_cast<TGanttDurationSpin*>(AEditor))
         return spin->Text();
     if (auto* picker = qobject_cast<QDateTimeEdit*>(AEditor)) {
+        if (auto* typed = qobject_cast<TGanttDateEdit*>(picker)) {
+            // A text that reads as no date is posted as typed, so that it is refused; one that
+            // reads is shown in the display format before it is taken.
+            if (!typed->Readable())
+                return typed->text();
+            typed->interpretText();
+            typed->setDateTime(typed->dateTime());
+        }
         const auto* kind = dynamic_cast<const TDateTimeEditorProperties*>(&AKind);
         const TLocaleDateFormats& formats = LocaleDateFormats();
         if (!kind || kind->Kind == TDateTimeKind::dtkDate)
