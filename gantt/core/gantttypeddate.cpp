@@ -106,9 +106,9 @@ bool ReadTypedDateTime(const QString& AText, const QString& ADisplayFormat, TDat
     const QString second = match.captured(3);
     const QString third = match.captured(4);
 
-    TFieldOrder order;
+    TFieldOrder order = TFieldOrder::DMY;
     QChar displaySeparator, localeSeparator;
-    TFieldOrder displayOrder, localeOrder;
+    TFieldOrder displayOrder = TFieldOrder::DMY, localeOrder = TFieldOrder::DMY;
     const bool display = OrderOf(ADisplayFormat, displaySeparator, displayOrder);
     const bool local = OrderOf(LocaleDateFormats().ShortDateFormat, localeSeparator, localeOrder);
     if (first.size() > 2) {
@@ -128,7 +128,7 @@ bool ReadTypedDateTime(const QString& AText, const QString& ADisplayFormat, TDat
     if (order == TFieldOrder::YMD && third.size() > 2)
         return false;
 
-    int year, month, day;
+    int year = 0, month = 0, day = 0;
     switch (order) {
     case TFieldOrder::YMD:
         year = FullYear(first), month = second.toInt(), day = third.toInt();
