@@ -89,8 +89,11 @@ bool ReadTypedDateTime(const QString& AText, const QString& ADisplayFormat, TDat
 
     // The display format itself, names and all.
     if (!ADisplayFormat.isEmpty()) {
-        const QDateTime exact = locale.toDateTime(text, ADisplayFormat);
+        QDateTime exact = locale.toDateTime(text, ADisplayFormat);
         if (exact.isValid() && locale.toString(exact, ADisplayFormat) == text) {
+            // A two-digit year of the format lies near the current one, as typed ones do.
+            if (!ADisplayFormat.contains(QLatin1String("yyy")))
+                exact = exact.addYears(FullYear(QString::number(exact.date().year() % 100)) - exact.date().year());
             AValue = FromQDateTime(exact);
             return true;
         }

@@ -1,10 +1,16 @@
 #include "ganttdateedit.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include "gantttypeddate.h"
 
-TGanttDateEdit::TGanttDateEdit(QWidget* AParent) : QDateTimeEdit(AParent) {}
+TGanttDateEdit::TGanttDateEdit(QWidget* AParent) : QDateTimeEdit(AParent)
+{
+    // The sections follow the cursor and would put the text of the previous date back into
+    // the field being typed: free text has no sections.
+    QObject::disconnect(lineEdit(), &QLineEdit::cursorPositionChanged, this, nullptr);
+}
 
 bool TGanttDateEdit::Readable() const
 {
