@@ -91,6 +91,12 @@ public:
     void SetClipRect(const TRect& r);
     void ResetClip();
 
+    // Slanted and curved outlines (lines and polygons that are not axis-aligned, ellipses,
+    // rounded corners) are drawn with smooth edges, as text is, when this is set (the chart's
+    // drawer sets it for screen and print); axis-aligned lines and rectangles stay on the
+    // pixel grid. Raster pen modes (XOR and the like) stay aliased.
+    bool SmoothShapes = false;
+
     // Anti-aliased polyline with a fractional pen width (the smooth lines of the painters).
     void AntiAliasedPolyline(const std::vector<QPointF>& points, double width, TColor color);
 
@@ -100,6 +106,7 @@ public:
     void ApplyFont();
 
 private:
+    bool Smooth() const;
     QPainter* FPainter = nullptr;
     std::unique_ptr<QPainter> FOwnedPainter;
     TPoint FPenPos;

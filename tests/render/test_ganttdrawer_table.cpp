@@ -1,8 +1,10 @@
 // The chart-area painter: row bands, calendar shading, unit and row lines, date lines.
 
 #include <gtest/gtest.h>
+#include <set>
 
 #include "ganttbasebars.h"
+#include "ganttdatacontroller.h"
 #include "ganttdatelines.h"
 #include "renderfixture.h"
 #include "testutil.h"
@@ -147,4 +149,60 @@ TEST(ChartAreaPainter, DateLinesStandAtTheirDatesOnScreenOnly)
     EXPECT_EQ(CountColor(chart.Render(), TRect(302, 40, 1000, 400), clRed), 0);
     bar->FSelectedDR = true;
     EXPECT_EQ(PixelColor(chart.Render(), DayLeft(4), 200), clRed);
+}
+
+// Rows are ruled once: the faint line between the task band and the progress band is drawn
+// only in rows that hold a progress bar.
+TEST(ChartAreaPainter, OnlyRowsWithAProgressBarShowTheProgressSplitLine)
+{
+    TSampleChart chart;
+    const std::vector<TGanttRow*> rows = chart.AbsoluteRows();
+    const TDateTime monday = EncodeDate(2025, 1, 6);
+    ASSERT_NE(chart.DataController()->AddProgressBar(monday + 1, monday + 3, rows[1]), nullptr);
+    const QImage& image = chart.Render();
+    const TColor split = chart.OptionsView()->GridProgressSplitLineColor;
+    const int x = chart.Drawer()->LastAreas().Chart.Left + 22 * 25 + 12; // a Tuesday, far from the bar
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        int top = rows[i]->FDrawedRectTable.Top;
+        int bottom = rows[i]->FDrawedRectTable.Bottom;
+        const int y = chart.GanttChartView()->ProgressBarView()->GetSplitLinePos(top, bottom);
+        ASSERT_GT(y, rows[i]->FDrawedRectTable.Top);
+        EXPECT_EQ(PixelColor(image, x, y) == split, i == 1);
+        int lines = 0;
+        for (int row = rows[i]->FDrawedRectTable.Top + 1; row < rows[i]->FDrawedRectTable.Bottom; ++row)
+            lines += PixelColor(image, x, row) != PixelColor(image, x, rows[i]->FDrawedRectTable.Top + 2);
+        EXPECT_EQ(lines, i == 1 ? 1 : 0);
+    }
+}
+
+// The chart draws slanted and curved shapes smooth and keeps axis-aligned edges crisp: the
+// milestone diamond has colours between its own and the background, while the columns just
+// outside a task bar's left and right edges keep the background.
+TEST(ChartAreaPainter, DiamondsAreSmoothAndBarEdgesCrisp)
+{
+    TSampleChart chart;
+    const std::vector<TGanttRow*> rows = chart.AbsoluteRows();
+    const TDateTime monday = EncodeDate(2025, 1, 6);
+    TGanttBaseBar* task = chart.DataController()->AddTaskBar(monday + 1, monday + 4, rows[1]);
+    TGanttBaseBar* milestone = chart.DataController()->AddMileStoneBar(monday + 8, monday + 8, rows[3]);
+    ASSERT_NE(task, nullptr);
+    ASSERT_NE(milestone, nullptr);
+    const QImage image = chart.Render().copy();
+    testutil::SaveScreenshot(image, QStringLiteral("smooth_shapes"));
+
+    const TRect d = milestone->DrawedRect();
+    ASSERT_FALSE(d.IsEmpty());
+    std::set<QRgb> colours;
+    for (int y = d.Top; y < d.Bottom; ++y)
+        for (int x = d.Left; x < d.Right; ++x)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 3u) << "the diamond's edges are smooth";
+
+    const TRect t = task->DrawedRect();
+    const QRgb background = image.pixel(t.Left - 3, (t.Top + t.Bottom) / 2);
+    for (int y = t.Top + 1; y < t.Bottom - 1; ++y) {
+        EXPECT_EQ(image.pixel(t.Left - 1, y), background) << y;
+        EXPECT_EQ(image.pixel(t.Right, y), background) << y;
+    }
 }
