@@ -92,9 +92,9 @@ public:
     void ResetClip();
 
     // Slanted and curved outlines (lines and polygons that are not axis-aligned, ellipses,
-    // rounded corners) are drawn with smooth edges, as text is, when this is set (the chart's
-    // drawer sets it for screen and print); axis-aligned lines and rectangles stay on the
-    // pixel grid. Raster pen modes (XOR and the like) stay aliased.
+    // rounded corners) are drawn with smooth edges, as text is, when this is set; axis-aligned
+    // lines and rectangles stay on the pixel grid. Raster pen modes (XOR and the like) stay
+    // aliased.
     bool SmoothShapes = false;
 
     // Anti-aliased polyline with a fractional pen width (the smooth lines of the painters).

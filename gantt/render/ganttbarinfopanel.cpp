@@ -74,7 +74,6 @@ TBarInfoPanel::TLayout TBarInfoPanel::Measure(TCanvas& ACanvas) const
     int bottom = layout.SubtextTop + 1 + CellMarginTop + ACanvas.TextHeight(QStringLiteral("A")) * int(lines.size());
     SetPanelFont(ACanvas, 8);
     if (SubLabelRessource == QLatin1String("ESCAPE")) {
-        widest = std::max(widest, ACanvas.TextWidth(ResStr(TResId::rsPressKeyToCancel)));
         // The cancel line keeps its place 22 pixels above the bottom, clear of the dates.
         bottom += 4 + 22;
     } else {

@@ -206,8 +206,6 @@ void TGanttDrawer::DrawPrintBorder(TCanvas& ACanvas, const TRect& ARect)
 void TGanttDrawer::Draw(TCanvas& ACanvas, const TRect& AClientRect, bool ADrawTree, bool ADrawHeader, bool ADrawTable,
                         bool ADrawSplitter)
 {
-    // Diamonds, arrow heads, sloped links and node circles are smooth like the text.
-    ACanvas.SmoothShapes = true;
     TRect r = AClientRect;
     if (FPrinting && FPrintBorderWidth > 0) {
         DrawPrintBorder(ACanvas, r);

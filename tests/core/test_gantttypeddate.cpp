@@ -52,7 +52,8 @@ TEST(TypedDate, ReadAsTheUserMeantItOrNotAtAll)
         TDateTime value = -1;
         const bool read = ReadTypedDateTime(QString::fromUtf8(c.typed), QString::fromLatin1(c.display), value);
         ASSERT_EQ(read, c.y != 0);
-        if (read)
+        if (read) {
             EXPECT_EQ(ToQDateTime(value), QDateTime(QDate(c.y, c.m, c.d), QTime(c.h, c.n)));
+        }
     }
 }

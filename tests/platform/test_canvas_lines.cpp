@@ -71,7 +71,7 @@ TEST(Canvas, SmoothShapesSoftenOnlySlantedAndCurvedEdges)
             canvas.Pen.Color = clBlack;
             canvas.Brush.Color = clBlack;
             switch (c.What) {
-            case Diamond: canvas.Polygon({{20, 5}, {35, 20}, {20, 35}, {5, 20}}); break;
+            case Diamond: canvas.Polygon({{20, 2}, {36, 20}, {20, 38}, {4, 20}}); break;
             case Circle: canvas.Ellipse(5, 5, 35, 35); break;
             case SlopedLine:
                 canvas.MoveTo(3, 5);
@@ -83,7 +83,7 @@ TEST(Canvas, SmoothShapesSoftenOnlySlantedAndCurvedEdges)
             case SquareRun: canvas.Polyline({{5, 5}, {35, 5}, {35, 35}, {5, 35}}); break;
             case XorDiamond:
                 canvas.Pen.Mode = TPenMode::pmXor;
-                canvas.Polygon({{20, 5}, {35, 20}, {20, 35}, {5, 20}});
+                canvas.Polygon({{20, 2}, {36, 20}, {20, 38}, {4, 20}});
                 break;
             }
         }
@@ -102,9 +102,10 @@ TEST(Canvas, SmoothShapesSoftenOnlySlantedAndCurvedEdges)
                 }
             continue;
         }
-        if (c.Intermediate)
+        if (c.Intermediate) {
             EXPECT_GT(between, 10);
-        else
+        } else {
             EXPECT_EQ(between, 0);
+        }
     }
 }

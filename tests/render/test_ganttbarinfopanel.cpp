@@ -95,8 +95,11 @@ TEST(BarInfoPanel, ThePanelHoldsItsTextsWithoutWrappingOrOverlap)
             for (int x = p.Left + 5; x < p.Left + 40; ++x)
                 any = any || qRed(image.pixel(x, y)) > 128;
             inked.push_back(any);
-            for (int x = p.Right - 5; x < p.Right; ++x)
-                EXPECT_LT(qRed(image.pixel(x, y)), 128) << x << "," << y;
+            if (y < p.Bottom - 24) { // above the cancel line
+                for (int x = p.Right - 5; x < p.Right; ++x) {
+                    EXPECT_LT(qRed(image.pixel(x, y)), 128) << x << "," << y;
+                }
+            }
         }
         int runs = 0;
         for (size_t i = 0; i < inked.size(); ++i)

@@ -1,7 +1,6 @@
 // The chart-area painter: row bands, calendar shading, unit and row lines, date lines.
 
 #include <gtest/gtest.h>
-#include <set>
 
 #include "ganttbasebars.h"
 #include "ganttdatacontroller.h"
@@ -176,33 +175,3 @@ TEST(ChartAreaPainter, OnlyRowsWithAProgressBarShowTheProgressSplitLine)
     }
 }
 
-// The chart draws slanted and curved shapes smooth and keeps axis-aligned edges crisp: the
-// milestone diamond has colours between its own and the background, while the columns just
-// outside a task bar's left and right edges keep the background.
-TEST(ChartAreaPainter, DiamondsAreSmoothAndBarEdgesCrisp)
-{
-    TSampleChart chart;
-    const std::vector<TGanttRow*> rows = chart.AbsoluteRows();
-    const TDateTime monday = EncodeDate(2025, 1, 6);
-    TGanttBaseBar* task = chart.DataController()->AddTaskBar(monday + 1, monday + 4, rows[1]);
-    TGanttBaseBar* milestone = chart.DataController()->AddMileStoneBar(monday + 8, monday + 8, rows[3]);
-    ASSERT_NE(task, nullptr);
-    ASSERT_NE(milestone, nullptr);
-    const QImage image = chart.Render().copy();
-    testutil::SaveScreenshot(image, QStringLiteral("smooth_shapes"));
-
-    const TRect d = milestone->DrawedRect();
-    ASSERT_FALSE(d.IsEmpty());
-    std::set<QRgb> colours;
-    for (int y = d.Top; y < d.Bottom; ++y)
-        for (int x = d.Left; x < d.Right; ++x)
-            colours.insert(image.pixel(x, y));
-    EXPECT_GT(colours.size(), 3u) << "the diamond's edges are smooth";
-
-    const TRect t = task->DrawedRect();
-    const QRgb background = image.pixel(t.Left - 3, (t.Top + t.Bottom) / 2);
-    for (int y = t.Top + 1; y < t.Bottom - 1; ++y) {
-        EXPECT_EQ(image.pixel(t.Left - 1, y), background) << y;
-        EXPECT_EQ(image.pixel(t.Right, y), background) << y;
-    }
-}

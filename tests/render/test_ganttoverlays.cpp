@@ -162,10 +162,11 @@ TEST(HintPainter, AHintNearAnEdgeMovesInsideTheChart)
         SCOPED_TRACE(testing::Message() << c.Pointer.X << "," << c.Pointer.Y);
         EXPECT_EQ(box.Width(), 200);
         EXPECT_EQ(box.Left, c.TopLeft.X);
-        if (c.TopLeft.Y >= 0)
+        if (c.TopLeft.Y >= 0) {
             EXPECT_EQ(box.Top, c.TopLeft.Y);
-        else
+        } else {
             EXPECT_EQ(box.Bottom, 400);
+        }
         // The whole frame is on the screen: its right and bottom edges are painted.
         const TColor border = chart.OptionsView()->GridLineColor();
         EXPECT_EQ(PixelColor(image, box.Right - 1, box.Top + 5), border);
