@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include "ganttcell.h"
 #include "ganttchart.h"
 #include "ganttchartview.h"
+#include "gantthelpers.h"
 #include "ganttcolumns.h"
 #include "gantteditors.h"
 #include "ganttindicator.h"
@@ -100,24 +102,35 @@ void TfrmMain::SetModified(bool AValue)
 
 void TfrmMain::FormCreate(const QStringList& AArguments)
 {
+    FIni = std::make_unique<TRegistryIniFile>(QStringLiteral("Software\\RuRazo\\Quorvatel\\RodEzuvEzuDoda"));
+    ApplyStoredStyle();
     // The stored language applies again here: the splash window may have been skipped.
     ApplyStoredLanguage();
-    ApplyStoredStyle();
     InitEmptyProject();
     RefreshProjectControls();
-    // Each window numbers its projects from 1: the number only tells new projects apart.
-    ProjectCounter = 1;
+    const QString first = AArguments.isEmpty() ? QString() : AArguments.first();
+    // Only an existing file with exactly this extension is opened; anything else starts the
+    // new project as without an argument.
+    const bool openFile = !first.isEmpty() && first.endsWith(QStringLiteral(".gant")) && QFileInfo(first).isFile();
+    // The second instance of the program names its project "NewProject2", and so on.
+    ProjectCounter = openFile ? static_cast<int32_t>(static_cast<uint32_t>(NewTimeStampID()))
+                              : std::max(1, CountRunningInstances());
     GantteFileName = ResStr(TResId::rsMainNewProject) + QString::number(ProjectCounter);
     UpdateCaption();
     SetModified(false);
     OpenOrNew = NewGanttFile;
     PrintPreviewModified = false;
 
-    const QString first = AArguments.isEmpty() ? QString() : AArguments.first();
-    if (!first.isEmpty() && first.endsWith(QStringLiteral(".gant")) && QFileInfo(first).isFile()) {
+    if (openFile) {
         OpenOrNew = OpenVududIdavGanttFile;
-        Open_File(first);
-        OpenOrNew = OpenGanttFile;
+        try {
+            Open_File(first);
+            OpenOrNew = OpenGanttFile;
+        } catch (const std::exception& error) {
+            // A file that cannot be read leaves the new project; the user is told why.
+            OpenOrNew = NewGanttFile;
+            MessageDlg(QString::fromUtf8(error.what()), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        }
         PrintPreviewModified = false;
         RefreshProjectControls();
     }
@@ -133,6 +146,7 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::FormShow()
 {
     LocalizeDlg();
+    RefreshProjectControls();
     DateTimePicker_StartDate->blockSignals(true);
     DateTimePicker_StartDate->setDate(QDate::currentDate());
     DateTimePicker_StartDate->blockSignals(false);
@@ -304,7 +318,13 @@ void TfrmMain::FillFontNames()
     const QSignalBlocker blocker(cbFontNames);
     cbFontNames->clear();
     cbFontNames->addItems(ScreenFontFamilies());
-    const int index = cbFontNames->findText(QStringLiteral("Segoe UI"));
+    int index = cbFontNames->findText(QStringLiteral("Segoe UI"));
+    if (index < 0) {
+        // Without that face the cells paint with its stand-in: show that one.
+        TFont font;
+        font.Name = QStringLiteral("Segoe UI");
+        index = cbFontNames->findText(QFontInfo(font.ToQFont()).family());
+    }
     if (index >= 0)
         cbFontNames->setCurrentIndex(index);
 }
@@ -327,6 +347,19 @@ void TfrmMain::RefreshProjectControls()
     DateTimePicker_StartDate->setDate(ToQDate(GanttChart1->GanttChartView()->StartDate()));
     DateTimePicker_ScrollRangeStart->setDate(ToQDate(GanttChart1->GanttChartView()->ScrollRangeStart()));
     DateTimePicker_ScrollRangeEnd->setDate(ToQDate(GanttChart1->GanttChartView()->ScrollRangeEnd()));
+    // The menus' ticks follow the chart too.
+    const TRowNumeration numeration = GanttChart1->IndicatorColumn()->Numeration();
+    Hierarchical1->setChecked(numeration == TRowNumeration::rnHierarchical);
+    Continuous1->setChecked(numeration == TRowNumeration::rnContinuous);
+    const int mode = static_cast<int>(GanttChart1->GanttChartView()->TimeMode());
+    for (QAction* item : PopupMenu2->actions())
+        item->setChecked(item->data().toInt() == mode);
+    const TGraphType graph = GanttChart1->GraphType();
+    Gantt1->setChecked(graph == TGraphType::gtGantt);
+    AOA->setChecked(graph == TGraphType::gtAOA);
+    Pert1->setChecked(graph == TGraphType::gtPert);
+    Below->setChecked(GanttChart1->Legend()->Position == TGanttLegendPosition::glposBelow);
+    Right->setChecked(GanttChart1->Legend()->Position == TGanttLegendPosition::glposRight);
 }
 
 // --- View controls of the project tab -------------------------------------------------------------

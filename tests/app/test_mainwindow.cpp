@@ -20,6 +20,8 @@
 #include "ganttbarconnections.h"
 #include "ganttundoredo.h"
 #include "main_frm.h"
+#include "splashscreen_frm.h"
+#include <QLabel>
 #include "messages.h"
 #include "testutil.h"
 
@@ -43,7 +45,9 @@ struct MainWindow : ::testing::Test {
 
 TEST_F(MainWindow, StartsWithTheDefaultEmptyProject)
 {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("NewProject1        Quorvatel"));
+    // The number counts the running instances of the program: 1 when it runs alone.
+    EXPECT_GE(form->ProjectCounter, 1);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("NewProject%1        Quorvatel").arg(form->ProjectCounter));
     EXPECT_EQ(form->OpenOrNew, NewGanttFile);
     EXPECT_FALSE(form->Modified());
     EXPECT_FALSE(form->PrintPreviewModified);
@@ -60,6 +64,8 @@ TEST_F(MainWindow, StartsWithTheDefaultEmptyProject)
     EXPECT_EQ(form->scGPToolPager1->PageCaption(0), QStringLiteral("Start"));
     EXPECT_EQ(form->New_Button->text(), QStringLiteral("New"));
     EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window")));
+    form->scGPToolPager1->SetActivePageIndex(1);
+    EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-project-tab")));
 }
 
 TEST_F(MainWindow, AddRowButtonAddsARowWithOneUndoEntry)
@@ -220,6 +226,7 @@ TEST_F(MainWindowProject, NewStartsACleanProjectWithoutUndoHistory)
 {
     QTest::mouseClick(form->scButton28, Qt::LeftButton);  // a seventh column
     QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    const int number = form->ProjectCounter;
     form->ResetToNewProject();
     EXPECT_EQ(chart()->AbsoluteRowCount(), 0);
     EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 0);
@@ -230,7 +237,7 @@ TEST_F(MainWindowProject, NewStartsACleanProjectWithoutUndoHistory)
     EXPECT_FALSE(form->acUndo->isEnabled());
     EXPECT_FALSE(form->Modified());
     EXPECT_EQ(form->OpenOrNew, NewGanttFile);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("NewProject2        Quorvatel"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("NewProject%1        Quorvatel").arg(number + 1));
     form->acUndo->trigger();
     EXPECT_EQ(chart()->AbsoluteRowCount(), 0);
 }
@@ -329,4 +336,66 @@ TEST_F(MainWindowProject, BarStyleChoosesTheKindOfDrawnBarsAndNewTextBarsGetThei
     EXPECT_EQ(text->Text(), "Quorvatel");
     EXPECT_EQ(form->CBBarStyle->currentIndex(), 3);
     EXPECT_EQ(chart()->GanttChartView()->DragNewBarType(), TCreateNewBarType::nbTaskBar);
+}
+
+TEST_F(MainWindowProject, DeleteLinkTouchesThePredecessorCellsOnlyOnceTheLinkIsGone)
+{
+    cell(1, 2)->SetText("1");
+    chart()->Selection()->SelectedConnection = link;
+    link->SetSelected(true);
+    chart()->OnBeforeConnectionDelete = [](TBarConnection*, bool& Cancel) { Cancel = true; };
+    QTest::mouseClick(form->scButton7, Qt::LeftButton);
+    EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 1);
+    EXPECT_EQ(cell(1, 2)->Text(), "1") << "a refused delete leaves the predecessors as they were";
+    EXPECT_EQ(undoCount(), 0u);
+
+    chart()->OnBeforeConnectionDelete = nullptr;
+    QTest::mouseClick(form->scButton7, Qt::LeftButton);
+    EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 0);
+    EXPECT_EQ(chart()->Selection()->SelectedConnection, nullptr);
+    EXPECT_EQ(undoCount(), 1u);
+    EXPECT_TRUE(form->Modified());
+    form->acUndo->trigger();
+    EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 1);
+    EXPECT_EQ(cell(1, 2)->Text(), "1");
+}
+
+TEST_F(MainWindowProject, ProjectTabControlsChangeBothTimeAxesAndMarkTheProjectModified)
+{
+    form->scSpinEdit2->setValue(120);
+    EXPECT_EQ(chart()->GanttChartView()->GanttCellWidth(), 120);
+    EXPECT_EQ(chart()->AOAChartView()->GanttCellWidth(), 120);
+    EXPECT_TRUE(form->Modified());
+    form->SetModified(false);
+    const QDate start = form->DateTimePicker_ScrollRangeStart->date().addDays(-40);
+    form->DateTimePicker_ScrollRangeStart->setDate(start);
+    EXPECT_EQ(ToQDate(chart()->GanttChartView()->ScrollRangeStart()), start);
+    EXPECT_EQ(ToQDate(chart()->AOAChartView()->ScrollRangeStart()), start);
+    EXPECT_TRUE(form->Modified());
+    // A refresh from the chart changes no value and marks nothing.
+    form->SetModified(false);
+    form->RefreshProjectControls();
+    EXPECT_FALSE(form->Modified());
+    EXPECT_EQ(undoCount(), 0u);
+}
+
+TEST_F(MainWindowProject, HeaderPressesRememberTheCurrentColumn)
+{
+    form->GanttChart1ColumnHeaderMouseDown(chart()->GetGanttColumn(3));
+    EXPECT_EQ(form->CurrentColumnIndex, 3);
+    form->GanttChart1IndicatorColumnHeaderMouseDown(chart()->IndicatorColumn());
+    EXPECT_EQ(form->CurrentColumnIndex, -1);
+    form->GanttChart1ColumnHeaderMouseDown(chart()->GetAbsoluteGanttRow(0));  // not a column
+    EXPECT_EQ(form->CurrentColumnIndex, -1);
+    chart()->Selection()->SelectCell(cell(1, 4));
+    form->GanttChart1CellMouseDown(cell(1, 4));
+    EXPECT_EQ(form->CurrentColumnIndex, 4);
+}
+
+TEST(SplashScreen, ShowsTheStatusLineInTheStoredLanguage)
+{
+    TfrmSplashScreen splash;
+    EXPECT_EQ(splash.size(), QSize(526, 326));
+    EXPECT_EQ(splash.Label()->text(), QStringLiteral("The hourglass of time is starting .."));
+    EXPECT_TRUE(testutil::SaveScreenshot(&splash, QStringLiteral("splash-window")));
 }
