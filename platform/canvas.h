@@ -95,6 +95,12 @@ public:
     void SetBaseClip(const QRect& deviceRect);
     void ClearBaseClip();
 
+    // Slanted and curved outlines (lines and polygons that are not axis-aligned, ellipses,
+    // rounded corners) are drawn with smooth edges, as text is, when this is set; axis-aligned
+    // lines and rectangles stay on the pixel grid. Raster pen modes (XOR and the like) stay
+    // aliased.
+    bool SmoothShapes = false;
+
     // Anti-aliased polyline with a fractional pen width (the smooth lines of the painters).
     void AntiAliasedPolyline(const std::vector<QPointF>& points, double width, TColor color);
 
@@ -106,6 +112,7 @@ public:
 private:
     void SelectBaseClip();
 
+    bool Smooth() const;
     QPainter* FPainter = nullptr;
     std::unique_ptr<QPainter> FOwnedPainter;
     QRect FBaseClip;

@@ -827,11 +827,17 @@ void TGanttChart::CommitOpBars()
 
 void TGanttChart::ClearOpBars()
 {
+    // Automatic cells show the copies while they exist; without them they show the bars again
+    // (a cancelled drag changed no bar, so nothing else would bring them back).
+    bool hadCopies = false;
     for (TGanttRow* row : FAbsoluteRows) {
+        hadCopies = hadCopies || row->HasOpBars();
         row->ClearOpBars();
         row->FreeOpPertBar();
         row->FreeOpDcaBar();
     }
+    if (hadCopies)
+        FDataController->RebuildRowAutoValues();
     HideBarInfoPanel();
 }
 
