@@ -396,6 +396,23 @@ const TKeyTextTable KeyTextTables[] = {
          {u"Nuevo proyecto", u"Nueva columna", u"¿Guardar?", u"Barra de texto"},  // Spanish
          {u"Mradi mpya", u"Safu mpya", u"Je, unahitaji kuhifadhi?", u"Baa ya maandishi"},  // Swahili
      }},
+    {{rsPrintPageCountBefore, rsPrintPageCountAfter, rsPrintProfileStandard},
+     {
+         {u"سيكون هناك ", u" صفحات مع الإعدادات الحالية.", u"افتراضي"},  // Arabic
+         {u"将会有 ", u" 页面，与当前设置。", u"默认"},  // Simplified Chinese
+         {u"將產生 ", u" 頁", u"預設"},  // Traditional Chinese
+         {u"There will be ", u" pages, with to current settings.", u"Standard"},  // English
+         {u"Il y aura ", u" pages.", u"Défaut"},  // French
+         {u"Es werden ", u" Seiten mit den aktuellen Einstellungen erzeugt.", u"Standard"},  // German
+         {u"वर्तमान सेटिंग्स के साथ ", u" पेज होंगे।", u"डिफ़ॉल्ट"},  // Hindi
+         {u"Ci saranno ", u" pagine con le impostazioni attuali.", u"Standard"},  // Italian
+         {u"現在設定では ", u" ページになります。", u"標準"},  // Japanese
+         {u"현재 설정으로 ", u" 페이지가 생성됩니다.", u"기본"},  // Korean
+         {u"Haverá ", u" páginas com as configurações atuais.", u"Padrão"},  // Portuguese
+         {u"Будет ", u" страниц с текущими настройками.", u"Стандартный"},  // Russian
+         {u"Habrá ", u" páginas con esta configuración.", u"Estándar"},  // Spanish
+         {u"Kutakuwa na ", u" kurasa, na mipangilio ya sasa.", u"Chaguo-msingi"},  // Swahili
+     }},
 };
 
 TEST_P(EveryLanguage, ShowsItsKeyTexts)
@@ -467,7 +484,8 @@ std::vector<TResId> ChartIds()
 
 std::vector<TTextArea> CompleteAreas()
 {
-    return {{"chart", ChartIds()}, {"app", AreaIds[0]}};
+    return {{"chart", ChartIds()}, {"app", AreaIds[0]}, {"file", AreaIds[1]}, {"network", AreaIds[3]},
+            {"print", AreaIds[4]}};
 }
 
 // What a translation must keep of its default: placeholders, "@..@" markup, an access key, and
