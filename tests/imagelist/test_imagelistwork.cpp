@@ -25,13 +25,17 @@ QImage Strip(int squares)
     return image;
 }
 
-// A list whose images are told apart by their red value: image i has red i.
+// A list whose images are told apart by their red value: image i has red i. The bottom-left
+// pixel, white, becomes the transparent colour.
 TImageListWork Numbered(int count)
 {
     TImageListWork work;
     TSplitAnswer answer = TSplitAnswer::Ask;
-    for (int i = 0; i < count; ++i)
-        work.AddBitmapImage(Filled(16, 16, qRgb(i, 0, 0)), QString(), false, answer, false);
+    for (int i = 0; i < count; ++i) {
+        QImage image = Filled(16, 16, qRgb(i, 0, 0));
+        image.setPixel(0, 15, qRgb(255, 255, 255));
+        work.AddBitmapImage(image, QString(), false, answer, false);
+    }
     return work;
 }
 

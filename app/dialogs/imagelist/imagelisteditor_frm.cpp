@@ -21,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,8 +44,6 @@ constexpr int kSizes[] = {12, 16, 24, 32, 48, 64, 128};
 constexpr int kLeftWidth = 457;
 constexpr int kSearchWidth = 342;
 constexpr int kHeight = 520;
-// Pictures read from files are small icons and strips; anything larger is refused before decoding.
-constexpr int kMaxReadMegabytes = 64;
 
 QPushButton* Button(QWidget* parent, const QString& text, const char* name)
 {
@@ -105,16 +102,6 @@ QStringList FromCommaText(const QString& text)
 QString SizeText(int w, int h)
 {
     return QStringLiteral("%1x%2").arg(w).arg(h);
-}
-
-QImage ReadPicture(const QString& fileName, const char* format)
-{
-    QImageReader reader(fileName, format);
-    reader.setDecideFormatFromContent(false);
-    reader.setAllocationLimit(kMaxReadMegabytes);
-    QImage image;
-    reader.read(&image);
-    return image;
 }
 
 // Mask colours as the colour box shows them: a colour name or "$00BBGGRR"; undecided is clDefault.
@@ -294,9 +281,11 @@ void TImageListEditorForm::BuildLeft()
     imgSelected->setObjectName(QStringLiteral("imgSelected"));
     selected->addWidget(imgSelected, 0, Qt::AlignTop);
     auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(ResStr(TResId::rsIleTransparentColor), gbSelected));
+    auto* colorLabel = new QLabel(ResStr(TResId::rsIleTransparentColor), gbSelected);
+    right->addWidget(colorLabel);
     auto* colorRow = new QHBoxLayout;
     cbbTransparentColor = new QComboBox(gbSelected);
+    colorLabel->setBuddy(cbbTransparentColor);
     cbbTransparentColor->setObjectName(QStringLiteral("cbbTransparentColor"));
     cbbTransparentColor->setEditable(true);
     cbbTransparentColor->addItems(ColorIdentNames());
@@ -807,10 +796,10 @@ void TImageListEditorForm::AddFile(const QString& fileName, TSplitAnswer& answer
     const QString ext = QFileInfo(fileName).suffix().toLower();
     bool ok = true;
     if (ext == u"bmp") {
-        const QImage image = ReadPicture(fileName, "bmp");
+        const QImage image = ReadPictureFile(fileName, "bmp");
         ok = !image.isNull() && FWork.AddBitmapImage(image, fileName, false, answer, AlphaStyle()) > 0;
     } else if (ext == u"ico") {
-        const QImage icon = ReadPicture(fileName, "ico");
+        const QImage icon = ReadPictureFile(fileName, "ico");
         ok = !icon.isNull();
         if (ok)
             FWork.AddIconImage(icon, AlphaStyle());
@@ -819,7 +808,7 @@ void TImageListEditorForm::AddFile(const QString& fileName, TSplitAnswer& answer
         QTemporaryDir temp;
         const QString bmp = temp.filePath(QStringLiteral("picture.bmp"));
         ok = temp.isValid() && ConvertPngFileToBmp(fileName, bmp) != 0;
-        const QImage image = ok ? ReadPicture(bmp, "bmp") : QImage();
+        const QImage image = ok ? ReadPictureFile(bmp, "bmp") : QImage();
         ok = !image.isNull() && FWork.AddBitmapImage(image, fileName, false, answer, AlphaStyle()) > 0;
     } else {
         return; // other kinds of files are skipped

@@ -9,20 +9,6 @@ namespace {
 
 bool gAvailable = true;
 
-// Pictures handled here are icons and strips of icons.
-constexpr int kMaxReadMegabytes = 64;
-
-QImage Read(const QString& source, const char* format)
-{
-    QImageReader reader(source, format);
-    reader.setDecideFormatFromContent(false);
-    reader.setAllocationLimit(kMaxReadMegabytes);
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
-}
-
 template <class T>
 void Put(QByteArray& out, T value)
 {
@@ -71,6 +57,20 @@ bool WriteAlphaBitmap(const QImage& image, const QString& target)
 
 } // namespace
 
+QImage ReadPictureFile(const QString& fileName, const char* format)
+{
+    // Pictures handled here are icons and strips of icons; a larger one is refused before it
+    // is decoded.
+    constexpr int kMaxReadMegabytes = 64;
+    QImageReader reader(fileName, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAllocationLimit(kMaxReadMegabytes);
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
 bool PngHelperAvailable()
 {
     return gAvailable;
@@ -94,7 +94,7 @@ int ConvertPngFileToBmp(const QString& pngFile, const QString& bmpFile)
 {
     if (!gAvailable)
         return 0;
-    const QImage image = Read(pngFile, "png");
+    const QImage image = ReadPictureFile(pngFile, "png");
     return SaveBitmapFile(image, bmpFile) ? 1 : 0;
 }
 
@@ -102,6 +102,6 @@ int ConvertBmpFileToPng(const QString& bmpFile, const QString& pngFile)
 {
     if (!gAvailable)
         return 0;
-    const QImage image = Read(bmpFile, "bmp");
+    const QImage image = ReadPictureFile(bmpFile, "bmp");
     return !image.isNull() && image.save(pngFile, "PNG") ? 1 : 0;
 }
