@@ -4,12 +4,14 @@
 
 #include "ganttchart.h"
 #include "languagesetup.h"
+#include "networkpainters.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvatel"));
     ApplyStoredLanguage();
+    RegisterNetworkPainters();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Quorvatel"));

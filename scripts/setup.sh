@@ -9,7 +9,7 @@ PACKAGES=(
   libzip-dev libpugixml-dev libpcre2-dev libjpeg-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
-  python3 libxml2-utils
+  python3 libxml2-utils zip unzip
 )
 
 missing=()

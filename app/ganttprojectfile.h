@@ -1,0 +1,78 @@
+#pragma once
+
+// The project file: a chart to the bytes of a `.gant` archive (one encrypted entry
+// "data.xml") and back, without any window or dialog. The reader checks the whole document
+// before it changes the chart: a damaged file raises EProjectFileError and leaves the chart as
+// it was. Parts that are dropped on the way (a link that would close a cycle, a cell of a
+// column that does not exist ...) are named in the warnings.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "projectfilevalues.h"
+
+class TGanttChart;
+class TImageList;
+
+// The password of the archives. A setting whose default is the fixed password every project
+// file has carried (it keeps files exchangeable; it is no protection).
+QByteArray DefaultProjectPassword();
+QByteArray ProjectPassword();
+void SetProjectPassword(const QByteArray& password);
+
+// The largest "data.xml" an open unpacks.
+constexpr qint64 MaxProjectDocumentSize = 256 * 1024 * 1024;
+
+// One print-settings element as attribute names and texts, in their order.
+using TXmlAttributeList = std::vector<std::pair<QByteArray, QByteArray>>;
+
+class TGanttProjectFile {
+public:
+    // The three print-settings elements of the root, in the order written.
+    static constexpr std::array<const char*, 3> PrintElementNames = {
+        "PrintPreviewOptions_Gantt", "PrintPreviewOptions_AOA", "PrintPreviewOptions_PERT"};
+
+    // SharedImages is the image list that every image-combo column shares (may be nil).
+    explicit TGanttProjectFile(TGanttChart* AChart, TImageList* ASharedImages = nullptr);
+
+    TGanttChart* Chart() const { return FChart; }
+
+    // The document "data.xml" of the chart.
+    QByteArray WriteDocument() const;
+    // An archive holding the document; with a base archive its other entries are kept.
+    QByteArray WriteArchive(const QByteArray& ABase = {}) const;
+    // Replaces the chart's project by the document's. Throws EProjectFileError; the chart is
+    // unchanged then. On success the undo stack is empty and Modified is false.
+    void ReadDocument(const QByteArray& ADocument);
+    void ReadArchive(const QByteArray& AArchive);
+
+    // Writes the archive beside AFileName, flushes it and renames it over the file, so that a
+    // failure leaves the previous file as it was. With AUpdate the existing archive's other
+    // entries are kept. Throws EProjectFileError.
+    void SaveToFile(const QString& AFileName, bool AUpdate) const;
+    void LoadFromFile(const QString& AFileName);
+
+    // What the last read dropped, one line each.
+    const QStringList& Warnings() const { return FWarnings; }
+
+    // The print settings as the three elements carry them: what the last open read (or the
+    // settings of a project that never showed a preview), written back by every save until
+    // the print preview replaces them.
+    const TXmlAttributeList& PrintSettings(int AIndex) const { return FPrintSettings[static_cast<size_t>(AIndex)]; }
+    void SetPrintSettings(int AIndex, TXmlAttributeList AAttributes)
+    {
+        FPrintSettings[static_cast<size_t>(AIndex)] = std::move(AAttributes);
+    }
+    void ResetPrintSettings();
+    static TXmlAttributeList DefaultPrintSettings();
+
+private:
+    TGanttChart* FChart;
+    TImageList* FSharedImages;
+    QStringList FWarnings;
+    std::array<TXmlAttributeList, 3> FPrintSettings;
+};

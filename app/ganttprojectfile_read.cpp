@@ -1,0 +1,1537 @@
+// The reader. It runs in two steps: the whole document is read and checked into new rows,
+// columns and links made for the chart but not yet part of it, with the chart-wide settings
+// held as setters; only when that succeeded are they put in place, which cannot fail. So a
+// damaged file changes nothing.
+
+#include <QImage>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <pugixml.hpp>
+#include <set>
+#include <unordered_set>
+
+#include "ganttbarconnections.h"
+#include "ganttbasebars.h"
+#include "ganttcalendar.h"
+#include "ganttcalendars.h"
+#include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttchartview.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttdatelines.h"
+#include "gantteditors.h"
+#include "ganttimagebars.h"
+#include "ganttindicator.h"
+#include "ganttindicatoritems.h"
+#include "ganttlegend.h"
+#include "ganttmilestonebars.h"
+#include "ganttoptions.h"
+#include "ganttprojectfile.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttsplitter.h"
+#include "gantttextbars.h"
+#include "gantttimescale.h"
+#include "ganttundoredo.h"
+#include "humanresource.h"
+#include "imagelist.h"
+#include "dcachartview.h"
+#include "pertchartview.h"
+#include "picture.h"
+#include "xmldocument.h"
+
+using namespace projectfile;
+
+namespace {
+
+// Limits that keep a hostile file from allocating without bound.
+constexpr int MaxRows = 1000000;
+constexpr int MaxColumns = 1000;
+constexpr qint64 MaxCells = 20000000;
+constexpr int MaxImageSide = 4096;
+constexpr int MaxWarnings = 50;
+
+[[noreturn]] void Damaged(const QString& what)
+{
+    throw EProjectFileError(what);
+}
+
+// The attributes of one element, looked up by name. Files list them in a known order, so
+// the search starts after the last one found.
+class TAttrs {
+public:
+    explicit TAttrs(pugi::xml_node node) : FNode(node), FCursor(node.first_attribute()) {}
+
+    const char* Raw(const char* name)
+    {
+        for (pugi::xml_attribute a = FCursor; a; a = a.next_attribute())
+            if (std::strcmp(a.name(), name) == 0)
+                return Found(a);
+        for (pugi::xml_attribute a = FNode.first_attribute(); a && a != FCursor; a = a.next_attribute())
+            if (std::strcmp(a.name(), name) == 0)
+                return Found(a);
+        return "";
+    }
+    QString Text(const char* name) { return QString::fromUtf8(Raw(name)); }
+    bool Has(const char* name) { return *Raw(name) != 0; }
+
+    // Guarded reads: the value is converted and stored only when the text is not empty.
+    bool Bool(const char* n, bool& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadBool(t, m); }); }
+    bool Int(const char* n, int& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadInt(t, m); }); }
+    bool Float(const char* n, double& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadFloat(t, m); }); }
+    bool Colour(const char* n, TColor& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadColour(t, m); }); }
+    bool Date(const char* n, TDateTime& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadDate(t, m); }); }
+    bool Str(const char* n, QString& v)
+    {
+        QString t = Text(n);
+        if (t.isEmpty())
+            return false;
+        v = std::move(t);
+        return true;
+    }
+    template <typename E>
+    bool Enum(const char* n, E& v)
+    {
+        return Get(n, v, [](const QString& t, const char* m) { return ReadEnum<E>(t, m); });
+    }
+
+private:
+    template <typename T, typename F>
+    bool Get(const char* n, T& v, F convert)
+    {
+        const QString t = Text(n);
+        if (t.isEmpty())
+            return false;
+        v = convert(t, n);
+        return true;
+    }
+    const char* Found(pugi::xml_attribute a)
+    {
+        FCursor = a.next_attribute() ? a.next_attribute() : FNode.first_attribute();
+        return a.value();
+    }
+
+    pugi::xml_node FNode;
+    pugi::xml_attribute FCursor;
+};
+
+enum class TFontRead {
+    Guarded,       // every member guarded, the style always (empty text: no style)
+    StyleGuarded,  // every member guarded, the style too
+    CellDefault,   // charset, pitch and quality guarded, the others always
+};
+
+// A font group "<prefix>Charset" ... "<prefix>Style" over the given font.
+void ReadFont(TAttrs& a, const QByteArray& prefix, TFont& f, TFontRead mode)
+{
+    auto name = [&](const char* suffix) { return QByteArray(prefix + suffix); };
+    const bool always = mode == TFontRead::CellDefault;
+    auto readInt = [&](const char* suffix, bool required, auto set) {
+        const QByteArray n = name(suffix);
+        const QString t = a.Text(n.constData());
+        if (!t.isEmpty() || required)
+            set(ReadInt(t, n.constData()));
+    };
+    readInt("Charset", false, [&](int v) { f.Charset = v; });
+    {
+        const QByteArray n = name("Color");
+        const QString t = a.Text(n.constData());
+        if (!t.isEmpty() || always)
+            f.Color = ReadColour(t, n.constData());
+    }
+    readInt("Height", always, [&](int v) { f.SetHeight(v); });
+    {
+        const QByteArray n = name("Name");
+        const QString t = a.Text(n.constData());
+        if (!t.isEmpty() || always)
+            f.Name = t;
+    }
+    readInt("Orientation", always, [&](int v) { f.Orientation = v; });
+    {
+        const QByteArray n = name("Pitch");
+        const QString t = a.Text(n.constData());
+        if (!t.isEmpty())
+            f.Pitch = ReadEnum<TFontPitch>(t, n.constData());
+    }
+    {
+        const QByteArray n = name("Quality");
+        const QString t = a.Text(n.constData());
+        if (!t.isEmpty())
+            f.Quality = ReadEnum<TFontQuality>(t, n.constData());
+    }
+    readInt("Size", always, [&](int v) {
+        if (v < -1000 || v > 1000)
+            Damaged(QStringLiteral("The attribute \"%1\" holds a font size out of range.").arg(QString::fromLatin1(name("Size"))));
+        f.SetSize(v);
+    });
+    const QByteArray styleName = name("Style");
+    const QString style = a.Text(styleName.constData());
+    if (mode == TFontRead::StyleGuarded && style.isEmpty())
+        return;
+    f.Style = ReadSet<TFontStyle>(style);
+}
+
+// A picture text; any error leaves the picture as it was.
+void ReadPictureGuarded(TAttrs& a, const char* name, TPicture& picture)
+{
+    try {
+        const QByteArray bytes = ReadPicture(a.Text(name), name);
+        if (!bytes.isEmpty())
+            picture.LoadFromBytes(bytes);
+    } catch (const EProjectFileError&) {
+    }
+}
+
+QImage ReadImageGuarded(TAttrs& a, const char* name)
+{
+    TPicture picture;
+    ReadPictureGuarded(a, name, picture);
+    return picture.Image();
+}
+
+struct TPersonTask {
+    TGUID Guid;
+    QString TaskName;
+    double Units = 1;
+    TDateTime Start = 0;
+    TDateTime End = 0;
+    QString Description;
+    bool Completed = false;
+};
+
+struct TPerson {
+    int Id = 0;
+    QString Name, Job, Phone, Email, Description;
+    double Rate = 0;
+    std::vector<TPersonTask> Tasks;
+};
+
+struct TBarPerson {
+    TGUID Bar;
+    QString TaskName;
+    int Index = -1;
+    TPerson Data;
+};
+
+class TReader {
+public:
+    TReader(TGanttChart* AChart, TImageList* AImages, QStringList& AWarnings)
+        : C(AChart), FImages(AImages), FWarnings(AWarnings)
+    {
+    }
+
+    void Read(pugi::xml_node root, std::array<TXmlAttributeList, 3>& print)
+    {
+        ReadColumns(root);
+        ReadRows(root);
+        ReadLinks(root);
+        const pugi::xml_node chart = root.child("GanttChart");
+        if (chart) {
+            ReadChart(chart);
+            ReadCalendar(root);
+            TAttrs a(chart);
+            int treeWidth = 0;
+            if (a.Int("GanttChart_TreeWidth", treeWidth))
+                Set([this, treeWidth] { C->SetTreeWidth(treeWidth); });
+            ReadPeople(chart);
+        } else {
+            Damaged(QStringLiteral("The document has no chart element \"GanttChart\"."));
+        }
+        for (size_t i = 0; i < TGanttProjectFile::PrintElementNames.size(); ++i) {
+            const pugi::xml_node node = root.child(TGanttProjectFile::PrintElementNames[i]);
+            if (!node) {
+                print[i] = TGanttProjectFile::DefaultPrintSettings();
+                continue;
+            }
+            TXmlAttributeList list;
+            for (pugi::xml_attribute a : node.attributes())
+                list.emplace_back(QByteArray(a.name()), QByteArray(a.value()));
+            print[i] = std::move(list);
+        }
+    }
+
+    void Commit();
+
+private:
+    void CreateNetworkNodes();
+    void Warn(const QString& text)
+    {
+        if (FWarnings.size() < MaxWarnings)
+            FWarnings << text;
+        else if (FWarnings.size() == MaxWarnings)
+            FWarnings << QStringLiteral("...");
+    }
+    void Set(std::function<void()> f) { FSetters.push_back(std::move(f)); }
+
+    void ReadColumns(pugi::xml_node root);
+    void ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col);
+    void ReadRows(pugi::xml_node root);
+    void ReadRow(TAttrs& a, pugi::xml_node node, TGanttRow* row, int index);
+    void ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex);
+    void ReadCell(pugi::xml_node node, TGanttRow* row, int rowIndex);
+    void ReadLinks(pugi::xml_node root);
+    void ReadChart(pugi::xml_node chart);
+    void ReadDateLines(pugi::xml_node chart);
+    void ReadTimeScales(pugi::xml_node chart);
+    void ReadCalendar(pugi::xml_node root);
+    void ReadPeople(pugi::xml_node chart);
+    static TPerson ReadPersonFields(TAttrs& a, const char* const names[7]);
+
+    TGanttChart* C;
+    TImageList* FImages;
+    QStringList& FWarnings;
+
+    std::vector<std::function<void()>> FSetters;
+    std::vector<std::unique_ptr<TGanttColumn>> FCols;
+    std::vector<std::unique_ptr<TGanttRow>> FTop;
+    std::vector<TGanttRow*> FAbs;
+    std::unordered_set<TGUID> FBarGuids;
+    std::vector<TUndoConnection> FLinks;
+    std::vector<TPerson> FPeople;
+    bool FPeopleRead = false;
+    std::vector<TBarPerson> FBarPeople;
+    std::optional<std::vector<QImage>> FImageList;
+    int FImageWidth = 16;
+    int FImageHeight = 16;
+};
+
+// --- Columns ----------------------------------------------------------------------------------
+
+void ReadComboBlock(TAttrs& a, pugi::xml_node node, TComboBoxSettings& s, bool AStyle)
+{
+    s.AutoCloseUp = false;
+    s.AutoComplete = true;
+    s.AutoCompleteDelay = 500;
+    s.AutoDropDown = false;
+    s.DropDownCount = 8;
+    s.ItemHeight = 13;
+    a.Bool("ColCellEditor_AutoCloseUp", s.AutoCloseUp);
+    a.Bool("ColCellEditor_AutoComplete", s.AutoComplete);
+    a.Int("ColCellEditor_AutoCompleteDelay", s.AutoCompleteDelay);
+    a.Bool("ColCellEditor_AutoDropDown", s.AutoDropDown);
+    a.Int("ColCellEditor_DropDownCount", s.DropDownCount);
+    a.Int("ColCellEditor_ItemHeight", s.ItemHeight);
+    if (AStyle)
+        a.Enum("ColCellEditor_Style", s.Style);
+    for (pugi::xml_node item : node.children("ColCellEditor_Items"))
+        s.Items << QString::fromUtf8(item.attribute("ItemCaption").value());
+}
+
+void ReadAutoDateBlock(TAttrs& a, TAutoDateEditProperties& e, bool AFormatGuarded)
+{
+    a.Enum("ColCellEditor_DateFormat", e.DateFormat);
+    a.Enum("ColCellEditor_DisplayMode", e.DisplayMode);
+    if (AFormatGuarded)
+        a.Str("ColCellEditor_Format", e.Format);
+    else
+        e.Format = a.Text("ColCellEditor_Format");
+    e.HandleTaskBars = true;
+    a.Bool("ColCellEditor_HandleTaskBars", e.HandleTaskBars);
+    a.Enum("ColCellEditor_Kind", e.Kind);
+    e.ShowCalWeeks = false;
+    a.Bool("ColCellEditor_ShowCalWeeks", e.ShowCalWeeks);
+    e.IncludeBars = ReadSet<TGanttBarType>(a.Text("CellEditor_IncludeBars"));
+}
+
+void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
+{
+    const QString blockText = a.Text("ColCellEditor");
+    if (blockText.isEmpty())
+        return;
+    const int block = ReadInt(blockText, "ColCellEditor");
+    TEditorProperties* editor = col->CellEditor();
+    // Settings go only into an editor of the block's own kind.
+    if (!editor || static_cast<int>(editor->EditorType()) != block)
+        return;
+    switch (static_cast<TGanttColumnEditorType>(block)) {
+    case TGanttColumnEditorType::etSingleLineText: {
+        auto* e = static_cast<TSingleLineTextEditorProperties*>(editor);
+        e->AutoComplete = true;
+        a.Bool("ColCellEditor_AutoComplete", e->AutoComplete);
+        break;
+    }
+    case TGanttColumnEditorType::etTaskName: {
+        auto* e = static_cast<TTaskNameEditorProperties*>(editor);
+        e->AutoComplete = true;
+        a.Bool("ColCellEditor_AutoComplete", e->AutoComplete);
+        break;
+    }
+    case TGanttColumnEditorType::etMultiLineText:
+        a.Enum("ColCellEditor_ScrollBars", static_cast<TMultiLineTextEditorProperties*>(editor)->ScrollBars);
+        break;
+    case TGanttColumnEditorType::etDateTime: {
+        auto* e = static_cast<TDateTimeEditorProperties*>(editor);
+        a.Enum("ColCellEditor_Kind", e->Kind);
+        a.Enum("ColCellEditor_DateFormat", e->DateFormat);
+        a.Str("ColCellEditor_Format", e->Format);
+        e->ShowCalWeeks = false;
+        a.Bool("ColCellEditor_ShowCalWeeks", e->ShowCalWeeks);
+        break;
+    }
+    case TGanttColumnEditorType::etComboBox:
+        ReadComboBlock(a, node, *static_cast<TComboBoxEditorProperties*>(editor), true);
+        break;
+    case TGanttColumnEditorType::etBeforeWork:
+        ReadComboBlock(a, node, *static_cast<TBeforeWorkEditorProperties*>(editor), true);
+        break;
+    case TGanttColumnEditorType::etSpinEdit: {
+        auto* e = static_cast<TSpinEditEditorProperties*>(editor);
+        e->MaxValue = 0;
+        e->MinValue = 0;
+        e->MaxValueAssigned = false;
+        e->MinValueAssigned = false;
+        a.Int("MaxValue", e->MaxValue);
+        a.Bool("MaxValueAssigned", e->MaxValueAssigned);
+        a.Int("MinValue", e->MinValue);
+        a.Bool("MinValueAssigned", e->MinValueAssigned);
+        break;
+    }
+    case TGanttColumnEditorType::etButtonEdit: {
+        auto* e = static_cast<TButtonEditEditorProperties*>(editor);
+        e->AutoComplete = true;
+        a.Bool("ColCellEditor_AutoComplete", e->AutoComplete);
+        e->ButtonCaption = a.Text("ColCellEditor_ButtonCaption");
+        break;
+    }
+    case TGanttColumnEditorType::etIndicator: {
+        auto* e = static_cast<TIndicatorEditorProperties*>(editor);
+        a.Enum("DrawStyle", e->DrawStyle);
+        e->DefaultVisible = true;
+        e->DrawVerticalLines = true;
+        e->ShowInactiveGlyph = false;
+        a.Bool("DefaultVisibleh", e->DefaultVisible);
+        a.Bool("DrawVerticalLines", e->DrawVerticalLines);
+        a.Bool("ShowInactiveGlyph", e->ShowInactiveGlyph);
+        for (pugi::xml_node itemNode : node.children("ColCellEditor_Items")) {
+            TAttrs ia(itemNode);
+            TIndicatorItem* item = e->Items()->Add();
+            item->Caption = ia.Text("ItemCaption");
+            const QImage glyph = ReadImageGuarded(ia, "ItemGlpyh");
+            if (!glyph.isNull())
+                item->SetGlpyh(glyph);
+            const QImage inactive = ReadImageGuarded(ia, "ItemGlyphInactive");
+            if (!inactive.isNull())
+                item->SetGlyphInactive(inactive);
+        }
+        break;
+    }
+    case TGanttColumnEditorType::etAutoStart:
+        ReadAutoDateBlock(a, *static_cast<TAutoStartEditProperties*>(editor), true);
+        break;
+    case TGanttColumnEditorType::etAutoEnd:
+        ReadAutoDateBlock(a, *static_cast<TAutoEndEditProperties*>(editor), false);
+        break;
+    case TGanttColumnEditorType::etAutoDuration: {
+        auto* e = static_cast<TAutoDurationEditorProperties*>(editor);
+        e->AsWorkingTime = true;
+        e->HandleTaskBars = true;
+        a.Bool("ColCellEditor_AsWorkingTime", e->AsWorkingTime);
+        a.Bool("ColCellEditor_HandleTaskBars", e->HandleTaskBars);
+        e->IncludeBars = ReadSet<TGanttBarType>(a.Text("CellEditor_IncludeBars"));
+        break;
+    }
+    case TGanttColumnEditorType::etCurrencyEdit:
+        static_cast<TCurrencyEditorProperties*>(editor)->Currency = a.Text("ColCellEditor_Currency");
+        break;
+    case TGanttColumnEditorType::etImageComboBox: {
+        auto* e = static_cast<TImageComboBoxEditorProperties*>(editor);
+        e->AutoCloseUp = false;
+        e->AutoComplete = true;
+        e->AutoCompleteDelay = 500;
+        e->AutoDropDown = false;
+        e->DropDownCount = 8;
+        e->ItemHeight = 13;
+        e->ShowCaption = true;
+        a.Bool("ColCellEditor_AutoCloseUp", e->AutoCloseUp);
+        a.Bool("ColCellEditor_AutoComplete", e->AutoComplete);
+        a.Int("ColCellEditor_AutoCompleteDelay", e->AutoCompleteDelay);
+        a.Bool("ColCellEditor_AutoDropDown", e->AutoDropDown);
+        a.Int("ColCellEditor_DropDownCount", e->DropDownCount);
+        a.Int("ColCellEditor_ItemHeight", e->ItemHeight);
+        a.Bool("ColCellEditor_ShowCaption", e->ShowCaption);
+        // Every image-combo column carries the whole shared list; the last one read decides.
+        std::vector<QImage> list;
+        int width = FImageWidth, height = FImageHeight;
+        for (pugi::xml_node imageNode : node.children("ColCellEditor_Images")) {
+            TAttrs ia(imageNode);
+            e->Items << ia.Text("ItemCaption");
+            const QString imageText = ia.Text("Image");
+            if (imageText.isEmpty() || imageText == QLatin1String("None"))
+                continue;
+            int w = 16, h = 16;
+            ia.Int("Image_Width", w);
+            ia.Int("Image_Height", h);
+            if (w < 1 || h < 1 || w > MaxImageSide || h > MaxImageSide)
+                Damaged(QStringLiteral("An image of the column \"%1\" has an impossible size.").arg(col->Caption()));
+            QImage image = ReadImageGuarded(ia, "Image");
+            if (image.isNull())
+                continue;
+            if (w != width || h != height) {
+                list.clear();  // an image list holds one size
+                width = w;
+                height = h;
+            }
+            list.push_back(image.scaled(w, h));
+        }
+        for (pugi::xml_node item : node.children("ColCellEditor_Items"))
+            e->Items << QString::fromUtf8(item.attribute("ItemCaption").value());
+        if (FImages)
+            e->SetImages(FImages);
+        FImageList = std::move(list);
+        FImageWidth = width;
+        FImageHeight = height;
+        break;
+    }
+    }
+}
+
+void TReader::ReadColumns(pugi::xml_node root)
+{
+    TGanttColumns* columns = C->Columns();
+    for (pugi::xml_node node : root.children("Col")) {
+        if (static_cast<int>(FCols.size()) >= MaxColumns)
+            Damaged(QStringLiteral("The document has more than %1 columns.").arg(MaxColumns));
+        TAttrs a(node);
+        TGanttColumnEditorType kind = TGanttColumnEditorType::etSingleLineText;
+        a.Enum("Col_PropertySelector", kind);
+        auto col = std::make_unique<TGanttColumn>(kind, columns);
+        a.Bool("ColAllowCaptionEditing", col->AllowCaptionEditing);
+        a.Bool("ColAllowResize", col->AllowResize);
+        a.Bool("ColAutoWidthe", col->AutoWidth);
+        a.Str("ColBarTextKey", col->BarTextKey);
+        QString s;
+        if (a.Str("ColCaption", s))
+            col->SetCaption(s);
+        ReadEditorBlock(a, node, col.get());
+        TColor color;
+        if (a.Colour("Col_Color", color))
+            col->SetColor(color);
+        TFont font = col->Font();
+        ReadFont(a, "Col_Font_", font, TFontRead::StyleGuarded);
+        col->SetFont(font);
+        const QImage glyph = ReadImageGuarded(a, "Col_HeaderGlyph");
+        if (!glyph.isNull())
+            col->SetHeaderGlyph(glyph);
+        TCellHorzAlign h;
+        TCellVerticalAlign v;
+        if (a.Enum("Col_HeaderGlyphHorzAlignmnet", h))
+            col->SetHeaderGlyphHorzAlignmnet(h);
+        if (a.Enum("Col_HeaderGlyphVertAlignmnet", v))
+            col->SetHeaderGlyphVertAlignmnet(v);
+        if (a.Enum("Col_HorzAlignment", h))
+            col->SetHorzAlignment(h);
+        if (a.Enum("Col_VertAlignment", v))
+            col->SetVertAlignment(v);
+        bool b;
+        if (a.Bool("Col_Printable", b))
+            col->SetPrintable(b);
+        if (a.Bool("Col_ReadOnly", b))
+            col->SetReadOnly(b);
+        if (a.Bool("Col_Visible", b))
+            col->SetVisible(b);
+        int width;
+        if (a.Int("Col_Width", width))
+            col->SetWidth(width);
+        FCols.push_back(std::move(col));
+    }
+}
+
+// --- Rows, bars and cells --------------------------------------------------------------------------
+
+void TReader::ReadRows(pugi::xml_node root)
+{
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node node : root.children("Row")) {
+        if (static_cast<int>(nodes.size()) >= MaxRows)
+            Damaged(QStringLiteral("The document has more than %1 rows.").arg(MaxRows));
+        nodes.push_back(node);
+    }
+    const int n = static_cast<int>(nodes.size());
+    if (static_cast<qint64>(n) * static_cast<qint64>(FCols.size()) > MaxCells)
+        Damaged(QStringLiteral("The document has more cells than %1.").arg(MaxCells));
+
+    // The tree: a group row holds the rows up to its "AbsoluteEndIndex"; ranges nest.
+    struct TOpen {
+        TGanttRow* Row;
+        int End;
+    };
+    std::vector<TOpen> open;
+    FAbs.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        TAttrs a(nodes[static_cast<size_t>(i)]);
+        int rowIndex = i;
+        if (a.Int("RowIndex", rowIndex) && rowIndex != i)
+            Damaged(QStringLiteral("Row element %1 names row %2.").arg(i).arg(rowIndex));
+        while (!open.empty() && open.back().End < i)
+            open.pop_back();
+        std::unique_ptr<TGanttRow> owned = TGanttRow::CreateWithoutCells(C);
+        TGanttRow* row = owned.get();
+        if (open.empty()) {
+            row->FOrder = (static_cast<double>(FTop.size()) + 1) * 1000;
+            FTop.push_back(std::move(owned));
+        } else {
+            TGanttRow* parent = open.back().Row;
+            row->FParent = parent;
+            row->FOrder = (static_cast<double>(parent->FChilds.size()) + 1) * 1000;
+            parent->FChilds.push_back(std::move(owned));
+        }
+        FAbs.push_back(row);
+        if (a.Text("IsGroupRow") == QLatin1String("True")) {
+            const int end = ReadInt(a.Text("AbsoluteEndIndex"), "AbsoluteEndIndex");
+            if (end <= i || end >= n || (!open.empty() && end > open.back().End))
+                Damaged(QStringLiteral("The group row %1 holds rows that are not below it.").arg(i + 1));
+            open.push_back({row, end});
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        TAttrs a(nodes[static_cast<size_t>(i)]);
+        ReadRow(a, nodes[static_cast<size_t>(i)], FAbs[static_cast<size_t>(i)], i);
+    }
+}
+
+void TReader::ReadRow(TAttrs& a, pugi::xml_node node, TGanttRow* row, int index)
+{
+    a.Int("RowHeight", row->FHeight);
+    a.Int("Tag", row->Tag);
+    a.Int("Tag2", row->Tag2);
+    a.Int("Tag3", row->Tag3);
+    a.Int("Tag4", row->Tag4);
+    a.Int("ID", row->FID);
+    a.Bool("Visible", row->FVisible);
+    a.Bool("AutomaticScheduling", row->FAutomaticScheduling);
+    a.Str("Note", row->FNote);
+    a.Bool("Collapsed", row->FCollapsed);
+    a.Colour("Color", row->FColor);
+    a.Bool("AllowResize", row->FAllowResize);
+    a.Enum("DurationDisplayMode", row->FDurationDisplayMode);
+    a.Bool("MileStoneTaskBar", row->FMileStoneTaskBar);
+    if (row->FHeight < 0 || row->FHeight > 10000)
+        Damaged(QStringLiteral("Row %1 has an impossible height.").arg(index + 1));
+
+    row->FCells.reserve(FCols.size());
+    for (size_t c = 0; c < FCols.size(); ++c)
+        row->FCells.push_back(std::make_unique<TGanttCell>(C, row));
+
+    int barCount = 0;
+    if (a.Int("BarCount", barCount) && barCount >= 1)
+        for (pugi::xml_node bar : node.children("Bar"))
+            ReadBar(bar, row, index);
+    for (pugi::xml_node cell : node.children("Cell"))
+        ReadCell(cell, row, index);
+}
+
+void ReadTexts(TAttrs& a, TGanttTextSettings& ts, bool flags)
+{
+    struct TText {
+        const char* Name;
+        QString* Text;
+        bool* TaskName;
+        bool* Duration;
+    } const texts[] = {
+        {"TextLeft", &ts.TextLeft, &ts.TextLeftTaskName, &ts.TextLeftDurationText},
+        {"TextCenter", &ts.TextCenter, &ts.TextCenterTaskName, &ts.TextCenterDurationText},
+        {"TextRight", &ts.TextRight, &ts.TextRightTaskName, &ts.TextRightDurationText},
+        {"TextBottom", &ts.TextBottom, &ts.TextBottomTaskName, &ts.TextBottomDurationText},
+        {"TextTop", &ts.TextTop, &ts.TextTopTaskName, &ts.TextTopDurationText},
+    };
+    for (const TText& t : texts) {
+        *t.Text = a.Text(t.Name);
+        if (!flags)
+            continue;
+        a.Bool((QByteArray(t.Name) + "TaskName").constData(), *t.TaskName);
+        a.Bool((QByteArray(t.Name) + "DurationText").constData(), *t.Duration);
+    }
+}
+
+void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
+{
+    TAttrs a(node);
+    static const TGanttBarType kinds[] = {
+        TGanttBarType::btTaskBar,     TGanttBarType::btProgressBar,   TGanttBarType::btMileStoneBar,
+        TGanttBarType::btTextBar,     TGanttBarType::btImageBar,      TGanttBarType::btShadowTaskBar,
+        TGanttBarType::btShadowProgressBar, TGanttBarType::btSummaryBar,
+    };
+    const QString typeText = a.Text("BarType");
+    const TGanttBarType* kind = nullptr;
+    for (const TGanttBarType& k : kinds)
+        if (typeText == EnumText(k))
+            kind = &k;
+    if (!kind)
+        return;  // other kinds are no bars of a row's list
+    TDateTime start = Now();
+    TDateTime end = Now() + 1;
+    a.Date("StartDate", start);
+    a.Date("EndDate", end);
+    if (start > end)
+        std::swap(start, end);
+    if (*kind == TGanttBarType::btMileStoneBar)
+        end = start;
+    std::unique_ptr<TGanttBaseBar> owned = TGanttRow::CreateBar(*kind, row, start, end);
+    TGanttBaseBar* b = owned.get();
+
+    // Values a missing attribute gives, by kind.
+    switch (*kind) {
+    case TGanttBarType::btTaskBar:
+    case TGanttBarType::btProgressBar: b->SetColor(RGB(255, 0, 0)); break;
+    case TGanttBarType::btMileStoneBar: b->SetColor(RGB(0, 82, 121)); break;
+    case TGanttBarType::btTextBar:
+    case TGanttBarType::btImageBar:
+        b->SetHeight(18);
+        b->SetColor(clWhite);
+        b->SetBorder(false);
+        break;
+    case TGanttBarType::btShadowTaskBar:
+        b->SetHeight(18);
+        b->SetColor(RGB(253, 236, 166));
+        b->SetBorder(false);
+        break;
+    case TGanttBarType::btShadowProgressBar:
+        b->SetHeight(18);
+        b->SetColor(RGB(199, 226, 226));
+        b->SetBorder(false);
+        break;
+    case TGanttBarType::btSummaryBar: b->SetColor(RGB(70, 84, 96)); break;
+    default: break;
+    }
+
+    const QString guidText = a.Text("GUID");
+    if (!guidText.isEmpty()) {
+        const TGUID guid = ReadGuid(guidText, "GUID");
+        if (FBarGuids.count(guid))
+            Warn(QStringLiteral("Row %1: a second bar with the identity %2 got a new one.").arg(rowIndex + 1).arg(guidText));
+        else
+            b->SetGUID(guid);
+    }
+    FBarGuids.insert(b->GUID());
+    bool flag;
+    int number;
+    TColor colour;
+    if (a.Bool("Locked", flag))
+        b->SetLocked(flag);
+    if (a.Int("Height", number))
+        b->SetHeight(number);
+    if (a.Colour("Color", colour))
+        b->SetColor(colour);
+    if (a.Int("Tag", number))
+        b->SetTag(number);
+    if (a.Bool("Border", flag))
+        b->SetBorder(flag);
+    if (a.Int("BorderWidth", number))
+        b->SetBorderWidth(number);
+    if (a.Colour("BorderColor", colour))
+        b->SetBorderColor(colour);
+    TGanttTextSettings* ts = b->TextSettings();
+    ReadTexts(a, *ts, *kind == TGanttBarType::btTaskBar || *kind == TGanttBarType::btSummaryBar);
+    TFont font = ts->Font();
+    ReadFont(a, "TextSettings_Font_", font, TFontRead::Guarded);
+    ts->SetFont(font);
+    if (a.Bool("Hint", flag))
+        b->SetHint(flag);
+    if (a.Bool("DefaultHint", flag))
+        b->SetDefaultHint(flag);
+    b->SetHintTitle(a.Text("HintTitle"));
+    b->SetHintDescription(a.Text("HintDescription"));
+
+    if (auto* t = dynamic_cast<TGanttTaskBar*>(b)) {
+        a.Enum("DrawStyle", t->DrawOptions.DrawStyle);
+        a.Enum("GradientDirection", t->DrawOptions.GradientDirection);
+        a.Colour("GradientStartColor", t->DrawOptions.GradientStartColor);
+        a.Colour("GradientEndColor", t->DrawOptions.GradientEndColor);
+        a.Enum("BrushStyle", t->DrawOptions.BrushStyle);
+        a.Colour("PatternColor", t->DrawOptions.PatternColor);
+        a.Colour("ProgressColor", t->DrawOptions.ProgressColor);
+        if (a.Int("Progress", number))
+            t->SetProgress(number);
+        QString text;
+        if (a.Str("BufferTimeLeft", text))
+            t->SetBufferTimeLeft(ReadDayCount(text, "BufferTimeLeft"));
+        if (a.Str("BufferTimeRight", text))
+            t->SetBufferTimeRight(ReadDayCount(text, "BufferTimeRight"));
+        if (a.Colour("MileStoneTaskBarColor", colour))
+            t->SetMileStoneTaskBarColor(colour);
+        ReadPictureGuarded(a, "StartGlyph", t->StartGlyph());
+        ReadPictureGuarded(a, "EndGlyph", t->EndGlyph());
+        TBarShape shape;
+        TCellHorzAlign align;
+        if (a.Enum("StartShape", shape))
+            t->SetStartShape(shape);
+        if (a.Colour("StartShapeColor", colour))
+            t->SetStartShapeColor(colour);
+        if (a.Enum("StartShapeAlignment", align))
+            t->SetStartShapeAlignment(align);
+        if (a.Enum("EndShape", shape))
+            t->SetEndShape(shape);
+        if (a.Colour("EndShapeColor", colour))
+            t->SetEndShapeColor(colour);
+        if (a.Enum("EndShapeAlignment", align))
+            t->SetEndShapeAlignment(align);
+        static const char* const names[7] = {"AssignedHuman_ID",    "AssignedHuman_Name",         "AssignedHuman_Job",
+                                             "AssignedHuman_Phone", "AssignedHuman_Email",        "AssignedHuman_StandardRate",
+                                             "AssignedHuman_Description"};
+        for (pugi::xml_node person : node.children("BarAssignedHumans")) {
+            TAttrs pa(person);
+            try {
+                TBarPerson assigned;
+                assigned.Bar = t->GUID();
+                assigned.Data = ReadPersonFields(pa, names);
+                pa.Int("AssignedHuman_Index", assigned.Index);
+                FBarPeople.push_back(std::move(assigned));
+            } catch (const EProjectFileError& e) {
+                Warn(QStringLiteral("Row %1: an assigned person was skipped: %2").arg(rowIndex + 1).arg(e.Message()));
+            }
+        }
+    } else if (auto* m = dynamic_cast<TGanttMileStoneBar*>(b)) {
+        ReadPictureGuarded(a, "Picture", m->Picture());
+        if (a.Int("GlpyhTag", number))
+            m->SetGlpyhTag(number);
+    } else if (auto* t = dynamic_cast<TGanttTextBar*>(b)) {
+        t->SetWidth(50);
+        t->SetTransparent(false);
+        if (a.Int("Width", number))
+            t->SetWidth(number);
+        t->SetTitle(a.Text("Title"));
+        if (a.Bool("ShowTitle", flag))
+            t->SetShowTitle(flag);
+        t->SetText(a.Text("Text"));
+        TFont f = t->Font();
+        ReadFont(a, "Font_", f, TFontRead::Guarded);
+        t->SetFont(f);
+        TFont tf = t->TitleFont();
+        ReadFont(a, "TitleFont_", tf, TFontRead::Guarded);
+        t->SetTitleFont(tf);
+        if (a.Bool("Transparent", flag))
+            t->SetTransparent(flag);
+        if (a.Int("VerticalRowOffset", number))
+            t->SetVerticalRowOffset(number);
+        TBarWidthMode mode;
+        if (a.Enum("WidthMode", mode))
+            t->SetWidthMode(mode);
+    } else if (auto* im = dynamic_cast<TGanttImageBar*>(b)) {
+        im->SetWidth(50);
+        if (a.Int("Width", number))
+            im->SetWidth(number);
+        if (a.Bool("Proportional", flag))
+            im->SetProportional(flag);
+        ReadPictureGuarded(a, "Picture", im->Picture());
+        im->SetStringData1(a.Text("StringData1"));
+        if (a.Int("VerticalRowOffset", number))
+            im->SetVerticalRowOffset(number);
+        TBarWidthMode mode;
+        if (a.Enum("WidthMode", mode))
+            im->SetWidthMode(mode);
+    }
+    row->FBars.push_back(std::move(owned));
+}
+
+void TReader::ReadCell(pugi::xml_node node, TGanttRow* row, int rowIndex)
+{
+    TAttrs a(node);
+    try {
+        const int index = ReadInt(a.Text("CellIndex"), "CellIndex");
+        if (index < 0 || index >= row->CellCount())
+            Damaged(QStringLiteral("there is no column %1").arg(index + 1));
+        QString text = a.Text("CellText");
+        QVariant value;
+        if (a.Text("CellEditor") == QLatin1String("TImageComboBoxEditorProperties"))
+            if (pugi::xml_node combo = node.child("CellImageComboBox"))
+                if (*combo.attribute("value").value())  // an empty text stands for no value
+                    value = QString::fromUtf8(combo.attribute("value").value());
+        TGanttCell* cell = row->GetGanttCell(index);
+        TCellVerticalAlign v = cell->VertAlignment();
+        TCellHorzAlign h = cell->HorzAlignment();
+        bool wrap = cell->WordWrap();
+        TColor colour = cell->Color();
+        TFont font = cell->Font();
+        a.Enum("Cell_VertAlignment", v);
+        a.Enum("Cell_HorzAlignment", h);
+        a.Bool("CellWordWrap", wrap);
+        a.Colour("CellColor", colour);
+        ReadFont(a, "Cell_Font_", font, TFontRead::Guarded);
+        cell->SetText(text);
+        if (value.isValid())
+            cell->SetValue(value);
+        cell->SetVertAlignment(v);
+        cell->SetHorzAlignment(h);
+        cell->SetWordWrap(wrap);
+        cell->SetColor(colour);
+        cell->SetFont(font);
+    } catch (const EProjectFileError& e) {
+        Warn(QStringLiteral("Row %1: a cell was skipped: %2").arg(rowIndex + 1).arg(e.Message()));
+    }
+}
+
+// --- Links ----------------------------------------------------------------------------------------
+
+void TReader::ReadLinks(pugi::xml_node root)
+{
+    // Cycles are found on a graph of the links read so far, in file order.
+    TConnectionGraph graph;
+    std::vector<std::unique_ptr<TBarConnection>> probes;
+    std::set<std::pair<TGUID, TGUID>> pairs;
+    int position = 0;
+    auto barAt = [this](int rowIndex, int barIndex) -> TGanttBaseBar* {
+        if (rowIndex < 0 || rowIndex >= static_cast<int>(FAbs.size()))
+            return nullptr;
+        TGanttRow* row = FAbs[static_cast<size_t>(rowIndex)];
+        if (barIndex < 0 || barIndex >= row->BarCount())
+            return nullptr;
+        return row->GetBar(barIndex);
+    };
+    for (pugi::xml_node node : root.children("GanttConnection")) {
+        ++position;
+        TAttrs a(node);
+        try {
+            const auto type = ReadEnum<TBarConnectionType>(a.Text("ConnectionType"), "ConnectionType");
+            const int toRow = ReadInt(a.Text("BarTo_Row_AbsoluteIndex"), "BarTo_Row_AbsoluteIndex");
+            const int toIndex = ReadInt(a.Text("BarToIndex"), "BarToIndex");
+            const int fromRow = ReadInt(a.Text("BarFrom_Row_AbsoluteIndex"), "BarFrom_Row_AbsoluteIndex");
+            const int fromIndex = ReadInt(a.Text("BarFromIndex"), "BarFromIndex");
+            TGanttBaseBar* to = barAt(toRow, toIndex);
+            TGanttBaseBar* from = barAt(fromRow, fromIndex);
+            if (!from || !to)
+                Damaged(QStringLiteral("it names a bar that does not exist"));
+            if (from == to || !from->AllowConnections() || !to->AllowConnections())
+                Damaged(QStringLiteral("its bars take no link between them"));
+            TUndoConnection link;
+            link.BarFromGUID = from->GUID();
+            link.BarToGUID = to->GUID();
+            link.ConnectionType = type;
+            double days = 0;
+            if (!a.Float("MinDistanceDays", days)) {
+                const QString lag = a.Text("MinDistance");
+                if (!lag.isEmpty())
+                    days = ReadDayCount(lag, "MinDistance");
+            }
+            link.MinDistance = days;
+            a.Bool("DistanceFixed", link.DistanceFixed);
+            a.Colour("Color", link.Color);
+            if (!pairs.insert({link.BarFromGUID, link.BarToGUID}).second)
+                continue;  // the same two bars once only
+            auto probe = std::make_unique<TBarConnection>(C, link.BarFromGUID, link.BarToGUID, type);
+            if (!graph.Add(probe.get())) {
+                Warn(QStringLiteral("The link from row %1 to row %2 was dropped: it would close a cycle.")
+                         .arg(fromRow + 1)
+                         .arg(toRow + 1));
+                continue;
+            }
+            probes.push_back(std::move(probe));
+            FLinks.push_back(link);
+        } catch (const EProjectFileError& e) {
+            Warn(QStringLiteral("Link %1 was skipped: %2").arg(position).arg(e.Message()));
+        }
+    }
+    graph.Clear();
+}
+
+// --- The chart node ---------------------------------------------------------------------------------
+
+void TReader::ReadChart(pugi::xml_node chart)
+{
+    TAttrs a(chart);
+    TGanttChart* c = C;
+    TGanttChartView* gv = c->GanttChartView();
+    TAOAChartView2* av = c->AOAChartView();
+    TGanttIndicatorColumn* ic = c->IndicatorColumn();
+    TGanttOptionsView* ov = c->OptionsView();
+    TPertChartView* pv = c->PertChartView();
+    TGanttSplitter* sp = c->Splitter();
+    TGanttLegend* lg = c->Legend();
+
+    // Guarded setters queued for the commit.
+    auto gBool = [&](const char* n, std::function<void(bool)> set) {
+        bool v;
+        if (a.Bool(n, v))
+            Set([=] { set(v); });
+    };
+    auto gInt = [&](const char* n, std::function<void(int)> set) {
+        int v;
+        if (a.Int(n, v))
+            Set([=] { set(v); });
+    };
+    auto gColour = [&](const char* n, std::function<void(TColor)> set) {
+        TColor v;
+        if (a.Colour(n, v))
+            Set([=] { set(v); });
+    };
+    auto gDate = [&](const char* n, std::function<void(TDateTime)> set) {
+        TDateTime v;
+        if (a.Date(n, v))
+            Set([=] { set(v); });
+    };
+    auto gText = [&](const char* n, std::function<void(QString)> set) {
+        QString v;
+        if (a.Str(n, v))
+            Set([=] { set(v); });
+    };
+    auto aBool = [&](const char* n, std::function<void(bool)> set) {
+        const bool v = ReadBool(a.Text(n), n);
+        Set([=] { set(v); });
+    };
+    auto aInt = [&](const char* n, std::function<void(int)> set) {
+        const int v = ReadInt(a.Text(n), n);
+        Set([=] { set(v); });
+    };
+    auto aColour = [&](const char* n, std::function<void(TColor)> set) {
+        const TColor v = ReadColour(a.Text(n), n);
+        Set([=] { set(v); });
+    };
+    auto font = [&](const char* prefix, TFont current, TFontRead mode, std::function<void(const TFont&)> set) {
+        ReadFont(a, prefix, current, mode);
+        Set([=] { set(current); });
+    };
+    // The five settings of a bar-options block, all converted even when empty.
+    auto barOptions = [&](const char* prefix, TGanttDefaultBarOptions* o, bool colour) {
+        const QByteArray p(prefix);
+        aBool((p + "ApplyOptions").constData(), [o](bool v) { o->ApplyOptions = v; });
+        aBool((p + "Border").constData(), [o](bool v) { o->Border = v; });
+        aColour((p + "BorderColor").constData(), [o](TColor v) { o->BorderColor = v; });
+        aInt((p + "BorderWidth").constData(), [o](int v) { o->BorderWidth = v; });
+        if (colour)
+            aColour((p + "Color").constData(), [o](TColor v) { o->Color = v; });
+    };
+    auto guardedBarOptions = [&](const char* prefix, TGanttDefaultBarOptions* o) {
+        const QByteArray p(prefix);
+        gBool((p + "ApplyOptions").constData(), [o](bool v) { o->ApplyOptions = v; });
+        gBool((p + "Border").constData(), [o](bool v) { o->Border = v; });
+        gColour((p + "BorderColor").constData(), [o](TColor v) { o->BorderColor = v; });
+        gInt((p + "BorderWidth").constData(), [o](int v) { o->BorderWidth = v; });
+        gColour((p + "Color").constData(), [o](TColor v) { o->Color = v; });
+    };
+#define Q_ENUM_ATTR(NAME, TYPE, TARGET)                  \
+    {                                                    \
+        TYPE v;                                          \
+        if (a.Enum(NAME, v))                             \
+            Set([=] { TARGET; });                        \
+    }
+
+    gColour("GanttChart_Color", [c](TColor v) { c->SetColor(v); });
+    ReadDateLines(chart);
+    Q_ENUM_ATTR("GanttChart_GanttChartView_DragNewBarType", TCreateNewBarType, gv->SetDragNewBarType(v));
+    // The unit first, so that the start date is aligned by the stored unit, not by the one the
+    // chart had before.
+    Q_ENUM_ATTR("GanttChart_GanttChartView_TimeMode", TGanttChartTimeMode, gv->SetTimeMode(v));
+    gDate("GanttChart_GanttChartView_ScrollRangeStart", [gv](TDateTime v) { gv->SetScrollRangeStart(v); });
+    gDate("GanttChart_GanttChartView_ScrollRangeEnd", [gv](TDateTime v) { gv->SetScrollRangeEnd(v); });
+    gDate("GanttChart_GanttChartView_StartDate", [gv](TDateTime v) { gv->SetStartDate(v); });
+    gInt("GanttChart_GanttChartView_GanttCellWidth", [gv](int v) { gv->SetGanttCellWidth(v); });
+    gInt("GanttChart_GanttChartView_GanttDaySpace", [gv](int v) { gv->SetGanttDaySpace(v); });
+    gInt("GanttChart_GanttChartView_AOADaySpace", [gv](int v) { gv->SetAOADaySpace(v); });
+    gInt("GanttChart_GanttChartView_DaySpace", [gv](int v) { gv->SetDaySpace(v); });
+    Q_ENUM_ATTR("GanttChart_AOAChartView_DragNewBarType", TCreateNewBarType, av->SetDragNewBarType(v));
+    Q_ENUM_ATTR("GanttChart_AOAChartView_TimeMode", TGanttChartTimeMode, av->SetTimeMode(v));
+    gDate("GanttChart_AOAChartView_ScrollRangeStart", [av](TDateTime v) { av->SetScrollRangeStart(v); });
+    gDate("GanttChart_AOAChartView_ScrollRangeEnd", [av](TDateTime v) { av->SetScrollRangeEnd(v); });
+    gDate("GanttChart_AOAChartView_StartDate", [av](TDateTime v) { av->SetStartDate(v); });
+    gInt("GanttChart_AOAChartView_GanttCellWidth", [av](int v) { av->SetGanttCellWidth(v); });
+    gInt("GanttChart_AOAChartView_DaySpace", [av](int v) { av->SetDaySpace(v); });
+    Set([c, gv, av] {
+        if (c->GraphType() == TGraphType::gtGantt)
+            gv->SetDaySpace(gv->GanttDaySpace());
+        else if (c->GraphType() == TGraphType::gtAOA)
+            av->SetDaySpace(gv->AOADaySpace());
+    });
+    Q_ENUM_ATTR("GanttChart_GraphType", TGraphType, c->SetGraphType(v));
+    gInt("GanttChart_HeaderHeight", [c](int v) { c->SetHeaderHeight(v); });
+    gBool("GanttChart_IndicatorColumn_AllowResize", [ic](bool v) { ic->AllowResize = v; });
+    gBool("GanttChart_IndicatorColumn_AutoWidth", [ic](bool v) { ic->SetAutoWidth(v); });
+    {
+        const QString caption = a.Text("GanttChart_IndicatorColumn_Caption");
+        Set([ic, caption] { ic->SetCaption(caption); });
+    }
+    gColour("GanttChart_IndicatorColumn_Color", [ic](TColor v) { ic->SetColor(v); });
+    font("GanttChart_IndicatorColumn_Font_", ic->Font(), TFontRead::Guarded, [ic](const TFont& f) { ic->SetFont(f); });
+    font("GanttChart_IndicatorColumn_FontRow_", ic->FontRow(), TFontRead::Guarded,
+         [ic](const TFont& f) { ic->SetFontRow(f); });
+    gColour("GanttChart_IndicatorColumn_HeaderColor", [ic](TColor v) { ic->SetHeaderColor(v); });
+    Q_ENUM_ATTR("GanttChart_IndicatorColumn_HorzAlignment", TCellHorzAlign, ic->SetHorzAlignment(v));
+    gInt("GanttChart_IndicatorColumn_MaxWidth", [ic](int v) { ic->SetMaxWidth(v); });
+    gInt("GanttChart_IndicatorColumn_MinWidth", [ic](int v) { ic->SetMinWidth(v); });
+    Q_ENUM_ATTR("GanttChart_IndicatorColumn_NodeCollapserAlign", TNodeCollapserAlign, ic->NodeCollapserAlign = v);
+    Q_ENUM_ATTR("GanttChart_IndicatorColumn_Numeration", TRowNumeration, ic->SetNumeration(v));
+    gBool("GanttChart_IndicatorColumn_Printable", [ic](bool v) { ic->SetPrintable(v); });
+    gInt("GanttChart_IndicatorColumn_TreeNodeIndentWidth", [ic](int v) { ic->SetTreeNodeIndentWidth(v); });
+    gBool("GanttChart_IndicatorColumn_UseRowColorAsColor", [ic](bool v) { ic->UseRowColorAsColor = v; });
+    Q_ENUM_ATTR("GanttChart_IndicatorColumn_VertAlignment", TCellVerticalAlign, ic->SetVertAlignment(v));
+    gBool("GanttChart_IndicatorColumn_Visible", [ic](bool v) { ic->SetVisible(v); });
+    gInt("GanttChart_IndicatorColumn_Width", [ic](int v) { ic->SetWidth(v); });
+    gColour("GanttChart_Legend_BorderColor", [lg](TColor v) { lg->BorderColor = v; });
+    gInt("GanttChart_Legend_BorderWidth", [lg](int v) { lg->BorderWidth = v; });
+    gColour("GanttChart_Legend_Color", [lg](TColor v) { lg->Color = v; });
+    Q_ENUM_ATTR("GanttChart_Legend_Position", TGanttLegendPosition, lg->Position = v);
+    gBool("GanttChart_Legend_Visible", [lg](bool v) { lg->Visible = v; });
+    TGanttOptionsSchedule* os = c->OptionsSchedule();
+    gBool("GanttChart_OptionsSchedule_ScheduleBarsToWorkingTimes", [os](bool v) { os->ScheduleBarsToWorkingTimes = v; });
+    Q_ENUM_ATTR("GanttChart_OptionsSchedule_SnapToTime", TSnapToTimeMode, os->SnapToTime = v);
+    gBool("GanttChart_OptionsSchedule_UpdateCriticalPath", [os](bool v) { os->UpdateCriticalPath = v; });
+    gColour("GanttChart_OptionsView_ColorHot", [ov](TColor v) { ov->SetColorHot(v); });
+    gColour("GanttChart_OptionsView_ColorHotDarker", [ov](TColor v) { ov->SetColorHotDarker(v); });
+    gInt("GanttChart_OptionsView_DefaultRowHeight", [ov](int v) { ov->DefaultRowHeight = v; });
+    gBool("GanttChart_OptionsView_DrawGridLinesSoft", [ov](bool v) { ov->SetDrawGridLinesSoft(v); });
+    gColour("GanttChart_OptionsView_GridLineBorderColor", [ov](TColor v) { ov->SetGridLineBorderColor(v); });
+    gColour("GanttChart_OptionsView_ColorSelected", [ov](TColor v) { ov->SetColorSelected(v); });
+    gColour("GanttChart_OptionsView_GridLineColor", [ov](TColor v) { ov->SetGridLineColor(v); });
+    gColour("GanttChart_OptionsView_GridLineSoftColor", [ov](TColor v) { ov->SetGridLineSoftColor(v); });
+    gColour("GanttChart_OptionsView_GridProgressSplitLineColor", [ov](TColor v) { ov->GridProgressSplitLineColor = v; });
+    gText("GanttChart_OptionsView_NoDataToDisplay", [ov](const QString& v) { ov->NoDataToDisplay = v; });
+    gBool("GanttChart_OptionsView_ProgressBarMaxHeight", [ov](bool v) { ov->ProgressBarMaxHeight = v; });
+    gColour("GanttChart_OptionsView_SelectionRangeColor", [ov](TColor v) { ov->SetSelectionRangeColor(v); });
+    gBool("GanttChart_OptionsView_ShowBarButtons", [ov](bool v) { ov->ShowBarButtons = v; });
+    gBool("GanttChart_OptionsView_ShowVerticalGridLines", [ov](bool v) { ov->ShowVerticalGridLines = v; });
+    gBool("GanttChart_OptionsView_TaskBarMaxHeight", [ov](bool v) { ov->TaskBarMaxHeight = v; });
+    TCriticalPathOptions* cp = ov->CriticalPathOptions();
+    gColour("GanttChart_OptionsView_CriticalPathOptions_Color", [cp](TColor v) { cp->Color = v; });
+    Q_ENUM_ATTR("GanttChart_OptionsView_CriticalPathOptions_PenStyle", TPenStyle, cp->PenStyle = v);
+    gBool("GanttChart_OptionsView_CriticalPathOptions_Visible", [cp](bool v) { cp->Visible = v; });
+    TGanttDefaultCellOptions* co = ov->DefaultCellOptions();
+    gColour("GanttChart_OptionsView_DefaultCellOptions_Color", [co](TColor v) { co->Color = v; });
+    font("GanttChart_OptionsView_DefaultCellOptions_Font_", co->Font(), TFontRead::CellDefault,
+         [co](const TFont& f) { co->SetFont(f); });
+    aBool("GanttChart_OptionsView_DefaultCellOptions_UseFontForEditor", [co](bool v) { co->UseFontForEditor = v; });
+    barOptions("GanttChart_OptionsView_DefaultImageBarOptions_", ov->DefaultImageBarOptions(), true);
+    barOptions("GanttChart_OptionsView_DefaultMileStoneBarOptions_", ov->DefaultMileStoneBarOptions(), true);
+    barOptions("GanttChart_OptionsView_DefaultProgressBarOptions_", ov->DefaultProgressBarOptions(), true);
+    // The summary colour is read as stored.
+    barOptions("GanttChart_OptionsView_DefaultSummaryBarOptions_", ov->DefaultSummaryBarOptions(), true);
+    TGanttDefaultTaskBarOptions* tb = ov->DefaultTaskBarOptions();
+    aBool("GanttChart_OptionsView_DefaultTaskBarOptions_ApplyOptions", [tb](bool v) { tb->ApplyOptions = v; });
+    aBool("GanttChart_OptionsView_DefaultTaskBarOptions_Border", [tb](bool v) { tb->Border = v; });
+    aColour("GanttChart_OptionsView_DefaultTaskBarOptions_BorderColor", [tb](TColor v) { tb->BorderColor = v; });
+    aInt("GanttChart_OptionsView_DefaultTaskBarOptions_BorderWidth", [tb](int v) { tb->BorderWidth = v; });
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_BrushStyle", TBrushStyle, tb->BrushStyle = v);
+    aColour("GanttChart_OptionsView_DefaultTaskBarOptions_Color", [tb](TColor v) { tb->Color = v; });
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_DrawStyle", TGanttBarDrawStyle, tb->DrawStyle = v);
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_GradientDirection", TGradientDirection,
+                tb->GradientDirection = v);
+    gColour("GanttChart_OptionsView_DefaultTaskBarOptions_GradientEndColor", [tb](TColor v) { tb->GradientEndColor = v; });
+    gColour("GanttChart_OptionsView_DefaultTaskBarOptions_GradientStartColor",
+            [tb](TColor v) { tb->GradientStartColor = v; });
+    gColour("GanttChart_OptionsView_DefaultTaskBarOptions_PatternColor", [tb](TColor v) { tb->PatternColor = v; });
+    gColour("GanttChart_OptionsView_DefaultTaskBarOptions_ProgressColor", [tb](TColor v) { tb->ProgressColor = v; });
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextTop", TGanttBarDrawText, tb->TextTop = v);
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextBottom", TGanttBarDrawText, tb->TextBottom = v);
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextLeft", TGanttBarDrawText, tb->TextLeft = v);
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextRight", TGanttBarDrawText, tb->TextRight = v);
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextCenter", TGanttBarDrawText, tb->TextCenter = v);
+    TGantTDefaultSummaryBarOptions* sb = ov->DefaultSummaryBarOptions();
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextTop", TGanttBarDrawText, sb->TextTop = v);
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextBottom", TGanttBarDrawText, sb->TextBottom = v);
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextLeft", TGanttBarDrawText, sb->TextLeft = v);
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextRight", TGanttBarDrawText, sb->TextRight = v);
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextCenter", TGanttBarDrawText, sb->TextCenter = v);
+    TGanttDefaultTextBarOptions* xb = ov->DefaultTextBarOptions();
+    guardedBarOptions("GanttChart_OptionsView_DefaultTextBarOptions_", xb);
+    font("GanttChart_OptionsView_DefaultTextBarOptions_Font_", xb->Font(), TFontRead::Guarded,
+         [xb](const TFont& f) { xb->SetFont(f); });
+    gBool("GanttChart_OptionsView_DefaultTextBarOptions_ShowTitle", [xb](bool v) { xb->ShowTitle = v; });
+    font("GanttChart_OptionsView_DefaultTextBarOptions_TitleFont_", xb->TitleFont(), TFontRead::Guarded,
+         [xb](const TFont& f) { xb->SetTitleFont(f); });
+    gBool("GanttChart_OptionsView_DefaultTextBarOptions_Transparent", [xb](bool v) { xb->Transparent = v; });
+    TGanttDefaultAOABarOptions* ab = ov->DefaultAOABarOptions();
+    font("GanttChart_OptionsView_DefaultAOABarOptions_TaskNameFont_", ab->TaskNameFont(), TFontRead::Guarded,
+         [ab](const TFont& f) { ab->SetTaskNameFont(f); });
+    gBool("GanttChart_OptionsView_DefaultAOABarOptions_ShowTaskName", [ab](bool v) { ab->ShowTaskName = v; });
+    gBool("GanttChart_PertChartView_AutoCreateNewRow", [pv](bool v) { pv->AutoCreateNewRow = v; });
+    gBool("GanttChart_PertChartView_AutoCreatePertBars", [pv](bool v) { pv->AutoCreatePertBars = v; });
+    gBool("GanttChart_PertChartView_AutoExpand", [pv](bool v) { pv->AutoExpand = v; });
+    Q_ENUM_ATTR("GanttChart_PertChartView_DragPertBarType", TCreateNewPertBarType, pv->DragPertBarType = v);
+    gInt("GanttChart_PertChartView_MaxHeight", [pv](int v) { pv->MaxHeight = v; });
+    gInt("GanttChart_PertChartView_MaxWidth", [pv](int v) { pv->MaxWidth = v; });
+    gText("GanttChart_PertChartView_PertCaption", [pv](const QString& v) { pv->SetPertCaption(v); });
+    gColour("GanttChart_PertChartView_PertGridColor", [pv](TColor v) { pv->PertGridColor = v; });
+    gText("GanttChart_PertChartView_PertSubCaption", [pv](const QString& v) { pv->SetPertSubCaption(v); });
+    gBool("GanttChart_PertChartView_ShowPertGrid", [pv](bool v) { pv->ShowPertGrid = v; });
+    gInt("GanttChart_PertChartView_SpacingX", [pv](int v) { pv->SpacingX = v; });
+    gInt("GanttChart_PertChartView_SpacingY", [pv](int v) { pv->SpacingY = v; });
+    gColour("GanttChart_Splitter_Color", [sp](TColor v) { sp->SetColor(v); });
+    gColour("GanttChart_Splitter_ColorHot", [sp](TColor v) { sp->SetColorHot(v); });
+    gColour("GanttChart_Splitter_DotColor", [sp](TColor v) { sp->SetDotColor(v); });
+    gColour("GanttChart_Splitter_DotColorHot", [sp](TColor v) { sp->SetDotColorHot(v); });
+    gBool("GanttChart_Splitter_Fixed", [sp](bool v) { sp->Fixed = v; });
+    {
+        double percent;
+        if (a.Float("GanttChart_Splitter_OpenPercent", percent))
+            Set([sp, percent] { sp->SetOpenPercent(percent); });
+    }
+    gInt("GanttChart_Splitter_Width", [sp](int v) { sp->SetWidth(v); });
+#undef Q_ENUM_ATTR
+    ReadTimeScales(chart);
+}
+
+void TReader::ReadDateLines(pugi::xml_node chart)
+{
+    int position = 0;
+    for (pugi::xml_node node : chart.children("DateLines")) {
+        ++position;
+        TAttrs a(node);
+        try {
+            ReadInt(a.Text("GanttChart_DateLines_Index"), "GanttChart_DateLines_Index");
+            const QString caption = a.Text("GanttChart_DateLines_Caption");
+            TColor colour = clBlack;
+            a.Colour("GanttChart_DateLines_Color", colour);
+            TDateTime date = Now();
+            a.Date("GanttChart_DateLines_Date", date);
+            TGanttDateLine defaults;
+            TGanttDateLineType type = defaults.DateLineType();
+            a.Enum("GanttChart_DateLines_DateLineType", type);
+            TFont font = defaults.Font();
+            ReadFont(a, "GanttChart_DateLines_Font_", font, TFontRead::Guarded);
+            TPenStyle pen = defaults.PenStyle();
+            a.Enum("GanttChart_DateLines_PenStyle", pen);
+            bool showDate = defaults.ShowDateAsCaption();
+            a.Bool("GanttChart_DateLines_ShowDateAsCaption", showDate);
+            TAlignment horz = defaults.TextHorzAlignment();
+            a.Enum("GanttChart_DateLines_TextHorzAlignment", horz);
+            TTextOrientation orientation = defaults.TextOrientation();
+            a.Enum("GanttChart_DateLines_TextOrientation", orientation);
+            TVerticalAlignment vert = defaults.TextVertPosition();
+            a.Enum("GanttChart_DateLines_TextVertPosition", vert);
+            bool visible = defaults.Visible();
+            a.Bool("GanttChart_DateLines_Visible", visible);
+            int width = defaults.Width();
+            a.Int("GanttChart_DateLines_Width", width);
+            TGanttChart* c = C;
+            Set([=] {
+                TGanttDateLine* d = c->DateLines()->Add();
+                d->SetCaption(caption);
+                d->SetColor(colour);
+                d->SetDate(date);
+                d->SetDateLineType(type);
+                d->SetFont(font);
+                d->SetPenStyle(pen);
+                d->SetShowDateAsCaption(showDate);
+                d->SetTextHorzAlignment(horz);
+                d->SetTextOrientation(orientation);
+                d->SetTextVertPosition(vert);
+                d->SetVisible(visible);
+                d->SetWidth(width);
+            });
+        } catch (const EProjectFileError& e) {
+            Warn(QStringLiteral("Date line %1 was skipped: %2").arg(position).arg(e.Message()));
+        }
+    }
+}
+
+void TReader::ReadTimeScales(pugi::xml_node chart)
+{
+    TAttrs chartAttrs(chart);
+    int position = 0;
+    for (pugi::xml_node node : chart.children("TimeScales")) {
+        ++position;
+        TAttrs a(node);
+        try {
+            ReadInt(a.Text("GanttChart_TimeScales_Index"), "GanttChart_TimeScales_Index");
+            TGanttTimeScale defaults;
+            TColor colour = defaults.Color();
+            a.Colour("GanttChart_TimeScales_Color", colour);
+            QString format = defaults.DisplayFormat();
+            a.Str("GanttChart_TimeScales_DisplayFormat", format);
+            bool horz = defaults.DrawHorzLine(), vert = defaults.DrawVertLine(), autoSize = defaults.FontAutoSize();
+            a.Bool("GanttChart_TimeScales_DrawHorzLine", horz);
+            a.Bool("GanttChart_TimeScales_DrawVertLine", vert);
+            a.Bool("GanttChart_TimeScales_FontAutoSize", autoSize);
+            int height = defaults.Height();
+            a.Int("GanttChart_TimeScales_Height", height);
+            bool hot = defaults.HotTracked(), hint = defaults.ShowHint(), visible = defaults.Visible();
+            a.Bool("GanttChart_TimeScales_HotTracked", hot);
+            a.Bool("GanttChart_TimeScales_ShowHint", hint);
+            TGanttTimeFormat timeFormat = defaults.TimeFormat();
+            a.Enum("GanttChart_TimeScales_TimeFormat", timeFormat);
+            TGanttChartTimeMode mode = defaults.TimeMode();
+            a.Enum("GanttChart_TimeScales_TimeMode", mode);
+            a.Bool("GanttChart_TimeScales_Visible", visible);
+            if (height < 0 || height > 1000)
+                Damaged(QStringLiteral("its height is out of range"));
+            // The band's own font when the element has one, else the one of the chart node.
+            TFont font = defaults.Font();
+            if (a.Has("GanttChart_TimeScales_Font_Name") || a.Has("GanttChart_TimeScales_Font_Size"))
+                ReadFont(a, "GanttChart_TimeScales_Font_", font, TFontRead::Guarded);
+            else
+                ReadFont(chartAttrs, "GanttChart_TimeScales_Font_", font, TFontRead::Guarded);
+            TGanttChart* c = C;
+            Set([=] {
+                TGanttTimeScale* t = c->TimeScales()->Add();
+                t->SetColor(colour);
+                t->SetDisplayFormat(format);
+                t->SetDrawHorzLine(horz);
+                t->SetDrawVertLine(vert);
+                t->SetFontAutoSize(autoSize);
+                t->SetHeight(height);
+                t->SetHotTracked(hot);
+                t->SetShowHint(hint);
+                t->SetTimeFormat(timeFormat);
+                t->SetTimeMode(mode);
+                t->SetVisible(visible);
+                t->SetFont(font);
+            });
+        } catch (const EProjectFileError& e) {
+            Warn(QStringLiteral("Time scale %1 was skipped: %2").arg(position).arg(e.Message()));
+        }
+    }
+}
+
+void TReader::ReadCalendar(pugi::xml_node root)
+{
+    TGanttCalendar* calendar = C->BaseCalendar();
+    Set([calendar] { calendar->Clear(); });
+    int exceptions = 0;
+    int position = 0;
+    for (pugi::xml_node node : root.children("Calendar_DateCategory")) {
+        ++position;
+        TAttrs a(node);
+        try {
+            const QString caption = a.Text("ACaption");
+            // Saturday and Sunday (ISO days 6 and 7), the weekend the working-days dialog
+            // and the default project mean by these captions.
+            int weekDay = 0;
+            if (caption == QLatin1String("WeekEnds6"))
+                weekDay = 6;
+            else if (caption == QLatin1String("WeekEnds7"))
+                weekDay = 7;
+            else if (caption != QLatin1String("WorkDate") && caption != QLatin1String("NotWorkDate"))
+                continue;
+            if (++exceptions > TBaseGanttCalendar::MaxExceptions - 1)
+                Damaged(QStringLiteral("the calendar holds no more exceptions"));
+            const QString name = a.Text("Name");
+            if (weekDay) {
+                const bool working = ReadBool(a.Text("AWorking"), "AWorking");
+                Set([=] {
+                    TDateCategory* category = name.isEmpty() ? calendar->Add() : calendar->Add(name);
+                    category->AddWeekException()->DeclareDayOfTheWeek(caption, weekDay, weekDay, working);
+                });
+                continue;
+            }
+            const double from = ReadFloat(a.Text("AStart"), "AStart");
+            const double to = ReadFloat(a.Text("AEnd"), "AEnd");
+            if (from < MinDate || from > MaxDate || to < MinDate || to > MaxDate)
+                Damaged(QStringLiteral("its dates are out of range"));
+            const bool working = caption == QLatin1String("WorkDate") ? true : ReadBool(a.Text("AWorking"), "AWorking");
+            Set([=] {
+                TDateCategory* category = name.isEmpty() ? calendar->Add() : calendar->Add(name);
+                category->AddYearException()->DeclareDate(caption, from, to, working);
+            });
+        } catch (const EProjectFileError& e) {
+            Warn(QStringLiteral("Calendar entry %1 was skipped: %2").arg(position).arg(e.Message()));
+        }
+    }
+}
+
+TPerson TReader::ReadPersonFields(TAttrs& a, const char* const names[7])
+{
+    TPerson p;
+    p.Id = ReadInt(a.Text(names[0]), names[0]);
+    p.Name = a.Text(names[1]);
+    p.Job = a.Text(names[2]);
+    p.Phone = a.Text(names[3]);
+    p.Email = a.Text(names[4]);
+    p.Rate = ReadFloat(a.Text(names[5]), names[5]);
+    p.Description = a.Text(names[6]);
+    return p;
+}
+
+void TReader::ReadPeople(pugi::xml_node chart)
+{
+    static const char* const names[7] = {
+        "GanttChart_HumanResource_Human_Id",           "GanttChart_HumanResource_Human_Name",
+        "GanttChart_HumanResource_Human_Job",          "GanttChart_HumanResource_Human_Phone",
+        "GanttChart_HumanResource_Human_Email",        "GanttChart_HumanResource_Human_StandardRate",
+        "GanttChart_HumanResource_Human_Description"};
+    FPeopleRead = true;
+    int position = 0;
+    for (pugi::xml_node node : chart.children("HumanResource")) {
+        ++position;
+        TAttrs a(node);
+        try {
+            ReadInt(a.Text("GanttChart_HumanResource_Index"), "GanttChart_HumanResource_Index");
+            TPerson person = ReadPersonFields(a, names);
+            for (pugi::xml_node taskNode : node.children("HumanResource_AssignmentTasks")) {
+                TAttrs ta(taskNode);
+                try {
+                    TPersonTask task;
+                    task.Guid = ReadGuid(ta.Text("HumanResource_AssignmentTasks_GUID"), "HumanResource_AssignmentTasks_GUID");
+                    if (!FBarGuids.count(task.Guid))
+                        Damaged(QStringLiteral("it names a bar that does not exist"));
+                    task.TaskName = ta.Text("HumanResource_AssignmentTasks_TaskName");
+                    task.Units = ReadFloat(ta.Text("HumanResource_AssignmentTasks_Units"), "HumanResource_AssignmentTasks_Units");
+                    task.Start = ReadLocalDate(ta.Text("HumanResource_AssignmentTasks_StartDate"),
+                                               "HumanResource_AssignmentTasks_StartDate");
+                    task.End = ReadLocalDate(ta.Text("HumanResource_AssignmentTasks_EndDate"),
+                                             "HumanResource_AssignmentTasks_EndDate");
+                    task.Description = ta.Text("HumanResource_AssignmentTasks_Description");
+                    task.Completed = ReadBool(ta.Text("HumanResource_AssignmentTasks_IsCompleted"),
+                                              "HumanResource_AssignmentTasks_IsCompleted");
+                    person.Tasks.push_back(std::move(task));
+                } catch (const EProjectFileError& e) {
+                    Warn(QStringLiteral("An assignment of %1 was skipped: %2").arg(person.Name, e.Message()));
+                }
+            }
+            FPeople.push_back(std::move(person));
+        } catch (const EProjectFileError& e) {
+            Warn(QStringLiteral("Person %1 was skipped: %2").arg(position).arg(e.Message()));
+        }
+    }
+}
+
+// --- Putting it in place --------------------------------------------------------------------------
+
+void TReader::Commit()
+{
+    TGanttChart* c = C;
+    TGanttDataController* controller = c->DataController();
+    TChartUpdateGuard update(c);
+    TUndoBlockGuard undoBlock(c->UndoRedoStack());
+    const bool silenced = controller->EventsSilenced();
+    controller->SilenceEvents();
+    struct TRelease {
+        TGanttDataController* Controller;
+        bool Silenced;
+        ~TRelease()
+        {
+            if (!Silenced)
+                Controller->ReleaseEvents();
+        }
+    } release{controller, silenced};
+
+    c->CloseBarButtons();
+    c->Selection()->SelectedRanges.clear();
+    {
+        controller->SetRestoring(true);
+        std::vector<std::unique_ptr<TGanttRow>> oldRows = std::move(c->Rows());
+        c->Rows() = std::move(FTop);
+        c->AbsoluteRows().clear();
+        c->VisibleRows().clear();
+        std::vector<std::unique_ptr<TGanttColumn>> oldColumns = c->Columns()->ExchangeItems(std::move(FCols));
+        while (!oldRows.empty())
+            oldRows.pop_back();
+        while (!oldColumns.empty())
+            oldColumns.pop_back();
+        controller->Renumber();
+        controller->RebuildAbsoluteRows();
+        controller->RestoreConnections(FLinks);
+        controller->SetRestoring(false);
+    }
+    c->DateLines()->Clear();
+    c->TimeScales()->Clear();
+    for (const auto& set : FSetters)
+        set();
+    if (FImageList && FImages) {
+        FImages->Clear();
+        FImages->SetSize(FImageWidth, FImageHeight);
+        for (const QImage& image : *FImageList)
+            FImages->Add(image);
+    }
+
+    THumanResource* people = c->HumanResource();
+    people->Clear();
+    for (const TPerson& p : FPeople) {
+        THuman* h = people->Add();
+        h->SetId(p.Id);
+        h->SetName(p.Name);
+        h->SetJob(p.Job);
+        h->SetPhone(p.Phone);
+        h->SetEmail(p.Email);
+        h->SetStandardRate(p.Rate);
+        h->SetDescription(p.Description);
+        for (const TPersonTask& t : p.Tasks) {
+            TAssignmentTask* task = h->AddAssignmentTask(t.Guid, t.TaskName, t.Units);
+            if (!task)
+                continue;
+            task->SetStartDate(t.Start);
+            task->SetEndDate(t.End);
+            task->SetDescription(t.Description);
+            task->SetIsCompleted(t.Completed);
+        }
+    }
+    // People assigned to task bars: the entry of the people list they name, with the units
+    // of its assignment; a person of no list (older files) joins the list.
+    for (const TBarPerson& assigned : FBarPeople) {
+        THuman* h = nullptr;
+        if (assigned.Index >= 0 && assigned.Index < people->Count())
+            h = people->GetItem(assigned.Index);
+        for (int i = 0; !h && i < people->Count(); ++i) {
+            THuman* candidate = people->GetItem(i);
+            if (candidate->Id() == assigned.Data.Id && candidate->Name() == assigned.Data.Name)
+                h = candidate;
+        }
+        if (!h) {
+            h = people->Add();
+            h->SetId(assigned.Data.Id);
+            h->SetName(assigned.Data.Name);
+            h->SetJob(assigned.Data.Job);
+            h->SetPhone(assigned.Data.Phone);
+            h->SetEmail(assigned.Data.Email);
+            h->SetStandardRate(assigned.Data.Rate);
+            h->SetDescription(assigned.Data.Description);
+        }
+        if (!h->AssignmentTasks()->FindTaskBarByGUID(assigned.Bar)) {
+            const auto* bar = dynamic_cast<const TGanttTaskBar*>(c->FindBarByGUID(assigned.Bar));
+            h->AddAssignmentTask(assigned.Bar, bar ? bar->GetTaskNameText() : QString(), 1.0);
+        }
+    }
+    CreateNetworkNodes();
+    c->SetTopRowIndex(0);
+    c->SetLeftColumnIndex(0);
+    c->RefreshAutoValues();
+}
+
+// A file keeps no network nodes: rows get them again, at their default places, as the
+// chart's automatic creation says for rows with planned bars.
+void TReader::CreateNetworkNodes()
+{
+    TGanttDataController* dc = C->DataController();
+    const TGanttBarTypeSet planned{TGanttBarType::btTaskBar, TGanttBarType::btProgressBar, TGanttBarType::btMileStoneBar};
+    for (TGanttRow* row : C->AbsoluteRows()) {
+        const bool group = row->IsGroupRow();
+        const bool hasPlanned = row->GetStartDate(planned) > 0;
+        if (C->PertChartView()->AutoCreatePertBars && !row->PertBar() &&
+            ((group && row->GetSummaryBar()) || (!group && hasPlanned)))
+            dc->AddPertbar(row, nullptr);
+        if (group || !hasPlanned)
+            continue;
+        if (C->DcaChartView()->AutoCreateDcaBars && !row->DcaBar())
+            dc->AddDcabar(row, nullptr);
+        if (C->AutoCreateAOABars() && !row->AOABar())
+            for (int i = 0; i < row->BarCount(); ++i) {
+                TGanttBaseBar* bar = row->GetBar(i);
+                if (planned.Contains(bar->BarType())) {
+                    dc->AddAOAbar(bar, bar->StartDate(), bar->GetEndDate(), row, nullptr);
+                    break;
+                }
+            }
+    }
+}
+
+}  // namespace
+
+void TGanttProjectFile::ReadDocument(const QByteArray& ADocument)
+{
+    FWarnings.clear();
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(ADocument.constData(), static_cast<size_t>(ADocument.size()),
+                                                          XmlParseOptions(), pugi::encoding_auto);
+    if (!parsed)
+        throw EProjectFileError(QStringLiteral("The project document is no valid XML (%1 at byte %2).")
+                                    .arg(QString::fromLatin1(parsed.description()))
+                                    .arg(parsed.offset));
+    const pugi::xml_node root = doc.document_element();
+    if (!root)
+        throw EProjectFileError(QStringLiteral("The project document is empty."));
+
+    std::array<TXmlAttributeList, 3> print;
+    QStringList warnings;
+    {
+        TChartBlockUpdateGuard block(FChart);
+        TReader reader(FChart, FSharedImages, warnings);
+        try {
+            reader.Read(root, print);
+        } catch (const std::bad_alloc&) {
+            throw EProjectFileError(QStringLiteral("The project is too large to be opened."));
+        }
+        reader.Commit();
+    }
+    FPrintSettings = std::move(print);
+    FWarnings = warnings;
+    FChart->UndoRedoStack()->Clear();
+    FChart->Modified = false;
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+// The value encodings of project files: how booleans, numbers, dates, colours, enumerations,
+// sets, GUIDs, pictures and fonts stand in attribute texts, in both directions. Reading checks
+// every text: what does not convert throws EProjectFileError naming the attribute.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+#include "canvas.h"
+#include "colors.h"
+#include "datetime.h"
+#include "enumnames.h"
+#include "fonts.h"
+#include "guid.h"
+#include "sets.h"
+
+class EProjectFileError : public std::runtime_error {
+public:
+    explicit EProjectFileError(const QString& message) : std::runtime_error(message.toStdString()), FMessage(message) {}
+    const QString& Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+namespace projectfile {
+
+// Day numbers a date may have: 1899-12-30 (0) to 2100-12-31 (73415 is past it; the chart's
+// own clamp is 73405).
+constexpr double MinDate = 0;
+constexpr double MaxDate = 73405;
+
+// The decimal separator floats are written with. It starts as the locale's; the New command
+// sets "," for the rest of the run. Reading accepts "." and "," whatever it is.
+QChar DecimalSeparator();
+void SetDecimalSeparator(QChar separator);
+
+// --- Writing ------------------------------------------------------------------------------------
+inline QString BoolText(bool v) { return v ? QStringLiteral("-1") : QStringLiteral("0"); }
+inline QString IntText(int v) { return QString::number(v); }
+QString FloatText(double v);
+// "yyyy-mm-dd hh:nn:ss", the time left out at midnight. Also for day counts taken as dates.
+QString DateText(TDateTime v);
+// The locale's short date (with four-digit years), a blank and the time, the time left out
+// at midnight.
+QString LocalDateText(TDateTime v);
+inline QString ColourText(TColor c) { return ColorToString(c); }
+inline QString GuidText(const TGUID& g) { return GUIDToString(g); }
+// Upper-case hexadecimal digits of the bytes; "None" for no bytes.
+QString PictureText(const QByteArray& bytes);
+
+// Identifier tables of enumerations that have no name table of their own.
+const QStringList& EnumIdents(const TPenStyle*);
+const QStringList& EnumIdents(const TBrushStyle*);
+const QStringList& EnumIdents(const TGradientDirection*);
+const QStringList& EnumIdents(const TFontPitch*);
+const QStringList& EnumIdents(const TFontQuality*);
+const QStringList& EnumIdents(const TFontStyle*);
+template <typename E>
+const QStringList& EnumIdents(const E*)
+{
+    return TEnumNames<E>::Names();
+}
+
+template <typename E>
+QString EnumText(E v)
+{
+    const QStringList& names = EnumIdents(static_cast<const E*>(nullptr));
+    const int i = static_cast<int>(v);
+    return i >= 0 && i < names.size() ? names[i] : QString();
+}
+
+// "[a,b]" with the members present, in declaration order.
+template <typename E>
+QString SetText(TSet<E> set)
+{
+    const QStringList& names = EnumIdents(static_cast<const E*>(nullptr));
+    QStringList present;
+    for (int i = 0; i < names.size(); ++i)
+        if (set.Contains(static_cast<E>(i)))
+            present << names[i];
+    return QLatin1Char('[') + present.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+// --- Reading (each throws EProjectFileError with the attribute's name) -------------------------
+bool ReadBool(const QString& text, const char* name);
+int ReadInt(const QString& text, const char* name);
+// "." or "," as the decimal separator; no grouping; finite values only.
+double ReadFloat(const QString& text, const char* name);
+// A date in 0 .. 73405.
+TDateTime ReadDate(const QString& text, const char* name);
+// A signed day count written as a date (link lags, buffers): whole days before or after
+// 1899-12-30, the time of day counting away from zero. No range check beyond ±73405 days.
+double ReadDayCount(const QString& text, const char* name);
+// The written form of a signed day count (the inverse of ReadDayCount for counts of one day
+// or more in size; between -1 and 0 the sign is lost, which is why lags carry a float too).
+QString DayCountText(double days);
+// What LocalDateText writes, or any form ParseDateAnyFormat reads; 0 .. 73405.
+TDateTime ReadLocalDate(const QString& text, const char* name);
+TColor ReadColour(const QString& text, const char* name);
+TGUID ReadGuid(const QString& text, const char* name);
+// The bytes of a picture text; empty for "None" or an empty text. Throws on an odd length or
+// a character that is not a hexadecimal digit.
+QByteArray ReadPicture(const QString& text, const char* name);
+int ReadEnumIndex(const QString& text, const QStringList& names, const char* name);
+
+template <typename E>
+E ReadEnum(const QString& text, const char* name)
+{
+    return static_cast<E>(ReadEnumIndex(text, EnumIdents(static_cast<const E*>(nullptr)), name));
+}
+
+// Every member whose identifier occurs in the text (case-sensitive).
+template <typename E>
+TSet<E> ReadSet(const QString& text)
+{
+    const QStringList& names = EnumIdents(static_cast<const E*>(nullptr));
+    TSet<E> set;
+    for (int i = 0; i < names.size(); ++i)
+        if (text.contains(names[i]))
+            set.Include(static_cast<E>(i));
+    return set;
+}
+
+}  // namespace projectfile

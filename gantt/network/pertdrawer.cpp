@@ -1,0 +1,437 @@
+#include "pertdrawer.h"
+
+#include <QLocale>
+#include <algorithm>
+
+#include "ganttbardrawer.h"
+#include "ganttcalendar.h"
+#include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttcolumns.h"
+#include "ganttconsts.h"
+#include "ganttcriticalpath.h"
+#include "ganttdatacontroller.h"
+#include "ganttdraftbars.h"
+#include "ganttdrawer.h"
+#include "ganttdrawutils.h"
+#include "ganttoptions.h"
+#include "ganttrows.h"
+#include "mathutil.h"
+#include "networkshared.h"
+#include "pertbars.h"
+#include "pertchartview.h"
+
+namespace {
+
+constexpr TColor DragCopyColor = 0x877664;
+constexpr TColor CollisionColor = 0x0000FF;
+
+bool Intersects(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The cell text of the row in the linked column, or AOwnText when there is no such column.
+QString LinkedText(const TGanttRow* ARow, const TGanttColumn* AColumn, const QString& AOwnText)
+{
+    if (!AColumn || !ARow)
+        return AOwnText;
+    const TGanttCell* cell = ARow->GetGanttCell(AColumn->Index());
+    return cell ? cell->Text() : QString();
+}
+
+int HorzCode(TAlignment AAlignment)
+{
+    switch (AAlignment) {
+    case TAlignment::taRightJustify: return 1;
+    case TAlignment::taCenter: return 2;
+    default: return 0;
+    }
+}
+
+// Where a section box of width AWidth sits in the node box B.
+int SectionLeft(TAlignment AAlignment, const TRect& B, int AWidth)
+{
+    switch (AAlignment) {
+    case TAlignment::taRightJustify: return B.Right - AWidth;
+    case TAlignment::taCenter: return std::max(B.Left, B.Left + (B.Width() - AWidth) / 2);
+    default: return B.Left;
+    }
+}
+
+void Line(TCanvas& ACanvas, int x1, int y1, int x2, int y2)
+{
+    ACanvas.MoveTo(x1, y1);
+    ACanvas.LineTo(x2, y2);
+}
+
+} // namespace
+
+QString PertDateText(TDateTime ADate)
+{
+    int y, m, d;
+    DecodeDate(ADate, y, m, d);
+    return QString::asprintf("%02d.%02d", m, d);
+}
+
+QString PertNumberText(double AValue)
+{
+    QString text = QString::number(AValue, 'g', 15);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text;
+}
+
+// --- The view ----------------------------------------------------------------------------------
+
+TPoint TPertDrawer::Pivot(const TRect& ARect) const
+{
+    return {ARect.Left - FGanttDrawer->LeftPertPos() - 23, ARect.Top - FGanttDrawer->TopPertPos() - 20};
+}
+
+void TPertDrawer::LayoutBars(const TPoint& APivot)
+{
+    for (TGanttRow* row : FOwner->AbsoluteRows()) {
+        TPertBar* n = row->PertBar();
+        if (!n)
+            continue;
+        TRect r(APivot.X + n->X(), APivot.Y + n->Y(), APivot.X + n->X() + n->Width(),
+                APivot.Y + n->Y() + n->VisibleHeight());
+        const bool timeSpan = n->PertBarType() == TPertBarType::pbtTimeSpan;
+        n->SetCanDrawDetailed(n->Detailed() && timeSpan && row->BarCount({TGanttBarType::btTaskBar}) > 0);
+        if (timeSpan && n->Detailed() && !n->CanDrawDetailed())
+            r.Bottom -= 50;
+        n->DrawBarInfo.ARect = r;
+        n->DrawBarInfo.AVisible = true;
+    }
+}
+
+void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
+{
+    ACanvas.Brush.Color = FOwner->Color();
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    ACanvas.FillRect(ARect);
+    const TPoint pivot = Pivot(ARect);
+    LayoutBars(pivot);
+    TPertChartView* view = FOwner->PertChartView();
+    if (!APrinting && view->ShowPertGrid)
+        DrawNetworkGrid(ACanvas, ARect, view->RasterSpacingX, view->RasterSpacingY, view->PertGridColor);
+
+    DrawConnections(ACanvas, ARect);
+
+    // Links lie under the nodes, drag copies over them.
+    int count = 0;
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        if (TPertBar* n = row->PertBar()) {
+            TPertBarDrawer(FOwner, n).Draw(ACanvas, ARect, pivot, APrinting, true);
+            ++count;
+        }
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        if (TPertBar* copy = row->FOpPertBar.get())
+            TPertBarDrawer(FOwner, copy).Draw(ACanvas, ARect, pivot, APrinting, true);
+    if (count == 0)
+        DrawNetworkEmptyInfo(ACanvas, ARect, APrinting);
+    if (FGanttDrawer->DraftPertBarDrawer() && FOwner->FDraftPertBar)
+        FGanttDrawer->DraftPertBarDrawer()->Draw(ACanvas, pivot, FOwner->FDraftPertBar.get());
+    ACanvas.Pen.Width = 1;
+    FGanttDrawer->DrawDraftConnection(ACanvas, ARect, 0, false);
+    if (FOwner->OptionsView()->ShowBarButtons)
+        DrawNetworkBarButtons(FOwner, ACanvas, ARect, APrinting);
+    if (view->PertSelectorRect()->Visible)
+        DrawNetworkRangeSelector(FOwner, ACanvas, ARect, *view->PertSelectorRect(), pivot);
+}
+
+void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
+{
+    TGanttDataController* controller = FOwner->DataController();
+    const int n = controller->PertConnectionsCount();
+    for (int i = 0; i < n; ++i) {
+        TPertBarConnection* link = controller->GetPertConnection(i);
+        ACanvas.Pen.Width = 1;
+        ACanvas.Pen.Color = link->Color();
+        const TGanttBaseBar* from = FOwner->FindBarByGUID(link->BarFromGUID());
+        const TGanttBaseBar* to = FOwner->FindBarByGUID(link->BarToGUID());
+        if (!from || !to)
+            continue;
+        if (link->HotTracked() && !link->IsOpConnection()) {
+            ACanvas.Pen.Color = FOwner->OptionsView()->ColorHotDarker();
+            ACanvas.Pen.Width = 2;
+        }
+        const TRect& toRect = to->DrawBarInfo.ARect;
+        CalcPertConnectionPoints(from->DrawBarInfo.ARect, toRect, link->FPoints);
+        if (link->FPoints.empty())
+            continue;
+        // A link far from the view draws nothing there; its route is kept for hit tests.
+        TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        for (const TPoint& p : link->FPoints) {
+            box.Left = std::min(box.Left, p.X - 6);
+            box.Top = std::min(box.Top, p.Y - 8);
+            box.Right = std::max(box.Right, p.X + 7);
+            box.Bottom = std::max(box.Bottom, p.Y + 7);
+        }
+        if (!Intersects(box, ARect))
+            continue;
+        ACanvas.Polyline(link->FPoints);
+        const TPoint last = link->FPoints.back();
+        const TPoint first = link->FPoints.front();
+        if (link->EndKnot) {
+            if (last.Y < toRect.Bottom)
+                DrawArrowHead(ACanvas, TArrowDirection::adDown, last.X, last.Y - 2);
+            else
+                DrawArrowHead(ACanvas, TArrowDirection::adUp, last.X, last.Y);
+        }
+        if (link->StartKnot)
+            DrawArrowHead(ACanvas, TArrowDirection::adUp, first.X, first.Y);
+        ACanvas.Pen.Style = TPenStyle::psSolid;
+    }
+    ACanvas.Pen.Width = 1;
+}
+
+void TPertHeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
+{
+    DrawNetworkHeader(FOwner, ACanvas, ARect, FOwner->PertChartView()->PertCaption(),
+                      FOwner->PertChartView()->PertSubCaption());
+}
+
+// --- One node --------------------------------------------------------------------------------
+
+void TPertBarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APivot, bool Printing,
+                          bool PrintFixedSymbol)
+{
+    if (!FBar)
+        return;
+    const TGanttOptionsView* options = FOwner->OptionsView();
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+    ACanvas.Pen.Color = clBlack;
+    ACanvas.Pen.Width = 2;
+    if (FBar->Selected && !Printing)
+        ACanvas.Pen.Color = options->ColorHot();
+    if (FBar->HotTracked() && !Printing)
+        ACanvas.Pen.Color = options->ColorHotDarker();
+    if (FBar->FHotCollision)
+        ACanvas.Pen.Color = CollisionColor;
+    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
+        ACanvas.Pen.Color = DragCopyColor;
+
+    const int px = APivot.X, py = APivot.Y;
+    TRect B;
+    if (FBar->PertBarType() == TPertBarType::pbtNoTimeSpan)
+        B = TRect(px + FBar->X(), py + FBar->Y(), px + FBar->X() + FBar->Width(),
+                  py + FBar->Y() + FBar->VisibleHeight());
+    else
+        B = TRect(px + FBar->X(), py + FBar->Y(), px + FBar->X() + FBar->Width(),
+                  py + FBar->Y() + FBar->Height() + (FBar->CanDrawDetailed() ? 50 : 0));
+    FBar->SetDrawedRect(B);
+    if (FBar->PertBarType() == TPertBarType::pbtTimeSpan)
+        FBar->DrawBarInfo.ARect = B;
+
+    if (FOwner->OnCustomDrawBar) {
+        bool done = false;
+        FOwner->OnCustomDrawBar(FBar, FBar->OpIsOpBar(), ACanvas, B, done);
+        if (done)
+            return;
+    }
+    // A box off the view is only recorded, not drawn.
+    const TRect clip = ACanvas.HasClip() ? ACanvas.ClipRect() : ARect;
+    if (!Intersects(TRect(B.Left - 2, B.Top - 2, B.Right + 2, B.Bottom + 2), clip))
+        return;
+
+    if (FBar->PertBarType() == TPertBarType::pbtNoTimeSpan)
+        DrawSections(ACanvas, B, Printing);
+    else
+        DrawTimeSpan(ACanvas, B);
+
+    if (PrintFixedSymbol || !Printing)
+        DrawBarLockIcon(ACanvas, FBar);
+    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
+        DrawBarResizerArrows(ACanvas, ARect, B, FBar->FResizerArrow);
+}
+
+void TPertBarDrawer::DrawSections(TCanvas& ACanvas, const TRect& B, bool Printing)
+{
+    const TGanttOptionsView* options = FOwner->OptionsView();
+    ACanvas.Pen.Color = FBar->BorderColor();
+    ACanvas.Pen.Width = FBar->BorderWidth();
+    auto statePen = [&](TColor AColor) {
+        ACanvas.Pen.Color = AColor;
+        ACanvas.Pen.Width = 2;
+    };
+    if (FBar->Selected && !Printing)
+        statePen(options->ColorHot());
+    if (FBar->HotTracked() && !Printing)
+        statePen(options->ColorHotDarker());
+    if (FBar->FHotCollision)
+        statePen(CollisionColor);
+    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
+        statePen(DragCopyColor);
+
+    TGanttRow* row = FBar->Row();
+    int y = B.Top;
+    const TPertBarSection* sections[] = {FBar->TopSection(), FBar->MainSection(), FBar->BottomSection()};
+    for (int i = 0; i < 3; ++i) {
+        const TPertBarSection* s = sections[i];
+        const int left = SectionLeft(s->Alignment(), B, s->Width());
+        const int extra = i < 2 ? ACanvas.Pen.Width + 1 : 0;
+        const TRect box(left, y, left + s->Width(), y + s->Height() + extra);
+        ACanvas.Brush.Color = s->Color();
+        ACanvas.Brush.Style = TBrushStyle::bsSolid;
+        ACanvas.Rectangle(box);
+        y += s->Height();
+        const QString text = LinkedText(row, s->GetLinkedColumn(), s->Text());
+        if (text.isEmpty())
+            continue;
+        AssignCanvasFont(ACanvas, s->Settings()->Font());
+        DrawWrappedText(ACanvas, TRect(box.Left + 2, box.Top, box.Right - 2, box.Bottom), text,
+                        HorzCode(s->TextAlignment()), 0);
+    }
+
+    const TPertBarListSection* list = FBar->AdditionalSection();
+    if (!FBar->Detailed() || list->Items().isEmpty())
+        return;
+    ACanvas.Brush.Color = list->Color();
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    AssignCanvasFont(ACanvas, list->Settings()->Font());
+    ACanvas.Pen.Width = 1;
+    const int x = SectionLeft(list->Alignment(), B, list->Width());
+    for (int i = 0; i < list->Items().size(); ++i) {
+        const TRect item(x, y, x + list->Width() - 1, y + list->ItemHeight());
+        y += list->ItemHeight();
+        ACanvas.FillRect(i == 0 ? item : TRect(item.Left + 1, item.Top + 1, item.Right, item.Bottom));
+        DrawWrappedText(ACanvas, TRect(item.Left + 2, item.Top, item.Right - 2, item.Bottom), list->Items()[i], 0, 0);
+        ACanvas.MoveTo(item.Left, item.Top);
+        ACanvas.LineTo(item.Left, item.Bottom);
+        ACanvas.LineTo(item.Right, item.Bottom);
+        ACanvas.LineTo(item.Right, item.Top - 1);
+    }
+}
+
+void TPertBarDrawer::DrawTimeSpan(TCanvas& ACanvas, const TRect& B)
+{
+    TGanttRow* row = FBar->Row();
+    const int W = B.Width();
+    const int pw = ACanvas.Pen.Width;
+    const int adj = 1 - pw;
+    const bool detailed = FBar->CanDrawDetailed();
+    ACanvas.Brush.Color = FBar->Color();
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    ACanvas.Rectangle(B);
+    // The texts of these nodes use one fixed font, whatever was painted before them.
+    AssignCanvasFont(ACanvas, DefaultTextFont());
+
+    const int h = detailed ? (B.Height() - 50) / 4 : B.Height() / 4;
+    const int M = detailed ? B.Bottom - 50 : B.Bottom;
+    const int q1 = B.Left + W / 4, q3 = B.Right - W / 4;
+
+    // Number band: number, dates, parent's number.
+    Line(ACanvas, B.Left, B.Top + h, B.Right + adj, B.Top + h);
+    Line(ACanvas, q1, B.Top, q1, B.Top + h + adj);
+    Line(ACanvas, q3, B.Top, q3, B.Top + h + adj);
+    if (row) {
+        DrawWrappedText(ACanvas, TRect(B.Left, B.Top, q1, B.Top + h), row->Number(), 2, 2);
+        const TGanttRow* parent = row->Parent();
+        DrawWrappedText(ACanvas, TRect(q3, B.Top, B.Right, B.Top + h),
+                        parent ? parent->Number() : QStringLiteral("--"), 2, 2);
+        const TDateTime start = row->GetStartDate(PlannedActivityBarTypes);
+        const TDateTime end = row->GetEndDate(PlannedActivityBarTypes) - 1;
+        QString dates = start > 0 ? PertDateText(start) : QStringLiteral("--");
+        if (end > 0 && end != start)
+            dates += QStringLiteral(" - ") + PertDateText(end);
+        DrawWrappedText(ACanvas, TRect(q1, B.Top, q3, B.Top + h), dates, 2, 2);
+    }
+
+    // Text band.
+    Line(ACanvas, B.Left, M - 10, B.Right + adj, M - 10);
+    const QString text = LinkedText(row, FBar->GetLinkedColumn(), FBar->Text());
+    if (!text.isEmpty())
+        DrawWrappedText(ACanvas, TRect(B.Left, B.Top + h, B.Right, M - 10), text, 2, 2);
+
+    // Working time and mean progress of the row's task bars.
+    double wt = 0;
+    double progress = 0;
+    int tasks = 0;
+    if (row)
+        for (int i = 0; i < row->BarCount(); ++i) {
+            const TGanttBaseBar* bar = row->GetBar(i);
+            if (bar->BarType() != TGanttBarType::btTaskBar)
+                continue;
+            TGanttCalendar* calendar = row->GetCalendar();
+            wt += calendar ? calendar->GetWorkingTime2(bar->StartDate(), bar->EndDate())
+                           : bar->EndDate() - bar->StartDate();
+            progress += static_cast<const TGanttTaskBar*>(bar)->Progress();
+            ++tasks;
+        }
+    const double P = tasks ? progress / tasks : 0;
+
+    // Progress strip; a progress below 0 draws nothing rather than a strip reaching left.
+    const int x = std::min(B.Left + pw + static_cast<int>(std::lround((W - 2 * pw) / 100.0 * std::clamp(P, 0.0, 100.0))),
+                           B.Right - pw - 1);
+    const TColor keep = ACanvas.Brush.Color;
+    ACanvas.Brush.Color = CollisionColor;
+    ACanvas.FillRect(TRect(B.Left + pw, M - 10 + pw, x, M - pw));
+    ACanvas.Brush.Color = keep;
+
+    if (!detailed)
+        return;
+    const int top = B.Bottom - 50;
+    Line(ACanvas, B.Left, top, B.Right + adj, top);
+    const int edges[4] = {B.Left + W / 4, B.Left + W / 2, B.Left + W / 2 + W / 4, B.Right};
+    const TCPMData& cpm = FBar->CPMData;
+    const QString cells[2][4] = {
+        {PertNumberText(wt), PertDateText(cpm.EarliestStart), PertDateText(cpm.EarliestFinish),
+         PertNumberText(cpm.LocalBuffer)},
+        {QString::number(RoundHalfEven(P)) + QLatin1Char('%'), PertDateText(cpm.LatestStart),
+         PertDateText(cpm.LatestFinish), PertNumberText(cpm.GlobalBuffer)}};
+    ACanvas.Brush.Style = TBrushStyle::bsClear;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const int left = c == 0 ? B.Left : edges[c - 1];
+            DrawWrappedText(ACanvas, TRect(left, top + 25 * r, edges[c], top + 25 * (r + 1)), cells[r][c], 2, 2);
+        }
+    Line(ACanvas, edges[0], top + 25, B.Right + adj, top + 25);
+    for (int c = 0; c < 3; ++c)
+        Line(ACanvas, edges[c], top, edges[c], B.Bottom + adj);
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+}
+
+// --- The ghost -------------------------------------------------------------------------------
+
+void TDraftPertBarDrawer::Draw(TCanvas& ACanvas, const TPoint& APivot, const TDraftPertBar* ADraft)
+{
+    ACanvas.Brush.Color = clWhite;
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    ACanvas.Pen.Color = 0x804000;
+    ACanvas.Pen.Width = 3;
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+    if (!ADraft)
+        return;
+    const int l = APivot.X + ADraft->X(), t = APivot.Y + ADraft->Y();
+    const int w = ADraft->Width(), h = ADraft->Height();
+    const int r = l + w;
+    if (ADraft->PertBarType() == TPertBarType::pbtNoTimeSpan) {
+        ACanvas.Rectangle(l, t, r, t + h);
+        Line(ACanvas, l, t + 25, r, t + 25);
+        Line(ACanvas, l, t + 75, r, t + 75);
+        return;
+    }
+    const TGanttRow* row = ADraft->Row();
+    if (row && row->ChildCount() > 0) {
+        const int b = t + h;
+        ACanvas.Rectangle(l, t, r, b);
+        ACanvas.Rectangle(l, t, r, t + h / 4);
+        Line(ACanvas, l + w / 4, t, l + w / 4, t + h / 4);
+        Line(ACanvas, r - w / 4, t, r - w / 4, t + h / 4);
+        Line(ACanvas, l, b - 10, r, b - 10);
+        return;
+    }
+    const int b = t + h + 50;
+    ACanvas.Rectangle(l, t, r, b);
+    const int band = h / 4;  // ((H + 50) - 50) div 4
+    ACanvas.Rectangle(l, t, r, t + band);
+    Line(ACanvas, l + w / 4, t, l + w / 4, t + band);
+    Line(ACanvas, r - w / 4, t, r - w / 4, t + band);
+    Line(ACanvas, l, b - 60, r, b - 60);
+    Line(ACanvas, l, b - 50, r, b - 50);
+    Line(ACanvas, l + w / 4, b - 50, l + w / 4, b);
+    Line(ACanvas, l + w / 2, b - 50, l + w / 2, b);
+    Line(ACanvas, r - w / 4, b - 50, r - w / 4, b);
+    Line(ACanvas, l + w / 4, b - 25, r, b - 25);
+}

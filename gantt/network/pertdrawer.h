@@ -1,0 +1,55 @@
+#pragma once
+
+// The PERT view: activity boxes placed freely in a pixel plane, the links between them, the
+// dot grid, the ghost of a node being dragged out, the link buttons, the selection rectangle
+// and the hint of an empty diagram; and the caption strip above it.
+
+#include "datetime.h"
+#include "ganttnetworkservices.h"
+
+class TPertBar;
+
+class TPertDrawer : public TNetworkViewDrawer {
+public:
+    using TNetworkViewDrawer::TNetworkViewDrawer;
+    void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting) override;
+
+    // Node coordinate (0, 0) on the screen: an unscrolled view shows (23, 20) at its corner.
+    TPoint Pivot(const TRect& ARect) const;
+    // Every node's layout rectangle (DrawBarInfo.ARect) and whether it shows its detail band.
+    void LayoutBars(const TPoint& APivot);
+
+private:
+    void DrawConnections(TCanvas& ACanvas, const TRect& ARect);
+};
+
+class TPertHeaderDrawer : public TNetworkHeaderDrawer {
+public:
+    using TNetworkHeaderDrawer::TNetworkHeaderDrawer;
+    void Draw(const TRect& ARect, TCanvas& ACanvas, bool AFlag) override;
+};
+
+// One node box. Records the painted box (FDrawedRect) that hit tests and links read.
+class TPertBarDrawer {
+public:
+    TPertBarDrawer(TGanttChart* AOwner, TPertBar* ABar) : FOwner(AOwner), FBar(ABar) {}
+    void Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APivot, bool Printing, bool PrintFixedSymbol);
+
+private:
+    void DrawSections(TCanvas& ACanvas, const TRect& B, bool Printing);
+    void DrawTimeSpan(TCanvas& ACanvas, const TRect& B);
+
+    TGanttChart* FOwner;
+    TPertBar* FBar;
+};
+
+// The outline of the node a drag is making.
+class TDraftPertBarDrawer : public TDraftPertBarPainter {
+public:
+    using TDraftPertBarPainter::TDraftPertBarPainter;
+    void Draw(TCanvas& ACanvas, const TPoint& APivot, const TDraftPertBar* ADraft) override;
+};
+
+// A date as "mm.dd"; a number in its shortest form with the locale's decimal separator.
+QString PertDateText(TDateTime ADate);
+QString PertNumberText(double AValue);

@@ -1,0 +1,166 @@
+#include "ziparchive.h"
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+QString LibzipMessage(zip_error_t* error)
+{
+    return QString::fromUtf8(zip_error_strerror(error));
+}
+
+struct TSourceDeleter {
+    void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+using TSource = std::unique_ptr<zip_source_t, TSourceDeleter>;
+
+struct TArchiveDeleter {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using TArchive = std::unique_ptr<zip_t, TArchiveDeleter>;
+
+// A source over a copy of the bytes that the archive may also be written into.
+TSource MakeSource(const QByteArray& bytes, zip_error_t* error)
+{
+    // libzip frees the copy with the source.
+    void* copy = nullptr;
+    if (!bytes.isEmpty()) {
+        copy = std::malloc(static_cast<size_t>(bytes.size()));
+        if (!copy)
+            throw std::bad_alloc();
+        std::memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    zip_source_t* source = zip_source_buffer_create(copy, static_cast<zip_uint64_t>(bytes.size()), 1, error);
+    if (!source)
+        std::free(copy);
+    return TSource(source);
+}
+
+QByteArray ReadWholeSource(zip_source_t* source)
+{
+    if (zip_source_open(source) < 0)
+        throw EZipError(QStringLiteral("The archive cannot be read back: ") +
+                        LibzipMessage(zip_source_error(source)));
+    QByteArray out;
+    char buffer[65536];
+    for (;;) {
+        const zip_int64_t n = zip_source_read(source, buffer, sizeof buffer);
+        if (n < 0) {
+            zip_source_close(source);
+            throw EZipError(QStringLiteral("The archive cannot be read back: ") +
+                            LibzipMessage(zip_source_error(source)));
+        }
+        if (n == 0)
+            break;
+        out.append(buffer, static_cast<qsizetype>(n));
+    }
+    zip_source_close(source);
+    return out;
+}
+
+}  // namespace
+
+QByteArray ZipWriteEntry(const QByteArray& base, const QString& entryName, const QByteArray& data,
+                         const QByteArray& password)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    struct TErrorFini {
+        zip_error_t* e;
+        ~TErrorFini() { zip_error_fini(e); }
+    } fini{&error};
+
+    TSource target = MakeSource(base, &error);
+    if (!target)
+        throw EZipError(LibzipMessage(&error));
+    zip_t* raw = zip_open_from_source(target.get(), base.isEmpty() ? ZIP_TRUNCATE | ZIP_CREATE : 0, &error);
+    if (!raw)
+        throw EZipError(QStringLiteral("Not a ZIP archive: ") + LibzipMessage(&error));
+    // The archive holds the source now; keep it alive past the close to read the result.
+    zip_source_keep(target.get());
+    TArchive archive(raw);
+
+    zip_source_t* entry = zip_source_buffer(archive.get(), data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+    if (!entry)
+        throw EZipError(QString::fromUtf8(zip_strerror(archive.get())));
+    const QByteArray name = entryName.toUtf8();
+    const zip_int64_t index = zip_file_add(archive.get(), name.constData(), entry, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+        zip_source_free(entry);
+        throw EZipError(QString::fromUtf8(zip_strerror(archive.get())));
+    }
+    const zip_uint64_t i = static_cast<zip_uint64_t>(index);
+    if (zip_set_file_compression(archive.get(), i, ZIP_CM_DEFLATE, 1) < 0 ||
+        zip_file_set_encryption(archive.get(), i, password.isEmpty() ? ZIP_EM_NONE : ZIP_EM_TRAD_PKWARE,
+                                password.isEmpty() ? nullptr : password.constData()) < 0)
+        throw EZipError(QString::fromUtf8(zip_strerror(archive.get())));
+    if (zip_close(archive.get()) < 0)
+        throw EZipError(QString::fromUtf8(zip_strerror(archive.get())));
+    archive.release();
+    return ReadWholeSource(target.get());
+}
+
+bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, const QByteArray& password,
+                  qint64 maxSize, QByteArray& data, QString& errorText)
+{
+    data.clear();
+    zip_error_t error;
+    zip_error_init(&error);
+    struct TErrorFini {
+        zip_error_t* e;
+        ~TErrorFini() { zip_error_fini(e); }
+    } fini{&error};
+
+    TSource source = MakeSource(archiveBytes, &error);
+    if (!source) {
+        errorText = LibzipMessage(&error);
+        return false;
+    }
+    zip_t* raw = zip_open_from_source(source.get(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!raw) {
+        errorText = QStringLiteral("Not a ZIP archive: ") + LibzipMessage(&error);
+        return false;
+    }
+    source.release();  // owned by the archive now
+    TArchive archive(raw);
+
+    const QByteArray name = entryName.toUtf8();
+    const zip_int64_t index = zip_name_locate(archive.get(), name.constData(), ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+        errorText = QStringLiteral("The archive holds no entry \"%1\".").arg(entryName);
+        return false;
+    }
+    zip_file_t* file = zip_fopen_index_encrypted(archive.get(), static_cast<zip_uint64_t>(index), 0,
+                                                 password.isEmpty() ? nullptr : password.constData());
+    if (!file) {
+        errorText = QString::fromUtf8(zip_strerror(archive.get()));
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        if (n < 0) {
+            errorText = QString::fromUtf8(zip_file_strerror(file));
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (data.size() + n > maxSize) {
+            errorText = QStringLiteral("The entry \"%1\" is larger than %2 bytes.").arg(entryName).arg(maxSize);
+            ok = false;
+            break;
+        }
+        data.append(buffer, static_cast<qsizetype>(n));
+    }
+    zip_fclose(file);
+    if (!ok)
+        data.clear();
+    return ok;
+}

@@ -1,0 +1,431 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "../core/modeldigest.h"
+#include "ganttbarconnections.h"
+#include "ganttprojectfile.h"
+#include "ganttundoredo.h"
+#include "projectgenerator.h"
+#include "xmldocument.h"
+#include "ziparchive.h"
+
+using namespace projectgen;
+
+namespace {
+
+// The whole model as lines: the rows, cells, bars and columns of the undo digest (without what
+// a file does not keep: column identities and the rows' internal order keys), and everything
+// else a project file carries that the undo digest leaves out.
+QStringList ProjectDigest(TGanttChart& c)
+{
+    QStringList lines = modeldigest::Digest(c);
+    static const QRegularExpression guid(QStringLiteral("'\\{[0-9A-F-]{36}\\}' "));
+    for (QString& line : lines) {
+        if (line.startsWith(QLatin1String("column ")))
+            line.remove(guid);
+        if (line.startsWith(QLatin1String("row "))) {
+            QStringList parts = line.split(QLatin1Char(' '));
+            parts.removeAt(6);  // the order key among siblings
+            line = parts.join(QLatin1Char(' '));
+        }
+    }
+    auto font = [](const TFont& f) {
+        return QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8")
+            .arg(f.Name)
+            .arg(f.Height())
+            .arg(f.Color)
+            .arg(f.Style.Bits())
+            .arg(f.Charset)
+            .arg(static_cast<int>(f.Pitch))
+            .arg(static_cast<int>(f.Quality))
+            .arg(f.Orientation);
+    };
+    TGanttDataController* dc = c.DataController();
+    for (int i = 0; i < dc->ConnectionsCount(); ++i) {
+        const TBarConnection* l = dc->GetConnection(i);
+        lines << QStringLiteral("link %1 %2 %3 %4 %5 %6")
+                     .arg(GUIDToString(l->BarFromGUID()), GUIDToString(l->BarToGUID()))
+                     .arg(static_cast<int>(l->ConnectionType()))
+                     .arg(l->MinDistance(), 0, 'g', 17)
+                     .arg(l->DistanceFixed())
+                     .arg(l->Color());
+    }
+    THumanResource* people = c.HumanResource();
+    for (int i = 0; i < people->Count(); ++i) {
+        const THuman* h = people->GetItem(i);
+        lines << QStringLiteral("person %1 %2 %3 %4 %5 %6 %7")
+                     .arg(h->Id())
+                     .arg(h->Name(), h->Job(), h->Phone(), h->Email(), h->Description())
+                     .arg(h->StandardRate(), 0, 'g', 17);
+        for (int k = 0; k < h->AssignmentTasksCount(); ++k) {
+            const TAssignmentTask* t = h->AssignmentTasks()->GetItem(k);
+            lines << QStringLiteral("  task %1 %2 %3 %4 %5 %6")
+                         .arg(GUIDToString(t->TaskBar_GUID()), t->TaskName())
+                         .arg(t->Units(), 0, 'g', 17)
+                         .arg(t->StartDate(), 0, 'g', 17)
+                         .arg(t->EndDate(), 0, 'g', 17)
+                         .arg(t->IsCompleted());
+        }
+    }
+    for (int i = 0; i < c.BaseCalendar()->Count(); ++i) {
+        const TDateCategory* category = c.BaseCalendar()->GetCategory(i);
+        for (int e = 0; e < category->Count(); ++e)
+            for (int n = 0; n < category->Exception(e)->ExceptionListCount(); ++n) {
+                const TExceptionListElement x = category->Exception(e)->ExceptionList(n);
+                lines << QStringLiteral("calendar %1 %2 %3 %4 %5").arg(category->Name(), x.ACaption).arg(x.AStart).arg(x.AEnd).arg(x.AWorking);
+            }
+    }
+    for (int i = 0; i < c.DateLines()->Count(); ++i) {
+        const TGanttDateLine* d = c.DateLines()->GetItem(i);
+        lines << QStringLiteral("dateline %1 %2 %3 %4 %5 %6")
+                     .arg(d->Caption())
+                     .arg(d->Date(), 0, 'g', 17)
+                     .arg(d->Color())
+                     .arg(static_cast<int>(d->PenStyle()))
+                     .arg(d->Visible())
+                     .arg(font(d->Font()));
+    }
+    for (int i = 0; i < c.TimeScales()->Count(); ++i) {
+        const TGanttTimeScale* t = c.GetGanttTimeScale(i);
+        lines << QStringLiteral("band %1 %2 %3 %4 %5")
+                     .arg(static_cast<int>(t->TimeMode()))
+                     .arg(t->Height())
+                     .arg(t->Color())
+                     .arg(t->DisplayFormat())
+                     .arg(font(t->Font()));
+    }
+    const TGanttOptionsView* ov = c.OptionsView();
+    lines << QStringLiteral("chart %1 %2 %3 %4 %5 %6 %7 %8")
+                 .arg(c.Color())
+                 .arg(static_cast<int>(c.GraphType()))
+                 .arg(c.GanttChartView()->StartDate(), 0, 'g', 17)
+                 .arg(static_cast<int>(c.GanttChartView()->TimeMode()))
+                 .arg(c.TreeWidth())
+                 .arg(ov->DefaultSummaryBarOptions()->Color)
+                 .arg(static_cast<int>(c.OptionsSchedule()->SnapToTime))
+                 .arg(font(ov->DefaultTextBarOptions()->TitleFont()));
+    return lines;
+}
+
+// The first line where two documents part, for a readable failure.
+void ExpectSameDocument(const QByteArray& expected, const QByteArray& actual, const char* what)
+{
+    if (expected == actual)
+        return;
+    const QList<QByteArray> a = expected.split('\n');
+    const QList<QByteArray> b = actual.split('\n');
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) {
+            ADD_FAILURE() << what << ": documents part at line " << i + 1 << "\n  expected " << a[i].left(600).toStdString()
+                          << "\n  actual   " << b[i].left(600).toStdString();
+            return;
+        }
+    ADD_FAILURE() << what << ": documents differ in length";
+}
+
+struct TFixture {
+    TImageList Images;
+    std::unique_ptr<TGanttChart> Chart = std::make_unique<TGanttChart>();
+    TGanttProjectFile File{Chart.get(), &Images};
+    TFixture()
+    {
+        Chart->resize(1200, 700);
+        Chart->PertChartView()->AutoCreatePertBars = false;
+        Chart->DcaChartView()->AutoCreateDcaBars = false;
+        Chart->AOAChartView()->SetAutoCreateAOABars(false);
+    }
+};
+
+// Every match of the pattern replaced.
+QByteArray Replace(const QByteArray& document, const QByteArray& pattern, const QByteArray& to)
+{
+    QString text = QString::fromUtf8(document);
+    const QRegularExpression re(QString::fromUtf8(pattern));
+    EXPECT_TRUE(text.contains(re)) << pattern.toStdString();
+    return text.replace(re, QString::fromUtf8(to)).toUtf8();
+}
+
+}  // namespace
+
+// Save then open gives back the same project, for projects that use every feature the file
+// stores: the model after the open equals the one saved, and saving it again gives the same bytes.
+TEST(ProjectFile, RoundTripKeepsTheWholeProject)
+{
+    const TShape shapes[] = {
+        {"empty"},
+        {"flat", 6},
+        {"deep tree", 4, 12},
+        {"every feature", 24, 9, true, true, true, true, true, true},
+    };
+    for (const TShape& shape : shapes) {
+        SCOPED_TRACE(shape.Name);
+        TFixture source;
+        Build(*source.Chart, source.Images, shape);
+        source.Chart->RefreshCriticalPath();
+        source.Chart->RefreshAutoValues();
+        const QStringList before = ProjectDigest(*source.Chart);
+        const QByteArray archive = source.File.WriteArchive();
+
+        TFixture target;
+        target.File.ReadArchive(archive);
+        EXPECT_TRUE(target.File.Warnings().isEmpty()) << target.File.Warnings().join(QLatin1Char('\n')).toStdString();
+        modeldigest::ExpectSame(before, ProjectDigest(*target.Chart), shape.Name);
+        ExpectSameDocument(source.File.WriteDocument(), target.File.WriteDocument(), shape.Name);
+        EXPECT_FALSE(target.Chart->Modified);
+        EXPECT_TRUE(target.Chart->UndoRedoStack()->UndoStack().empty());
+        if (shape.AllColumns) {
+            EXPECT_EQ(target.Images.Count(), 2);
+        }
+    }
+}
+
+TEST(ProjectFile, DocumentBytesAndEncodings)
+{
+    TFixture f;
+    TGanttDataController* dc = f.Chart->DataController();
+    f.Chart->OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttMinutes;
+    dc->AddColumn(TGanttColumnEditorType::etTaskName);
+    // Rows A (group), B (group, child of A), D (child of B), C (child of A).
+    TGanttRow* a = dc->AddRow();
+    TGanttRow* b = dc->AddChildRow(a);
+    TGanttRow* d = dc->AddChildRow(b);
+    dc->AddChildRow(a);
+    TGanttTaskBar* first = dc->AddTaskBar(EncodeDate(2024, 5, 1), EncodeDateTime(2024, 5, 2, 8, 30, 0, 0), b);
+    TGanttTaskBar* second = dc->AddTaskBar(EncodeDate(2024, 5, 6), EncodeDate(2024, 5, 7), d);
+    first->SetBufferTimeLeft(3);
+    first->TextSettings()->SetFont(MakeFont(QStringLiteral("Tahoma"), 8, {TFontStyle::fsBold, TFontStyle::fsItalic}, clRed));
+    first->SetLocked(true);
+    dc->AddConnection(first, second, TBarConnectionType::bcFinishToStart, false)->SetMinDistance(2);
+    const QByteArray doc = f.File.WriteDocument();
+
+    EXPECT_TRUE(doc.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<GanttData>\r\n  <GanttChart "));
+    EXPECT_FALSE(doc.contains("\n\n"));
+    const std::vector<QByteArray> expected = {
+        "StartDate=\"2024-05-01\" EndDate=\"2024-05-02 08:30:00\" BarType=\"btTaskBar\"",
+        "Locked=\"-1\"",
+        "TextSettings_Font_Color=\"clRed\"",
+        "TextSettings_Font_Style=\"[fsBold,fsItalic]\"",
+        "BufferTimeLeft=\"1900-01-02\" BufferTimeRight=\"1899-12-30\"",
+        "MinDistance=\"1900-01-01\"",
+        "ConnectionType=\"bcFinishToStart\"",
+        // A: first group row of level 0.
+        "IsGroupRow=\"True\" Number=\"1\" Level0_Index=\"1\" Level=\"0\" AbsoluteIndex=\"0\"",
+        "AbsoluteStartIndex=\"1\" AbsoluteEndIndex=\"3\" ChildCount=\"2\" AllChildRows=\"3\"",
+        // B: under A.
+        "Level1_Index=\"1\" Parent_Level=\"0\" Parent_AbsoluteIndex=\"0\" Parent_AbsoluteStartIndex=\"1\" "
+        "Parent_AbsoluteEndIndex=\"3\" Parent_ChildCount=\"2\" Parent_AllChildRows=\"3\" Level=\"1\"",
+        "AbsoluteStartIndex=\"2\" AbsoluteEndIndex=\"2\"",
+        "IsGroupRow=\"False\"",
+        "<PrintPreviewOptions_Gantt PrinterName=\"Microsoft Print to PDF\" Paperformat=\"A4\"",
+        "Overlayimagescount=\"0\"/>\r\n  <PrintPreviewOptions_AOA ",
+        "</GanttData>\r\n",
+    };
+    for (const QByteArray& piece : expected)
+        EXPECT_TRUE(doc.contains(piece)) << piece.toStdString();
+
+    // The tree comes back from the hierarchy attributes: A(B(D), C).
+    TFixture g;
+    g.File.ReadDocument(doc);
+    ASSERT_EQ(g.Chart->AbsoluteRowCount(), 4);
+    EXPECT_EQ(g.Chart->RowCount(), 1);
+    EXPECT_EQ(g.Chart->GetAbsoluteGanttRow(0)->ChildCount(), 2);
+    EXPECT_EQ(g.Chart->GetAbsoluteGanttRow(1)->ChildCount(), 1);
+    EXPECT_EQ(g.Chart->GetAbsoluteGanttRow(2)->Level(), 2);
+    EXPECT_EQ(g.Chart->GetAbsoluteGanttRow(3)->Level(), 1);
+}
+
+// Values written by other runs: booleans in their other forms, a decimal comma, a row without
+// "Level" attributes and a person assigned from an older file's own list.
+TEST(ProjectFile, ReadsTheOtherFormsOfValues)
+{
+    TFixture f;
+    Build(*f.Chart, f.Images, {"people", 3, 1, false, false, false, true, true, false});
+    QByteArray doc = f.File.WriteDocument();
+    doc = Replace(doc, "GanttChart_OptionsView_ShowBarButtons=\"-1\"", "GanttChart_OptionsView_ShowBarButtons=\"False\"");
+    doc = Replace(doc, "GanttChart_Legend_Visible=\"-1\"", "GanttChart_Legend_Visible=\"7\"");
+    doc = Replace(doc, "GanttChart_HumanResource_Human_StandardRate=\"12.5\"",
+                  "GanttChart_HumanResource_Human_StandardRate=\"12,5\"");
+    TFixture g;
+    g.File.ReadDocument(doc);
+    EXPECT_FALSE(g.Chart->OptionsView()->ShowBarButtons);
+    EXPECT_TRUE(g.Chart->Legend()->Visible);
+    EXPECT_DOUBLE_EQ(g.Chart->HumanResource()->GetItem(0)->StandardRate(), 12.5);
+
+    // An assigned person of no list (index -1) is found again by id and name.
+    doc = Replace(doc, "AssignedHuman_Index=\"0\"", "AssignedHuman_Index=\"-1\"");
+    TFixture h;
+    h.File.ReadDocument(doc);
+    EXPECT_EQ(h.Chart->HumanResource()->Count(), 3);
+}
+
+// A damaged or hostile file gives one message and leaves the open project as it was.
+TEST(ProjectFile, DamagedFilesChangeNothing)
+{
+    TFixture good;
+    Build(*good.Chart, good.Images, {"small", 4, 3, true, true, false, true, true, true});
+    const QByteArray doc = good.File.WriteDocument();
+
+    struct Case {
+        const char* what;
+        QByteArray from;
+        QByteArray to;
+    } cases[] = {
+        {"not XML", "<GanttData>", "<GanttData"},
+        {"no chart node", "<GanttChart ", "<GanttChartX "},
+        {"row index that names another row", "RowIndex=\"1\"", "RowIndex=\"7\""},
+        {"group range past the end", "AbsoluteEndIndex=\"2\"", "AbsoluteEndIndex=\"900\""},
+        {"bar date out of range", "StartDate=\"2024-05-01 08:00:00\"", "StartDate=\"2300-01-01\""},
+        {"bar date that is no date", "StartDate=\"2024-05-01 08:00:00\"", "StartDate=\"soon\""},
+        {"number that is no number", "Progress=\"0\"", "Progress=\"none\""},
+        {"time mode that names no value", "GanttChart_GanttChartView_TimeMode=\"tmDay\"",
+         "GanttChart_GanttChartView_TimeMode=\"tmCentury\""},
+        {"missing always-read option", "GanttChart_OptionsView_DefaultTaskBarOptions_Color=\"[^\"]*\"", ""},
+        {"bad colour", "GanttChart_Color=\"clWhite\"", "GanttChart_Color=\"pink\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFixture f;
+        Build(*f.Chart, f.Images, {"open", 2, 1, false, true, true, true, true, false});
+        f.Chart->Modified = true;
+        const QStringList before = ProjectDigest(*f.Chart);
+        const QByteArray before_doc = f.File.WriteDocument();
+        EXPECT_THROW(f.File.ReadDocument(Replace(doc, c.from, c.to)), EProjectFileError);
+        modeldigest::ExpectSame(before, ProjectDigest(*f.Chart), c.what);
+        ExpectSameDocument(before_doc, f.File.WriteDocument(), c.what);
+        EXPECT_TRUE(f.Chart->Modified);
+    }
+
+    struct ArchiveCase {
+        const char* what;
+        QByteArray archive;
+    } archives[] = {
+        {"not an archive", QByteArray("not a zip file at all")},
+        {"another password", [&] {
+             SetProjectPassword("other");
+             QByteArray a = good.File.WriteArchive();
+             SetProjectPassword(DefaultProjectPassword());
+             return a;
+         }()},
+        {"no data.xml", ZipWriteEntry({}, QStringLiteral("other.xml"), doc, DefaultProjectPassword())},
+        {"empty data.xml", ZipWriteEntry({}, QStringLiteral("data.xml"), {}, DefaultProjectPassword())},
+    };
+    for (const ArchiveCase& c : archives) {
+        SCOPED_TRACE(c.what);
+        TFixture f;
+        Build(*f.Chart, f.Images, {"open", 2});
+        const QStringList before = ProjectDigest(*f.Chart);
+        EXPECT_THROW(f.File.ReadArchive(c.archive), EProjectFileError);
+        modeldigest::ExpectSame(before, ProjectDigest(*f.Chart), c.what);
+    }
+}
+
+// Parts of a file that cannot be taken over are dropped, each named: the rest opens.
+TEST(ProjectFile, DropsWhatCannotBeTakenAndSaysWhich)
+{
+    TFixture f;
+    Build(*f.Chart, f.Images, {"linked", 4, 1, false, false, false, false, true, false});
+    ASSERT_EQ(f.Chart->DataController()->ConnectionsCount(), 4);
+    QByteArray doc = f.File.WriteDocument();
+    // A link back from the last bar to the first closes a cycle; a second link between the same
+    // two bars and one to a bar that does not exist are dropped too.
+    const QByteArray extra =
+        "  <GanttConnection Index=\"3\" BarFromIndex=\"0\" BarToIndex=\"0\" ConnectionType=\"bcFinishToStart\" "
+        "BarFrom_Row_AbsoluteIndex=\"4\" BarTo_Row_AbsoluteIndex=\"0\"/>\r\n"
+        "  <GanttConnection Index=\"4\" BarFromIndex=\"0\" BarToIndex=\"0\" ConnectionType=\"bcStartToStart\" "
+        "BarFrom_Row_AbsoluteIndex=\"0\" BarTo_Row_AbsoluteIndex=\"1\"/>\r\n"
+        "  <GanttConnection Index=\"5\" BarFromIndex=\"4\" BarToIndex=\"0\" ConnectionType=\"bcFinishToStart\" "
+        "BarFrom_Row_AbsoluteIndex=\"0\" BarTo_Row_AbsoluteIndex=\"1\"/>\r\n"
+        "  <GanttConnection Index=\"6\" BarFromIndex=\"0\" BarToIndex=\"0\" ConnectionType=\"bcNoSuchType\" "
+        "BarFrom_Row_AbsoluteIndex=\"0\" BarTo_Row_AbsoluteIndex=\"2\"/>\r\n";
+    doc.insert(doc.indexOf("  <PrintPreviewOptions_Gantt"), extra);
+    TFixture g;
+    g.File.ReadDocument(doc);
+    EXPECT_EQ(g.Chart->DataController()->ConnectionsCount(), 4);
+    const QString warnings = g.File.Warnings().join(QLatin1Char('\n'));
+    EXPECT_EQ(g.File.Warnings().size(), 3) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(QLatin1String("from row 5 to row 1"))) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(QLatin1String("cycle")));
+}
+
+// A save writes beside the file and renames it over it: a failure leaves the old file as it
+// was and says so; an update keeps the archive's other entries.
+TEST(ProjectFile, SaveIsAtomic)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.gant"));
+    TFixture f;
+    Build(*f.Chart, f.Images, {"saved", 3});
+    f.File.SaveToFile(path, false);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray saved = file.readAll();
+    file.close();
+    // Another entry in the archive survives an update.
+    saved = ZipWriteEntry(saved, QStringLiteral("notes.txt"), "keep", DefaultProjectPassword());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(saved);
+    file.close();
+    f.Chart->DataController()->AddRow();
+    f.File.SaveToFile(path, true);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    saved = file.readAll();
+    file.close();
+    QByteArray notes;
+    QString error;
+    EXPECT_TRUE(ZipReadEntry(saved, QStringLiteral("notes.txt"), DefaultProjectPassword(), 100, notes, error));
+    EXPECT_EQ(notes, "keep");
+
+    // A folder that does not exist: the save fails with a message.
+    EXPECT_THROW(f.File.SaveToFile(dir.filePath(QStringLiteral("missing/plan.gant")), false), EProjectFileError);
+
+    // The folder cannot be written: the save fails and the file keeps its bytes.
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    f.Chart->DataController()->AddRow();
+    if (QFileInfo(dir.path()).isWritable())
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_THROW(f.File.SaveToFile(path, true), EProjectFileError);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+}
+
+// Written archives open with Python's zipfile and Info-ZIP's unzip with the password, and
+// the document inside is well-formed XML for xmllint.
+TEST(ProjectFile, OtherToolsReadTheArchive)
+{
+    for (const char* tool : {"python3", "unzip", "xmllint"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " missing";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.gant"));
+    TFixture f;
+    Build(*f.Chart, f.Images, {"tools", 5, 3, true, true, true, true, true, true});
+    f.File.SaveToFile(path, false);
+    const QByteArray doc = f.File.WriteDocument();
+    const QString script = QStringLiteral(
+        "import sys,zipfile,subprocess; pw=bytes.fromhex(sys.argv[2]);"
+        "a=zipfile.ZipFile(sys.argv[1]).read('data.xml', pwd=pw);"
+        "b=subprocess.run([b'unzip',b'-p',b'-P',pw,sys.argv[1].encode(),b'data.xml'],capture_output=True,check=True).stdout;"
+        "assert a==b; open(sys.argv[3],'wb').write(a)");
+    const QString extracted = dir.filePath(QStringLiteral("data.xml"));
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path,
+                                             QString::fromLatin1(DefaultProjectPassword().toHex()), extracted});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    QFile out(extracted);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), doc);
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), extracted});
+    ASSERT_TRUE(xmllint.waitForFinished(60000));
+    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+}
