@@ -1,18 +1,26 @@
 #include "languagesetup.h"
 
-#include <QDir>
-
 #include "ganttresources.h"
-#include "inifiles.h"
-#include "paths.h"
+#include "optionini.h"
+#include "stylemanager.h"
 
 int StoredLanguageIndex()
 {
-    TIniFile ini(QDir(ConfigurationFolder()).filePath(QStringLiteral("Option.ini")));
-    return ini.ReadInteger(QStringLiteral("Language"), QStringLiteral("LangIndex"), 3);
+    const int index = OptionIni::LangIndex();
+    return index >= 0 && index < LanguageCount ? index : OptionIni::DefaultLangIndex;
 }
 
 void ApplyStoredLanguage()
 {
     SetLanguage(StoredLanguageIndex());
+}
+
+QString ApplyStoredStyle()
+{
+    const QString name = OptionIni::StyleName();
+    if (TStyleManager::TrySetStyle(name))
+        return name;
+    const QString fallback = QString::fromLatin1(OptionIni::DefaultStyleName);
+    TStyleManager::TrySetStyle(fallback);
+    return fallback;
 }

@@ -1,7 +1,14 @@
 #pragma once
 
-// The interface language chosen in Option.ini (section "Language", key "LangIndex",
-// default 3 = English) in the configuration folder.
+#include <QString>
+
+// The interface language and visual style stored in Option.ini, applied at start-up.
+
+// The stored language index; a value that names none of the fourteen languages (a damaged
+// or hand-edited file) gives English (3).
 int StoredLanguageIndex();
-// Applies the stored language; an index outside 0..13 keeps the default texts.
+// Applies the stored language.
 void ApplyStoredLanguage();
+// Applies the style named by "StyleName"; an unknown name applies the default
+// "Windows10 Dark". Returns the name applied.
+QString ApplyStoredStyle();

@@ -1,25 +1,23 @@
 #include <QApplication>
-#include <QVBoxLayout>
-#include <QWidget>
 
-#include "ganttchart.h"
-#include "languagesetup.h"
-#include "networkpainters.h"
+#include "main_frm.h"
+#include "splashscreen_frm.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvatel"));
-    ApplyStoredLanguage();
-    RegisterNetworkPainters();
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Quorvatel"));
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* chart = new TGanttChart(&window);
-    layout->addWidget(chart);
-    window.resize(1024, 640);
-    window.show();
+    // The splash window applies the stored language while it is made.
+    auto splash = std::make_unique<TfrmSplashScreen>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    TfrmMain window(arguments);
+    splash.reset();
+    window.showMaximized();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <memory>
 
+#include "aoadrawer.h"
 #include "dcadrawer.h"
 #include "ganttnetworkservices.h"
 #include "pertdrawer.h"
@@ -25,5 +26,7 @@ void RegisterNetworkPainters()
     f.DraftPertBarDrawer = [](TGanttChart* o) { return std::make_unique<TDraftPertBarDrawer>(o); };
     f.DraftDcaBarDrawer = [](TGanttChart* o) { return std::make_unique<TDraftDcaBarDrawer>(o); };
     f.DraftDca_CircleNodeBarDrawer = [](TGanttChart* o) { return std::make_unique<TDraftDca_CircleNodeBarDrawer>(o); };
+    f.AOADrawer = [](TGanttChart* o, TGanttDrawer* d) { return std::make_unique<TAOADrawer>(o, d); };
+    f.AOATimeScaleDrawer = [](TGanttChart* o, TGanttDrawer* d) { return std::make_unique<TAOATimeScaleDrawer>(o, d); };
     RegisterNetworkDrawers(f);
 }

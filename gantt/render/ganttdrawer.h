@@ -112,11 +112,20 @@ struct TExceptionDrawInfoElement {
 // exception captions and date lines. Bars, links and what is drawn over them follow in the
 // same paint, after the date lines.
 class TDraftGanttBar;
+class TCustomTimeAxisView;
 class TTableDrawer {
 public:
-    TTableDrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer) : FOwner(AOwner), FGanttDrawer(ADrawer) {}
+    // AAxis: the time axis whose lanes, shading and lines are painted, scrolled by the AOA
+    // view's first row; nil paints the Gantt view's.
+    TTableDrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer, TCustomTimeAxisView* AAxis = nullptr)
+        : FOwner(AOwner), FGanttDrawer(ADrawer), FAxis(AAxis)
+    {
+    }
 
     void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting);
+    // The lanes of the rows shown with their colours, the calendar shading, the grid lines and
+    // the exception captions: what Draw paints under the bars.
+    void DrawBackground(const TRect& ARect, TCanvas& ACanvas, bool APrinting);
 
     // Collects the exception rectangles of one time unit (from AUnitStart to AUnitEnd,
     // starting at x AUnitLeft) of the calendar in the band ATop .. ABottom.
@@ -205,14 +214,21 @@ private:
     int FSpansCount = -1;
     int FSpansRowCount = -1;
 
+    TCustomTimeAxisView* Axis() const;
+    int FirstRow() const;
+
     TGanttChart* FOwner;
     TGanttDrawer* FGanttDrawer;
+    TCustomTimeAxisView* FAxis;
 };
 
-// The time-scale bands of the Gantt view, with a label per unit.
+// The time-scale bands of the Gantt view (or of the axis given), with a label per unit.
 class TTimeScaleDrawer {
 public:
-    TTimeScaleDrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer) : FOwner(AOwner), FGanttDrawer(ADrawer) {}
+    TTimeScaleDrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer, const TCustomTimeAxisView* AAxis = nullptr)
+        : FOwner(AOwner), FGanttDrawer(ADrawer), FAxis(AAxis)
+    {
+    }
 
     // AMirrored: the copy below the rows, band 0 on top.
     void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting, bool AMirrored);
@@ -229,6 +245,7 @@ private:
 
     TGanttChart* FOwner;
     TGanttDrawer* FGanttDrawer;
+    const TCustomTimeAxisView* FAxis;
     std::vector<TUnitElement> FElements;
 };
 

@@ -1,5 +1,5 @@
 // What the chart area shows of a running mouse operation: the ghosts of new bars, the link
-// buttons beside the hot bar and the range picked in the Gantt view.
+// buttons beside the hot bar and the range picked in the view.
 
 #include "ganttbarbuttons.h"
 #include "ganttchart.h"
@@ -14,7 +14,7 @@ void TTableDrawer::DrawDraftBar(TCanvas& ACanvas, int ALeftZero, const TRect& AR
     const TGanttRow* row = ABar.Row();
     if (!row || !row->FDrawed)
         return;
-    const TGanttChartView* view = FOwner->GanttChartView();
+    const TCustomTimeAxisView* view = Axis();
     const TRect band = row->FDrawedRectTable;
     int top = band.Top + ABar.VerticalRowOffset() + 1;
     int bottom = band.Bottom - 1;
@@ -45,7 +45,7 @@ void TTableDrawer::DrawDrafts(TCanvas& ACanvas, const TRect& ARect, bool APrinti
             DrawDraftBar(ACanvas, ARect.Left - AOffset, ARect, *draft);
     if (FOwner->OptionsView()->ShowBarButtons)
         DrawBarButtons(ACanvas, ARect, APrinting, AOffset);
-    if (FOwner->GanttChartView()->GanttSelectorRect()->Visible)
+    if (Axis()->GanttSelectorRect()->Visible)
         DrawRangeSelector(ACanvas, ARect);
 }
 
@@ -62,14 +62,14 @@ void TTableDrawer::DrawBarButtons(TCanvas& ACanvas, const TRect& ARect, bool APr
 
 void TTableDrawer::DrawRangeSelector(TCanvas& ACanvas, const TRect& ARect)
 {
-    const TGanttRangeSelector* range = FOwner->GanttChartView()->GanttSelectorRect();
+    const TGanttRangeSelector* range = Axis()->GanttSelectorRect();
     if (range->StartRow < 0 || range->EndRow < 0 || range->StartDate == 0 || range->EndDate == 0)
         return;
     const TGanttRow* first = FOwner->GetAbsoluteGanttRow(std::min(range->StartRow, range->EndRow));
     const TGanttRow* last = FOwner->GetAbsoluteGanttRow(std::max(range->StartRow, range->EndRow));
     if (!first || !last)
         return;
-    const TGanttChartView* view = FOwner->GanttChartView();
+    const TCustomTimeAxisView* view = Axis();
     const int y1 = first->FSelectorY1, y2 = last->FSelectorY2;
     const int x1 = ARect.Left + view->GetXFromDate2(range->StartDate);
     const int x2 = ARect.Left + view->GetXFromDate2(range->EndDate);

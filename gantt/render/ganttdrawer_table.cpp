@@ -63,10 +63,47 @@ void TTableDrawer::InitVertLinePos()
     VertLinePos.reserve(300);
 }
 
+TCustomTimeAxisView* TTableDrawer::Axis() const
+{
+    return FAxis ? FAxis : FOwner->GanttChartView();
+}
+
+int TTableDrawer::FirstRow() const
+{
+    return FAxis ? FGanttDrawer->AOATopRowIndex() : FGanttDrawer->TopRowIndex();
+}
+
 void TTableDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
 {
+    DrawBackground(ARect, ACanvas, APrinting);
     const TRect& a = ARect;
-    TGanttChartView* view = FOwner->GanttChartView();
+    const int off = FGanttDrawer->SMOOTHSCROLLOFFSET;
+
+    // The bar layout comes before the date lines.
+    LayoutBars(a);
+    if (!APrinting)
+        DrawDateLines(ACanvas, a, off);
+    DrawBars(ACanvas, a, false, off);
+    FGanttDrawer->DrawRowDragMarker(ACanvas, false);
+    if (!APrinting || FGanttDrawer->FPrintConnections) {
+        std::vector<TBarConnection*> links;
+        GetConnectionsNearArea(links);
+        DrawConnections(ACanvas, links, APrinting, off, a);
+        const TGanttDataController* controller = FOwner->DataController();
+        links.clear();
+        for (int i = 0; i < controller->OpConnectionsCount(); ++i)
+            links.push_back(controller->GetOpConnection(i));
+        DrawConnections(ACanvas, links, APrinting, off, a);
+    }
+    FGanttDrawer->DrawDraftConnection(ACanvas, a, off, true);
+    DrawBars(ACanvas, a, true, off);
+    DrawDrafts(ACanvas, a, APrinting, off);
+}
+
+void TTableDrawer::DrawBackground(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
+{
+    const TRect& a = ARect;
+    TCustomTimeAxisView* view = Axis();
     const TGanttOptionsView* options = FOwner->OptionsView();
     const int off = FGanttDrawer->SMOOTHSCROLLOFFSET;
     const TRect clip = FGanttDrawer->GetClipRect();
@@ -89,7 +126,7 @@ void TTableDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     std::vector<TBand> bands;
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
     int y = a.Top;
-    for (size_t i = static_cast<size_t>(std::max(FGanttDrawer->TopRowIndex(), 0)); i < rows.size() && y < a.Bottom;
+    for (size_t i = static_cast<size_t>(std::max(FirstRow(), 0)); i < rows.size() && y < a.Bottom;
          ++i) {
         TGanttRow* row = rows[i];
         if (!row->FVisible || row->FFolded)
@@ -153,26 +190,6 @@ void TTableDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     HorizontalLine(ACanvas, a, y);
 
     DrawExceptionCaptions(ACanvas);
-
-    // The bar layout comes before the date lines.
-    LayoutBars(a);
-    if (!APrinting)
-        DrawDateLines(ACanvas, a, off);
-    DrawBars(ACanvas, a, false, off);
-    FGanttDrawer->DrawRowDragMarker(ACanvas, false);
-    if (!APrinting || FGanttDrawer->FPrintConnections) {
-        std::vector<TBarConnection*> links;
-        GetConnectionsNearArea(links);
-        DrawConnections(ACanvas, links, APrinting, off, a);
-        const TGanttDataController* controller = FOwner->DataController();
-        links.clear();
-        for (int i = 0; i < controller->OpConnectionsCount(); ++i)
-            links.push_back(controller->GetOpConnection(i));
-        DrawConnections(ACanvas, links, APrinting, off, a);
-    }
-    FGanttDrawer->DrawDraftConnection(ACanvas, a, off, true);
-    DrawBars(ACanvas, a, true, off);
-    DrawDrafts(ACanvas, a, APrinting, off);
 }
 
 namespace {
@@ -372,7 +389,7 @@ void TTableDrawer::DrawBars(TCanvas& ACanvas, const TRect& ARect, bool AOpBars, 
 void TTableDrawer::WalkTimeAxis(const TRect& ARect, int AOffset, int ALimit, TBaseGanttCalendar* ACalendar,
                                 bool ABaseCalendar, int ATop, int ABottom, bool ARecordUnits)
 {
-    TGanttChartView* view = FOwner->GanttChartView();
+    TCustomTimeAxisView* view = Axis();
     TDateTime d = view->StartDate();
     int x = ARect.Left - AOffset;
     TGetXFromDateResultState state = TGetXFromDateResultState::rsValid;
@@ -399,7 +416,7 @@ void TTableDrawer::WalkTimeAxis(const TRect& ARect, int AOffset, int ALimit, TBa
 void TTableDrawer::DrawCalendarExceptions(TBaseGanttCalendar* ACalendar, bool ABaseCalendar, TDateTime AUnitEnd,
                                           TDateTime AUnitStart, int ABottom, int ATop, int AUnitLeft)
 {
-    const TGanttChartView* view = FOwner->GanttChartView();
+    const TCustomTimeAxisView* view = Axis();
     const double span = AUnitEnd - AUnitStart;
     if (!(span > 0))
         return;
@@ -477,7 +494,7 @@ void TTableDrawer::FillExceptions(TCanvas& ACanvas, bool ARowExceptions, size_t 
 
 void TTableDrawer::DrawExceptionCaptions(TCanvas& ACanvas)
 {
-    const int cellWidth = FOwner->GanttChartView()->GanttCellWidth();
+    const int cellWidth = Axis()->GanttCellWidth();
     FGanttDrawer->FitFontHeight(ACanvas, QStringLiteral("AyW"), 20, cellWidth - 2, 20000);
     ACanvas.Font.Style = TFontStyles();
     const auto captioned = [](const TExceptionDrawInfoElement& e) {
@@ -539,7 +556,7 @@ TDateTime TTableDrawer::SelectedBarsDate(TGanttDateLineType AType) const
 
 void TTableDrawer::DrawDateLines(TCanvas& ACanvas, const TRect& ARect, int AOffset)
 {
-    const TGanttChartView* view = FOwner->GanttChartView();
+    const TCustomTimeAxisView* view = Axis();
     TGanttDateLines* lines = FOwner->DateLines();
     const TPen keep = ACanvas.Pen;
     for (int i = 0; i < lines->Count(); ++i) {

@@ -73,7 +73,7 @@ void TTimeScaleDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting
 int TTimeScaleDrawer::DrawBand(TGanttTimeScale* ABand, TGanttTimeScale* ABelow, int ABelowBottom, const TRect& ARect,
                                int ATop, int ABottom, TCanvas& ACanvas, bool APrinting)
 {
-    const TGanttChartView* view = FOwner->GanttChartView();
+    const TCustomTimeAxisView* view = FAxis ? FAxis : FOwner->GanttChartView();
     const TGanttOptionsView* options = FOwner->OptionsView();
     const int off = FGanttDrawer->SMOOTHSCROLLOFFSET;
     const tm_ mode = ABand->VisibleTimeMode();

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "inifiles.h"
 #include "languagesetup.h"
 #include "paths.h"
+#include "stylemanager.h"
 
 TEST(LanguageSetup, ReadsLangIndexFromOptionIniWithEnglishAsDefault)
 {
@@ -19,4 +21,34 @@ TEST(LanguageSetup, ReadsLangIndexFromOptionIniWithEnglishAsDefault)
     EXPECT_EQ(CurrentLanguageIndex(), 3);
     EXPECT_EQ(ResStr(TResId::rsInput), "Input");
     QFile::remove(path);
+}
+
+// A damaged or hand-edited Option.ini starts in English with the default style.
+TEST(LanguageSetup, DamagedOptionIniFallsBackToTheDefaults)
+{
+    const QString path = QDir(ConfigurationFolder()).filePath("Option.ini");
+    const struct {
+        const char* LangIndex;
+        const char* StyleName;
+        int Language;
+        const char* Style;
+    } cases[] = {
+        {"abc", "No such style", 3, "Windows10 Dark"},
+        {"42", "", 3, "Windows10 Dark"},
+        {"-1", "Windows10", 3, "Windows10"},
+        {"5", "Silver", 5, "Silver"},
+    };
+    const QPalette palette = QApplication::palette();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.LangIndex);
+        TIniFile(path).WriteString("Language", "LangIndex", c.LangIndex);
+        TIniFile(path).WriteString("Normal", "StyleName", c.StyleName);
+        ApplyStoredLanguage();
+        EXPECT_EQ(CurrentLanguageIndex(), c.Language);
+        EXPECT_EQ(ApplyStoredStyle(), c.Style);
+        EXPECT_EQ(TStyleManager::ActiveStyleName(), c.Style);
+    }
+    QFile::remove(path);
+    SetLanguage(EnglishLanguageIndex);
+    QApplication::setPalette(palette);
 }

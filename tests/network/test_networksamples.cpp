@@ -6,6 +6,8 @@
 
 #include "dcabars.h"
 #include "dcachartview.h"
+#include "aoabars.h"
+#include "ganttchartview.h"
 #include "networkfixture.h"
 #include "pertbars.h"
 #include "pertchartview.h"
@@ -107,4 +109,23 @@ TEST(NetworkSamples, DcaDiagramOfASmallProject)
     ASSERT_EQ(chart.DataController()->DcaConnectionsCount(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_FALSE(chart.DataController()->GetDcaConnection(i)->FPoints.empty()) << i;
+}
+
+TEST(NetworkSamples, AoaDiagramOfASmallProject)
+{
+    TNetworkChart chart(6);
+    TSampleProject project(chart);
+    project.Link();
+    chart.AOAChartView()->SetTimeMode(TGanttChartTimeMode::tmDay);
+    chart.AOAChartView()->SetGanttCellWidth(40);
+    chart.AOAChartView()->SetStartDate(Mon - 1);
+    for (TGanttRow* row : project.rows)
+        row->SetHeight(40);
+    chart.SetGraphType(TGraphType::gtAOA);
+    const QImage& image = chart.Render();
+    testutil::SaveScreenshot(image, QStringLiteral("sample-aoa"));
+    for (TGanttRow* row : project.rows) {
+        ASSERT_NE(row->AOABar(), nullptr);
+        EXPECT_GT(row->AOABar()->AOAEndCircleNode()->Number(), 0);
+    }
 }

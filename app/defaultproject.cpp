@@ -1,0 +1,218 @@
+#include "defaultproject.h"
+
+#include <QDate>
+
+#include "datetime.h"
+#include "ganttcalendar.h"
+#include "ganttcalendars.h"
+#include "ganttchart.h"
+#include "ganttchartview.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttdatelines.h"
+#include "gantteditors.h"
+#include "ganttindicator.h"
+#include "ganttlegend.h"
+#include "ganttresources.h"
+#include "ganttselection.h"
+#include "ganttsplitter.h"
+#include "gantttimescale.h"
+#include "ganttundoredo.h"
+#include "humanresource.h"
+#include "pertchartview.h"
+
+namespace {
+
+// "Segoe UI", 9 points at 96 dpi.
+TFont FormFont()
+{
+    TFont font;
+    font.Name = QStringLiteral("Segoe UI");
+    font.SetHeight(-12);
+    return font;
+}
+
+struct TBand {
+    TGanttChartTimeMode Mode;
+    TGanttTimeFormat Format;
+};
+
+void SetTimeBands(TGanttChart* AChart, std::initializer_list<TBand> ABands, bool ANewProject)
+{
+    TGanttTimeScales* scales = AChart->TimeScales();
+    AChart->ClearTimeScaleUnits();
+    scales->Clear();
+    TFont font = FormFont();
+    if (ANewProject)
+        font.SetSize(9);
+    for (const TBand& band : ABands) {
+        TGanttTimeScale* scale = scales->Add();
+        scale->SetColor(0xFFFFFF);
+        scale->SetFont(font);
+        scale->SetTimeMode(band.Mode);
+        scale->SetTimeFormat(band.Format);
+        if (ANewProject) {
+            scale->SetDrawHorzLine(true);
+            scale->SetDrawVertLine(true);
+            scale->SetFontAutoSize(true);
+            scale->SetHeight(20);
+            scale->SetHotTracked(true);
+            scale->SetShowHint(true);
+            scale->SetVisible(true);
+        }
+    }
+}
+
+// Today, and the current calendar year as the scroll range, for both time axes.
+void ViewsStartToday(TGanttChart* AChart)
+{
+    const TDateTime today = DateOf(Today());
+    const int year = QDate::currentDate().year();
+    for (TCustomTimeAxisView* view :
+         std::initializer_list<TCustomTimeAxisView*>{AChart->GanttChartView(), AChart->AOAChartView()}) {
+        view->SetStartDate(today);
+        view->SetScrollRangeStart(EncodeDate(year, 1, 1));
+        view->SetScrollRangeEnd(EncodeDate(year, 12, 31));
+    }
+}
+
+} // namespace
+
+void CreateDefaultColumns(TGanttChart* AChart)
+{
+    using ET = TGanttColumnEditorType;
+    TGanttColumns* columns = AChart->Columns();
+    columns->Clear();
+    TGanttColumn* name = columns->Add(ET::etTaskName);
+    name->MaxWidth = 600;
+    name->SetFixedTillHere(true);
+    columns->Add(ET::etAutoDuration);
+    TGanttColumn* before = columns->Add(ET::etBeforeWork);
+    before->SetDefaultCellHorizontalAlignment(TCellHorzAlign::chaCenter);
+    if (auto* editor = dynamic_cast<TBeforeWorkEditorProperties*>(before->CellEditor())) {
+        editor->AutoComplete = false;
+        editor->DropDownCount = 8;
+    }
+    columns->Add(ET::etAutoStart);
+    TGanttColumn* end = columns->Add(ET::etAutoEnd);
+    TFont endFont = end->Font();
+    endFont.SetHeight(-11);
+    end->SetFont(endFont);
+    TGanttColumn* notes = columns->Add(ET::etMultiLineText);
+    notes->SetWidth(57);
+    notes->SetHeaderGlyphVertAlignmnet(TCellVerticalAlign::cvaCenter);
+    notes->SetHeaderGlyphHorzAlignmnet(TCellHorzAlign::chaCenter);
+    notes->ColumnMenueOptions().Sorting = false;
+    notes->ColumnMenueOptions().Filtering = false;
+    notes->AllowResize = false;
+    for (int i = 0; i < columns->Count(); ++i)
+        columns->Items(i)->SetVertAlignment(TCellVerticalAlign::cvaCenter);
+    CaptionDefaultColumns(AChart);
+}
+
+void ApplyFormDefaults(TGanttChart* AChart)
+{
+    using TM = TGanttChartTimeMode;
+    using TF = TGanttTimeFormat;
+    CreateDefaultColumns(AChart);
+    SetTimeBands(AChart,
+                 {{TM::tmDay, TF::tmfDayOfMonth},
+                  {TM::tmWeek, TF::tmfWeekMonthNr},
+                  {TM::tmMonth, TF::tmfMonthFullYear},
+                  {TM::tmQuarter, TF::tmfQuarterFull},
+                  {TM::tmYear, TF::tmfYearFull}},
+                 false);
+    AChart->Legend()->BorderColor = clBlack;
+    AChart->Legend()->BorderWidth = 0;
+    AChart->IndicatorColumn()->SetFont(FormFont());
+    AChart->IndicatorColumn()->SetFontRow(FormFont());
+    AChart->GanttChartView()->SetGanttCellWidth(80);
+    AChart->AOAChartView()->SetGanttCellWidth(80);
+    AChart->PertChartView()->SpacingY = 30;
+    AChart->PertChartView()->AutoCreatePertBars = true;
+    AChart->PertChartView()->AutoCreateNewRow = true;
+    if (AChart->RowCalendarRepository()->Count() == 0)
+        AChart->RowCalendarRepository()->Add();
+    AChart->SetTreeWidth(614);
+}
+
+void AddWeekendCategories(TGanttChart* AChart)
+{
+    TGanttCalendar* calendar = AChart->BaseCalendar();
+    calendar->Add(QStringLiteral("WeekEnds6"))->AddWeekException()->DeclareDayOfTheWeek(QStringLiteral("WeekEnds6"), 6, 6, false);
+    calendar->Add(QStringLiteral("WeekEnds7"))->AddWeekException()->DeclareDayOfTheWeek(QStringLiteral("WeekEnds7"), 7, 7, false);
+}
+
+void ResetToEmptyProject(TGanttChart* AChart)
+{
+    {
+        TChartUpdateGuard update(AChart);
+        TUndoBlockGuard block(AChart->UndoRedoStack());
+        {
+            TChartUpdateGuard inner(AChart);
+            TUndoBlockGuard innerBlock(AChart->UndoRedoStack());
+            AChart->DataController()->Clear();
+            AChart->DataController()->SetRowCount(1);
+        }
+        AChart->UndoRedoStack()->Clear();
+        AddWeekendCategories(AChart);
+        ViewsStartToday(AChart);
+        AChart->SetTreeWidth(610);
+    }
+    ViewsStartToday(AChart);
+    if (AChart->Columns()->Count() > 0)
+        AChart->Columns()->Items(0)->SetWidth(235);
+    AChart->Modified = false;
+}
+
+void ResetToNewProjectModel(TGanttChart* AChart)
+{
+    using TM = TGanttChartTimeMode;
+    using TF = TGanttTimeFormat;
+    {
+        TChartUpdateGuard update(AChart);
+        TUndoBlockGuard block(AChart->UndoRedoStack());
+        AChart->DataController()->Clear();
+        CreateDefaultColumns(AChart);
+        if (AChart->Columns()->Count() > 0)
+            AChart->Columns()->Items(0)->SetWidth(235);
+        AChart->HumanResource()->Clear();
+        AChart->DateLines()->Clear();
+        AChart->BaseCalendar()->Clear();
+        AddWeekendCategories(AChart);
+        AChart->RowCalendarRepository()->Clear();
+        AChart->RowCalendarRepository()->Add();
+        ViewsStartToday(AChart);
+        SetTimeBands(AChart,
+                     {{TM::tmDay, TF::tmfDayOfMonth},
+                      {TM::tmWeek, TF::tmfWeekMonthNr},
+                      {TM::tmMonth, TF::tmfMonthFullYearM},
+                      {TM::tmQuarter, TF::tmfQuarterChina},
+                      {TM::tmYear, TF::tmfYearFullChina}},
+                     true);
+        AChart->GanttChartView()->SetTimeMode(TM::tmDay);
+        AChart->AOAChartView()->SetTimeMode(TM::tmDay);
+        AChart->Selection()->Deselect();
+    }
+    AChart->UndoRedoStack()->Clear();
+    AChart->Modified = false;
+}
+
+void CaptionDefaultColumns(TGanttChart* AChart)
+{
+    using ET = TGanttColumnEditorType;
+    AChart->IndicatorColumn()->SetCaption(ResStr(TResId::rsMainIndicatorCaption));
+    TGanttColumns* columns = AChart->Columns();
+    for (int i = 0; i < columns->Count(); ++i) {
+        TGanttColumn* column = columns->Items(i);
+        switch (column->PropertySelector()) {
+        case ET::etTaskName: column->SetCaption(ResStr(TResId::rsMainColTaskName)); break;
+        case ET::etAutoDuration: column->SetCaption(ResStr(TResId::rsMainColDuration)); break;
+        case ET::etBeforeWork: column->SetCaption(ResStr(TResId::rsMainColPredecessors)); break;
+        case ET::etAutoStart: column->SetCaption(ResStr(TResId::rsMainColStart)); break;
+        case ET::etAutoEnd: column->SetCaption(ResStr(TResId::rsMainColEnd)); break;
+        case ET::etMultiLineText: column->SetCaption(ResStr(TResId::rsMainColNotes)); break;
+        default: break;
+        }
+    }
+}

@@ -1,0 +1,185 @@
+// The chart's event handlers, and undo and redo with their history lists.
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QSpinBox>
+
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttcolumns.h"
+#include "ganttimagebars.h"
+#include "ganttindicator.h"
+#include "ganttresources.h"
+#include "ganttselection.h"
+#include "gantttextbars.h"
+#include "ganttundoredo.h"
+#include "main_frm.h"
+#include "paths.h"
+
+namespace {
+
+// The picture of a new image bar: Logo.png of the configuration folder beside the program's
+// data when there is one, else the application's own logo.
+TPicture NewImageBarPicture()
+{
+    TPicture picture;
+    const QString file = QDir(ApplicationDataFolder()).filePath(QStringLiteral("Configuration/Logo.png"));
+    if (QFileInfo::exists(file) && picture.LoadFromFile(file))
+        return picture;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    RibbonIcon(QStringLiteral("app")).pixmap(64, 64).toImage().save(&buffer, "PNG");
+    picture.LoadFromBytes(bytes);
+    return picture;
+}
+
+} // namespace
+
+void TfrmMain::BindChartEvents()
+{
+    TGanttChart* chart = GanttChart1;
+    chart->OnAfterBarAdd = [this](TGanttBaseBar* Bar) { GanttChart1AfterBarAdd(Bar); };
+    chart->OnBarMouseDown = [this](TObject* Sender, TMouseButton, TShiftState Shift, int, int) {
+        GanttChart1BarMouseDown(Sender, Shift);
+    };
+    chart->OnCellMouseDown = [this](TObject* Sender, TMouseButton, TShiftState, int, int) {
+        GanttChart1CellMouseDown(Sender);
+    };
+    chart->OnColumnHeaderMouseDown = [this](TObject* Sender, TMouseButton, TShiftState, int, int) {
+        GanttChart1ColumnHeaderMouseDown(Sender);
+    };
+    chart->OnIndicatorColumnHeaderMouseDown = [this](TObject* Sender, TMouseButton, TShiftState, int, int) {
+        GanttChart1IndicatorColumnHeaderMouseDown(Sender);
+    };
+    chart->OnSelectionChanged = [this](TObject*, const std::vector<TGanttCell*>&, const std::vector<TGanttRow*>&) {
+        GanttChart1SelectionChanged();
+    };
+    chart->OnSplitterMoved = [this](TObject*) { GanttChart1SplitterMoved(); };
+    chart->OnUndoRedoStackChanged = [this](TObject*) { RefreshUndoRedoMenus(); };
+    chart->OnDataModified = [this](TObject*, const QString&) { GanttChart1DataModified(); };
+    chart->OnCellStartEditing = [this](TGanttCell* Cell) { GanttChart1CellStartEditing(Cell); };
+    chart->OnCellValidate = [this](TGanttCell* Cell, QVariant& AValue, QString& AText) {
+        GanttChart1CellValidate(Cell, AValue, AText);
+    };
+    chart->OnAfterConnectionAccepted = [this](TObject* Sender, TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo,
+                                              TBarConnectionType AType, bool& ACreate, bool& AAutoResolve) {
+        GanttChart1AfterConnectionAccepted(Sender, BarFrom, BarTo, AType, ACreate, AAutoResolve);
+    };
+}
+
+void TfrmMain::GanttChart1AfterBarAdd(TGanttBaseBar* Bar)
+{
+    if (!Bar)
+        return;
+    const QSignalBlocker blocker(CBBarStyle);
+    if (auto* image = dynamic_cast<TGanttImageBar*>(Bar)) {
+        image->SetPicture(NewImageBarPicture());
+        CBBarStyle->setCurrentIndex(4);
+    } else if (auto* text = dynamic_cast<TGanttTextBar*>(Bar)) {
+        text->SetTitle(ResStr(TResId::rsMainTextBar));
+        text->SetText(QStringLiteral("Quorvatel"));
+        CBBarStyle->setCurrentIndex(3);
+    }
+}
+
+void TfrmMain::GanttChart1BarMouseDown(TObject* Sender, TShiftState Shift)
+{
+    if (!Shift.Contains(TShiftStateItem::ssDouble))
+        return;
+    if (dynamic_cast<TGanttBaseBar*>(Sender))
+        EditBar(Sender);
+    GanttChart1->CancelOperation();
+}
+
+void TfrmMain::GanttChart1CellMouseDown(TObject* Sender)
+{
+    if (!dynamic_cast<TGanttCell*>(Sender))
+        return;
+    if (const TGanttCell* first = GanttChart1->Selection()->GetFirstSelectedCell())
+        CurrentColumnIndex = first->ColumnIndex();
+}
+
+void TfrmMain::GanttChart1ColumnHeaderMouseDown(TObject* Sender)
+{
+    auto* column = dynamic_cast<TGanttColumn*>(Sender);
+    if (!column)
+        return;
+    GanttChart1->CancelOperation();
+    CurrentColumnIndex = column->Index();
+}
+
+void TfrmMain::GanttChart1IndicatorColumnHeaderMouseDown(TObject* Sender)
+{
+    if (!dynamic_cast<TGanttIndicatorColumn*>(Sender))
+        return;
+    GanttChart1->CancelOperation();
+    CurrentColumnIndex = -1;
+}
+
+void TfrmMain::GanttChart1SelectionChanged()
+{
+    SelectionToFontControls();
+}
+
+void TfrmMain::GanttChart1SplitterMoved()
+{
+    const QSignalBlocker blocker(scSpinEdit1);
+    scSpinEdit1->setValue(GanttChart1->TreeWidth());
+}
+
+// --- Undo and redo --------------------------------------------------------------------------------
+
+void TfrmMain::acUndoExecute()
+{
+    // The snapshot brings the links back with the colours they had.
+    GanttChart1->UndoRedoStack()->Undo();
+}
+
+void TfrmMain::acRedoExecute()
+{
+    GanttChart1->UndoRedoStack()->Redo();
+}
+
+void TfrmMain::RefreshUndoRedoMenus()
+{
+    if (!Undo1)
+        return;
+    const TGanttUndoRedoStack* stack = GanttChart1->UndoRedoStack();
+    auto fill = [this](QMenu* AMenu, const TUndoRedoStackArray& AEntries, bool AUndo) {
+        AMenu->clear();
+        const int n = static_cast<int>(AEntries.size());
+        // The newest entry on top, numbered by how many entries are newer than it.
+        for (int i = n - 1; i >= 0; --i) {
+            QAction* item = AMenu->addAction(QStringLiteral("(%1)  %2").arg(n - i - 1).arg(AEntries[i]->Caption));
+            item->setData(i);
+            connect(item, &QAction::triggered, this, [this, i, AUndo] {
+                if (AUndo)
+                    UndoToEntryClick(i);
+                else
+                    RedoToEntryClick(i);
+            });
+        }
+        AMenu->setEnabled(n > 0);
+    };
+    fill(Undo1, stack->UndoStack(), true);
+    fill(Redo1, stack->RedoStack(), false);
+    acUndo->setEnabled(!Undo1->isEmpty());
+    acRedo->setEnabled(!Redo1->isEmpty());
+    UndoButton->setEnabled(acUndo->isEnabled());
+    RedoButton->setEnabled(acRedo->isEnabled());
+}
+
+void TfrmMain::UndoToEntryClick(int ATag)
+{
+    GanttChart1->UndoRedoStack()->Undo(ATag);
+}
+
+void TfrmMain::RedoToEntryClick(int ATag)
+{
+    GanttChart1->UndoRedoStack()->Redo(ATag);
+}

@@ -1,0 +1,783 @@
+#include "aoadrawer.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "aoabars.h"
+#include "aoarouter.h"
+#include "ganttbardrawer.h"
+#include "ganttbarconnections.h"
+#include "ganttchart.h"
+#include "ganttchartview.h"
+#include "ganttconsts.h"
+#include "ganttcriticalpath.h"
+#include "ganttdatacontroller.h"
+#include "ganttdrawer.h"
+#include "ganttdrawutils.h"
+#include "ganttoptions.h"
+#include "ganttrows.h"
+#include "networkshared.h"
+
+namespace {
+
+constexpr TColor DragCopyColor = 0x877664;
+constexpr TColor Red = 0x0000FF;
+
+TRect Union(const TRect& a, const TRect& b)
+{
+    return TRect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom));
+}
+
+TRect Shifted(const TRect& r, int dx, int dy = 0)
+{
+    return TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
+}
+
+int RowHeightInList(const TGanttRow* ARow)
+{
+    return ARow->FVisible && !ARow->FFolded ? ARow->FHeight : 0;
+}
+
+bool AncestorCollapsed(const TGanttRow* ARow)
+{
+    for (const TGanttRow* p = ARow->Parent(); p; p = p->Parent())
+        if (p->Collapsed())
+            return true;
+    return false;
+}
+
+bool ParentCollapsed(const TGanttRow* ARow)
+{
+    return ARow->Parent() && ARow->Parent()->Collapsed();
+}
+
+TAOABar* AsActivity(TGanttBaseBar* ABar)
+{
+    return ABar && ABar->BarType() == TGanttBarType::btAOABar ? static_cast<TAOABar*>(ABar) : nullptr;
+}
+
+// A closed outline along the rectangle's edges.
+void Outline(TCanvas& ACanvas, const TRect& r)
+{
+    ACanvas.Polyline({{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}, {r.Left, r.Top}});
+}
+
+// The name: word-wrapped, centred, whole lines only, clipped to the band.
+void DrawNameInBand(TCanvas& ACanvas, const TRect& ABand, const QString& AText)
+{
+    if (AText.isEmpty() || ABand.Width() <= 0)
+        return;
+    QStringList lines;
+    WrapTextLines(ACanvas, ABand, AText, lines, true, false);
+    const int lh = std::max(1, ACanvas.TextHeight(QStringLiteral("A")));
+    const int count = std::min(static_cast<int>(lines.size()), ABand.Height() / lh);
+    int y = ABand.Top + (ABand.Height() - count * lh) / 2;
+    for (int i = 0; i < count; ++i, y += lh)
+        ACanvas.TextRect(ABand, ABand.Left + (ABand.Width() - ACanvas.TextWidth(lines[i])) / 2, y, lines[i]);
+}
+
+// One line centred both ways; AClip keeps it inside the rectangle.
+void DrawCentredLine(TCanvas& ACanvas, const TRect& r, const QString& AText, bool AClip)
+{
+    if (AText.isEmpty())
+        return;
+    const int x = r.Left + (r.Width() - ACanvas.TextWidth(AText)) / 2;
+    const int y = r.Top + (r.Height() - ACanvas.TextHeight(AText)) / 2;
+    if (AClip)
+        ACanvas.TextRect(r, x, y, AText);
+    else
+        ACanvas.TextOut(x, y, AText);
+}
+
+// The name one character a line down a 20-px column.
+void DrawVerticalName(TCanvas& ACanvas, const TRect& AColumn, const QString& AText)
+{
+    const int w = ACanvas.TextWidth(QStringLiteral("W"));
+    const int h = ACanvas.TextHeight(QStringLiteral("Hg"));
+    for (int i = 0; i < AText.size(); ++i)
+        DrawCentredLine(ACanvas,
+                        TRect(AColumn.Left + (AColumn.Width() - w) / 2, AColumn.Top + h * i, AColumn.Right,
+                              AColumn.Top + h * (i + 1)),
+                        AText.mid(i, 1), false);
+}
+
+// The 20-px bands above (name) and below (duration) a leg from a to b.
+void LegBands(const TPoint& a, const TPoint& b, TRect& AName, TRect& ADuration)
+{
+    if (a.Y == b.Y) {
+        AName = TRect(std::min(a.X, b.X), a.Y - 20, std::max(a.X, b.X), a.Y);
+        ADuration = TRect(std::min(a.X, b.X), a.Y, std::max(a.X, b.X), a.Y + 20);
+        return;
+    }
+    const TRect box(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
+    const double angle = std::atan2(double(b.Y - a.Y), double(b.X - a.X)) + M_PI / 2;
+    const double dx = 20 * std::cos(angle), dy = 20 * std::sin(angle);
+    const auto moved = [&](double mx, double my) {
+        return TRect(int(std::lround(box.Left + mx)), int(std::lround(box.Top + my)), int(std::lround(box.Right + mx)),
+                     int(std::lround(box.Bottom + my)));
+    };
+    AName = moved(dx, dy);
+    ADuration = moved(-dx, -dy);
+}
+
+} // namespace
+
+// --- The view ------------------------------------------------------------------------------------
+
+TAOADrawer::TAOADrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer)
+    : TNetworkViewDrawer(AOwner, ADrawer),
+      FBackground(std::make_unique<TTableDrawer>(AOwner, ADrawer, AOwner->AOAChartView()))
+{
+}
+
+TAOADrawer::~TAOADrawer() = default;
+
+void TAOADrawer::ActivityDates(const TAOABar* ABar, TDateTime& AStart, TDateTime& AEnd)
+{
+    AStart = ABar->StartDate();
+    AEnd = ABar->GetEndDate();
+    const TGanttRow* row = ABar->Row();
+    if (!row)
+        return;
+    // The activity stands for its row's task: the last task bar of the row wins. Painting
+    // reads these dates and leaves the activity's own as they are.
+    for (int i = 0; i < row->BarCount(); ++i) {
+        const TGanttBaseBar* bar = row->GetBar(i);
+        if (bar->BarType() == TGanttBarType::btTaskBar) {
+            AStart = bar->StartDate();
+            AEnd = bar->GetEndDate();
+        }
+    }
+}
+
+const TAOAEvents& TAOADrawer::Events(const TGanttRow* ARow) const
+{
+    static const TAOAEvents none;
+    const int i = ARow->AbsoluteIndex();
+    return i >= 0 && i < static_cast<int>(FEvents.size()) ? FEvents[static_cast<size_t>(i)] : none;
+}
+
+const std::vector<int>& TAOADrawer::Predecessors(const TGanttRow* ARow) const
+{
+    static const std::vector<int> none;
+    const int i = ARow->AbsoluteIndex();
+    return i >= 0 && i < static_cast<int>(FRows.size()) ? FRows[static_cast<size_t>(i)].Pred : none;
+}
+
+bool TAOADrawer::OnScreen(const TGanttRow* ARow) const
+{
+    const int vi = ARow->VisibleIndex();
+    return ARow->FVisible && !ARow->FFolded && vi >= FFirst && vi < FEnd && FTops.count(vi);
+}
+
+int TAOADrawer::RowTop(const TGanttRow* ARow)
+{
+    const int vi = ARow->VisibleIndex();
+    if (const auto it = FTops.find(vi); it != FTops.end())
+        return it->second;
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    if (vi < 0 || vi >= static_cast<int>(rows.size()))
+        return FTop;
+    // Measured outward from the shown lanes; every top met on the way is kept for the paint.
+    if (vi >= FEnd) {
+        int i = vi;
+        while (i > FEnd && !FTops.count(i - 1))
+            --i;
+        int y;
+        if (i == FEnd) {
+            y = FTop;
+            for (int k = FFirst; k < FEnd; ++k)
+                y += RowHeightInList(rows[static_cast<size_t>(k)]);
+        } else {
+            y = FTops[i - 1] + RowHeightInList(rows[static_cast<size_t>(i - 1)]);
+        }
+        for (; i <= vi; ++i) {
+            FTops[i] = y;
+            y += RowHeightInList(rows[static_cast<size_t>(i)]);
+        }
+        return FTops[vi];
+    }
+    int i = vi;
+    while (i < FFirst - 1 && !FTops.count(i + 1))
+        ++i;
+    int y = i == FFirst - 1 ? FTop : FTops[i + 1];
+    for (; i >= vi; --i) {
+        y -= RowHeightInList(rows[static_cast<size_t>(i)]);
+        FTops[i] = y;
+    }
+    return FTops[vi];
+}
+
+void TAOADrawer::CircleBoxes(const TGanttRow* ARow, TRect& AStart, TRect& AEnd)
+{
+    const TAOABar* a = ARow->AOABar();
+    AStart = AEnd = TRect();
+    if (!a)
+        return;
+    const TCustomTimeAxisView* axis = FOwner->AOAChartView();
+    // The end circle of a row, in layout x (without the view's offset).
+    const auto endBox = [&](const TGanttRow* ARow2) {
+        TDateTime s, e;
+        ActivityDates(ARow2->AOABar(), s, e);
+        const int T = RowTop(ARow2);
+        const int R = axis->GetXFromDate2(e);
+        if (ARow2->MileStoneTaskBar())
+            return TRect(R + 26, T + 1, R + 152, T + 26);
+        const TAOAPlacement p = Events(ARow2).Placement;
+        const int k = p == TAOAPlacement::apPlain24 || p == TAOAPlacement::apLayout ? 24 : 26;
+        return TRect(R - k, T + 1, R, T + 26);
+    };
+    TDateTime s, e;
+    ActivityDates(a, s, e);
+    const int T = RowTop(ARow);
+    const int L = axis->GetXFromDate2(s);
+    AStart = TRect(L, T + 1, L + 24, T + 26);
+    AEnd = endBox(ARow);
+    const TAOAEvents& ev = Events(ARow);
+    if (!ARow->MileStoneTaskBar() && ev.Placement == TAOAPlacement::apShared && ev.SharedWith >= 0 &&
+        ev.SharedWith < static_cast<int>(FOwner->AbsoluteRows().size()))
+        AStart = endBox(FOwner->AbsoluteRows()[static_cast<size_t>(ev.SharedWith)]);
+    AStart = Shifted(AStart, FLeftZero);
+    AEnd = Shifted(AEnd, FLeftZero);
+}
+
+void TAOADrawer::Index(const TRect&)
+{
+    const std::vector<TGanttRow*>& rows = FOwner->AbsoluteRows();
+    FRows.assign(rows.size(), TAOAEventRow());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TGanttRow* row = rows[i];
+        const TAOABar* a = row->AOABar();
+        if (!a)
+            continue;
+        TAOAEventRow& r = FRows[i];
+        r.Planned = !row->MileStoneTaskBar() && row->BarCount(PlannedActivityBarTypes) > 0;
+        r.HasActivity = a->AOABarType() == TAOABarType::dbtAOANoTimeSpan;
+        ActivityDates(a, r.Start, r.End);
+    }
+    // The predecessor and successor lists of every activity, once per paint.
+    TGanttDataController* controller = FOwner->DataController();
+    const int n = controller->AOAConnectionsCount();
+    for (int i = 0; i < n; ++i) {
+        const TAOABarConnection* link = controller->GetAOAConnection(i);
+        const TAOABar* from = AsActivity(FOwner->FindBarByGUID(link->BarFromGUID()));
+        const TAOABar* to = AsActivity(FOwner->FindBarByGUID(link->BarToGUID()));
+        if (!from || !to || !from->Row() || !to->Row())
+            continue;
+        const int f = from->Row()->AbsoluteIndex(), t = to->Row()->AbsoluteIndex();
+        if (f < 0 || t < 0 || f >= static_cast<int>(rows.size()) || t >= static_cast<int>(rows.size()))
+            continue;
+        FRows[static_cast<size_t>(t)].Pred.push_back(f);
+        FRows[static_cast<size_t>(f)].Succ.push_back(t);
+    }
+    FEvents = NumberAOAEvents(FRows);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (TAOABar* a = rows[i]->AOABar()) {
+            a->AOAStartCircleNode()->SetNumber(FEvents[i].Start);
+            a->AOAEndCircleNode()->SetNumber(FEvents[i].End);
+        }
+}
+
+void TAOADrawer::LayoutActivity(TAOABar* ABar, int ATop, int ABottom, bool AVisible)
+{
+    TDateTime s, e;
+    ActivityDates(ABar, s, e);
+    const TCustomTimeAxisView* axis = FOwner->AOAChartView();
+    const int x1 = axis->GetXFromDate2(s), x2 = axis->GetXFromDate2(e);
+    ABar->DrawBarInfo.ARect = TRect(x1, ATop, x2, ABottom);
+    if (AVisible) {
+        ABar->DrawBarInfo.AVisible = true;
+        FLaidOut.push_back(ABar);
+    }
+}
+
+void TAOADrawer::LayoutBars(const TRect& ARect)
+{
+    // Only the activities of this paint count as laid out.
+    for (TAOABar* a : FLaidOut)
+        a->DrawBarInfo.AVisible = false;
+    FLaidOut.clear();
+    FTops.clear();
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    const int count = static_cast<int>(rows.size());
+    FFirst = std::clamp(FGanttDrawer->AOATopRowIndex(), 0, count);
+    FTop = ARect.Top;
+    int y = ARect.Top;
+    int i = FFirst;
+    for (; i < count && y < ARect.Bottom; ++i) {
+        TGanttRow* row = rows[static_cast<size_t>(i)];
+        if (!row->FVisible || row->FFolded)
+            continue;
+        FTops[i] = y;
+        if (TAOABar* a = row->AOABar())
+            LayoutActivity(a, y, y + row->FHeight, true);
+        y += row->FHeight;
+    }
+    FEnd = i;
+}
+
+void TAOADrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
+{
+    const int off = FGanttDrawer->SMOOTHSCROLLOFFSET;
+    FArea = ARect;
+    FLeftZero = ARect.Left - off;
+    FBackground->DrawBackground(ARect, ACanvas, APrinting);
+    LayoutBars(ARect);
+    Index(ARect);
+    if (!APrinting)
+        FBackground->DrawDateLines(ACanvas, ARect, off);
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    if (FOwner->AOAChartView()->ProgressBarView()->ShowProgressBars())
+        for (int i = FFirst; i < FEnd; ++i) {
+            TGanttRow* row = rows[static_cast<size_t>(i)];
+            if (row->FVisible && !row->FFolded && row->AOABar())
+                TAOABarDrawer(FOwner, row->AOABar(), this)
+                    .Draw2(ACanvas, ARect, FLeftZero, APrinting, FGanttDrawer->FPrintFixedLabel);
+        }
+    FGanttDrawer->DrawRowDragMarker(ACanvas, false);
+    if (!APrinting || FGanttDrawer->FPrintConnections) {
+        std::vector<TBarConnection*> links;
+        TGanttDataController* controller = FOwner->DataController();
+        for (int i = 0; i < controller->AOAConnectionsCount(); ++i)
+            links.push_back(controller->GetAOAConnection(i));
+        DrawConnections(ACanvas, links, ARect, APrinting);
+    }
+    FGanttDrawer->DrawDraftConnection(ACanvas, ARect, off, true);
+    FBackground->DrawDrafts(ACanvas, ARect, APrinting, off);
+}
+
+// --- The router ----------------------------------------------------------------------------------
+
+void TAOADrawer::DrawConnections(TCanvas& ACanvas, const std::vector<TBarConnection*>& ALinks, const TRect& ARect,
+                                 bool APrinting)
+{
+    ACanvas.Pen.Width = 1;
+    for (TBarConnection* link : ALinks)
+        DrawConnection(ACanvas, link, ARect, APrinting);
+    ACanvas.Pen.Width = 1;
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+}
+
+void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, const TRect& ARect, bool APrinting)
+{
+    if (!ALink->Visible())
+        return;
+    const auto find = [&](const TGUID& AGUID) {
+        if (ALink->IsOpConnection())
+            if (TAOABar* copy = AsActivity(FOwner->FindOpBarByGUID(AGUID)))
+                return copy;
+        return AsActivity(FOwner->FindBarByGUID(AGUID));
+    };
+    TAOABar* source = find(ALink->BarFromGUID());
+    TAOABar* target = find(ALink->BarToGUID());
+    if (!source || !target || !source->Row() || !target->Row())
+        return;
+    const TGanttRow* sRow = source->Row();
+    const TGanttRow* tRow = target->Row();
+    if (sRow->Filtered() || tRow->Filtered() || sRow->VisibleIndex() < 0 || tRow->VisibleIndex() < 0)
+        return;
+    if (ParentCollapsed(sRow) || ParentCollapsed(tRow))
+        return;
+    // A link between two rows off the area is drawn only when it crosses it.
+    if (!source->DrawBarInfo.AVisible && !target->DrawBarInfo.AVisible) {
+        const int lo = std::min(sRow->VisibleIndex(), tRow->VisibleIndex());
+        const int hi = std::max(sRow->VisibleIndex(), tRow->VisibleIndex());
+        if (!(lo < FFirst && hi >= FEnd))
+            return;
+    }
+    for (TAOABar* a : {source, target})
+        if (!a->DrawBarInfo.AVisible) {
+            const int top = RowTop(a->Row());
+            LayoutActivity(a, top, top + a->Row()->FHeight, false);
+        }
+
+    TDateTime sStart, sEnd, tStart, tEnd;
+    ActivityDates(source, sStart, sEnd);
+    ActivityDates(target, tStart, tEnd);
+    const TCustomTimeAxisView* axis = FOwner->AOAChartView();
+    TConnectionRouteInput route;
+    route.ChartAreaLeft = ARect.Left;
+    route.ScrollOffset = FGanttDrawer->SMOOTHSCROLLOFFSET;
+    route.PrintOffset = APrinting ? FGanttDrawer->FPrintBorderWidth : 0;
+    route.FromStart = sStart;
+    route.FromEnd = sEnd;
+    route.ToStart = tStart;
+    route.ToEnd = tEnd;
+    route.FromRect = source->DrawBarInfo.ARect;
+    route.ToRect = target->DrawBarInfo.ARect;
+    route.ConnectionType = ALink->ConnectionType();
+    route.TimeInUnit = axis->TimeInUnit(sStart);
+    route.GanttCellWidth = axis->GanttCellWidth();
+    TPoint label;
+    CalcAOAConnectionPoints(route, ALink->FPoints, label);
+    TPtsArray& P = ALink->FPoints;
+    if (P.empty())
+        return;
+    ACanvas.Pen.Color = Red;
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+
+    // The target's exact predecessor E, else the one in the lowest row F.
+    const std::vector<TGanttRow*>& all = FOwner->AbsoluteRows();
+    const TGanttRow* E = nullptr;
+    const TGanttRow* F = nullptr;
+    for (int p : Predecessors(tRow)) {
+        const TGanttRow* row = all[static_cast<size_t>(p)];
+        TDateTime ps, pe;
+        ActivityDates(row->AOABar(), ps, pe);
+        if (std::fabs(pe - tStart) < LinkDateTolerance || std::fabs(pe - (tStart - 1)) < LinkDateTolerance)
+            E = row;
+    }
+    if (!E)
+        for (int p : Predecessors(tRow)) {
+            const TGanttRow* row = all[static_cast<size_t>(p)];
+            if (!F || row->AbsoluteIndex() > F->AbsoluteIndex())
+                F = row;
+        }
+
+    const auto head = [&](TArrowKind AKind) {
+        const TArrowHeadPlace place = AOAArrowHead(AKind, ALink->ConnectionType(), P.back());
+        DrawArrowHead(ACanvas, place.Direction, place.Tip.X, place.Tip.Y);
+    };
+    const bool targetBelow = sRow->AbsoluteIndex() < tRow->AbsoluteIndex();
+    if (tRow->MileStoneTaskBar()) {
+        ACanvas.Pen.Color = Red;
+        ACanvas.Pen.Width = 2;
+        DrawDashedPolyline(ACanvas, P, 3, 2);
+        head(TArrowKind::akA);
+    }
+    if (sEnd - tStart > LinkDateTolerance && targetBelow && !tRow->MileStoneTaskBar() && !AncestorCollapsed(tRow)) {
+        ACanvas.Pen.Color = clBlack;
+        ACanvas.Pen.Width = 1;
+        DrawDashedPolyline(ACanvas, P, 3, 2);
+        head(TArrowKind::akA);
+    }
+    if (!(tStart - sEnd > LinkDateTolerance))
+        return;
+
+    TFreeFloatSituation situation;
+    situation.TargetBelow = targetBelow;
+    situation.TargetOnScreen = OnScreen(tRow);
+    situation.SourceOnScreen = OnScreen(sRow);
+    situation.HasE = E != nullptr;
+    situation.EOnScreen = E && OnScreen(E);
+    situation.HasF = F != nullptr;
+    situation.FOnScreen = F && OnScreen(F);
+    const TFreeFloatCase kind = ChooseFreeFloatCase(situation);
+    if (kind == TFreeFloatCase::ffNone)
+        return;
+    TFreeFloatBoxes boxes;
+    TRect ignored;
+    CircleBoxes(sRow, ignored, boxes.SourceEnd);
+    CircleBoxes(tRow, boxes.TargetStart, ignored);
+    if (E)
+        CircleBoxes(E, ignored, boxes.EEnd);
+    ReshapeFreeFloat(kind, boxes, P);
+    const TFreeFloatStyle style = FreeFloatStyle(kind);
+    const TGanttRow* gate = tRow;
+    switch (style.Gate) {
+    case TFreeFloatGate::fgE: gate = E; break;
+    case TFreeFloatGate::fgF: gate = F; break;
+    case TFreeFloatGate::fgTarget: gate = tRow; break;
+    case TFreeFloatGate::fgSource: gate = sRow; break;
+    }
+    ACanvas.Pen.Width = 1;
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+    if (!gate || !ParentCollapsed(gate)) {
+        ACanvas.Pen.Color = style.Wave;
+        DrawSineWaveLine(ACanvas, P, 0, 1, true, 3, 5);
+        // The straight part follows the route's own corners to its end.
+        ACanvas.Pen.Color = style.Line;
+        ACanvas.Polyline(TPtsArray(P.begin() + 1, P.end()));
+    } else {
+        ACanvas.Pen.Color = Red;
+    }
+    head(style.Arrow);
+}
+
+// --- One activity --------------------------------------------------------------------------------
+
+void TAOABarDrawer::Draw2(TCanvas& ACanvas, const TRect& ARect, int ALeftZero, bool Printing, bool PrintFixedSymbol)
+{
+    TGanttRow* row = FBar ? FBar->Row() : nullptr;
+    if (!row)
+        return;
+    PrintFixedSymbol = PrintFixedSymbol || !Printing;
+    if (row->MileStoneTaskBar()) {
+        DrawMilestone(ACanvas, ARect, ALeftZero, Printing, PrintFixedSymbol);
+        return;
+    }
+    if (row->BarCount(PlannedActivityBarTypes) == 0)
+        return;
+    const TGanttOptionsView* options = FOwner->OptionsView();
+    ACanvas.Pen.Width = 1;
+    ACanvas.Pen.Color = clBlack;
+    if (FBar->Selected && !Printing)
+        ACanvas.Pen.Color = options->ColorHot();
+    if (FBar->HotTracked() && !Printing)
+        ACanvas.Pen.Color = options->ColorHotDarker();
+    if (FBar->FHotCollision)
+        ACanvas.Pen.Color = Red;
+    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
+        ACanvas.Pen.Color = DragCopyColor;
+
+    const bool circles = FBar->AOABarType() == TAOABarType::dbtAOANoTimeSpan;
+    TRect U;
+    const int border = Printing ? FView->GanttDrawer()->FPrintBorderWidth : 0;
+    if (circles) {
+        TRect S, E;
+        FView->CircleBoxes(row, S, E);
+        FBar->AOAStartCircleNode()->SetDrawedRect(S);
+        FBar->AOAEndCircleNode()->SetDrawedRect(E);
+        DrawConnectors(ACanvas, ALeftZero);
+        U = Union(S, E);
+        U.Top += border;
+        U.Bottom += border;
+        FBar->SetDrawedRect(U);
+    }
+    if (FOwner->OnCustomDrawBar) {
+        bool done = false;
+        FOwner->OnCustomDrawBar(FBar, FBar->OpIsOpBar(), ACanvas, Shifted(U, -ALeftZero), done);
+        if (done)
+            return;
+    }
+    if (circles)
+        DrawActivity(ACanvas);
+    if (PrintFixedSymbol)
+        DrawBarLockIcon(ACanvas, FBar);
+    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
+        DrawBarResizerArrows(ACanvas, ARect,
+                             Union(FBar->AOAStartCircleNode()->DrawedRect(), FBar->AOAEndCircleNode()->DrawedRect()),
+                             FBar->FResizerArrow);
+}
+
+void TAOABarDrawer::DrawConnectors(TCanvas& ACanvas, int ALeftZero)
+{
+    const TGanttRow* row = FBar->Row();
+    const TAOAEvents& ev = FView->Events(row);
+    const std::vector<TGanttRow*>& all = FOwner->AbsoluteRows();
+    if (!FView->OnScreen(row))
+        return;
+    const TCustomTimeAxisView* axis = FOwner->AOAChartView();
+    TDateTime start, end;
+    TAOADrawer::ActivityDates(FBar, start, end);
+    const TRect S = FBar->AOAStartCircleNode()->DrawedRect();
+    const TRect E = FBar->AOAEndCircleNode()->DrawedRect();
+    ACanvas.Pen.Color = Red;
+    ACanvas.Pen.Width = 1;
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+    if (ev.PredRow >= 0 && ev.PredRow < static_cast<int>(all.size())) {
+        const TGanttRow* p = all[static_cast<size_t>(ev.PredRow)];
+        if (p->AOABar() && !FView->OnScreen(p)) {
+            TDateTime ps, pe;
+            TAOADrawer::ActivityDates(p->AOABar(), ps, pe);
+            const int yc = S.Top + S.Height() / 2;
+            const int x0 = ALeftZero + axis->GetXFromDate2(start);
+            const int x1 = ALeftZero + axis->GetXFromDate2(ps) + S.Width() / 2;
+            ACanvas.Polyline({{x0, yc}, {x1, yc}, {x1, FView->RowTop(p)}});
+            DrawArrowHead(ACanvas, TArrowDirection::adRight, x0, yc);
+        }
+    }
+    if (ev.SuccRow >= 0 && ev.SuccRow < static_cast<int>(all.size())) {
+        const TGanttRow* s = all[static_cast<size_t>(ev.SuccRow)];
+        if (!FView->OnScreen(s)) {
+            const int xe = ALeftZero + axis->GetXFromDate2(end) - E.Width() / 2;
+            ACanvas.MoveTo(xe, E.Bottom);
+            ACanvas.LineTo(xe, FView->RowTop(s));
+        }
+    }
+}
+
+void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
+{
+    const TCriticalPathOptions* critical = FOwner->OptionsView()->CriticalPathOptions();
+    const bool onCriticalPath = FBar->IsPartOfCriticalPath() && !FBar->HotTracked() && critical->Visible;
+    if (FBar->DrawAOABar_Frame()) {
+        ACanvas.Pen.Color = critical->Color;
+        ACanvas.Pen.Style = critical->PenStyle;
+        ACanvas.Pen.Width = 1;
+        Outline(ACanvas, FBar->DrawedRect());
+        ACanvas.Pen.Style = TPenStyle::psSolid;
+    }
+    TAOACircleNodeDrawer(FOwner, FBar->AOAStartCircleNode()).Draw(ACanvas, FView->GanttDrawer()->FPrinting);
+    TAOACircleNodeDrawer(FOwner, FBar->AOAEndCircleNode()).Draw(ACanvas, FView->GanttDrawer()->FPrinting);
+
+    const TRect S = FBar->AOAStartCircleNode()->DrawedRect();
+    const TRect E = FBar->AOAEndCircleNode()->DrawedRect();
+    const TBoxRoute route = RouteBetweenBoxes(S, E);
+    if (route.Case == TRouteCase::rcNone)
+        return;  // overlapping circles: no arrow
+    const auto& p = route.Points;
+    ACanvas.Pen.Color = clBlack;
+    ACanvas.Pen.Width = 1;
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+    DrawArrowHead(ACanvas, route.Head, route.Tip.X, route.Tip.Y);
+    if (onCriticalPath) {
+        ACanvas.Pen.Color = critical->Color;
+        ACanvas.Pen.Style = critical->PenStyle;
+        DrawArrowHead(ACanvas, route.Head, route.Tip.X, route.Tip.Y);
+        ACanvas.Pen.Style = TPenStyle::psSolid;
+    }
+
+    // Task name above the horizontal leg, duration below it.
+    ACanvas.Brush.Style = TBrushStyle::bsClear;
+    AssignCanvasFont(ACanvas, FBar->TextSettings()->Font());
+    const QString name = FBar->TaskName();
+    const QString duration = FBar->DurationText();
+    TRect nameBand, durationBand;
+    const int sx = (S.Left + S.Right) / 2;
+    const int ey = (E.Top + E.Bottom) / 2;
+    if (route.Case == TRouteCase::rcRight) {
+        LegBands(p[0], p[3], nameBand, durationBand);
+        DrawNameInBand(ACanvas, nameBand, name);
+        DrawCentredLine(ACanvas, durationBand, duration, false);
+    } else if (route.Case == TRouteCase::rcDownRight) {
+        const int V = std::abs(ey - S.Bottom);
+        const int H = std::abs(E.Left - sx);
+        if (H > 40 && H != V) {
+            LegBands(p[2], p[3], nameBand, durationBand);
+            DrawNameInBand(ACanvas, nameBand, name);
+            DrawCentredLine(ACanvas, durationBand, duration, false);
+        } else if (V < H && H < 40) {
+            DrawVerticalName(ACanvas, TRect(E.Left - 20, ey - 60, E.Left, ey), name);
+            DrawCentredLine(ACanvas, TRect(E.Left - 20, ey, E.Left, ey + 20), duration, true);
+        } else if (H < V && V < 40) {
+            DrawVerticalName(ACanvas, TRect(sx, ey, sx + 20, ey + 60), name);
+            DrawCentredLine(ACanvas, TRect(sx, ey - 20, sx + 20, ey), duration, true);
+        }
+    }
+
+    ACanvas.Pen.Color = clBlack;
+    ACanvas.Pen.Width = 1;
+    ACanvas.Polyline({p[0], p[1], p[2], p[3]});
+    if (onCriticalPath) {
+        // Each leg once more and a pixel beside it: a two-pixel route in the critical colour.
+        ACanvas.Pen.Color = critical->Color;
+        ACanvas.Pen.Style = critical->PenStyle;
+        for (int i = 0; i < 3; ++i) {
+            const TPoint a = p[i], b = p[i + 1];
+            ACanvas.Polyline({a, b});
+            if (a.Y == b.Y)
+                ACanvas.Polyline({{a.X, a.Y - 1}, {b.X, b.Y - 1}});
+            if (a.X == b.X)
+                ACanvas.Polyline({{a.X - 1, a.Y}, {b.X - 1, b.Y}});
+        }
+        ACanvas.Pen.Style = TPenStyle::psSolid;
+    }
+}
+
+void TAOABarDrawer::DrawMilestone(TCanvas& ACanvas, const TRect& ARect, int ALeftZero, bool Printing,
+                                  bool PrintFixedSymbol)
+{
+    const TGanttOptionsView* options = FOwner->OptionsView();
+    ACanvas.Pen.Width = 1;
+    ACanvas.Pen.Color = clBlack;  // a fixed frame colour, not the one left by the last painter
+    if (FBar->Selected && !Printing)
+        ACanvas.Pen.Color = options->ColorHot();
+    if (FBar->HotTracked() && !Printing)
+        ACanvas.Pen.Color = options->ColorHotDarker();
+    if (FBar->FHotCollision)
+        ACanvas.Pen.Color = Red;
+    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
+        ACanvas.Pen.Color = DragCopyColor;
+    const bool boxed = FBar->AOABarType() == TAOABarType::dbtAOANoTimeSpan;
+    TRect U;
+    if (boxed && (Printing || FView->OnScreen(FBar->Row()))) {
+        TRect S, E;
+        FView->CircleBoxes(FBar->Row(), S, E);
+        U = Union(S, E);
+        const int border = Printing ? FView->GanttDrawer()->FPrintBorderWidth : 0;
+        U.Top += border;
+        U.Bottom += border;
+        FBar->SetDrawedRect(U);
+        // No circles on a milestone row: hit tests find the box.
+        FBar->AOAStartCircleNode()->SetDrawedRect(TRect());
+        FBar->AOAEndCircleNode()->SetDrawedRect(TRect());
+    }
+    if (FOwner->OnCustomDrawBar) {
+        bool done = false;
+        FOwner->OnCustomDrawBar(FBar, FBar->OpIsOpBar(), ACanvas, Shifted(U, -ALeftZero), done);
+        if (done)
+            return;
+    }
+    if (boxed) {
+        ACanvas.Pen.Style = TPenStyle::psSolid;
+        Outline(ACanvas, FBar->DrawedRect());
+        ACanvas.Brush.Style = TBrushStyle::bsClear;
+        AssignCanvasFont(ACanvas, FBar->TextSettings()->Font());
+        const QString text = FBar->TaskName() + QLatin1Char('/') + FBar->TaskStartDate();
+        QStringList lines;
+        WrapTextLines(ACanvas, U, text, lines, true, false);
+        const int lh = ACanvas.TextHeight(QStringLiteral("A"));
+        int y = U.Top + (U.Height() - lh * static_cast<int>(lines.size())) / 2;
+        for (const QString& line : std::as_const(lines)) {
+            ACanvas.TextOut(U.Left + (U.Width() - ACanvas.TextWidth(line)) / 2, y, line);
+            y += lh;
+        }
+    }
+    if (PrintFixedSymbol)
+        DrawBarLockIcon(ACanvas, FBar);
+    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
+        DrawBarResizerArrows(ACanvas, ARect, FBar->DrawedRect(), FBar->FResizerArrow);
+}
+
+// --- One event circle ----------------------------------------------------------------------------
+
+void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing)
+{
+    if (!FBar)
+        return;
+    if (FBar->AOANodeType() == TAOANodeType::AOAntStartEnd) {
+        ACanvas.Brush.Color = 0xFF0000;
+        return;
+    }
+    ACanvas.Pen.Color = clBlack;
+    ACanvas.Pen.Width = 2;
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+    if (FBar->Selected && !Printing)
+        ACanvas.Pen.Color = 0x9F9FD5;
+    if (FBar->HotTracked() && !Printing)
+        ACanvas.Pen.Color = 0x008000;
+    if (FBar->FHotCollision)
+        ACanvas.Pen.Color = Red;
+    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
+        ACanvas.Pen.Color = DragCopyColor;
+    const TRect B = FBar->DrawedRect();
+    const int w = B.Width(), h = B.Height();
+    const int radius = std::min(w, h) / 2;
+    const int cx = B.Left + w / 2, cy = B.Top + h / 2;
+    ACanvas.Brush.Style = TBrushStyle::bsClear;
+    AssignCanvasFont(ACanvas, FBar->TextSettings()->Font());
+    if (FBar->Number() > 0) {
+        const QString text = QString::number(FBar->Number());
+        ACanvas.TextOut(cx - ACanvas.TextWidth(text) / 2 - 1, cy - ACanvas.TextHeight(text) / 2 - 1, text);
+    }
+    ACanvas.Ellipse(cx - radius, cy - radius, cx + radius, cy + radius);
+    const TAOABar* owner = FBar->OwnerAOABar();
+    const TCriticalPathOptions* critical = FOwner->OptionsView()->CriticalPathOptions();
+    if (owner && owner->IsPartOfCriticalPath() && !FBar->HotTracked() && critical->Visible) {
+        ACanvas.Pen.Color = critical->Color;
+        ACanvas.Pen.Style = critical->PenStyle;
+        ACanvas.Pen.Width = 2;
+        ACanvas.Ellipse(cx - radius, cy - radius, cx + radius, cy + radius);
+        ACanvas.Pen.Style = TPenStyle::psSolid;
+    }
+    ACanvas.Pen.Color = FBar->BorderColor();
+}
+
+// --- The time scale ------------------------------------------------------------------------------
+
+TAOATimeScaleDrawer::TAOATimeScaleDrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer)
+    : TNetworkTimeScaleDrawer(AOwner, ADrawer),
+      FBands(std::make_unique<TTimeScaleDrawer>(AOwner, ADrawer, AOwner->AOAChartView()))
+{
+}
+
+TAOATimeScaleDrawer::~TAOATimeScaleDrawer() = default;
+
+void TAOATimeScaleDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting, bool AMirrored)
+{
+    FBands->Draw(ARect, ACanvas, APrinting, AMirrored);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// The time-scaled AOA view: the rows shown are lanes on the AOA view's own time axis, each
+// row's activity an arrow between numbered event circles from the x of its start to the x of
+// its end, and the links that need a line of their own (overlaps, milestones, free float)
+// routed between them; the time-scale bands above and, on request, below.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "aoanumbering.h"
+#include "ganttnetworkservices.h"
+
+class TAOABar;
+class TAOACircleNode;
+class TGanttRow;
+class TTableDrawer;
+class TTimeScaleDrawer;
+class TBarConnection;
+
+class TAOADrawer : public TNetworkViewDrawer {
+public:
+    TAOADrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer);
+    ~TAOADrawer() override;
+    void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting) override;
+
+    // --- What the activity painter and the router read during a paint ------------------------
+    // The placement and numbers of the row's activity (by absolute index).
+    const TAOAEvents& Events(const TGanttRow* ARow) const;
+    // The row lies in a lane of this paint.
+    bool OnScreen(const TGanttRow* ARow) const;
+    // The top of a row's lane, also for rows off the area (measured from the first shown row).
+    int RowTop(const TGanttRow* ARow);
+    // The event circles of the row's activity in canvas pixels, as the activity painter places
+    // them (for rows off the area too).
+    void CircleBoxes(const TGanttRow* ARow, TRect& AStart, TRect& AEnd);
+    // The dates an activity shows: those of its row's last task bar, else its own.
+    static void ActivityDates(const TAOABar* ABar, TDateTime& AStart, TDateTime& AEnd);
+    int LeftZero() const { return FLeftZero; }
+
+    // The view's immediate predecessors of the activity (by absolute row index), in link order.
+    const std::vector<int>& Predecessors(const TGanttRow* ARow) const;
+
+private:
+    void Index(const TRect& ARect);
+    void LayoutBars(const TRect& ARect);
+    void DrawConnections(TCanvas& ACanvas, const std::vector<TBarConnection*>& ALinks, const TRect& ARect,
+                         bool APrinting);
+    void DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, const TRect& ARect, bool APrinting);
+    // Lays an activity out on demand (a link to a row off the area).
+    void LayoutActivity(TAOABar* ABar, int ATop, int ABottom, bool AVisible);
+
+    std::unique_ptr<TTableDrawer> FBackground;
+    std::vector<TAOAEventRow> FRows;
+    std::vector<TAOAEvents> FEvents;
+    std::vector<TAOABar*> FLaidOut;
+    // The shown lanes: rows [FFirst, FEnd) of the visible-row list.
+    int FFirst = 0;
+    int FEnd = 0;
+    int FTop = 0;
+    std::unordered_map<int, int> FTops;  // visible index -> lane top, measured on demand
+    int FLeftZero = 0;
+    TRect FArea;
+};
+
+// One activity: places and numbers its circles from the view's numbering, draws them, the
+// arrow between them, the task name and the duration, or the framed box of a milestone row.
+class TAOABarDrawer {
+public:
+    TAOABarDrawer(TGanttChart* AOwner, TAOABar* ABar, TAOADrawer* AView) : FOwner(AOwner), FBar(ABar), FView(AView) {}
+    void Draw2(TCanvas& ACanvas, const TRect& ARect, int ALeftZero, bool Printing, bool PrintFixedSymbol);
+
+private:
+    void DrawConnectors(TCanvas& ACanvas, int ALeftZero);
+    void DrawActivity(TCanvas& ACanvas);
+    void DrawMilestone(TCanvas& ACanvas, const TRect& ARect, int ALeftZero, bool Printing, bool PrintFixedSymbol);
+
+    TGanttChart* FOwner;
+    TAOABar* FBar;
+    TAOADrawer* FView;
+};
+
+class TAOACircleNodeDrawer {
+public:
+    TAOACircleNodeDrawer(TGanttChart* AOwner, TAOACircleNode* ANode) : FOwner(AOwner), FBar(ANode) {}
+    void Draw(TCanvas& ACanvas, bool Printing);
+
+private:
+    TGanttChart* FOwner;
+    TAOACircleNode* FBar;
+};
+
+// The time-scale bands on the AOA view's axis.
+class TAOATimeScaleDrawer : public TNetworkTimeScaleDrawer {
+public:
+    TAOATimeScaleDrawer(TGanttChart* AOwner, TGanttDrawer* ADrawer);
+    ~TAOATimeScaleDrawer() override;
+    void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting, bool AMirrored) override;
+
+private:
+    std::unique_ptr<TTimeScaleDrawer> FBands;
+};

@@ -1,0 +1,332 @@
+// The main window driven headless: ribbon buttons pressed with QTest, the model checked.
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ganttbasebars.h"
+#include "ganttcalendar.h"
+#include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttchartview.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttindicator.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "gantttextbars.h"
+#include "gantttimescale.h"
+#include "pertchartview.h"
+#include "ganttbarconnections.h"
+#include "ganttundoredo.h"
+#include "main_frm.h"
+#include "messages.h"
+#include "testutil.h"
+
+namespace {
+
+struct MainWindow : ::testing::Test {
+    TScriptedMessageService messages;
+    std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>();
+
+    void SetUp() override
+    {
+        form->resize(1400, 800);
+        form->show();
+        QApplication::processEvents();
+    }
+    TGanttChart* chart() const { return form->GanttChart1; }
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+};
+
+} // namespace
+
+TEST_F(MainWindow, StartsWithTheDefaultEmptyProject)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("NewProject1        Quorvatel"));
+    EXPECT_EQ(form->OpenOrNew, NewGanttFile);
+    EXPECT_FALSE(form->Modified());
+    EXPECT_FALSE(form->PrintPreviewModified);
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 1);
+    ASSERT_EQ(chart()->Columns()->Count(), 6);
+    const QStringList captions{"Task Name", "Duration", "Predecessors", "Start date", "End date", "Notes"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(chart()->Columns()->Items(i)->Caption(), captions[i]);
+    EXPECT_EQ(chart()->Columns()->Items(0)->Width(), 235);
+    EXPECT_EQ(chart()->IndicatorColumn()->Caption(), QStringLiteral("No"));
+    EXPECT_TRUE(chart()->UndoRedoStack()->UndoStack().empty());
+    EXPECT_FALSE(form->acUndo->isEnabled());
+    EXPECT_EQ(form->scGPToolPager1->PageCount(), 4);
+    EXPECT_EQ(form->scGPToolPager1->PageCaption(0), QStringLiteral("Start"));
+    EXPECT_EQ(form->New_Button->text(), QStringLiteral("New"));
+    EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window")));
+}
+
+TEST_F(MainWindow, AddRowButtonAddsARowWithOneUndoEntry)
+{
+    click(form->scButton16);
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 2);
+    EXPECT_EQ(chart()->UndoRedoStack()->UndoStack().size(), 1u);
+    EXPECT_TRUE(form->Modified());
+    EXPECT_TRUE(form->acUndo->isEnabled());
+    EXPECT_EQ(form->Undo1->actions().size(), 1);
+}
+
+namespace {
+
+// A window with three rows, each with a task bar; the first row's bar links to the second's.
+struct MainWindowProject : MainWindow {
+    TBarConnection* link = nullptr;
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        TGanttDataController* dc = chart()->DataController();
+        dc->AddRow();
+        dc->AddRow();
+        const TDateTime start = chart()->GanttChartView()->StartDate();
+        for (int i = 0; i < 3; ++i)
+            dc->AddTaskBar(start + i * 2, start + i * 2 + 2, chart()->GetAbsoluteGanttRow(i));
+        link = dc->AddConnection(bar(0), bar(1), TBarConnectionType::bcFinishToStart, true);
+        chart()->UndoRedoStack()->Clear();
+        form->SetModified(false);
+    }
+    TGanttBaseBar* bar(int ARow) const { return chart()->GetAbsoluteGanttRow(ARow)->Bar(0); }
+    TGanttCell* cell(int ARow, int AColumn) const { return chart()->GetAbsoluteGanttRow(ARow)->Cells(AColumn); }
+    size_t undoCount() const { return chart()->UndoRedoStack()->UndoStack().size(); }
+    QString lastCaption() const { return chart()->UndoRedoStack()->UndoStack().back()->Caption; }
+};
+
+} // namespace
+
+TEST_F(MainWindowProject, FormattingCommandsRecordOneEntryAndMarkModifiedOnlyWithCellsSelected)
+{
+    struct Case {
+        const char* caption;
+        std::function<void(TfrmMain&)> run;
+        std::function<bool(const TGanttCell*)> applied;
+    };
+    const std::vector<Case> cases{
+        {"CellColor", [](TfrmMain& f) { f.SetCellColor(0x00FF00); }, [](const TGanttCell* c) { return c->Color() == 0x00FF00; }},
+        {"CellAlignment", [](TfrmMain& f) { QTest::mouseClick(f.scButton20, Qt::LeftButton); },
+         [](const TGanttCell* c) { return c->HorzAlignment() == TCellHorzAlign::chaRight; }},
+        {"CellAlignment", [](TfrmMain& f) { QTest::mouseClick(f.scButton21, Qt::LeftButton); },
+         [](const TGanttCell* c) { return c->VertAlignment() == TCellVerticalAlign::cvaTop; }},
+        {"Font", [](TfrmMain& f) { f.SetCellFontName("Courier New"); }, [](const TGanttCell* c) { return c->Font().Name == "Courier New"; }},
+        {"FontColor", [](TfrmMain& f) { f.SetCellFontColor(0x0000FF); },
+         [](const TGanttCell* c) { return c->Font().Color == 0x0000FF; }},
+        {"FontSize", [](TfrmMain& f) { f.cbFontSize->setCurrentText("15"); f.cbFontSizeChange(); },
+         [](const TGanttCell* c) { return c->Font().Size() == 15; }},
+        {"FontStyle", [](TfrmMain& f) { QTest::mouseClick(f.scButton4, Qt::LeftButton); },
+         [](const TGanttCell* c) { return c->Font().Style.Contains(TFontStyle::fsBold); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        chart()->Selection()->Deselect();
+        const size_t before = undoCount();
+        c.run(*form);
+        EXPECT_EQ(undoCount(), before) << "nothing selected, nothing recorded";
+        EXPECT_FALSE(form->Modified());
+
+        chart()->Selection()->SelectRange(0, 0, 1, 1, TSelectionAddMode::omDefaultSelect);
+        c.run(*form);
+        ASSERT_EQ(undoCount(), before + 1);
+        EXPECT_EQ(lastCaption(), c.caption);
+        EXPECT_TRUE(form->Modified());
+        for (int r = 0; r < 2; ++r)
+            for (int col = 0; col < 2; ++col)
+                EXPECT_TRUE(c.applied(cell(r, col)));
+        EXPECT_FALSE(c.applied(cell(2, 0)));
+        form->SetModified(false);
+    }
+    // Bold toggles off on the second click, whatever the cells had.
+    QTest::mouseClick(form->scButton4, Qt::LeftButton);
+    EXPECT_FALSE(cell(0, 0)->Font().Style.Contains(TFontStyle::fsBold));
+    // Undo gives the cells their look back.
+    form->acUndo->trigger();
+    EXPECT_TRUE(cell(0, 0)->Font().Style.Contains(TFontStyle::fsBold));
+}
+
+TEST_F(MainWindowProject, ClipboardCommandsRecordOnlyWhatChanges)
+{
+    cell(0, 0)->SetText("Alpha");
+    chart()->Selection()->SelectCell(cell(0, 0));
+    QTest::mouseClick(form->scButton40, Qt::LeftButton);  // copy
+    EXPECT_EQ(undoCount(), 0u);
+    EXPECT_FALSE(form->Modified());
+    chart()->Selection()->SelectRange(1, 0, 2, 0, TSelectionAddMode::omDefaultSelect);
+    QTest::mouseClick(form->scButton43, Qt::LeftButton);  // paste
+    EXPECT_EQ(cell(1, 0)->Text(), "Alpha");
+    EXPECT_EQ(cell(2, 0)->Text(), "Alpha");
+    EXPECT_EQ(undoCount(), 1u);
+    EXPECT_TRUE(form->Modified());
+}
+
+TEST_F(MainWindowProject, CloseAsksToSaveAModifiedProject)
+{
+    EXPECT_TRUE(form->close()) << "unmodified: no question";
+    EXPECT_TRUE(messages.Asked.isEmpty());
+    form->show();
+    form->SetModified(true);
+    messages.Answers = {mrCancel};
+    EXPECT_FALSE(form->close());
+    ASSERT_EQ(messages.Asked.size(), 1);
+    EXPECT_EQ(messages.Asked[0], QStringLiteral("The file has been edited ..\r\rDo you need to save it？"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 3);
+    messages.Answers = {mrNo};
+    EXPECT_TRUE(form->close());
+}
+
+TEST_F(MainWindowProject, UndoAndRedoKeepTheColoursOfLinks)
+{
+    link->SetColor(0x0000FF);
+    QTest::mouseClick(form->scButton16, Qt::LeftButton);  // add row: one entry
+    ASSERT_EQ(chart()->AbsoluteRowCount(), 4);
+    QTest::mouseClick(form->UndoButton, Qt::LeftButton);
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 3);
+    ASSERT_EQ(chart()->DataController()->ConnectionsCount(), 1);
+    EXPECT_EQ(chart()->DataController()->GetConnection(0)->Color(), TColor(0x0000FF));
+    QTest::mouseClick(form->RedoButton, Qt::LeftButton);
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 4);
+    EXPECT_EQ(chart()->DataController()->GetConnection(0)->Color(), TColor(0x0000FF));
+}
+
+TEST_F(MainWindowProject, HistoryListsShowTheNewestEntryFirstAndUndoDownToAnEntry)
+{
+    for (const char* caption : {"A", "B", "C"})
+        chart()->UndoRedoStack()->PushUndo(caption);
+    const QList<QAction*> items = form->Undo1->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), "(0)  C");
+    EXPECT_EQ(items[1]->text(), "(1)  B");
+    EXPECT_EQ(items[2]->text(), "(2)  A");
+    items[1]->trigger();
+    EXPECT_EQ(undoCount(), 1u);
+    EXPECT_EQ(form->Redo1->actions().size(), 2);
+    EXPECT_TRUE(form->acRedo->isEnabled());
+}
+
+TEST_F(MainWindowProject, ControlZAndControlYUndoAndRedo)
+{
+    QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    ASSERT_EQ(chart()->AbsoluteRowCount(), 4);
+    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 3);
+    QTest::keyClick(form.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 4);
+}
+
+TEST_F(MainWindowProject, NewStartsACleanProjectWithoutUndoHistory)
+{
+    QTest::mouseClick(form->scButton28, Qt::LeftButton);  // a seventh column
+    QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    form->ResetToNewProject();
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 0);
+    EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 0);
+    EXPECT_EQ(chart()->Columns()->Count(), 6);
+    EXPECT_EQ(chart()->TimeScales()->Count(), 5);
+    EXPECT_EQ(chart()->BaseCalendar()->Count(), 2);
+    EXPECT_TRUE(chart()->UndoRedoStack()->UndoStack().empty());
+    EXPECT_FALSE(form->acUndo->isEnabled());
+    EXPECT_FALSE(form->Modified());
+    EXPECT_EQ(form->OpenOrNew, NewGanttFile);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("NewProject2        Quorvatel"));
+    form->acUndo->trigger();
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 0);
+}
+
+TEST_F(MainWindowProject, DeleteRowsRefusesWhileADeletedRowCarriesALink)
+{
+    // Row 2 (index 1) ends the link; a range over two cells of rows 2 and 3 selects them
+    // partly, and both would go.
+    chart()->Selection()->SelectRow(2);
+    chart()->Selection()->SelectRange(1, 0, 1, 1, TSelectionAddMode::omAddToSelection);
+    messages.Answers = {mrOk};
+    QTest::mouseClick(form->scButton26, Qt::LeftButton);
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 3);
+    ASSERT_EQ(messages.Asked.size(), 1);
+    EXPECT_EQ(messages.Asked[0], QStringLiteral("This line has a task bar connection! Please delete the connection of this line first!"));
+
+    chart()->Selection()->SelectRow(2);
+    QTest::mouseClick(form->scButton26, Qt::LeftButton);
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 2);
+    EXPECT_EQ(undoCount(), 1u);
+}
+
+TEST_F(MainWindowProject, CommandsWithNothingSelectedSayWhatToSelect)
+{
+    chart()->Selection()->Deselect();
+    const std::vector<std::pair<QAbstractButton*, QString>> cases{
+        {form->scButton26, "Please click with the mouse to select an entire row!"},
+        {form->scButton25, "Please click with the mouse to select an entire row!"},
+        {form->scButton24, "Please click with the mouse to select an entire row!"},
+        {form->scButton31, "Please select a column first!"},
+        {form->scButton30, "Please select a column first!"},
+        {form->scButton29, "Please select a column first!"},
+        {form->scButton6, "Please select a task bar first!"},
+        {form->scButton7, "Please select a connection first!"},
+        {form->scButton5, "Please click with the mouse to select an entire row!"},
+    };
+    for (const auto& [button, text] : cases) {
+        messages.Asked.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(messages.Asked.size(), 1) << button->objectName().toStdString();
+        EXPECT_EQ(messages.Asked[0], text);
+    }
+    EXPECT_EQ(undoCount(), 0u);
+    EXPECT_FALSE(form->Modified());
+}
+
+TEST_F(MainWindowProject, ColumnCommands)
+{
+    chart()->Selection()->SelectCell(cell(0, 2));
+    QTest::mouseClick(form->scButton32, Qt::LeftButton);  // insert before column 2
+    ASSERT_EQ(chart()->Columns()->Count(), 7);
+    EXPECT_EQ(chart()->Columns()->Items(2)->PropertySelector(), TGanttColumnEditorType::etAutoStart);
+    EXPECT_EQ(chart()->Columns()->Items(2)->Caption(), "New Column");
+    EXPECT_TRUE(form->Modified());
+    chart()->Selection()->SelectCell(cell(0, 0));
+    QTest::mouseClick(form->scButton29, Qt::LeftButton);  // move right
+    EXPECT_EQ(chart()->Columns()->Items(1)->PropertySelector(), TGanttColumnEditorType::etTaskName);
+}
+
+TEST_F(MainWindowProject, ViewCommandsChangeTheChartAndMarkTheProjectModified)
+{
+    form->Pert1->trigger();
+    EXPECT_EQ(chart()->GraphType(), TGraphType::gtPert);
+    EXPECT_TRUE(form->Pert1->isChecked());
+    EXPECT_FALSE(form->Gantt1->isChecked());
+    EXPECT_TRUE(form->Modified());
+    form->SetModified(false);
+    form->Weeks1->trigger();
+    EXPECT_EQ(chart()->GanttChartView()->TimeMode(), TGanttChartTimeMode::tmWeek);
+    EXPECT_EQ(chart()->AOAChartView()->TimeMode(), TGanttChartTimeMode::tmWeek);
+    EXPECT_TRUE(form->Modified());
+    form->SetModified(false);
+    form->Hierarchical1->trigger();
+    EXPECT_EQ(chart()->IndicatorColumn()->Numeration(), TRowNumeration::rnHierarchical);
+    EXPECT_TRUE(form->Modified());
+    form->SetModified(false);
+    form->OnInputQuery = [](const QString&, const QString&, QString& text) {
+        text = "Plan";
+        return true;
+    };
+    QTest::mouseClick(form->scButton36, Qt::LeftButton);
+    EXPECT_EQ(chart()->PertChartView()->PertCaption(), "Plan");
+    EXPECT_TRUE(form->Modified());
+    EXPECT_EQ(undoCount(), 0u);
+}
+
+TEST_F(MainWindowProject, BarStyleChoosesTheKindOfDrawnBarsAndNewTextBarsGetTheirDefaults)
+{
+    form->CBBarStyle->setCurrentIndex(3);
+    EXPECT_EQ(chart()->GanttChartView()->DragNewBarType(), TCreateNewBarType::nbTextBar);
+    form->CBBarStyle->setCurrentIndex(0);
+    const TDateTime start = chart()->GanttChartView()->StartDate();
+    TGanttTextBar* text = chart()->DataController()->AddTextBar(start, start + 3, chart()->GetAbsoluteGanttRow(2));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Title(), "Textbar");
+    EXPECT_EQ(text->Text(), "Quorvatel");
+    EXPECT_EQ(form->CBBarStyle->currentIndex(), 3);
+    EXPECT_EQ(chart()->GanttChartView()->DragNewBarType(), TCreateNewBarType::nbTaskBar);
+}
