@@ -13,6 +13,7 @@
 #include "gantteditors.h"
 #include "ganttindicator.h"
 #include "ganttlegend.h"
+#include "ganttoptions.h"
 #include "ganttresources.h"
 #include "ganttselection.h"
 #include "ganttsplitter.h"
@@ -76,6 +77,54 @@ void ViewsStartToday(TGanttChart* AChart)
     }
 }
 
+// Bar colours and the grid's look of the window's chart.
+void ApplyFormOptions(TGanttChart* AChart)
+{
+    constexpr TColor clOrange = 0x00A5FF;
+    TGanttOptionsView* view = AChart->OptionsView();
+    view->SetGridLineSoftColor(0xF2F2F2);
+    TGanttDefaultTaskBarOptions* task = view->DefaultTaskBarOptions();
+    task->Color = clRed;
+    task->GradientStartColor = clNavy;
+    task->GradientEndColor = clBlue;
+    task->GradientDirection = TGradientDirection::gdHorizontal;
+    task->BrushStyle = TBrushStyle::bsDiagCross;
+    task->PatternColor = clWhite;
+    task->ProgressColor = clWhite;
+    view->DefaultAOABarOptions()->Color = clBlack;
+    TFont blueFont = FormFont();
+    blueFont.Color = clBlue;
+    view->DefaultAOABarOptions()->SetNumberFont(FormFont());
+    view->DefaultAOABarOptions()->SetTaskNameFont(blueFont);
+    view->DefaultAOABarOptions()->ShowTaskName = true;
+    view->DefaultProgressBarOptions()->Color = RGB(240, 163, 10);
+    view->DefaultMileStoneBarOptions()->Color = clNavy;
+    TGanttDefaultTextBarOptions* text = view->DefaultTextBarOptions();
+    text->Color = clWhite;
+    text->Border = false;
+    TFont blackFont = FormFont();
+    blackFont.Color = clBlack;
+    text->SetFont(blackFont);
+    text->SetTitleFont(blackFont);
+    text->ShowTitle = true;
+    view->DefaultImageBarOptions()->Color = clWhite;
+    view->DefaultSummaryBarOptions()->Color = RGB(70, 84, 96);
+    for (TGanttDefaultBarOptions* options :
+         std::initializer_list<TGanttDefaultBarOptions*>{task, view->DefaultAOABarOptions(), view->DefaultProgressBarOptions(),
+                                                          view->DefaultMileStoneBarOptions(), text,
+                                                          view->DefaultImageBarOptions(), view->DefaultSummaryBarOptions()}) {
+        options->MileStoneTaskBarColor = clOrange;
+        options->BorderWidth = 1;
+        options->BorderColor = clBlack;
+    }
+    view->DefaultCellOptions()->SetFont(blackFont);
+    view->DefaultCellOptions()->Color = clWhite;
+    view->CriticalPathOptions()->Color = clYellow;
+    view->CriticalPathOptions()->PenStyle = TPenStyle::psDashDot;
+    AChart->OptionsBehaviour()->DeleteBars = false;
+    AChart->OptionsBehaviour()->InsertRows = true;
+}
+
 } // namespace
 
 void CreateDefaultColumns(TGanttChart* AChart)
@@ -122,6 +171,10 @@ void ApplyFormDefaults(TGanttChart* AChart)
                   {TM::tmQuarter, TF::tmfQuarterFull},
                   {TM::tmYear, TF::tmfYearFull}},
                  false);
+    TGanttDateLine* line = AChart->DateLines()->Add();
+    line->SetDate(EncodeDate(2023, 7, 26));
+    line->SetFont(FormFont());
+    ApplyFormOptions(AChart);
     AChart->Legend()->BorderColor = clBlack;
     AChart->Legend()->BorderWidth = 0;
     AChart->IndicatorColumn()->SetFont(FormFont());

@@ -2,6 +2,7 @@
 
 #include "main_frm.h"
 #include "splashscreen_frm.h"
+#include "stylemanager.h"
 
 int main(int argc, char** argv)
 {
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 
+    // The light default style first; the main window applies the stored one while it is made.
+    TStyleManager::TrySetStyle(QStringLiteral("Windows10"));
     // The splash window applies the stored language while it is made.
     auto splash = std::make_unique<TfrmSplashScreen>();
     splash->show();

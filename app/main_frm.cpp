@@ -20,6 +20,7 @@
 #include "ganttcell.h"
 #include "ganttchart.h"
 #include "ganttchartview.h"
+#include "gantthelpers.h"
 #include "ganttcolumns.h"
 #include "gantteditors.h"
 #include "ganttindicator.h"
@@ -101,20 +102,25 @@ void TfrmMain::SetModified(bool AValue)
 
 void TfrmMain::FormCreate(const QStringList& AArguments)
 {
+    ApplyStoredStyle();
     // The stored language applies again here: the splash window may have been skipped.
     ApplyStoredLanguage();
     InitEmptyProject();
     RefreshProjectControls();
-    // Each window numbers its projects from 1: the number only tells new projects apart.
-    ProjectCounter = 1;
+    const QString first = AArguments.isEmpty() ? QString() : AArguments.first();
+    // Only an existing file with exactly this extension is opened; anything else starts the
+    // new project as without an argument.
+    const bool openFile = !first.isEmpty() && first.endsWith(QStringLiteral(".gant")) && QFileInfo(first).isFile();
+    // The second instance of the program names its project "NewProject2", and so on.
+    ProjectCounter = openFile ? static_cast<int32_t>(static_cast<uint32_t>(NewTimeStampID()))
+                              : std::max(1, CountRunningInstances());
     GantteFileName = ResStr(TResId::rsMainNewProject) + QString::number(ProjectCounter);
     UpdateCaption();
     SetModified(false);
     OpenOrNew = NewGanttFile;
     PrintPreviewModified = false;
 
-    const QString first = AArguments.isEmpty() ? QString() : AArguments.first();
-    if (!first.isEmpty() && first.endsWith(QStringLiteral(".gant")) && QFileInfo(first).isFile()) {
+    if (openFile) {
         OpenOrNew = OpenVududIdavGanttFile;
         Open_File(first);
         OpenOrNew = OpenGanttFile;
@@ -133,6 +139,7 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::FormShow()
 {
     LocalizeDlg();
+    RefreshProjectControls();
     DateTimePicker_StartDate->blockSignals(true);
     DateTimePicker_StartDate->setDate(QDate::currentDate());
     DateTimePicker_StartDate->blockSignals(false);
@@ -327,6 +334,19 @@ void TfrmMain::RefreshProjectControls()
     DateTimePicker_StartDate->setDate(ToQDate(GanttChart1->GanttChartView()->StartDate()));
     DateTimePicker_ScrollRangeStart->setDate(ToQDate(GanttChart1->GanttChartView()->ScrollRangeStart()));
     DateTimePicker_ScrollRangeEnd->setDate(ToQDate(GanttChart1->GanttChartView()->ScrollRangeEnd()));
+    // The menus' ticks follow the chart too.
+    const TRowNumeration numeration = GanttChart1->IndicatorColumn()->Numeration();
+    Hierarchical1->setChecked(numeration == TRowNumeration::rnHierarchical);
+    Continuous1->setChecked(numeration == TRowNumeration::rnContinuous);
+    const int mode = static_cast<int>(GanttChart1->GanttChartView()->TimeMode());
+    for (QAction* item : PopupMenu2->actions())
+        item->setChecked(item->data().toInt() == mode);
+    const TGraphType graph = GanttChart1->GraphType();
+    Gantt1->setChecked(graph == TGraphType::gtGantt);
+    AOA->setChecked(graph == TGraphType::gtAOA);
+    Pert1->setChecked(graph == TGraphType::gtPert);
+    Below->setChecked(GanttChart1->Legend()->Position == TGanttLegendPosition::glposBelow);
+    Right->setChecked(GanttChart1->Legend()->Position == TGanttLegendPosition::glposRight);
 }
 
 // --- View controls of the project tab -------------------------------------------------------------

@@ -79,7 +79,8 @@ public:
     // The project of the New command: the default empty project without rows, the default
     // time scales, the next "NewProject" name.
     void ResetToNewProject();
-    // Copies the chart's values into the project tab's spin edits and date pickers.
+    // Copies the chart's values into the project tab's spin edits and date pickers, and ticks
+    // the numbering, time-mode, chart-type and legend menus by the chart.
     void RefreshProjectControls();
     // GantteFileName + eight blanks + the product name.
     void UpdateCaption();

@@ -60,6 +60,8 @@ void TfrmMain::BindChartEvents()
         GanttChart1SelectionChanged();
     };
     chart->OnSplitterMoved = [this](TObject*) { GanttChart1SplitterMoved(); };
+    // The shown tree width is bounded by the chart's width, so the spin edit follows resizes too.
+    chart->OnResize = [this](TObject*) { GanttChart1SplitterMoved(); };
     chart->OnUndoRedoStackChanged = [this](TObject*) { RefreshUndoRedoMenus(); };
     chart->OnDataModified = [this](TObject*, const QString&) { GanttChart1DataModified(); };
     chart->OnCellStartEditing = [this](TGanttCell* Cell) { GanttChart1CellStartEditing(Cell); };

@@ -33,6 +33,4 @@ void TfrmMain::scButton35Click() {}
 void TfrmMain::scButton50Click() {}
 void TfrmMain::scButton3Click() {}
 void TfrmMain::scButton39Click() {}
-void TfrmMain::scButton49Click() {}
-void TfrmMain::scButton14Click() {}
 void TfrmMain::Option_ButtonClick() {}

@@ -43,7 +43,9 @@ struct MainWindow : ::testing::Test {
 
 TEST_F(MainWindow, StartsWithTheDefaultEmptyProject)
 {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("NewProject1        Quorvatel"));
+    // The number counts the running instances of the program: 1 when it runs alone.
+    EXPECT_GE(form->ProjectCounter, 1);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("NewProject%1        Quorvatel").arg(form->ProjectCounter));
     EXPECT_EQ(form->OpenOrNew, NewGanttFile);
     EXPECT_FALSE(form->Modified());
     EXPECT_FALSE(form->PrintPreviewModified);
@@ -60,6 +62,8 @@ TEST_F(MainWindow, StartsWithTheDefaultEmptyProject)
     EXPECT_EQ(form->scGPToolPager1->PageCaption(0), QStringLiteral("Start"));
     EXPECT_EQ(form->New_Button->text(), QStringLiteral("New"));
     EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window")));
+    form->scGPToolPager1->SetActivePageIndex(1);
+    EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-project-tab")));
 }
 
 TEST_F(MainWindow, AddRowButtonAddsARowWithOneUndoEntry)
@@ -220,6 +224,7 @@ TEST_F(MainWindowProject, NewStartsACleanProjectWithoutUndoHistory)
 {
     QTest::mouseClick(form->scButton28, Qt::LeftButton);  // a seventh column
     QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    const int number = form->ProjectCounter;
     form->ResetToNewProject();
     EXPECT_EQ(chart()->AbsoluteRowCount(), 0);
     EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 0);
@@ -230,7 +235,7 @@ TEST_F(MainWindowProject, NewStartsACleanProjectWithoutUndoHistory)
     EXPECT_FALSE(form->acUndo->isEnabled());
     EXPECT_FALSE(form->Modified());
     EXPECT_EQ(form->OpenOrNew, NewGanttFile);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("NewProject2        Quorvatel"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("NewProject%1        Quorvatel").arg(number + 1));
     form->acUndo->trigger();
     EXPECT_EQ(chart()->AbsoluteRowCount(), 0);
 }

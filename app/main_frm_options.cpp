@@ -1,0 +1,20 @@
+// The application options and the about box of the main window.
+
+#include "about_frm.h"
+#include "appoption_frm.h"
+#include "main_frm.h"
+
+void TfrmMain::scButton49Click()
+{
+    TfrmAppOption dialog(this);
+    // A language choice re-captions the windows that are open now; windows made later read
+    // the new texts when they are made.
+    connect(&dialog, &TfrmAppOption::LanguageChanged, this, [this] { LocalizeDlg(); });
+    dialog.exec();
+}
+
+void TfrmMain::scButton14Click()
+{
+    TfrmAbout about(this);
+    about.exec();
+}

@@ -1,0 +1,108 @@
+// The options and about commands of the main window, and its look in a light and a dark style.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QStyleFactory>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "about_frm.h"
+#include "appoption_frm.h"
+#include "ganttresources.h"
+#include "main_frm.h"
+#include "messages.h"
+#include "optionini.h"
+#include "stylemanager.h"
+#include "testutil.h"
+
+namespace {
+
+struct MainWindowOptions : ::testing::Test {
+    TScriptedMessageService messages;
+    QPalette palette = QApplication::palette();
+    QString style = QApplication::style()->name();
+    std::unique_ptr<TfrmMain> form;
+
+    void SetUp() override
+    {
+        QFile::remove(OptionIni::FileName());
+        SetLanguage(EnglishLanguageIndex);
+        form = std::make_unique<TfrmMain>();
+        form->resize(1400, 800);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QFile::remove(OptionIni::FileName());
+        SetLanguage(EnglishLanguageIndex);
+        QApplication::setStyle(QStyleFactory::create(style));
+        QApplication::setPalette(palette);
+    }
+    // Runs a command that shows a modal dialog, and acts on the dialog once it is up.
+    template <class TDialog, class TAction>
+    void WithModal(QAbstractButton* command, TAction action)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            action(*dialog);
+            dialog->accept();
+        });
+        QTest::mouseClick(command, Qt::LeftButton);
+        EXPECT_TRUE(seen);
+    }
+};
+
+void Choose(QComboBox* list, int index)
+{
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+} // namespace
+
+TEST_F(MainWindowOptions, LanguageChoiceRecaptionsTheMainWindowAtOnce)
+{
+    EXPECT_EQ(form->scButton49->text(), u"Options");
+    WithModal<TfrmAppOption>(form->scButton49, [](TfrmAppOption& dialog) {
+        Choose(dialog.LanguageList(), 5);
+        EXPECT_EQ(dialog.windowTitle(), u"Optionen");
+    });
+    EXPECT_EQ(CurrentLanguageIndex(), 5);
+    EXPECT_EQ(form->scButton49->text(), u"Optionen");
+    EXPECT_EQ(OptionIni::LangIndex(), 5);
+    // A window made afterwards starts in the new language, as does the next start.
+    SetLanguage(EnglishLanguageIndex);
+    TfrmMain later;
+    later.show();
+    EXPECT_EQ(later.scButton49->text(), u"Optionen");
+}
+
+TEST_F(MainWindowOptions, StyleChoiceRestylesOpenWindowsAndSurvivesARestart)
+{
+    const QString dark = u"Windows10 Dark"_qs, light = u"Windows10"_qs;
+    for (const QString& name : {light, dark}) {
+        const int index = TStyleManager::IndexOfStyle(name);
+        WithModal<TfrmAppOption>(form->scButton49, [&](TfrmAppOption& dialog) { Choose(dialog.StyleList(), index); });
+        QApplication::processEvents();
+        EXPECT_EQ(form->palette().color(QPalette::Window), TStyleManager::StylePalette(index).color(QPalette::Window));
+        EXPECT_EQ(OptionIni::StyleName(), name);
+        QApplication::processEvents();
+        EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-style-") + QString(name).replace(u' ', u'-')));
+    }
+    // The next start applies the stored style while the window is made.
+    TStyleManager::TrySetStyle(light);
+    TfrmMain restarted;
+    EXPECT_EQ(TStyleManager::ActiveStyleName(), dark);
+}
+
+TEST_F(MainWindowOptions, AboutCommandShowsTheAboutBox)
+{
+    WithModal<TfrmAbout>(form->scButton14, [](TfrmAbout& about) { EXPECT_EQ(about.windowTitle(), u"About Quorvatel"); });
+}
