@@ -2,6 +2,7 @@
 
 #include "main_frm.h"
 
+#include "ai_assistant_frm.h"
 #include "ganttchart.h"
 #include "predecessorcolumn.h"
 
@@ -49,4 +50,16 @@ QString TfrmMain::RemoveRowNumber(const QString& AText, int ARowNumber)
     QString text = AText;
     ::RemoveRowNumber(text, ARowNumber);
     return text;
+}
+
+void TfrmMain::scButton38Click()
+{
+    TfrmAI_Assistant dialog(GanttChart1, this);
+    dialog.exec();
+}
+
+void TfrmMain::scButton51Click()
+{
+    TfrmAIOption dialog(this);
+    dialog.exec();
 }

@@ -19,8 +19,6 @@ void TfrmMain::Open_File(const QString&) {}
 void TfrmMain::scGPButton1DropDown() {}
 
 // --- main_frm_ai.cpp ------------------------------------------------------------------------------
-void TfrmMain::scButton38Click() {}
-void TfrmMain::scButton51Click() {}
 
 // --- main_frm_print.cpp ---------------------------------------------------------------------------
 void TfrmMain::bnPrintPreview() {}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ganttbarconnections.h"
+#include "texttrim.h"
 
 class TCustomGanttChart;
 class TGanttBaseBar;
@@ -41,8 +42,6 @@ void RemoveRowNumber(QString& Text, int RowNumber);
 // What a typed predecessor text is stored as: full-width commas and full stops become ",",
 // blanks go, ends trimmed, one "," dropped at each end.
 QString NormalizeTypedPredecessors(const QString& Text);
-// Characters up to the blank removed at both ends.
-QString TrimControls(const QString& Text);
 
 // Keeps the before-work cells of one chart and its links in step. The main window forwards
 // the chart's events here.
