@@ -102,6 +102,7 @@ void TfrmMain::SetModified(bool AValue)
 
 void TfrmMain::FormCreate(const QStringList& AArguments)
 {
+    FIni = std::make_unique<TRegistryIniFile>(QStringLiteral("Software\\RuRazo\\Quorvatel\\RodEzuvEzuDoda"));
     ApplyStoredStyle();
     // The stored language applies again here: the splash window may have been skipped.
     ApplyStoredLanguage();
@@ -122,8 +123,14 @@ void TfrmMain::FormCreate(const QStringList& AArguments)
 
     if (openFile) {
         OpenOrNew = OpenVududIdavGanttFile;
-        Open_File(first);
-        OpenOrNew = OpenGanttFile;
+        try {
+            Open_File(first);
+            OpenOrNew = OpenGanttFile;
+        } catch (const std::exception& error) {
+            // A file that cannot be read leaves the new project; the user is told why.
+            OpenOrNew = NewGanttFile;
+            MessageDlg(QString::fromUtf8(error.what()), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        }
         PrintPreviewModified = false;
         RefreshProjectControls();
     }

@@ -24,6 +24,7 @@
 #include "input.h"
 #include "ganttconsts.h"
 #include "object.h"
+#include "registryinifile.h"
 #include "ribbon.h"
 
 class QAction;
@@ -66,6 +67,9 @@ public:
     int ProjectCounter = 0;
     // The grid column the user last pointed at; -1 for the row-number column.
     int CurrentColumnIndex = 0;
+    // The settings store of the image list editor, on the registry key
+    // "Software\RuRazo\Quorvatel\RodEzuvEzuDoda".
+    std::unique_ptr<TRegistryIniFile> FIni;
     // The unsaved-changes flag of the project (the chart's).
     bool Modified() const;
     void SetModified(bool AValue);
@@ -385,6 +389,13 @@ private:
     // Runs AChange on every selected cell after an undo entry ACaption, in one update
     // bracket; no cell selected: nothing at all.
     void FormatSelectedCells(const QString& ACaption, const std::function<void(TGanttCell*)>& AChange);
+    // Bold, italic and underline: flips the toggle and applies it, with cells selected only.
+    void ToggleCellStyle(bool& AToggle, TFontStyle AStyle);
+    // The column of the first selected cell moves by ADelta places, within the columns.
+    void MoveSelectedColumn(int ADelta);
+    // The chart shows AType; AItem alone is ticked in the chart-type menu.
+    void ShowGraph(TGraphType AType, QAction* AItem);
+    void PlaceLegend(TGanttLegendPosition APosition);
     // A colour command of the project tab: the colour dialog, then one undo entry and AApply.
     void ApplyChartColor(const std::function<void(TColor)>& AApply);
     TColor FLastColor = clBlack;

@@ -123,32 +123,30 @@ void TfrmMain::scButton31Click()
     SetModified(true);
 }
 
-void TfrmMain::scButton30Click()
+void TfrmMain::MoveSelectedColumn(int ADelta)
 {
     const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
     if (!cell) {
         ShowInfo(ResStr(TResId::rsMainSelectColumn));
         return;
     }
-    const int c = cell->ColumnIndex();
-    if (c > 0) {
-        GanttChart1->DataController()->MoveColumn(c, c - 1);
-        SetModified(true);
-    }
+    // The first column does not move left, nor the last one right.
+    const int from = cell->ColumnIndex();
+    const int to = from + ADelta;
+    if (from < 0 || to < 0 || to >= GanttChart1->DataController()->ColCount())
+        return;
+    GanttChart1->DataController()->MoveColumn(from, to);
+    SetModified(true);
+}
+
+void TfrmMain::scButton30Click()
+{
+    MoveSelectedColumn(-1);
 }
 
 void TfrmMain::scButton29Click()
 {
-    const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
-    if (!cell) {
-        ShowInfo(ResStr(TResId::rsMainSelectColumn));
-        return;
-    }
-    const int c = cell->ColumnIndex();
-    if (c >= 0 && c < GanttChart1->DataController()->ColCount() - 1) {
-        GanttChart1->DataController()->MoveColumn(c, c + 1);
-        SetModified(true);
-    }
+    MoveSelectedColumn(1);
 }
 
 void TfrmMain::CBBarStyleChange()

@@ -99,28 +99,27 @@ void TfrmMain::cbFontSizeChange()
 }
 
 // A click with no cell selected changes nothing, its toggle included.
-void TfrmMain::scButton4Click()
+void TfrmMain::ToggleCellStyle(bool& AToggle, TFontStyle AStyle)
 {
     if (GanttChart1->Selection()->SelectedCells().empty())
         return;
-    BoldToggle = !BoldToggle;
-    SetCellFontStyle(TFontStyles{TFontStyle::fsBold}, BoldToggle);
+    AToggle = !AToggle;
+    SetCellFontStyle(TFontStyles{AStyle}, AToggle);
+}
+
+void TfrmMain::scButton4Click()
+{
+    ToggleCellStyle(BoldToggle, TFontStyle::fsBold);
 }
 
 void TfrmMain::scButton11Click()
 {
-    if (GanttChart1->Selection()->SelectedCells().empty())
-        return;
-    ItalicToggle = !ItalicToggle;
-    SetCellFontStyle(TFontStyles{TFontStyle::fsItalic}, ItalicToggle);
+    ToggleCellStyle(ItalicToggle, TFontStyle::fsItalic);
 }
 
 void TfrmMain::scButton17Click()
 {
-    if (GanttChart1->Selection()->SelectedCells().empty())
-        return;
-    UnderlineToggle = !UnderlineToggle;
-    SetCellFontStyle(TFontStyles{TFontStyle::fsUnderline}, UnderlineToggle);
+    ToggleCellStyle(UnderlineToggle, TFontStyle::fsUnderline);
 }
 
 // --- Clipboard ----------------------------------------------------------------------------------

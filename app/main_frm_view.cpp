@@ -14,42 +14,29 @@
 #include "main_frm.h"
 #include "pertchartview.h"
 
-namespace {
-
-void TickOnly(QAction* AItem, std::initializer_list<QAction*> AOthers)
+void TfrmMain::ShowGraph(TGraphType AType, QAction* AItem)
 {
-    AItem->setChecked(true);
-    for (QAction* other : AOthers)
-        other->setChecked(false);
+    for (QAction* item : {Gantt1, Pert1, AOA})
+        item->setChecked(item == AItem);
+    if (GanttChart1->GraphType() == AType)
+        return;
+    GanttChart1->SetGraphType(AType);
+    SetModified(true);
 }
-
-} // namespace
 
 void TfrmMain::Gantt1Click()
 {
-    TickOnly(Gantt1, {Pert1, AOA});
-    if (GanttChart1->GraphType() == TGraphType::gtGantt)
-        return;
-    GanttChart1->SetGraphType(TGraphType::gtGantt);
-    SetModified(true);
+    ShowGraph(TGraphType::gtGantt, Gantt1);
 }
 
 void TfrmMain::Pert1Click()
 {
-    TickOnly(Pert1, {Gantt1, AOA});
-    if (GanttChart1->GraphType() == TGraphType::gtPert)
-        return;
-    GanttChart1->SetGraphType(TGraphType::gtPert);
-    SetModified(true);
+    ShowGraph(TGraphType::gtPert, Pert1);
 }
 
 void TfrmMain::AOAClick()
 {
-    TickOnly(AOA, {Gantt1, Pert1});
-    if (GanttChart1->GraphType() == TGraphType::gtAOA)
-        return;
-    GanttChart1->SetGraphType(TGraphType::gtAOA);
-    SetModified(true);
+    ShowGraph(TGraphType::gtAOA, AOA);
 }
 
 void TfrmMain::Hierarchical1Click(QAction* Sender)
@@ -71,22 +58,24 @@ void TfrmMain::bnClickTimeMode(QAction* Sender)
     SetTimeMode(static_cast<TGanttChartTimeMode>(tag));
 }
 
+void TfrmMain::PlaceLegend(TGanttLegendPosition APosition)
+{
+    Below->setChecked(APosition == TGanttLegendPosition::glposBelow);
+    Right->setChecked(APosition == TGanttLegendPosition::glposRight);
+    if (GanttChart1->Legend()->Position == APosition)
+        return;
+    GanttChart1->Legend()->Position = APosition;
+    SetModified(true);
+}
+
 void TfrmMain::BelowClick()
 {
-    TickOnly(Below, {Right});
-    if (GanttChart1->Legend()->Position == TGanttLegendPosition::glposBelow)
-        return;
-    GanttChart1->Legend()->Position = TGanttLegendPosition::glposBelow;
-    SetModified(true);
+    PlaceLegend(TGanttLegendPosition::glposBelow);
 }
 
 void TfrmMain::RightClick()
 {
-    TickOnly(Right, {Below});
-    if (GanttChart1->Legend()->Position == TGanttLegendPosition::glposRight)
-        return;
-    GanttChart1->Legend()->Position = TGanttLegendPosition::glposRight;
-    SetModified(true);
+    PlaceLegend(TGanttLegendPosition::glposRight);
 }
 
 void TfrmMain::DateTimePicker_StartDateChange()

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr TColor DragCopyColor = 0x877664;
 constexpr TColor Red = 0x0000FF;
 
 TRect Union(const TRect& a, const TRect& b)
@@ -247,24 +246,30 @@ void TAOADrawer::CircleBoxes(const TGanttRow* ARow, TRect& AStart, TRect& AEnd)
 void TAOADrawer::Index(const TRect&)
 {
     const std::vector<TGanttRow*>& rows = FOwner->AbsoluteRows();
-    FRows.assign(rows.size(), TAOAEventRow());
+    // The lists keep their storage from paint to paint.
+    FRows.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
+        TAOAEventRow& r = FRows[i];
+        r.Planned = r.HasActivity = false;
+        r.Pred.clear();
+        r.Succ.clear();
         const TGanttRow* row = rows[i];
         const TAOABar* a = row->AOABar();
         if (!a)
             continue;
-        TAOAEventRow& r = FRows[i];
         r.Planned = !row->MileStoneTaskBar() && row->BarCount(PlannedActivityBarTypes) > 0;
         r.HasActivity = a->AOABarType() == TAOABarType::dbtAOANoTimeSpan;
         ActivityDates(a, r.Start, r.End);
     }
     // The predecessor and successor lists of every activity, once per paint.
     TGanttDataController* controller = FOwner->DataController();
-    const int n = controller->AOAConnectionsCount();
-    for (int i = 0; i < n; ++i) {
-        const TAOABarConnection* link = controller->GetAOAConnection(i);
-        const TAOABar* from = AsActivity(FOwner->FindBarByGUID(link->BarFromGUID()));
-        const TAOABar* to = AsActivity(FOwner->FindBarByGUID(link->BarToGUID()));
+    FLinks.clear();
+    for (int i = 0; i < controller->AOAConnectionsCount(); ++i)
+        FLinks.push_back(controller->GetAOAConnection(i));
+    const std::vector<TLinkEnds::TEnds>& ends = FEnds.Get(FOwner, FLinks);
+    for (size_t i = 0; i < FLinks.size(); ++i) {
+        const TAOABar* from = AsActivity(ends[i].From);
+        const TAOABar* to = AsActivity(ends[i].To);
         if (!from || !to || !from->Row() || !to->Row())
             continue;
         const int f = from->Row()->AbsoluteIndex(), t = to->Row()->AbsoluteIndex();
@@ -273,7 +278,7 @@ void TAOADrawer::Index(const TRect&)
         FRows[static_cast<size_t>(t)].Pred.push_back(f);
         FRows[static_cast<size_t>(f)].Succ.push_back(t);
     }
-    FEvents = NumberAOAEvents(FRows);
+    NumberAOAEvents(FRows, FEvents);
     for (size_t i = 0; i < rows.size(); ++i)
         if (TAOABar* a = rows[i]->AOABar()) {
             a->AOAStartCircleNode()->SetNumber(FEvents[i].Start);
@@ -338,13 +343,8 @@ void TAOADrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
                     .Draw2(ACanvas, ARect, FLeftZero, APrinting, FGanttDrawer->FPrintFixedLabel);
         }
     FGanttDrawer->DrawRowDragMarker(ACanvas, false);
-    if (!APrinting || FGanttDrawer->FPrintConnections) {
-        std::vector<TBarConnection*> links;
-        TGanttDataController* controller = FOwner->DataController();
-        for (int i = 0; i < controller->AOAConnectionsCount(); ++i)
-            links.push_back(controller->GetAOAConnection(i));
-        DrawConnections(ACanvas, links, ARect, APrinting);
-    }
+    if (!APrinting || FGanttDrawer->FPrintConnections)
+        DrawConnections(ACanvas, FLinks, ARect, APrinting);
     FGanttDrawer->DrawDraftConnection(ACanvas, ARect, off, true);
     FBackground->DrawDrafts(ACanvas, ARect, APrinting, off);
 }
@@ -355,24 +355,18 @@ void TAOADrawer::DrawConnections(TCanvas& ACanvas, const std::vector<TBarConnect
                                  bool APrinting)
 {
     ACanvas.Pen.Width = 1;
-    for (TBarConnection* link : ALinks)
-        DrawConnection(ACanvas, link, ARect, APrinting);
+    const std::vector<TLinkEnds::TEnds>& ends = FEnds.Get(FOwner, ALinks);
+    for (size_t i = 0; i < ALinks.size(); ++i)
+        DrawConnection(ACanvas, ALinks[i], AsActivity(ends[i].From), AsActivity(ends[i].To), ARect, APrinting);
     ACanvas.Pen.Width = 1;
     ACanvas.Pen.Style = TPenStyle::psSolid;
 }
 
-void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, const TRect& ARect, bool APrinting)
+void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar* source, TAOABar* target,
+                                const TRect& ARect, bool APrinting)
 {
     if (!ALink->Visible())
         return;
-    const auto find = [&](const TGUID& AGUID) {
-        if (ALink->IsOpConnection())
-            if (TAOABar* copy = AsActivity(FOwner->FindOpBarByGUID(AGUID)))
-                return copy;
-        return AsActivity(FOwner->FindBarByGUID(AGUID));
-    };
-    TAOABar* source = find(ALink->BarFromGUID());
-    TAOABar* target = find(ALink->BarToGUID());
     if (!source || !target || !source->Row() || !target->Row())
         return;
     const TGanttRow* sRow = source->Row();
@@ -513,15 +507,7 @@ void TAOABarDrawer::Draw2(TCanvas& ACanvas, const TRect& ARect, int ALeftZero, b
         return;
     const TGanttOptionsView* options = FOwner->OptionsView();
     ACanvas.Pen.Width = 1;
-    ACanvas.Pen.Color = clBlack;
-    if (FBar->Selected && !Printing)
-        ACanvas.Pen.Color = options->ColorHot();
-    if (FBar->HotTracked() && !Printing)
-        ACanvas.Pen.Color = options->ColorHotDarker();
-    if (FBar->FHotCollision)
-        ACanvas.Pen.Color = Red;
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        ACanvas.Pen.Color = DragCopyColor;
+    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, options->ColorHot(), options->ColorHotDarker());
 
     const bool circles = FBar->AOABarType() == TAOABarType::dbtAOANoTimeSpan;
     TRect U;
@@ -673,15 +659,8 @@ void TAOABarDrawer::DrawMilestone(TCanvas& ACanvas, const TRect& ARect, int ALef
 {
     const TGanttOptionsView* options = FOwner->OptionsView();
     ACanvas.Pen.Width = 1;
-    ACanvas.Pen.Color = clBlack;  // a fixed frame colour, not the one left by the last painter
-    if (FBar->Selected && !Printing)
-        ACanvas.Pen.Color = options->ColorHot();
-    if (FBar->HotTracked() && !Printing)
-        ACanvas.Pen.Color = options->ColorHotDarker();
-    if (FBar->FHotCollision)
-        ACanvas.Pen.Color = Red;
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        ACanvas.Pen.Color = DragCopyColor;
+    // A fixed frame colour without a state, not the one left by the last painter.
+    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, options->ColorHot(), options->ColorHotDarker());
     const bool boxed = FBar->AOABarType() == TAOABarType::dbtAOANoTimeSpan;
     TRect U;
     if (boxed && (Printing || FView->OnScreen(FBar->Row()))) {
@@ -733,17 +712,9 @@ void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing)
         ACanvas.Brush.Color = 0xFF0000;
         return;
     }
-    ACanvas.Pen.Color = clBlack;
+    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, CircleSelectedColor, CircleHotColor);
     ACanvas.Pen.Width = 2;
     ACanvas.Pen.Style = TPenStyle::psSolid;
-    if (FBar->Selected && !Printing)
-        ACanvas.Pen.Color = 0x9F9FD5;
-    if (FBar->HotTracked() && !Printing)
-        ACanvas.Pen.Color = 0x008000;
-    if (FBar->FHotCollision)
-        ACanvas.Pen.Color = Red;
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        ACanvas.Pen.Color = DragCopyColor;
     const TRect B = FBar->DrawedRect();
     const int w = B.Width(), h = B.Height();
     const int radius = std::min(w, h) / 2;

@@ -11,6 +11,7 @@
 
 #include "aoanumbering.h"
 #include "ganttnetworkservices.h"
+#include "networkshared.h"
 
 class TAOABar;
 class TAOACircleNode;
@@ -47,11 +48,14 @@ private:
     void LayoutBars(const TRect& ARect);
     void DrawConnections(TCanvas& ACanvas, const std::vector<TBarConnection*>& ALinks, const TRect& ARect,
                          bool APrinting);
-    void DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, const TRect& ARect, bool APrinting);
+    void DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar* ASource, TAOABar* ATarget,
+                        const TRect& ARect, bool APrinting);
     // Lays an activity out on demand (a link to a row off the area).
     void LayoutActivity(TAOABar* ABar, int ATop, int ABottom, bool AVisible);
 
     std::unique_ptr<TTableDrawer> FBackground;
+    std::vector<TBarConnection*> FLinks;
+    TLinkEnds FEnds;
     std::vector<TAOAEventRow> FRows;
     std::vector<TAOAEvents> FEvents;
     std::vector<TAOABar*> FLaidOut;

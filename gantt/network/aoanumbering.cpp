@@ -11,8 +11,15 @@ bool AOAFollows(TDateTime AStart, TDateTime AEnd)
 
 std::vector<TAOAEvents> NumberAOAEvents(const std::vector<TAOAEventRow>& ARows)
 {
+    std::vector<TAOAEvents> events;
+    NumberAOAEvents(ARows, events);
+    return events;
+}
+
+void NumberAOAEvents(const std::vector<TAOAEventRow>& ARows, std::vector<TAOAEvents>& out)
+{
     const int n = static_cast<int>(ARows.size());
-    std::vector<TAOAEvents> out(static_cast<size_t>(n));
+    out.assign(static_cast<size_t>(n), TAOAEvents());
     // The nearest planned row with an activity at or above b, not above a; -1 for none. Rows
     // without an activity are passed over: they have no numbers to continue.
     std::vector<int> lastPlanned(static_cast<size_t>(n), -1);
@@ -134,5 +141,4 @@ std::vector<TAOAEvents> NumberAOAEvents(const std::vector<TAOAEventRow>& ARows)
                 comparedAbove();
         }
     }
-    return out;
 }

@@ -47,3 +47,5 @@ bool AOAFollows(TDateTime AStart, TDateTime AEnd);
 
 // The placement and numbers of every row's activity; rows without one get the empty record.
 std::vector<TAOAEvents> NumberAOAEvents(const std::vector<TAOAEventRow>& ARows);
+// The same into a list that keeps its storage from paint to paint.
+void NumberAOAEvents(const std::vector<TAOAEventRow>& ARows, std::vector<TAOAEvents>& AEvents);

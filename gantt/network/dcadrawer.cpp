@@ -17,19 +17,13 @@
 
 namespace {
 
-constexpr TColor DragCopyColor = 0x877664;
-constexpr TColor CollisionColor = 0x0000FF;
 constexpr TColor LinkColor = 0x008000;
 
-bool Intersects(const TRect& a, const TRect& b)
+const TDcaBar* AsActivity(const TGanttBaseBar* ABar)
 {
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    return ABar && ABar->BarType() == TGanttBarType::btDcaBar ? static_cast<const TDcaBar*>(ABar) : nullptr;
 }
 
-TRect Inflated(const TRect& r, int d)
-{
-    return TRect(r.Left - d, r.Top - d, r.Right + d, r.Bottom + d);
-}
 
 } // namespace
 
@@ -44,25 +38,31 @@ void TDcaDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
     ACanvas.FillRect(ARect);
     const TPoint pivot = Pivot(ARect);
-    for (TGanttRow* row : FOwner->AbsoluteRows())
-        if (TDcaBar* a = row->DcaBar()) {
-            a->DrawBarInfo.ARect = TRect(pivot.X + a->X(), pivot.Y + a->Y(), pivot.X + a->X() + a->Width(),
-                                         pivot.Y + a->Y() + a->VisibleHeight());
-            a->DrawBarInfo.AVisible = true;
-        }
+    // The view may draw up to the chart area's right edge, under the scroll bar's room.
+    const TRect area(ARect.Left, ARect.Top, ARect.Right + 17, ARect.Bottom);
+    std::vector<TDcaBar*> shown, copies;
+    int count = 0;
+    for (TGanttRow* row : FOwner->AbsoluteRows()) {
+        if (TDcaBar* copy = row->FOpDcaBar.get())
+            copies.push_back(copy);
+        TDcaBar* a = row->DcaBar();
+        if (!a)
+            continue;
+        ++count;
+        a->DrawBarInfo.ARect = TRect(pivot.X + a->X(), pivot.Y + a->Y(), pivot.X + a->X() + a->Width(),
+                                     pivot.Y + a->Y() + a->VisibleHeight());
+        a->DrawBarInfo.AVisible = true;
+        // Activities off the view are placed for hit tests and links, not painted.
+        if (TDCABarDrawer(FOwner, a).Place(pivot, area))
+            shown.push_back(a);
+    }
     TDCAChartView* view = FOwner->DcaChartView();
     if (!APrinting && view->ShowDcaGrid)
         DrawNetworkGrid(ACanvas, ARect, view->RasterSpacingX, view->RasterSpacingY, view->DcaGridColor);
-
-    int count = 0;
-    for (TGanttRow* row : FOwner->AbsoluteRows())
-        if (TDcaBar* a = row->DcaBar()) {
-            TDCABarDrawer(FOwner, a).Draw(ACanvas, ARect, pivot, APrinting, true);
-            ++count;
-        }
-    for (TGanttRow* row : FOwner->AbsoluteRows())
-        if (TDcaBar* copy = row->FOpDcaBar.get())
-            TDCABarDrawer(FOwner, copy).Draw(ACanvas, ARect, pivot, APrinting, true);
+    for (TDcaBar* a : shown)
+        TDCABarDrawer(FOwner, a).Draw(ACanvas, ARect, pivot, APrinting, true);
+    for (TDcaBar* copy : copies)
+        TDCABarDrawer(FOwner, copy).Draw(ACanvas, ARect, pivot, APrinting, true);
     if (count == 0)
         DrawNetworkEmptyInfo(ACanvas, ARect, APrinting);
     if (FGanttDrawer->DraftDcaBarDrawer() && FOwner->FDraftDcaBar)
@@ -80,13 +80,16 @@ void TDcaDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
 void TDcaDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
 {
     TGanttDataController* controller = FOwner->DataController();
-    const int n = controller->DcaConnectionsCount();
-    for (int i = 0; i < n; ++i) {
-        TDcaBarConnection* link = controller->GetDcaConnection(i);
+    FLinks.clear();
+    for (int i = 0; i < controller->DcaConnectionsCount(); ++i)
+        FLinks.push_back(controller->GetDcaConnection(i));
+    const std::vector<TLinkEnds::TEnds>& ends = FEnds.Get(FOwner, FLinks);
+    for (size_t i = 0; i < FLinks.size(); ++i) {
+        auto* link = static_cast<TDcaBarConnection*>(FLinks[i]);
         ACanvas.Pen.Width = 1;
         ACanvas.Pen.Color = link->Color();
-        const auto* from = dynamic_cast<const TDcaBar*>(FOwner->FindBarByGUID(link->BarFromGUID()));
-        const auto* to = dynamic_cast<const TDcaBar*>(FOwner->FindBarByGUID(link->BarToGUID()));
+        const TDcaBar* from = AsActivity(ends[i].From);
+        const TDcaBar* to = AsActivity(ends[i].To);
         if (!from || !to)
             continue;
         if (link->HotTracked() && !link->IsOpConnection()) {
@@ -105,14 +108,7 @@ void TDcaDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
                 link->FPoints.clear();
             } else {
                 routed = true;
-                TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-                for (const TPoint& p : link->FPoints) {
-                    box.Left = std::min(box.Left, p.X);
-                    box.Top = std::min(box.Top, p.Y);
-                    box.Right = std::max(box.Right, p.X + 1);
-                    box.Bottom = std::max(box.Bottom, p.Y + 1);
-                }
-                if (Intersects(Inflated(box, 8), ARect)) {
+                if (Intersects(PointsBounds(link->FPoints, 8), ARect)) {
                     DrawArrowHead(ACanvas, route.Head, route.Tip.X, route.Tip.Y);
                     ACanvas.Pen.Width = 1;
                     DrawDashedPolyline(ACanvas, link->FPoints, 5, 5);
@@ -134,6 +130,24 @@ void TDcaHeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
 
 // --- One activity ------------------------------------------------------------------------------
 
+bool TDCABarDrawer::Place(const TPoint& APivot, const TRect& AArea)
+{
+    const TRect B(APivot.X + FBar->X(), APivot.Y + FBar->Y(), APivot.X + FBar->X() + FBar->Width(),
+                  APivot.Y + FBar->Y() + FBar->Height());
+    FBar->SetDrawedRect(B);
+    FBar->DrawBarInfo.ARect = B;
+    // The box, the text above it and both circles with their arrow.
+    TRect all(B.Left - 2, B.Top - 22, B.Right + 2, B.Bottom + 2);
+    for (TDCACircleNode* c : {FBar->DCAStartCircleNode(), FBar->DCAEndCircleNode()}) {
+        const TRect cb(APivot.X + c->X(), APivot.Y + c->Y(), APivot.X + c->X() + c->GetWidth(),
+                       APivot.Y + c->Y() + c->Height());
+        c->SetDrawedRect(cb);
+        all = TRect(std::min(all.Left, cb.Left - 8), std::min(all.Top, cb.Top - 8), std::max(all.Right, cb.Right + 8),
+                    std::max(all.Bottom, cb.Bottom + 8));
+    }
+    return Intersects(all, AArea);
+}
+
 void TDCABarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APivot, bool Printing,
                          bool PrintFixedSymbol)
 {
@@ -143,21 +157,10 @@ void TDCABarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APi
     ACanvas.Pen.Width = 1;
     ACanvas.Pen.Style = TPenStyle::psSolid;
     // Without a state the outline is black, not whatever was painted last.
-    ACanvas.Pen.Color = clBlack;
-    if (FBar->Selected && !Printing)
-        ACanvas.Pen.Color = options->ColorHot();
-    if (FBar->HotTracked() && !Printing)
-        ACanvas.Pen.Color = options->ColorHotDarker();
-    if (FBar->FHotCollision)
-        ACanvas.Pen.Color = CollisionColor;
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        ACanvas.Pen.Color = DragCopyColor;
+    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, options->ColorHot(), options->ColorHotDarker());
 
-    const TRect B(APivot.X + FBar->X(), APivot.Y + FBar->Y(), APivot.X + FBar->X() + FBar->Width(),
-                  APivot.Y + FBar->Y() + FBar->Height());
-    FBar->SetDrawedRect(B);
-    FBar->DrawBarInfo.ARect = B;
-
+    Place(APivot, ARect);
+    const TRect B = FBar->DrawedRect();
     if (FOwner->OnCustomDrawBar) {
         bool done = false;
         FOwner->OnCustomDrawBar(FBar, FBar->OpIsOpBar(), ACanvas, B, done);
@@ -166,23 +169,6 @@ void TDCABarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APi
     }
     TDCACircleNode* start = FBar->DCAStartCircleNode();
     TDCACircleNode* end = FBar->DCAEndCircleNode();
-    const TRect clip = ACanvas.HasClip() ? ACanvas.ClipRect() : ARect;
-    const auto circleBox = [&](const TDCACircleNode* c) {
-        return TRect(APivot.X + c->X(), APivot.Y + c->Y(), APivot.X + c->X() + c->GetWidth(),
-                     APivot.Y + c->Y() + c->Height());
-    };
-    TRect all = Inflated(TRect(B.Left, B.Top - 20, B.Right, B.Bottom), 2);
-    for (const TDCACircleNode* c : {start, end}) {
-        const TRect cb = circleBox(c);
-        all = TRect(std::min(all.Left, cb.Left - 8), std::min(all.Top, cb.Top - 8), std::max(all.Right, cb.Right + 8),
-                    std::max(all.Bottom, cb.Bottom + 8));
-    }
-    if (!Intersects(all, clip)) {
-        // Off the view: record where the circles are, draw nothing.
-        start->SetDrawedRect(circleBox(start));
-        end->SetDrawedRect(circleBox(end));
-        return;
-    }
 
     ACanvas.Brush.Color = FBar->Color();
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
@@ -209,7 +195,7 @@ void TDCABarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APi
         std::vector<TPoint> points(route.Points.begin(), route.Points.end());
         DrawAntiAliasedPolyline(ACanvas, points, 1.0f, clBlack);
     }
-    ACanvas.Pen.Color = CollisionColor;
+    ACanvas.Pen.Color = 0x0000FF;
     ACanvas.Pen.Width = 1;
 
     if (PrintFixedSymbol || !Printing)
@@ -226,17 +212,9 @@ void TDCACircleNodeDrawer::Draw(TCanvas& ACanvas, const TPoint& APivot, bool Pri
         ACanvas.Brush.Color = 0xFF0000;
         return;
     }
-    ACanvas.Pen.Color = clBlack;
+    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, CircleSelectedColor, CircleHotColor);
     ACanvas.Pen.Width = 2;
     ACanvas.Pen.Style = TPenStyle::psSolid;
-    if (FBar->Selected && !Printing)
-        ACanvas.Pen.Color = 0x9F9FD5;
-    if (FBar->HotTracked() && !Printing)
-        ACanvas.Pen.Color = 0x008000;
-    if (FBar->FHotCollision)
-        ACanvas.Pen.Color = CollisionColor;
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        ACanvas.Pen.Color = DragCopyColor;
     const TRect C(APivot.X + FBar->X(), APivot.Y + FBar->Y(), APivot.X + FBar->X() + FBar->GetWidth(),
                   APivot.Y + FBar->Y() + FBar->Height());
     FBar->SetDrawedRect(C);

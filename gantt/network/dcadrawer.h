@@ -6,6 +6,7 @@
 // rectangle and the hint of an empty diagram; and the caption strip above it.
 
 #include "ganttnetworkservices.h"
+#include "networkshared.h"
 
 class TDcaBar;
 class TDCACircleNode;
@@ -20,6 +21,9 @@ public:
 
 private:
     void DrawConnections(TCanvas& ACanvas, const TRect& ARect);
+
+    std::vector<TBarConnection*> FLinks;
+    TLinkEnds FEnds;
 };
 
 class TDcaHeaderDrawer : public TNetworkHeaderDrawer {
@@ -34,6 +38,8 @@ class TDCABarDrawer {
 public:
     TDCABarDrawer(TGanttChart* AOwner, TDcaBar* ABar) : FOwner(AOwner), FBar(ABar) {}
     void Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APivot, bool Printing, bool PrintFixedSymbol);
+    // Records the box and the circles where the activity stands; whether any of it lies in the area.
+    bool Place(const TPoint& APivot, const TRect& AArea);
 
 private:
     TGanttChart* FOwner;

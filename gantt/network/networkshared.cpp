@@ -1,8 +1,12 @@
 #include "networkshared.h"
 
 #include <QPolygon>
+#include <algorithm>
+#include <climits>
 
 #include "ganttbarbuttons.h"
+#include "ganttbarconnections.h"
+#include "ganttbasebars.h"
 #include "ganttchart.h"
 #include "ganttconsts.h"
 #include "ganttdraftbars.h"
@@ -29,6 +33,37 @@ void DrawArrowHead(TCanvas& ACanvas, TArrowDirection ADirection, int ATipX, int 
     ACanvas.Polygon(corners);
     ACanvas.Pen.Width = oldWidth;
     ACanvas.Brush.Color = oldColor;
+}
+
+TColor NetworkStateColor(const TGanttBaseBar* ABar, bool APrinting, TColor ANormal, TColor ASelected, TColor AHot)
+{
+    TColor color = ANormal;
+    if (ABar->Selected && !APrinting)
+        color = ASelected;
+    if (ABar->HotTracked() && !APrinting)
+        color = AHot;
+    if (ABar->FHotCollision)
+        color = 0x0000FF;
+    if ((ABar->FOpActive || ABar->FOpActiveConn) && ABar->OpIsOpBar())
+        color = 0x877664;
+    return color;
+}
+
+TRect PointsBounds(const std::vector<TPoint>& APoints, int AMargin)
+{
+    TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (const TPoint& p : APoints) {
+        box.Left = std::min(box.Left, p.X - AMargin);
+        box.Top = std::min(box.Top, p.Y - AMargin);
+        box.Right = std::max(box.Right, p.X + 1 + AMargin);
+        box.Bottom = std::max(box.Bottom, p.Y + 1 + AMargin);
+    }
+    return box;
+}
+
+bool Intersects(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
 void DrawNetworkGrid(TCanvas& ACanvas, const TRect& ARect, int ASpacingX, int ASpacingY, TColor AColor)
@@ -76,24 +111,10 @@ void DrawNetworkEmptyInfo(TCanvas& ACanvas, const TRect& ARect, bool APrinting)
 void DrawNetworkRangeSelector(const TGanttChart* AChart, TCanvas& ACanvas, const TRect& ARect,
                               const TNetworkRangeSelector& ASelector, const TPoint& APivot)
 {
-    const int l = ASelector.Left + APivot.X, t = ASelector.Top + APivot.Y;
-    const int r = ASelector.Right + APivot.X, b = ASelector.Bottom + APivot.Y;
-    ACanvas.Pen.Style = TPenStyle::psSolid;
-    ACanvas.Pen.Width = 2;
-    ACanvas.Pen.Color = AChart->OptionsView()->SelectionRangeColor();
-    ACanvas.MoveTo(l, t);
-    ACanvas.LineTo(r, t);
-    ACanvas.LineTo(r, b);
-    ACanvas.LineTo(l, b);
-    if (ARect.Left < l)
-        ACanvas.LineTo(l, t - 1);
-    ACanvas.Pen.Width = 1;
-    ACanvas.Pen.Color = clWhite;
-    ACanvas.MoveTo(l + 1, t + 1);
-    ACanvas.LineTo(r - 2, t + 1);
-    ACanvas.LineTo(r - 2, b - 2);
-    ACanvas.LineTo(l + 1, b - 2);
-    ACanvas.LineTo(l + 1, t + 1);
+    DrawRangeFrame(ACanvas, AChart->OptionsView()->SelectionRangeColor(),
+                   TRect(ASelector.Left + APivot.X, ASelector.Top + APivot.Y, ASelector.Right + APivot.X,
+                         ASelector.Bottom + APivot.Y),
+                   ARect.Left);
 }
 
 void DrawNetworkBarButtons(const TGanttChart* AChart, TCanvas& ACanvas, const TRect& ARect, bool APrinting)
@@ -205,4 +226,20 @@ TBoxRoute RouteBetweenBoxes(const TRect& S, const TRect& E)
 TBoxRoute RouteInsideDcaActivity(const TRect& S, const TRect& E)
 {
     return Route(S, E, true);
+}
+
+const std::vector<TLinkEnds::TEnds>& TLinkEnds::Get(const TGanttChart* AChart, const std::vector<TBarConnection*>& ALinks)
+{
+    const TGanttBarIndex* index = AChart->BarIndex();
+    const uint64_t generation = index ? index->Generation() : 0;
+    if (index == FIndex && generation == FGeneration && AChart->LinkLayoutVersion() == FVersion && ALinks == FLinks)
+        return FEnds;
+    FIndex = index;
+    FGeneration = generation;
+    FVersion = AChart->LinkLayoutVersion();
+    FLinks = ALinks;
+    FEnds.resize(ALinks.size());
+    for (size_t i = 0; i < ALinks.size(); ++i)
+        FEnds[i] = {AChart->FindBarByGUID(ALinks[i]->BarFromGUID()), AChart->FindBarByGUID(ALinks[i]->BarToGUID())};
+    return FEnds;
 }

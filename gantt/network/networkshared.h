@@ -6,11 +6,15 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "canvas.h"
 #include "geometry.h"
 
 class TGanttChart;
+class TGanttBaseBar;
+class TBarConnection;
 struct TNetworkRangeSelector;
 
 enum class TArrowDirection { adRight, adLeft, adUp, adDown };
@@ -19,6 +23,16 @@ enum class TArrowDirection { adRight, adLeft, adUp, adDown };
 // right-pointing corners (x - s, y - s), (x, y), (x - s, y + s) and so on. The pen width and the
 // brush colour come back afterwards; the brush stays solid.
 void DrawArrowHead(TCanvas& ACanvas, TArrowDirection ADirection, int ATipX, int ATipY, int ASize = 5);
+
+// The outline colour of a node by its state, later states winning: selected, then hot-tracked
+// (both on screen only), a hot collision red, an active drag copy $877664; ANormal for none.
+// The event circles' own colours of the selected and the hot-tracked state.
+constexpr TColor CircleSelectedColor = 0x9F9FD5;
+constexpr TColor CircleHotColor = 0x008000;
+TColor NetworkStateColor(const TGanttBaseBar* ABar, bool APrinting, TColor ANormal, TColor ASelected, TColor AHot);
+// The smallest rectangle holding the points, grown by AMargin on every side.
+TRect PointsBounds(const std::vector<TPoint>& APoints, int AMargin);
+bool Intersects(const TRect& a, const TRect& b);
 
 // One pixel per grid point of the view rectangle, fixed to the rectangle (scrolling does not
 // move the dots). A spacing that is not positive draws no grid.
@@ -58,3 +72,22 @@ TBoxRoute RouteBetweenBoxes(const TRect& S, const TRect& E);
 // The arrow inside a DCA activity: heads stop short of the circle (2 px at a right-pointing
 // corner route, 1 px on a straight one, 1 px beyond the circle's right edge when pointing left).
 TBoxRoute RouteInsideDcaActivity(const TRect& S, const TRect& E);
+
+// The two bars of every link of a view's list, found by GUID once and kept while the chart's
+// bars and the list stay the same, so that a repaint does not look up every link again.
+class TLinkEnds {
+public:
+    struct TEnds {
+        TGanttBaseBar* From;
+        TGanttBaseBar* To;
+    };
+    // ALinks: the view's links in list order.
+    const std::vector<TEnds>& Get(const TGanttChart* AChart, const std::vector<TBarConnection*>& ALinks);
+
+private:
+    std::vector<TBarConnection*> FLinks;
+    std::vector<TEnds> FEnds;
+    const void* FIndex = nullptr;
+    uint64_t FGeneration = 0;
+    uint64_t FVersion = 0;
+};

@@ -23,13 +23,7 @@
 
 namespace {
 
-constexpr TColor DragCopyColor = 0x877664;
-constexpr TColor CollisionColor = 0x0000FF;
-
-bool Intersects(const TRect& a, const TRect& b)
-{
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
+constexpr TColor ProgressColor = 0x0000FF;
 
 // The cell text of the row in the linked column, or AOwnText when there is no such column.
 QString LinkedText(const TGanttRow* ARow, const TGanttColumn* AColumn, const QString& AOwnText)
@@ -90,18 +84,32 @@ TPoint TPertDrawer::Pivot(const TRect& ARect) const
 
 void TPertDrawer::LayoutBars(const TPoint& APivot)
 {
+    FShown.clear();
+    FCopies.clear();
+    FNodeCount = 0;
     for (TGanttRow* row : FOwner->AbsoluteRows()) {
+        if (TPertBar* copy = row->FOpPertBar.get())
+            FCopies.push_back(copy);
         TPertBar* n = row->PertBar();
         if (!n)
             continue;
+        ++FNodeCount;
         TRect r(APivot.X + n->X(), APivot.Y + n->Y(), APivot.X + n->X() + n->Width(),
                 APivot.Y + n->Y() + n->VisibleHeight());
         const bool timeSpan = n->PertBarType() == TPertBarType::pbtTimeSpan;
-        n->SetCanDrawDetailed(n->Detailed() && timeSpan && row->BarCount({TGanttBarType::btTaskBar}) > 0);
-        if (timeSpan && n->Detailed() && !n->CanDrawDetailed())
+        bool detailed = false;
+        if (n->Detailed() && timeSpan)
+            for (int i = 0; i < row->BarCount() && !detailed; ++i)
+                detailed = row->GetBar(i)->BarType() == TGanttBarType::btTaskBar;
+        n->SetCanDrawDetailed(detailed);
+        if (timeSpan && n->Detailed() && !detailed)
             r.Bottom -= 50;
         n->DrawBarInfo.ARect = r;
         n->DrawBarInfo.AVisible = true;
+        // The painted box is the layout box; hit tests find nodes off the view there too.
+        n->SetDrawedRect(r);
+        if (Intersects(TRect(r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 2), FArea))
+            FShown.push_back(n);
     }
 }
 
@@ -110,6 +118,7 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     ACanvas.Brush.Color = FOwner->Color();
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
     ACanvas.FillRect(ARect);
+    FArea = ARect;
     const TPoint pivot = Pivot(ARect);
     LayoutBars(pivot);
     TPertChartView* view = FOwner->PertChartView();
@@ -118,16 +127,12 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
 
     DrawConnections(ACanvas, ARect);
 
-    // Links lie under the nodes, drag copies over them.
-    int count = 0;
-    for (TGanttRow* row : FOwner->AbsoluteRows())
-        if (TPertBar* n = row->PertBar()) {
-            TPertBarDrawer(FOwner, n).Draw(ACanvas, ARect, pivot, APrinting, true);
-            ++count;
-        }
-    for (TGanttRow* row : FOwner->AbsoluteRows())
-        if (TPertBar* copy = row->FOpPertBar.get())
-            TPertBarDrawer(FOwner, copy).Draw(ACanvas, ARect, pivot, APrinting, true);
+    // Links lie under the nodes, drag copies over them. Nodes off the view are only laid out.
+    for (TPertBar* n : FShown)
+        TPertBarDrawer(FOwner, n).Draw(ACanvas, ARect, pivot, APrinting, true);
+    for (TPertBar* copy : FCopies)
+        TPertBarDrawer(FOwner, copy).Draw(ACanvas, ARect, pivot, APrinting, true);
+    const int count = FNodeCount;
     if (count == 0)
         DrawNetworkEmptyInfo(ACanvas, ARect, APrinting);
     if (FGanttDrawer->DraftPertBarDrawer() && FOwner->FDraftPertBar)
@@ -143,13 +148,16 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
 void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
 {
     TGanttDataController* controller = FOwner->DataController();
-    const int n = controller->PertConnectionsCount();
-    for (int i = 0; i < n; ++i) {
-        TPertBarConnection* link = controller->GetPertConnection(i);
+    FLinks.clear();
+    for (int i = 0; i < controller->PertConnectionsCount(); ++i)
+        FLinks.push_back(controller->GetPertConnection(i));
+    const std::vector<TLinkEnds::TEnds>& ends = FEnds.Get(FOwner, FLinks);
+    for (size_t i = 0; i < FLinks.size(); ++i) {
+        auto* link = static_cast<TPertBarConnection*>(FLinks[i]);
         ACanvas.Pen.Width = 1;
         ACanvas.Pen.Color = link->Color();
-        const TGanttBaseBar* from = FOwner->FindBarByGUID(link->BarFromGUID());
-        const TGanttBaseBar* to = FOwner->FindBarByGUID(link->BarToGUID());
+        const TGanttBaseBar* from = ends[i].From;
+        const TGanttBaseBar* to = ends[i].To;
         if (!from || !to)
             continue;
         if (link->HotTracked() && !link->IsOpConnection()) {
@@ -161,14 +169,7 @@ void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
         if (link->FPoints.empty())
             continue;
         // A link far from the view draws nothing there; its route is kept for hit tests.
-        TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-        for (const TPoint& p : link->FPoints) {
-            box.Left = std::min(box.Left, p.X - 6);
-            box.Top = std::min(box.Top, p.Y - 8);
-            box.Right = std::max(box.Right, p.X + 7);
-            box.Bottom = std::max(box.Bottom, p.Y + 7);
-        }
-        if (!Intersects(box, ARect))
+        if (!Intersects(PointsBounds(link->FPoints, 8), ARect))
             continue;
         ACanvas.Polyline(link->FPoints);
         const TPoint last = link->FPoints.back();
@@ -201,16 +202,8 @@ void TPertBarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& AP
         return;
     const TGanttOptionsView* options = FOwner->OptionsView();
     ACanvas.Pen.Style = TPenStyle::psSolid;
-    ACanvas.Pen.Color = clBlack;
+    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, options->ColorHot(), options->ColorHotDarker());
     ACanvas.Pen.Width = 2;
-    if (FBar->Selected && !Printing)
-        ACanvas.Pen.Color = options->ColorHot();
-    if (FBar->HotTracked() && !Printing)
-        ACanvas.Pen.Color = options->ColorHotDarker();
-    if (FBar->FHotCollision)
-        ACanvas.Pen.Color = CollisionColor;
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        ACanvas.Pen.Color = DragCopyColor;
 
     const int px = APivot.X, py = APivot.Y;
     TRect B;
@@ -249,20 +242,10 @@ void TPertBarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& AP
 void TPertBarDrawer::DrawSections(TCanvas& ACanvas, const TRect& B, bool Printing)
 {
     const TGanttOptionsView* options = FOwner->OptionsView();
-    ACanvas.Pen.Color = FBar->BorderColor();
-    ACanvas.Pen.Width = FBar->BorderWidth();
-    auto statePen = [&](TColor AColor) {
-        ACanvas.Pen.Color = AColor;
-        ACanvas.Pen.Width = 2;
-    };
-    if (FBar->Selected && !Printing)
-        statePen(options->ColorHot());
-    if (FBar->HotTracked() && !Printing)
-        statePen(options->ColorHotDarker());
-    if (FBar->FHotCollision)
-        statePen(CollisionColor);
-    if ((FBar->FOpActive || FBar->FOpActiveConn) && FBar->OpIsOpBar())
-        statePen(DragCopyColor);
+    // The node's own border, or a 2-px pen in the colour of its state.
+    const TColor state = NetworkStateColor(FBar, Printing, clNone, options->ColorHot(), options->ColorHotDarker());
+    ACanvas.Pen.Color = state == clNone ? FBar->BorderColor() : state;
+    ACanvas.Pen.Width = state == clNone ? FBar->BorderWidth() : 2;
 
     TGanttRow* row = FBar->Row();
     int y = B.Top;
@@ -365,7 +348,7 @@ void TPertBarDrawer::DrawTimeSpan(TCanvas& ACanvas, const TRect& B)
     const int x = std::min(B.Left + pw + static_cast<int>(std::lround((W - 2 * pw) / 100.0 * std::clamp(P, 0.0, 100.0))),
                            B.Right - pw - 1);
     const TColor keep = ACanvas.Brush.Color;
-    ACanvas.Brush.Color = CollisionColor;
+    ACanvas.Brush.Color = ProgressColor;
     ACanvas.FillRect(TRect(B.Left + pw, M - 10 + pw, x, M - pw));
     ACanvas.Brush.Color = keep;
 

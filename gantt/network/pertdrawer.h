@@ -6,6 +6,7 @@
 
 #include "datetime.h"
 #include "ganttnetworkservices.h"
+#include "networkshared.h"
 
 class TPertBar;
 
@@ -21,6 +22,14 @@ public:
 
 private:
     void DrawConnections(TCanvas& ACanvas, const TRect& ARect);
+
+    std::vector<TBarConnection*> FLinks;
+    TLinkEnds FEnds;
+    // What the layout of this paint found: nodes on the view, drag copies, all nodes.
+    std::vector<TPertBar*> FShown;
+    std::vector<TPertBar*> FCopies;
+    int FNodeCount = 0;
+    TRect FArea;
 };
 
 class TPertHeaderDrawer : public TNetworkHeaderDrawer {

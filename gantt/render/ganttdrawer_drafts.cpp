@@ -6,6 +6,7 @@
 #include "ganttchartview.h"
 #include "ganttdraftbars.h"
 #include "ganttdrawer.h"
+#include "ganttdrawutils.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 
@@ -73,21 +74,5 @@ void TTableDrawer::DrawRangeSelector(TCanvas& ACanvas, const TRect& ARect)
     const int y1 = first->FSelectorY1, y2 = last->FSelectorY2;
     const int x1 = ARect.Left + view->GetXFromDate2(range->StartDate);
     const int x2 = ARect.Left + view->GetXFromDate2(range->EndDate);
-    ACanvas.Pen.Style = TPenStyle::psSolid;
-    ACanvas.Pen.Color = FOwner->OptionsView()->SelectionRangeColor();
-    ACanvas.Pen.Width = 2;
-    ACanvas.MoveTo(x1, y1);
-    ACanvas.LineTo(x2, y1);
-    ACanvas.LineTo(x2, y2);
-    ACanvas.LineTo(x1, y2);
-    // A range that starts left of the area has no left side.
-    if (x1 > ARect.Left)
-        ACanvas.LineTo(x1, y1 - 1);
-    ACanvas.Pen.Width = 1;
-    ACanvas.Pen.Color = clWhite;
-    ACanvas.MoveTo(x1 + 1, y1 + 1);
-    ACanvas.LineTo(x2 - 2, y1 + 1);
-    ACanvas.LineTo(x2 - 2, y2 - 2);
-    ACanvas.LineTo(x1 + 1, y2 - 2);
-    ACanvas.LineTo(x1 + 1, y1 + 1);
+    DrawRangeFrame(ACanvas, FOwner->OptionsView()->SelectionRangeColor(), TRect(x1, y1, x2, y2), ARect.Left);
 }

@@ -328,6 +328,27 @@ void DrawDashedPolyline(TCanvas& canvas, const std::vector<TPoint>& points, int 
     }
 }
 
+void DrawRangeFrame(TCanvas& canvas, TColor color, const TRect& range, int areaLeft)
+{
+    const int l = range.Left, t = range.Top, r = range.Right, b = range.Bottom;
+    canvas.Pen.Style = TPenStyle::psSolid;
+    canvas.Pen.Color = color;
+    canvas.Pen.Width = 2;
+    canvas.MoveTo(l, t);
+    canvas.LineTo(r, t);
+    canvas.LineTo(r, b);
+    canvas.LineTo(l, b);
+    if (l > areaLeft)
+        canvas.LineTo(l, t - 1);
+    canvas.Pen.Width = 1;
+    canvas.Pen.Color = clWhite;
+    canvas.MoveTo(l + 1, t + 1);
+    canvas.LineTo(r - 2, t + 1);
+    canvas.LineTo(r - 2, b - 2);
+    canvas.LineTo(l + 1, b - 2);
+    canvas.LineTo(l + 1, t + 1);
+}
+
 void DrawSineWaveLine(TCanvas& canvas, const std::vector<TPoint>& points, int fromIndex, int toIndex, bool wavy,
                       double amplitude, double waveLength)
 {

@@ -34,6 +34,9 @@ void DrawAntiAliasedPolyline(TCanvas& canvas, const std::vector<TPoint>& points,
 void DrawDimensionLine(TCanvas& canvas, TColor color, quint8 unused, const TRect& rect, int position,
                        bool horizontal);
 void FillGradient(TCanvas& canvas, const TRect& rect, TColor startColor, TColor endColor, bool alongX);
+// The frame of a picked range: 2 px in the colour with a white line inside; its left side only
+// when the range starts right of areaLeft.
+void DrawRangeFrame(TCanvas& canvas, TColor color, const TRect& range, int areaLeft);
 
 // Fills and shapes
 void FillHatchedRect(TCanvas& canvas, const TRect& rect, TBrushStyle brushStyle, TColor backColor,

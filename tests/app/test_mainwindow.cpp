@@ -335,3 +335,57 @@ TEST_F(MainWindowProject, BarStyleChoosesTheKindOfDrawnBarsAndNewTextBarsGetThei
     EXPECT_EQ(form->CBBarStyle->currentIndex(), 3);
     EXPECT_EQ(chart()->GanttChartView()->DragNewBarType(), TCreateNewBarType::nbTaskBar);
 }
+
+TEST_F(MainWindowProject, DeleteLinkTouchesThePredecessorCellsOnlyOnceTheLinkIsGone)
+{
+    cell(1, 2)->SetText("1");
+    chart()->Selection()->SelectedConnection = link;
+    link->SetSelected(true);
+    chart()->OnBeforeConnectionDelete = [](TBarConnection*, bool& Cancel) { Cancel = true; };
+    QTest::mouseClick(form->scButton7, Qt::LeftButton);
+    EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 1);
+    EXPECT_EQ(cell(1, 2)->Text(), "1") << "a refused delete leaves the predecessors as they were";
+    EXPECT_EQ(undoCount(), 0u);
+
+    chart()->OnBeforeConnectionDelete = nullptr;
+    QTest::mouseClick(form->scButton7, Qt::LeftButton);
+    EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 0);
+    EXPECT_EQ(chart()->Selection()->SelectedConnection, nullptr);
+    EXPECT_EQ(undoCount(), 1u);
+    EXPECT_TRUE(form->Modified());
+    form->acUndo->trigger();
+    EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 1);
+    EXPECT_EQ(cell(1, 2)->Text(), "1");
+}
+
+TEST_F(MainWindowProject, ProjectTabControlsChangeBothTimeAxesAndMarkTheProjectModified)
+{
+    form->scSpinEdit2->setValue(120);
+    EXPECT_EQ(chart()->GanttChartView()->GanttCellWidth(), 120);
+    EXPECT_EQ(chart()->AOAChartView()->GanttCellWidth(), 120);
+    EXPECT_TRUE(form->Modified());
+    form->SetModified(false);
+    const QDate start = form->DateTimePicker_ScrollRangeStart->date().addDays(-40);
+    form->DateTimePicker_ScrollRangeStart->setDate(start);
+    EXPECT_EQ(ToQDate(chart()->GanttChartView()->ScrollRangeStart()), start);
+    EXPECT_EQ(ToQDate(chart()->AOAChartView()->ScrollRangeStart()), start);
+    EXPECT_TRUE(form->Modified());
+    // A refresh from the chart changes no value and marks nothing.
+    form->SetModified(false);
+    form->RefreshProjectControls();
+    EXPECT_FALSE(form->Modified());
+    EXPECT_EQ(undoCount(), 0u);
+}
+
+TEST_F(MainWindowProject, HeaderPressesRememberTheCurrentColumn)
+{
+    form->GanttChart1ColumnHeaderMouseDown(chart()->GetGanttColumn(3));
+    EXPECT_EQ(form->CurrentColumnIndex, 3);
+    form->GanttChart1IndicatorColumnHeaderMouseDown(chart()->IndicatorColumn());
+    EXPECT_EQ(form->CurrentColumnIndex, -1);
+    form->GanttChart1ColumnHeaderMouseDown(chart()->GetAbsoluteGanttRow(0));  // not a column
+    EXPECT_EQ(form->CurrentColumnIndex, -1);
+    chart()->Selection()->SelectCell(cell(1, 4));
+    form->GanttChart1CellMouseDown(cell(1, 4));
+    EXPECT_EQ(form->CurrentColumnIndex, 4);
+}

@@ -211,3 +211,54 @@ TEST_F(AoaLargeView, APaintTouchesOnlyTheRowsItShows)
     EXPECT_TRUE(rows[50]->AOABar()->DrawBarInfo.AVisible);
     EXPECT_EQ(rows[50]->AOABar()->AOAStartCircleNode()->DrawedRect().Top, chart.Area().Top + 1);
 }
+
+TEST_F(AoaView, PrintingWithoutLinksAndHiddenProgressBarsLeaveOutWhatTheySay)
+{
+    Task(0, Mon, Mon + 2);
+    Task(1, Mon + 4, Mon + 6);
+    LinkRows(chart, rows[0], rows[1]);
+    chart.Render();
+    const TRect lanes(chart.Area().Left, rows[0]->FDrawedRectTable.Top, chart.Area().Right,
+                      rows[1]->FDrawedRectTable.Bottom);
+    const auto page = [&] {
+        QImage image(chart.BackBuffer().size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        TCanvas canvas(&image);
+        chart.Drawer()->AOADrawer()->Draw(chart.Area(), canvas, true);
+        return image;
+    };
+    EXPECT_GT(CountColor(page(), lanes, 0x008000), 10);
+    chart.Drawer()->FPrintConnections = false;
+    EXPECT_EQ(CountColor(page(), lanes, 0x008000), 0);
+    chart.Drawer()->FPrintConnections = true;
+    // Without progress bars the lanes and links stay, the activities go.
+    chart.AOAChartView()->ProgressBarView()->SetShowProgressBars(false);
+    const QImage& screen = chart.Render();
+    const TRect first = rows[0]->AOABar()->AOAStartCircleNode()->DrawedRect();
+    EXPECT_EQ(CountColor(screen, TRect(first.Left + 3, first.Top + 3, first.Right - 3, first.Bottom - 3), clBlack), 0);
+    EXPECT_GT(CountColor(screen, lanes, 0x008000), 10);
+}
+
+namespace {
+
+class AoaTallView : public AoaView {
+protected:
+    AoaTallView() : AoaView(20) {}
+};
+
+} // namespace
+
+TEST_F(AoaTallView, APredecessorBelowTheViewIsReachedByARedConnector)
+{
+    TAOABar* b = Task(0, Mon + 6, Mon + 8);
+    Task(15, Mon + 1, Mon + 6);  // B starts where this one ends, fifteen rows further down
+    LinkRows(chart, rows[15], rows[0]);
+    const QImage& image = chart.Render();
+    ASSERT_FALSE(rows[15]->FDrawed && rows[15]->FDrawedRectTable.Top < chart.Area().Bottom);
+    const TRect s = b->AOAStartCircleNode()->DrawedRect();
+    const int yc = s.Top + s.Height() / 2;
+    EXPECT_EQ(PixelColor(image, s.Left - 2, yc), 0x0000FF);               // the head at the circle
+    EXPECT_EQ(PixelColor(image, s.Left - 40, yc), 0x0000FF);              // running left
+    const int x1 = X(Mon + 1) + s.Width() / 2;
+    EXPECT_EQ(PixelColor(image, x1, chart.Area().Bottom - 5), 0x0000FF);  // and down out of the view
+}

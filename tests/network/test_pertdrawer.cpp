@@ -5,6 +5,7 @@
 #include "ganttdraftbars.h"
 #include "networkfixture.h"
 #include "pertbars.h"
+#include "pertbars.h"
 #include "pertchartview.h"
 #include "pertdrawer.h"
 #include "testutil.h"
@@ -213,4 +214,46 @@ TEST_F(PertView, ANodeDraggedWithTheMouseMovesAndIsFoundAtItsNewPlace)
     THintInfo hint;
     const TPoint c = Centre(node->DrawedRect());
     EXPECT_EQ(chart.HitTest(c.X, c.Y, hint), node);
+}
+
+TEST_F(PertView, TheSelectionFrameClosesItsLeftSideOnlyInsideTheView)
+{
+    for (int i = 0; i < 3; ++i)
+        Place(i, 600 + 10 * i, 300);  // out of the way
+    TPertRangeSelector* range = chart.PertChartView()->PertSelectorRect();
+    *range = {};
+    range->Left = 100;
+    range->Top = 100;
+    range->Right = 300;
+    range->Bottom = 200;
+    range->Visible = true;
+    chart.OptionsView()->SetSelectionRangeColor(0xFF00FF);
+    struct TCase {
+        int scroll;
+        bool leftSide;
+    };
+    for (const TCase& c : {TCase{0, true}, TCase{150, false}}) {
+        chart.Drawer()->SetLeftPertPos(c.scroll);
+        const QImage& image = chart.Render();
+        const int left = chart.Area().Left - 23 - c.scroll + 100;
+        const int right = chart.Area().Left - 23 - c.scroll + 300;
+        const int y = chart.Area().Top - 20 + 150;
+        EXPECT_EQ(PixelColor(image, right, y), 0xFF00FF) << c.scroll;
+        EXPECT_EQ(PixelColor(image, std::max(left, chart.Area().Left), y) == 0xFF00FF, c.leftSide) << c.scroll;
+    }
+}
+
+TEST_F(PertView, ALinkWhoseNodeWentAwayIsSkippedOnTheNextPaint)
+{
+    LinkRows(chart, rows[0], rows[1]);
+    Place(0, 40, 30);
+    Place(1, 300, 260);
+    chart.Render();
+    ASSERT_EQ(chart.DataController()->PertConnectionsCount(), 1);
+    // The node goes; the painter must not reach it through what it found before.
+    rows[1]->FreePertBar();
+    chart.Render();
+    rows[1]->SetPertBar(std::make_unique<TPertBar>(Mon, Mon + 1, rows[1]));
+    chart.Render();
+    SUCCEED();
 }
