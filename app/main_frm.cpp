@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -318,7 +319,13 @@ void TfrmMain::FillFontNames()
     const QSignalBlocker blocker(cbFontNames);
     cbFontNames->clear();
     cbFontNames->addItems(ScreenFontFamilies());
-    const int index = cbFontNames->findText(QStringLiteral("Segoe UI"));
+    int index = cbFontNames->findText(QStringLiteral("Segoe UI"));
+    if (index < 0) {
+        // Without that face the cells paint with its stand-in: show that one.
+        TFont font;
+        font.Name = QStringLiteral("Segoe UI");
+        index = cbFontNames->findText(QFontInfo(font.ToQFont()).family());
+    }
     if (index >= 0)
         cbFontNames->setCurrentIndex(index);
 }

@@ -20,6 +20,8 @@
 #include "ganttbarconnections.h"
 #include "ganttundoredo.h"
 #include "main_frm.h"
+#include "splashscreen_frm.h"
+#include <QLabel>
 #include "messages.h"
 #include "testutil.h"
 
@@ -388,4 +390,12 @@ TEST_F(MainWindowProject, HeaderPressesRememberTheCurrentColumn)
     chart()->Selection()->SelectCell(cell(1, 4));
     form->GanttChart1CellMouseDown(cell(1, 4));
     EXPECT_EQ(form->CurrentColumnIndex, 4);
+}
+
+TEST(SplashScreen, ShowsTheStatusLineInTheStoredLanguage)
+{
+    TfrmSplashScreen splash;
+    EXPECT_EQ(splash.size(), QSize(526, 326));
+    EXPECT_EQ(splash.Label()->text(), QStringLiteral("The hourglass of time is starting .."));
+    EXPECT_TRUE(testutil::SaveScreenshot(&splash, QStringLiteral("splash-window")));
 }
