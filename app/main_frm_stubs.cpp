@@ -4,7 +4,6 @@
 //   main_frm_file.cpp     project commands and the File page
 //   main_frm_ai.cpp       AI assistant and predecessor column
 //   main_frm_print.cpp    print preview command
-//   main_frm_dialogs.cpp  property dialogs
 
 #include "main_frm.h"
 
@@ -22,13 +21,3 @@ void TfrmMain::scGPButton1DropDown() {}
 
 // --- main_frm_print.cpp ---------------------------------------------------------------------------
 void TfrmMain::bnPrintPreview() {}
-
-// --- main_frm_dialogs.cpp -------------------------------------------------------------------------
-void TfrmMain::EditBar(TObject*) {}
-void TfrmMain::scButton8Click() {}
-void TfrmMain::scButton2Click() {}
-void TfrmMain::scButton35Click() {}
-void TfrmMain::scButton50Click() {}
-void TfrmMain::scButton3Click() {}
-void TfrmMain::scButton39Click() {}
-void TfrmMain::Option_ButtonClick() {}

@@ -8,4 +8,109 @@
     X(rsAboutCaption, Lang)  /* "Über Quorvatel" */                                           \
     X(rsStyle, Lang)  /* "Style" */                                                           \
     X(rsLanguage, Lang)  /* "Language" */                                                     \
+    /* property dialogs: bars, people, rows, row-number column, working days */ \
+    X(rsDlgOptions, Lang)               /* "Optionen" */ \
+    X(rsDlgRow, Lang)                   /* "Zeile" */ \
+    X(rsDlgAdd, Lang)                   /* "Hinzufügen" */ \
+    X(rsDlgDelete, Lang)                /* "löschen" */ \
+    X(rsDlgWeekday, Lang)               /* "Wochentag" */ \
+    X(rsDlgTaskName, Lang)              /* "Task Name" */ \
+    X(rsDlgNotes, Lang)                 /* "Anmerkungen" */ \
+    X(rsDlgResource, Lang)              /* "Resource" */ \
+    X(rsDlgHuman, Lang)                 /* "Human" */ \
+    X(rsDlgTitle, Lang)                 /* "Titel" */ \
+    X(rsDlgImage, Lang)                 /* "Bild" */ \
+    X(rsDlgTextBar, Lang)               /* "Textbalken" */ \
+    X(rsDlgDay, Lang)                   /* "Tag" */ \
+    X(rsDlgNo, Lang)                    /* "Nr" */ \
+    X(rsDlgSelectTaskBarFirst, Lang)    /* "Please select a task bar first!" */ \
+    X(rsDlgSelectEntireRow, Lang)       /* "Please click with the mouse to select an entire row!" */ \
+    X(rsDlgProperties, Lang)            /* "Eigenschaften" */ \
+    X(rsDlgCaptionLine, Lang)           /* "Titelzeile" */ \
+    X(rsDlgText, Lang)                  /* "Text" */ \
+    X(rsDlgFont, Lang)                  /* "Schriftart" */ \
+    X(rsDlgHeight, Lang)                /* "Höhe:" */ \
+    X(rsDlgWidth, Lang)                 /* "Breite:" */ \
+    X(rsDlgBorder, Lang)                /* "Rahmen" */ \
+    X(rsDlgCenterColon, Lang)           /* "Zentrum:" */ \
+    X(rsDlgPixel, Lang)                 /* "Pixel" */ \
+    X(rsDlgColorColon, Lang)            /* "Farbe:" */ \
+    X(rsDlgMileStoneTaskBar, Lang)      /* "MeilensteinSollbalken" */ \
+    X(rsDlgMileStoneTaskBarColor, Lang) /* "MeilensteinSollbalkenFarbe:" */ \
+    X(rsDlgLayout, Lang)                /* "Layout" */ \
+    X(rsDlgVisible, Lang)               /* "Visible" */ \
+    X(rsDlgDrawSolid, Lang)             /* "Solid" */ \
+    X(rsDlgDrawStyleColon, Lang)        /* "DrawStyle:" */ \
+    X(rsDlgPatternColorColon, Lang)     /* "PatternColor:" */ \
+    X(rsDlgPatternStyle, Lang)          /* "PatternStyle" */ \
+    X(rsDlgPatternStyleColon, Lang)     /* "PatternStyle:" */ \
+    X(rsDlgGradientHorizontal, Lang)    /* "GradientHorizontal" */ \
+    X(rsDlgGradientVertical, Lang)      /* "GradientVertical" */ \
+    X(rsDlgPattern, Lang)               /* "Pattern" */ \
+    X(rsDlg3D, Lang)                    /* "3D" */ \
+    X(rsDlgGradientStart, Lang)         /* "Gradient(Start):" */ \
+    X(rsDlgGradientEnd, Lang)           /* "Gradient(End):" */ \
+    X(rsDlgBrushSolid, Lang)            /* "Solid" */ \
+    X(rsDlgBrushClear, Lang)            /* "Clear" */ \
+    X(rsDlgHorizontal, Lang)            /* "Horizontal" */ \
+    X(rsDlgVertical, Lang)              /* "Vertical" */ \
+    X(rsDlgForwardDiagonal, Lang)       /* "Forward Diagonal" */ \
+    X(rsDlgBackwardDiagonal, Lang)      /* "Backward Diagonal" */ \
+    X(rsDlgCross, Lang)                 /* "Cross" */ \
+    X(rsDlgDiagonalCross, Lang)         /* "Diagonal Cross" */ \
+    X(rsDlgFacade, Lang)                /* "Facade" */ \
+    X(rsDlgNoDot, Lang)                 /* "No." */ \
+    X(rsDlgJobNumber, Lang)             /* "Job Number" */ \
+    X(rsDlgName, Lang)                  /* "Name" */ \
+    X(rsDlgJob, Lang)                   /* "Job" */ \
+    X(rsDlgPhone, Lang)                 /* "Phone" */ \
+    X(rsDlgEmail, Lang)                 /* "Email" */ \
+    X(rsDlgStandardRate, Lang)          /* "StandardRate" */ \
+    X(rsDlgDescription, Lang)           /* "Description" */ \
+    X(rsDlgLocked, Lang)                /* "Locked" */ \
+    X(rsDlgStartDate, Lang)             /* "StartDate:" */ \
+    X(rsDlgEndDate, Lang)               /* "EndDate:" */ \
+    X(rsDlgData, Lang)                  /* "Data" */ \
+    X(rsDlgAdditionalData, Lang)        /* "AdditionalData" */ \
+    X(rsDlgProgress, Lang)              /* "Progress:" */ \
+    X(rsDlgBufferTime, Lang)            /* "BufferTime" */ \
+    X(rsDlgBufferLeft, Lang)            /* "BufferLeft:" */ \
+    X(rsDlgBufferRight, Lang)           /* "BufferRight:" */ \
+    X(rsDlgShape, Lang)                 /* "Shape" */ \
+    X(rsDlgStartShape, Lang)            /* "StartShape" */ \
+    X(rsDlgEndShape, Lang)              /* "EndShape" */ \
+    X(rsDlgLeft, Lang)                  /* "Left" */ \
+    X(rsDlgRight, Lang)                 /* "Right" */ \
+    X(rsDlgCenter, Lang)                /* "Center" */ \
+    X(rsDlgStartImage, Lang)            /* "StartImage" */ \
+    X(rsDlgEndImage, Lang)              /* "EndImage" */ \
+    X(rsDlgContent, Lang)               /* "Content" */ \
+    X(rsDlgBody, Lang)                  /* "Body" */ \
+    X(rsDlgAddEllipsis, Lang)           /* "hinzufügen..." */ \
+    X(rsDlgTaskNameHeader, Lang)        /* "TaskName" */ \
+    X(rsDlgGeneral, Lang)               /* "General" */ \
+    X(rsDlgRangeStart, Lang)            /* "Anfang" */ \
+    X(rsDlgRangeEnd, Lang)              /* "Beenden" */ \
+    X(rsDlgResize, Lang)                /* "Resize" */ \
+    X(rsDlgNonWorkingDay, Lang)         /* "Non Working Day" */ \
+    X(rsDlgSaturday, Lang)              /* "Saturday" */ \
+    X(rsDlgSunday, Lang)                /* "Sunday" */ \
+    X(rsDlgCalendar, Lang)              /* "Calendar" */ \
+    X(rsDlgDurationUnit, Lang)          /* "Duration Unit:" */ \
+    X(rsDlgCollapsed, Lang)             /* "Collapsed" */ \
+    X(rsDlgAutomaticScheduling, Lang)   /* "Automatic scheduling" */ \
+    X(rsDlgSelectItemToDelete, Lang)    /* "Please select the item to delete!" */ \
+    X(rsDlgClickToSelectDate, Lang)     /* "Please click to select a date!" */ \
+    X(rsDlgStartAfterEnd, Lang)         /* "The start date cannot be later than the end date!" */ \
+    X(rsDlgHeaderColor, Lang)           /* "HeaderColor:" */ \
+    X(rsDlgRowFont, Lang)               /* "RowFont" */ \
+    X(rsDlgHorzAlignment, Lang)         /* "HorizontalAlignment:" */ \
+    X(rsDlgVertAlignment, Lang)         /* "VerticalAlignment:" */ \
+    X(rsDlgUp, Lang)                    /* "Up" */ \
+    X(rsDlgDown, Lang)                  /* "Down" */ \
+    X(rsDlgInvalidDate, Lang)           /* "Das Datum ist ungültig!" */ \
+    X(rsDlgInvalidPicture, Lang)        /* "Das Bild kann nicht gelesen werden!" */ \
+    X(rsDlgPictures, Lang)              /* "Bilder:" */ \
+    X(rsDlgPost, Lang)                  /* "Übernehmen" */ \
+    X(rsDlgPicture, Lang)               /* "Bild" */ \
     /* end of the list */

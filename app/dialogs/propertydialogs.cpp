@@ -1,0 +1,209 @@
+#include "propertydialogs.h"
+
+#include "col_indicatorcolumnedit_frm.h"
+#include "dialogedit.h"
+#include "ganttchart.h"
+#include "ganttimagebars.h"
+#include "humanresource.h"
+#include "humanresource_frm.h"
+#include "peoplegrid.h"
+#include "taskbaredit_addhuman_frm.h"
+#include "ganttmilestonebars.h"
+#include "ganttprogressbars.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttsummarybar.h"
+#include "gantttextbars.h"
+#include "messages.h"
+#include "progressbaredit_frm.h"
+#include "rowedit_frm.h"
+#include "taskbaredit_frm.h"
+#include "taskbarmilestoneedit_frm.h"
+#include "workdayedit_frm.h"
+
+TDialogRunner& DialogRunner()
+{
+    static TDialogRunner runner = [](QDialog* ADialog) { return ADialog->exec(); };
+    return runner;
+}
+
+TDialogRunnerGuard::TDialogRunnerGuard(TDialogRunner ARunner) : FPrevious(DialogRunner())
+{
+    DialogRunner() = std::move(ARunner);
+}
+
+TDialogRunnerGuard::~TDialogRunnerGuard()
+{
+    DialogRunner() = FPrevious;
+}
+
+namespace {
+
+template <class TDialog, class TBar>
+bool RunBarDialog(QWidget* AOwner, TGanttChart* AChart, TBar* ABar)
+{
+    if (!ABar)
+        return false;
+    TDialog dlg(AOwner);
+    dlg.ShowData(ABar);
+    if (DialogRunner()(&dlg) != mrOk)
+        return false;
+    return AssignBarAsOneAction(AChart, ABar, dlg.windowTitle(), [&] { dlg.AssignValue(ABar); });
+}
+
+void Inform(TResId AText)
+{
+    MessageDlg(ResStr(AText), TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+}
+
+} // namespace
+
+bool EditTaskBar(QWidget* AOwner, TGanttChart* AChart, TGanttTaskBar* ABar)
+{
+    if (!ABar)
+        return false;
+    THumanResource* people = AChart ? AChart->HumanResource() : nullptr;
+    // The people tab writes before OK: Cancel puts the people back as they were.
+    std::unique_ptr<TPeopleSnapshot> before = people ? std::make_unique<TPeopleSnapshot>(people) : nullptr;
+    TfrmTaskBarEdit dlg(AOwner);
+    dlg.ShowData(ABar);
+    if (DialogRunner()(&dlg) != mrOk) {
+        if (dlg.People->Posted() && before)
+            before->Restore(people);
+        return false;
+    }
+    // Rows added or removed on the people tab count as part of OK, posted or not.
+    const bool peopleChanged = dlg.People->Post() || dlg.People->Posted();
+    const bool barChanged = AssignBarAsOneAction(AChart, ABar, dlg.windowTitle(), [&] { dlg.AssignValue(ABar); });
+    MarkModified(AChart, peopleChanged && !barChanged, dlg.windowTitle());
+    return barChanged || peopleChanged;
+}
+
+bool EditMileStoneTaskBar(QWidget* AOwner, TGanttChart* AChart, TGanttTaskBar* ABar)
+{
+    return RunBarDialog<TfrmTaskBarMileStoneEdit>(AOwner, AChart, ABar);
+}
+
+bool EditProgressBar(QWidget* AOwner, TGanttChart* AChart, TGanttProgressBar* ABar)
+{
+    return RunBarDialog<TfrmProgressBarEdit>(AOwner, AChart, ABar);
+}
+
+bool EditMileStoneBar(QWidget* AOwner, TGanttChart* AChart, TGanttMileStoneBar* ABar)
+{
+    return RunBarDialog<TfrmMilestoneBarEdit>(AOwner, AChart, ABar);
+}
+
+bool EditTextBar(QWidget* AOwner, TGanttChart* AChart, TGanttTextBar* ABar)
+{
+    return RunBarDialog<TfrmTextBarEdit>(AOwner, AChart, ABar);
+}
+
+bool EditImageBar(QWidget* AOwner, TGanttChart* AChart, TGanttImageBar* ABar)
+{
+    return RunBarDialog<TfrmImageBarEdit>(AOwner, AChart, ABar);
+}
+
+bool EditSummaryBar(QWidget* AOwner, TGanttChart* AChart, TGanttSummaryBar* ABar)
+{
+    return RunBarDialog<TfrmSummaryBarEdit>(AOwner, AChart, ABar);
+}
+
+bool EditBar(QWidget* AOwner, TGanttChart* AChart, TGanttBaseBar* ABar)
+{
+    if (!ABar)
+        return false;
+    // Every bar kind derives from the base directly, so exactly one of these holds; the exact
+    // bar type is asked too, as shadow bars are no task bars of the user's.
+    switch (ABar->BarType()) {
+    case TGanttBarType::btTaskBar: {
+        auto* bar = dynamic_cast<TGanttTaskBar*>(ABar);
+        if (!bar)
+            return false;
+        return bar->IsMileStoneTaskBar() ? EditMileStoneTaskBar(AOwner, AChart, bar) : EditTaskBar(AOwner, AChart, bar);
+    }
+    case TGanttBarType::btProgressBar: return EditProgressBar(AOwner, AChart, dynamic_cast<TGanttProgressBar*>(ABar));
+    case TGanttBarType::btMileStoneBar: return EditMileStoneBar(AOwner, AChart, dynamic_cast<TGanttMileStoneBar*>(ABar));
+    case TGanttBarType::btTextBar: return EditTextBar(AOwner, AChart, dynamic_cast<TGanttTextBar*>(ABar));
+    case TGanttBarType::btImageBar: return EditImageBar(AOwner, AChart, dynamic_cast<TGanttImageBar*>(ABar));
+    case TGanttBarType::btSummaryBar: return EditSummaryBar(AOwner, AChart, dynamic_cast<TGanttSummaryBar*>(ABar));
+    default: return false;
+    }
+}
+
+bool EditRow(QWidget* AOwner, TGanttChart* AChart, TGanttRow* ARow)
+{
+    if (!ARow)
+        return false;
+    TfrmRowEdit dlg(AOwner);
+    dlg.ShowData(ARow);
+    if (DialogRunner()(&dlg) != mrOk)
+        return false;
+    return AssignAsOneAction(AChart, dlg.Changes(ARow), dlg.windowTitle(), [&] { dlg.AssignValue(ARow); });
+}
+
+bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart)
+{
+    TfrmCol_IndicatorColumnEdit dlg(AOwner);
+    dlg.ShowData(AChart);
+    if (DialogRunner()(&dlg) != mrOk)
+        return false;
+    const bool changed = dlg.AssignValue(AChart);
+    MarkModified(AChart, changed, dlg.windowTitle());
+    return changed;
+}
+
+bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart)
+{
+    TfrmWorkDayEdit dlg(AOwner);
+    dlg.ShowData(AChart);
+    if (DialogRunner()(&dlg) != mrOk)
+        return false;
+    bool changed = false;
+    {
+        // The update bracket recomputes the critical path and repaints once, also when the
+        // rebuild fails.
+        TChartUpdateGuard update(AChart);
+        changed = dlg.AssignValue(AChart);
+    }
+    MarkModified(AChart, changed, dlg.windowTitle());
+    return changed;
+}
+
+bool EditHumanResource(QWidget* AOwner, TGanttChart* AChart)
+{
+    THumanResource* people = AChart->HumanResource();
+    TPeopleSnapshot before(people);
+    TfrmHumanResource dlg(AOwner);
+    dlg.ShowData(people);
+    if (DialogRunner()(&dlg) != mrOk) {
+        if (dlg.Posted())
+            before.Restore(people);
+        return false;
+    }
+    // OK keeps what the grid shows, posted or not.
+    const bool changed = dlg.Post() || dlg.Posted();
+    MarkModified(AChart, changed, dlg.windowTitle());
+    return changed;
+}
+
+void BarSettingsCommand(QWidget* AOwner, TGanttChart* AChart)
+{
+    TGanttBaseBar* bar = AChart->Selection()->GetFirstSelectedBar();
+    if (!bar) {
+        Inform(TResId::rsDlgSelectTaskBarFirst);
+        return;
+    }
+    EditBar(AOwner, AChart, bar);
+    AChart->CancelOperation();
+}
+
+void RowSettingsCommand(QWidget* AOwner, TGanttChart* AChart)
+{
+    const std::vector<TGanttRow*> rows = AChart->Selection()->SelectedRows();
+    if (rows.size() != 1) {
+        Inform(TResId::rsDlgSelectEntireRow);
+        return;
+    }
+    EditRow(AOwner, AChart, rows.front());
+}

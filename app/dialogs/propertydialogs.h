@@ -1,0 +1,57 @@
+#pragma once
+
+// How the main window opens the property dialogs: each opener creates the dialog with the
+// main window as owner, shows the object, runs the dialog modally and on OK writes the object
+// back as one user action (one undo entry under the dialog's caption and the project marked
+// modified when something changed; nothing when nothing changed).
+
+#include <QDialog>
+#include <functional>
+
+class TGanttBaseBar;
+class TGanttChart;
+class TGanttImageBar;
+class TGanttMileStoneBar;
+class TGanttProgressBar;
+class TGanttRow;
+class TGanttSummaryBar;
+class TGanttTaskBar;
+class TGanttTextBar;
+
+// Runs a dialog modally and returns its modal result; tests replace it to fill and close the
+// dialog without showing it.
+using TDialogRunner = std::function<int(QDialog* ADialog)>;
+TDialogRunner& DialogRunner();
+class TDialogRunnerGuard {
+public:
+    explicit TDialogRunnerGuard(TDialogRunner ARunner);
+    ~TDialogRunnerGuard();
+    TDialogRunnerGuard(const TDialogRunnerGuard&) = delete;
+    TDialogRunnerGuard& operator=(const TDialogRunnerGuard&) = delete;
+
+private:
+    TDialogRunner FPrevious;
+};
+
+// Each returns true when OK changed the object.
+// By the bar's class: a task bar drawn as a milestone gets the milestone-task-bar dialog;
+// shadow and network bars have none.
+bool EditBar(QWidget* AOwner, TGanttChart* AChart, TGanttBaseBar* ABar);
+bool EditTaskBar(QWidget* AOwner, TGanttChart* AChart, TGanttTaskBar* ABar);
+bool EditMileStoneTaskBar(QWidget* AOwner, TGanttChart* AChart, TGanttTaskBar* ABar);
+bool EditProgressBar(QWidget* AOwner, TGanttChart* AChart, TGanttProgressBar* ABar);
+bool EditMileStoneBar(QWidget* AOwner, TGanttChart* AChart, TGanttMileStoneBar* ABar);
+bool EditTextBar(QWidget* AOwner, TGanttChart* AChart, TGanttTextBar* ABar);
+bool EditImageBar(QWidget* AOwner, TGanttChart* AChart, TGanttImageBar* ABar);
+bool EditSummaryBar(QWidget* AOwner, TGanttChart* AChart, TGanttSummaryBar* ABar);
+bool EditRow(QWidget* AOwner, TGanttChart* AChart, TGanttRow* ARow);
+bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart);
+bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart);
+bool EditHumanResource(QWidget* AOwner, TGanttChart* AChart);
+
+// The ribbon's bar settings: the first selected bar's dialog, then the chart ends any mouse
+// operation; with no bar selected "Please select a task bar first!".
+void BarSettingsCommand(QWidget* AOwner, TGanttChart* AChart);
+// The ribbon's row settings: the row dialog when exactly one row is selected, else "Please
+// click with the mouse to select an entire row!".
+void RowSettingsCommand(QWidget* AOwner, TGanttChart* AChart);

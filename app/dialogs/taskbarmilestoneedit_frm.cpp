@@ -1,0 +1,44 @@
+#include "taskbarmilestoneedit_frm.h"
+
+#include <QGroupBox>
+#include <QFormLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ganttbasebars.h"
+
+TfrmTaskBarMileStoneEdit::TfrmTaskBarMileStoneEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
+{
+    setWindowTitle(ResStr(TResId::rsDlgMileStoneTaskBar));
+    auto* tabs = new QTabWidget(Content());
+    auto* page = new QWidget;
+    tabs->addTab(page, ResStr(TResId::rsDlgMileStoneTaskBar));
+    ContentLayout()->addWidget(tabs, 1);
+    auto* lay = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
+    spdMileStoneTaskBarColor = NewSwatch(page, QStringLiteral("spdMileStoneTaskBarColor"));
+    form->addRow(ResStr(TResId::rsDlgMileStoneTaskBarColor), spdMileStoneTaskBarColor);
+    lay->addLayout(form);
+    TextPositions = new TBarTextPositions(page, true);
+    TextPositions->setObjectName(QStringLiteral("TextPositions"));
+    TextPositions->TaskNameText = [this] { return FBar ? FBar->TaskNameText() : QString(); };
+    TextPositions->DurationText = [this] { return FBar ? FBar->DurationText() : QString(); };
+    lay->addWidget(TextPositions);
+    lay->addWidget(MakeFontGroup(page, ResStr(TResId::rsDlgFont), QStringLiteral("UI_font"), UI_font));
+    lay->addStretch(1);
+}
+
+void TfrmTaskBarMileStoneEdit::ShowData(TGanttTaskBar* ABar)
+{
+    FBar = ABar;
+    TextPositions->ShowData(*ABar->TextSettings());
+    spdMileStoneTaskBarColor->SetColor(ABar->MileStoneTaskBarColor());
+    UI_font->SetFont(ABar->TextSettings()->Font());
+}
+
+void TfrmTaskBarMileStoneEdit::AssignValue(TGanttTaskBar* ABar)
+{
+    ABar->SetMileStoneTaskBarColor(spdMileStoneTaskBarColor->Color());
+    TextPositions->AssignTo(*ABar->TextSettings());
+    ABar->TextSettings()->SetFont(UI_font->Font());
+}

@@ -1,0 +1,46 @@
+// The main window's openers of the property dialogs: the ribbon's commands and the double
+// click on a bar. The dialogs and their write-back live in app/dialogs (propertydialogs.h).
+
+#include "main_frm.h"
+
+#include "ganttbasebars.h"
+#include "ganttchart.h"
+#include "propertydialogs.h"
+
+void TfrmMain::EditBar(TObject* Sender)
+{
+    if (auto* bar = dynamic_cast<TGanttBaseBar*>(Sender))
+        ::EditBar(this, GanttChart1, bar);
+}
+
+void TfrmMain::scButton8Click()
+{
+    BarSettingsCommand(this, GanttChart1);
+}
+
+void TfrmMain::scButton2Click()
+{
+    // -1 is the row-number column; the dialogs of the grid's column kinds come with their own
+    // unit.
+    if (CurrentColumnIndex == -1)
+        EditIndicatorColumn(this, GanttChart1);
+}
+
+void TfrmMain::scButton35Click()
+{
+    RowSettingsCommand(this, GanttChart1);
+}
+
+void TfrmMain::scButton50Click()
+{
+    EditHumanResource(this, GanttChart1);
+}
+
+void TfrmMain::scButton3Click() {}
+
+void TfrmMain::scButton39Click()
+{
+    EditWorkDays(this, GanttChart1);
+}
+
+void TfrmMain::Option_ButtonClick() {}
