@@ -1,6 +1,7 @@
 #include "languagesetup.h"
 
 #include "ganttresources.h"
+#include "languageswitch.h"
 #include "optionini.h"
 #include "stylemanager.h"
 
@@ -12,7 +13,7 @@ int StoredLanguageIndex()
 
 void ApplyStoredLanguage()
 {
-    SetLanguage(StoredLanguageIndex());
+    ApplyLanguage(StoredLanguageIndex());
 }
 
 QString ApplyStoredStyle()

@@ -26,6 +26,13 @@ QString ConfigurationFolder()
     return path;
 }
 
+QString UserDataFolder()
+{
+    const QString path = QDir(DataHome()).filePath(QStringLiteral("Quorvatel"));
+    ForceDirectories(path);
+    return path;
+}
+
 QString CommonAppDataFolder()
 {
     const QString path = DataHome();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ganttresources.h"
+#include "languageswitch.h"
 #include "optionini.h"
 #include "stylemanager.h"
 
@@ -111,7 +112,7 @@ void TfrmAppOption::FillStyleList(int languageIndex)
 
 void TfrmAppOption::CBLangeClick(int index)
 {
-    if (!SetLanguage(index))
+    if (!ApplyLanguage(index))
         return;
     OptionIni::WriteLanguage(index, StoredLanguageName(index));
     FillStyleList(index);

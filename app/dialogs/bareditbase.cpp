@@ -37,10 +37,7 @@ TBarEditBase::TBarEditBase(QWidget* AOwner, const QString& ACaption, const TPart
 
     SpinEdit_Height = new TSpinEdit(TabFacade);
     SpinEdit_Height->setObjectName(QStringLiteral("SpinEdit_Height"));
-    auto* heightRow = new QHBoxLayout;
-    heightRow->addWidget(SpinEdit_Height, 1);
-    heightRow->addWidget(new QLabel(ResStr(TResId::rsDlgPixel), TabFacade));
-    FacadeForm->addRow(ResStr(TResId::rsDlgHeight), heightRow);
+    FacadeForm->addRow(ResStr(TResId::rsDlgHeight), PixelRow(TabFacade, SpinEdit_Height));
 
     auto* border = new QGroupBox(ResStr(TResId::rsDlgBorder), TabFacade);
     auto* borderRow = new QHBoxLayout(border);

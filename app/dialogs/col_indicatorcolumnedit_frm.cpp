@@ -14,10 +14,7 @@
 TfrmCol_IndicatorColumnEdit::TfrmCol_IndicatorColumnEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
 {
     setWindowTitle(ResStr(TResId::rsDlgNo));
-    auto* tabs = new QTabWidget(Content());
-    auto* page = new QWidget;
-    tabs->addTab(page, ResStr(TResId::rsDlgFacade));
-    ContentLayout()->addWidget(tabs);
+    QWidget* page = AddPage(ResStr(TResId::rsDlgFacade));
     auto* pageLayout = new QVBoxLayout(page);
     auto* group = new QGroupBox(ResStr(TResId::rsDlgTitle), page);
     pageLayout->addWidget(group);
@@ -32,10 +29,7 @@ TfrmCol_IndicatorColumnEdit::TfrmCol_IndicatorColumnEdit(QWidget* AOwner) : TPro
     form->addRow(ResStr(TResId::rsDlgHeaderColor), spdColor1);
     SpinEdit1 = new TSpinEdit(group);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    auto* widthRow = new QHBoxLayout;
-    widthRow->addWidget(SpinEdit1, 1);
-    widthRow->addWidget(new QLabel(ResStr(TResId::rsDlgPixel), group));
-    form->addRow(ResStr(TResId::rsDlgWidth), widthRow);
+    form->addRow(ResStr(TResId::rsDlgWidth), PixelRow(group, SpinEdit1));
     ComboBox_HorzAlignment = new QComboBox(group);
     ComboBox_HorzAlignment->setObjectName(QStringLiteral("ComboBox_HorzAlignment"));
     FillCombo(ComboBox_HorzAlignment, {TResId::rsDlgLeft, TResId::rsDlgRight, TResId::rsDlgCenter});

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "messages.h"
@@ -313,6 +314,23 @@ bool TDateEdit::Valid() const
     return validate(t, pos) == QValidator::Acceptable;
 }
 
+// --- Rows of fields and buttons ---------------------------------------------------------------
+QHBoxLayout* PixelRow(QWidget* AParent, QWidget* AField)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(AField, 1);
+    row->addWidget(new QLabel(ResStr(TResId::rsDlgPixel), AParent));
+    return row;
+}
+
+QPushButton* AddButton(QWidget* AParent, QBoxLayout* ARow, const char* AName, const QString& ACaption)
+{
+    auto* b = new QPushButton(ACaption, AParent);
+    b->setObjectName(QString::fromLatin1(AName));
+    ARow->addWidget(b);
+    return b;
+}
+
 // --- Combo boxes ----------------------------------------------------------------------------
 void FillCombo(QComboBox* ACombo, std::initializer_list<TResId> AItems)
 {
@@ -360,6 +378,17 @@ bool TPropertyDialog::PressOK()
         return false;
     done(mrOk);
     return true;
+}
+
+QWidget* TPropertyDialog::AddPage(const QString& ACaption)
+{
+    if (!FPages) {
+        FPages = new QTabWidget(FContent);
+        FContentLayout->addWidget(FPages, 1);
+    }
+    auto* page = new QWidget;
+    FPages->addTab(page, ACaption);
+    return page;
 }
 
 TColorSwatch* TPropertyDialog::NewSwatch(QWidget* AParent, const QString& AName)

@@ -20,7 +20,10 @@
 #include "ganttresources.h"
 #include "picture.h"
 
+class QBoxLayout;
 class QComboBox;
+class QHBoxLayout;
+class QTabWidget;
 class QGroupBox;
 class QPushButton;
 class QScrollArea;
@@ -173,6 +176,12 @@ private:
     TDateTime FShown = 0;
 };
 
+// --- Rows of fields and buttons ---------------------------------------------------------------
+// A field followed by the label "Pixel".
+QHBoxLayout* PixelRow(QWidget* AParent, QWidget* AField);
+// A push button named AName appended to ARow.
+QPushButton* AddButton(QWidget* AParent, QBoxLayout* ARow, const char* AName, const QString& ACaption);
+
 // --- Combo boxes of words ---------------------------------------------------------------------
 // Clears the combo, adds the texts in order (item index = enumeration ordinal) and selects 0.
 void FillCombo(QComboBox* ACombo, std::initializer_list<TResId> AItems);
@@ -196,6 +205,8 @@ public:
     bool PressOK();
     // The colour last chosen in this dialog's colour dialog.
     TColor* LastPickedColor() { return &FLastPickedColor; }
+    // A page of the dialog's page control (made with the first page).
+    QWidget* AddPage(const QString& ACaption);
     // A swatch of this dialog with the given object name.
     TColorSwatch* NewSwatch(QWidget* AParent, const QString& AName);
 
@@ -208,5 +219,6 @@ protected:
 private:
     QWidget* FContent;
     QVBoxLayout* FContentLayout;
+    QTabWidget* FPages = nullptr;
     TColor FLastPickedColor = clBlack;
 };

@@ -16,10 +16,7 @@ TfrmHumanResource_Add::TfrmHumanResource_Add(QWidget* AOwner, QTableWidget* AOwn
     : TPropertyDialog(AOwner), FOwnerGrid(AOwnerGrid)
 {
     setWindowTitle(ResStr(TResId::rsDlgAdd));
-    auto* tabs = new QTabWidget(Content());
-    auto* page = new QWidget;
-    tabs->addTab(page, ResStr(TResId::rsDlgGeneral));
-    ContentLayout()->addWidget(tabs, 1);
+    QWidget* page = AddPage(ResStr(TResId::rsDlgGeneral));
     auto* form = new QFormLayout(page);
     auto edit = [page](const char* name) {
         auto* e = new QLineEdit(page);

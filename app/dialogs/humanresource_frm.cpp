@@ -18,11 +18,7 @@
 TfrmHumanResource::TfrmHumanResource(QWidget* AOwner) : TPropertyDialog(AOwner)
 {
     setWindowTitle(ResStr(TResId::rsDlgResource));
-    auto* tabs = new QTabWidget(Content());
-    ContentLayout()->addWidget(tabs, 1);
-
-    auto* human = new QWidget;
-    tabs->addTab(human, ResStr(TResId::rsDlgHuman));
+    QWidget* human = AddPage(ResStr(TResId::rsDlgHuman));
     auto* lay = new QVBoxLayout(human);
     StringGrid1 = PeopleGrid::Create(human, QStringLiteral("StringGrid1"));
     lay->addWidget(StringGrid1, 3);
@@ -35,20 +31,13 @@ TfrmHumanResource::TfrmHumanResource(QWidget* AOwner) : TPropertyDialog(AOwner)
     StringGrid2->horizontalHeader()->setStretchLastSection(true);
     lay->addWidget(StringGrid2, 1);
     auto* buttons = new QHBoxLayout;
-    auto button = [human, buttons](const char* name, TResId caption) {
-        auto* b = new QPushButton(ResStr(caption), human);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    Button_Add = button("Button_Add", TResId::rsDlgAddEllipsis);
-    Button_Delete = button("Button_Delete", TResId::rsDlgDelete);
-    Button_Post = button("Button_Post", TResId::rsDlgPost);
+    Button_Add = AddButton(human, buttons, "Button_Add", ResStr(TResId::rsDlgAddEllipsis));
+    Button_Delete = AddButton(human, buttons, "Button_Delete", ResStr(TResId::rsDlgDelete));
+    Button_Post = AddButton(human, buttons, "Button_Post", ResStr(TResId::rsDlgPost));
     buttons->addStretch(1);
     lay->addLayout(buttons);
 
-    auto* job = new QWidget;
-    tabs->addTab(job, ResStr(TResId::rsDlgJob));
+    QWidget* job = AddPage(ResStr(TResId::rsDlgJob));
     auto* form = new QFormLayout(job);
     Edit_RoleName = new QLineEdit(job);
     Edit_RoleName->setObjectName(QStringLiteral("Edit_RoleName"));

@@ -19,6 +19,8 @@ QTableWidget* Create(QWidget* AParent, const QString& AName)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
+    // Room for the eight columns without scrolling at the default font.
+    grid->setMinimumSize(640, 140);
     SetHeaders(grid);
     return grid;
 }

@@ -18,10 +18,7 @@ TfrmRowEdit::TfrmRowEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
     auto* form = new QFormLayout;
     SpinEditHeight = new TSpinEdit(c);
     SpinEditHeight->setObjectName(QStringLiteral("SpinEditHeight"));
-    auto* heightRow = new QHBoxLayout;
-    heightRow->addWidget(SpinEditHeight, 1);
-    heightRow->addWidget(new QLabel(ResStr(TResId::rsDlgPixel), c));
-    form->addRow(ResStr(TResId::rsDlgHeight), heightRow);
+    form->addRow(ResStr(TResId::rsDlgHeight), PixelRow(c, SpinEditHeight));
     spdColor = NewSwatch(c, QStringLiteral("spdColor"));
     form->addRow(ResStr(TResId::rsDlgColorColon), spdColor);
     ComboBoxDurationUnit = new QComboBox(c);

@@ -18,15 +18,9 @@ TPeopleTab::TPeopleTab(QWidget* AParent) : QWidget(AParent)
     StringGrid_People = PeopleGrid::Create(this, QStringLiteral("StringGrid_People"));
     lay->addWidget(StringGrid_People, 1);
     auto* buttons = new QHBoxLayout;
-    auto button = [this, buttons](const char* name, TResId caption) {
-        auto* b = new QPushButton(ResStr(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    Button_AddHuman = button("Button_AddHuman", TResId::rsDlgAddEllipsis);
-    Button_DeleteHuman = button("Button_DeleteHuman", TResId::rsDlgDelete);
-    Button_PostHuman = button("Button_PostHuman", TResId::rsDlgPost);
+    Button_AddHuman = AddButton(this, buttons, "Button_AddHuman", ResStr(TResId::rsDlgAddEllipsis));
+    Button_DeleteHuman = AddButton(this, buttons, "Button_DeleteHuman", ResStr(TResId::rsDlgDelete));
+    Button_PostHuman = AddButton(this, buttons, "Button_PostHuman", ResStr(TResId::rsDlgPost));
     buttons->addStretch(1);
     lay->addLayout(buttons);
     connect(Button_AddHuman, &QPushButton::clicked, this, [this] { AddPeople(); });
@@ -78,10 +72,7 @@ TfrmTaskBarEdit_AddHuman::TfrmTaskBarEdit_AddHuman(QWidget* AOwner, QTableWidget
     : TPropertyDialog(AOwner), FTarget(ATarget)
 {
     setWindowTitle(ResStr(TResId::rsDlgResource));
-    auto* tabs = new QTabWidget(Content());
-    auto* page = new QWidget;
-    tabs->addTab(page, ResStr(TResId::rsDlgHuman));
-    ContentLayout()->addWidget(tabs, 1);
+    QWidget* page = AddPage(ResStr(TResId::rsDlgHuman));
     auto* lay = new QVBoxLayout(page);
     StringGrid1 = PeopleGrid::Create(page, QStringLiteral("StringGrid1"));
     lay->addWidget(StringGrid1, 1);

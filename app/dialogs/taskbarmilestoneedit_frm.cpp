@@ -10,10 +10,7 @@
 TfrmTaskBarMileStoneEdit::TfrmTaskBarMileStoneEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
 {
     setWindowTitle(ResStr(TResId::rsDlgMileStoneTaskBar));
-    auto* tabs = new QTabWidget(Content());
-    auto* page = new QWidget;
-    tabs->addTab(page, ResStr(TResId::rsDlgMileStoneTaskBar));
-    ContentLayout()->addWidget(tabs, 1);
+    QWidget* page = AddPage(ResStr(TResId::rsDlgMileStoneTaskBar));
     auto* lay = new QVBoxLayout(page);
     auto* form = new QFormLayout;
     spdMileStoneTaskBarColor = NewSwatch(page, QStringLiteral("spdMileStoneTaskBarColor"));

@@ -58,11 +58,6 @@ TfrmWorkDayEdit::TfrmWorkDayEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
     auto* columns = new QHBoxLayout;
     ContentLayout()->addLayout(columns, 1);
 
-    auto button = [](QWidget* parent, const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, parent);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
     auto list = [](QWidget* parent, const char* name) {
         auto* l = new QListWidget(parent);
         l->setObjectName(QString::fromLatin1(name));
@@ -81,10 +76,8 @@ TfrmWorkDayEdit::TfrmWorkDayEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
     ListBoxWorkDay = list(week, "ListBoxWorkDay");
     weekLayout->addWidget(ListBoxWorkDay, 1);
     auto* workButtons = new QHBoxLayout;
-    AddSpeedButton = button(week, "AddSpeedButton", ResStr(TResId::rsDlgAdd));
-    DeleteSpeedButton = button(week, "DeleteSpeedButton", ResStr(TResId::rsDlgDelete));
-    workButtons->addWidget(AddSpeedButton);
-    workButtons->addWidget(DeleteSpeedButton);
+    AddSpeedButton = AddButton(week, workButtons, "AddSpeedButton", ResStr(TResId::rsDlgAdd));
+    DeleteSpeedButton = AddButton(week, workButtons, "DeleteSpeedButton", ResStr(TResId::rsDlgDelete));
     weekLayout->addLayout(workButtons);
     columns->addWidget(week, 1);
 
@@ -93,10 +86,8 @@ TfrmWorkDayEdit::TfrmWorkDayEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
     ListBoxNotWorkDay = list(notWork, "ListBoxNotWorkDay");
     notWorkLayout->addWidget(ListBoxNotWorkDay, 1);
     auto* notWorkButtons = new QHBoxLayout;
-    SpeedButton2 = button(notWork, "SpeedButton2", ResStr(TResId::rsDlgAdd));
-    SpeedButton1 = button(notWork, "SpeedButton1", ResStr(TResId::rsDlgDelete));
-    notWorkButtons->addWidget(SpeedButton2);
-    notWorkButtons->addWidget(SpeedButton1);
+    SpeedButton2 = AddButton(notWork, notWorkButtons, "SpeedButton2", ResStr(TResId::rsDlgAdd));
+    SpeedButton1 = AddButton(notWork, notWorkButtons, "SpeedButton1", ResStr(TResId::rsDlgDelete));
     notWorkLayout->addLayout(notWorkButtons);
     auto* range = new QGridLayout;
     DateTimePicker_Start = new TDateEdit(notWork);
@@ -107,8 +98,9 @@ TfrmWorkDayEdit::TfrmWorkDayEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
     range->addWidget(DateTimePicker_Start, 0, 1);
     range->addWidget(new QLabel(ResStr(TResId::rsDlgRangeEnd), notWork), 1, 0);
     range->addWidget(DateTimePicker_End, 1, 1);
-    Button2 = button(notWork, "Button2", ResStr(TResId::rsDlgAdd));
-    range->addWidget(Button2, 2, 1);
+    auto* rangeButton = new QHBoxLayout;
+    Button2 = AddButton(notWork, rangeButton, "Button2", ResStr(TResId::rsDlgAdd));
+    range->addLayout(rangeButton, 2, 1);
     notWorkLayout->addLayout(range);
     columns->addWidget(notWork, 1);
 

@@ -16,10 +16,15 @@ TEST(LanguageSetup, ReadsLangIndexFromOptionIniWithEnglishAsDefault)
     EXPECT_EQ(StoredLanguageIndex(), 3);
     TIniFile(path).WriteInteger("Language", "LangIndex", 5);
     EXPECT_EQ(StoredLanguageIndex(), 5);
+    TIniFile(path).WriteInteger("Language", "LangIndex", 0);
+    ApplyStoredLanguage();
+    EXPECT_EQ(ResStr(TResId::rsInput), u"إدخال");
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
     TIniFile(path).WriteInteger("Language", "LangIndex", 3);
     ApplyStoredLanguage();
     EXPECT_EQ(CurrentLanguageIndex(), 3);
     EXPECT_EQ(ResStr(TResId::rsInput), "Input");
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
     QFile::remove(path);
 }
 

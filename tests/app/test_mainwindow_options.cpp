@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
@@ -10,7 +11,10 @@
 
 #include "about_frm.h"
 #include "appoption_frm.h"
+#include "ganttchart.h"
+#include "ganttcolumns.h"
 #include "ganttresources.h"
+#include "languageswitch.h"
 #include "main_frm.h"
 #include "messages.h"
 #include "optionini.h"
@@ -28,7 +32,7 @@ struct MainWindowOptions : ::testing::Test {
     void SetUp() override
     {
         QFile::remove(OptionIni::FileName());
-        SetLanguage(EnglishLanguageIndex);
+        ApplyLanguage(EnglishLanguageIndex);
         form = std::make_unique<TfrmMain>();
         form->resize(1400, 800);
         form->show();
@@ -38,7 +42,7 @@ struct MainWindowOptions : ::testing::Test {
     {
         form.reset();
         QFile::remove(OptionIni::FileName());
-        SetLanguage(EnglishLanguageIndex);
+        ApplyLanguage(EnglishLanguageIndex);
         QApplication::setStyle(QStyleFactory::create(style));
         QApplication::setPalette(palette);
     }
@@ -105,4 +109,31 @@ TEST_F(MainWindowOptions, StyleChoiceRestylesOpenWindowsAndSurvivesARestart)
 TEST_F(MainWindowOptions, AboutCommandShowsTheAboutBox)
 {
     WithModal<TfrmAbout>(form->scButton14, [](TfrmAbout& about) { EXPECT_EQ(about.windowTitle(), u"About Quorvatel"); });
+}
+
+// One language of each script, switched in the options dialog: the open main window is
+// re-captioned and laid out in the language's direction, and the system has a font for the
+// script (the pictures show whether the glyphs are real).
+TEST_F(MainWindowOptions, EveryScriptReachesTheOpenMainWindow)
+{
+    const struct {
+        int Language;
+        QFontDatabase::WritingSystem Script;
+        Qt::LayoutDirection Direction;
+    } cases[] = {
+        {4, QFontDatabase::Latin, Qt::LeftToRight},           {11, QFontDatabase::Cyrillic, Qt::LeftToRight},
+        {0, QFontDatabase::Arabic, Qt::RightToLeft},          {6, QFontDatabase::Devanagari, Qt::LeftToRight},
+        {1, QFontDatabase::SimplifiedChinese, Qt::LeftToRight}, {2, QFontDatabase::TraditionalChinese, Qt::LeftToRight},
+        {8, QFontDatabase::Japanese, Qt::LeftToRight},        {9, QFontDatabase::Korean, Qt::LeftToRight},
+    };
+    for (const auto& c : cases) {
+        const std::string code = LanguageCode(c.Language).toStdString();
+        WithModal<TfrmAppOption>(form->scButton49, [&](TfrmAppOption& dialog) { Choose(dialog.LanguageList(), c.Language); });
+        QApplication::processEvents();
+        EXPECT_FALSE(QFontDatabase::families(c.Script).isEmpty()) << code;
+        EXPECT_EQ(form->layoutDirection(), c.Direction) << code;
+        EXPECT_EQ(form->scButton49->text(), ResStr(TResId::rsOptions)) << code;
+        EXPECT_EQ(form->GanttChart1->Columns()->Items(0)->Caption(), ResStr(TResId::rsMainColTaskName)) << code;
+        EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-") + LanguageCode(c.Language)));
+    }
 }

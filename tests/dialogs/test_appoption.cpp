@@ -13,6 +13,7 @@
 #include "about_frm.h"
 #include "appoption_frm.h"
 #include "ganttresources.h"
+#include "languageswitch.h"
 #include "inifiles.h"
 #include "optionini.h"
 #include "stylemanager.h"
@@ -28,12 +29,12 @@ protected:
         QFile::remove(OptionIni::FileName());
         FPalette = QApplication::palette();
         FStyle = QApplication::style()->name();
-        SetLanguage(EnglishLanguageIndex);
+        ApplyLanguage(EnglishLanguageIndex);
     }
     void TearDown() override
     {
         QFile::remove(OptionIni::FileName());
-        SetLanguage(EnglishLanguageIndex);
+        ApplyLanguage(EnglishLanguageIndex);
         QApplication::setStyle(QStyleFactory::create(FStyle));
         QApplication::setPalette(FPalette);
     }
@@ -179,4 +180,26 @@ TEST_F(AppOption, AboutBoxCaptionFollowsTheLanguageAndOpensOnlyWebAddresses)
     EXPECT_EQ(TfrmAbout::WebPage(false).scheme(), u"https");
     for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "ftp://host/x", "/usr/bin/env"})
         EXPECT_FALSE(TfrmAbout::OpenWebPage(QUrl(refused))) << refused;
+}
+
+// Arabic lays the application out right to left, the open windows included; leaving it turns
+// the layout back.
+TEST_F(AppOption, LayoutDirectionFollowsTheChosenLanguage)
+{
+    TfrmAppOption dialog;
+    QWidget other;
+    const struct {
+        int Language;
+        Qt::LayoutDirection Direction;
+    } steps[] = {{0, Qt::RightToLeft}, {0, Qt::RightToLeft}, {6, Qt::LeftToRight}, {0, Qt::RightToLeft},
+                 {1, Qt::LeftToRight}, {0, Qt::RightToLeft}, {EnglishLanguageIndex, Qt::LeftToRight}};
+    for (const auto& step : steps) {
+        Choose(dialog.LanguageList(), step.Language);
+        EXPECT_EQ(CurrentLanguageIndex(), step.Language);
+        EXPECT_EQ(QApplication::layoutDirection(), step.Direction) << step.Language;
+        EXPECT_EQ(dialog.layoutDirection(), step.Direction) << step.Language;
+        EXPECT_EQ(other.layoutDirection(), step.Direction) << step.Language;
+    }
+    EXPECT_FALSE(ApplyLanguage(14));
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
 }

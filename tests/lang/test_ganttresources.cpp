@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <vector>
 
 #include "ganttresources.h"
@@ -189,6 +191,10 @@ TEST(Resources, GermanIsNotTheDefaults)
     EXPECT_EQ(texts.Text(rsTaskBar), u"Aufgabenbalken");
     EXPECT_EQ(texts.Text(rsCurrencySymbol), u"$");
     EXPECT_EQ(texts.Text(rsTaskInRowPrefix), u"Aufgabe in Zeile");
+    EXPECT_EQ(texts.Text(rsDragStart), u"Start        ");
+    EXPECT_EQ(texts.Text(rsMainColTaskName), u"Aufgabenname");
+    EXPECT_EQ(texts.Text(rsMainClear), u"Löschen");
+    EXPECT_EQ(texts.Text(rsMainRedo), u"Wiederherstellen");
 }
 
 TEST(Resources, ReadingSharesTheTableText)
@@ -373,6 +379,23 @@ const TKeyTextTable KeyTextTables[] = {
          {u"Tarea en fila", u" no puede moverse.", u"Tarea en fila %s no puede reprogramarse."},  // Spanish
          {u"Kazi katika mstari", u" haiwezi kusogezwa.", u"Kazi ya mstari %s haiwezi kupangwa tena."},  // Swahili
      }},
+    {{rsMainNewProject, rsMainNewColumn, rsMainNeedSave, rsMainTextBar},
+     {
+         {u"مشروع جديد", u"عمود جديد", u"هل تحتاج إلى حفظه؟", u"شريط نصي"},  // Arabic
+         {u"新项目", u"新列", u"需要保存吗?", u"文本条"},  // Simplified Chinese
+         {u"新專案", u"新欄", u"需要儲存嗎?", u"文字條"},  // Traditional Chinese
+         {u"NewProject", u"New Column", u"Do you need to save it？", u"Textbar"},  // English
+         {u"Nouveau projet", u"Nouvelle colonne", u"Enregistrer?", u"Barre texte"},  // French
+         {u"Neues Projekt", u"Neue Spalte", u"Möchten Sie sie speichern?", u"Textbalken"},  // German
+         {u"नया प्रोजेक्ट", u"नया कॉलम", u"सहेजने की आवश्यकता है?", u"टेक्स्ट बार"},  // Hindi
+         {u"Nuovo progetto", u"Nuova colonna", u"Salvare?", u"Barra testo"},  // Italian
+         {u"新規", u"新規列", u"保存しますか?", u"テキストバー"},  // Japanese
+         {u"새 프로젝트", u"새 열", u"저장하시겠습니까?", u"텍스트 막대"},  // Korean
+         {u"Novo projeto", u"Nova coluna", u"Salvar?", u"Barra de texto"},  // Portuguese
+         {u"НовыйПроект", u"Новый столбец", u"Нужно ли его сохранить?", u"Текстовая панель"},  // Russian
+         {u"Nuevo proyecto", u"Nueva columna", u"¿Guardar?", u"Barra de texto"},  // Spanish
+         {u"Mradi mpya", u"Safu mpya", u"Je, unahitaji kuhifadhi?", u"Baa ya maandishi"},  // Swahili
+     }},
 };
 
 TEST_P(EveryLanguage, ShowsItsKeyTexts)
@@ -408,4 +431,140 @@ TEST(Resources, IdNamesRoundTrip)
     EXPECT_EQ(ResIdName(rsTimeScaleHour), u"rsTimeScaleHour");
     TResId id;
     EXPECT_FALSE(ResIdFromName(u"rsNoSuchText", id));
+}
+
+// The areas whose texts every language table gives. An area joins the list once its texts are
+// translated; from then on a text added to it needs a text in every language.
+namespace {
+
+struct TTextArea {
+    const char* Name;
+    std::vector<TResId> Ids;
+};
+
+#define QUORVATEL_RES_ID(id, kind) id,
+const std::vector<TResId> AreaIds[] = {
+    {QUORVATEL_RESOURCE_IDS_APP(QUORVATEL_RES_ID)},     {QUORVATEL_RESOURCE_IDS_FILE(QUORVATEL_RES_ID)},
+    {QUORVATEL_RESOURCE_IDS_AI(QUORVATEL_RES_ID)},      {QUORVATEL_RESOURCE_IDS_NETWORK(QUORVATEL_RES_ID)},
+    {QUORVATEL_RESOURCE_IDS_PRINT(QUORVATEL_RES_ID)},   {QUORVATEL_RESOURCE_IDS_DIALOGS(QUORVATEL_RES_ID)},
+};
+#undef QUORVATEL_RES_ID
+
+// The chart's own texts: every id that no window area declares.
+std::vector<TResId> ChartIds()
+{
+    std::vector<TResId> ids;
+    for (int i = 0; i < ResIdCount; ++i) {
+        const TResId id = static_cast<TResId>(i);
+        bool inArea = false;
+        for (const std::vector<TResId>& area : AreaIds)
+            inArea = inArea || std::find(area.begin(), area.end(), id) != area.end();
+        if (!inArea)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<TTextArea> CompleteAreas()
+{
+    return {{"chart", ChartIds()}, {"app", AreaIds[0]}};
+}
+
+// What a translation must keep of its default: placeholders, "@..@" markup, an access key, and
+// whether the text begins or ends in a blank (the code joins such texts to others).
+struct TTextShape {
+    QStringList Placeholders;
+    QStringList Markup;
+    bool AccessKey = false;
+    bool LeadingBlank = false;
+    bool TrailingBlank = false;
+    bool operator==(const TTextShape&) const = default;
+};
+
+QStringList Matches(const QString& text, const QRegularExpression& pattern)
+{
+    QStringList all;
+    for (auto it = pattern.globalMatch(text); it.hasNext();)
+        all << it.next().captured();
+    all.sort();
+    return all;
+}
+
+TTextShape Shape(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%(\\d+|[sd])"));
+    static const QRegularExpression markup(QStringLiteral("@[A-Za-z0-9]*@"));
+    static const QRegularExpression accessKey(QStringLiteral("&[^&\\s]"));
+    QString keys = text;
+    keys.remove(QStringLiteral("&&"));
+    return {Matches(text, placeholder), Matches(text, markup), accessKey.match(keys).hasMatch(),
+            text.startsWith(u' '), text.endsWith(u' ')};
+}
+
+std::string Describe(const TTextShape& shape)
+{
+    const auto yes = [](bool value) { return std::string(value ? "yes" : "no"); };
+    return "placeholders [" + shape.Placeholders.join(u' ').toStdString() + "], markup [" +
+           shape.Markup.join(u' ').toStdString() + "], access key " + yes(shape.AccessKey) + ", leading blank " +
+           yes(shape.LeadingBlank) + ", trailing blank " + yes(shape.TrailingBlank);
+}
+
+bool IsTellingRow(TResId id)
+{
+    for (const TKeyTextTable& table : KeyTextTables)
+        if (std::find(table.Ids.begin(), table.Ids.end(), id) != table.Ids.end())
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_P(EveryLanguage, GivesEveryTextOfTheCompleteAreas)
+{
+    const TResTable table = LanguageFile(GetParam());
+    for (const TTextArea& area : CompleteAreas())
+        for (TResId id : area.Ids)
+            if (ResKind(id) == TResKind::Lang) {
+                EXPECT_NE(Find(table, id), nullptr)
+                    << ResIdName(id).toStdString() << " of area " << area.Name
+                    << ", which every language table translates completely";
+            }
+}
+
+// The telling rows are checked word for word above; some of them drop a blank or the markup.
+TEST_P(EveryLanguage, TranslationsKeepTheShapeOfTheirDefault)
+{
+    const TResTable table = LanguageFile(GetParam());
+    for (const TTextArea& area : CompleteAreas())
+        for (TResId id : area.Ids) {
+            const QString* text = Find(table, id);
+            if (!text || IsTellingRow(id))
+                continue;
+            const TTextShape expected = Shape(ResDefault(id));
+            TTextShape actual = Shape(*text);
+            actual.AccessKey = actual.AccessKey && expected.AccessKey;  // an added access key is fine
+            EXPECT_EQ(actual, expected) << ResIdName(id).toStdString() << ": \"" << text->toStdString() << "\" has "
+                                        << Describe(actual) << ", its default " << Describe(expected);
+        }
+}
+
+TEST(Resources, TextShapeSeesWhatATranslationMustKeep)
+{
+    struct TCase {
+        const char16_t* Text;
+        TTextShape Shape;
+    };
+    const TCase cases[] = {
+        {u"plain", {}},
+        {u"Zeile %s und %d", {{u"%d"_qs, u"%s"_qs}, {}, false, false, false}},
+        {u"%1 von %2", {{u"%1"_qs, u"%2"_qs}, {}, false, false, false}},
+        {u"Ist Teil des @b@1Pfades", {{}, {u"@b@"_qs}, false, false, false}},
+        {u"&OK", {{}, {}, true, false, false}},
+        {u"Speichern && Schließen", {}},
+        {u"OK(&O)", {{}, {}, true, false, false}},
+        {u" bis ", {{}, {}, false, true, true}},
+        {u"Vorgang in Zeile ", {{}, {}, false, false, true}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Shape(Text(c.Text)), c.Shape) << QString::fromUtf16(c.Text).toStdString();
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The PNG <-> bitmap conversions of the image list editor. They run on Qt's own image codecs,
+// so the helper is always present; the "missing" switch exists so that the callers' paths for
+// a helper that cannot convert stay testable.
+bool PngHelperAvailable();
+void SetPngHelperAvailableForTest(bool available);
+
+// Both return non-zero on success and 0 when the source cannot be read or the target written.
+int ConvertPngFileToBmp(const QString& pngFile, const QString& bmpFile);
+int ConvertBmpFileToPng(const QString& bmpFile, const QString& pngFile);
