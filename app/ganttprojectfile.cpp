@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "ganttchart.h"
+#include "ganttprintoptions.h"
 #include "ziparchive.h"
 
 namespace {
@@ -48,70 +49,25 @@ void TGanttProjectFile::ResetPrintSettings()
 
 TXmlAttributeList TGanttProjectFile::DefaultPrintSettings()
 {
-    using namespace projectfile;
-    TXmlAttributeList a;
-    auto add = [&a](const QByteArray& name, const QString& value) { a.emplace_back(name, value.toUtf8()); };
-    add("PrinterName", QStringLiteral("Microsoft Print to PDF"));
-    add("Paperformat", QStringLiteral("A4"));
-    add("GanttColumnZoom", IntText(67));
-    add("PrinterOrientation", IntText(1));
-    add("PreviewZoomMode", IntText(1));
-    add("PreviewZoom", FloatText(1.0));
-    add("Version", QStringLiteral("313"));
-    add("PageMargins-Left", IntText(10));
-    add("PageMargins-Bottom", IntText(20));
-    add("PageMargins-Right", IntText(10));
-    add("PageMargins-Top", IntText(30));
-    add("PageMargins-Header", IntText(10));
-    add("PageMargins-Footer", IntText(10));
-    add("PageMargins-Title", IntText(20));
-    add("Zoom-Zoom", FloatText(100));
-    add("Zoom-FitToPage", BoolText(true));
-    add("Zoom-SetScaleToPagesWidth", BoolText(false));
-    add("Zoom-SetScaleToPagesHeight", BoolText(false));
-    add("Zoom-ScaleToPagesWidthCount", IntText(1));
-    add("Zoom-ScaleToPagesHeightCount", IntText(1));
-    add("PageSetup-BorderColor", BoolText(true));
-    add("PageSetup-BorderColorValue", IntText(0xD4D4D4));
-    add("PageSetup-BorderSize", IntText(1));
-    auto fontGroup = [&](const QByteArray& prefix) {
-        add(prefix + "_fontface", QStringLiteral("Segoe UI"));
-        add(prefix + "_fontbold", BoolText(false));
-        add(prefix + "_fontitalic", BoolText(false));
-        add(prefix + "_fontunderline", BoolText(false));
-        add(prefix + "_fontstrikeOut", BoolText(false));
-        add(prefix + "_fontsize", IntText(8));
-        add(prefix + "_fontcolor", ColourText(clBlack));
-        add(prefix + "_contents", QString());
-    };
-    fontGroup("PageTitle-title");
-    add("PageTitle-title_bkcolor", IntText(0xFFFFFF));
-    add("PageTitle-title_halign", IntText(0));
-    add("PageTitle-title_valign", IntText(0));
-    add("PageTitle-Oneachpage", BoolText(false));
-    add("PageSetup-Backgoundisimage", BoolText(false));
-    add("PageSetup-Backgoundiscolor", BoolText(false));
-    add("PageSetup-Backgroundfile", QStringLiteral("None"));
-    add("PageSetup-Backgroundcolor", ColourText(clWhite));
-    add("Ganttoptions-Pagebreak", BoolText(false));
-    add("Ganttoptions-Columnbreak", BoolText(false));
-    add("Ganttoptions-PrintTimeScaleUnder", BoolText(false));
-    add("Ganttoptions-Headerbreak", BoolText(false));
-    add("Ganttoptions-Columns", QString());
-    for (int n = 1; n <= 6; ++n) {
-        const QByteArray box = "HeaderandFooter-box" + QByteArray::number(n);
-        fontGroup(box);
-        add(box + "_bkcolor", ColourText(clWhite));
-        add(box + "_halign", IntText(0));
-        add(box + "_valign", IntText(0));
-        add(box + "_isImage", BoolText(false));
-        add(box + "_imageFile", QStringLiteral("None"));
-        add(box + "_imageStyle", IntText(0));
-    }
-    add("Ganttoptions-PrintFixed", BoolText(true));
-    add("Ganttoptions-PrintConnections", BoolText(true));
-    add("Overlayimagescount", IntText(0));
-    return a;
+    TPrintPreviewOptions settings;
+    ::ResetPrintSettings(settings);
+    return PrintSettingsAttributes(settings);
+}
+
+void TGanttProjectFile::GetPrintSettings(const TProjectPrintSettings& ASettings) const
+{
+    TPrintPreviewOptions* const targets[] = {ASettings.Gantt, ASettings.AOA, ASettings.PERT};
+    for (size_t i = 0; i < FPrintSettings.size(); ++i)
+        if (targets[i])
+            ReadPrintSettings(FPrintSettings[i], *targets[i]);
+}
+
+void TGanttProjectFile::SetPrintSettings(const TProjectPrintSettings& ASettings)
+{
+    const TPrintPreviewOptions* const sources[] = {ASettings.Gantt, ASettings.AOA, ASettings.PERT};
+    for (size_t i = 0; i < FPrintSettings.size(); ++i)
+        if (sources[i])
+            FPrintSettings[i] = PrintSettingsAttributes(*sources[i]);
 }
 
 QByteArray TGanttProjectFile::WriteArchive(const QByteArray& ABase) const

@@ -10,9 +10,11 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
+#include "ganttprintsettingsfile.h"
 #include "projectfilevalues.h"
 
 class TGanttChart;
@@ -28,7 +30,7 @@ void SetProjectPassword(const QByteArray& password);
 constexpr qint64 MaxProjectDocumentSize = 256 * 1024 * 1024;
 
 // One print-settings element as attribute names and texts, in their order.
-using TXmlAttributeList = std::vector<std::pair<QByteArray, QByteArray>>;
+using TXmlAttributeList = TXmlAttributes;
 
 class TGanttProjectFile {
 public:
@@ -56,6 +58,10 @@ public:
     void SaveToFile(const QString& AFileName, bool AUpdate) const;
     void LoadFromFile(const QString& AFileName);
 
+    // Called by a read once the whole file was read and checked, right before the chart's
+    // project is replaced (the open commands reset the chart to the empty project there).
+    std::function<void()> OnBeforeReplace;
+
     // What the last read dropped, one line each.
     const QStringList& Warnings() const { return FWarnings; }
 
@@ -68,7 +74,13 @@ public:
         FPrintSettings[static_cast<size_t>(AIndex)] = std::move(AAttributes);
     }
     void ResetPrintSettings();
+    // The elements of a new project: the page settings of a new project.
     static TXmlAttributeList DefaultPrintSettings();
+    // The three previews' page settings from the elements the last open read (a preview
+    // without its element gets those of a new project); nil targets are skipped.
+    void GetPrintSettings(const TProjectPrintSettings& ASettings) const;
+    // The elements the next save writes, from the previews' page settings.
+    void SetPrintSettings(const TProjectPrintSettings& ASettings);
 
 private:
     TGanttChart* FChart;

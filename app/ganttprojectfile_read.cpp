@@ -1528,6 +1528,8 @@ void TGanttProjectFile::ReadDocument(const QByteArray& ADocument)
         } catch (const std::bad_alloc&) {
             throw EProjectFileError(QStringLiteral("The project is too large to be opened."));
         }
+        if (OnBeforeReplace)
+            OnBeforeReplace();
         reader.Commit();
     }
     FPrintSettings = std::move(print);

@@ -1,5 +1,6 @@
 #include "main_frm.h"
 #include "predecessorcolumn.h"
+#include "projectcommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -122,19 +123,12 @@ void TfrmMain::FormCreate(const QStringList& AArguments)
     OpenOrNew = NewGanttFile;
     PrintPreviewModified = false;
 
-    if (openFile) {
-        OpenOrNew = OpenVududIdavGanttFile;
-        try {
-            Open_File(first);
-            OpenOrNew = OpenGanttFile;
-        } catch (const std::exception& error) {
-            // A file that cannot be read leaves the new project; the user is told why.
-            OpenOrNew = NewGanttFile;
-            MessageDlg(QString::fromUtf8(error.what()), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-        }
-        PrintPreviewModified = false;
-        RefreshProjectControls();
-    }
+    // A project named on the command line; a file that cannot be read leaves the new project
+    // and the user is told why.
+    RunFileCommand([&](TProjectCommands& c) {
+        if (c.OpenCommandLine(AArguments))
+            RefreshProjectControls();
+    });
 }
 
 void TfrmMain::showEvent(QShowEvent* event)

@@ -34,12 +34,18 @@ class QLabel;
 class QMenu;
 class QSpinBox;
 class TGanttChart;
+class TGanttPrintPreview;
+struct TProjectPrintSettings;
 class TGanttBaseBar;
 class TGanttCell;
 class TGanttRow;
 class TPredecessorColumn;
 class TRibbonButton;
 class TRibbonColorButton;
+class TProjectFileCommands;
+class TProjectCommands;
+class TGanttProjectFile;
+class TfrmMenu_File;
 
 // The project states of the main window.
 inline const QString NewGanttFile = QStringLiteral("NewGanttFile");
@@ -91,6 +97,13 @@ public:
     static QString CaptionFor(const QString& AFileName);
     void FillFontNames();
     void AddWeekendCategories();
+
+    // --- Project file and File page (main_frm_file.cpp) ------------------------------------------
+    // The project commands with their file dialogs, the project file and the File page; made
+    // on first use and owned by the window.
+    TProjectCommands& ProjectCommands();
+    TGanttProjectFile& ProjectFile();
+    TfrmMenu_File* frmMenu_File();
 
     // --- Hooks that tests and dialogs answer ---------------------------------------------------
     // The colour dialog: False when cancelled. Starts with the colour chosen last.
@@ -353,7 +366,16 @@ public:
     void PredecessorRowsLoaded();
 
     // --- Print preview (main_frm_print.cpp) ---------------------------------------------------
+    // The File page's print item: prepares the page settings of the preview of the chart's
+    // graph type (those of a new project on the first run for a new project) and opens it.
     void bnPrintPreview();
+    // The print previews of the Gantt, AOA and PERT graphs, bound to the chart; their page
+    // settings are the project's (the file procedures read them at open and write them at
+    // save).
+    TGanttPrintPreview* GanttPrintPreview_Gantt();
+    TGanttPrintPreview* GanttPrintPreview_AOA();
+    TGanttPrintPreview* GanttPrintPreview_PERT();
+    TProjectPrintSettings ProjectPrintSettings();
 
     // --- Property dialogs (main_frm_dialogs.cpp) ----------------------------------------------
     // The dialog of a bar by its kind; Sender that is no bar does nothing.
@@ -373,6 +395,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Made on first use (shared: the deleter is fixed where the type is known).
+    std::shared_ptr<TGanttPrintPreview> FPrintPreviews[3];
+    TGanttPrintPreview* PrintPreviewAt(int AIndex);
+    TProjectFileCommands& FileCommands();
+    // Runs a project command on the window's state (name, state, counter, print flag).
+    void RunFileCommand(const std::function<void(TProjectCommands&)>& ACommand);
+    TProjectFileCommands* FFileCommands = nullptr;
+
     void FormCreate(const QStringList& AArguments);
     void FormShow();
     void CreateRibbon();

@@ -5,6 +5,7 @@
 
 #include "ganttbasebars.h"
 #include "ganttchart.h"
+#include "ganttcolumns.h"
 #include "propertydialogs.h"
 
 void TfrmMain::EditBar(TObject* Sender)
@@ -20,10 +21,11 @@ void TfrmMain::scButton8Click()
 
 void TfrmMain::scButton2Click()
 {
-    // -1 is the row-number column; the dialogs of the grid's column kinds come with their own
-    // unit.
+    // -1 is the row-number column.
     if (CurrentColumnIndex == -1)
         EditIndicatorColumn(this, GanttChart1);
+    else if (CurrentColumnIndex >= 0 && CurrentColumnIndex < GanttChart1->Columns()->Count())
+        EditColumn(this, GanttChart1, GanttChart1->Columns()->Items(CurrentColumnIndex));
 }
 
 void TfrmMain::scButton35Click()

@@ -1,11 +1,14 @@
-// Scheduling a generated project of 10,000 task rows and about 15,000 finish-to-start links:
-// placing every bar after its predecessors from scratch with the critical path, moving one
-// early bar by a day so that the project follows it, and, as the baseline, one plain pass over
-// the rows and the links.
+// Generated projects of 10,000 and 100,000 task rows with about 1.5 finish-to-start links a
+// row: building one through the data controller inside one update bracket, placing every bar
+// after its predecessors from scratch with the critical path, moving one early bar by a day so
+// that the project follows it, and, as the baseline, one plain pass over the rows and the
+// links. Each should cost time in proportion to the project's size.
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -18,10 +21,10 @@
 #include "ganttrows.h"
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
+#include "messages.h"
 
 namespace {
 
-constexpr int RowCount = 10000;
 constexpr int Window = 200;
 const TDateTime ProjectStart = EncodeDate(2024, 1, 1);  // a Monday
 
@@ -30,7 +33,7 @@ const TDateTime ProjectStart = EncodeDate(2024, 1, 1);  // a Monday
 // start on the first day.
 class TProject {
 public:
-    TProject()
+    explicit TProject(int ARowCount)
     {
         chart.BaseCalendar()->Add()->AddWeekException()->DeclareDayOfTheWeek("WeekEnds6", 6, 6, false);
         chart.BaseCalendar()->Add()->AddWeekException()->DeclareDayOfTheWeek("WeekEnds7", 7, 7, false);
@@ -41,13 +44,13 @@ public:
         std::mt19937 rng(42);
         std::uniform_int_distribution<int> days(1, 10);
         chart.BeginUpdate();
-        for (int i = 0; i < RowCount; ++i) {
+        for (int i = 0; i < ARowCount; ++i) {
             TGanttRow* row = dc->AddRow();
             const TDateTime end = chart.BaseCalendar()->AddEffective2(ProjectStart, days(rng));
             bars.push_back(dc->AddTaskBar(ProjectStart, end, row));
             ends.push_back(end);
         }
-        for (int i = 1; i < RowCount; ++i) {
+        for (int i = 1; i < ARowCount; ++i) {
             std::uniform_int_distribution<int> pick(std::max(0, i - Window), i - 1);
             const int count = i > 1 && rng() % 2 ? 2 : 1;
             for (int k = 0; k < count; ++k)
@@ -81,18 +84,38 @@ public:
     std::vector<TDateTime> ends;
 };
 
-// Built once and kept to the end of the run: it must not outlive the application object.
-TProject& Project()
+// Built once per size and kept to the end of the run: it must not outlive the application
+// object.
+TProject& Project(int ARowCount)
 {
-    static TProject* project = new TProject;
+    static auto* projects = new std::map<int, std::unique_ptr<TProject>>;
+    auto& project = (*projects)[ARowCount];
+    if (!project)
+        project = std::make_unique<TProject>(ARowCount);
     return *project;
 }
+
+// The whole project built through the data controller inside one update bracket: what a
+// project file reader costs at least.
+void BM_BuildProjectInOneUpdate(benchmark::State& state)
+{
+    int links = 0;
+    for (auto _ : state) {
+        auto p = std::make_unique<TProject>(static_cast<int>(state.range(0)));
+        links = p->chart.DataController()->ConnectionsCount();
+        state.PauseTiming();
+        p.reset();
+        state.ResumeTiming();
+    }
+    state.counters["links"] = links;
+}
+BENCHMARK(BM_BuildProjectInOneUpdate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One look at every bar (its working duration) and at every link (both bars by GUID and the
 // working time between them): what any pass over the project costs at least.
 void BM_PlainPassOverRowsAndLinks(benchmark::State& state)
 {
-    TProject& p = Project();
+    TProject& p = Project(static_cast<int>(state.range(0)));
     p.Reset();
     TGanttCalendar* calendar = p.chart.BaseCalendar();
     for (auto _ : state) {
@@ -111,13 +134,13 @@ void BM_PlainPassOverRowsAndLinks(benchmark::State& state)
     }
     state.counters["links"] = p.chart.DataController()->ConnectionsCount();
 }
-BENCHMARK(BM_PlainPassOverRowsAndLinks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainPassOverRowsAndLinks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Every bar on the first day; the links place them all after their predecessors, then the
 // critical path is computed.
 void BM_ScheduleFromScratchWithCriticalPath(benchmark::State& state)
 {
-    TProject& p = Project();
+    TProject& p = Project(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         p.Reset();
@@ -129,12 +152,12 @@ void BM_ScheduleFromScratchWithCriticalPath(benchmark::State& state)
         end = std::max(end, bar->EndDate());
     state.counters["project_days"] = end - ProjectStart;
 }
-BENCHMARK(BM_ScheduleFromScratchWithCriticalPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScheduleFromScratchWithCriticalPath)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The scheduled project; the first bar moves one day later and everything after it follows.
 void BM_MoveEarlyBarOneDay(benchmark::State& state)
 {
-    TProject& p = Project();
+    TProject& p = Project(static_cast<int>(state.range(0)));
     p.Reset();
     p.Schedule(p.bars.front());
     std::vector<std::pair<TDateTime, TDateTime>> scheduled;
@@ -154,7 +177,7 @@ void BM_MoveEarlyBarOneDay(benchmark::State& state)
         followed += p.bars[i]->StartDate() != scheduled[i].first;
     state.counters["followed"] = followed;
 }
-BENCHMARK(BM_MoveEarlyBarOneDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveEarlyBarOneDay)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -162,6 +185,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The largest project runs past the calendar's last date; its message is answered here.
+    TScriptedMessageService messages;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

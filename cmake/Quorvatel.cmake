@@ -48,6 +48,10 @@ endfunction()
 # by earlier runs); a clang build with QUORVATEL_FUZZ=ON also makes the libFuzzer program
 # <name> for long runs.
 option(QUORVATEL_FUZZ "Build the libFuzzer programs (clang only)" OFF)
+if(QUORVATEL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Every library the readers call is instrumented, so that the fuzzer sees their branches.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+endif()
 function(quorvatel_fuzz_target name)
   cmake_parse_arguments(QF "" "" "SOURCES;DEPS;CORPUS" ${ARGN})
   add_executable(${name}_replay ${QF_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)

@@ -100,8 +100,8 @@ void TCanvas::ApplyBrush()
         return;
     }
     FPainter->setBrush(QBrush(ColorToQColor(Brush.Color), ToQtBrushStyle(Brush.Style)));
-    // Hatched brushes paint their gaps in the background colour only when opaque; the
-    // original's hatch leaves them transparent.
+    // Hatched brushes paint their gaps in the background colour only when opaque; GDI
+    // hatches with a transparent background leave them transparent.
     FPainter->setBackgroundMode(Qt::TransparentMode);
 }
 
@@ -114,6 +114,52 @@ void TCanvas::ApplyFont()
     }
 }
 
+namespace {
+
+bool Slanted(const TPoint& a, const TPoint& b)
+{
+    return a.X != b.X && a.Y != b.Y;
+}
+
+bool AnySlanted(const std::vector<TPoint>& points, bool closed)
+{
+    for (size_t i = 1; i < points.size(); ++i)
+        if (Slanted(points[i - 1], points[i]))
+            return true;
+    return closed && points.size() > 2 && Slanted(points.back(), points.front());
+}
+
+// Smooth drawing for one shape: the half-pixel shift puts a one-pixel pen on the pixel row or
+// column it covers when aliased, so the straight parts of the shape stay crisp.
+class TSmoothShape {
+public:
+    TSmoothShape(QPainter* APainter, bool AOn) : FPainter(AOn ? APainter : nullptr)
+    {
+        if (!FPainter)
+            return;
+        FPainter->save();
+        FPainter->setRenderHint(QPainter::Antialiasing, true);
+        FPainter->translate(0.5, 0.5);
+    }
+    ~TSmoothShape()
+    {
+        if (FPainter)
+            FPainter->restore();
+    }
+    TSmoothShape(const TSmoothShape&) = delete;
+    TSmoothShape& operator=(const TSmoothShape&) = delete;
+
+private:
+    QPainter* FPainter;
+};
+
+} // namespace
+
+bool TCanvas::Smooth() const
+{
+    return SmoothShapes && Pen.Mode == TPenMode::pmCopy;
+}
+
 void TCanvas::LineTo(int x, int y)
 {
     ApplyPen();
@@ -124,6 +170,11 @@ void TCanvas::LineTo(int x, int y)
     // A cosmetic pen with flat caps leaves out the pixel at the far end of the major axis:
     // the end point of a line that runs right or down, but the start of one that runs back.
     // A line that runs back is drawn with both ends and its end point clipped away.
+    if (Smooth() && Slanted(from, FPenPos)) {
+        TSmoothShape smooth(FPainter, true);
+        FPainter->drawLine(QPointF(from.X, from.Y), QPointF(x, y));
+        return;
+    }
     const int dx = x - from.X;
     const int dy = y - from.Y;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
@@ -180,6 +231,7 @@ void TCanvas::RoundRect(int l, int t, int r, int b, int rx, int ry)
 {
     ApplyPen();
     ApplyBrush();
+    TSmoothShape smooth(FPainter, Smooth() && rx > 0 && ry > 0);
     FPainter->drawRoundedRect(QRectF(l, t, r - l - 1, b - t - 1), rx / 2.0, ry / 2.0);
 }
 
@@ -207,7 +259,8 @@ void TCanvas::Ellipse(int l, int t, int r, int b)
 {
     ApplyPen();
     ApplyBrush();
-    FPainter->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+    TSmoothShape smooth(FPainter, Smooth());
+    FPainter->drawEllipse(QRectF(l, t, r - l - 1, b - t - 1));
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points)
@@ -220,6 +273,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& points)
     poly.reserve(static_cast<int>(points.size()));
     for (const TPoint& p : points)
         poly << p.ToQPoint();
+    TSmoothShape smooth(FPainter, Smooth() && AnySlanted(points, true));
     FPainter->drawPolygon(poly);
 }
 
@@ -232,6 +286,7 @@ void TCanvas::Polyline(const std::vector<TPoint>& points)
     poly.reserve(static_cast<int>(points.size()));
     for (const TPoint& p : points)
         poly << p.ToQPoint();
+    TSmoothShape smooth(FPainter, Smooth() && AnySlanted(points, false));
     FPainter->drawPolyline(poly);
 }
 
@@ -344,13 +399,42 @@ bool TCanvas::HasClip() const
     return FPainter->hasClipping();
 }
 
+void TCanvas::SelectBaseClip()
+{
+    const QTransform world = FPainter->worldTransform();
+    FPainter->setWorldTransform(QTransform());
+    FPainter->setClipRect(FBaseClip, Qt::ReplaceClip);
+    FPainter->setWorldTransform(world);
+}
+
 void TCanvas::SetClipRect(const TRect& r)
 {
-    FPainter->setClipRect(r.ToQRect(), Qt::ReplaceClip);
+    if (!FHasBaseClip) {
+        FPainter->setClipRect(r.ToQRect(), Qt::ReplaceClip);
+        return;
+    }
+    SelectBaseClip();
+    FPainter->setClipRect(r.ToQRect(), Qt::IntersectClip);
 }
 
 void TCanvas::ResetClip()
 {
+    if (!FHasBaseClip)
+        FPainter->setClipping(false);
+    else
+        SelectBaseClip();
+}
+
+void TCanvas::SetBaseClip(const QRect& deviceRect)
+{
+    FBaseClip = deviceRect;
+    FHasBaseClip = true;
+    SelectBaseClip();
+}
+
+void TCanvas::ClearBaseClip()
+{
+    FHasBaseClip = false;
     FPainter->setClipping(false);
 }
 

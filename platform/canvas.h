@@ -72,7 +72,7 @@ public:
     void Pixel(int x, int y, TColor color);
 
     void TextOut(int x, int y, const QString& text);
-    // Text clipped to a rectangle and written at (x, y), the original's TextRect.
+    // Text clipped to a rectangle and written at (x, y), as GDI's TextRect does.
     void TextRect(const TRect& r, int x, int y, const QString& text);
     int TextWidth(const QString& text);
     int TextHeight(const QString& text);
@@ -90,6 +90,16 @@ public:
     bool HasClip() const;
     void SetClipRect(const TRect& r);
     void ResetClip();
+    // A rectangle in device pixels that every clip stays inside, whatever the painter's
+    // transform: a printed page region whose edges fall between logical units.
+    void SetBaseClip(const QRect& deviceRect);
+    void ClearBaseClip();
+
+    // Slanted and curved outlines (lines and polygons that are not axis-aligned, ellipses,
+    // rounded corners) are drawn with smooth edges, as text is, when this is set; axis-aligned
+    // lines and rectangles stay on the pixel grid. Raster pen modes (XOR and the like) stay
+    // aliased.
+    bool SmoothShapes = false;
 
     // Anti-aliased polyline with a fractional pen width (the smooth lines of the painters).
     void AntiAliasedPolyline(const std::vector<QPointF>& points, double width, TColor color);
@@ -100,8 +110,13 @@ public:
     void ApplyFont();
 
 private:
+    void SelectBaseClip();
+
+    bool Smooth() const;
     QPainter* FPainter = nullptr;
     std::unique_ptr<QPainter> FOwnedPainter;
+    QRect FBaseClip;
+    bool FHasBaseClip = false;
     TPoint FPenPos;
     bool FFontValid = false;
     TFont FAppliedFont;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-// Colour values with the original's meaning: $00BBGGRR (red in the low byte), system
+// Colour values with the Windows meaning: $00BBGGRR (red in the low byte), system
 // colours as $FF0000nn (negative as a signed value), clNone and clDefault as markers.
 // Project files store these numbers, so the encoding is kept exactly.
 using TColor = int32_t;

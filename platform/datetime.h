@@ -34,7 +34,7 @@ int HourOf(TDateTime value);
 int MinuteOf(TDateTime value);
 // 1 = Monday .. 7 = Sunday (ISO 8601).
 int DayOfTheWeek(TDateTime value);
-// 1 = Sunday .. 7 = Saturday (the original's DayOfWeek).
+// 1 = Sunday .. 7 = Saturday (Delphi's DayOfWeek).
 int DayOfWeek(TDateTime value);
 // ISO 8601 week number and, optionally, the year the week belongs to.
 int WeekOfTheYear(TDateTime value, int* weekYear = nullptr);

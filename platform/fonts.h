@@ -38,7 +38,7 @@ public:
     int PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int ppi) { FPixelsPerInch = ppi > 0 ? ppi : DefaultPixelsPerInch; }
 
-    // Copies every stored property (the original's Assign).
+    // Copies every stored property (as Delphi's TFont.Assign does).
     void Assign(const TFont& other) { *this = other; }
 
     friend bool operator==(const TFont& a, const TFont& b)

@@ -5,21 +5,6 @@
 
 namespace {
 
-// Qt's long time formats carry the time zone ("HH:mm:ss t"); the original's do not.
-QString WithoutTimeZone(const QString& format)
-{
-    QString out;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (!quoted && c == QLatin1Char('t'))
-            continue;
-        out += c;
-    }
-    return out.simplified();
-}
-
 // The first character of a format that is neither a letter, a blank nor quoted text.
 QChar SeparatorOf(const QString& format, QChar fallback)
 {
@@ -223,4 +208,18 @@ QString FormatDateTime(QStringView Format, TDateTime Value, const TFormatSetting
         }
     }
     return out;
+}
+
+QString WithoutTimeZone(const QString& format)
+{
+    QString out;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    return out.simplified();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Date-time texts written with the original's format codes ("dd.mm.yyyy hh:nn", "mmmm yyyy",
+// Date-time texts written with the Delphi format codes ("dd.mm.yyyy hh:nn", "mmmm yyyy",
 // "ddd", "h AM/PM" ...). Format strings also come from project files, so they are read by
 // this interpreter only; no format string ever reaches a printf-style or Qt format call.
 //
@@ -50,3 +50,6 @@ struct TFormatSettings {
 };
 
 QString FormatDateTime(QStringView Format, TDateTime Value, const TFormatSettings& Settings);
+// Qt's long time formats carry the time zone ("HH:mm:ss t"); the time texts here do not.
+// Drops unquoted "t" runs and the blanks they leave.
+QString WithoutTimeZone(const QString& format);

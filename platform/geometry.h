@@ -4,7 +4,7 @@
 #include <QRect>
 #include <algorithm>
 
-// Integer point and rectangle with the original drawing semantics: Right and Bottom are
+// Integer point and rectangle with the Windows GDI drawing semantics: Right and Bottom are
 // exclusive, so Width = Right - Left. Converted to Qt types only where a painter needs them.
 struct TPoint {
     int X = 0;

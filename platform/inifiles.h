@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// An INI file with the original's semantics: section and key names compare without regard
+// An INI file with the Windows INI-file semantics: section and key names compare without regard
 // to case, every write reaches the disk at once, reads see the file as it is now, values
 // keep their text (a pair of enclosing quotes is removed), and a missing file reads as empty.
 class TIniFile {

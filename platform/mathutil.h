@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdint>
 
-// Round half to even, as the original's Round does (qRound and std::round round halves away
+// Round half to even, as Delphi's Round does (qRound and std::round round halves away
 // from zero). The default floating-point rounding mode is round-to-nearest-even.
 inline int64_t RoundHalfEven64(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 inline int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// Truncation toward zero, the original's Trunc.
+// Truncation toward zero, as Delphi's Trunc does.
 inline int64_t Trunc64(double v) { return static_cast<int64_t>(std::trunc(v)); }
 
 // MulDiv of the platform: a * b / c rounded half away from zero.

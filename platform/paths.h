@@ -10,7 +10,7 @@ QString ConfigurationFolder();
 QString UserDataFolder();
 // The common application-data folder that several users share (used for print profiles).
 QString CommonAppDataFolder();
-// Data files shipped with the program (the original kept them beside the executable).
+// Data files shipped with the program (on Windows they lie beside the executable).
 QString ApplicationDataFolder();
 // Creates the folder and its missing parents; false when that fails.
 bool ForceDirectories(const QString& path);

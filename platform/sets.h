@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-// A set of enumeration values of at most 64 members (the original's "set of" types).
+// A set of enumeration values of at most 64 members (like Delphi's "set of" types).
 template <typename E>
 class TSet {
 public:

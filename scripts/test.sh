@@ -3,7 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DQUORVATEL_SANITIZE=ON
+# Line tables only (-g1): sanitizer reports keep file and line, the build stays lighter.
+"$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DQUORVATEL_SANITIZE=ON
 export QT_QPA_PLATFORM=offscreen
 # Qt's own allocations make leak reports noisy; addresses and undefined behaviour still fail.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1

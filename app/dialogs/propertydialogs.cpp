@@ -1,6 +1,10 @@
 #include "propertydialogs.h"
 
+#include <optional>
+
+#include "col_edit_frm.h"
 #include "col_indicatorcolumnedit_frm.h"
+#include "ganttcolumns.h"
 #include "dialogedit.h"
 #include "ganttchart.h"
 #include "ganttimagebars.h"
@@ -151,6 +155,30 @@ bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart)
     const bool changed = dlg.AssignValue(AChart);
     MarkModified(AChart, changed, dlg.windowTitle());
     return changed;
+}
+
+bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn)
+{
+    if (!AColumn)
+        return false;
+    const TGanttColumnEditorType kind = AColumn->PropertySelector();
+    TfrmCol_Edit dlg(AOwner, kind);
+    dlg.ShowData(AColumn);
+    if (DialogRunner()(&dlg) != mrOk)
+        return false;
+    // The text kinds repaint once at the end; the others repaint with each setter.
+    const bool bracket = kind == TGanttColumnEditorType::etSingleLineText ||
+                         kind == TGanttColumnEditorType::etMultiLineText || kind == TGanttColumnEditorType::etTaskName;
+    try {
+        std::optional<TChartUpdateGuard> update;
+        if (bracket)
+            update.emplace(AChart);
+        return AssignAsOneAction(AChart, dlg.Changes(AColumn), dlg.windowTitle(), [&] { dlg.AssignValue(AColumn); });
+    } catch (const std::exception&) {
+        Inform(TResId::rsColCannotConvert);
+        MarkModified(AChart, true, dlg.windowTitle());
+        return true;
+    }
 }
 
 bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart)

@@ -10,6 +10,7 @@
 
 class TGanttBaseBar;
 class TGanttChart;
+class TGanttColumn;
 class TGanttImageBar;
 class TGanttMileStoneBar;
 class TGanttProgressBar;
@@ -46,6 +47,9 @@ bool EditImageBar(QWidget* AOwner, TGanttChart* AChart, TGanttImageBar* ABar);
 bool EditSummaryBar(QWidget* AOwner, TGanttChart* AChart, TGanttSummaryBar* ABar);
 bool EditRow(QWidget* AOwner, TGanttChart* AChart, TGanttRow* ARow);
 bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart);
+// The dialog of the column's kind; a change of kind keeps the cells. When writing fails,
+// "This column cannot be converted!".
+bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn);
 bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart);
 bool EditHumanResource(QWidget* AOwner, TGanttChart* AChart);
 

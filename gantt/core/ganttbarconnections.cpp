@@ -606,8 +606,10 @@ bool IsInPredecessorChain(const TGanttBaseBar* ABar, const TGanttBaseBar* AStart
 // --- ResolveBarConnection --------------------------------------------------------------------
 
 bool ResolveBarConnection(const TBarConnection* AConnection, int ADirection, TGanttBaseBar* ADriver,
-                          TGanttBaseBar* ABar)
+                          TGanttBaseBar* ABar, bool* AOutOfCalendar)
 {
+    if (AOutOfCalendar)
+        *AOutOfCalendar = false;
     if (!AConnection || !ADriver || !ABar || !ABar->GetAutomaticScheduling())
         return false;
     if (!KnownType(AConnection->ConnectionType()))
@@ -629,6 +631,13 @@ bool ResolveBarConnection(const TBarConnection* AConnection, int ADirection, TGa
     } else {
         newEnd = v.Placed;
         newStart = SnapEndDate(mode, ABar->SubtEffective(newEnd, ABar->FOpEffective));
+    }
+    // Working-time walks stop at the calendar's limits: a bar placed there would lose its
+    // duration, so it stays where it is and the link shows as not holding.
+    if (newStart <= CalendarMinDate || newEnd >= CalendarMaxDate) {
+        if (AOutOfCalendar)
+            *AOutOfCalendar = true;
+        return false;
     }
 
     if (TGanttRow* row = ABar->Row()) {
@@ -666,8 +675,10 @@ constexpr int ResolveRounds = 8;
 
 class TLinkResolver {
 public:
-    TLinkResolver(const TCustomGanttChart& AChart, const TConnectionGraph& AGraph, bool AOpBars)
-        : FChart(AChart),
+    TLinkResolver(const TCustomGanttChart& AChart, const TConnectionGraph& AGraph, bool AOpBars,
+                  TScheduleShortfall* AShortfall)
+        : FShortfall(AShortfall),
+          FChart(AChart),
           FGraph(AGraph),
           FOpBars(AOpBars),
           FBars(AGraph.NodeCount(), nullptr),
@@ -706,6 +717,10 @@ private:
         return false;
     }
     void Phase(const std::vector<int>& ASeeds, bool AForward, std::vector<int>& AMoved);
+    void Unplaced(int ANode, const TBarConnection* ALink);
+
+    TScheduleShortfall* FShortfall;
+    std::vector<uint8_t> FUnplaced;
     void Carried(TGanttBaseBar* ASummary, std::vector<int>& ANext);
 
     const TCustomGanttChart& FChart;
@@ -751,13 +766,30 @@ void TLinkResolver::Phase(const std::vector<int>& ASeeds, bool AForward, std::ve
             if (!bar)
                 continue;
             Prepare(other, bar);
-            if (ResolveBarConnection(links[k], AForward ? 1 : 2, driver, bar)) {
+            bool outOfCalendar = false;
+            if (ResolveBarConnection(links[k], AForward ? 1 : 2, driver, bar, &outOfCalendar)) {
                 ++FMoves;
                 AMoved.push_back(other);
+            } else if (outOfCalendar) {
+                Unplaced(other, links[k]);
             }
             push(other);
         }
     }
+}
+
+void TLinkResolver::Unplaced(int ANode, const TBarConnection* ALink)
+{
+    if (!FShortfall)
+        return;
+    if (FUnplaced.empty())
+        FUnplaced.assign(FGraph.NodeCount(), 0);
+    if (!FUnplaced[ANode]) {
+        FUnplaced[ANode] = 1;
+        FShortfall->Bars.push_back(FBars[ANode]);
+    }
+    if (std::find(FShortfall->Links.begin(), FShortfall->Links.end(), ALink) == FShortfall->Links.end())
+        FShortfall->Links.push_back(ALink);
 }
 
 void TLinkResolver::Carried(TGanttBaseBar* ASummary, std::vector<int>& ANext)
@@ -816,7 +848,8 @@ int TLinkResolver::Run(const std::vector<TGanttBaseBar*>& ASeeds, bool AToRight)
 } // namespace
 
 int ResolveLinksAround(const TCustomGanttChart& AChart, const TConnectionGraph& AGraph,
-                       const std::vector<TGanttBaseBar*>& ASeeds, bool AOpBars, bool AToRight)
+                       const std::vector<TGanttBaseBar*>& ASeeds, bool AOpBars, bool AToRight,
+                       TScheduleShortfall* AShortfall)
 {
-    return TLinkResolver(AChart, AGraph, AOpBars).Run(ASeeds, AToRight);
+    return TLinkResolver(AChart, AGraph, AOpBars, AShortfall).Run(ASeeds, AToRight);
 }

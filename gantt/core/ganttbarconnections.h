@@ -350,9 +350,19 @@ bool IsInPredecessorChain(const TGanttBaseBar* ABar, const TGanttBaseBar* AStart
 // successor and the predecessor ABar moves. The lag is stepped in the driver's calendar, the
 // kept working duration (ABar's FOpEffective) in ABar's. A move that would make ABar collide
 // with another bar of its row is refused and the chart's bar info panel says so. Returns
-// whether ABar's dates (or, for a summary bar, its subtree's) were changed.
+// whether ABar's dates (or, for a summary bar, its subtree's) were changed. A place that
+// lies past the calendar's first or last date (CalendarMinDate, CalendarMaxDate) is refused
+// too, so that no bar is cut short at the limit; AOutOfCalendar (when given) tells that case.
 bool ResolveBarConnection(const TBarConnection* AConnection, int ADirection, TGanttBaseBar* ADriver,
-                          TGanttBaseBar* ABar);
+                          TGanttBaseBar* ABar, bool* AOutOfCalendar = nullptr);
+
+// What a pass could not do because the calendar ends: the bars it could not place (each
+// once) and the links that therefore do not hold.
+struct TScheduleShortfall {
+    std::vector<const TGanttBaseBar*> Bars;
+    std::vector<const TBarConnection*> Links;
+    bool Empty() const { return Bars.empty(); }
+};
 
 // Applies the links around bars that were placed (the seeds) to the bars they reach: the
 // successors, in an order in which every link runs forward, so that a bar reached over several
@@ -363,5 +373,7 @@ bool ResolveBarConnection(const TBarConnection* AConnection, int ADirection, TGa
 // fixed link, and the bars a summary bar carried along, pass their own links on in further
 // rounds (a few at most, since fixed links may contradict each other). With AOpBars the drag
 // copies are moved instead of the real bars. Returns the number of moves.
+// The bars left unplaced at the calendar's limits go to AShortfall when it is given.
 int ResolveLinksAround(const TCustomGanttChart& AChart, const TConnectionGraph& AGraph,
-                       const std::vector<TGanttBaseBar*>& ASeeds, bool AOpBars, bool AToRight);
+                       const std::vector<TGanttBaseBar*>& ASeeds, bool AOpBars, bool AToRight,
+                       TScheduleShortfall* AShortfall = nullptr);

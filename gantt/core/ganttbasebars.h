@@ -100,7 +100,7 @@ enum class TBarCursor { None = 0, DragBar = 1, DragBarInvalid = 4, SizeWE, SizeN
 // it belongs to an index: bars of a row use the row's index (a chart's rows use the chart's,
 // undo snapshots none), event circles use their activity's. Copies share their source's GUID,
 // so several bars may hold one GUID for a moment (a row move makes the copy before it frees
-// the original): the bar registered last is found, and when it leaves, the one before it.
+// the source row): the bar registered last is found, and when it leaves, the one before it.
 class TGanttBarIndex {
 public:
     TGanttBarIndex() = default;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "formatdatetime.h"
+
 void TBarDrawOptions::Assign(const TBarDrawOptions& AFrom)
 {
     DrawStyle = AFrom.DrawStyle;
@@ -93,22 +95,6 @@ std::function<QDateTime()>& PinnedClock()
 {
     static std::function<QDateTime()> clock;
     return clock;
-}
-
-// Qt's long time format carries the time zone ("HH:mm:ss t"); the time texts of cells do
-// not. Drops unquoted "t" runs and the blanks they leave.
-QString WithoutTimeZone(const QString& format)
-{
-    QString out;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (!quoted && c == QLatin1Char('t'))
-            continue;
-        out += c;
-    }
-    return out.simplified();
 }
 
 QString WithoutTrailingPeriod(QString name)

@@ -239,6 +239,9 @@ void TPass::Run()
             if (!e.Ignored)
                 node.Right = std::min(node.Right, e.BufferFrom + FNodes[e.To].Right);
         }
+        // Whatever its links allow, a planned bar cannot end after the project does.
+        if (node.Planned)
+            node.Right = std::min(node.Right, node.BufferRight);
     }
     for (const int i : FTopo) {
         TNode& node = FNodes[i];
@@ -251,6 +254,9 @@ void TPass::Run()
             if (!e.Ignored)
                 node.Left = std::min(node.Left, e.BufferTo + FNodes[e.From].Left);
         }
+        // Nor start before the project does.
+        if (node.Planned)
+            node.Left = std::min(node.Left, node.BufferLeft);
     }
 
     for (int i = 0; i < n; ++i) {

@@ -6,8 +6,10 @@
 // bind a critical bar.
 //
 // A bar's slack to the right is the smallest, over the chains of links leaving it, of the
-// links' slack summed along the chain plus the last bar's distance to the project end (the
-// left side mirrors it). The smallest of those sums is found by dynamic programming over an
+// links' slack summed along the chain plus the last bar's distance to the project end, and
+// never more than its own distance to the project end (the left side mirrors it): the
+// earliest start never lies before the project start, and a bar that ends the project is
+// critical whatever its links say. The smallest of those sums is found by dynamic programming over an
 // order of the bars in which every link runs forward, so one pass costs time in proportion to
 // the bars plus the links, however many chains the links form.
 

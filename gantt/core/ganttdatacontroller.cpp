@@ -13,31 +13,6 @@
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
 
-namespace {
-
-// Restores the controller's silencing as it was, also when an error ends the work early.
-class TSilenceGuard {
-public:
-    explicit TSilenceGuard(TGanttDataController* AController)
-        : FController(AController), FOld(AController->EventsSilenced())
-    {
-        FController->SilenceEvents();
-    }
-    ~TSilenceGuard()
-    {
-        if (!FOld)
-            FController->ReleaseEvents();
-    }
-    TSilenceGuard(const TSilenceGuard&) = delete;
-    TSilenceGuard& operator=(const TSilenceGuard&) = delete;
-
-private:
-    TGanttDataController* FController;
-    bool FOld;
-};
-
-} // namespace
-
 TGanttDataController::TGanttDataController(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
 
 TGanttDataController::~TGanttDataController() = default;
@@ -47,6 +22,18 @@ TGanttDataController::~TGanttDataController() = default;
 TGanttUndoRedoStack* TGanttDataController::Undo() const
 {
     return FOwner->UndoRedoStack();
+}
+
+TSilencedEvents::TSilencedEvents(TGanttDataController* AController)
+    : FController(AController), FOld(AController->EventsSilenced())
+{
+    FController->SilenceEvents();
+}
+
+TSilencedEvents::~TSilencedEvents()
+{
+    if (!FOld)
+        FController->ReleaseEvents();
 }
 
 void TGanttDataController::PushUndo(const QString& ACaption)
@@ -418,7 +405,7 @@ void TGanttDataController::SetRowCount(int Value)
         TUndoBlockGuard block(Undo());
         PostEditor();
         TChartUpdateGuard update(FOwner);
-        TSilenceGuard silence(this);
+        TSilencedEvents silence(this);
         auto& rows = FOwner->Rows();
         // Keys as AddRow gives them, counting the rows added before.
         int absoluteCount = FOwner->AbsoluteRowCount();

@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,9 +47,24 @@ class TGanttImageBar;
 class TPertBar;
 class TDcaBar;
 class TAOABar;
+class TGanttDataController;
 enum class TResId : int;
 
 // One run of selected sibling rows with the targets of indenting and outdenting it.
+// Silences the controller's events for a scope and restores them as they were, also when
+// an error ends the work early.
+class TSilencedEvents {
+public:
+    explicit TSilencedEvents(TGanttDataController* AController);
+    ~TSilencedEvents();
+    TSilencedEvents(const TSilencedEvents&) = delete;
+    TSilencedEvents& operator=(const TSilencedEvents&) = delete;
+
+private:
+    TGanttDataController* FController;
+    bool FOld;
+};
+
 struct TRowGroupInfo {
     // Absolute indices of the run's first and last row.
     int AStartRowID = -1;
@@ -157,8 +173,36 @@ public:
     // y AY when that row is a leaf with room for it, keeping the bar's working duration in
     // the row's calendar. True when a copy moved.
     bool ChangeRow_(TObject* FHottracked, int AY);
+    // The same for a target row: the active drag copy of the bar moves into ATarget.
+    bool ChangeOpBarRow(TObject* FHottracked, TGanttRow* ATarget);
     // The runs of selected sibling rows with their targets.
     TRowsGroupArr BuildRowGroups() const;
+
+    // --- Single edits: one call and one undo entry per user action --------------------------
+    // What every caller may run between the change and the data-modified notice: its own
+    // After event (the chart's indicator and mouse events use it; dialogs pass nothing).
+    using TAfterChange = std::function<void()>;
+    // The row's note. False, with nothing recorded, for a nil row or an unchanged note.
+    bool SetRowNote(TGanttRow* ARow, const QString& ANote, const TAfterChange& AAfter = {});
+    // Whether the row's bars follow their links automatically. False, with nothing recorded,
+    // for a nil row or an unchanged mode.
+    bool SetRowAutomaticScheduling(TGanttRow* ARow, bool AValue, const TAfterChange& AAfter = {});
+    // Empties the text and value of the cells (the caller has left out the cells it may not
+    // edit); the notice names ASender. False, with nothing recorded, when every cell is empty.
+    bool ClearCellContents(const std::vector<TGanttCell*>& ACells, TObject* ASender);
+    // The column's header caption. False, with nothing recorded, for a nil column or an
+    // unchanged caption.
+    bool SetColumnCaption(TGanttColumn* AColumn, const QString& ACaption);
+    // Moves a planned bar into another row: it keeps its GUID, its links (but those to the new
+    // row's ancestors and descendants), its start and its working duration in the new row's
+    // calendar. The bar in ARow, or nil, with nothing recorded, when the bar cannot go there
+    // (nil bar or row, the same row, a group row, a collision).
+    TGanttBaseBar* MoveBarToRow(TGanttBaseBar* ABar, TGanttRow* ARow);
+    // The release of a bar dragged across rows: the drag copy that ChangeRow_ carried into
+    // another row becomes the bar there, ABar (the bar that was pressed) leaves its row, and
+    // the links, network links and summary bars follow, in one undo entry. AAfter gets the bar
+    // made (nil when the copy did not move). The drag copies are the caller's to clear.
+    TGanttBaseBar* CommitBarChangeRow(TGanttBaseBar* ABar, const std::function<void(TGanttBaseBar*)>& AAfter = {});
 
     // --- Columns ---------------------------------------------------------------------------
     TGanttColumn* AddColumn();
@@ -354,7 +398,13 @@ public:
     void AssignEffDur(TGanttRow* ARow, TDateTime AEffDur, bool ATaskBar, TGanttBarTypeSet AGanttBarSet);
     // Applies the links around a moved bar (nil: none) and the bars its summary carried,
     // or, with OpBars, around the selected and carried drag copies; then the critical path.
+    // When the links would put bars past the calendar's last (or before its first) date,
+    // those bars stay where they are, their links show as not holding, and the user is told
+    // how many bars could not be placed and which links cannot hold (not while events are
+    // silenced, and never for drag copies).
     void ResolveConnections(TGanttBaseBar* AFromBar, bool OpBars, bool AToRight);
+    // What the last ResolveConnections of real bars could not place; empty when all fit.
+    const TScheduleShortfall& LastScheduleShortfall() const { return FLastShortfall; }
     // Every group row's summary bar (and summary drag copy) spans its children, deepest
     // groups first; summary bars come and go with their children's bars. The number made.
     int RebuildSummaryBars();
@@ -470,6 +520,9 @@ private:
     bool FDerivedDirty = false;
     TConnectionGraph FConnectionGraph;
     TConnectionRefusal FLastRefusal = TConnectionRefusal::crNone;
+    TScheduleShortfall FLastShortfall;
+    // Tells the user what the last schedule could not place.
+    void ReportShortfall() const;
     // Putting an undo snapshot back: links of bars that leave on the way are not dropped.
     bool FRestoring = false;
 };

@@ -15,7 +15,11 @@ constexpr int MarkChangeRow = 10;
 
 bool TGanttDataController::ChangeRow_(TObject* FHottracked, int AY)
 {
-    TGanttRow* target = GetRowAt(AY);
+    return ChangeOpBarRow(FHottracked, GetRowAt(AY));
+}
+
+bool TGanttDataController::ChangeOpBarRow(TObject* FHottracked, TGanttRow* target)
+{
     if (!target)
         return false;
     bool result = false;

@@ -2,6 +2,7 @@
 // durations, applying the links after a move, summary bars over their children, and the
 // critical path.
 
+#include <QLocale>
 #include <algorithm>
 
 #include "ganttbasebars.h"
@@ -12,12 +13,14 @@
 #include "ganttimagebars.h"
 #include "ganttmilestonebars.h"
 #include "ganttoptions.h"
+#include "ganttresources.h"
 #include "ganttprogressbars.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
 #include "ganttsummarybar.h"
 #include "gantttextbars.h"
 #include "ganttundoredo.h"
+#include "messages.h"
 
 namespace {
 
@@ -45,26 +48,6 @@ bool DrawnKind(TCreateNewBarType AType, TGanttBarType& AKind)
         return false;
     }
 }
-
-// Restores the controller's silencing as it was.
-class TSilenced {
-public:
-    explicit TSilenced(TGanttDataController* AController) : FController(AController), FOld(AController->EventsSilenced())
-    {
-        FController->SilenceEvents();
-    }
-    ~TSilenced()
-    {
-        if (!FOld)
-            FController->ReleaseEvents();
-    }
-    TSilenced(const TSilenced&) = delete;
-    TSilenced& operator=(const TSilenced&) = delete;
-
-private:
-    TGanttDataController* FController;
-    bool FOld;
-};
 
 } // namespace
 
@@ -264,15 +247,42 @@ void TGanttDataController::ResolveConnections(TGanttBaseBar* AFromBar, bool OpBa
                         seeds.push_back(bar.get());
                 }
     }
-    ResolveLinksAround(*FOwner, FConnectionGraph, seeds, OpBars, AToRight);
     // Drag copies leave the real bars, and so their critical path, as they were.
-    if (OpBars)
+    if (OpBars) {
+        ResolveLinksAround(*FOwner, FConnectionGraph, seeds, OpBars, AToRight);
         return;
+    }
+    FLastShortfall = TScheduleShortfall();
+    ResolveLinksAround(*FOwner, FConnectionGraph, seeds, OpBars, AToRight, &FLastShortfall);
+    if (!FLastShortfall.Empty() && !FEventsSilenced)
+        ReportShortfall();
     // The marks a summary left on the bars it carried are spent; kept, they would seed the
     // next schedule.
     for (TGanttRow* row : FOwner->AbsoluteRows())
         row->ResetOpActiveFlags();
     RefreshCriticalPath();
+}
+
+void TGanttDataController::ReportShortfall() const
+{
+    // A long list helps nobody: the first links are named, the rest counted.
+    constexpr int Named = 20;
+    QString text = ResStr(TResId::rsScheduleBeyondCalendar)
+                       .arg(FLastShortfall.Bars.size())
+                       .arg(QLocale().toString(ToQDateTime(CalendarMaxDate).date(), QLocale::ShortFormat));
+    int named = 0;
+    for (const TBarConnection* link : FLastShortfall.Links) {
+        if (named++ == Named) {
+            text += QStringLiteral("\n…");
+            break;
+        }
+        const TGanttBaseBar* from = link->BarFrom();
+        const TGanttBaseBar* to = link->BarTo();
+        const QString fromRow = from && from->Row() ? from->Row()->Number() : QStringLiteral("?");
+        const QString toRow = to && to->Row() ? to->Row()->Number() : QStringLiteral("?");
+        text += QStringLiteral("\n%1 → %2").arg(fromRow, toRow);
+    }
+    MessageDlg(text, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
 }
 
 // --- Summary bars --------------------------------------------------------------------------------
@@ -299,12 +309,12 @@ void TGanttDataController::SummaryOfGroupRow(TGanttRow* ARow, int& ACreated)
         if (summary) {
             summary->SetDates(first, last);
         } else {
-            TSilenced silenced(this);
+            TSilencedEvents silenced(this);
             if (AddSummaryBar(first, last, ARow))
                 ++ACreated;
         }
     } else if (summary) {
-        TSilenced silenced(this);
+        TSilencedEvents silenced(this);
         RemoveBar(summary, false);
     }
     if (opFirst > 0) {

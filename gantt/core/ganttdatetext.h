@@ -11,7 +11,7 @@
 
 const TFormatSettings& HelperFormatSettings();
 
-// The original's format codes (see formatdatetime.h).
+// The Delphi date-time format codes (see formatdatetime.h).
 QString FormatDateTime(QStringView Format, TDateTime Value);
 // The locale's date-time text: the short date, and the long time unless it is midnight.
 QString DateTimeToStr(TDateTime Value);

@@ -359,7 +359,7 @@ public:
     TSortKey SortKey(const QString& AText) const override;
     // A date value read from the text by Kind; null when the text reads in no way.
     QVariant GetValue(const QString& ACellText) const override;
-    // With Format, a date value written with it (the original's format codes); else as the
+    // With Format, a date value written with it (Delphi format codes); else as the
     // base kind writes it.
     QString GetCellText(const QVariant& AValue) const override;
     // A date, time or date-and-time picker by Kind, set from the cell.

@@ -206,6 +206,7 @@ public:
 
     // Queries over the copies and the real bars of the kinds in ABarSet.
     int OpBarCount(TGanttBarTypeSet ABarSet) const;
+    bool HasOpBars() const { return !FOpBars.empty(); }
     // The earliest start above 0 (0 for none) and the latest virtual end of the copies.
     TDateTime GetOpStartDate(TGanttBarTypeSet ABarSet) const;
     TDateTime GetOpEndDate(TGanttBarTypeSet ABarSet) const;

@@ -502,14 +502,7 @@ void TGanttUndoRedoStack::RollBack()
         TUndoBlockGuard undoBlock(this);
         const TUndoRedoStackEntry& entry = *FUndoStack.back();
         TPreparedModel model = Prepare(entry);
-        TGanttDataController* controller = FOwner->DataController();
-        const bool silenced = controller->EventsSilenced();
-        controller->SilenceEvents();
-        struct TRelease {
-            TGanttDataController* Controller;
-            bool Silenced;
-            ~TRelease() { if (!Silenced) Controller->ReleaseEvents(); }
-        } release{controller, silenced};
+        TSilencedEvents silenced(FOwner->DataController());
         SwapIn(model, entry);
         FUndoStack.pop_back();
     }

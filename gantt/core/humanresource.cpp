@@ -281,7 +281,7 @@ void TCustomField::SetValue(const QVariant& AValue)
 
 namespace {
 
-// A boolean as a number, as the original's variants convert it: True is -1.
+// A boolean as a number, as Delphi variants convert it: True is -1.
 bool VariantToDouble(const QVariant& v, double& out)
 {
     const int type = v.typeId();

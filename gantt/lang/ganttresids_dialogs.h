@@ -113,4 +113,58 @@
     X(rsDlgPictures, Lang)              /* "Bilder:" */ \
     X(rsDlgPost, Lang)                  /* "Übernehmen" */ \
     X(rsDlgPicture, Lang)               /* "Bild" */ \
+    /* column dialogs */ \
+    X(rsColSingleLineText, Lang) /* "SingleLineText" */ \
+    X(rsColMultiLineText, Lang) /* "MultiLineText" */ \
+    X(rsColDateTime, Lang) /* "DateTime" */ \
+    X(rsColComboBox, Lang) /* "ComboBox" */ \
+    X(rsColSpinEdit, Lang) /* "SpinEdit" */ \
+    X(rsColButton, Lang) /* "Button" */ \
+    X(rsColIndicator, Lang) /* " Indicator" */ \
+    X(rsColAutoStart, Lang) /* "AutoStart" */ \
+    X(rsColAutoEnd, Lang) /* "AutoEnd" */ \
+    X(rsColAutoDuration, Lang) /* "AutoDuration" */ \
+    X(rsColCurrency, Lang) /* "Currency" */ \
+    X(rsColImageComboBox, Lang) /* "ImageComboBox" */ \
+    X(rsColBeforeWork, Lang) /* "BeforeWork" */ \
+    X(rsColTaskName, Lang) /* "TaskName" */ \
+    X(rsColType, Lang) /* "Type" */ \
+    X(rsColTypeColon, Lang) /* "Type:" */ \
+    X(rsColFixed, Lang) /* "Fixiert" */ \
+    X(rsColMenu, Lang) /* "Menu" */ \
+    X(rsColSort, Lang) /* "Sortieren" */ \
+    X(rsColFilter, Lang) /* "Filtern" */ \
+    X(rsColEditTitle, Lang) /* "Edit Title" */ \
+    X(rsColAutoWidth, Lang) /* "Auto Width" */ \
+    X(rsColPrint, Lang) /* "Drucken" */ \
+    X(rsColCell, Lang) /* "Zelle" */ \
+    X(rsColDefaultCellAlignment, Lang) /* "Zellausrichtung" */ \
+    X(rsColAutoComplete, Lang) /* "AutoComplete" */ \
+    X(rsColScrollBar, Lang) /* "ScrollBar:" */ \
+    X(rsColNone, Lang) /* "None" */ \
+    X(rsColBoth, Lang) /* "Both" */ \
+    X(rsColTimeFormat, Lang) /* "TimeFormat:" */ \
+    X(rsColKind, Lang) /* "Kind:" */ \
+    X(rsColFull, Lang) /* "Full" */ \
+    X(rsColShort, Lang) /* "Short" */ \
+    X(rsColDate, Lang) /* "Date" */ \
+    X(rsColTime, Lang) /* "Time" */ \
+    X(rsColHandleTaskBars, Lang) /* "HandleTaskBars" */ \
+    X(rsColShowCalendarWeeks, Lang) /* "ShowCalendarWeeks" */ \
+    X(rsColAsWorkingTime, Lang) /* "AsWorkingTime" */ \
+    X(rsColIncludeBars, Lang) /* "IncludeBars" */ \
+    X(rsColBaseBar, Lang) /* "Basebar" */ \
+    X(rsColTaskBar, Lang) /* "Sollbalken" */ \
+    X(rsColSummaryBar, Lang) /* "Sammelbalken" */ \
+    X(rsColProgressBar, Lang) /* "Fortschrittsbalken" */ \
+    X(rsColMileStoneBar, Lang) /* "Meilenstein" */ \
+    X(rsColTextBar, Lang) /* "Textbalken" */ \
+    X(rsColImageBar, Lang) /* "Bildbalken" */ \
+    X(rsColShadowTaskBar, Lang) /* "ShadowTaskBar" */ \
+    X(rsColShadowProgressBar, Lang) /* "ShadowProgressBar" */ \
+    X(rsColPertBar, Lang) /* "Pertbalken" */ \
+    X(rsColMaxValue, Lang) /* "MaxValue:" */ \
+    X(rsColMinValue, Lang) /* "MinValue:" */ \
+    X(rsColCurrencyColon, Lang) /* "Currency:" */ \
+    X(rsColCannotConvert, Lang) /* "This column cannot be converted!" */ \
     /* end of the list */

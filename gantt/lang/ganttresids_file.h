@@ -5,4 +5,20 @@
 // Each line: X(<id>, Lang|Fixed)  /* "<default text>" */  and a trailing backslash; add a block
 // under a comment naming its topic, above the closing comment.
 #define QUORVATEL_RESOURCE_IDS_FILE(X) \
+    /* project commands and the File page */ \
+    X(rsSaveTitle, Lang)  /* "Save..." */ \
+    X(rsSaveAsTitle, Lang)  /* "Save as..." */ \
+    X(rsOpenTitle, Lang)  /* "Open File.." */ \
+    X(rsFileExists, Lang)  /* "A file with the same name already exists Is it covered?" */ \
+    X(rsRecentOutOfMemory, Lang)  /* "Unable to allocate enough memory to open the data file!" */ \
+    X(rsRecentOpenError, Lang)  /* "An error occurred while opening or parsing the file!" */ \
+    X(rsOpenOutOfMemory, Fixed)  /* "Unable to allocate enough memory to open data file！" */ \
+    X(rsOpenDamaged, Fixed)  /* "An error occurred while opening the file! Your file may be damaged!" */ \
+    X(rsSaveFailed, Fixed)  /* "Exception:The file is not allowed to be edited！" */ \
+    X(rsOpenWarnings, Fixed)  /* "The file was opened without these parts:" */ \
+    X(rsMenuRecent, Lang)  /* "Neueste" */ \
+    X(rsMenuPrint, Lang)  /* "Drucken" */ \
+    X(rsMenuClose, Lang)  /* "Schließen" */ \
+    X(rsMenuExit, Lang)  /* "Ausfahrt" */ \
+    X(rsRecentFile, Lang)  /* "Letzte Datei" */ \
     /* end of the list */

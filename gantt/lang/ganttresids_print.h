@@ -5,4 +5,12 @@
 // Each line: X(<id>, Lang|Fixed)  /* "<default text>" */  and a trailing backslash; add a block
 // under a comment naming its topic, above the closing comment.
 #define QUORVATEL_RESOURCE_IDS_PRINT(X) \
+    /* print preview component, print-preview command, page geometry */                                    \
+    X(rsPrintProfileStandard, Lang)   /* "Standard" */                                                       \
+    X(rsPrintXmlNotInitialized, Lang) /* "XML document not initialized!" */                                  \
+    X(rsPrintTooManyPages, Lang)      /* "Zu viele Seiten" */                                                \
+    X(rsPrintPageCountBefore, Lang)   /* "Mit den aktuellen Druckeinstellungen werden " */                  \
+    X(rsPrintPageCountAfter, Lang)    /* " Seiten erstellt." */                                             \
+    X(rsPrintNoPrinters, Lang)        /* "Es wurden keine Drucker auf Ihrem System gefunden." */            \
+    X(rsPrintUsePdfInstead, Lang)     /* "Stattdessen in eine PDF-Datei drucken?" */                         \
     /* end of the list */

@@ -140,6 +140,8 @@ enum class TResKind { Lang, Fixed };
     X(rsTaskCannotBeRescheduled, Lang) /* "Vorgang in Zeile %s kann nicht verschoben ..." */   \
     X(rsTaskCannotBeExtended, Lang)   /* "Vorgang in Zeile %s kann nicht verlängert ..." */    \
     X(rsAskConvertToSummary, Lang)    /* "Durch das Eingliedern, wird die Zeile %s ..." */     \
+    /* a schedule that runs past the calendar's last date: count, date, then the links */ \
+    X(rsScheduleBeyondCalendar, Lang) /* "%1 Vorgänge konnten nicht eingeplant werden ..." */  \
     /* network diagrams */                                                         \
     X(rsNetworkPromptLine1, Lang)     /* "Ziehen Sie mit der Maus ein Rechteck auf," */        \
     X(rsNetworkPromptLine2, Lang)     /* "um einen Vorgang anzulegen." */                      \

@@ -744,19 +744,24 @@ void DrawBarTexts(TCanvas& ACanvas, const TGanttBaseBar* ABar, const TRect& ARec
         texts.Center.isEmpty())
         return;
     AssignCanvasFont(ACanvas, settings->Font());
-    const int cw = texts.Center.isEmpty() ? 0 : ACanvas.TextWidth(texts.Center);
+    const int cw = texts.Center.isEmpty() ? 0 : GetRichTextWidth(ACanvas, texts.Center);
     const int ch = texts.Center.isEmpty() ? 0 : ACanvas.TextHeight(texts.Center);
     const int W = ARect.Width();
     const int H = ARect.Height();
     const auto out = [&](const QString& AText, auto APlace) {
         if (AText.isEmpty())
             return;
-        const int tw = ACanvas.TextWidth(AText);
+        const int tw = GetRichTextWidth(ACanvas, AText);
         const int th = ACanvas.TextHeight(AText);
         const TPoint p = APlace(tw, th);
+        // Style codes of one text do not reach the next.
+        const TFontStyles style = ACanvas.Font.Style;
+        const TColor color = ACanvas.Font.Color;
         ACanvas.Brush.Style = TBrushStyle::bsClear;
-        ACanvas.TextOut(p.X, p.Y, AText);
+        DrawRichTextLine(ACanvas, p.X, p.Y, AText);
         ACanvas.Brush.Style = TBrushStyle::bsSolid;
+        ACanvas.Font.Style = style;
+        ACanvas.Font.Color = color;
     };
     out(texts.Top, [&](int tw, int th) {
         return TPoint(ARect.Left + W / 2 - tw / 2, std::min(ARect.Top - th - 2, ARect.Top + H / 2 - ch / 2 - 2));

@@ -19,6 +19,9 @@ public:
     // it when the pivot is in the upper third, else 40 above; moved 40 pixels inside when it
     // would leave the client at the right, then at the left.
     TRect GetPanelRect(const TRect& AClientRect) const;
+    // The same placement for a panel grown to hold its texts in the canvas's fonts: no line
+    // of the caption, the dates or the cancel line is wrapped or laid over another.
+    TRect GetPanelRect(TCanvas& ACanvas, const TRect& AClientRect) const;
     void Draw(TCanvas& ACanvas, const TRect& AClientRect) const;
 
     TGanttChart* Owner() const { return FOwner; }
@@ -32,5 +35,12 @@ public:
     QString ErrorMsg;
 
 private:
+    // Where the texts go inside a panel with its top-left corner at the origin.
+    struct TLayout {
+        int Width = 0, Height = 0;
+        int SubtextTop = 0;
+    };
+    TLayout Measure(TCanvas& ACanvas) const;
+    TRect Place(const TRect& AClientRect, int AWidth, int AHeight) const;
     TGanttChart* FOwner;
 };

@@ -81,6 +81,24 @@ public:
     // Client x where the chart area begins: the grid's right edge plus the splitter.
     int ChartAreaLeft() const override;
 
+    // --- Printing (ganttchart_print.cpp) ---------------------------------------------------
+    // The size in pixels of everything printed: header, the visible unfolded rows (and the
+    // bottom time scale), with APrintTable the indicator and visible columns and the
+    // splitter, with APrintGraph the time range AStart .. AEnd of the Gantt and AOA views
+    // (the network views' drawing size), with AWithLegend the visible legend; plus twice the
+    // drawer's print border. 0 x 0 for the DCA and SCA graph types.
+    TPoint GetGraphSize(bool APrintTable, bool APrintGraph, TDateTime AStart, TDateTime AEnd, bool AWithLegend) const;
+    // The view's part of GetGraphSize (the chart delegates by graph type).
+    TPoint GetViewGraphSize(const TCustomTimeAxisView* AView, bool APrintTable, bool APrintGraph, TDateTime AStart,
+                            TDateTime AEnd, bool AWithLegend) const;
+    // The indicator column (when visible) and the visible columns, plus the print border.
+    int GetTreePrintWidth() const;
+    // The visible unfolded rows, the header again when AView shows its time scale at the
+    // bottom, plus the print border.
+    int GetRowsPrintHeight(const TCustomTimeAxisView* AView) const;
+    // The tree as wide as the indicator column (when visible) and the visible columns.
+    void FitTreeWidth();
+
     // The time axes of the Gantt and the AOA view.
     TGanttChartView* GanttChartView() const { return FGanttChartView.get(); }
     TAOAChartView2* AOAChartView() const { return FAOAChartView.get(); }
@@ -284,7 +302,9 @@ public:
     // AChar (when not null) is the first typed character. OnCellAllowEdit may still refuse.
     void InvokeTreeEditor(TGanttCell* ACell, QChar AChar = QChar());
     TGanttColumnTitleEditor* ColumnTitleEditor() const { return FColumnTitleEditor.get(); }
-    bool EditRowNote(TGanttRow* AGanttRow);
+    // Asks for the row's note and stores a changed one (TGanttDataController::SetRowNote);
+    // AAfter runs before the notice, also when OK kept the note. False when cancelled.
+    bool EditRowNote(TGanttRow* AGanttRow, const std::function<void()>& AAfter = {});
     void PostTreeEditor() override;
     void TreeEditorDestroyObjCheck(const TObject* ACell) override;
     TEditorControlFactory* EditorControls() const override;
@@ -317,7 +337,6 @@ public:
     void ResetOpActiveFlags();
     // The drag copies of every row become the real bars' values, or new bars.
     void CommitOpBars();
-    void CreateBarsFromOpBars();
     void ClearOpBars();
     // The ghosts of a new-bar drag become bars (those with a row and without a collision);
     // the ghost PERT node becomes its row's node.

@@ -331,15 +331,14 @@ void TGanttChart::MoveBarCopies(int X, int Y)
     auto* bar = static_cast<TGanttBaseBar*>(FInitialHottracked_MouseDown);
     const bool move = FOperationMode == OM::omMoveBar;
     const bool left = FOperationMode == OM::omResizeBarLeft;
-    // The panel shows the copy as the previous movement left it; the shift below may add an
-    // error to it.
+    // The caption goes first, which clears the error of the previous movement; the shift may
+    // set a new one. The dates are the copy's after the shift, as the grid and the release
+    // show them.
     auto* copy = FindOpBarByGUID(bar->GUID());
     FTempBar = copy;
     if (copy) {
         const TResId caption = move ? TResId::rsDragMoveTask : left ? TResId::rsDragMoveStart : TResId::rsDragMoveFinish;
-        SetBarInfoPanelText(ResStr(caption),
-                            BarInfoPanelBarText(copy->StartDate(), copy->GetEndDate(), copy->GetEffectiveDuration()),
-                            QString(), QStringLiteral("ESCAPE"));
+        SetBarInfoPanelText(ResStr(caption), BarInfoPanel()->Subtext, QString(), QStringLiteral("ESCAPE"));
     }
     AutoScrollChart(X, Y, 0);
     if (move) {
@@ -349,6 +348,9 @@ void TGanttChart::MoveBarCopies(int X, int Y)
         mmcCursor = crSizeWE;
         DataController()->ResizeBars_(bar, X, left);
     }
+    if (copy && (copy = FindOpBarByGUID(bar->GUID())))
+        BarInfoPanel()->Subtext =
+            BarInfoPanelBarText(copy->StartDate(), copy->GetEndDate(), copy->GetEffectiveDuration());
     FMoveRepaint = true;
 }
 

@@ -37,17 +37,19 @@ TEditorControlFactory* TGanttChart::EditorControls() const
     return FEditorControls.get();
 }
 
-bool TGanttChart::EditRowNote(TGanttRow* AGanttRow)
+bool TGanttChart::EditRowNote(TGanttRow* AGanttRow, const std::function<void()>& AAfter)
 {
     if (!AGanttRow)
         return false;
     QString note = AGanttRow->Note();
     if (!MessageService().EditMemo(ResStr(TResId::rsEditRowNote), note))
         return false;
-    // A note that changed can be undone like every other edit.
-    if (note != AGanttRow->Note()) {
-        FUndoRedoStack->PushUndo(ResStr(TResId::rsEditRowNote));
-        AGanttRow->SetNote(note);
+    // A note that changed can be undone like every other edit. OK on the same note changes
+    // nothing, but the caller's action still took place and is reported.
+    if (!FDataController->SetRowNote(AGanttRow, note, AAfter) && AAfter) {
+        Update();
+        AAfter();
+        DoDataModified(AGanttRow, ResStr(TResId::rsEditRowNote));
     }
     return true;
 }

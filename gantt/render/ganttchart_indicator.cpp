@@ -5,6 +5,7 @@
 
 #include "ganttchartview.h"
 #include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
 #include "ganttindicatoritems.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -50,33 +51,22 @@ void TGanttChart::DoIndicatorItemAction(TGanttColumn* AColumn, TGanttRow* ARow, 
         break;
     }
 
-    case TGanttIndicatorAutoItem::giaAutoSchedule: {
+    case TGanttIndicatorAutoItem::giaAutoSchedule:
         if (readOnly)
             break;
-        const QString caption = ResStr(TResId::rsRowModeAutoSchedule);
-        // Recorded, so that a later undo does not silently switch the mode back with
-        // whatever it undoes.
-        UndoRedoStack()->PushUndo(caption);
-        ARow->SetAutomaticScheduling(!ARow->AutomaticScheduling());
-        Update();
-        if (OnIndicatorActionAutoSchedule)
-            OnIndicatorActionAutoSchedule(ARow);
-        DoDataModified(ARow, caption);
+        FDataController->SetRowAutomaticScheduling(ARow, !ARow->AutomaticScheduling(), [this, ARow] {
+            if (OnIndicatorActionAutoSchedule)
+                OnIndicatorActionAutoSchedule(ARow);
+        });
         break;
-    }
 
-    case TGanttIndicatorAutoItem::giaNote: {
+    case TGanttIndicatorAutoItem::giaNote:
         if (readOnly)
             break;
-        // EditRowNote records the undo entry of a changed note.
-        if (!EditRowNote(ARow))
-            break;
-        const QString caption = ResStr(TResId::rsEditRowNote);
-        Update();
-        if (OnIndicatorActionEditNote)
-            OnIndicatorActionEditNote(ARow);
-        DoDataModified(ARow, caption);
+        EditRowNote(ARow, [this, ARow] {
+            if (OnIndicatorActionEditNote)
+                OnIndicatorActionEditNote(ARow);
+        });
         break;
-    }
     }
 }

@@ -168,17 +168,8 @@ void TGanttChart::DeleteAtHotObject()
             if (canEdit && !(column && column->ReadOnly()))
                 allowed.push_back(cell);
         }
-        const QString caption = ResStr(TResId::rsRemoveCellContent);
         // Nothing to clear records nothing.
-        if (!allowed.empty())
-            FUndoRedoStack->PushUndo(caption);
-        TChartUpdateGuard update(this);
-        {
-            TUndoBlockGuard block(FUndoRedoStack.get());
-            for (TGanttCell* cell : allowed)
-                cell->ClearContent();
-        }
-        DoDataModified(FSelection.get(), caption);
+        FDataController->ClearCellContents(allowed, FSelection.get());
     }
     if (FOptionsBehavior->DeleteRows && dynamic_cast<TGanttRow*>(FLastHotTracked)) {
         TChartUpdateGuard update(this);

@@ -795,27 +795,10 @@ void TGanttChart::CommitDraggedBars(bool ACommit, bool ARebuild, bool AResize)
 
 void TGanttChart::CommitBarChangeRow()
 {
-    FUndoRedoStack->PushUndo(ResStr(TResId::rsMoveBar));
-    TUndoBlockGuard block(FUndoRedoStack.get());
-    CreateBarsFromOpBars();
-    if (auto* initial = dynamic_cast<TGanttBaseBar*>(FInitialBar)) {
-        const TGUID guid = initial->GUID();
-        struct TSilence {
-            TGanttDataController* C;
-            ~TSilence() { C->ReleaseEvents(); }
-        } silence{FDataController.get()};
-        FDataController->SilenceEvents();
-        FDataController->RemoveBar(initial, true);
-        FDataController->RemoveHierarchyLinks(guid);
-    }
-    FDataController->RebuildPertConnections();
-    FDataController->RebuildAOAConnections();
-    FDataController->RebuildDcaConnections();
-    FDataController->RebuildSummaryBars();
-    auto* made = dynamic_cast<TGanttBaseBar*>(FBarForEventCreateOpBar);
-    if (OnAfterBarChangeRow)
-        OnAfterBarChangeRow(made);
-    DoDataModified(made, ResStr(TResId::rsMoveBar));
+    FDataController->CommitBarChangeRow(dynamic_cast<TGanttBaseBar*>(FInitialBar), [this](TGanttBaseBar* made) {
+        if (OnAfterBarChangeRow)
+            OnAfterBarChangeRow(made);
+    });
 }
 
 // --- Helpers of press and release -------------------------------------------------------------
@@ -842,26 +825,19 @@ void TGanttChart::CommitOpBars()
         row->CommitOpBars();
 }
 
-void TGanttChart::CreateBarsFromOpBars()
-{
-    struct TSilence {
-        TGanttDataController* C;
-        ~TSilence() { C->ReleaseEvents(); }
-    } silence{FDataController.get()};
-    FDataController->SilenceEvents();
-    // A row may take over bars while it turns copies into bars: walk a copy of the list.
-    const std::vector<TGanttRow*> rows = FAbsoluteRows;
-    for (TGanttRow* row : rows)
-        row->CreateBarsFromOpBars();
-}
-
 void TGanttChart::ClearOpBars()
 {
+    // Automatic cells show the copies while they exist; without them they show the bars again
+    // (a cancelled drag changed no bar, so nothing else would bring them back).
+    bool hadCopies = false;
     for (TGanttRow* row : FAbsoluteRows) {
+        hadCopies = hadCopies || row->HasOpBars();
         row->ClearOpBars();
         row->FreeOpPertBar();
         row->FreeOpDcaBar();
     }
+    if (hadCopies)
+        FDataController->RebuildRowAutoValues();
     HideBarInfoPanel();
 }
 

@@ -7,6 +7,7 @@
 #include "ganttcolumns.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
+#include "ganttdatacontroller.h"
 #include "ganttundoredo.h"
 
 namespace {
@@ -105,12 +106,7 @@ void TGanttColumnTitleEditor::Hide(bool Accept)
         const QString oldTitle = FColumn->Caption();
         if (FOwner->OnColumnTitleEdited)
             FOwner->OnColumnTitleEdited(FColumn, newTitle, oldTitle);
-        if (newTitle != FColumn->Caption()) {
-            const QString caption = ResStr(TResId::rsEditColumnTitle);
-            FOwner->UndoRedoStack()->PushUndo(caption);
-            FColumn->SetCaption(newTitle);
-            FOwner->DoDataModified(FColumn, caption);
-        }
+        FOwner->DataController()->SetColumnCaption(FColumn, newTitle);
     }
     FEdit->hide();
     FColumn = nullptr;

@@ -33,11 +33,6 @@ bool IsMarkupLine(const QString& ALine)
     return ALine.size() > 1 && ALine.startsWith(u"@@");
 }
 
-qsizetype CharLength(const QString& AText, qsizetype i)
-{
-    return (AText[i].isHighSurrogate() && i + 1 < AText.size() && AText[i + 1].isLowSurrogate()) ? 2 : 1;
-}
-
 // A picture without an alpha channel is a bitmap: its bottom-left pixel's colour is
 // transparent, as the platform made bitmaps transparent.
 QImage TransparentGraphic(const QImage& AGraphic)
@@ -168,6 +163,19 @@ TDrawAreas TGanttDrawer::GetAreas(const TRect& ARect, bool ADrawTree, bool ADraw
         const TPoint e = legend->GetExtension();
         if (legend->Position == TGanttLegendPosition::glposRight) {
             a.Legend.Left = r.Right - e.X;
+            // A legend taller than the rows makes the printed chart as tall as the legend:
+            // grid, splitter and chart area end where the rows do, above that extra height.
+            const TCustomTimeAxisView* view = FOwner->GraphType() == TGraphType::gtAOA
+                                                  ? static_cast<const TCustomTimeAxisView*>(FOwner->AOAChartView())
+                                                  : FOwner->GanttChartView();
+            const TDateTime start = view->StartDate();
+            const int with = FOwner->GetViewGraphSize(view, ADrawTree, ADrawTable, start, start + 1, true).Y;
+            const int without = FOwner->GetViewGraphSize(view, ADrawTree, ADrawTable, start, start + 1, false).Y;
+            if (with > without) {
+                a.Grid.Bottom -= with - without;
+                a.Splitter.Bottom -= with - without;
+                a.Chart.Bottom -= with - without;
+            }
         } else {
             a.Grid.Bottom -= e.Y;
             a.Splitter.Bottom -= e.Y;
@@ -410,36 +418,8 @@ void TGanttDrawer::DrawTextLines(TCanvas& ACanvas, const TRect& ARect, TCellHorz
         }
         const int x = AlignedLeft(w, width, AHorzAlign);
 
-        if (!markup) {
-            ACanvas.TextOut(x, y, line);
-        } else {
-            // Codes change the font for the rest of the line and for what follows it.
-            ACanvas.Brush.Style = TBrushStyle::bsClear;
-            const TColor startColor = ACanvas.Font.Color;
-            int cx = x;
-            const qsizetype n = line.size();
-            qsizetype i = 2;
-            while (i < n) {
-                if (line[i] == u'@' && i + 1 < n) {
-                    switch (line[i + 1].unicode()) {
-                    case u'd': ACanvas.Font.Style = TFontStyles(); break;
-                    case u'b': ACanvas.Font.Style.Include(TFontStyle::fsBold); break;
-                    case u'u': ACanvas.Font.Style.Include(TFontStyle::fsUnderline); break;
-                    case u'i': ACanvas.Font.Style.Include(TFontStyle::fsItalic); break;
-                    case u'0': ACanvas.Font.Color = startColor; break;
-                    case u'1': ACanvas.Font.Color = 0x0014E5; break;
-                    case u'2': ACanvas.Font.Color = 0x339933; break;
-                    default: break;
-                    }
-                    i += 2;
-                    continue;
-                }
-                const QString ch = line.mid(i, CharLength(line, i));
-                ACanvas.TextOut(cx, y, ch);
-                cx += ACanvas.TextWidth(ch);
-                i += ch.size();
-            }
-        }
+        // Codes change the font for the rest of the line and for what follows it.
+        DrawRichTextLine(ACanvas, x, y, line);
         y += lineHeight;
     }
 }

@@ -188,11 +188,8 @@ TRect THintDrawer::GetHintRect(TCanvas& ACanvas)
         WrapTextLines(ACanvas, TRect(x0, y0, x0 + HintWidth, y0 + 100), hint->FDescription, lines, true,
                       RichWrap(hint->FDescription));
         int widest = 0;
-        for (QString line : lines) {
-            for (const char* code : {"@@", "@b", "@i", "@r", "@d"})
-                line.remove(QLatin1String(code));
-            widest = std::max(widest, ACanvas.TextWidth(line));
-        }
+        for (const QString& line : std::as_const(lines))
+            widest = std::max(widest, GetRichTextWidth(ACanvas, line));
         const int m = widest + 16;
         if (m > HintWidth)
             B.Right = x0 + m + 16;
@@ -212,6 +209,18 @@ TRect THintDrawer::GetHintRect(TCanvas& ACanvas)
             h += ACanvas.TextHeight(line);
     }
     B.Bottom = y0 + std::min(h, 300) + 20;
+    // A hint near the right or bottom edge moves inside the chart instead of being cut off;
+    // where the chart is smaller than the box, its top-left corner stays visible.
+    const int dx = std::min(B.Right - FOwner->width(), B.Left);
+    const int dy = std::min(B.Bottom - FOwner->height(), B.Top);
+    if (dx > 0) {
+        B.Left -= dx;
+        B.Right -= dx;
+    }
+    if (dy > 0) {
+        B.Top -= dy;
+        B.Bottom -= dy;
+    }
     return B;
 }
 

@@ -176,7 +176,11 @@ void TTableDrawer::DrawBackground(const TRect& ARect, TCanvas& ACanvas, bool APr
             break;
         ACanvas.Pen.Color = first ? options->GridLineBorderColor() : options->GridLineColor();
         HorizontalLine(ACanvas, a, band.Top);
-        if (progress->ShowProgressBars() && progress->ShowGridProgressSplitLine()) {
+        // The split line belongs to a progress band in use: rows without a progress bar are
+        // ruled once.
+        if (progress->ShowProgressBars() && progress->ShowGridProgressSplitLine() && band.Row &&
+            (band.Row->BarCount({TGanttBarType::btProgressBar}) > 0 ||
+             band.Row->OpBarCount({TGanttBarType::btProgressBar}) > 0)) {
             int top = band.Top;
             int bottom = band.Bottom;
             const int split = progress->GetSplitLinePos(top, bottom);

@@ -191,12 +191,48 @@ qsizetype FirstPrefixWiderThan(TCanvas& canvas, QStringView segment, int room, q
     return hi;
 }
 
+// The codes that give the rest of a rich line the style and colour in force after its first
+// characters, so that a line cut from it paints as it would have uninterrupted.
+QString CodesInForce(QStringView prefix)
+{
+    bool bold = false, italic = false, underline = false;
+    QChar colour = u'0';
+    for (qsizetype i = 2; i + 1 < prefix.size(); ++i) {
+        if (prefix[i] != u'@')
+            continue;
+        switch (prefix[i + 1].unicode()) {
+        case u'd': bold = italic = underline = false; break;
+        case u'b': bold = true; break;
+        case u'i': italic = true; break;
+        case u'u': underline = true; break;
+        case u'0':
+        case u'1':
+        case u'2': colour = prefix[i + 1]; break;
+        default: break;
+        }
+        ++i;
+    }
+    QString codes = QStringLiteral("@@");
+    if (bold)
+        codes += QStringLiteral("@b");
+    if (italic)
+        codes += QStringLiteral("@i");
+    if (underline)
+        codes += QStringLiteral("@u");
+    if (colour != u'0')
+        codes += QLatin1Char('@') + colour;
+    return codes;
+}
+
 // Word-wraps one line: segments that are too wide are cut at the last space before the first
-// character that overflows; a segment without such a space stays whole.
+// character that overflows; a segment without such a space stays whole. A rich line that is
+// cut goes on as a rich line in the style and colour it had at the cut.
 void WrapLine(TCanvas& canvas, const QString& line, int room, bool wrapRichLines, TFontStyles style,
               QStringList& out)
 {
     TPrefixEstimate estimate;
+    QString carried; // the rest of a cut rich line with its codes
+    QStringView source(line);
     QStringView rest(line);
     qsizetype offset = 0;
     for (;;) {
@@ -218,7 +254,7 @@ void WrapLine(TCanvas& canvas, const QString& line, int room, bool wrapRichLines
         }
 
         if (!estimate.Valid(canvas))
-            estimate.Reset(canvas, line, offset);
+            estimate.Reset(canvas, source, offset);
         const double start = estimate.Width(offset);
         qsizetype guess = 1;
         while (guess < rest.size() && estimate.Width(offset + guess) - start <= room)
@@ -235,6 +271,15 @@ void WrapLine(TCanvas& canvas, const QString& line, int room, bool wrapRichLines
             return;
         }
         out << rest.left(cut).toString();
+        if (rich) {
+            // The rest keeps its codes; the estimate follows the new line from its start.
+            QString next = rest.size() > cut + 1 ? CodesInForce(rest.left(cut)) + rest.mid(cut + 1).toString() : QString();
+            carried = std::move(next);
+            source = rest = QStringView(carried);
+            estimate = TPrefixEstimate();
+            offset = 0;
+            continue;
+        }
         rest = rest.mid(cut + 1);
         offset += cut + 1;
     }
@@ -832,10 +877,44 @@ void DrawWrappedText(TCanvas& canvas, const TRect& rect, const QString& text, in
     for (const QString& line : std::as_const(lines)) {
         int x = r.Left;
         if (horzAlignment == 1)
-            x = r.Right - canvas.TextWidth(line);
+            x = r.Right - GetRichTextWidth(canvas, line);
         else if (horzAlignment == 2)
-            x = r.Left + (r.Width() - (canvas.TextWidth(line) + CellMarginRight)) / 2;
-        canvas.TextOut(x, y, line);
+            x = r.Left + (r.Width() - (GetRichTextWidth(canvas, line) + CellMarginRight)) / 2;
+        DrawRichTextLine(canvas, x, y, line);
         y += lineHeight;
+    }
+}
+
+void DrawRichTextLine(TCanvas& canvas, int x, int y, const QString& line)
+{
+    if (!IsRichText(line)) {
+        canvas.TextOut(x, y, line);
+        return;
+    }
+    canvas.Font.Style = TFontStyles();
+    canvas.Brush.Style = TBrushStyle::bsClear;
+    const TColor startColor = canvas.Font.Color;
+    int cx = x;
+    const qsizetype n = line.size();
+    qsizetype i = 2;
+    while (i < n) {
+        if (line[i] == u'@' && i + 1 < n) {
+            switch (line[i + 1].unicode()) {
+            case u'd': canvas.Font.Style = TFontStyles(); break;
+            case u'b': canvas.Font.Style.Include(TFontStyle::fsBold); break;
+            case u'u': canvas.Font.Style.Include(TFontStyle::fsUnderline); break;
+            case u'i': canvas.Font.Style.Include(TFontStyle::fsItalic); break;
+            case u'0': canvas.Font.Color = startColor; break;
+            case u'1': canvas.Font.Color = 0x0014E5; break;
+            case u'2': canvas.Font.Color = 0x339933; break;
+            default: break;
+            }
+            i += 2;
+            continue;
+        }
+        const QString ch = line.mid(i, CharLength(line, i));
+        canvas.TextOut(cx, y, ch);
+        cx += canvas.TextWidth(ch);
+        i += ch.size();
     }
 }

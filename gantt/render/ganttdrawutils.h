@@ -72,3 +72,7 @@ void WrapTextLines(TCanvas& canvas, const TRect& rect, const QString& text, QStr
                    bool wrapRichLines);
 void DrawWrappedText(TCanvas& canvas, const TRect& rect, const QString& text, int horzAlignment,
                      int vertAlignment);
+// Writes one line at (x, y); a line that starts with "@@" is painted with its inline codes
+// (styles b, i, u, d and colours 0, 1, 2), which are never shown as text. The codes leave the
+// canvas font as they set it, and the brush clear.
+void DrawRichTextLine(TCanvas& canvas, int x, int y, const QString& line);

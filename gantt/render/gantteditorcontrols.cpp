@@ -4,17 +4,20 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <climits>
 
 #include "ganttautoedit.h"
 #include "ganttcell.h"
 #include "ganttchart.h"
 #include "ganttcolumns.h"
+#include "ganttdateedit.h"
 #include "ganttindicator.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
@@ -194,7 +197,7 @@ QDateTimeEdit* MakeDatePicker(const TDateTimeEditorProperties& kind, const TCust
                               const TRect& rect, const TGanttCell* cell)
 {
     const TLocaleDateFormats& formats = LocaleDateFormats();
-    auto* picker = new QDateTimeEdit(host);
+    auto* picker = new TGanttDateEdit(host);
     picker->setCalendarPopup(true);
     QString display;
     switch (kind.Kind) {
@@ -236,6 +239,15 @@ QDateTimeEdit* MakeDatePicker(const TDateTimeEditorProperties& kind, const TCust
         if (time.isValid())
             picker->setTime(time);
     }
+    // A narrow column does not cut the date: the picker is at least as wide as the dates of
+    // its format need, beside its button.
+    picker->ensurePolished();
+    const QFontMetrics metrics(picker->font());
+    const int hinted = picker->sizeHint().width();
+    const int chrome =
+        hinted - metrics.horizontalAdvance(picker->locale().toString(picker->minimumDateTime(), display));
+    const int needed = std::max(hinted, chrome + metrics.horizontalAdvance(picker->text()));
+    picker->resize(std::max(picker->width(), needed), picker->height());
     return picker;
 }
 
@@ -477,6 +489,14 @@ QString TGanttEditorControls::ControlText(const TEditorProperties& AKind, QWidge
     if (auto* spin = qobject_cast<TGanttDurationSpin*>(AEditor))
         return spin->Text();
     if (auto* picker = qobject_cast<QDateTimeEdit*>(AEditor)) {
+        if (auto* typed = qobject_cast<TGanttDateEdit*>(picker)) {
+            // A text that reads as no date is posted as typed, so that it is refused; one that
+            // reads is shown in the display format before it is taken.
+            if (!typed->Readable())
+                return typed->text();
+            typed->interpretText();
+            typed->setDateTime(typed->dateTime());
+        }
         const auto* kind = dynamic_cast<const TDateTimeEditorProperties*>(&AKind);
         const TLocaleDateFormats& formats = LocaleDateFormats();
         if (!kind || kind->Kind == TDateTimeKind::dtkDate)

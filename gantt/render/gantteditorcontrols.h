@@ -25,6 +25,6 @@ private:
     TGanttChart* FChart;
 };
 
-// A date-time format of the original's codes ("dd.mm.yyyy hh:nn") as a Qt date-time format
-// for the pickers; "m" means minutes after an hour code, as in the original.
+// A date-time format in Delphi codes ("dd.mm.yyyy hh:nn") as a Qt date-time format
+// for the pickers; "m" means minutes after an hour code, as Delphi reads it.
 QString PickerDisplayFormat(const QString& AFormat);

@@ -429,3 +429,30 @@ TEST(ProjectFile, OtherToolsReadTheArchive)
     ASSERT_TRUE(xmllint.waitForFinished(60000));
     EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
 }
+
+// Writes the seed corpus of the project-file fuzz target:
+//   test_app --gtest_also_run_disabled_tests --gtest_filter=ProjectFile.DISABLED_WriteFuzzSeeds
+// with QUORVATEL_FUZZ_SEEDS naming the folder (tests/fuzz/projectfile/seeds).
+TEST(ProjectFile, DISABLED_WriteFuzzSeeds)
+{
+    const QString folder = qEnvironmentVariable("QUORVATEL_FUZZ_SEEDS");
+    ASSERT_FALSE(folder.isEmpty());
+    const TShape shapes[] = {
+        {"empty"},
+        {"tree", 3, 4},
+        {"kinds", 8, 2, true, true, false, false, false, false},
+        {"linked", 6, 1, false, false, true, true, true, true},
+    };
+    for (const TShape& shape : shapes) {
+        TFixture f;
+        Build(*f.Chart, f.Images, shape);
+        QFile xml(QDir(folder).filePath(QString::fromLatin1(shape.Name) + QStringLiteral(".xml")));
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write(f.File.WriteDocument());
+        if (shape.Rows == 3) {
+            QFile archive(QDir(folder).filePath(QStringLiteral("tree.gant")));
+            ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+            archive.write(f.File.WriteArchive());
+        }
+    }
+}

@@ -180,7 +180,7 @@ TEST(GanttBarIndex, FindsRealBarsAndDragCopiesApartAndSkipsCopiesOutsideTheChart
     snapshot.reset();
     EXPECT_EQ(chart.FindBarByGUID(task->GUID()), task);
 
-    // A row move copies the row into the chart, then frees the original: the copy is found.
+    // A row move copies the row into the chart, then frees the source row: the copy is found.
     TGanttRow* moved = AddTopRow(chart);
     moved->Assign(row);
     const TGUID taskGUID = task->GUID();
@@ -216,7 +216,7 @@ TEST(GanttBarIndex, NetworkActivitiesFindTheirGanttBarByGUIDAfterItIsCopiedOrDel
     TDcaBar* dca = AddDca(row);
     dca->SetGuanlianBar(task);
 
-    // The row is moved (copy, then the original freed): the activities' copies find the
+    // The row is moved (copy, then the source row freed): the activities' copies find the
     // copied Gantt bar.
     TGanttRow* moved = AddTopRow(chart);
     moved->Assign(row);

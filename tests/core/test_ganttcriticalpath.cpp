@@ -202,9 +202,12 @@ struct TChainReference {
         }
     }
 
-    // The sums of every maximal chain leaving (entering) a bar.
+    // The sums of every chain leaving (entering) a bar: a chain ends where no link goes on, and
+    // at every planned bar, which cannot move past the project's span whatever follows it.
     void Chains(const TGanttBaseBar* x, double sum, bool any, bool forward, std::vector<double>& out) const
     {
+        if (any && Planned(x))
+            out.push_back(sum + (forward ? Right(x) : Left(x)));
         bool leaves = false;
         for (const Entry& e : entries) {
             if ((forward ? e.from : e.to) != x)
@@ -214,8 +217,8 @@ struct TChainReference {
             if (next)
                 Chains(next, sum + (forward ? e.bufferFrom : e.bufferTo), true, forward, out);
         }
-        if (!leaves && any)
-            out.push_back(sum + (Planned(x) ? (forward ? Right(x) : Left(x)) : 0));
+        if (!leaves && any && !Planned(x))
+            out.push_back(sum);
     }
 
     static double Smallest(const std::vector<double>& sums, double fallback)
@@ -231,8 +234,8 @@ struct TChainReference {
         std::vector<double> right, left;
         Chains(bar, 0, false, true, right);
         Chains(bar, 0, false, false, left);
-        const double global = Smallest(right, Right(bar));
-        const double sumLeft = Smallest(left, Left(bar));
+        const double global = std::min(Smallest(right, Right(bar)), Right(bar));
+        const double sumLeft = std::min(Smallest(left, Left(bar)), Left(bar));
         double local = 0;
         bool first = true;
         for (const Entry& e : entries) {
@@ -300,5 +303,132 @@ TEST_F(CriticalPathTest, TheOnePassGivesWhatEnumeratingEveryChainGives)
             const bool critical = e.to && std::abs(e.bufferTo) < 1e-9 && e.to->IsPartOfCriticalPath();
             EXPECT_EQ(e.link->IsPartOfCriticalPath(), critical) << "network " << network;
         }
+    }
+}
+
+namespace {
+
+// Bars that work every hour, so that working time is plain arithmetic and a textbook pass
+// can be written in a few lines.
+class TextbookPass : public ScheduleTest {
+protected:
+    void SetUp() override { chart.OptionsSchedule()->UpdateCriticalPath = true; }
+    void Compute() { ComputeCriticalPath(chart, graph); }
+};
+
+struct TTextbookLink {
+    int From, To;
+    bc Type;
+    double Lag;
+};
+
+} // namespace
+
+// A bar's slack is bounded by its own distance to the project's start and end, whatever its
+// links say: a bar that ends the project stays critical with a start-to-start successor, and
+// a finish-to-finish link with a negative lag cannot put an earliest start before the
+// project start.
+TEST_F(TextbookPass, SlackNeverReachesPastTheProjectSpan)
+{
+    TGanttBaseBar* last = Task(Mon, Mon + 5);
+    TGanttBaseBar* follower = Task(Mon + 1, Mon + 3);
+    Link(last, follower, bc::bcStartToStart, 1);
+    TGanttBaseBar* first = Task(Mon, Mon + 1);
+    TGanttBaseBar* finisher = Task(Mon + 2, Mon + 4);
+    Link(first, finisher, bc::bcFinishToFinish, -3);
+    Compute();
+    EXPECT_DOUBLE_EQ(last->CPMData.GlobalBuffer, 0);
+    EXPECT_TRUE(last->IsPartOfCriticalPath());
+    EXPECT_DOUBLE_EQ(finisher->CPMData.EarliestStart, Mon);
+    EXPECT_DOUBLE_EQ(follower->CPMData.EarliestStart, Mon + 1);
+}
+
+// Random networks of all four link kinds with lags, each bar placed at or after the earliest
+// start its links allow: every bar's earliest and latest start agree with a textbook forward
+// pass from the project start and backward pass from the project end, no earliest start lies
+// before the project start, and some bar is critical.
+TEST_F(TextbookPass, AgreesWithAForwardAndBackwardPassOnRandomNetworks)
+{
+    std::mt19937 rng(1117);
+    const double lags[] = {0, 0, 1, -1, 2, -2, 0.5};
+    for (int network = 0; network < 80; ++network) {
+        SCOPED_TRACE(testing::Message() << "network " << network);
+        links.clear();
+        graph.Clear();
+        chart.Rows().clear();
+        RebuildRowLists(chart);
+        std::uniform_int_distribution<int> count(2, 30), length(1, 5), delay(0, 3), kind(0, 3), pickLag(0, 6);
+        const int n = count(rng);
+        std::vector<double> d(n);
+        for (double& value : d)
+            value = length(rng);
+        // Links run from a lower to a higher number, so the network has no cycle.
+        std::vector<TTextbookLink> net;
+        std::bernoulli_distribution linked(std::min(1.0, 2.5 / n));
+        for (int j = 1; j < n; ++j)
+            for (int i = 0; i < j; ++i)
+                if (linked(rng))
+                    net.push_back({i, j, static_cast<bc>(kind(rng)), lags[pickLag(rng)]});
+        // The earliest start each link allows from its placed predecessor.
+        auto bound = [&](const TTextbookLink& l, const std::vector<double>& s) {
+            switch (l.Type) {
+            case bc::bcFinishToStart: return s[l.From] + d[l.From] + l.Lag;
+            case bc::bcStartToStart: return s[l.From] + l.Lag;
+            case bc::bcFinishToFinish: return s[l.From] + d[l.From] + l.Lag - d[l.To];
+            case bc::bcStartToFinish: return s[l.From] + l.Lag - d[l.To];
+            }
+            return 0.0;
+        };
+        std::vector<double> start(n, Mon);
+        for (int j = 0; j < n; ++j) {
+            for (const TTextbookLink& l : net)
+                if (l.To == j)
+                    start[j] = std::max(start[j], bound(l, start));
+            if (delay(rng) == 3)
+                start[j] += delay(rng);
+        }
+        std::vector<TGanttBaseBar*> bars;
+        for (int j = 0; j < n; ++j) {
+            TGanttRow* row = Row();
+            bars.push_back(AddBar(row, j % 7 == 3 ? TGanttBarType::btProgressBar : TGanttBarType::btTaskBar, start[j],
+                                  start[j] + d[j]));
+            ASSERT_DOUBLE_EQ(bars.back()->GetEffectiveDuration(), d[j]);
+        }
+        for (const TTextbookLink& l : net)
+            ASSERT_NE(Link(bars[l.From], bars[l.To], l.Type, l.Lag), nullptr);
+        Compute();
+
+        const double ps = *std::min_element(start.begin(), start.end());
+        double pe = ps;
+        for (int j = 0; j < n; ++j)
+            pe = std::max(pe, start[j] + d[j]);
+        std::vector<double> es(n, ps);
+        for (int j = 0; j < n; ++j)
+            for (const TTextbookLink& l : net)
+                if (l.To == j)
+                    es[j] = std::max(es[j], bound(l, es));
+        std::vector<double> lf(n, pe);
+        for (int i = n - 1; i >= 0; --i)
+            for (const TTextbookLink& l : net) {
+                if (l.From != i)
+                    continue;
+                const double ls = lf[l.To] - d[l.To];
+                switch (l.Type) {
+                case bc::bcFinishToStart: lf[i] = std::min(lf[i], ls - l.Lag); break;
+                case bc::bcStartToStart: lf[i] = std::min(lf[i], ls - l.Lag + d[i]); break;
+                case bc::bcFinishToFinish: lf[i] = std::min(lf[i], lf[l.To] - l.Lag); break;
+                case bc::bcStartToFinish: lf[i] = std::min(lf[i], lf[l.To] - l.Lag + d[i]); break;
+                }
+            }
+        bool critical = false;
+        for (int j = 0; j < n; ++j) {
+            const TCPMData& data = bars[j]->CPMData;
+            EXPECT_NEAR(data.EarliestStart, es[j], 1e-6) << "bar " << j;
+            EXPECT_NEAR(data.LatestStart, lf[j] - d[j], 1e-6) << "bar " << j;
+            EXPECT_NEAR(data.GlobalBuffer, lf[j] - d[j] - start[j], 1e-6) << "bar " << j;
+            EXPECT_GE(data.EarliestStart, ps - 1e-9) << "bar " << j;
+            critical = critical || bars[j]->IsPartOfCriticalPath();
+        }
+        EXPECT_TRUE(critical);
     }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "ganttcell.h"
 #include "ganttcolumns.h"
@@ -6,6 +7,7 @@
 #include "ganttmilestonebars.h"
 #include "ganttsummarybar.h"
 #include "gantttextbars.h"
+#include "messages.h"
 #include "pertbars.h"
 #include "schedulecontroller.h"
 
@@ -258,4 +260,44 @@ TEST_F(ScheduleControllerTest, AutomaticCellsAreCurrentForEveryReaderWithoutAPai
     EXPECT_EQ(row->GetGanttCell(0)->Text(), "2024-06-04");
     EXPECT_EQ(undo()->UndoStack().size(), entries);
     EXPECT_EQ(notices, told);
+}
+
+// Working-time walks end at the calendar's last date: a bar the links would push past it is
+// never cut short there. It stays, its link shows as not holding, the bars after it are not
+// dragged along, and the user is told how many bars and which links.
+TEST_F(ScheduleControllerTest, BarsPushedPastTheCalendarsLastDateStayWholeAndTheUserIsTold)
+{
+    TScriptedMessageService messages;
+    const TDateTime lateMonday = CalendarMaxDate - 10 - std::fmod(CalendarMaxDate - 10 - Mon, 7.0);
+    TGanttRow* first = NewRow();
+    TGanttRow* second = NewRow();
+    TGanttRow* third = NewRow();
+    TGanttBaseBar* late = Task(first, lateMonday, lateMonday + 4);
+    TGanttBaseBar* pushed = Task(second, Mon, Mon + 14);  // ten working days
+    TGanttBaseBar* after = Task(third, Mon + 14, Mon + 15);
+    TBarConnection* link = dc()->AddConnection(late, pushed, bc::bcFinishToStart, false);
+    dc()->AddConnection(pushed, after, bc::bcFinishToStart, false);
+    const double working = pushed->GetEffectiveDuration();
+    messages.Asked.clear();
+
+    dc()->ResolveConnections(late, false, true);
+    EXPECT_DOUBLE_EQ(pushed->StartDate(), Mon);
+    EXPECT_DOUBLE_EQ(pushed->GetEffectiveDuration(), working);
+    EXPECT_DOUBLE_EQ(after->StartDate(), Mon + 14);
+    EXPECT_FALSE(link->Valid());
+    ASSERT_EQ(dc()->LastScheduleShortfall().Bars.size(), 1u);
+    EXPECT_EQ(dc()->LastScheduleShortfall().Bars.front(), pushed);
+    ASSERT_EQ(dc()->LastScheduleShortfall().Links.size(), 1u);
+    EXPECT_EQ(dc()->LastScheduleShortfall().Links.front(), link);
+    ASSERT_EQ(messages.Asked.size(), 1);
+    EXPECT_TRUE(messages.Asked.front().startsWith(QStringLiteral("1 ")));
+    EXPECT_TRUE(messages.Asked.front().contains(first->Number() + QStringLiteral(" → ") + second->Number()));
+
+    // A schedule that fits says nothing and leaves no shortfall.
+    messages.Asked.clear();
+    late->SetDates(Mon, Mon + 1);
+    dc()->ResolveConnections(late, false, true);
+    EXPECT_TRUE(dc()->LastScheduleShortfall().Empty());
+    EXPECT_TRUE(messages.Asked.isEmpty());
+    EXPECT_TRUE(link->Valid());
 }

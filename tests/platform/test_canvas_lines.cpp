@@ -46,3 +46,66 @@ TEST(Canvas, LineToKeepsTheStartAndLeavesOutTheEndInEveryDirection)
         EXPECT_EQ(static_cast<int>(pixels.size()), c.Count);
     }
 }
+
+// With smooth shapes on, slanted and curved outlines get intermediate colours at their
+// edges, as text does, while axis-aligned lines and rectangles stay two-coloured on the pixel
+// grid; raster pen modes and a canvas without the setting stay aliased.
+TEST(Canvas, SmoothShapesSoftenOnlySlantedAndCurvedEdges)
+{
+    enum Shape { Diamond, Circle, SlopedLine, RoundedBox, Box, SquarePolygon, SquareRun, XorDiamond };
+    struct Case {
+        Shape What;
+        bool Smooth;
+        bool Intermediate;
+    };
+    for (const Case& c : {Case{Diamond, true, true}, Case{Circle, true, true}, Case{SlopedLine, true, true},
+                          Case{RoundedBox, true, true}, Case{Box, true, false}, Case{SquarePolygon, true, false},
+                          Case{SquareRun, true, false}, Case{XorDiamond, true, false}, Case{Diamond, false, false},
+                          Case{Circle, false, false}}) {
+        SCOPED_TRACE(testing::Message() << int(c.What) << " smooth " << c.Smooth);
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            TCanvas canvas(&image);
+            canvas.SmoothShapes = c.Smooth;
+            canvas.Pen.Color = clBlack;
+            canvas.Brush.Color = clBlack;
+            switch (c.What) {
+            case Diamond: canvas.Polygon({{20, 2}, {36, 20}, {20, 38}, {4, 20}}); break;
+            case Circle: canvas.Ellipse(5, 5, 35, 35); break;
+            case SlopedLine:
+                canvas.MoveTo(3, 5);
+                canvas.LineTo(36, 30);
+                break;
+            case RoundedBox: canvas.RoundRect(5, 5, 35, 35, 12, 12); break;
+            case Box: canvas.Rectangle(5, 5, 35, 35); break;
+            case SquarePolygon: canvas.Polygon({{5, 5}, {35, 5}, {35, 35}, {5, 35}}); break;
+            case SquareRun: canvas.Polyline({{5, 5}, {35, 5}, {35, 35}, {5, 35}}); break;
+            case XorDiamond:
+                canvas.Pen.Mode = TPenMode::pmXor;
+                canvas.Polygon({{20, 2}, {36, 20}, {20, 38}, {4, 20}});
+                break;
+            }
+        }
+        int between = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                between += p != qRgb(255, 255, 255) && p != qRgb(0, 0, 0) && qGray(p) > 0 && qGray(p) < 255;
+            }
+        if (c.What == XorDiamond) {
+            // XOR of black on white is white again: no pixel takes a third colour.
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    EXPECT_TRUE(p == qRgb(255, 255, 255) || p == qRgb(0, 0, 0)) << x << "," << y;
+                }
+            continue;
+        }
+        if (c.Intermediate) {
+            EXPECT_GT(between, 10);
+        } else {
+            EXPECT_EQ(between, 0);
+        }
+    }
+}

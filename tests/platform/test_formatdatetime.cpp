@@ -18,7 +18,7 @@ const TFormatSettings& English()
 
 } // namespace
 
-TEST(FormatDateTime, ReadsTheOriginalsCodes)
+TEST(FormatDateTime, ReadsTheDelphiFormatCodes)
 {
     // Tuesday 5 March 2024, 14:07:09.045.
     const TDateTime tue = EncodeDateTime(2024, 3, 5, 14, 7, 9, 45);

@@ -113,10 +113,12 @@ TEST_F(BarButtonTest, ButtonsCloseHalfASecondAfterTheMouseLeaves)
     TGanttBaseBar* bar = Bar();
     buttons->CreateButtonsAtBar(bar);
 
-    // Onto a button within the delay: they stay.
+    // Onto a button within the delay: they stay. (Checked on the timer, not on the clock, so
+    // that a loaded machine cannot let the delay run out before the mouse arrives.)
     buttons->SlowClose();
-    QTest::qWait(200);
+    ASSERT_TRUE(buttons->CloseTimerActive());
     buttons->SetActive();
+    EXPECT_FALSE(buttons->CloseTimerActive());
     QTest::qWait(TBarButtonManager::CloseDelay + 100);
     EXPECT_TRUE(buttons->Visible());
     EXPECT_EQ(buttons->Buttons().size(), 2u);
@@ -124,7 +126,8 @@ TEST_F(BarButtonTest, ButtonsCloseHalfASecondAfterTheMouseLeaves)
     // Away from both: they close and the chart repaints.
     const int paints = chart.DrawedCtr();
     buttons->SlowClose();
-    QTest::qWait(TBarButtonManager::CloseDelay + 200);
+    EXPECT_TRUE(buttons->Visible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !buttons->Visible(); }, 10000));
     EXPECT_FALSE(buttons->Visible());
     EXPECT_TRUE(buttons->Buttons().empty());
     EXPECT_FALSE(buttons->CloseTimerActive());

@@ -7,6 +7,7 @@
 #include "ganttdrawutils.h"
 #include "ganttresources.h"
 #include "renderfixture.h"
+#include "testutil.h"
 
 using namespace renderfixture;
 
@@ -67,4 +68,44 @@ TEST(BarInfoPanel, DrawsOnScreenWithTheKeyAfterItsTextAndTheErrorStripBelow)
 
     chart.Drawer()->FPrinting = true;
     EXPECT_EQ(CountColor(chart.Render(), TRect(0, 0, 1000, 400), 0xFF0000), 0);
+}
+
+// The panel grows to hold its texts: with the long captions and dates of a real drag, every
+// line stands on its own rows of pixels (none wrapped, none over another) inside the panel.
+TEST(BarInfoPanel, ThePanelHoldsItsTextsWithoutWrappingOrOverlap)
+{
+    TSampleChart chart;
+    TBarInfoPanel* panel = chart.Drawer()->BarInfoPanel();
+    panel->PivotPoint = TPoint(500, 300);
+    panel->SubLabelRessource = QStringLiteral("ESCAPE");
+    panel->Visible = true;
+    const TDateTime day = EncodeDate(2026, 1, 3);
+    for (TResId caption : {TResId::rsDragMoveTask, TResId::rsDragMoveStart, TResId::rsCreateNewTask}) {
+        panel->Caption = ResStr(caption);
+        panel->Subtext = TGanttChart::BarInfoPanelBarText(day, day + 12, 8.5);
+        SCOPED_TRACE(panel->Caption.toStdString());
+        const QImage image = chart.Render().copy();
+        const TRect p = panel->GetPanelRect(*chart.GetBackCanvas(), TRect(0, 0, 1000, 400));
+        testutil::SaveScreenshot(image, QStringLiteral("infopanel_%1").arg(int(caption)));
+        ASSERT_EQ(PixelColor(image, p.Left + 2, p.Top + 2), 0xFF0000);
+        // Rows with white ink, left of the key picture, and nothing white in the right margin.
+        std::vector<bool> inked;
+        for (int y = p.Top; y < p.Bottom; ++y) {
+            bool any = false;
+            for (int x = p.Left + 5; x < p.Left + 40; ++x)
+                any = any || qRed(image.pixel(x, y)) > 128;
+            inked.push_back(any);
+            if (y < p.Bottom - 24) { // above the cancel line
+                for (int x = p.Right - 5; x < p.Right; ++x) {
+                    EXPECT_LT(qRed(image.pixel(x, y)), 128) << x << "," << y;
+                }
+            }
+        }
+        int runs = 0;
+        for (size_t i = 0; i < inked.size(); ++i)
+            runs += inked[i] && (i == 0 || !inked[i - 1]);
+        // The caption, three lines of dates and the cancel line.
+        EXPECT_EQ(runs, 5);
+        EXPECT_FALSE(inked.back()) << "the cancel line stays inside the panel";
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ganttbasebars.h"
+#include "ganttdatacontroller.h"
 #include "ganttdatelines.h"
 #include "renderfixture.h"
 #include "testutil.h"
@@ -148,3 +149,29 @@ TEST(ChartAreaPainter, DateLinesStandAtTheirDatesOnScreenOnly)
     bar->FSelectedDR = true;
     EXPECT_EQ(PixelColor(chart.Render(), DayLeft(4), 200), clRed);
 }
+
+// Rows are ruled once: the faint line between the task band and the progress band is drawn
+// only in rows that hold a progress bar.
+TEST(ChartAreaPainter, OnlyRowsWithAProgressBarShowTheProgressSplitLine)
+{
+    TSampleChart chart;
+    const std::vector<TGanttRow*> rows = chart.AbsoluteRows();
+    const TDateTime monday = EncodeDate(2025, 1, 6);
+    ASSERT_NE(chart.DataController()->AddProgressBar(monday + 1, monday + 3, rows[1]), nullptr);
+    const QImage& image = chart.Render();
+    const TColor split = chart.OptionsView()->GridProgressSplitLineColor;
+    const int x = chart.Drawer()->LastAreas().Chart.Left + 22 * 25 + 12; // a Tuesday, far from the bar
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        int top = rows[i]->FDrawedRectTable.Top;
+        int bottom = rows[i]->FDrawedRectTable.Bottom;
+        const int y = chart.GanttChartView()->ProgressBarView()->GetSplitLinePos(top, bottom);
+        ASSERT_GT(y, rows[i]->FDrawedRectTable.Top);
+        EXPECT_EQ(PixelColor(image, x, y) == split, i == 1);
+        int lines = 0;
+        for (int row = rows[i]->FDrawedRectTable.Top + 1; row < rows[i]->FDrawedRectTable.Bottom; ++row)
+            lines += PixelColor(image, x, row) != PixelColor(image, x, rows[i]->FDrawedRectTable.Top + 2);
+        EXPECT_EQ(lines, i == 1 ? 1 : 0);
+    }
+}
+

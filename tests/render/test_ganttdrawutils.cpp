@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -573,7 +574,55 @@ TEST_F(DrawUtilsTest, WrapTextLinesCutsAtTheLastSpaceBeforeTheOverflow)
     WrapTextLines(C(), room, rich, lines, true, false);
     EXPECT_EQ(lines, QStringList({rich}));
     WrapTextLines(C(), room, rich, lines, true, true);
-    EXPECT_EQ(lines, QStringList({"@@@baaaa bbbb", "cccc dddd"}));
+    EXPECT_EQ(lines, QStringList({"@@@baaaa bbbb", "@@@bcccc dddd"}));
+}
+
+// A rich line cut by wrapping goes on as a rich line in the style and colour it had at the
+// cut, so no code is ever left in a plain line to be shown as text.
+TEST_F(DrawUtilsTest, CutRichLinesKeepTheirCodes)
+{
+    Start(10, 10);
+    const auto visible = [](QString line) {
+        if (!line.startsWith(u"@@"))
+            return line;
+        line.remove(0, 2);
+        static const QRegularExpression code(QStringLiteral("@."));
+        return line.remove(code);
+    };
+    // Each text is cut about halfway.
+    for (const QString text : {"@@7 days@b@2 +2 days more than planned", "@@Write the first @bdraft@d now or later",
+                               "@@@1one @utwo@d three @2four five six seven", "@@@iaaa bbb ccc ddd eee fff ggg "}) {
+        SCOPED_TRACE(text.toStdString());
+        QStringList lines;
+        WrapTextLines(C(), TRect(0, 0, GetRichTextWidth(C(), text) / 2 + 30, 20), text, lines, true, true);
+        EXPECT_GE(lines.size(), 2);
+        QStringList shown;
+        for (const QString& line : std::as_const(lines)) {
+            EXPECT_TRUE(line.startsWith(u"@@") || !line.contains(u'@')) << line.toStdString();
+            shown << visible(line);
+        }
+        EXPECT_EQ(shown.join(u' ').trimmed(), visible(text).trimmed());
+    }
+}
+
+// Wrapped text, as the info panel and the bars write it, paints the codes instead of
+// showing them: the ink is as wide as the rich width, well short of the raw text.
+TEST_F(DrawUtilsTest, WrappedTextPaintsItsCodes)
+{
+    const QString text = "@@Write @bdraft@d@2 now";
+    Start(400, 40);
+    const int rich = GetRichTextWidth(C(), text);
+    const int raw = C().TextWidth(text);
+    DrawWrappedText(C(), TRect(0, 0, 400, 40), text, HLeft, VTop);
+    const QRect ink = Ink();
+    EXPECT_LE(ink.width(), rich + 1);
+    EXPECT_GE(ink.width(), rich - 4);
+    EXPECT_LT(ink.width(), raw - 20);
+    bool green = false;
+    for (int y = 0; y < FImage.height() && !green; ++y)
+        for (int x = 0; x < FImage.width() && !green; ++x)
+            green = qGreen(FImage.pixel(x, y)) > 2 * qRed(FImage.pixel(x, y)) + 20;
+    EXPECT_TRUE(green) << "the colour code is applied";
 }
 
 TEST_F(DrawUtilsTest, WrapTextLinesMeasuresInTheCallersFontAndLeavesItSo)

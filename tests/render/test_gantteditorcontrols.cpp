@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -330,4 +332,30 @@ TEST_F(EditorControls, KeysReachTheBoundHandlerFirstAndTheCellFontFollows)
     chart->OptionsView()->DefaultCellOptions()->UseFontForEditor = false;
     auto plain = Open(column, cell, keys);
     EXPECT_NE(plain->font(), font.ToQFont());
+}
+
+// A date picker over a narrow column still shows its whole date: the control is at least as
+// wide as the text it shows, whatever the format.
+TEST_F(EditorControls, ADatePickerIsAtLeastAsWideAsItsDate)
+{
+    TGanttColumn* column = AddColumn(ET::etDateTime);
+    auto* kind = static_cast<TDateTimeEditorProperties*>(column->CellEditor());
+    TGanttCell* cell = AddTopRow(*chart)->GetGanttCell(0);
+    cell->SetValue(QDateTime(QDate(2025, 1, 17), QTime()));
+    for (const char* format : {"d mmm yyyy", "dddd, d mmmm yyyy", "yyyy-mm-dd"}) {
+        SCOPED_TRACE(format);
+        kind->Format = QString::fromLatin1(format);
+        cell->FDrawedRect = TRect(50, 60, 100, 85);
+        TCellEditorKeyReactions keys;
+        auto editor = Open(column, cell, keys);
+        auto* picker = qobject_cast<QDateTimeEdit*>(editor.get());
+        ASSERT_NE(picker, nullptr);
+        const QLineEdit* text = picker->findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->text().contains(QStringLiteral("17"))) << text->text().toStdString();
+        const int room = text->width() - text->textMargins().left() - text->textMargins().right();
+        EXPECT_GE(room, QFontMetrics(text->font()).horizontalAdvance(text->text()))
+            << text->text().toStdString() << " in " << picker->width();
+        EXPECT_EQ(picker->x(), 60);
+    }
 }

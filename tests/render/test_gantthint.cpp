@@ -68,6 +68,5 @@ TEST(HintController, HidingCancelsAHintStillWaitingForItsDelay)
 
     // Left alone, the real timer shows it.
     hint->SetUpHint(nullptr, Hint(40, 50, QStringLiteral("Build")), 20);
-    QTest::qWait(80);
-    EXPECT_TRUE(hint->CanShowHint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hint->CanShowHint(); }, 10000));
 }

@@ -9,6 +9,7 @@
 #include "ganttresizer.h"
 #include "ganttselection.h"
 #include "renderfixture.h"
+#include "testutil.h"
 
 using namespace renderfixture;
 
@@ -136,6 +137,42 @@ TEST(HintPainter, TheBoxGrowsWithItsTextsAndLeavesTheControllerAsItWas)
     chart.Render();
     EXPECT_EQ(hint->FDescription, QStringLiteral("@@Due @bFriday"));
     EXPECT_EQ(hint->FMessage, QStringLiteral("Build"));
+}
+
+// A hint near the right or bottom edge moves inside the chart's screen, keeping its size;
+// elsewhere it opens at the pointer.
+TEST(HintPainter, AHintNearAnEdgeMovesInsideTheChart)
+{
+    TSampleChart chart(0); // 1000 x 400
+    TGanttHintController* hint = chart.HintController();
+    struct Case {
+        TPoint Pointer;
+        TPoint TopLeft;
+    };
+    for (const Case& c : {Case{{400, 150}, {400, 150}}, Case{{950, 150}, {800, 150}}, Case{{400, 390}, {400, -1}},
+                          Case{{990, 395}, {800, -1}}}) {
+        THintInfo info;
+        info.Position = c.Pointer;
+        info.Title = QStringLiteral("Build");
+        info.Description = QStringLiteral("From 3 March\nTo 7 March");
+        hint->SetUpHint(nullptr, info, 1000);
+        hint->HintTimerTimer();
+        const QImage& image = chart.Render();
+        const TRect box = chart.Drawer()->HintDrawer()->GetHintRect(*chart.GetBackCanvas());
+        SCOPED_TRACE(testing::Message() << c.Pointer.X << "," << c.Pointer.Y);
+        EXPECT_EQ(box.Width(), 200);
+        EXPECT_EQ(box.Left, c.TopLeft.X);
+        if (c.TopLeft.Y >= 0) {
+            EXPECT_EQ(box.Top, c.TopLeft.Y);
+        } else {
+            EXPECT_EQ(box.Bottom, 400);
+        }
+        // The whole frame is on the screen: its right and bottom edges are painted.
+        const TColor border = chart.OptionsView()->GridLineColor();
+        EXPECT_EQ(PixelColor(image, box.Right - 1, box.Top + 5), border);
+        EXPECT_EQ(PixelColor(image, box.Left + 50, box.Bottom - 1), border);
+        testutil::SaveScreenshot(image, QStringLiteral("hint_near_edge_%1_%2").arg(c.Pointer.X).arg(c.Pointer.Y));
+    }
 }
 
 TEST(GanttLegend, RowsAndCellsLieWhereTheirAlignmentPutsThem)

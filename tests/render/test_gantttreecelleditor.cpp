@@ -454,6 +454,41 @@ TEST_F(CellEditing, DateColumnsShowTheTypedDateInTheirFormat)
     }
 }
 
+// A date typed over the picker's text is read as the user meant it, whatever the display
+// form, or refused with a message; it never becomes another date.
+TEST_F(CellEditing, ATypedDateIsReadAsMeantOrRefused)
+{
+    auto* kind = static_cast<TDateTimeEditorProperties*>(AddColumn(ET::etDateTime)->CellEditor());
+    kind->Format = QStringLiteral("yyyy-mm-dd");
+    TGanttRow* row = Controller()->AddRow();
+    TGanttCell* cell = row->GetGanttCell(0);
+    cell->SetValue(QDateTime(QDate(2025, 3, 5), QTime()));
+    Ready();
+    struct Case {
+        const char* typed;
+        const char* posted; // nullptr: refused, the cell keeps its date
+    } cases[] = {{"15.12.2026", "2026-12-15"}, {"12/15/26", "2026-12-15"}, {"2026-1-7", "2026-01-07"},
+                 {"7.1.26 14:00", "2026-01-07"}, {"31.04.2026", nullptr}, {"15/12/2026", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString before = cell->Text();
+        messages.Asked.clear();
+        QWidget* control = Open(cell);
+        ASSERT_NE(qobject_cast<QDateTimeEdit*>(control), nullptr);
+        TypeOver(control, QString::fromLatin1(c.typed));
+        Press(control, Qt::Key_Return);
+        if (c.posted) {
+            EXPECT_TRUE(messages.Asked.isEmpty());
+            EXPECT_EQ(cell->Text(), QString::fromLatin1(c.posted));
+        } else {
+            EXPECT_EQ(messages.Asked.size(), 1);
+            EXPECT_TRUE(Editor()->Active()) << "the typed text stays for correcting";
+            Press(Editor()->CellEditor, Qt::Key_Escape);
+            EXPECT_EQ(cell->Text(), before);
+        }
+    }
+}
+
 TEST_F(CellEditing, TheChartOpensTheEditorOnCellsOfWritableColumns)
 {
     AddColumn(ET::etSingleLineText);

@@ -1,0 +1,80 @@
+#pragma once
+
+// The column dialog family: one dialog per column kind, sharing the header, flag, menu,
+// alignment, kind and header-picture settings; the cell tab edits the settings of the
+// column's cell editor for the kind the dialog was made for.
+
+#include <QCheckBox>
+#include <array>
+
+#include "dlgcontrols.h"
+#include "ganttconsts.h"
+
+class QComboBox;
+class QLineEdit;
+class TGanttColumn;
+
+class TfrmCol_Edit : public TPropertyDialog {
+    Q_OBJECT
+public:
+    TfrmCol_Edit(QWidget* AOwner, TGanttColumnEditorType AKind);
+
+    TGanttColumnEditorType Kind() const { return FKind; }
+    // Members captioned with the column's own caption rather than their kind's name.
+    static bool CaptionedByColumn(TGanttColumnEditorType AKind);
+
+    void ShowData(TGanttColumn* AColumn);
+    // Writes every control back; a change of kind replaces the cell editor after the cell-tab
+    // settings went to the old one, so those are discarded.
+    void AssignValue(TGanttColumn* AColumn);
+    // True when AssignValue would change the column (its cell editor included).
+    bool Changes(const TGanttColumn* AColumn) const;
+
+    // Facade
+    QLineEdit* Edit1;
+    TColorSwatch* spdColor2;
+    TSpinEdit* SpinEdit1;
+    QComboBox* ComboBox_HorzAlignment;
+    QComboBox* ComboBox_VertAlignment;
+    QComboBox* ComboBox1;
+    QComboBox* ComboBox_DefaultCellHorizontal;
+    QComboBox* ComboBox_DefaultCellVertical;
+    QCheckBox* CheckBoxFixedTillHere;
+    QCheckBox* CheckBoxFilter;
+    QCheckBox* CheckBoxSort;
+    TFontPreview* UI_font;
+    QCheckBox* CheckBox3; // Edit Title
+    QCheckBox* CheckBox4; // Resize
+    QCheckBox* CheckBox5; // Auto Width
+    QCheckBox* CheckBox1; // Print
+    QCheckBox* CheckBox2; // Visible
+    // Header picture
+    TPicturePreview* Image1;
+    QComboBox* ComboBox_HeaderGlyphHorz;
+    QComboBox* ComboBox_HeaderGlyphVert;
+    // Cell tab; only the controls of the dialog's kind exist, the others stay null.
+    QCheckBox* CheckBoxCellEditorAutoComplete = nullptr;
+    QLineEdit* Edit2 = nullptr; // button caption
+    QComboBox* ComboBoxScrollBars = nullptr;
+    QComboBox* ComboBoxDateFormat = nullptr;
+    QComboBox* ComboBoxKind = nullptr;
+    QCheckBox* CheckBoxHandleTaskBars = nullptr;
+    QCheckBox* CheckBoxShowCalWeeks = nullptr;
+    QCheckBox* CheckBoxAsWorkingTime = nullptr;
+    std::array<QCheckBox*, 10> IncludeBarBoxes{};
+    QLineEdit* Edit_MaxValue = nullptr;
+    QLineEdit* Edit_MinValue = nullptr;
+    QLineEdit* EditCurrencyEdit = nullptr;
+
+protected:
+    // The spin-edit bounds must be whole numbers: refused with "This column cannot be
+    // converted!" before anything is written.
+    bool CheckInput() override;
+
+private:
+    void BuildCellTab(QWidget* APage);
+    bool PictureChanged(const TGanttColumn* AColumn) const;
+
+    TGanttColumnEditorType FKind;
+    bool FPictureTouched = false;
+};

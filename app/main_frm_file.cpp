@@ -1,0 +1,176 @@
+// The main window's project commands (New, Open, Save, Save as), the project file procedures
+// and the File page. The commands themselves live in TProjectCommands; the window gives them
+// its file dialogs, resets and captions, and keeps the project state they change.
+
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include "ganttchart.h"
+#include "ganttdatacontroller.h"
+#include "ganttprojectfile.h"
+#include "ganttresources.h"
+#include "imagelist.h"
+#include "main_frm.h"
+#include "menu_file_frm.h"
+#include "projectcommands.h"
+
+// What the window owns for its project file: one per window, freed with it.
+class TProjectFileCommands : public QObject {
+public:
+    explicit TProjectFileCommands(TfrmMain* AWindow)
+        : QObject(AWindow), File(AWindow->GanttChart1, &ImageComboBoxEditor_ImageList), Commands(AWindow->GanttChart1, &File)
+    {
+    }
+
+    // The image list that every image-combo column shares.
+    TImageList ImageComboBoxEditor_ImageList;
+    TGanttProjectFile File;
+    TProjectCommands Commands;
+    TfrmMenu_File* Page = nullptr;
+};
+
+namespace {
+
+QString DocumentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
+}
+
+}  // namespace
+
+TProjectFileCommands& TfrmMain::FileCommands()
+{
+    if (FFileCommands)
+        return *FFileCommands;
+    FFileCommands = new TProjectFileCommands(this);
+    TProjectCommands& c = FFileCommands->Commands;
+    c.ChooseSaveFile = [this](const QString& ATitle, const QString& AProposed, QString& AChosen) {
+        QFileDialog dialog(this, ATitle, DocumentsFolder() + AProposed, QStringLiteral("Project(*.gant) (*.gant)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("gant"));
+        // The overwrite question is the command's own.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        AChosen = dialog.selectedFiles().first();
+        return true;
+    };
+    c.ChooseOpenFile = [this](QString& AChosen) {
+        AChosen = QFileDialog::getOpenFileName(this, ResStr(TResId::rsOpenTitle), DocumentsFolder(),
+                                               QStringLiteral("Project(*.gant) (*.gant);;All files (*.*) (*)"));
+        return !AChosen.isEmpty();
+    };
+    c.InitEmptyProject = [this] { InitEmptyProject(); };
+    c.NewProjectReset = [this] { ResetToNewProject(); };
+    c.RefreshControls = [this] { RefreshProjectControls(); };
+    c.CaptionChanged = [this](const QString& ACaption) { setWindowTitle(ACaption); };
+    c.FileOpened = [this](const QString& AFileName) { frmMenu_File()->OpenFile(AFileName); };
+    c.ClearAll = [this] {
+        GanttChart1->DataController()->Clear();
+        RefreshUndoRedoMenus();
+    };
+    return *FFileCommands;
+}
+
+TProjectCommands& TfrmMain::ProjectCommands()
+{
+    return FileCommands().Commands;
+}
+
+TGanttProjectFile& TfrmMain::ProjectFile()
+{
+    return FileCommands().File;
+}
+
+TfrmMenu_File* TfrmMain::frmMenu_File()
+{
+    TProjectFileCommands& f = FileCommands();
+    if (f.Page)
+        return f.Page;
+    f.Page = new TfrmMenu_File(this);
+    f.Page->hide();
+    f.Page->OnNew = [this] { New_ButtonClick(); };
+    f.Page->OnOpen = [this] { Open_ButtonClick(); };
+    f.Page->OnSave = [this] { Save_ButtonClick(); };
+    f.Page->OnSaveAs = [this] { SaveAs_ButtonClick(); };
+    f.Page->OnPrint = [this] { bnPrintPreview(); };
+    f.Page->OnOptions = [this] { Option_ButtonClick(); };
+    f.Page->OnExit = [this] { close(); };
+    f.Page->OnCloseProject = [this] {
+        RunFileCommand([](TProjectCommands& c) { c.CloseProject(); });
+    };
+    f.Page->OnOpenRecent = [this](const QString& AFileName) {
+        RunFileCommand([&](TProjectCommands& c) { c.OpenRecent(AFileName); });
+    };
+    return f.Page;
+}
+
+void TfrmMain::RunFileCommand(const std::function<void(TProjectCommands&)>& ACommand)
+{
+    TProjectCommands& c = ProjectCommands();
+    c.GantteFileName = GantteFileName;
+    c.OpenOrNew = OpenOrNew == StartGanttFile ? NewGanttFile : OpenOrNew;
+    c.PrintPreviewModified = PrintPreviewModified;
+    c.ProjectCounter = ProjectCounter;
+    ACommand(c);
+    GantteFileName = c.GantteFileName;
+    OpenOrNew = c.OpenOrNew;
+    PrintPreviewModified = c.PrintPreviewModified;
+    ProjectCounter = c.ProjectCounter;
+    RefreshUndoRedoMenus();
+}
+
+void TfrmMain::New_ButtonClick()
+{
+    RunFileCommand([](TProjectCommands& c) { c.New(); });
+}
+
+void TfrmMain::Open_ButtonClick()
+{
+    RunFileCommand([](TProjectCommands& c) { c.Open(); });
+}
+
+void TfrmMain::Save_ButtonClick()
+{
+    RunFileCommand([](TProjectCommands& c) { c.Save(); });
+}
+
+void TfrmMain::SaveAs_ButtonClick()
+{
+    RunFileCommand([](TProjectCommands& c) { c.SaveAs(); });
+}
+
+bool TfrmMain::SaveFile(bool ASaveAs)
+{
+    bool written = false;
+    RunFileCommand([&](TProjectCommands& c) { written = c.SaveFile(ASaveAs); });
+    return written;
+}
+
+void TfrmMain::SaveTo_XML_ZipFile(const QString& AFileName)
+{
+    RunFileCommand([&](TProjectCommands& c) {
+        if (c.WriteTo(AFileName, c.OpenOrNew == OpenGanttFile && AFileName == c.GantteFileName))
+            setWindowTitle(c.CaptionText());
+    });
+}
+
+void TfrmMain::Open_File(const QString& Filename)
+{
+    // Read at start-up (the command line) the file stays out of the recent list.
+    const bool commandLine = OpenOrNew == OpenVududIdavGanttFile;
+    RunFileCommand([&](TProjectCommands& c) {
+        c.OpenPath(Filename, commandLine ? TProjectCommands::TOpenSource::CommandLine
+                                         : TProjectCommands::TOpenSource::OpenCommand);
+    });
+}
+
+void TfrmMain::scGPButton1DropDown()
+{
+    TfrmMenu_File* page = frmMenu_File();
+    page->LocalizeDlg();
+    page->move(scGPButton1->mapToGlobal(QPoint(0, scGPButton1->height())));
+    page->show();
+    page->raise();
+}

@@ -1,0 +1,49 @@
+// The print-preview command of the main window.
+
+#include "ganttchart.h"
+#include "ganttprintcommand.h"
+#include "ganttprintpreview.h"
+#include "ganttprintsettingsfile.h"
+#include "main_frm.h"
+
+TGanttPrintPreview* TfrmMain::PrintPreviewAt(int AIndex)
+{
+    std::shared_ptr<TGanttPrintPreview>& preview = FPrintPreviews[AIndex];
+    if (!preview) {
+        preview = std::make_shared<TGanttPrintPreview>();
+        preview->SetGanttChart(GanttChart1);
+    }
+    return preview.get();
+}
+
+TGanttPrintPreview* TfrmMain::GanttPrintPreview_Gantt()
+{
+    return PrintPreviewAt(0);
+}
+
+TGanttPrintPreview* TfrmMain::GanttPrintPreview_AOA()
+{
+    return PrintPreviewAt(1);
+}
+
+TGanttPrintPreview* TfrmMain::GanttPrintPreview_PERT()
+{
+    return PrintPreviewAt(2);
+}
+
+TProjectPrintSettings TfrmMain::ProjectPrintSettings()
+{
+    return {GanttPrintPreview_Gantt()->PageSettings(), GanttPrintPreview_AOA()->PageSettings(),
+            GanttPrintPreview_PERT()->PageSettings()};
+}
+
+void TfrmMain::bnPrintPreview()
+{
+    TPrintPreviewCommand command(GanttPrintPreview_Gantt(), GanttPrintPreview_AOA(), GanttPrintPreview_PERT());
+    command.OpenOrNew = OpenOrNew == NewGanttFile ? TProjectState::NewGanttFile : TProjectState::OpenGanttFile;
+    command.PrintPreviewModified = PrintPreviewModified;
+    // The project document always exists here: the file procedures keep the project's page
+    // settings from the open on.
+    command.Run(GanttChart1, true);
+    PrintPreviewModified = command.PrintPreviewModified;
+}

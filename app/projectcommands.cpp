@@ -1,0 +1,290 @@
+#include "projectcommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdint>
+#include <new>
+
+#include "ganttchart.h"
+#include "gantthelpers.h"
+#include "ganttprojectfile.h"
+#include "ganttresources.h"
+#include "messages.h"
+#include "paths.h"
+
+const QString TProjectCommands::NewGanttFile = QStringLiteral("NewGanttFile");
+const QString TProjectCommands::OpenGanttFile = QStringLiteral("OpenGanttFile");
+const QString TProjectCommands::CommandLineGanttFile = QStringLiteral("OpenVududIdavGanttFile");
+
+namespace {
+
+const QString ProductName = QStringLiteral("Quorvatel");
+
+}  // namespace
+
+TProjectCommands::TProjectCommands(TGanttChart* AChart, TGanttProjectFile* AFile) : FChart(AChart), FFile(AFile)
+{
+    GantteFileName = NewProjectName();
+}
+
+bool TProjectCommands::Modified() const
+{
+    return FChart->Modified;
+}
+
+QString TProjectCommands::TemplateFileName()
+{
+    return QDir(ConfigurationFolder()).filePath(QStringLiteral("NewProject1.gant"));
+}
+
+QString TProjectCommands::NewProjectName() const
+{
+    return ResStr(TResId::rsMainNewProject) + QString::number(ProjectCounter);
+}
+
+QString TProjectCommands::CaptionText() const
+{
+    return GantteFileName + QStringLiteral("        ") + ProductName;
+}
+
+void TProjectCommands::SetCaption(const QString& ACaption)
+{
+    if (CaptionChanged)
+        CaptionChanged(ACaption);
+}
+
+void TProjectCommands::Refresh()
+{
+    if (RefreshControls)
+        RefreshControls();
+}
+
+int TProjectCommands::AskSaveQuestion() const
+{
+    return MessageDlg(ResStr(TResId::rsMainFileEdited) + QStringLiteral("\r\r") + ResStr(TResId::rsMainNeedSave),
+                      TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel},
+                      TMsgDlgBtn::mbYes);
+}
+
+bool TProjectCommands::SaveQuestionAllowsReplace()
+{
+    if (!Modified())
+        return true;
+    switch (AskSaveQuestion()) {
+    case mrYes: return SaveFile(false);
+    case mrNo: return true;
+    default: return false;
+    }
+}
+
+bool TProjectCommands::AskFileName(const QString& ATitle, QString& AChosen) const
+{
+    if (!ChooseSaveFile)
+        return false;
+    const QString proposed = QFileInfo(GantteFileName).completeBaseName();
+    if (!ChooseSaveFile(ATitle, proposed, AChosen) || AChosen.isEmpty())
+        return false;
+    if (QFileInfo::exists(AChosen) &&
+        MessageDlg(ResStr(TResId::rsFileExists), TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                   TMsgDlgBtn::mbNo) != mrYes)
+        return false;
+    return true;
+}
+
+bool TProjectCommands::WriteTo(const QString& AFileName, bool AUpdate)
+{
+    try {
+        FFile->SaveToFile(AFileName, AUpdate);
+    } catch (const EProjectFileError& e) {
+        // The previous file is untouched and the project stays modified.
+        MessageDlg(ResStr(TResId::rsSaveFailed) + e.Message(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        return false;
+    } catch (const std::bad_alloc&) {
+        MessageDlg(ResStr(TResId::rsSaveFailed), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        return false;
+    }
+    GantteFileName = AFileName;
+    OpenOrNew = OpenGanttFile;
+    FChart->Modified = false;
+    return true;
+}
+
+void TProjectCommands::New()
+{
+    if (Modified()) {
+        const int answer = AskSaveQuestion();
+        if (answer == mrCancel)
+            return;
+        if (answer == mrYes) {
+            // The saved project stays; a second New makes the new one.
+            SaveFile(false);
+            PrintPreviewModified = false;
+            return;
+        }
+    }
+    if (NewProjectReset)
+        NewProjectReset();
+    ++ProjectCounter;
+    GantteFileName = NewProjectName();
+    SetCaption(CaptionText());
+    OpenOrNew = NewGanttFile;
+    FChart->Modified = false;
+    FFile->ResetPrintSettings();
+    // From the New command on, floats are written with a decimal comma.
+    projectfile::SetDecimalSeparator(QLatin1Char(','));
+    Refresh();
+    PrintPreviewModified = false;
+}
+
+void TProjectCommands::Open()
+{
+    // A modified project is not replaced without the save question.
+    if (!SaveQuestionAllowsReplace())
+        return;
+    QString chosen;
+    if (!ChooseOpenFile || !ChooseOpenFile(chosen) || chosen.isEmpty())
+        return;
+    OpenPath(chosen, TOpenSource::OpenCommand);
+}
+
+bool TProjectCommands::OpenPath(const QString& AFileName, TOpenSource ASource)
+{
+    FFile->OnBeforeReplace = InitEmptyProject;
+    try {
+        FFile->LoadFromFile(AFileName);
+    } catch (const std::bad_alloc&) {
+        FFile->OnBeforeReplace = nullptr;
+        MessageDlg(ResStr(ASource == TOpenSource::Recent ? TResId::rsRecentOutOfMemory : TResId::rsOpenOutOfMemory),
+                   ASource == TOpenSource::Recent ? TMsgDlgType::mtInformation : TMsgDlgType::mtError,
+                   {TMsgDlgBtn::mbOK});
+        return false;
+    } catch (const EProjectFileError& e) {
+        FFile->OnBeforeReplace = nullptr;
+        if (ASource == TOpenSource::Template)
+            return false;
+        const QString text = ResStr(ASource == TOpenSource::Recent ? TResId::rsRecentOpenError : TResId::rsOpenDamaged);
+        MessageDlg(text + QStringLiteral("\n\n") + e.Message(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        // The template in place of the damaged file; the project is then a new one, so that
+        // Save asks for a name and never writes over the template.
+        const QString templateFile = TemplateFileName();
+        if (QFileInfo::exists(templateFile) && QFileInfo(templateFile) != QFileInfo(AFileName) &&
+            OpenPath(templateFile, TOpenSource::Template)) {
+            OpenOrNew = NewGanttFile;
+            GantteFileName = NewProjectName();
+            SetCaption(CaptionText());
+            FChart->Modified = false;
+            Refresh();
+        }
+        return false;
+    }
+    FFile->OnBeforeReplace = nullptr;
+    if (ASource == TOpenSource::Template)
+        return true;
+    GantteFileName = AFileName;
+    OpenOrNew = OpenGanttFile;
+    SetCaption(CaptionText());
+    PrintPreviewModified = false;
+    if (ASource != TOpenSource::CommandLine && FileOpened)
+        FileOpened(AFileName);
+    Refresh();
+    if (!FFile->Warnings().isEmpty())
+        MessageDlg(ResStr(TResId::rsOpenWarnings) + QStringLiteral("\n\n") + FFile->Warnings().join(QLatin1Char('\n')),
+                   TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+    FChart->Modified = false;
+    return true;
+}
+
+void TProjectCommands::Save()
+{
+    if (OpenOrNew == NewGanttFile) {
+        QString chosen;
+        if (AskFileName(ResStr(TResId::rsSaveTitle), chosen) && WriteTo(chosen, false)) {
+            SetCaption(CaptionText());
+            PrintPreviewModified = false;
+        }
+    } else if (OpenOrNew == OpenGanttFile) {
+        if (WriteTo(GantteFileName, true)) {
+            SetCaption(CaptionText());
+            PrintPreviewModified = false;
+        }
+    }
+    Refresh();
+}
+
+void TProjectCommands::SaveAs()
+{
+    QString chosen;
+    if (AskFileName(ResStr(TResId::rsSaveAsTitle), chosen) && WriteTo(chosen, false)) {
+        SetCaption(CaptionText());
+        PrintPreviewModified = false;
+    }
+    Refresh();
+}
+
+bool TProjectCommands::SaveFile(bool ASaveAs)
+{
+    bool written = false;
+    if (ASaveAs || OpenOrNew == NewGanttFile) {
+        QString chosen;
+        const QString title = ResStr(OpenOrNew == NewGanttFile ? TResId::rsSaveTitle : TResId::rsSaveAsTitle);
+        if (AskFileName(title, chosen) && WriteTo(chosen, false)) {
+            SetCaption(chosen);
+            written = true;
+        }
+    } else if (!GantteFileName.isEmpty()) {
+        written = WriteTo(GantteFileName, true);
+        if (written)
+            SetCaption(CaptionText());
+    }
+    Refresh();
+    return written;
+}
+
+void TProjectCommands::OpenRecent(const QString& AFileName)
+{
+    if (!QFileInfo::exists(AFileName)) {
+        PrintPreviewModified = false;
+        return;
+    }
+    if (SaveQuestionAllowsReplace())
+        OpenPath(AFileName, TOpenSource::Recent);
+    PrintPreviewModified = false;
+}
+
+bool TProjectCommands::OpenCommandLine(const QStringList& AArguments)
+{
+    if (AArguments.isEmpty())
+        return false;
+    const QString path = AArguments.first();
+    const QFileInfo info(path);
+    if (!info.isFile() || !path.endsWith(QLatin1String(".gant"), Qt::CaseSensitive))
+        return false;
+    ProjectCounter = static_cast<int32_t>(static_cast<uint32_t>(NewTimeStampID() & 0xFFFFFFFF));
+    GantteFileName = NewProjectName();
+    OpenOrNew = CommandLineGanttFile;
+    const bool opened = OpenPath(info.absoluteFilePath(), TOpenSource::CommandLine);
+    if (!opened && OpenOrNew == CommandLineGanttFile)
+        OpenOrNew = NewGanttFile;
+    PrintPreviewModified = false;
+    return opened;
+}
+
+void TProjectCommands::CloseProject()
+{
+    if (Modified()) {
+        const int answer = AskSaveQuestion();
+        if (answer == mrYes) {
+            SaveFile(false);
+            return;
+        }
+        if (answer != mrNo)
+            return;
+    }
+    if (ClearAll)
+        ClearAll();
+    GantteFileName = ProductName;
+    SetCaption(ProductName);
+    OpenOrNew = NewGanttFile;
+    FChart->Modified = false;
+    PrintPreviewModified = false;
+}

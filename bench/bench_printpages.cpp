@@ -1,0 +1,122 @@
+// Printing a long Gantt chart: the layout of all pages (page geometry with row and column
+// breaks) and the drawing of single pages. A page draws only the rows and bars inside its
+// region, so the last page of a 5,000-row printout of about 100 pages costs what the first
+// does; the layout is linear in rows plus columns.
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <memory>
+
+#include "canvas.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttprintoptions.h"
+#include "ganttprintpages.h"
+#include "ganttprintprepare.h"
+#include "ganttprintpreview.h"
+#include "ganttrows.h"
+
+namespace {
+
+// A flat project of ARows rows over 40 days: three columns, a task bar per row and a link
+// from each row's bar to the next row's.
+struct TPrintProject {
+    std::unique_ptr<TGanttChart> Chart = std::make_unique<TGanttChart>();
+    TGanttPrintPreview Preview;
+    TGanttPrintPages Pages{&Preview};
+    std::unique_ptr<TGanttChartPrintPreparation> Preparation;
+
+    explicit TPrintProject(int ARows)
+    {
+        TGanttChart* chart = Chart.get();
+        {
+            TChartBlockUpdateGuard noPaint(chart);
+            chart->resize(1200, 800);
+            for (int c = 0; c < 3; ++c)
+                chart->Columns()->Add(c == 0 ? TGanttColumnEditorType::etTaskName
+                                             : TGanttColumnEditorType::etSingleLineText)
+                    ->SetWidth(c == 0 ? 200 : 90);
+            const TDateTime start = EncodeDate(2025, 1, 6);
+            for (int i = 0; i < ARows; ++i) {
+                chart->Rows().push_back(std::make_unique<TGanttRow>(chart));
+                TGanttRow* row = chart->Rows().back().get();
+                row->FAbsoluteIndex = i;
+                row->FVisibleIndex = i;
+                row->FContinuousNumber = QString::number(i + 1);
+                row->Cells(0)->SetText(QStringLiteral("Task %1").arg(i + 1));
+                row->Cells(1)->SetText(QStringLiteral("%1 Tage").arg(i % 9 + 1));
+                const TDateTime first = start + i % 35;
+                row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first, first + 4));
+                chart->AbsoluteRows().push_back(row);
+                chart->VisibleRows().push_back(row);
+            }
+            for (int i = 0; i + 1 < ARows; ++i)
+                chart->DataController()->AddConnection(chart->VisibleRows()[i]->FBars[0].get(),
+                                                       chart->VisibleRows()[i + 1]->FBars[0].get(),
+                                                       TBarConnectionType::bcFinishToStart, false);
+        }
+        Preview.SetGanttChart(chart);
+        TPrintPreviewOptions* s = Preview.PageSettings();
+        s->GanttRangeAuto = false;
+        s->GanttRangeStart = EncodeDate(2025, 1, 6);
+        s->GanttRangeEnd = EncodeDate(2025, 2, 14);
+        s->PageBreak = true;
+        s->ColumnBreak = true;
+        s->HeaderOnEachPage = true;
+        s->ScaleToPagesHeight = true;
+        s->ScaleToPageHeightCount = ARows / 100;
+        s->PreviewZoomMode = TPreviewZoomMode::pzmOnePage;
+        TDeviceCaps a4;
+        a4.SizeMM = TPoint(287, 200);
+        a4.SizePx = TPoint(6780, 4724);
+        a4.PhysicalOffset = TPoint(118, 118);
+        a4.PhysicalSize = TPoint(7016, 4961);
+        Pages.PrinterCaps = a4;
+        chart->SetPrinting(true);
+        Preparation = std::make_unique<TGanttChartPrintPreparation>(chart);
+    }
+    ~TPrintProject()
+    {
+        Preparation.reset();
+        Chart->SetPrinting(false);
+    }
+};
+
+void BM_PrintLayout(benchmark::State& state)
+{
+    TPrintProject project(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            project.Pages.PreparePreview(ScreenDeviceCaps(), false, project.Pages.PrepValues_Preview));
+    state.counters["pages"] = project.Pages.PageCount;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PrintLayout)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Page 0 (the first) or the last page of the 5,000-row printout.
+void BM_RenderPage(benchmark::State& state)
+{
+    TPrintProject project(5000);
+    TPrepareValues& v = project.Pages.PrepValues_Preview;
+    if (project.Pages.PreparePreview(ScreenDeviceCaps(), false, v) != TPrepareResult::rsOK) {
+        state.SkipWithError("the printout has too many pages");
+        return;
+    }
+    const size_t index = state.range(0) == 0 ? 0 : project.Pages.PreviewPages.size() - 1;
+    const TPoint page = project.Pages.PreviewPages[index].Page;
+    QImage image(v.ResPageSize.X, v.ResPageSize.Y, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        TCanvas canvas(&image);
+        project.Pages.GetPagePreview(canvas, page.X, page.Y, v.zoomPreview, false, v);
+    }
+    state.counters["pages"] = project.Pages.PageCount;
+    state.counters["page_row"] = page.Y;
+}
+BENCHMARK(BM_RenderPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,157 @@
+// Opening and saving a project file of 10,000 rows (two bars each, 15,000 links, 8 columns,
+// people assigned), each beside its floor in the same run: for the open, unpacking "data.xml"
+// and parsing it with pugixml alone; for the save, packing the same document bytes alone.
+
+#include <benchmark/benchmark.h>
+
+#include <pugixml.hpp>
+
+#include "dcachartview.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttchartview.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttmilestonebars.h"
+#include "ganttoptions.h"
+#include "ganttprojectfile.h"
+#include "ganttrows.h"
+#include "ganttundoredo.h"
+#include "humanresource.h"
+#include "imagelist.h"
+#include "pertchartview.h"
+#include "xmldocument.h"
+#include "ziparchive.h"
+
+namespace {
+
+constexpr int RowCount = 10000;
+constexpr int LinkCount = 15000;
+
+struct TProject {
+    TImageList Images;
+    TGanttChart Chart;
+    TGanttProjectFile File{&Chart, &Images};
+
+    TProject()
+    {
+        Chart.resize(1200, 800);
+        Chart.PertChartView()->AutoCreatePertBars = false;
+        Chart.DcaChartView()->AutoCreateDcaBars = false;
+        Chart.AOAChartView()->SetAutoCreateAOABars(false);
+    }
+};
+
+// Built once through the data controller with undo blocked and events silenced.
+TProject& Source()
+{
+    static TProject* project = [] {
+        auto* p = new TProject;
+        TGanttChart& c = p->Chart;
+        TGanttDataController* dc = c.DataController();
+        TChartUpdateGuard update(&c);
+        TUndoBlockGuard undo(c.UndoRedoStack());
+        dc->SilenceEvents();
+        c.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttMinutes;
+        const TGanttColumnEditorType kinds[] = {
+            TGanttColumnEditorType::etTaskName,      TGanttColumnEditorType::etAutoStart,
+            TGanttColumnEditorType::etAutoEnd,       TGanttColumnEditorType::etAutoDuration,
+            TGanttColumnEditorType::etSingleLineText, TGanttColumnEditorType::etComboBox,
+            TGanttColumnEditorType::etCurrencyEdit,  TGanttColumnEditorType::etSpinEdit};
+        for (TGanttColumnEditorType kind : kinds)
+            dc->AddColumn(kind);
+        for (int i = 0; i < 4; ++i) {
+            THuman* h = c.HumanResource()->Add();
+            h->SetName(QStringLiteral("Person %1").arg(i));
+            h->SetStandardRate(40 + i);
+        }
+        std::vector<TGanttTaskBar*> tasks;
+        TGanttRow* group = nullptr;
+        for (int i = 0; i < RowCount; ++i) {
+            TGanttRow* row;
+            if (i % 10 == 0) {
+                row = group = dc->AddRow();
+            } else {
+                row = dc->AddChildRow(group);
+            }
+            const TDateTime start = EncodeDate(2024, 1, 1) + i % 300;
+            row->GetGanttCell(0)->SetText(QStringLiteral("Task %1").arg(i + 1));
+            row->GetGanttCell(4)->SetText(QStringLiteral("Note of row %1").arg(i + 1));
+            row->GetGanttCell(5)->SetText(QStringLiteral("high"));
+            TGanttTaskBar* task = dc->AddTaskBar(start, start + 3, row);
+            dc->AddMileStoneBar(start + 4, start + 4, row);
+            task->AddHuman(c.HumanResource()->GetItem(i % 4), 1);
+            tasks.push_back(task);
+        }
+        for (int k = 0; k < LinkCount; ++k) {
+            const int from = k < RowCount - 1 ? k : (k - RowCount + 1) * 2 % (RowCount - 3);
+            const int to = k < RowCount - 1 ? k + 1 : from + 3;
+            dc->AddConnection(tasks[static_cast<size_t>(from)], tasks[static_cast<size_t>(to)],
+                              TBarConnectionType::bcFinishToStart, false);
+        }
+        dc->ReleaseEvents();
+        return p;
+    }();
+    return *project;
+}
+
+const QByteArray& SourceDocument()
+{
+    static const QByteArray document = Source().File.WriteDocument();
+    return document;
+}
+
+const QByteArray& SourceArchive()
+{
+    static const QByteArray archive = Source().File.WriteArchive();
+    return archive;
+}
+
+void BM_OpenProject(benchmark::State& state)
+{
+    const QByteArray& archive = SourceArchive();
+    TProject target;
+    for (auto _ : state)
+        target.File.ReadArchive(archive);
+    state.counters["rows"] = target.Chart.AbsoluteRowCount();
+    state.counters["links"] = target.Chart.DataController()->ConnectionsCount();
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+// The floor of an open: inflating the entry and parsing the document, nothing more.
+void BM_OpenFloor_InflateAndParse(benchmark::State& state)
+{
+    const QByteArray& archive = SourceArchive();
+    for (auto _ : state) {
+        QByteArray document;
+        QString error;
+        ZipReadEntry(archive, QStringLiteral("data.xml"), ProjectPassword(), MaxProjectDocumentSize, document, error);
+        pugi::xml_document doc;
+        doc.load_buffer(document.constData(), static_cast<size_t>(document.size()), XmlParseOptions());
+        benchmark::DoNotOptimize(doc.document_element());
+    }
+}
+BENCHMARK(BM_OpenFloor_InflateAndParse)->Unit(benchmark::kMillisecond);
+
+void BM_SaveProject(benchmark::State& state)
+{
+    TProject& source = Source();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(source.File.WriteArchive());
+    state.counters["bytes"] = static_cast<double>(SourceDocument().size());
+}
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+
+// The floor of a save: the same document bytes copied out and packed, nothing more.
+void BM_SaveFloor_WriteAndDeflate(benchmark::State& state)
+{
+    const QByteArray& document = SourceDocument();
+    for (auto _ : state) {
+        QByteArray copy(document.constData(), document.size());
+        benchmark::DoNotOptimize(ZipWriteEntry({}, QStringLiteral("data.xml"), copy, ProjectPassword()));
+    }
+}
+BENCHMARK(BM_SaveFloor_WriteAndDeflate)->Unit(benchmark::kMillisecond);
+
+}  // namespace

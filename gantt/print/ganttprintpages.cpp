@@ -1,0 +1,571 @@
+// Page geometry and page breaks of a printout.
+
+#include "ganttprintpages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ganttchart.h"
+#include "ganttchartview.h"
+#include "ganttcolumns.h"
+#include "ganttdrawer.h"
+#include "ganttindicator.h"
+#include "ganttprintoptions.h"
+#include "ganttprintprepare.h"
+#include "ganttprintpreview.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "mathutil.h"
+
+namespace {
+
+// Print zooms below this are taken as this: a zero or negative scale would page forever.
+constexpr double MinPrintZoom = 0.01;
+
+int PageCountOf(double AReal)
+{
+    if (!std::isfinite(AReal) || AReal > 1e9)
+        return MaxPrintPages + 1;
+    int n = static_cast<int>(Trunc64(AReal));
+    if (AReal - n > 0)
+        ++n;
+    return n < 0 ? -1 : n;
+}
+
+} // namespace
+
+TGanttPrintPages::TGanttPrintPages(TGanttPrintPreview* APrintPreview) : FPrintPreview(APrintPreview) {}
+
+TPrintPreviewOptions* TGanttPrintPages::PrintPreviewOptions() const
+{
+    return FPrintPreview ? FPrintPreview->PageSettings() : nullptr;
+}
+
+TGanttChart* TGanttPrintPages::Chart() const
+{
+    return FPrintPreview ? FPrintPreview->GanttChart() : nullptr;
+}
+
+QString TGanttPrintPages::PrepareResultMessage() const
+{
+    if (FPrepareResult != TPrepareResult::rsToManyPages)
+        return QString();
+    return ResStr(TResId::rsPrintTooManyPages) + QStringLiteral("\n") + ResStr(TResId::rsPrintPageCountBefore) +
+           QString::number(PageCount) + ResStr(TResId::rsPrintPageCountAfter);
+}
+
+void TGanttPrintPages::GetPrintDateRange(TDateTime& AStart, TDateTime& AEnd) const
+{
+    const TPrintPreviewOptions* s = PrintPreviewOptions();
+    TGanttChart* chart = Chart();
+    if (s->GanttRangeAuto) {
+        const TDateTime today = Today();
+        AStart = today - s->GanttRangeAutoDaysLeft;
+        AEnd = today + 10 + s->GanttRangeAutoDaysRight;
+        const TCustomTimeAxisView* view = PrintTimeAxisView(chart);
+        if (view) {
+            const TDateTime first = view->GetFirstBarStart();
+            const TDateTime last = view->GetLastBarEnd();
+            if (first > 0 && last > 0) {
+                AStart = std::trunc(first - s->GanttRangeAutoDaysLeft);
+                AEnd = std::trunc(last + s->GanttRangeAutoDaysRight);
+                if (view->TimeMode() == TGanttChartTimeMode::tmWeek)
+                    AEnd += 7;
+            }
+        }
+    } else {
+        AStart = std::trunc(s->GanttRangeStart);
+        AEnd = std::trunc(s->GanttRangeEnd) + 1;
+    }
+    if (AStart > AEnd)
+        std::swap(AStart, AEnd);
+}
+
+void TGanttPrintPages::MarginBoundariesCheck(const TPrepareValues& AValues)
+{
+    TPrintPreviewOptions* s = PrintPreviewOptions();
+    const TRect& N = AValues.NonPrintableMargin;
+    const int W = AValues.FullPageMM.X;
+    const int H = AValues.FullPageMM.Y;
+    int& top = s->MarginTopMM;
+    int& bottom = s->MarginBottomMM;
+    top = std::min(std::max(top, N.Top), H - N.Bottom);
+    bottom = std::min(std::max(bottom, N.Bottom), H - N.Top);
+    if (top + bottom > H - N.Bottom - N.Top) {
+        if (bottom < top)
+            top = H / 10 + N.Top;
+        else
+            bottom = H / 10 + N.Bottom;
+    }
+    if (bottom < s->MarginFooterMM)
+        s->MarginFooterMM = bottom <= N.Bottom ? bottom : bottom / 2;
+    if (top < s->MarginTitleMM)
+        s->MarginTitleMM = top;
+    if (s->MarginTitleMM < s->MarginHeaderMM - N.Top)
+        s->MarginHeaderMM = s->MarginTitleMM;
+    s->MarginLeftMM = std::max(s->MarginLeftMM, N.Left);
+    s->MarginRightMM = std::max(s->MarginRightMM, N.Right);
+    top = std::max(top, N.Top);
+    s->MarginHeaderMM = std::max(s->MarginHeaderMM, N.Top);
+    s->MarginTitleMM = std::max(s->MarginTitleMM, N.Top);
+    bottom = std::max(bottom, N.Bottom);
+    s->MarginFooterMM = std::max(s->MarginFooterMM, N.Bottom);
+    if (s->MarginLeftMM > W - N.Left - N.Right)
+        s->MarginLeftMM = W / 10 + N.Right;
+    if (s->MarginRightMM > W - N.Left - N.Right)
+        s->MarginRightMM = W / 10 + N.Left;
+}
+
+void TGanttPrintPages::SetUp_SelectedColumns_And_DeviceColumns(TPrepareValues& V)
+{
+    TGanttChart* chart = Chart();
+    const TPrintPreviewOptions* s = PrintPreviewOptions();
+    V.DeviceColumnWidths.clear();
+    V.PixelColumnWidths.clear();
+    V.SelectedColumns.clear();
+    const TGanttIndicatorColumn* indicator = chart->IndicatorColumn();
+    auto add = [&V](int AWidth) {
+        V.DeviceColumnWidths.push_back(static_cast<int>(Trunc64(AWidth * V.fx)));
+        V.PixelColumnWidths.push_back(AWidth);
+    };
+    if (indicator->Visible())
+        add(indicator->Width());
+    const TGanttColumns* columns = chart->Columns();
+    for (int i = 0; i < columns->Count(); ++i)
+        if (columns->Items(i)->Visible())
+            add(columns->Items(i)->Width());
+
+    const QStringList& repeated = s->ColumnsOnEachPage();
+    if (indicator->Visible() && repeated.contains(indicator->Caption(), Qt::CaseSensitive))
+        V.SelectedColumns.push_back(0);
+    int hidden = 0;
+    for (int i = 0; i < columns->Count(); ++i) {
+        const TGanttColumn* column = columns->Items(i);
+        if (!column->Visible()) {
+            ++hidden;
+            continue;
+        }
+        if (repeated.contains(column->Caption(), Qt::CaseInsensitive))
+            V.SelectedColumns.push_back(std::max(i + (indicator->Visible() ? 1 : 0) - hidden, 0));
+    }
+    V.RepeatedXOffset = 0;
+    V.RepeatedOffsetOWidth = 0;
+    for (int k : V.SelectedColumns) {
+        V.RepeatedXOffset += V.DeviceColumnWidths[static_cast<size_t>(k)];
+        V.RepeatedOffsetOWidth += V.PixelColumnWidths[static_cast<size_t>(k)];
+    }
+    V.RepeatedOffsetHeaderPX = chart->GetHeaderHeight() + 1;
+    V.RepeatedOffsetHeader = V.RepeatedOffsetHeaderPX * V.fy;
+}
+
+void TGanttPrintPages::SetUp_ColumnBreaks(TPrepareValues& V)
+{
+    TGanttChart* chart = Chart();
+    const TCustomTimeAxisView* view = PrintTimeAxisView(chart);
+    if (!view)
+        return;
+    std::vector<int> widths;
+    if (chart->IndicatorColumn()->Visible())
+        widths.push_back(chart->IndicatorColumn()->Width());
+    for (int i = 0; i < chart->Columns()->Count(); ++i)
+        if (chart->Columns()->Items(i)->Visible())
+            widths.push_back(chart->Columns()->Items(i)->Width());
+    const int T = chart->GetTreePrintWidth();
+    const int C = V.GanttSize.X - T;
+    const int cell = view->GanttCellWidth();
+    const int P = std::max(V.GraphPrintAreaSize.X, 1);
+
+    V.PageSumColumnOffsets = {0};
+    V.PageHClipCuts = {0};
+    int r = V.GanttSize.X;
+    int total = 0;
+    int e = 0;
+    size_t k = 0;
+    while (r > 0 && static_cast<int>(V.PageHClipCuts.size()) <= MaxPrintPages) {
+        r -= P;
+        if (r <= 0)
+            break;
+        const int x = V.GanttSize.X - r;
+        int l = 0;
+        if (r < C) {
+            if (cell > 0) {
+                l = (C - r) % cell;
+                if (l >= P)
+                    l -= cell;
+            }
+        } else if (r < V.GanttSize.X) {
+            l = x - e;
+            bool first = true;
+            while (k < widths.size() && l > widths[k]) {
+                e += widths[k];
+                l -= widths[k];
+                ++k;
+                first = false;
+            }
+            // A column at least as wide as the rest of the page ends the page; its
+            // remainder is not repeated.
+            if (first && k < widths.size()) {
+                l -= widths[k];
+                e += widths[k];
+                ++k;
+            }
+        }
+        // The cut must move on, or the walk would never end.
+        if (l >= P)
+            l = 0;
+        total += l;
+        V.PageSumColumnOffsets.push_back(total);
+        V.PageHClipCuts.back() = std::max(l, 0);
+        V.PageHClipCuts.push_back(0);
+        r += l;
+    }
+}
+
+void TGanttPrintPages::SetUp_PageBreaks(TPrepareValues& V)
+{
+    TGanttChart* chart = Chart();
+    const TCustomTimeAxisView* view = PrintTimeAxisView(chart);
+    if (!view)
+        return;
+    const TPrintPreviewOptions* s = PrintPreviewOptions();
+    const int R = chart->GetRowsPrintHeight(view);
+    const int P = std::max(V.GraphPrintAreaSize.Y, 1);
+    int hh = s->HeaderOnEachPage ? chart->GetHeaderHeight() + 1 : 0;
+    // A repeated header as high as a page leaves no room for rows: it is not repeated.
+    if (hh >= P)
+        hh = 0;
+    const std::vector<TGanttRow*>& rows = chart->VisibleRows();
+    int e = R;
+    V.PageSumRowOffsets = {0};
+    V.PageVClipCuts = {0};
+    int r = V.GanttSize.Y;
+    int total = 0;
+    size_t j = 0;
+    auto height = [&rows](size_t i) { return rows[i]->VisibleHeight(); };
+    while (r > 0 && static_cast<int>(V.PageVClipCuts.size()) <= MaxPrintPages) {
+        r = r - P + hh;
+        if (r <= 0)
+            break;
+        int l = 0;
+        if (r < R) {
+            while (j < rows.size() && r <= e - height(j)) {
+                e -= height(j);
+                ++j;
+            }
+            l = e - r + hh;
+            if (l >= P && j < rows.size()) {
+                l -= height(j);
+                e -= height(j);
+                ++j;
+            }
+        }
+        // The cut must move on, or the walk would never end: cut inside the row instead.
+        if (l >= P - hh)
+            l = 0;
+        total += l;
+        r += l;
+        V.PageSumRowOffsets.push_back(total);
+        V.PageVClipCuts.back() = std::max(l, 0);
+        V.PageVClipCuts.push_back(0);
+    }
+    if (V.PageVClipCuts.size() >= 2 && s->ShowTimeScaleAtBottom && s->PageBreak) {
+        V.PageVClipCuts[V.PageVClipCuts.size() - 1] = 0;
+        V.PageVClipCuts[V.PageVClipCuts.size() - 2] = 0;
+    }
+}
+
+void TGanttPrintPages::CalcMultiplePagesZoom(TPrepareValues& V)
+{
+    const int a = std::max(1, static_cast<int>(std::ceil(V.GanttSize.X * V.zoomPrint /
+                                                         std::max(V.PrintablePageSizePX.X, 1) * V.fx)));
+    const int d = std::max(1, static_cast<int>(std::ceil(V.GanttSize.Y * V.zoomPrint /
+                                                         std::max(V.PrintablePageSizePX.Y, 1) * V.fy)));
+    const double zx = ((PreviewPanelSize.width() - 20.0 - a * 10.0) / a) / std::max(V.FullPageSizePx.X, 1.0);
+    const double zy = ((PreviewPanelSize.height() - 20.0 - d * 10.0) / d) / std::max(V.FullPageSizePx.Y, 1.0);
+    // A panel too small for the pages still shows them, tiny.
+    V.zoomPreview = std::max(std::min(zx, zy), 0.01);
+    V.MultiplePagesZoomFactor = V.zoomPreview;
+}
+
+int TGanttPrintPages::GetBitmapPixelFormat(int AWidth, int AHeight) const
+{
+    if (!FPrintPreview)
+        return 8;
+    switch (FPrintPreview->PixelFormat) {
+    case TGPPixelFormat::tgp8bit: return 8;
+    case TGPPixelFormat::tgp16bit: return 16;
+    case TGPPixelFormat::tgp24bit: return 24;
+    case TGPPixelFormat::tgpPixelAuto:
+        break;
+    }
+    if (AWidth >= 15000 || AHeight >= 15000)
+        return 8;
+    const double area = static_cast<double>(AWidth) * AHeight;
+    if (area < 30000000)
+        return 24;
+    if (area < 50000000)
+        return 16;
+    return 8;
+}
+
+void TGanttPrintPages::BuildPreviewPages()
+{
+    PreviewPages.clear();
+    PreviewPages.reserve(static_cast<size_t>(std::max(PageCount, 0)));
+    for (int y = 1; y <= Pages.Y; ++y)
+        for (int x = 1; x <= Pages.X; ++x) {
+            TPageInfo page;
+            page.Page = TPoint(x, y);
+            PreviewPages.push_back(std::move(page));
+        }
+}
+
+void TGanttPrintPages::LayoutThumbnails(const TPrepareValues& AValues)
+{
+    const TPoint size = AValues.ResPageSize;
+    const int c = (ThumbnailsPanelWidth - 18) / 2;
+    for (size_t i = 0; i < PreviewPages.size(); ++i) {
+        TPageInfo& page = PreviewPages[i];
+        const int top = 10 + static_cast<int>(i) * (size.Y + 20);
+        page.thmbRect = TRect(c - size.X / 2, top, c + size.X / 2, top + size.Y);
+        page.thumbnailEmptyDrawn = false;
+        page.thumbBitmap = QImage();
+        page.thumbBitmapState = TPagePreviewBitmapState::pbsEmpty;
+    }
+}
+
+void TGanttPrintPages::LayoutAllPages(const TPrepareValues& AValues)
+{
+    const TPoint size = AValues.ResPageSize;
+    const int total = Pages.X * size.X + Pages.X * 10;
+    const int o = total < PreviewPanelSize.width() ? (PreviewPanelSize.width() - total) / 2 : 0;
+    for (TPageInfo& page : PreviewPages) {
+        const int x = page.Page.X;
+        const int y = page.Page.Y;
+        page.whpRect = TRect((x - 1) * size.X + 10 * x + o, (y - 1) * size.Y + 10 * y, x * size.X + 10 * x + o,
+                             y * size.Y + 10 * y + 10);
+        page.whpBitmap = QImage();
+    }
+}
+
+TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool APrint, TPrepareValues& V,
+                                                bool AKeepPagesArr, bool AKeepPageConstant)
+{
+    TPrintPreviewOptions* s = PrintPreviewOptions();
+    TGanttChart* chart = Chart();
+    if (!s || !chart) {
+        FPrepareResult = TPrepareResult::rsERROR;
+        return FPrepareResult;
+    }
+    V.MultiplePagesZoomFactor = 1.0;
+    V.RepeatedOffsetHeader = 0;
+    V.RepeatedOffsetHeaderPX = 0;
+    TDateTime rangeStart = 0;
+    TDateTime rangeEnd = 0;
+    GetPrintDateRange(rangeStart, rangeEnd);
+    TChartUpdateGuard update(chart);
+
+    TGanttDrawer* drawer = chart->Drawer();
+    drawer->FPrintBorderWidth = s->BorderVisible ? s->BorderWidth : 0;
+    drawer->FPrintBorderColor = s->BorderColor;
+
+    TCustomTimeAxisView* view = PrintTimeAxisView(chart);
+    V.GanttSize = TPoint();
+    V.SplitterXPos = 0;
+    if (view) {
+        view->SetStartDate(rangeStart);
+        view->SetShowTimeScaleAtBottom(s->ShowTimeScaleAtBottom);
+        drawer->FPrintFixedLabel = s->PrintFixedLabel;
+        drawer->FPrintConnections = s->PrintConnections;
+        V.GanttSize = chart->GetGraphSize(FPrintPreview->PrintTable, FPrintPreview->PrintGraph, rangeStart, rangeEnd, true);
+        V.SplitterXPos = chart->GetTreePrintWidth() + chart->GetSplitterWidth();
+    }
+    V.FullPageMM = GetPageSizeMM(PrinterCaps);
+    V.FullPageSize = GetPageSizePx(ATarget);
+    V.FullPageSizePx = MMToPixelsF(ATarget, V.FullPageMM);
+    V.GraphRatio = GetScreenToDeviceFactors(ATarget);
+    V.zoomPreview = s->PreviewZoom > 0 ? s->PreviewZoom : 1.0;
+
+    if (s->PreviewZoomMode == TPreviewZoomMode::pzmFitToPageWidth)
+        V.zoomPreview = std::max(MainPanelWidth - 38, 20) / std::max(V.FullPageSizePx.X, 1.0);
+    if (APrint)
+        V.zoomPreview = 1.0;
+    if (V.IsThumbnail)
+        V.zoomPreview = std::max(ThumbnailsPanelWidth - 40, 1) / std::max(V.FullPageSizePx.X, 1.0);
+
+    V.GraphSizeNotZoomed = TRealPt{V.FullPageSize.X * V.GraphRatio.X, V.FullPageSize.Y * V.GraphRatio.Y};
+    V.fx = V.GraphSizeNotZoomed.X != 0 ? V.FullPageSize.X / V.GraphSizeNotZoomed.X : 1.0;
+    V.fy = V.GraphSizeNotZoomed.Y != 0 ? V.FullPageSize.Y / V.GraphSizeNotZoomed.Y : 1.0;
+
+    const TDeviceCaps& P = PrinterCaps;
+    const TPoint unprintableTopLeft = P.PhysicalOffset;
+    const TPoint unprintableBottomRight(P.PhysicalSize.X - P.PhysicalOffset.X - P.SizePx.X,
+                                        P.PhysicalSize.Y - P.PhysicalOffset.Y - P.SizePx.Y);
+    TPoint nTopLeft;
+    TPoint nBottomRight;
+    PixelsToMM(P, unprintableTopLeft, nTopLeft);
+    PixelsToMM(P, unprintableBottomRight, nBottomRight);
+    V.NonPrintableMargin = TRect(nTopLeft.X, nTopLeft.Y, nBottomRight.X, nBottomRight.Y);
+
+    if (!V.IsThumbnail)
+        MarginBoundariesCheck(V);
+
+    V.PrinterPageSizePX = MMToPixels(ATarget, GetPageSizeMM(P));
+    const TRect& N = V.NonPrintableMargin;
+    auto reduce = [](int AMargin, int ABorder) { return AMargin > ABorder ? AMargin - ABorder : AMargin; };
+    V.RealMargins = TRect(reduce(s->MarginLeftMM, N.Left), reduce(s->MarginTopMM, N.Top),
+                          reduce(s->MarginRightMM, N.Right), reduce(s->MarginBottomMM, N.Bottom));
+    V.RealMarginHeader = reduce(s->MarginHeaderMM, N.Top);
+    V.RealMarginTitle = s->MarginTitleMM;
+    V.RealMarginFooter = s->MarginFooterMM;
+    MarginLeft = MMToPixelsX(ATarget, V.RealMargins.Left);
+    MarginRight = MMToPixelsX(ATarget, V.RealMargins.Right);
+    MarginTop = MMToPixelsY(ATarget, V.RealMargins.Top);
+    MarginBottom = MMToPixelsY(ATarget, V.RealMargins.Bottom);
+    V.PrintablePageSizePX =
+        TPoint(V.PrinterPageSizePX.X - (MarginLeft + MarginRight), V.PrinterPageSizePX.Y - (MarginTop + MarginBottom));
+    if (V.PrintablePageSizePX.X <= 10) {
+        MarginLeft = MarginRight = 0;
+        V.RealMargins.Left = V.RealMargins.Right = 0;
+        V.PrintablePageSizePX.X = V.PrinterPageSizePX.X;
+    }
+    if (V.PrintablePageSizePX.Y <= 10) {
+        MarginTop = MarginBottom = 0;
+        V.RealMargins.Top = V.RealMargins.Bottom = 0;
+        V.PrintablePageSizePX.Y = V.PrinterPageSizePX.Y;
+    }
+    // A page without room (no paper) still lays out, on one pixel.
+    V.PrintablePageSizePX.X = std::max(V.PrintablePageSizePX.X, 1);
+    V.PrintablePageSizePX.Y = std::max(V.PrintablePageSizePX.Y, 1);
+
+    V.zoomPrint = std::isfinite(s->Zoom) && s->Zoom >= MinPrintZoom ? s->Zoom : 1.0;
+    if (V.IsMultiplePages && !V.IsThumbnail)
+        CalcMultiplePagesZoom(V);
+    V.PrinterPageSizePXZoomed = ScalePoint(V.PrinterPageSizePX, V.zoomPreview);
+    V.PageSize = ScalePoint(V.FullPageSize, V.zoomPreview);
+
+    const int W = V.FullPageMM.X;
+    const int H = V.FullPageMM.Y;
+    const TRect& M = V.RealMargins;
+    TRect printArea(M.Left, M.Top, W - M.Right, H - M.Bottom);
+    const TRect headerArea(printArea.Left, V.RealMarginHeader, printArea.Right, V.RealMarginTitle);
+    const TRect titleArea(printArea.Left, V.RealMarginTitle, printArea.Right, printArea.Top);
+    const TRect footerArea(printArea.Left, printArea.Bottom, printArea.Right, H - s->MarginFooterMM);
+
+    V.GraphPrintAreaSize =
+        ScalePointXY(UnscalePoint(TPoint(W - M.Left - M.Right, H - M.Top - M.Bottom), V.zoomPrint), ReferenceResolution);
+
+    V.PageSumRowOffsets.clear();
+    V.PageVClipCuts.clear();
+    V.PageSumColumnOffsets.clear();
+    V.PageHClipCuts.clear();
+    if (s->PageBreak)
+        SetUp_PageBreaks(V);
+    if (s->ColumnBreak && !s->FitToPage)
+        SetUp_ColumnBreaks(V);
+    const int S = s->PageBreak && !V.PageSumRowOffsets.empty() ? V.PageSumRowOffsets.back() : 0;
+    const int Vc = s->ColumnBreak && !V.PageSumColumnOffsets.empty() ? V.PageSumColumnOffsets.back() : 0;
+
+    const int wc = s->ScaleToPagesWidth ? std::max(s->ScaleToPageWidthCount, 1) : 1;
+    const int hc = s->ScaleToPagesHeight ? std::max(s->ScaleToPageHeightCount, 1) : 1;
+    // A chart of no size has nothing to fit: its zoom stays.
+    const bool canFitX = V.GanttSize.X + Vc > 0 && V.GanttSize.X > 0;
+    const bool canFitY = V.GanttSize.Y + S > 0 && V.GanttSize.Y > 0;
+    const double ZW = canFitX ? (V.PrintablePageSizePX.X * wc / V.fx) / (V.GanttSize.X + Vc) - 1.0 / V.GanttSize.X / V.fx
+                              : V.zoomPrint;
+    const double ZH = canFitY ? (V.PrintablePageSizePX.Y * hc / V.fy) / (V.GanttSize.Y + S) - 1.0 / V.GanttSize.Y / V.fy
+                              : V.zoomPrint;
+    if (s->FitToPage)
+        V.zoomPrint = std::min(ZW, ZH);
+    if (s->ScaleToPagesWidth)
+        V.zoomPrint = ZW;
+    if (s->ScaleToPagesHeight)
+        V.zoomPrint = ZH;
+    if (!std::isfinite(V.zoomPrint) || V.zoomPrint < MinPrintZoom)
+        V.zoomPrint = MinPrintZoom;
+
+    if (V.IsMultiplePages && !V.IsThumbnail) {
+        CalcMultiplePagesZoom(V);
+        V.PrinterPageSizePXZoomed = ScalePoint(V.PrinterPageSizePX, V.zoomPreview);
+        V.PageSize = ScalePoint(V.FullPageSize, V.zoomPreview);
+    }
+
+    auto toPx = [&ATarget, &V](const TRect& AMM) {
+        return TRect(ScalePoint(MMToPixels(ATarget, AMM.TopLeft()), V.zoomPreview),
+                     ScalePoint(MMToPixels(ATarget, AMM.BottomRight()), V.zoomPreview));
+    };
+    V.PrintAreaBorders = V.RealMargins;
+    V.PrintArea = toPx(printArea);
+    V.PrintAreaBorders = toPx(V.PrintAreaBorders);
+    V.PrintAreaSize = RectSize(V.PrintArea);
+    auto band = [&ATarget, &V](const TRect& AMM, TRect& AUnzoomed, TRect& AZoomed, TPoint& APrintSize) {
+        AUnzoomed = TRect(MMToPixels(ATarget, AMM.TopLeft()), MMToPixels(ATarget, AMM.BottomRight()));
+        AZoomed = TRect(ScalePoint(AUnzoomed.TopLeft(), V.zoomPreview), ScalePoint(AUnzoomed.BottomRight(), V.zoomPreview));
+        APrintSize = ScalePointXY(RectSize(AUnzoomed), V.GraphRatio);
+    };
+    band(headerArea, V.PageHeaderAreaUnzoomed, V.PageHeaderArea, V.HeaderPrintSize);
+    band(footerArea, V.PageFooterAreaUnzoomed, V.PageFooterArea, V.FooterPrintSize);
+    band(titleArea, V.PageTitleAreaUnzoomed, V.PageTitleArea, V.TitlePrintSize);
+
+    V.GraphSize = TRealPt{V.GraphSizeNotZoomed.X / V.zoomPrint, V.GraphSizeNotZoomed.Y / V.zoomPrint};
+    PagesReal.X = (V.GanttSize.X + Vc) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx;
+    PagesReal.Y = (V.GanttSize.Y + S) * V.zoomPrint / V.PrintablePageSizePX.Y * V.fy;
+    V.GraphFirstPageX =
+        static_cast<int>(Trunc64((Vc + V.SplitterXPos) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx)) + 1;
+
+    SetUp_SelectedColumns_And_DeviceColumns(V);
+
+    const bool fits = s->FitToPage || s->ScaleToPagesWidth || s->ScaleToPagesHeight;
+    if (!V.SelectedColumns.empty() && !fits) {
+        const int Pw = std::max(V.GraphPrintAreaSize.X, 1);
+        int d = Pw - V.RepeatedOffsetOWidth;
+        if (d <= 0)
+            d = Pw;
+        PagesReal.X = std::trunc(static_cast<double>(V.GanttSize.X + d - V.GraphFirstPageX * Pw - 1) / d) +
+                      V.GraphFirstPageX;
+    }
+    const int Ph = V.GraphPrintAreaSize.Y;
+    // A repeated header needs room for rows below it on every page.
+    if (s->HeaderOnEachPage && PagesReal.Y > 1 && Ph > V.RepeatedOffsetHeaderPX) {
+        if (s->PageBreak)
+            PagesReal.Y = std::trunc((S + V.GanttSize.Y + std::trunc(PagesReal.Y - 1) * V.RepeatedOffsetHeaderPX + Ph) /
+                                     static_cast<double>(Ph));
+        else
+            PagesReal.Y = std::trunc(static_cast<double>(V.GanttSize.Y - V.RepeatedOffsetHeaderPX - 1) /
+                                     (Ph - V.RepeatedOffsetHeaderPX)) +
+                          1;
+    }
+    Pages = TPoint(PageCountOf(PagesReal.X), PageCountOf(PagesReal.Y));
+    // An empty printout is one empty page.
+    Pages.X = std::max(Pages.X, 1);
+    Pages.Y = std::max(Pages.Y, 1);
+    PageCount = static_cast<int>(std::min(static_cast<double>(Pages.X) * Pages.Y, 1e9));
+
+    if (PageCount <= MaxPrintPages) {
+        V.ResPageSize = V.PrinterPageSizePXZoomed;
+        if (!AKeepPagesArr) {
+            if (!V.IsThumbnail && !AKeepPageConstant) {
+                CurPage = TPoint(1, 1);
+                CurPageID = 0;
+            }
+            CurPageID = std::max(std::min(CurPageID, PageCount - 1), 0);
+            ClearPreviewPages();
+            BuildPreviewPages();
+            if (V.IsThumbnail)
+                LayoutThumbnails(V);
+            else if (!APrint)
+                LayoutAllPages(V);
+        } else {
+            for (TPageInfo& page : PreviewPages) {
+                page.prvBitmap = QImage();
+                page.prvBitmapState = TPagePreviewBitmapState::pbsEmpty;
+                page.thumbnailEmptyDrawn = false;
+            }
+        }
+        FPrepareResult = TPrepareResult::rsOK;
+    } else {
+        FPrepareResult = TPrepareResult::rsToManyPages;
+    }
+    Prepared = true;
+    return FPrepareResult;
+}

@@ -1,0 +1,488 @@
+#include "ganttprintsettingsfile.h"
+
+#include <QByteArray>
+#include <cmath>
+#include <functional>
+
+#include "ganttprintoptions.h"
+
+namespace {
+
+// Largest picture read from a file, in bytes.
+constexpr qsizetype MaxPictureBytes = 64 * 1024 * 1024;
+
+// Plausible ranges of the sizes a file holds; a value outside takes the absent value.
+constexpr int MaxMillimetres = 10000;
+constexpr double MaxZoomPercent = 100000;
+
+const QString FontFace = QStringLiteral("Segoe UI");
+
+// Built as texts, handed out in UTF-8.
+using TTextAttributes = std::vector<std::pair<QString, QString>>;
+
+QString BoolText(bool AValue)
+{
+    return AValue ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+QString IntText(int AValue)
+{
+    return QString::number(AValue);
+}
+
+QString PictureText(const TPicture& APicture)
+{
+    if (APicture.Empty() || APicture.Bytes().isEmpty())
+        return QStringLiteral("None");
+    return QString::fromLatin1(APicture.Bytes().toHex().toUpper());
+}
+
+// --- Writing -----------------------------------------------------------------------------
+
+void AddFont(TTextAttributes& A, const QString& APrefix, const TFont& AFont)
+{
+    A.emplace_back(APrefix + QStringLiteral("face"), AFont.Name);
+    A.emplace_back(APrefix + QStringLiteral("bold"), BoolText(AFont.Style.Contains(TFontStyle::fsBold)));
+    A.emplace_back(APrefix + QStringLiteral("italic"), BoolText(AFont.Style.Contains(TFontStyle::fsItalic)));
+    A.emplace_back(APrefix + QStringLiteral("underline"), BoolText(AFont.Style.Contains(TFontStyle::fsUnderline)));
+    A.emplace_back(APrefix + QStringLiteral("strikeOut"), BoolText(AFont.Style.Contains(TFontStyle::fsStrikeOut)));
+    A.emplace_back(APrefix + QStringLiteral("size"), IntText(AFont.Size()));
+    A.emplace_back(APrefix + QStringLiteral("color"), ColorToString(AFont.Color));
+}
+
+QString BoxPrefix(int ABox)
+{
+    return QStringLiteral("HeaderandFooter-box%1_").arg(ABox);
+}
+
+// --- Reading -----------------------------------------------------------------------------
+
+// The attribute's text; empty when it is missing.
+QString Attr(const pugi::xml_node& ANode, const QString& AName)
+{
+    const pugi::xml_attribute a = ANode.attribute(AName.toUtf8().constData());
+    return a ? QString::fromUtf8(a.value()) : QString();
+}
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+bool ToInt(const QString& AText, int& AValue)
+{
+    bool ok = false;
+    const int v = AText.trimmed().toInt(&ok);
+    if (ok)
+        AValue = v;
+    return ok;
+}
+
+class TNodeReader {
+public:
+    explicit TNodeReader(const pugi::xml_node& ANode) : FNode(ANode) {}
+
+    QString Text(const QString& AName) const { return Attr(FNode, AName); }
+
+    QString String(const QString& AName, const QString& AAbsent) const
+    {
+        const QString t = Text(AName);
+        return t.isEmpty() ? AAbsent : t;
+    }
+
+    int Int(const QString& AName, int AAbsent, int AMin = INT_MIN, int AMax = INT_MAX) const
+    {
+        int v = AAbsent;
+        if (!ToInt(Text(AName), v) || v < AMin || v > AMax)
+            return AAbsent;
+        return v;
+    }
+
+    bool Bool(const QString& AName, bool AAbsent) const
+    {
+        bool v = AAbsent;
+        return PrintTextToBool(Text(AName), v) ? v : AAbsent;
+    }
+
+    TColor Color(const QString& AName, TColor AAbsent) const
+    {
+        TColor c = AAbsent;
+        return TryStringToColor(Text(AName).trimmed(), c) ? c : AAbsent;
+    }
+
+    double Float(const QString& AName, double AAbsent) const
+    {
+        double v = AAbsent;
+        return PrintTextToFloat(Text(AName), v) ? v : AAbsent;
+    }
+
+    template <typename E>
+    E Enum(const QString& AName, E AAbsent) const
+    {
+        return static_cast<E>(Int(AName, static_cast<int>(AAbsent), 0, EnumCount<E>() - 1));
+    }
+
+    void Picture(const QString& AName, TPicture& APicture) const
+    {
+        const QString t = Text(AName);
+        if (t.isEmpty() || t == QLatin1String("None")) {
+            APicture.Clear();
+            return;
+        }
+        if (t.size() / 2 > MaxPictureBytes)
+            return;
+        // Decoding stops at the first pair that is not hexadecimal.
+        QByteArray bytes;
+        bytes.reserve(t.size() / 2);
+        for (qsizetype i = 0; i + 1 < t.size(); i += 2) {
+            const int hi = HexDigit(t[i]);
+            const int lo = HexDigit(t[i + 1]);
+            if (hi < 0 || lo < 0)
+                break;
+            bytes.append(static_cast<char>(hi * 16 + lo));
+        }
+        // A picture that does not load keeps what it held.
+        APicture.LoadFromBytes(bytes);
+    }
+
+    void Font(const QString& APrefix, TFont& AFont) const
+    {
+        AFont.Name = String(APrefix + QStringLiteral("face"), FontFace);
+        AFont.Style = TFontStyles();
+        const std::pair<const char*, TFontStyle> styles[] = {{"bold", TFontStyle::fsBold},
+                                                             {"italic", TFontStyle::fsItalic},
+                                                             {"underline", TFontStyle::fsUnderline},
+                                                             {"strikeOut", TFontStyle::fsStrikeOut}};
+        for (const auto& [suffix, style] : styles)
+            if (Bool(APrefix + QLatin1String(suffix), false))
+                AFont.Style.Include(style);
+        AFont.SetSize(Int(APrefix + QStringLiteral("size"), 8, 1, 1000));
+        AFont.Color = Color(APrefix + QStringLiteral("color"), clBlack);
+    }
+
+private:
+    pugi::xml_node FNode;
+};
+
+void ResetSectionValues(TFooterHeaderSectionSettings& ASection)
+{
+    ASection.Font.Name = FontFace;
+    ASection.Font.SetSize(8);
+    ASection.Font.Color = clBlack;
+    ASection.Text.clear();
+    ASection.Color = clWhite;
+    ASection.HorzAlignment = TAlignment::taLeftJustify;
+    ASection.VertAlignment = TVerticalAlignment::taAlignTop;
+    ASection.IsImage = false;
+    ASection.Picture.Clear();
+    ASection.ImageMode = TFooterHeaderImageDisplayMode::idmStretch;
+}
+
+} // namespace
+
+QString PrintFloatToText(double AValue)
+{
+    QString t = QString::number(AValue, 'g', 15);
+    t.replace(u'.', u',');
+    return t;
+}
+
+bool PrintTextToFloat(const QString& AText, double& AValue)
+{
+    QString t = AText.trimmed();
+    if (t.isEmpty())
+        return false;
+    // Files hold either separator, depending on the process that wrote them.
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    AValue = v;
+    return true;
+}
+
+bool PrintTextToBool(const QString& AText, bool& AValue)
+{
+    const QString t = AText.trimmed();
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    if (ok) {
+        AValue = n != 0;
+        return true;
+    }
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        AValue = true;
+        return true;
+    }
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        AValue = false;
+        return true;
+    }
+    return false;
+}
+
+TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
+{
+    TTextAttributes A;
+    A.emplace_back(QStringLiteral("PrinterName"), S.PrinterName);
+    A.emplace_back(QStringLiteral("Paperformat"), S.Paperformat);
+    A.emplace_back(QStringLiteral("GanttColumnZoom"), IntText(S.GanttColumnZoom));
+    A.emplace_back(QStringLiteral("PrinterOrientation"), IntText(static_cast<int>(S.Printer_Orientation)));
+    A.emplace_back(QStringLiteral("PreviewZoomMode"), IntText(static_cast<int>(S.PreviewZoomMode)));
+    A.emplace_back(QStringLiteral("PreviewZoom"), PrintFloatToText(S.PreviewZoom));
+    A.emplace_back(QStringLiteral("Version"), QStringLiteral("313"));
+    A.emplace_back(QStringLiteral("PageMargins-Left"), IntText(S.MarginLeftMM));
+    A.emplace_back(QStringLiteral("PageMargins-Bottom"), IntText(S.MarginBottomMM));
+    A.emplace_back(QStringLiteral("PageMargins-Right"), IntText(S.MarginRightMM));
+    A.emplace_back(QStringLiteral("PageMargins-Top"), IntText(S.MarginTopMM));
+    A.emplace_back(QStringLiteral("PageMargins-Header"), IntText(S.MarginHeaderMM));
+    A.emplace_back(QStringLiteral("PageMargins-Footer"), IntText(S.MarginFooterMM));
+    A.emplace_back(QStringLiteral("PageMargins-Title"), IntText(S.MarginTitleMM));
+    A.emplace_back(QStringLiteral("Zoom-Zoom"), PrintFloatToText(S.Zoom * 100));
+    A.emplace_back(QStringLiteral("Zoom-FitToPage"), BoolText(S.FitToPage));
+    A.emplace_back(QStringLiteral("Zoom-SetScaleToPagesWidth"), BoolText(S.ScaleToPagesWidth));
+    A.emplace_back(QStringLiteral("Zoom-SetScaleToPagesHeight"), BoolText(S.ScaleToPagesHeight));
+    A.emplace_back(QStringLiteral("Zoom-ScaleToPagesWidthCount"), IntText(S.ScaleToPageWidthCount));
+    A.emplace_back(QStringLiteral("Zoom-ScaleToPagesHeightCount"), IntText(S.ScaleToPageHeightCount));
+    A.emplace_back(QStringLiteral("PageSetup-BorderColor"), BoolText(S.BorderVisible));
+    A.emplace_back(QStringLiteral("PageSetup-BorderColorValue"), IntText(S.BorderColor));
+    A.emplace_back(QStringLiteral("PageSetup-BorderSize"), IntText(S.BorderWidth));
+    if (!S.IgnoreTitleSettings) {
+        AddFont(A, QStringLiteral("PageTitle-title_font"), S.Title.Font);
+        A.emplace_back(QStringLiteral("PageTitle-title_contents"), S.Title.Text);
+        A.emplace_back(QStringLiteral("PageTitle-title_bkcolor"), IntText(S.Title.Color));
+        A.emplace_back(QStringLiteral("PageTitle-title_halign"), IntText(static_cast<int>(S.Title.HorzAlignment)));
+        A.emplace_back(QStringLiteral("PageTitle-title_valign"), IntText(static_cast<int>(S.Title.VertAlignment)));
+        A.emplace_back(QStringLiteral("PageTitle-Oneachpage"), BoolText(S.Title.TitleOnEachPage));
+    }
+    A.emplace_back(QStringLiteral("PageSetup-Backgoundisimage"), BoolText(S.Background.UsePicture));
+    A.emplace_back(QStringLiteral("PageSetup-Backgoundiscolor"), BoolText(S.Background.UseColor));
+    A.emplace_back(QStringLiteral("PageSetup-Backgroundfile"), PictureText(S.Background.Picture));
+    A.emplace_back(QStringLiteral("PageSetup-Backgroundcolor"), ColorToString(S.Background.Color));
+    A.emplace_back(QStringLiteral("Ganttoptions-Pagebreak"), BoolText(S.PageBreak));
+    A.emplace_back(QStringLiteral("Ganttoptions-Columnbreak"), BoolText(S.ColumnBreak));
+    A.emplace_back(QStringLiteral("Ganttoptions-PrintTimeScaleUnder"), BoolText(S.ShowTimeScaleAtBottom));
+    A.emplace_back(QStringLiteral("Ganttoptions-Headerbreak"), BoolText(S.HeaderOnEachPage));
+    QString columns;
+    for (const QString& line : S.ColumnsOnEachPage())
+        columns += line + QStringLiteral("\r\n");
+    A.emplace_back(QStringLiteral("Ganttoptions-Columns"), columns);
+
+    auto& settings = const_cast<TPrintPreviewOptions&>(S);
+    for (int box = 1; box <= 6; ++box) {
+        const TFooterHeaderSectionSettings* sec = settings.Section(box);
+        const QString p = BoxPrefix(box);
+        AddFont(A, p + QStringLiteral("font"), sec->Font);
+        A.emplace_back(p + QStringLiteral("contents"), sec->Text);
+        A.emplace_back(p + QStringLiteral("bkcolor"), ColorToString(sec->Color));
+        A.emplace_back(p + QStringLiteral("halign"), IntText(static_cast<int>(sec->HorzAlignment)));
+        A.emplace_back(p + QStringLiteral("valign"), IntText(static_cast<int>(sec->VertAlignment)));
+        A.emplace_back(p + QStringLiteral("isImage"), BoolText(sec->IsImage));
+        A.emplace_back(p + QStringLiteral("imageFile"), PictureText(sec->Picture));
+        A.emplace_back(p + QStringLiteral("imageStyle"), IntText(static_cast<int>(sec->ImageMode)));
+    }
+    A.emplace_back(QStringLiteral("Ganttoptions-PrintFixed"), BoolText(S.PrintFixedLabel));
+    A.emplace_back(QStringLiteral("Ganttoptions-PrintConnections"), BoolText(S.PrintConnections));
+    A.emplace_back(QStringLiteral("Overlayimagescount"), IntText(S.OverlayImages.Count()));
+    for (int i = 0; i < S.OverlayImages.Count(); ++i) {
+        const TOverlayImageEntity* img = S.OverlayImages.Items(i);
+        const QString n = QString::number(i);
+        A.emplace_back(QStringLiteral("Overlayimagespic") + n, img->Caption);
+        A.emplace_back(QStringLiteral("Overlayimagesidfilename") + n, PictureText(img->Picture));
+        A.emplace_back(QStringLiteral("OverlayimagesdistX") + n, IntText(img->DistanceX_MM));
+        A.emplace_back(QStringLiteral("OverlayimagesdistY") + n, IntText(img->DistanceY_MM));
+        A.emplace_back(QStringLiteral("Overlayimageswidth") + n, IntText(img->WidthMM));
+        A.emplace_back(QStringLiteral("OverlayimagesHeight") + n, IntText(img->HeightMM));
+        A.emplace_back(QStringLiteral("OverlayimagesalignTO") + n, IntText(static_cast<int>(img->AlignTo)));
+        A.emplace_back(QStringLiteral("Overlayimagesstretched") + n, BoolText(img->Stretched));
+        A.emplace_back(QStringLiteral("OverlayimagesautoalignTO") + n, BoolText(img->AutoAlignTo));
+        A.emplace_back(QStringLiteral("Overlayimagesautoscale") + n, BoolText(img->AutoScaleOptions.AutoScale));
+        A.emplace_back(QStringLiteral("OverlayimagesOPageSize") + n, IntText(img->AutoScaleOptions.OriginalPage_WidthMM));
+        A.emplace_back(QStringLiteral("OverlayimagesOPageHeight") + n,
+                       IntText(img->AutoScaleOptions.OriginalPage_HeightMM));
+    }
+    TXmlAttributes result;
+    result.reserve(A.size());
+    for (const auto& [name, value] : A)
+        result.emplace_back(name.toUtf8(), value.toUtf8());
+    return result;
+}
+
+void ReadPrintSettings(const TXmlAttributes& AAttributes, TPrintPreviewOptions& ASettings)
+{
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("PrintPreviewOptions");
+    for (const auto& [name, value] : AAttributes)
+        node.append_attribute(name.constData()).set_value(value.constData());
+    ReadPrintSettings(node, ASettings);
+}
+
+void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& S)
+{
+    const TNodeReader r(ANode);
+    S.PrinterName = r.String(QStringLiteral("PrinterName"), DefaultPrinterName);
+    S.Paperformat = r.String(QStringLiteral("Paperformat"), QStringLiteral("A4"));
+    S.GanttColumnZoom = r.Int(QStringLiteral("GanttColumnZoom"), 67, 1, 10000);
+    S.Printer_Orientation = r.Enum(QStringLiteral("PrinterOrientation"), TPrinterOrientation::poLandscape);
+    S.MarginLeftMM = r.Int(QStringLiteral("PageMargins-Left"), 10, 0, MaxMillimetres);
+    S.MarginBottomMM = r.Int(QStringLiteral("PageMargins-Bottom"), 10, 0, MaxMillimetres);
+    S.MarginRightMM = r.Int(QStringLiteral("PageMargins-Right"), 10, 0, MaxMillimetres);
+    S.MarginTopMM = r.Int(QStringLiteral("PageMargins-Top"), 10, 0, MaxMillimetres);
+    S.MarginHeaderMM = r.Int(QStringLiteral("PageMargins-Header"), 10, 0, MaxMillimetres);
+    S.MarginFooterMM = r.Int(QStringLiteral("PageMargins-Footer"), 10, 0, MaxMillimetres);
+    S.MarginTitleMM = r.Int(QStringLiteral("PageMargins-Title"), 10, 0, MaxMillimetres);
+    const double zoom = r.Float(QStringLiteral("Zoom-Zoom"), 100);
+    S.Zoom = zoom > 0 && zoom <= MaxZoomPercent ? zoom / 100 : 1.0;
+    S.FitToPage = r.Bool(QStringLiteral("Zoom-FitToPage"), true);
+    S.ScaleToPagesWidth = r.Bool(QStringLiteral("Zoom-SetScaleToPagesWidth"), false);
+    S.ScaleToPagesHeight = r.Bool(QStringLiteral("Zoom-SetScaleToPagesHeight"), false);
+    S.ScaleToPageWidthCount = r.Int(QStringLiteral("Zoom-ScaleToPagesWidthCount"), 1, 1, 500);
+    S.ScaleToPageHeightCount = r.Int(QStringLiteral("Zoom-ScaleToPagesHeightCount"), 1, 1, 500);
+    S.BorderVisible = r.Bool(QStringLiteral("PageSetup-BorderColor"), true);
+    S.BorderColor = r.Color(QStringLiteral("PageSetup-BorderColorValue"), 13948116);
+    S.BorderWidth = r.Int(QStringLiteral("PageSetup-BorderSize"), 1, 0, 1000);
+    r.Font(QStringLiteral("PageTitle-title_font"), S.Title.Font);
+    const QString title = r.Text(QStringLiteral("PageTitle-title_contents"));
+    if (!title.isEmpty())
+        S.Title.Text = title;
+    S.Title.Color = r.Color(QStringLiteral("PageTitle-title_bkcolor"), clWhite);
+    S.Title.HorzAlignment = r.Enum(QStringLiteral("PageTitle-title_halign"), TAlignment::taLeftJustify);
+    S.Title.VertAlignment = r.Enum(QStringLiteral("PageTitle-title_valign"), TVerticalAlignment::taAlignTop);
+    S.Title.TitleOnEachPage = r.Bool(QStringLiteral("PageTitle-Oneachpage"), false);
+    S.Background.UsePicture = r.Bool(QStringLiteral("PageSetup-Backgoundisimage"), false);
+    S.Background.UseColor = r.Bool(QStringLiteral("PageSetup-Backgoundiscolor"), false);
+    S.PreviewZoomMode = r.Enum(QStringLiteral("PreviewZoomMode"), TPreviewZoomMode::pzmFitToPageWidth);
+    const double previewZoom = r.Float(QStringLiteral("PreviewZoom"), 1.0);
+    S.PreviewZoom = previewZoom > 0 && previewZoom <= MaxZoomPercent / 100 ? previewZoom : 1.0;
+    r.Picture(QStringLiteral("PageSetup-Backgroundfile"), S.Background.Picture);
+    S.Background.Color = r.Color(QStringLiteral("PageSetup-Backgroundcolor"), clWhite);
+    S.PageBreak = r.Bool(QStringLiteral("Ganttoptions-Pagebreak"), false);
+    S.ColumnBreak = r.Bool(QStringLiteral("Ganttoptions-Columnbreak"), false);
+    S.ShowTimeScaleAtBottom = r.Bool(QStringLiteral("Ganttoptions-PrintTimeScaleUnder"), false);
+    S.HeaderOnEachPage = r.Bool(QStringLiteral("Ganttoptions-Headerbreak"), false);
+    QStringList columns = r.Text(QStringLiteral("Ganttoptions-Columns")).split(QStringLiteral("\n"));
+    for (QString& line : columns)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    if (!columns.isEmpty() && columns.last().isEmpty())
+        columns.removeLast();
+    S.SetColumnsOnEachPage(columns);
+
+    for (int box = 1; box <= 6; ++box) {
+        TFooterHeaderSectionSettings* sec = S.Section(box);
+        const QString p = BoxPrefix(box);
+        r.Font(p + QStringLiteral("font"), sec->Font);
+        sec->Text = r.Text(p + QStringLiteral("contents"));
+        sec->Color = r.Color(p + QStringLiteral("bkcolor"), clWhite);
+        sec->HorzAlignment = r.Enum(p + QStringLiteral("halign"), TAlignment::taLeftJustify);
+        sec->VertAlignment = r.Enum(p + QStringLiteral("valign"), TVerticalAlignment::taAlignTop);
+        sec->IsImage = r.Bool(p + QStringLiteral("isImage"), false);
+        r.Picture(p + QStringLiteral("imageFile"), sec->Picture);
+        sec->ImageMode = r.Enum(p + QStringLiteral("imageStyle"), TFooterHeaderImageDisplayMode::idmStretch);
+    }
+    S.PrintFixedLabel = r.Bool(QStringLiteral("Ganttoptions-PrintFixed"), true);
+    S.PrintConnections = r.Bool(QStringLiteral("Ganttoptions-PrintConnections"), true);
+
+    const int count = r.Int(QStringLiteral("Overlayimagescount"), 0, INT_MIN, INT_MAX);
+    S.OverlayImages.Clear();
+    for (int i = 0; i < std::min(count, MaxOverlayImagesRead); ++i) {
+        TOverlayImageEntity* img = S.OverlayImages.Add();
+        const QString n = QString::number(i);
+        img->Caption = r.Text(QStringLiteral("Overlayimagespic") + n);
+        r.Picture(QStringLiteral("Overlayimagesidfilename") + n, img->Picture);
+        img->DistanceX_MM = r.Int(QStringLiteral("OverlayimagesdistX") + n, 0, -MaxMillimetres, MaxMillimetres);
+        img->DistanceY_MM = r.Int(QStringLiteral("OverlayimagesdistY") + n, 0, -MaxMillimetres, MaxMillimetres);
+        img->WidthMM = r.Int(QStringLiteral("Overlayimageswidth") + n, 50, 0, MaxMillimetres);
+        img->HeightMM = r.Int(QStringLiteral("OverlayimagesHeight") + n, 30, 0, MaxMillimetres);
+        img->AlignTo = r.Enum(QStringLiteral("OverlayimagesalignTO") + n, TOverlayAlignToMode::atTopLeft);
+        img->Stretched = r.Bool(QStringLiteral("Overlayimagesstretched") + n, true);
+        img->AutoAlignTo = r.Bool(QStringLiteral("OverlayimagesautoalignTO") + n, true);
+        img->AutoScaleOptions.AutoScale = r.Bool(QStringLiteral("Overlayimagesautoscale") + n, false);
+        img->AutoScaleOptions.OriginalPage_WidthMM =
+            r.Int(QStringLiteral("OverlayimagesOPageSize") + n, 0, 0, MaxMillimetres);
+        img->AutoScaleOptions.OriginalPage_HeightMM =
+            r.Int(QStringLiteral("OverlayimagesOPageHeight") + n, 0, 0, MaxMillimetres);
+    }
+}
+
+void ResetPrintSettings(TPrintPreviewOptions& S)
+{
+    S.PrinterName = DefaultPrinterName;
+    S.Paperformat = QStringLiteral("A4");
+    S.MarginLeftMM = 10;
+    S.MarginBottomMM = 20;
+    S.MarginRightMM = 10;
+    S.MarginTopMM = 30;
+    S.MarginHeaderMM = 10;
+    S.MarginFooterMM = 10;
+    S.MarginTitleMM = 20;
+    S.Zoom = 1.0;
+    S.FitToPage = true;
+    S.ScaleToPagesWidth = false;
+    S.ScaleToPagesHeight = false;
+    S.ScaleToPageWidthCount = 1;
+    S.ScaleToPageHeightCount = 1;
+    S.BorderVisible = true;
+    S.BorderColor = 13948116;
+    S.BorderWidth = 1;
+    if (!S.IgnoreTitleSettings) {
+        S.Title.Font.Name = FontFace;
+        S.Title.Font.SetSize(8);
+        S.Title.Font.Color = clBlack;
+        S.Title.Text.clear();
+        S.Title.Color = clWhite;
+        S.Title.HorzAlignment = TAlignment::taLeftJustify;
+        S.Title.VertAlignment = TVerticalAlignment::taAlignTop;
+        S.Title.TitleOnEachPage = false;
+    }
+    S.Background.UsePicture = false;
+    S.Background.UseColor = false;
+    S.Background.Picture.Clear();
+    S.Background.Color = clWhite;
+    S.PageBreak = false;
+    S.ColumnBreak = false;
+    S.ShowTimeScaleAtBottom = false;
+    S.HeaderOnEachPage = false;
+    S.SetColumnsOnEachPage({});
+    for (int box = 1; box <= 6; ++box)
+        ResetSectionValues(*S.Section(box));
+    S.PrintFixedLabel = true;
+    S.PrintConnections = true;
+    S.OverlayImages.Clear();
+}
+
+void ReadProjectPrintSettings(const pugi::xml_node& ARoot, const TProjectPrintSettings& ASettings)
+{
+    const std::pair<const QString&, TPrintPreviewOptions*> nodes[] = {
+        {PrintSettingsNodeGantt, ASettings.Gantt}, {PrintSettingsNodeAOA, ASettings.AOA}, {PrintSettingsNodePERT, ASettings.PERT}};
+    for (const auto& [name, settings] : nodes) {
+        if (!settings)
+            continue;
+        const pugi::xml_node node = ARoot.child(name.toUtf8().constData());
+        if (node)
+            ReadPrintSettings(node, *settings);
+        else
+            ResetPrintSettings(*settings);
+    }
+}
+
+void AppendProjectPrintSettings(pugi::xml_node& ARoot, const TProjectPrintSettings& ASettings)
+{
+    const std::pair<const QString&, TPrintPreviewOptions*> nodes[] = {
+        {PrintSettingsNodeGantt, ASettings.Gantt}, {PrintSettingsNodeAOA, ASettings.AOA}, {PrintSettingsNodePERT, ASettings.PERT}};
+    for (const auto& [name, settings] : nodes) {
+        if (!settings)
+            continue;
+        pugi::xml_node node = ARoot.append_child(name.toUtf8().constData());
+        for (const auto& [attr, value] : PrintSettingsAttributes(*settings))
+            node.append_attribute(attr.constData()).set_value(value.constData());
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The page settings of the three print previews in the project file: one element per graph
+// type ("PrintPreviewOptions_Gantt", "_AOA", "_PERT"), children of the root, one attribute
+// per setting. The writer gives the attributes in their fixed order with their texts; the
+// reader reads an element into a settings object. The reset gives the page settings of a
+// new project.
+
+#include <QByteArray>
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+class TPrintPreviewOptions;
+
+inline const QString PrintSettingsNodeGantt = QStringLiteral("PrintPreviewOptions_Gantt");
+inline const QString PrintSettingsNodeAOA = QStringLiteral("PrintPreviewOptions_AOA");
+inline const QString PrintSettingsNodePERT = QStringLiteral("PrintPreviewOptions_PERT");
+
+// Overlay pictures read from one element at most; a larger count in a file is cut to it.
+inline constexpr int MaxOverlayImagesRead = 256;
+
+// Attribute names and texts in UTF-8, in their order (the project file keeps them so).
+using TXmlAttributes = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// The attributes of one element, in the order they are written.
+TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& ASettings);
+
+// Reads one element into the settings. Every value is checked: a text that does not
+// convert, an ordinal outside its enumeration or a size outside its range takes the value
+// the attribute has when absent, and reading goes on. Pictures that do not decode keep what
+// the picture held.
+void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& ASettings);
+// The same from an element's attributes.
+void ReadPrintSettings(const TXmlAttributes& AAttributes, TPrintPreviewOptions& ASettings);
+
+// The page settings of a new project. Orientation, column zoom, preview zoom and mode, the
+// time range, IgnoreTitleSettings and the font styles keep their values.
+void ResetPrintSettings(TPrintPreviewOptions& ASettings);
+
+// The three previews' settings of a project (any may be nil).
+struct TProjectPrintSettings {
+    TPrintPreviewOptions* Gantt = nullptr;
+    TPrintPreviewOptions* AOA = nullptr;
+    TPrintPreviewOptions* PERT = nullptr;
+};
+
+// Reads the three elements from the root's children; a preview whose element is missing
+// gets the settings of a new project.
+void ReadProjectPrintSettings(const pugi::xml_node& ARoot, const TProjectPrintSettings& ASettings);
+// Appends the three elements to the root, Gantt, AOA, PERT, for a document that pugixml
+// serialises (tests, tools); the project file writer writes the same attributes with its own
+// byte-exact writer.
+void AppendProjectPrintSettings(pugi::xml_node& ARoot, const TProjectPrintSettings& ASettings);
+
+// The encodings the element uses.
+QString PrintFloatToText(double AValue);
+bool PrintTextToFloat(const QString& AText, double& AValue);
+bool PrintTextToBool(const QString& AText, bool& AValue);

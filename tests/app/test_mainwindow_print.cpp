@@ -1,0 +1,52 @@
+// The main window's print-preview command with a stand-in preview window.
+
+#include <gtest/gtest.h>
+
+#include "ganttchart.h"
+#include "ganttprintoptions.h"
+#include "ganttprintpreview.h"
+#include "ganttprintsettingsfile.h"
+#include "main_frm.h"
+#include "messages.h"
+
+namespace {
+
+class TCountingWindow : public TPrintPreviewWindow {
+public:
+    explicit TCountingWindow(TGanttPrintPreview* APreview) { Shown.push_back(APreview); }
+    int ShowModal() override { return mrOk; }
+    void ReleaseContent() override {}
+    static inline std::vector<TGanttPrintPreview*> Shown;
+};
+
+} // namespace
+
+TEST(MainWindowPrint, FirstRunPreparesTheSettingsAndEveryRunMarksTheProject)
+{
+    TScriptedMessageService messages;
+    TGanttPrintPreview::SetInstalledPrinterCountForTest(1);
+    TGanttPrintPreview::SetWindowFactory(
+        [](TGanttPrintPreview* APreview) { return std::make_unique<TCountingWindow>(APreview); });
+    TCountingWindow::Shown.clear();
+    {
+        TfrmMain form;
+        form.GanttPrintPreview_AOA()->PageSettings()->MarginTopMM = 77;
+        ASSERT_FALSE(form.Modified());
+        form.bnPrintPreview();
+        ASSERT_EQ(TCountingWindow::Shown.size(), 1u);
+        EXPECT_EQ(TCountingWindow::Shown[0], form.GanttPrintPreview_Gantt());
+        EXPECT_EQ(TCountingWindow::Shown[0]->GanttChart(), form.GanttChart1);
+        EXPECT_EQ(form.GanttPrintPreview_AOA()->PageSettings()->MarginTopMM, 30);
+        EXPECT_TRUE(form.PrintPreviewModified);
+        EXPECT_TRUE(form.Modified());
+
+        form.GanttPrintPreview_AOA()->PageSettings()->MarginTopMM = 77;
+        form.GanttChart1->SetGraphType(TGraphType::gtAOA);
+        form.bnPrintPreview();
+        ASSERT_EQ(TCountingWindow::Shown.size(), 2u);
+        EXPECT_EQ(TCountingWindow::Shown[1], form.GanttPrintPreview_AOA());
+        EXPECT_EQ(form.ProjectPrintSettings().AOA->MarginTopMM, 77);
+    }
+    TGanttPrintPreview::SetWindowFactory(nullptr);
+    TGanttPrintPreview::SetInstalledPrinterCountForTest(-1);
+}
