@@ -432,6 +432,9 @@ private:
     bool FShownOnce = false;
     // Keeps the before-work cells and the links in step.
     std::unique_ptr<TPredecessorColumn> FPredecessors;
+    // Set while a project command runs: a project read or replaced brings its own cells, which
+    // no change of rows renumbers.
+    bool FProjectCommandRunning = false;
 };
 
 // The application's main window (nil before it is created).

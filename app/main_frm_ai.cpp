@@ -37,6 +37,8 @@ void TfrmMain::GanttChart1AfterConnectionAccepted(TObject*, TGanttBaseBar* BarFr
 
 void TfrmMain::GanttChart1DataModified()
 {
+    if (FProjectCommandRunning)
+        return;
     Keeper(FPredecessors, GanttChart1).ModelChanged();
 }
 
