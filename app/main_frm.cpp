@@ -1,4 +1,5 @@
 #include "main_frm.h"
+#include "predecessorcolumn.h"
 #include "projectcommands.h"
 
 #include <QAction>

@@ -39,6 +39,7 @@ struct TProjectPrintSettings;
 class TGanttBaseBar;
 class TGanttCell;
 class TGanttRow;
+class TPredecessorColumn;
 class TRibbonButton;
 class TRibbonColorButton;
 class TProjectFileCommands;
@@ -358,6 +359,11 @@ public:
                                             bool& AAutoResolveConnection);
     // The predecessor text without the row number ARowNumber.
     static QString RemoveRowNumber(const QString& AText, int ARowNumber);
+    // After any change of the project: rows inserted, deleted or moved renumber the
+    // before-work cells from the links.
+    void GanttChart1DataModified();
+    // The present rows are the ones the before-work cells number (after a project is read).
+    void PredecessorRowsLoaded();
 
     // --- Print preview (main_frm_print.cpp) ---------------------------------------------------
     // The File page's print item: prepares the page settings of the preview of the chart's
@@ -424,6 +430,11 @@ private:
     void ApplyChartColor(const std::function<void(TColor)>& AApply);
     TColor FLastColor = clBlack;
     bool FShownOnce = false;
+    // Keeps the before-work cells and the links in step.
+    std::unique_ptr<TPredecessorColumn> FPredecessors;
+    // Set while a project command runs: a project read or replaced brings its own cells, which
+    // no change of rows renumbers.
+    bool FProjectCommandRunning = false;
 };
 
 // The application's main window (nil before it is created).

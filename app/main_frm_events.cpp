@@ -63,6 +63,7 @@ void TfrmMain::BindChartEvents()
     // The shown tree width is bounded by the chart's width, so the spin edit follows resizes too.
     chart->OnResize = [this](TObject*) { GanttChart1SplitterMoved(); };
     chart->OnUndoRedoStackChanged = [this](TObject*) { RefreshUndoRedoMenus(); };
+    chart->OnDataModified = [this](TObject*, const QString&) { GanttChart1DataModified(); };
     chart->OnCellStartEditing = [this](TGanttCell* Cell) { GanttChart1CellStartEditing(Cell); };
     chart->OnCellValidate = [this](TGanttCell* Cell, QVariant& AValue, QString& AText) {
         GanttChart1CellValidate(Cell, AValue, AText);

@@ -3,6 +3,7 @@
 // its file dialogs, resets and captions, and keeps the project state they change.
 
 #include <QFileDialog>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -113,7 +114,11 @@ void TfrmMain::RunFileCommand(const std::function<void(TProjectCommands&)>& ACom
     c.OpenOrNew = OpenOrNew == StartGanttFile ? NewGanttFile : OpenOrNew;
     c.PrintPreviewModified = PrintPreviewModified;
     c.ProjectCounter = ProjectCounter;
-    ACommand(c);
+    {
+        const QScopedValueRollback<bool> running(FProjectCommandRunning, true);
+        ACommand(c);
+    }
+    PredecessorRowsLoaded();
     GantteFileName = c.GantteFileName;
     OpenOrNew = c.OpenOrNew;
     PrintPreviewModified = c.PrintPreviewModified;

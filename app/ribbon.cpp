@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -17,8 +19,10 @@ static void InitAppResources()
 
 namespace {
 constexpr int kLargeIcon = 32;
+constexpr int kLargeMinWidth = 48;
 constexpr int kSmallIcon = 16;
 constexpr int kSmallPerColumn = 3;
+constexpr int kPageHeight = 104;
 } // namespace
 
 QIcon RibbonIcon(const QString& AName)
@@ -40,7 +44,6 @@ TRibbonButton::TRibbonButton(TKind AKind, const QString& AIcon, QWidget* AParent
     case Large:
         setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         setIconSize(QSize(kLargeIcon, kLargeIcon));
-        setMinimumWidth(48);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         break;
     case Small:
@@ -53,6 +56,16 @@ TRibbonButton::TRibbonButton(TKind AKind, const QString& AIcon, QWidget* AParent
         setIconSize(QSize(kSmallIcon, kSmallIcon));
         break;
     }
+}
+
+// A large button is as wide as its caption (translations run long), and at least kLargeMinWidth.
+// A minimum width set on the widget would let the layout squeeze the caption instead.
+QSize TRibbonButton::sizeHint() const
+{
+    QSize size = QToolButton::sizeHint();
+    if (FKind == Large)
+        size.setWidth(qMax(size.width(), kLargeMinWidth));
+    return size;
 }
 
 void TRibbonButton::SetCaption(const QString& ACaption)
@@ -233,20 +246,41 @@ TRibbon::TRibbon(QWidget* AParent) : QWidget(AParent)
     top->addStretch(1);
     layout->addLayout(top);
     FPages = new QStackedWidget(this);
-    FPages->setFixedHeight(104);
+    FPages->setFixedHeight(kPageHeight);
     layout->addWidget(FPages);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
-    connect(FTabs, &QTabBar::currentChanged, FPages, &QStackedWidget::setCurrentIndex);
+    connect(FTabs, &QTabBar::currentChanged, this, [this](int AIndex) {
+        FPages->setCurrentIndex(AIndex);
+        FitPageHeight();
+    });
+}
+
+// Each page scrolls sideways in a window too narrow for its groups, so that no caption is cut;
+// the scroll bar then takes its own strip below the page.
+void TRibbon::FitPageHeight()
+{
+    auto* area = qobject_cast<QScrollArea*>(FPages->currentWidget());
+    const QScrollBar* bar = area ? area->horizontalScrollBar() : nullptr;
+    FPages->setFixedHeight(kPageHeight + (bar && bar->maximum() > 0 ? bar->sizeHint().height() : 0));
 }
 
 TRibbonPage* TRibbon::AddPage(const QString& AName)
 {
-    auto* page = new TRibbonPage(FPages);
+    auto* area = new QScrollArea(FPages);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->viewport()->setAutoFillBackground(false);
+    auto* page = new TRibbonPage(area);
     page->setObjectName(AName);
-    FPages->addWidget(page);
+    page->setMinimumHeight(kPageHeight);
+    area->setWidget(page);
+    connect(area->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { FitPageHeight(); });
+    FPages->addWidget(area);
     FTabs->addTab(QString());
     return page;
 }
@@ -258,7 +292,8 @@ int TRibbon::PageCount() const
 
 TRibbonPage* TRibbon::Page(int AIndex) const
 {
-    return qobject_cast<TRibbonPage*>(FPages->widget(AIndex));
+    auto* area = qobject_cast<QScrollArea*>(FPages->widget(AIndex));
+    return area ? qobject_cast<TRibbonPage*>(area->widget()) : nullptr;
 }
 
 void TRibbon::SetPageCaption(int AIndex, const QString& ACaption)

@@ -36,6 +36,7 @@ public:
     void SetCaption(const QString& ACaption);
     // The button opens AMenu when pressed (its whole face).
     void SetDropDownMenu(QMenu* AMenu);
+    QSize sizeHint() const override;
 
 private:
     TKind FKind;
@@ -110,6 +111,8 @@ public:
     QTabBar* TabBar() const { return FTabs; }
 
 private:
+    void FitPageHeight();
+
     QToolButton* FFileButton;
     QTabBar* FTabs;
     QStackedWidget* FPages;

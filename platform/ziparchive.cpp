@@ -24,6 +24,15 @@ struct TArchiveDeleter {
 };
 using TArchive = std::unique_ptr<zip_t, TArchiveDeleter>;
 
+// A libzip error record that is released on every way out.
+struct TZipError {
+    zip_error_t error;
+    TZipError() { zip_error_init(&error); }
+    ~TZipError() { zip_error_fini(&error); }
+    TZipError(const TZipError&) = delete;
+    TZipError& operator=(const TZipError&) = delete;
+};
+
 // A source over a copy of the bytes that the archive may also be written into.
 TSource MakeSource(const QByteArray& bytes, zip_error_t* error)
 {
@@ -68,12 +77,8 @@ QByteArray ReadWholeSource(zip_source_t* source)
 QByteArray ZipWriteEntry(const QByteArray& base, const QString& entryName, const QByteArray& data,
                          const QByteArray& password)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    struct TErrorFini {
-        zip_error_t* e;
-        ~TErrorFini() { zip_error_fini(e); }
-    } fini{&error};
+    TZipError zipError;
+    zip_error_t& error = zipError.error;
 
     TSource target = MakeSource(base, &error);
     if (!target)
@@ -109,12 +114,8 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
                   qint64 maxSize, QByteArray& data, QString& errorText)
 {
     data.clear();
-    zip_error_t error;
-    zip_error_init(&error);
-    struct TErrorFini {
-        zip_error_t* e;
-        ~TErrorFini() { zip_error_fini(e); }
-    } fini{&error};
+    TZipError zipError;
+    zip_error_t& error = zipError.error;
 
     TSource source = MakeSource(archiveBytes, &error);
     if (!source) {

@@ -5,4 +5,33 @@
 // Each line: X(<id>, Lang|Fixed)  /* "<default text>" */  and a trailing backslash; add a block
 // under a comment naming its topic, above the closing comment.
 #define QUORVATEL_RESOURCE_IDS_AI(X) \
+    /* AI assistant and service keys */ \
+    X(rsAiAssistant, Lang) /* "AI Assistant" */ \
+    X(rsAiSelect, Lang) /* "Auswählen..." */ \
+    X(rsAiAttachment, Lang) /* "Attachment" */ \
+    X(rsAiSend, Lang) /* "Send" */ \
+    X(rsAiGenerateTasks, Lang) /* "Generate Tasks" */ \
+    X(rsAiPrompt, Lang) /* "Prompt" */ \
+    X(rsAiAnswer, Lang) /* "AI Answer:" */ \
+    X(rsAiSelectServer, Lang) /* "Please select AI server！" */ \
+    X(rsAiConfigureKey, Lang) /* "Please configure the %s API Key" */ \
+    X(rsAiEnterPrompt, Lang) /* "Please enter the prompt word！" */ \
+    X(rsAiExecuteError, Lang) /* "Error occurred while executing AI request: " */ \
+    X(rsAiProcessError, Lang) /* "Error occurred while processing AI request: " */ \
+    X(rsAiErrorPrefix, Lang) /* "Error: " */ \
+    X(rsAiJsonErrorPrefix, Lang) /* "JSON parsing error: " */ \
+    X(rsAiInvalidJson, Lang) /* "Invalid JSON format" */ \
+    X(rsAiUnsupportedJson, Lang) /* "Unsupported JSON format: must be an object or array" */ \
+    X(rsAiMissingMember, Lang) /* "Das Element \"%s\" fehlt" */ \
+    X(rsAiBadDate, Lang) /* "\"%s\" ist kein Datum nach ISO 8601" */ \
+    X(rsAiDateOutOfRange, Lang) /* "Das Datum %s liegt außerhalb des Zeitraums des Diagramms (30.12.1899 bis 31.12.2100)" */ \
+    X(rsAiManyTasks, Lang) /* "Die Antwort enthält %d Vorgänge. Alle hinzufügen?" */ \
+    X(rsAiNoColumns, Lang) /* "Das Diagramm hat keine Spalten: fügen Sie zuerst eine Spalte hinzu." */ \
+    X(rsAiNoAttachment, Lang) /* "Kein Anhang" */ \
+    X(rsAiRemoveAttachment, Lang) /* "Anhang entfernen" */ \
+    X(rsAiOpenTitle, Lang) /* "Open..." */ \
+    X(rsAiKeysGroup, Lang) /* "API keys" */ \
+    X(rsAiKeyLabel, Lang) /* "Key:" */ \
+    X(rsAiShowKeys, Lang) /* "Schlüssel anzeigen" */ \
+    X(rsAiKeysNotSaved, Lang) /* "Die Schlüssel konnten nicht gespeichert werden: %s" */ \
     /* end of the list */

@@ -18,6 +18,7 @@
 #include "main_frm.h"
 #include "messages.h"
 #include "optionini.h"
+#include "ribbon.h"
 #include "stylemanager.h"
 #include "testutil.h"
 
@@ -137,3 +138,33 @@ TEST_F(MainWindowOptions, EveryScriptReachesTheOpenMainWindow)
         EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-") + LanguageCode(c.Language)));
     }
 }
+
+// German and Russian captions run long: every button of every ribbon page shows its whole
+// caption, and a window too narrow for a page scrolls the page instead of cutting captions.
+TEST_F(MainWindowOptions, RibbonButtonsShowTheirWholeCaption)
+{
+    for (int language : {5, 11}) {
+        const std::string code = LanguageCode(language).toStdString();
+        WithModal<TfrmAppOption>(form->scButton49,
+                                 [&](TfrmAppOption& dialog) { Choose(dialog.LanguageList(), language); });
+        for (int width : {1766, 900}) {
+            form->resize(width, 800);
+            for (int i = 0; i < form->scGPToolPager1->PageCount(); ++i) {
+                form->scGPToolPager1->SetActivePageIndex(i);
+                QApplication::processEvents();
+                for (TRibbonButton* button : form->scGPToolPager1->Page(i)->findChildren<TRibbonButton*>()) {
+                    if (button->isVisible() && button->Kind() != TRibbonButton::IconOnly) {
+                        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
+                            << code << " " << width << " " << button->objectName().toStdString() << " \""
+                            << button->text().toStdString() << "\"";
+                    }
+                }
+            }
+            form->scGPToolPager1->SetActivePageIndex(0);
+            QApplication::processEvents();
+            const QString name = QStringLiteral("main-window-ribbon-%1-%2").arg(LanguageCode(language)).arg(width);
+            EXPECT_TRUE(testutil::SaveScreenshot(form.get(), name));
+        }
+    }
+}
+

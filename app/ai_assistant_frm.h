@@ -1,0 +1,100 @@
+#pragma once
+
+// The AI assistant: the user picks a language-model service, edits the prompt, may attach a
+// file, sends the request and turns the JSON task list of the answer into rows with task bars.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+#include "cloudai.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class TCustomGanttChart;
+
+class TfrmAI_Assistant : public QDialog {
+public:
+    explicit TfrmAI_Assistant(TCustomGanttChart* AChart, QWidget* AParent = nullptr);
+    ~TfrmAI_Assistant() override;
+
+    static QString GetServiceName(TCloudAIService AService) { return ServiceName(AService); }
+    // The service of an item of the service box; false for no item.
+    static bool ServiceOfItem(int AItem, TCloudAIService& AService);
+    // The prompt a new window starts with.
+    static QString DefaultPrompt();
+    // Tasks above this many are added only when the user agrees.
+    static constexpr int LargeTaskCount = 100;
+
+    void LocalizeDlg();
+    void GetLLMsAPIKeys();
+    void Button_UploadAttachmentClick();
+    void Button_SendClick();
+    void Button_CancelRequestClick();
+    void Button_GenerateGanttTasksClick();
+    void Timer1Timer();
+    void CloudAI1Executed(const TCloudAIResponse& AResponse, int AHttpStatusCode, const QString& AHttpResult);
+
+    // The file that goes with the next request of this window; empty for none.
+    const QString& AttachmentFileName() const { return FAttachmentFileName; }
+    void SetAttachmentFileName(const QString& AFileName);
+
+    // Chooses the file to attach; the open dialog unless a test puts its own.
+    std::function<QString(QWidget* Parent)> ChooseFile;
+
+    QLabel* Label1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* Button_UploadAttachment = nullptr;
+    QPushButton* Button_Send = nullptr;
+    QPushButton* Button_CancelRequest = nullptr;
+    QPushButton* Button_GenerateGanttTasks = nullptr;
+    QLabel* AttachmentLabel = nullptr;
+    QPushButton* Button_RemoveAttachment = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button2 = nullptr;
+    TCloudAI* CloudAI1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* AEvent) override;
+    void done(int AResult) override;
+
+private:
+    void SetRunning(bool ARunning);
+    void ShowAttachment();
+
+    TCustomGanttChart* FChart;
+    QString FAttachmentFileName;
+    QString FPromptCaption;
+    QString FAnswerCaption;
+    class QGroupBox* FPromptGroup = nullptr;
+    class QGroupBox* FAnswerGroup = nullptr;
+};
+
+// The keys of the services, edited and written back to the key file.
+class TfrmAIOption : public QDialog {
+public:
+    explicit TfrmAIOption(QWidget* AParent = nullptr);
+
+    void LocalizeDlg();
+    void LoadKeys();
+    // False, with the reason shown, when the key file could not be written.
+    bool SaveKeys();
+    void Button3Click();
+
+    // OpenAI, Claude, Gemini, Grok, Mistral, DeepSeek.
+    class QLineEdit* Edits[6] = {};
+    class QCheckBox* ShowKeys = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+private:
+    TCloudAIAPIKeys FKeys;
+};

@@ -1,0 +1,578 @@
+#include "cloudai.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTimer>
+#include <stdexcept>
+
+#include "inifiles.h"
+#include "optionini.h"
+#include "paths.h"
+
+namespace {
+
+const QString KeysSection = QStringLiteral("Keys");
+const QString SettingsSection = QStringLiteral("AIServices");
+// Larger files would make requests the services refuse anyway.
+constexpr qint64 MaxAttachmentBytes = 20 * 1024 * 1024;
+
+TIniFile Options() { return TIniFile(OptionIni::FileName()); }
+
+[[noreturn]] void Fail(const QString& AMessage) { throw std::runtime_error(AMessage.toStdString()); }
+
+// --- Cipher: HMAC-SHA256 as key stream and seal, the key derived from the password ---------------
+
+QByteArray DerivedKey(const QString& APassword)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, APassword.toUtf8(),
+                                              QByteArrayLiteral("Quorvatel aikeys"), 4096, 32);
+}
+
+QByteArray KeyStream(const QByteArray& AKey, const QByteArray& ANonce, qsizetype ALength)
+{
+    QByteArray stream;
+    for (quint32 block = 0; stream.size() < ALength; ++block) {
+        QByteArray input = ANonce;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            input.append(static_cast<char>((block >> shift) & 0xFF));
+        stream += QMessageAuthenticationCode::hash(input, AKey, QCryptographicHash::Sha256);
+    }
+    stream.truncate(ALength);
+    return stream;
+}
+
+QByteArray Seal(const QByteArray& AKey, const QByteArray& ANonce, const QByteArray& ACipher)
+{
+    return QMessageAuthenticationCode::hash(QByteArrayLiteral("seal") + ANonce + ACipher, AKey,
+                                            QCryptographicHash::Sha256)
+        .left(16);
+}
+
+QByteArray Xor(QByteArray AData, const QByteArray& AStream)
+{
+    for (qsizetype i = 0; i < AData.size(); ++i)
+        AData[i] = static_cast<char>(AData[i] ^ AStream[i]);
+    return AData;
+}
+
+const QString CipherPrefix = QStringLiteral("q1:");
+
+// --- Requests ------------------------------------------------------------------------------------
+
+struct TFilePart {
+    TCloudAIFile File;
+    QByteArray Bytes;
+    QString Mime;
+};
+
+QString MimeOf(const TCloudAIFile& AFile)
+{
+    const QString ext = QFileInfo(AFile.FileName).suffix().toLower();
+    if (ext == QLatin1String("png"))
+        return QStringLiteral("image/png");
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return QStringLiteral("image/jpeg");
+    if (ext == QLatin1String("pdf"))
+        return QStringLiteral("application/pdf");
+    if (ext == QLatin1String("mp3") || ext == QLatin1String("mpeg"))
+        return QStringLiteral("audio/mpeg");
+    if (ext == QLatin1String("wav"))
+        return QStringLiteral("audio/wav");
+    if (ext == QLatin1String("csv"))
+        return QStringLiteral("text/csv");
+    return QStringLiteral("text/plain");
+}
+
+TFilePart ReadPart(const TCloudAIFile& AFile)
+{
+    QFile file(AFile.FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("%1: %2").arg(AFile.FileName, file.errorString()));
+    if (file.size() > MaxAttachmentBytes)
+        Fail(QStringLiteral("%1: the file is larger than %2 MB").arg(AFile.FileName).arg(MaxAttachmentBytes >> 20));
+    return {AFile, file.readAll(), MimeOf(AFile)};
+}
+
+bool IsTextKind(TCloudAIFileType AKind)
+{
+    return AKind == TCloudAIFileType::aiftText || AKind == TCloudAIFileType::aiftCSV;
+}
+
+QString InlineText(const TFilePart& APart)
+{
+    return QStringLiteral("%1:\n%2").arg(QFileInfo(APart.File.FileName).fileName(), QString::fromUtf8(APart.Bytes));
+}
+
+[[noreturn]] void Unsupported(TCloudAIService AService, const TFilePart& APart)
+{
+    Fail(QStringLiteral("%1: %2 does not take this kind of file")
+             .arg(QFileInfo(APart.File.FileName).fileName(), ServiceName(AService)));
+}
+
+QString DataUrl(const TFilePart& APart)
+{
+    return QStringLiteral("data:%1;base64,%2").arg(APart.Mime, QString::fromLatin1(APart.Bytes.toBase64()));
+}
+
+QJsonObject ChatCompletionBody(TCloudAIService AService, const QString& AModel, const QString& APrompt,
+                               const QList<TFilePart>& AParts)
+{
+    QJsonValue content;
+    if (AService == TCloudAIService::aiDeepSeek || AParts.isEmpty()) {
+        // A text message; text files go along inside it.
+        QString text = APrompt;
+        for (const TFilePart& part : AParts) {
+            if (!IsTextKind(part.File.Kind))
+                Unsupported(AService, part);
+            text += QStringLiteral("\n\n") + InlineText(part);
+        }
+        content = text;
+    } else {
+        QJsonArray parts{QJsonObject{{"type", "text"}, {"text", APrompt}}};
+        for (const TFilePart& part : AParts) {
+            if (IsTextKind(part.File.Kind)) {
+                parts.append(QJsonObject{{"type", "text"}, {"text", InlineText(part)}});
+            } else if (part.File.Kind == TCloudAIFileType::aiftImage) {
+                // Mistral takes the address itself, the others an object holding it.
+                const QJsonValue url = AService == TCloudAIService::aiMistral
+                                           ? QJsonValue(DataUrl(part))
+                                           : QJsonValue(QJsonObject{{"url", DataUrl(part)}});
+                parts.append(QJsonObject{{"type", "image_url"}, {"image_url", url}});
+            } else if (part.File.Kind == TCloudAIFileType::aiftPDF && AService == TCloudAIService::aiOpenAI) {
+                parts.append(QJsonObject{
+                    {"type", "file"},
+                    {"file", QJsonObject{{"filename", QFileInfo(part.File.FileName).fileName()},
+                                         {"file_data", DataUrl(part)}}}});
+            } else {
+                Unsupported(AService, part);
+            }
+        }
+        content = parts;
+    }
+    return QJsonObject{{"model", AModel},
+                       {"messages", QJsonArray{QJsonObject{{"role", "user"}, {"content", content}}}}};
+}
+
+QJsonObject ClaudeBody(const QString& AModel, const QString& APrompt, const QList<TFilePart>& AParts)
+{
+    QJsonArray parts;
+    for (const TFilePart& part : AParts) {
+        const QJsonObject source{{"type", "base64"},
+                                 {"media_type", part.Mime},
+                                 {"data", QString::fromLatin1(part.Bytes.toBase64())}};
+        if (IsTextKind(part.File.Kind))
+            parts.append(QJsonObject{{"type", "text"}, {"text", InlineText(part)}});
+        else if (part.File.Kind == TCloudAIFileType::aiftImage)
+            parts.append(QJsonObject{{"type", "image"}, {"source", source}});
+        else if (part.File.Kind == TCloudAIFileType::aiftPDF)
+            parts.append(QJsonObject{{"type", "document"}, {"source", source}});
+        else
+            Unsupported(TCloudAIService::aiClaude, part);
+    }
+    parts.append(QJsonObject{{"type", "text"}, {"text", APrompt}});
+    return QJsonObject{{"model", AModel},
+                       {"max_tokens", 4096},
+                       {"messages", QJsonArray{QJsonObject{{"role", "user"}, {"content", parts}}}}};
+}
+
+QJsonObject GeminiBody(const QString& APrompt, const QList<TFilePart>& AParts)
+{
+    QJsonArray parts{QJsonObject{{"text", APrompt}}};
+    for (const TFilePart& part : AParts) {
+        if (IsTextKind(part.File.Kind))
+            parts.append(QJsonObject{{"text", InlineText(part)}});
+        else if (part.File.Kind == TCloudAIFileType::aiftUnknown)
+            Unsupported(TCloudAIService::aiGemini, part);
+        else
+            parts.append(QJsonObject{
+                {"inline_data",
+                 QJsonObject{{"mime_type", part.Mime}, {"data", QString::fromLatin1(part.Bytes.toBase64())}}}});
+    }
+    return QJsonObject{{"contents", QJsonArray{QJsonObject{{"role", "user"}, {"parts", parts}}}}};
+}
+
+QString JoinTexts(const QJsonArray& AParts, bool ATyped)
+{
+    QString text;
+    for (const QJsonValue& part : AParts) {
+        const QJsonObject object = part.toObject();
+        if (ATyped && object.value(QLatin1String("type")).toString() != QLatin1String("text"))
+            continue;
+        const QJsonValue value = object.value(QLatin1String("text"));
+        if (value.isString())
+            text += value.toString();
+    }
+    return text;
+}
+
+bool IsLoopback(const QUrl& AUrl)
+{
+    const QString host = AUrl.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}
+
+} // namespace
+
+TCloudAIFileType AttachmentKind(const QString& AFileName)
+{
+    const QString ext = QFileInfo(AFileName).suffix().toLower();
+    if (ext == QLatin1String("txt"))
+        return TCloudAIFileType::aiftText;
+    if (ext == QLatin1String("pdf"))
+        return TCloudAIFileType::aiftPDF;
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("png"))
+        return TCloudAIFileType::aiftImage;
+    if (ext == QLatin1String("csv"))
+        return TCloudAIFileType::aiftCSV;
+    if (ext == QLatin1String("mpeg") || ext == QLatin1String("mp3") || ext == QLatin1String("wav"))
+        return TCloudAIFileType::aiftAudio;
+    return TCloudAIFileType::aiftUnknown;
+}
+
+QString ServiceName(TCloudAIService AService)
+{
+    switch (AService) {
+    case TCloudAIService::aiOpenAI: return QStringLiteral("OpenAI");
+    case TCloudAIService::aiClaude: return QStringLiteral("Claude");
+    case TCloudAIService::aiGemini: return QStringLiteral("Gemini");
+    case TCloudAIService::aiGrok: return QStringLiteral("Grok");
+    case TCloudAIService::aiMistral: return QStringLiteral("Mistral");
+    case TCloudAIService::aiDeepSeek: return QStringLiteral("DeepSeek");
+    default: return QStringLiteral("Unknown service");
+    }
+}
+
+// --- Keys ------------------------------------------------------------------------------------------
+
+QString& TCloudAIAPIKeys::Key(TCloudAIService AService)
+{
+    switch (AService) {
+    case TCloudAIService::aiGemini: return Gemini;
+    case TCloudAIService::aiGrok: return Grok;
+    case TCloudAIService::aiClaude: return Claude;
+    case TCloudAIService::aiPerplexity: return Perplexity;
+    case TCloudAIService::aiMistral: return Mistral;
+    case TCloudAIService::aiDeepSeek: return DeepSeek;
+    default: return OpenAI;
+    }
+}
+
+QString TCloudAIAPIKeys::Key(TCloudAIService AService) const
+{
+    if (AService == TCloudAIService::aiOllama)
+        return QString();
+    return const_cast<TCloudAIAPIKeys*>(this)->Key(AService);
+}
+
+namespace {
+// The values in the order they are written.
+const QList<QPair<QString, QString TCloudAIAPIKeys::*>> KeyValues = {
+    {QStringLiteral("Gemini"), &TCloudAIAPIKeys::Gemini},   {QStringLiteral("OpenAI"), &TCloudAIAPIKeys::OpenAI},
+    {QStringLiteral("Grok"), &TCloudAIAPIKeys::Grok},       {QStringLiteral("Claude"), &TCloudAIAPIKeys::Claude},
+    {QStringLiteral("Perplexity"), &TCloudAIAPIKeys::Perplexity},
+    {QStringLiteral("DeepSeek"), &TCloudAIAPIKeys::DeepSeek}, {QStringLiteral("Mistral"), &TCloudAIAPIKeys::Mistral},
+};
+} // namespace
+
+void TCloudAIAPIKeys::LoadFromFile(const QString& AFileName, const QString& APassword)
+{
+    TIniFile ini(AFileName);
+    for (const auto& [name, member] : KeyValues)
+        this->*member = DecipherKeyValue(ini.ReadString(KeysSection, name, QString()), APassword);
+}
+
+bool TCloudAIAPIKeys::SaveToFile(const QString& AFileName, const QString& APassword, QString* AError) const
+{
+    QByteArray text = "[Keys]\r\n";
+    for (const auto& [name, member] : KeyValues)
+        text += name.toUtf8() + '=' + CipherKeyValue(this->*member, APassword).toUtf8() + "\r\n";
+    QSaveFile file(AFileName);
+    bool ok = file.open(QIODevice::WriteOnly) &&
+              file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+              file.write(text) == text.size() && file.commit();
+    if (!ok && AError)
+        *AError = QStringLiteral("%1: %2").arg(AFileName, file.errorString());
+    if (!ok)
+        file.cancelWriting();
+    return ok;
+}
+
+QString AIKeysFileName()
+{
+    const QString folder = ConfigurationFolder();
+    ForceDirectories(folder);
+    return QDir(folder).filePath(QStringLiteral("aikeys.cfg"));
+}
+
+QString AIKeysPassword()
+{
+    return Options().ReadString(SettingsSection, QStringLiteral("KeyPassword"), QStringLiteral("quorvatel.app"));
+}
+
+QString CipherKeyValue(const QString& APlain, const QString& APassword)
+{
+    if (APlain.isEmpty())
+        return QString();
+    const QByteArray key = DerivedKey(APassword);
+    QByteArray nonce(16, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(nonce.data()), 4);
+    const QByteArray plain = APlain.toUtf8();
+    const QByteArray cipher = Xor(plain, KeyStream(key, nonce, plain.size()));
+    return CipherPrefix + QString::fromLatin1((nonce + cipher + Seal(key, nonce, cipher)).toBase64());
+}
+
+QString DecipherKeyValue(const QString& ACipher, const QString& APassword)
+{
+    if (!ACipher.startsWith(CipherPrefix))
+        return QString();
+    const QByteArray data = QByteArray::fromBase64(ACipher.mid(CipherPrefix.size()).toLatin1());
+    if (data.size() < 32)
+        return QString();
+    const QByteArray key = DerivedKey(APassword);
+    const QByteArray nonce = data.left(16);
+    const QByteArray cipher = data.mid(16, data.size() - 32);
+    if (Seal(key, nonce, cipher) != data.right(16))
+        return QString();
+    return QString::fromUtf8(Xor(cipher, KeyStream(key, nonce, cipher.size())));
+}
+
+// --- Requests and replies ----------------------------------------------------------------------------
+
+TCloudAIServiceSettings DefaultServiceSettings(TCloudAIService AService)
+{
+    switch (AService) {
+    case TCloudAIService::aiClaude:
+        return {QStringLiteral("claude-3-5-sonnet-20241022"), QStringLiteral("https://api.anthropic.com/v1/messages")};
+    case TCloudAIService::aiGemini:
+        return {QStringLiteral("gemini-1.5-flash-latest"),
+                QStringLiteral("https://generativelanguage.googleapis.com/v1beta/models/{model}:generateContent")};
+    case TCloudAIService::aiGrok:
+        return {QStringLiteral("grok-3"), QStringLiteral("https://api.x.ai/v1/chat/completions")};
+    case TCloudAIService::aiMistral:
+        return {QStringLiteral("mistral-large-latest"), QStringLiteral("https://api.mistral.ai/v1/chat/completions")};
+    case TCloudAIService::aiDeepSeek:
+        return {QStringLiteral("deepseek-chat"), QStringLiteral("https://api.deepseek.com/chat/completions")};
+    default:
+        return {QStringLiteral("gpt-4o"), QStringLiteral("https://api.openai.com/v1/chat/completions")};
+    }
+}
+
+TCloudAIServiceSettings ServiceSettings(TCloudAIService AService)
+{
+    const TCloudAIServiceSettings defaults = DefaultServiceSettings(AService);
+    const TIniFile ini = Options();
+    const QString name = ServiceName(AService);
+    return {ini.ReadString(SettingsSection, name + QLatin1String("Model"), defaults.Model),
+            ini.ReadString(SettingsSection, name + QLatin1String("Address"), defaults.Address)};
+}
+
+int RequestTimeoutSeconds()
+{
+    return std::max(1, Options().ReadInteger(SettingsSection, QStringLiteral("TimeoutSeconds"), 120));
+}
+
+TCloudAIRequest BuildAIRequest(TCloudAIService AService, const QString& AKey, const TCloudAIServiceSettings& ASettings,
+                               const QString& APrompt, const QList<TCloudAIFile>& AFiles)
+{
+    QList<TFilePart> parts;
+    for (const TCloudAIFile& file : AFiles)
+        parts.push_back(ReadPart(file));
+    TCloudAIRequest request;
+    QString address = ASettings.Address;
+    address.replace(QLatin1String("{model}"), QString::fromLatin1(QUrl::toPercentEncoding(ASettings.Model)));
+    request.Url = QUrl(address);
+    request.Headers.push_back({"Content-Type", "application/json"});
+    QJsonObject body;
+    switch (AService) {
+    case TCloudAIService::aiClaude:
+        request.Headers.push_back({"x-api-key", AKey.toUtf8()});
+        request.Headers.push_back({"anthropic-version", "2023-06-01"});
+        body = ClaudeBody(ASettings.Model, APrompt, parts);
+        break;
+    case TCloudAIService::aiGemini:
+        // In a header, so that the key never stands in an address that could be logged.
+        request.Headers.push_back({"x-goog-api-key", AKey.toUtf8()});
+        body = GeminiBody(APrompt, parts);
+        break;
+    case TCloudAIService::aiOpenAI:
+    case TCloudAIService::aiGrok:
+    case TCloudAIService::aiMistral:
+    case TCloudAIService::aiDeepSeek:
+        request.Headers.push_back({"Authorization", "Bearer " + AKey.toUtf8()});
+        body = ChatCompletionBody(AService, ASettings.Model, APrompt, parts);
+        break;
+    default:
+        Fail(ServiceName(AService));
+    }
+    request.Body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return request;
+}
+
+bool ReadAIReply(TCloudAIService AService, const QByteArray& ABody, QString& AText, QString& AError)
+{
+    AText.clear();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(ABody, &parseError);
+    if (!document.isObject()) {
+        AError = QStringLiteral("The answer of %1 is not a JSON object").arg(ServiceName(AService));
+        return false;
+    }
+    const QJsonObject reply = document.object();
+    bool found = false;
+    switch (AService) {
+    case TCloudAIService::aiClaude: {
+        const QJsonValue content = reply.value(QLatin1String("content"));
+        found = content.isArray();
+        AText = JoinTexts(content.toArray(), true);
+        break;
+    }
+    case TCloudAIService::aiGemini: {
+        const QJsonValue parts = reply.value(QLatin1String("candidates")).toArray().at(0).toObject()
+                                     .value(QLatin1String("content")).toObject().value(QLatin1String("parts"));
+        found = parts.isArray();
+        AText = JoinTexts(parts.toArray(), false);
+        break;
+    }
+    default: {
+        const QJsonValue content = reply.value(QLatin1String("choices")).toArray().at(0).toObject()
+                                       .value(QLatin1String("message")).toObject().value(QLatin1String("content"));
+        found = content.isString() || content.isArray();
+        AText = content.isString() ? content.toString() : JoinTexts(content.toArray(), true);
+        break;
+    }
+    }
+    if (!found) {
+        AError = QStringLiteral("The answer of %1 holds no answer text").arg(ServiceName(AService));
+        return false;
+    }
+    return true;
+}
+
+QString ReadAIErrorMessage(const QByteArray& ABody)
+{
+    const QJsonObject reply = QJsonDocument::fromJson(ABody).object();
+    const QJsonValue error = reply.value(QLatin1String("error"));
+    if (error.isObject())
+        return error.toObject().value(QLatin1String("message")).toString();
+    if (error.isString())
+        return error.toString();
+    return reply.value(QLatin1String("message")).toString();
+}
+
+// --- The exchange -------------------------------------------------------------------------------------
+
+TCloudAI::TCloudAI(QObject* AParent)
+    : QObject(AParent), FManager(new QNetworkAccessManager(this)), FTimeout(new QTimer(this))
+{
+    FTimeout->setSingleShot(true);
+    QObject::connect(FTimeout, &QTimer::timeout, this, [this] {
+        if (!FReply)
+            return;
+        FTimedOut = true;
+        FReply->abort();
+    });
+}
+
+TCloudAI::~TCloudAI() { Cancel(); }
+
+void TCloudAI::Cancel()
+{
+    FTimeout->stop();
+    if (QNetworkReply* reply = FReply.data()) {
+        FReply.clear();
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+bool TCloudAI::Execute(const QString& AId)
+{
+    Q_UNUSED(AId);
+    if (Running())
+        Fail(QStringLiteral("A request is already running"));
+    const TCloudAIServiceSettings settings = ServiceSettings(Service);
+    const QString key = APIKeys.Key(Service);
+    TCloudAIRequest request = BuildAIRequest(Service, key, settings, Context.join(QLatin1String("\r\n")), Files);
+    const QUrl& url = request.Url;
+    const bool https = url.scheme() == QLatin1String("https");
+    if (!url.isValid() || url.host().isEmpty() || (!https && !(url.scheme() == QLatin1String("http") && IsLoopback(url))))
+        Fail(QStringLiteral("The address of %1 must be an https address: %2")
+                 .arg(ServiceName(Service), url.toDisplayString(QUrl::RemoveUserInfo)));
+    QNetworkRequest networkRequest(url);
+    for (const auto& [name, value] : request.Headers)
+        networkRequest.setRawHeader(name, value);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    FSentKey = key;
+    FSentService = Service;
+    FTimedOut = false;
+    QNetworkReply* reply = FManager->post(networkRequest, request.Body);
+    FReply = reply;
+    QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] { Finished(reply); });
+    FTimeout->start(TimeoutMs > 0 ? TimeoutMs : RequestTimeoutSeconds() * 1000);
+    return true;
+}
+
+QString TCloudAI::Redacted(QString AText) const
+{
+    const QString key = FSentKey.trimmed();
+    if (key.size() >= 4)
+        AText.replace(key, QStringLiteral("***"));
+    return AText;
+}
+
+void TCloudAI::Finished(QNetworkReply* AReply)
+{
+    if (AReply != FReply.data())
+        return;
+    FTimeout->stop();
+    FReply.clear();
+    AReply->deleteLater();
+    TCloudAIResponse response;
+    int status = AReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QString result = AReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    const QByteArray body = AReply->isOpen() ? AReply->readAll() : QByteArray();
+    if (FTimedOut) {
+        status = 0;
+        result = QStringLiteral("No answer from %1 within %2 s")
+                     .arg(ServiceName(FSentService))
+                     .arg((TimeoutMs > 0 ? TimeoutMs : RequestTimeoutSeconds() * 1000) / 1000.0);
+    } else if (status == 0) {
+        result = AReply->errorString();
+    } else if (status / 100 == 2) {
+        QString text;
+        QString error;
+        if (ReadAIReply(FSentService, body, text, error)) {
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            response.Content = text.split(QLatin1Char('\n'));
+        } else {
+            response.Error = error;
+            result = error;
+        }
+    } else {
+        const QString message = ReadAIErrorMessage(body);
+        if (!message.isEmpty())
+            result += QStringLiteral("\r\n") + message;
+    }
+    result = Redacted(result);
+    response.Error = Redacted(response.Error);
+    FSentKey.clear();
+    if (OnExecuted)
+        OnExecuted(this, response, status, result);
+}

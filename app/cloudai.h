@@ -1,0 +1,142 @@
+#pragma once
+
+// The client of the language-model services: the keys and where they are kept, one request
+// form per service, reading the answer text out of each service's reply, and the exchange
+// itself over HTTPS on the main event loop.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+enum class TCloudAIService { aiOpenAI, aiGemini, aiGrok, aiClaude, aiPerplexity, aiOllama, aiMistral, aiDeepSeek };
+enum class TCloudAIFileType { aiftUnknown, aiftText, aiftPDF, aiftImage, aiftCSV, aiftAudio };
+
+// The kind of a file by its extension, compared in lower case.
+TCloudAIFileType AttachmentKind(const QString& AFileName);
+// "OpenAI", "Claude", …; "Unknown service" for the services no window offers.
+QString ServiceName(TCloudAIService AService);
+
+// --- Keys --------------------------------------------------------------------------------------
+
+// The seven keys, read from and written to the key file. Each value is enciphered with a key
+// derived from the password: this keeps the keys from being read in passing, not from
+// anyone who has the program and the file.
+class TCloudAIAPIKeys {
+public:
+    QString Gemini;
+    QString OpenAI;
+    QString Grok;
+    QString Claude;
+    QString Perplexity;
+    QString Mistral;
+    QString DeepSeek;
+
+    QString& Key(TCloudAIService AService);
+    QString Key(TCloudAIService AService) const;
+
+    // A missing file or value, or a value that does not decipher, reads as an empty key.
+    void LoadFromFile(const QString& AFileName, const QString& APassword);
+    // Writes the section "Keys" with its seven values into a new file that replaces the old
+    // one only once it is complete, readable by the owner alone. False with the reason when
+    // the file cannot be written; the old file is left as it was.
+    bool SaveToFile(const QString& AFileName, const QString& APassword, QString* AError = nullptr) const;
+};
+
+// <configuration folder>/aikeys.cfg; the folder is created when missing.
+QString AIKeysFileName();
+// The password the key file is enciphered with: a setting whose default is built in.
+QString AIKeysPassword();
+// One value enciphered and back; Decipher gives an empty text for a value that is not ours.
+QString CipherKeyValue(const QString& APlain, const QString& APassword);
+QString DecipherKeyValue(const QString& ACipher, const QString& APassword);
+
+// --- Requests and replies ---------------------------------------------------------------------
+
+struct TCloudAIFile {
+    QString FileName;
+    TCloudAIFileType Kind = TCloudAIFileType::aiftUnknown;
+};
+
+// Model and address of a service: settings, with the defaults built in.
+struct TCloudAIServiceSettings {
+    QString Model;
+    QString Address;
+};
+TCloudAIServiceSettings DefaultServiceSettings(TCloudAIService AService);
+TCloudAIServiceSettings ServiceSettings(TCloudAIService AService);
+// Seconds a request may take before it is given up (a setting).
+int RequestTimeoutSeconds();
+
+struct TCloudAIRequest {
+    QUrl Url;
+    QList<QPair<QByteArray, QByteArray>> Headers;
+    QByteArray Body;
+};
+
+// The request of a service's chat interface: the prompt as the user's message with the
+// attached files as the service takes them. Throws std::runtime_error when a file cannot be
+// read, is too large, or is of a kind the service does not take; the message never holds
+// the key.
+TCloudAIRequest BuildAIRequest(TCloudAIService AService, const QString& AKey, const TCloudAIServiceSettings& ASettings,
+                               const QString& APrompt, const QList<TCloudAIFile>& AFiles);
+// The answer text of a reply body; False with the reason when the body is not the
+// service's reply form.
+bool ReadAIReply(TCloudAIService AService, const QByteArray& ABody, QString& AText, QString& AError);
+// The service's own error message in an error reply, empty when there is none.
+QString ReadAIErrorMessage(const QByteArray& ABody);
+
+// --- The exchange ------------------------------------------------------------------------------
+
+struct TCloudAIResponse {
+    QStringList Content;  // the answer text, by lines
+    // Why a reply with a success status could not be read; empty otherwise.
+    QString Error;
+};
+
+// One request at a time. Completion comes on the main thread; a client destroyed or
+// cancelled while a request runs aborts it and reports nothing.
+class TCloudAI : public QObject {
+public:
+    explicit TCloudAI(QObject* AParent = nullptr);
+    ~TCloudAI() override;
+
+    TCloudAIService Service = TCloudAIService::aiOpenAI;
+    TCloudAIAPIKeys APIKeys;
+    QList<TCloudAIFile> Files;
+    QStringList Context;
+    // Milliseconds a request may take; 0 takes the setting.
+    int TimeoutMs = 0;
+
+    void AddFile(const QString& AFileName, TCloudAIFileType AType) { Files.push_back({AFileName, AType}); }
+    // Starts the request; throws std::runtime_error when it cannot start (see BuildAIRequest,
+    // and an address that is neither https nor a loopback http address).
+    bool Execute(const QString& AId);
+    void Cancel();
+    bool Running() const { return !FReply.isNull(); }
+
+    // Status 0 with the reason for a request that got no HTTP answer (timeout, network).
+    std::function<void(TCloudAI* Sender, const TCloudAIResponse& AResponse, int AHttpStatusCode,
+                       const QString& AHttpResult)>
+        OnExecuted;
+
+private:
+    void Finished(QNetworkReply* AReply);
+    QString Redacted(QString AText) const;
+
+    QNetworkAccessManager* FManager;
+    QPointer<QNetworkReply> FReply;
+    QTimer* FTimeout;
+    bool FTimedOut = false;
+    QString FSentKey;
+    TCloudAIService FSentService = TCloudAIService::aiOpenAI;
+};

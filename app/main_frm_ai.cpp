@@ -1,0 +1,67 @@
+// The main window's AI assistant commands and its predecessor column.
+
+#include "main_frm.h"
+
+#include "ai_assistant_frm.h"
+#include "ganttchart.h"
+#include "predecessorcolumn.h"
+
+namespace {
+
+TPredecessorColumn& Keeper(std::unique_ptr<TPredecessorColumn>& AKeeper, TGanttChart* AChart)
+{
+    if (!AKeeper) {
+        AKeeper = std::make_unique<TPredecessorColumn>(AChart);
+        AKeeper->ResetRows();
+    }
+    return *AKeeper;
+}
+
+} // namespace
+
+void TfrmMain::GanttChart1CellStartEditing(TGanttCell* Cell)
+{
+    Keeper(FPredecessors, GanttChart1).CellStartEditing(Cell);
+}
+
+void TfrmMain::GanttChart1CellValidate(TGanttCell* Cell, QVariant& AValue, QString& AText)
+{
+    Keeper(FPredecessors, GanttChart1).CellValidate(Cell, AValue, AText);
+}
+
+void TfrmMain::GanttChart1AfterConnectionAccepted(TObject*, TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo,
+                                                  TBarConnectionType, bool&, bool&)
+{
+    Keeper(FPredecessors, GanttChart1).ConnectionAccepted(BarFrom, BarTo);
+}
+
+void TfrmMain::GanttChart1DataModified()
+{
+    if (FProjectCommandRunning)
+        return;
+    Keeper(FPredecessors, GanttChart1).ModelChanged();
+}
+
+void TfrmMain::PredecessorRowsLoaded()
+{
+    Keeper(FPredecessors, GanttChart1).ResetRows();
+}
+
+QString TfrmMain::RemoveRowNumber(const QString& AText, int ARowNumber)
+{
+    QString text = AText;
+    ::RemoveRowNumber(text, ARowNumber);
+    return text;
+}
+
+void TfrmMain::scButton38Click()
+{
+    TfrmAI_Assistant dialog(GanttChart1, this);
+    dialog.exec();
+}
+
+void TfrmMain::scButton51Click()
+{
+    TfrmAIOption dialog(this);
+    dialog.exec();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <vector>
+
+// A server of the test's own on 127.0.0.1 that answers every request alike and keeps what it
+// was sent.
+class TFakeService : public QObject {
+public:
+    struct TRequest {
+        QByteArray Method;
+        QByteArray Path;
+        QMap<QByteArray, QByteArray> Headers;  // names in lower case
+        QByteArray Body;
+    };
+
+    TFakeService()
+    {
+        FServer.listen(QHostAddress::LocalHost);
+        QObject::connect(&FServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = FServer.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QString Address(const QString& APath) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(FServer.serverPort()).arg(APath);
+    }
+
+    // The answer to every request; no answer at all when Silent.
+    int Status = 200;
+    QByteArray Reason = "OK";
+    QByteArray Body;
+    bool Silent = false;
+    std::vector<TRequest> Requests;
+
+private:
+    void Read(QTcpSocket* ASocket)
+    {
+        QByteArray& data = FPending[ASocket];
+        data += ASocket->readAll();
+        const qsizetype end = data.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        TRequest request;
+        const QList<QByteArray> lines = data.left(end).split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.Method = first.value(0);
+        request.Path = first.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.Headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
+        }
+        const int length = request.Headers.value("content-length").toInt();
+        if (data.size() < end + 4 + length)
+            return;
+        request.Body = data.mid(end + 4, length);
+        FPending.remove(ASocket);
+        Requests.push_back(request);
+        if (Silent)
+            return;
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(Status) + ' ' + Reason +
+                           "\r\nContent-Type: application/json\r\nContent-Length: " +
+                           QByteArray::number(Body.size()) + "\r\nConnection: close\r\n\r\n" + Body;
+        ASocket->write(reply);
+        ASocket->disconnectFromHost();
+    }
+
+    QTcpServer FServer;
+    QMap<QTcpSocket*, QByteArray> FPending;
+};
+
