@@ -374,29 +374,26 @@ void TPredecessorColumn::CellValidate(TGanttCell* Cell, QVariant& AValue, QStrin
     const bool oldIsList = before.isEmpty() || IsRowNumberList(before);
     if (oldNotation && newNotation)
         refuse();
-    if (oldFsLag) {
-        update.OldHadLag = true;
+    // A shorthand or a list replaces the old rows; anything else is refused.
+    const auto fromTyped = [&](const QString& AOldRows) {
         if (shorthand) {
-            fromShorthand(oldRowPart);
+            fromShorthand(AOldRows);
         } else if (IsRowNumberList(typed)) {
-            update.OldRows = oldRowPart;
+            update.OldRows = AOldRows;
             update.NewRows = typed;
         } else {
             refuse();
         }
+    };
+    if (oldFsLag) {
+        update.OldHadLag = true;
+        fromTyped(oldRowPart);
     } else if (oldNotation) {
         return;  // SS, FF and SF notation: the typed text stays, the links are the user's own
     } else if (oldIsList) {
         if (newNotation)
             refuse();
-        if (shorthand) {
-            fromShorthand(before);
-        } else if (IsRowNumberList(typed)) {
-            update.OldRows = before;
-            update.NewRows = typed;
-        } else {
-            refuse();
-        }
+        fromTyped(before);
     } else {
         return;  // any other text: stored as typed, no link changes
     }

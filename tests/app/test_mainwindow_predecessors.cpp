@@ -19,6 +19,26 @@
 #include "messages.h"
 #include "testutil.h"
 
+namespace {
+
+// Rows 1 to 3 of the window's project with a task bar each; the before-work column's index,
+// -1 when the project has none.
+int ThreeRowsWithTaskBars(TGanttChart* chart)
+{
+    TGanttDataController* dc = chart->DataController();
+    while (chart->AbsoluteRowCount() < 3)
+        dc->AddRow();
+    const TDateTime start = chart->GanttChartView()->StartDate();
+    for (int i = 0; i < 3; ++i)
+        dc->AddTaskBar(start + i * 7, start + i * 7 + 2, chart->GetAbsoluteGanttRow(i));
+    for (int c = 0; c < chart->Columns()->Count(); ++c)
+        if (chart->GetGanttColumn(c)->PropertySelector() == TGanttColumnEditorType::etBeforeWork)
+            return c;
+    return -1;
+}
+
+}  // namespace
+
 TEST(MainWindowPredecessors, TypedAndDrawnLinksAndInsertedRowsKeepTheColumnInStep)
 {
     TScriptedMessageService messages;
@@ -27,16 +47,8 @@ TEST(MainWindowPredecessors, TypedAndDrawnLinksAndInsertedRowsKeepTheColumnInSte
     form.show();
     TGanttChart* chart = form.GanttChart1;
     TGanttDataController* dc = chart->DataController();
-    int column = -1;
-    for (int c = 0; c < chart->Columns()->Count(); ++c)
-        if (chart->GetGanttColumn(c)->PropertySelector() == TGanttColumnEditorType::etBeforeWork)
-            column = c;
+    const int column = ThreeRowsWithTaskBars(chart);
     ASSERT_GE(column, 0);
-    dc->AddRow();
-    dc->AddRow();
-    const TDateTime start = chart->GanttChartView()->StartDate();
-    for (int i = 0; i < 3; ++i)
-        dc->AddTaskBar(start + i * 7, start + i * 7 + 2, chart->GetAbsoluteGanttRow(i));
     const auto cellText = [&](int row) { return chart->GetAbsoluteGanttRow(row)->GetGanttCell(column)->Text(); };
 
     chart->Repaint();
@@ -73,17 +85,9 @@ TEST(MainWindowPredecessors, AnOpenedProjectKeepsItsCellsUntilItsRowsMove)
     TfrmMain form;
     TGanttChart* chart = form.GanttChart1;
     TGanttDataController* dc = chart->DataController();
-    int column = -1;
-    for (int c = 0; c < chart->Columns()->Count(); ++c)
-        if (chart->GetGanttColumn(c)->PropertySelector() == TGanttColumnEditorType::etBeforeWork)
-            column = c;
+    const int column = ThreeRowsWithTaskBars(chart);
     ASSERT_GE(column, 0);
     const auto cell = [&](int row) { return chart->GetAbsoluteGanttRow(row)->GetGanttCell(column); };
-    dc->AddRow();
-    dc->AddRow();
-    const TDateTime start = chart->GanttChartView()->StartDate();
-    for (int i = 0; i < 3; ++i)
-        dc->AddTaskBar(start + i * 7, start + i * 7 + 2, chart->GetAbsoluteGanttRow(i));
     ASSERT_NE(dc->AddTaskBarConnection(chart->GetAbsoluteGanttRow(0)->GetBar(0), chart->GetAbsoluteGanttRow(2)->GetBar(0),
                                        TBarConnectionType::bcFinishToStart, false),
               nullptr);

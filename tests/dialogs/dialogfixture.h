@@ -3,7 +3,11 @@
 // A small chart for the dialog tests: rows added through the data controller, bars created
 // in them, and an empty undo stack with the modified flag cleared.
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "datetime.h"
 #include "ganttbasebars.h"
@@ -40,3 +44,22 @@ struct TDialogFixture {
         return stack.empty() ? QString() : stack.back()->Caption;
     }
 };
+
+// The visible widgets of a laid-out dialog that show a caption (labels without a picture and
+// buttons), with their captions.
+inline std::vector<std::pair<QWidget*, QString>> VisibleCaptions(QWidget* ADialog)
+{
+    std::vector<std::pair<QWidget*, QString>> captions;
+    for (QWidget* w : ADialog->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(ADialog))
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull())
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        if (!text.isEmpty())
+            captions.emplace_back(w, text);
+    }
+    return captions;
+}

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QLabel>
 #include <QTableWidget>
 #include <functional>
 #include <memory>
@@ -23,19 +21,9 @@ namespace {
 QStringList ClippedCaptions(QWidget* ADialog)
 {
     QStringList clipped;
-    for (QWidget* w : ADialog->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(ADialog))
-            continue;
-        QString text;
-        if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull())
-            text = label->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            text = button->text();
-        if (text.isEmpty())
-            continue;
+    for (const auto& [w, text] : VisibleCaptions(ADialog))
         if (w->width() < w->minimumSizeHint().width() || w->height() < w->minimumSizeHint().height())
             clipped << text;
-    }
     return clipped;
 }
 

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QLabel>
 #include <QTabWidget>
 
 #include "col_edit_frm.h"
@@ -23,19 +21,15 @@ namespace {
 QString Undrawable(QWidget* ADialog)
 {
     QStringList texts{ADialog->windowTitle()};
+    for (const auto& caption : VisibleCaptions(ADialog))
+        texts << caption.second;
     for (QWidget* w : ADialog->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(ADialog))
-            continue;
-        if (auto* label = qobject_cast<QLabel*>(w))
-            texts << label->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            texts << button->text();
-        else if (auto* group = qobject_cast<QGroupBox*>(w))
+        if (auto* group = qobject_cast<QGroupBox*>(w); group && group->isVisibleTo(ADialog))
             texts << group->title();
-        else if (auto* combo = qobject_cast<QComboBox*>(w))
+        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isVisibleTo(ADialog))
             for (int i = 0; i < combo->count(); ++i)
                 texts << combo->itemText(i);
-        else if (auto* tabs = qobject_cast<QTabWidget*>(w))
+        else if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->isVisibleTo(ADialog))
             for (int i = 0; i < tabs->count(); ++i)
                 texts << tabs->tabText(i);
     }

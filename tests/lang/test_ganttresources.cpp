@@ -518,7 +518,7 @@ std::vector<TResId> ChartIds()
 
 std::vector<TTextArea> CompleteAreas()
 {
-    return {{"chart", ChartIds()},   {"app", AreaIds[0]},   {"file", AreaIds[1]},
+    return {{"chart", ChartIds()},   {"app", AreaIds[0]},   {"file", AreaIds[1]},     {"ai", AreaIds[2]},
             {"network", AreaIds[3]}, {"print", AreaIds[4]}, {"dialogs", AreaIds[5]}};
 }
 
