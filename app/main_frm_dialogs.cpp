@@ -38,11 +38,17 @@ void TfrmMain::scButton50Click()
     EditHumanResource(this, GanttChart1);
 }
 
-void TfrmMain::scButton3Click() {}
+void TfrmMain::scButton3Click()
+{
+    EditTimeScales(this, GanttChart1);
+}
 
 void TfrmMain::scButton39Click()
 {
     EditWorkDays(this, GanttChart1);
 }
 
-void TfrmMain::Option_ButtonClick() {}
+void TfrmMain::Option_ButtonClick()
+{
+    EditChartOptions(this, GanttChart1);
+}

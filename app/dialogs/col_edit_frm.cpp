@@ -7,12 +7,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "col_itemlist.h"
 #include "ganttcolumns.h"
 #include "gantteditors.h"
+#include "ganttindicatoritems.h"
+#include "ganttsuite.h"
 #include "messages.h"
 
 namespace {
@@ -112,6 +116,13 @@ TGanttBarTypeSet WithUnlisted(TGanttBarTypeSet ATicked, TGanttBarTypeSet AOld)
             ATicked.Include(kind);
     }
     return ATicked;
+}
+
+// The indicators of the column's editor; nil when the column has another kind.
+TIndicatorItems* Indicators(const TGanttColumn* AColumn)
+{
+    auto* e = AColumn ? dynamic_cast<TIndicatorEditorProperties*>(AColumn->CellEditor()) : nullptr;
+    return e ? e->Items() : nullptr;
 }
 
 } // namespace
@@ -215,6 +226,20 @@ void TfrmCol_Edit::BuildCellTab(QWidget* APage)
             Edit2 = NewEdit(APage, "Edit2");
             form->addRow(ResStr(TResId::rsDlgCaptionLine), Edit2);
         }
+        if (FKind == K::etComboBox) {
+            Edit2 = NewEdit(APage, "Edit2");
+            form->addRow(ResStr(TResId::rsColContent), Edit2);
+            BuildItemList(APage, layout);
+            // The item being edited follows the field at every keystroke.
+            connect(Edit2, &QLineEdit::textChanged, this, [this](const QString& AText) {
+                if (QListWidgetItem* item = ItemList->ListBox_CellEditor_Items->item(ItemList->EditIndex()))
+                    item->setText(AText);
+            });
+            connect(ItemList, &TColItemList::ItemClicked, this, [this](int AIndex) {
+                Edit2->setText(ItemList->ListBox_CellEditor_Items->item(AIndex)->text());
+            });
+            return;
+        }
         break;
     case K::etMultiLineText:
         ComboBoxScrollBars = NewCombo(APage, "ComboBoxScrollBars",
@@ -263,6 +288,62 @@ void TfrmCol_Edit::BuildCellTab(QWidget* APage)
         form->addRow(ResStr(TResId::rsColMinValue), Edit_MinValue);
         break;
     }
+    case K::etIndicator: {
+        ComboBoxDrawStyle = NewCombo(APage, "ComboBoxDrawStyle",
+                                     {TResId::rsColDrawStyleLeft, TResId::rsColDrawStyleHorizontal});
+        form->addRow(ResStr(TResId::rsColDrawStyle), ComboBoxDrawStyle);
+        CheckBoxDefaultVisible = NewCheck(APage, "CheckBoxDefaultVisible", TResId::rsColDefaultVisible);
+        CheckBoxDrawVerticalLines = NewCheck(APage, "CheckBoxDrawVerticalLines", TResId::rsColVerticalLines);
+        CheckBoxShowInactiveGlyph = NewCheck(APage, "CheckBoxShowInactiveGlyph", TResId::rsColShowInactiveGlyph);
+        for (QCheckBox* box : {CheckBoxDefaultVisible, CheckBoxDrawVerticalLines, CheckBoxShowInactiveGlyph})
+            form->addRow(box);
+
+        auto* group = new QGroupBox(ResStr(TResId::rsDlgProperties), APage);
+        auto* grid = new QGridLayout(group);
+        auto* captionRow = new QFormLayout;
+        Edit2 = NewEdit(group, "Edit2");
+        captionRow->addRow(ResStr(TResId::rsDlgCaptionLine), Edit2);
+        grid->addLayout(captionRow, 0, 0, 1, 3);
+        auto* listColumn = new QVBoxLayout;
+        BuildItemList(group, listColumn);
+        grid->addLayout(listColumn, 1, 0);
+        Image3 = new TPicturePreview(group, ResStr(TResId::rsDlgPicture));
+        Image3->setObjectName(QStringLiteral("Image3"));
+        Image4 = new TPicturePreview(group, ResStr(TResId::rsColInactiveGlyph));
+        Image4->setObjectName(QStringLiteral("Image4"));
+        grid->addWidget(Image3, 1, 1);
+        grid->addWidget(Image4, 1, 2);
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(2, 1);
+        layout->addWidget(group, 1);
+
+        // The indicators change in the column at once; the opener puts them back on Cancel.
+        connect(Edit2, &QLineEdit::textChanged, this, [this](const QString& AText) {
+            if (TIndicatorItem* item = EditedIndicator())
+                item->Caption = AText;
+        });
+        connect(ItemList, &TColItemList::ItemClicked, this, [this](int AIndex) { ShowIndicator(AIndex); });
+        connect(ItemList, &TColItemList::ItemAdded, this, [this](const QString& ACaption) {
+            ChangeIndicators([&] { Indicators(FColumn)->Add()->Caption = ACaption; });
+            // Only the list is refilled: the other controls keep what the user set.
+            FillIndicatorList();
+        });
+        connect(ItemList, &TColItemList::ItemDeleted, this, [this](int AIndex) {
+            ChangeIndicators([&] { Indicators(FColumn)->Delete(AIndex); });
+        });
+        connect(ItemList, &TColItemList::ItemMoved, this, [this](int AFrom, int ATo) {
+            ChangeIndicators([&] { Indicators(FColumn)->Move(AFrom, ATo); });
+        });
+        connect(Image3, &TPicturePreview::UserChanged, this, [this] {
+            if (TIndicatorItem* item = EditedIndicator())
+                item->SetGlpyh(Image3->Picture().Image());
+        });
+        connect(Image4, &TPicturePreview::UserChanged, this, [this] {
+            if (TIndicatorItem* item = EditedIndicator())
+                item->SetGlyphInactive(Image4->Picture().Image());
+        });
+        return;
+    }
     case K::etCurrencyEdit:
         EditCurrencyEdit = NewEdit(APage, "EditCurrencyEdit");
         form->addRow(ResStr(TResId::rsColCurrencyColon), EditCurrencyEdit);
@@ -272,8 +353,56 @@ void TfrmCol_Edit::BuildCellTab(QWidget* APage)
     layout->addStretch(1);
 }
 
+void TfrmCol_Edit::BuildItemList(QWidget* APage, QLayout* ALayout)
+{
+    ItemList = new TColItemList(APage);
+    ItemList->setObjectName(QStringLiteral("ItemList"));
+    ALayout->addWidget(ItemList);
+}
+
+TIndicatorItem* TfrmCol_Edit::EditedIndicator() const
+{
+    TIndicatorItems* items = Indicators(FColumn);
+    const int index = ItemList ? ItemList->EditIndex() : -1;
+    return items && index >= 0 && index < items->Count() ? items->Items(index) : nullptr;
+}
+
+void TfrmCol_Edit::FillIndicatorList()
+{
+    TIndicatorItems* items = Indicators(FColumn);
+    const int count = items ? items->Count() : 0;
+    QStringList entries;
+    for (int i = 0; i < count; ++i)
+        entries << QString::number(i);
+    ItemList->SetItems(entries);
+    if (count > 0) {
+        ItemList->ListBox_CellEditor_Items->setCurrentRow(0);
+        ItemList->ListClick();
+    }
+}
+
+void TfrmCol_Edit::ShowIndicator(int AIndex)
+{
+    TIndicatorItems* items = Indicators(FColumn);
+    if (!items || AIndex < 0 || AIndex >= items->Count())
+        return;
+    const TIndicatorItem* item = items->Items(AIndex);
+    Edit2->setText(item->Caption);
+    Image3->SetPicture(PictureOf(item->Glpyh()));
+    Image4->SetPicture(PictureOf(item->GlyphInactive()));
+}
+
+void TfrmCol_Edit::ChangeIndicators(const std::function<void()>& AChange)
+{
+    if (!Indicators(FColumn))
+        return;
+    TChartUpdateGuard update(FColumn->Owner());
+    AChange();
+}
+
 void TfrmCol_Edit::ShowData(TGanttColumn* AColumn)
 {
+    FColumn = AColumn;
     if (CaptionedByColumn(FKind))
         setWindowTitle(AColumn->Caption());
     CheckBox3->setChecked(AColumn->AllowCaptionEditing);
@@ -303,11 +432,25 @@ void TfrmCol_Edit::ShowData(TGanttColumn* AColumn)
         CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete);
     if (auto* e = dynamic_cast<TTaskNameEditorProperties*>(editor); e && CheckBoxCellEditorAutoComplete)
         CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete);
-    if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(editor); e && CheckBoxCellEditorAutoComplete)
+    if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(editor); e && CheckBoxCellEditorAutoComplete) {
         CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete);
+        ItemList->SetItems(e->Items);
+        Edit2->clear();
+    }
     if (auto* e = dynamic_cast<TButtonEditEditorProperties*>(editor); e && Edit2) {
         CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete);
         Edit2->setText(e->ButtonCaption);
+    }
+    if (auto* e = dynamic_cast<TIndicatorEditorProperties*>(editor); e && ComboBoxDrawStyle) {
+        ComboBoxDrawStyle->setCurrentIndex(static_cast<int>(e->DrawStyle));
+        CheckBoxDefaultVisible->setChecked(e->DefaultVisible);
+        CheckBoxDrawVerticalLines->setChecked(e->DrawVerticalLines);
+        CheckBoxShowInactiveGlyph->setChecked(e->ShowInactiveGlyph);
+        ItemList->SetItems({});
+        Edit2->clear();
+        Image3->Clear();
+        Image4->Clear();
+        FillIndicatorList();
     }
     if (auto* e = dynamic_cast<TMultiLineTextEditorProperties*>(editor); e && ComboBoxScrollBars)
         ComboBoxScrollBars->setCurrentIndex(static_cast<int>(e->ScrollBars));
@@ -383,7 +526,12 @@ bool TfrmCol_Edit::Changes(const TGanttColumn* AColumn) const
     if (auto* e = dynamic_cast<TTaskNameEditorProperties*>(editor))
         return autoComplete(e->AutoComplete);
     if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(editor))
-        return autoComplete(e->AutoComplete);
+        return autoComplete(e->AutoComplete) || (ItemList && ItemList->Items() != e->Items);
+    if (auto* e = dynamic_cast<TIndicatorEditorProperties*>(editor); e && ComboBoxDrawStyle)
+        return Selected<TIndicatorDrawStyle>(ComboBoxDrawStyle) != e->DrawStyle ||
+               CheckBoxDefaultVisible->isChecked() != e->DefaultVisible ||
+               CheckBoxDrawVerticalLines->isChecked() != e->DrawVerticalLines ||
+               CheckBoxShowInactiveGlyph->isChecked() != e->ShowInactiveGlyph;
     if (auto* e = dynamic_cast<TButtonEditEditorProperties*>(editor))
         return autoComplete(e->AutoComplete) || (Edit2 && Edit2->text() != e->ButtonCaption);
     if (auto* e = dynamic_cast<TMultiLineTextEditorProperties*>(editor))
@@ -438,8 +586,17 @@ void TfrmCol_Edit::AssignValue(TGanttColumn* AColumn)
         e->AutoComplete = CheckBoxCellEditorAutoComplete->isChecked();
     if (auto* e = dynamic_cast<TTaskNameEditorProperties*>(editor); e && CheckBoxCellEditorAutoComplete)
         e->AutoComplete = CheckBoxCellEditorAutoComplete->isChecked();
-    if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(editor); e && CheckBoxCellEditorAutoComplete)
+    if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(editor); e && CheckBoxCellEditorAutoComplete) {
         e->AutoComplete = CheckBoxCellEditorAutoComplete->isChecked();
+        if (ItemList)
+            e->Items = ItemList->Items();
+    }
+    if (auto* e = dynamic_cast<TIndicatorEditorProperties*>(editor); e && ComboBoxDrawStyle) {
+        e->DrawStyle = Selected<TIndicatorDrawStyle>(ComboBoxDrawStyle);
+        e->DefaultVisible = CheckBoxDefaultVisible->isChecked();
+        e->DrawVerticalLines = CheckBoxDrawVerticalLines->isChecked();
+        e->ShowInactiveGlyph = CheckBoxShowInactiveGlyph->isChecked();
+    }
     if (auto* e = dynamic_cast<TButtonEditEditorProperties*>(editor); e && Edit2) {
         e->AutoComplete = CheckBoxCellEditorAutoComplete->isChecked();
         e->ButtonCaption = Edit2->text();

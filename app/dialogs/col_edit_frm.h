@@ -6,13 +6,16 @@
 
 #include <QCheckBox>
 #include <array>
+#include <functional>
 
 #include "dlgcontrols.h"
 #include "ganttconsts.h"
 
 class QComboBox;
 class QLineEdit;
+class TColItemList;
 class TGanttColumn;
+class TIndicatorItem;
 
 class TfrmCol_Edit : public TPropertyDialog {
     Q_OBJECT
@@ -54,7 +57,7 @@ public:
     QComboBox* ComboBox_HeaderGlyphVert;
     // Cell tab; only the controls of the dialog's kind exist, the others stay null.
     QCheckBox* CheckBoxCellEditorAutoComplete = nullptr;
-    QLineEdit* Edit2 = nullptr; // button caption
+    QLineEdit* Edit2 = nullptr; // button caption; the combo item's text; the indicator's caption
     QComboBox* ComboBoxScrollBars = nullptr;
     QComboBox* ComboBoxDateFormat = nullptr;
     QComboBox* ComboBoxKind = nullptr;
@@ -65,6 +68,15 @@ public:
     QLineEdit* Edit_MaxValue = nullptr;
     QLineEdit* Edit_MinValue = nullptr;
     QLineEdit* EditCurrencyEdit = nullptr;
+    // Combo box and indicator: the item list. The combo box's items are a working copy written
+    // on OK; the indicators are changed in the column at once.
+    TColItemList* ItemList = nullptr;
+    QComboBox* ComboBoxDrawStyle = nullptr;
+    QCheckBox* CheckBoxDefaultVisible = nullptr;
+    QCheckBox* CheckBoxDrawVerticalLines = nullptr;
+    QCheckBox* CheckBoxShowInactiveGlyph = nullptr;
+    TPicturePreview* Image3 = nullptr; // the indicator's picture
+    TPicturePreview* Image4 = nullptr; // its inactive picture
 
 protected:
     // The spin-edit bounds must be whole numbers: refused with "This column cannot be
@@ -73,8 +85,17 @@ protected:
 
 private:
     void BuildCellTab(QWidget* APage);
+    void BuildItemList(QWidget* APage, QLayout* ALayout);
+    // Indicator: the list refilled from the column, entry 0 selected and shown.
+    void FillIndicatorList();
+    // The indicator being edited, or nil.
+    TIndicatorItem* EditedIndicator() const;
+    void ShowIndicator(int AIndex);
+    void ChangeIndicators(const std::function<void()>& AChange);
     bool PictureChanged(const TGanttColumn* AColumn) const;
 
     TGanttColumnEditorType FKind;
     bool FPictureTouched = false;
+    // The column ShowData showed (the indicator handlers work on it).
+    TGanttColumn* FColumn = nullptr;
 };

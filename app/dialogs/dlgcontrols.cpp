@@ -185,10 +185,14 @@ TPicturePreview::TPicturePreview(QWidget* AParent, const QString& ACaption) : QW
     lay->addLayout(buttons);
     connect(LoadButton, &QPushButton::clicked, this, [this] {
         QString name;
-        if (StandardDialogs().PickPictureFile && StandardDialogs().PickPictureFile(window(), name))
-            LoadFromFile(name);
+        if (StandardDialogs().PickPictureFile && StandardDialogs().PickPictureFile(window(), name) &&
+            LoadFromFile(name))
+            emit UserChanged();
     });
-    connect(DeleteButton, &QPushButton::clicked, this, [this] { Clear(); });
+    connect(DeleteButton, &QPushButton::clicked, this, [this] {
+        Clear();
+        emit UserChanged();
+    });
 }
 
 void TPicturePreview::SetPicture(const TPicture& APicture)

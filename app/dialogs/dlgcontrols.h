@@ -127,6 +127,10 @@ public:
     QPushButton* LoadButton;
     QPushButton* DeleteButton;
 
+signals:
+    // The user loaded a picture (confirmed and readable) or deleted it with the buttons.
+    void UserChanged();
+
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;
 

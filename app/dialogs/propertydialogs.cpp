@@ -2,9 +2,15 @@
 
 #include <optional>
 
+#include "barsoptionsedit_frm.h"
+#include "chartstate.h"
 #include "col_edit_frm.h"
+#include "gc_timescalesedit_frm.h"
 #include "col_indicatorcolumnedit_frm.h"
 #include "ganttcolumns.h"
+#include "gantteditors.h"
+#include "ganttindicatoritems.h"
+#include "ganttundoredo.h"
 #include "dialogedit.h"
 #include "ganttchart.h"
 #include "ganttimagebars.h"
@@ -58,6 +64,37 @@ bool RunBarDialog(QWidget* AOwner, TGanttChart* AChart, TBar* ABar)
 void Inform(TResId AText)
 {
     MessageDlg(ResStr(AText), TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+}
+
+// After a dialog that changes chart-wide settings: when they differ from ABefore, OK keeps them
+// as one undo entry and marks the project modified, Cancel puts ABefore back.
+template <class TState>
+bool KeepChartState(TGanttChart* AChart, bool AAccepted, const std::shared_ptr<TState>& ABefore,
+                    const QString& ACaption)
+{
+    if (TState::Capture(AChart)->SameAs(*ABefore))
+        return false;
+    if (!AAccepted) {
+        ABefore->Restore();
+        return false;
+    }
+    AChart->UndoRedoStack()->PushUndo(ACaption, ABefore);
+    AChart->DoDataModified(nullptr, ACaption);
+    return true;
+}
+
+bool SameIndicators(const TIndicatorItems& A, const TIndicatorItems& B)
+{
+    if (A.Count() != B.Count())
+        return false;
+    for (int i = 0; i < A.Count(); ++i) {
+        const TIndicatorItem* a = A.Items(i);
+        const TIndicatorItem* b = B.Items(i);
+        if (a->Caption != b->Caption || a->HintDescription != b->HintDescription ||
+            a->AutoBehaviour != b->AutoBehaviour || a->Glpyh() != b->Glpyh() || a->GlyphInactive() != b->GlyphInactive())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -162,23 +199,73 @@ bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn)
     if (!AColumn)
         return false;
     const TGanttColumnEditorType kind = AColumn->PropertySelector();
+    // The indicator kind edits its indicators in the column while the dialog is open: they are
+    // kept as they were, to put back on Cancel and to hold in the undo entry.
+    auto* indicators = dynamic_cast<TIndicatorEditorProperties*>(AColumn->CellEditor());
+    std::optional<TIndicatorItems> before;
+    if (indicators) {
+        before.emplace(nullptr);
+        before->Assign(*indicators->Items());
+    }
     TfrmCol_Edit dlg(AOwner, kind);
     dlg.ShowData(AColumn);
-    if (DialogRunner()(&dlg) != mrOk)
+    const bool accepted = DialogRunner()(&dlg) == mrOk;
+    const bool indicatorsChanged = indicators && !SameIndicators(*indicators->Items(), *before);
+    if (!accepted) {
+        if (indicatorsChanged)
+            indicators->Items()->Assign(*before);
         return false;
+    }
+    std::optional<TIndicatorItems> after;
+    if (indicatorsChanged) {
+        // The undo entry must hold the indicators as they were: put them back for the push.
+        after.emplace(nullptr);
+        after->Assign(*indicators->Items());
+        TUndoBlockGuard block(AChart ? AChart->UndoRedoStack() : nullptr);
+        indicators->Items()->Assign(*before);
+    }
     // The text kinds repaint once at the end; the others repaint with each setter.
     const bool bracket = kind == TGanttColumnEditorType::etSingleLineText ||
                          kind == TGanttColumnEditorType::etMultiLineText || kind == TGanttColumnEditorType::etTaskName;
+    bool changed = false;
     try {
         std::optional<TChartUpdateGuard> update;
         if (bracket)
             update.emplace(AChart);
-        return AssignAsOneAction(AChart, dlg.Changes(AColumn), dlg.windowTitle(), [&] { dlg.AssignValue(AColumn); });
+        changed = AssignAsOneAction(AChart, indicatorsChanged || dlg.Changes(AColumn), dlg.windowTitle(), [&] {
+            if (after)
+                indicators->Items()->Assign(*after);
+            dlg.AssignValue(AColumn);
+        });
     } catch (const std::exception&) {
         Inform(TResId::rsColCannotConvert);
         MarkModified(AChart, true, dlg.windowTitle());
         return true;
     }
+    // The in-place editor of the selected cell opens with the new settings.
+    if (AChart && (kind == TGanttColumnEditorType::etComboBox || kind == TGanttColumnEditorType::etBeforeWork))
+        AChart->KeyInvokeTreeEditor();
+    return changed;
+}
+
+bool EditTimeScales(QWidget* AOwner, TGanttChart* AChart)
+{
+    std::shared_ptr<TTimeScalesState> before = TTimeScalesState::Capture(AChart);
+    TfrmGC_TimeScalesEdit dlg(AOwner, AChart);
+    dlg.ShowData(AChart->TimeScales());
+    const bool accepted = DialogRunner()(&dlg) == mrOk;
+    return KeepChartState(AChart, accepted, before, dlg.windowTitle());
+}
+
+bool EditChartOptions(QWidget* AOwner, TGanttChart* AChart)
+{
+    TfrmBarsOptionsEdit dlg(AOwner);
+    dlg.ShowData2(AChart);
+    if (DialogRunner()(&dlg) != mrOk)
+        return false;
+    std::shared_ptr<TChartOptionsState> before = TChartOptionsState::Capture(AChart);
+    dlg.AssignValue(AChart);
+    return KeepChartState(AChart, true, before, dlg.windowTitle());
 }
 
 bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart)

@@ -51,6 +51,12 @@ bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart);
 // "This column cannot be converted!".
 bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn);
 bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart);
+// The time-scale dialog, whose buttons change the chart at once: Cancel puts the time scales
+// back as they were, OK keeps the changes as one undo entry.
+bool EditTimeScales(QWidget* AOwner, TGanttChart* AChart);
+// The chart options dialog: OK that changes an option is one undo entry and marks the project
+// modified; the chart repaints once.
+bool EditChartOptions(QWidget* AOwner, TGanttChart* AChart);
 bool EditHumanResource(QWidget* AOwner, TGanttChart* AChart);
 
 // The ribbon's bar settings: the first selected bar's dialog, then the chart ends any mouse

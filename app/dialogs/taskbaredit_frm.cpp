@@ -15,6 +15,7 @@
 #include "canvas.h"
 #include "ganttbasebars.h"
 #include "ganttdrawutils.h"
+#include "drawstylepages.h"
 #include "ganttsuite.h"
 #include "taskbaredit_addhuman_frm.h"
 
@@ -43,18 +44,6 @@ QListWidget* ShapeList(QWidget* AParent, const QString& AName)
     return list;
 }
 
-// Item of the draw-style combo: Solid, GradientHorizontal, GradientVertical, Pattern, 3D.
-int DrawStyleItem(const TBarDrawOptions& AOptions)
-{
-    switch (AOptions.DrawStyle) {
-    case TGanttBarDrawStyle::dsSolid: return 0;
-    case TGanttBarDrawStyle::dsGradient: return AOptions.GradientDirection == TGradientDirection::gdVertical ? 2 : 1;
-    case TGanttBarDrawStyle::dsPattern: return 3;
-    case TGanttBarDrawStyle::ds3D: return 4;
-    }
-    return 0;
-}
-
 int TruncDays(double ADays)
 {
     return static_cast<int>(std::trunc(ADays));
@@ -70,55 +59,8 @@ TfrmTaskBarEdit::TfrmTaskBarEdit(QWidget* AOwner)
 
     // --- Facade: draw style and its colour pages ---
     auto* facade = static_cast<QVBoxLayout*>(TabFacade->layout());
-    auto* styleBox = new QWidget(TabFacade);
-    auto* styleLayout = new QVBoxLayout(styleBox);
-    styleLayout->setContentsMargins(0, 0, 0, 0);
-    auto* styleRow = new QFormLayout;
-    ComboBox_DrawStyle = new QComboBox(styleBox);
-    ComboBox_DrawStyle->setObjectName(QStringLiteral("ComboBox_DrawStyle"));
-    FillCombo(ComboBox_DrawStyle, {TResId::rsDlgDrawSolid, TResId::rsDlgGradientHorizontal,
-                                   TResId::rsDlgGradientVertical, TResId::rsDlgPattern, TResId::rsDlg3D});
-    styleRow->addRow(ResStr(TResId::rsDlgDrawStyleColon), ComboBox_DrawStyle);
-    styleLayout->addLayout(styleRow);
-    PageControl_Colors = new QTabWidget(styleBox);
-    PageControl_Colors->setObjectName(QStringLiteral("PageControl_Colors"));
-    styleLayout->addWidget(PageControl_Colors);
-    auto page = [this](const QString& caption) {
-        auto* w = new QWidget;
-        PageControl_Colors->addTab(w, caption);
-        auto* f = new QFormLayout(w);
-        return f;
-    };
-    // These page captions are the same in every language.
-    QFormLayout* solid = page(QStringLiteral("Solid实体"));
-    spdSolidColor = NewSwatch(PageControl_Colors, QStringLiteral("spdSolidColor"));
-    solid->addRow(ResStr(TResId::rsDlgColorColon), spdSolidColor);
-    QFormLayout* gradH = page(QStringLiteral("Gradient (horizontally)"));
-    spdGradientHStart = NewSwatch(PageControl_Colors, QStringLiteral("spdGradientHStart"));
-    spdGradientHEnd = NewSwatch(PageControl_Colors, QStringLiteral("spdGradientHEnd"));
-    gradH->addRow(ResStr(TResId::rsDlgGradientStart), spdGradientHStart);
-    gradH->addRow(ResStr(TResId::rsDlgGradientEnd), spdGradientHEnd);
-    QFormLayout* gradV = page(QStringLiteral("Gradient (vertically)"));
-    spdGradientVStart = NewSwatch(PageControl_Colors, QStringLiteral("spdGradientVStart"));
-    spdGradientVEnd = NewSwatch(PageControl_Colors, QStringLiteral("spdGradientVEnd"));
-    gradV->addRow(ResStr(TResId::rsDlgGradientStart), spdGradientVStart);
-    gradV->addRow(ResStr(TResId::rsDlgGradientEnd), spdGradientVEnd);
-    QFormLayout* pattern = page(QStringLiteral("Pattern"));
-    spdPatternColor = NewSwatch(PageControl_Colors, QStringLiteral("spdPatternColor"));
-    spdPatternPatternColor = NewSwatch(PageControl_Colors, QStringLiteral("spdPatternPatternColor"));
-    ComboBox_Pattern = new QComboBox(PageControl_Colors);
-    ComboBox_Pattern->setObjectName(QStringLiteral("ComboBox_Pattern"));
-    FillCombo(ComboBox_Pattern, {TResId::rsDlgBrushSolid, TResId::rsDlgBrushClear, TResId::rsDlgHorizontal,
-                                 TResId::rsDlgVertical, TResId::rsDlgForwardDiagonal, TResId::rsDlgBackwardDiagonal,
-                                 TResId::rsDlgCross, TResId::rsDlgDiagonalCross});
-    pattern->addRow(ResStr(TResId::rsDlgColorColon), spdPatternColor);
-    pattern->addRow(ResStr(TResId::rsDlgPatternColorColon), spdPatternPatternColor);
-    pattern->addRow(ResStr(TResId::rsDlgPatternStyleColon), ComboBox_Pattern);
-    QFormLayout* threeD = page(QStringLiteral("3D"));
-    spd3DColor = NewSwatch(PageControl_Colors, QStringLiteral("spd3DColor"));
-    threeD->addRow(ResStr(TResId::rsDlgColorColon), spd3DColor);
-    facade->insertWidget(0, styleBox);
-    connect(ComboBox_DrawStyle, &QComboBox::currentIndexChanged, PageControl_Colors, &QTabWidget::setCurrentIndex);
+    DrawStyle = new TDrawStylePages(TabFacade, this);
+    facade->insertWidget(0, DrawStyle);
 
     // --- Data ---
     auto* data = new QWidget;
@@ -197,16 +139,7 @@ void TfrmTaskBarEdit::ShowData(TGanttTaskBar* ABar)
     FBar = ABar;
     ShowBase(ABar);
     const TBarDrawOptions& o = ABar->DrawOptions;
-    ComboBox_DrawStyle->setCurrentIndex(DrawStyleItem(o));
-    PageControl_Colors->setCurrentIndex(ComboBox_DrawStyle->currentIndex());
-    for (TColorSwatch* s : {spdSolidColor, spdPatternColor, spd3DColor})
-        s->SetColor(ABar->Color());
-    spdGradientHStart->SetColor(o.GradientStartColor);
-    spdGradientVStart->SetColor(o.GradientStartColor);
-    spdGradientHEnd->SetColor(o.GradientEndColor);
-    spdGradientVEnd->SetColor(o.GradientEndColor);
-    spdPatternPatternColor->SetColor(o.PatternColor);
-    ComboBox_Pattern->setCurrentIndex(static_cast<int>(o.BrushStyle));
+    DrawStyle->ShowData(o, ABar->Color());
     SpinEdit_Progress->SetValue(ABar->Progress());
     spdProgressColor->SetColor(o.ProgressColor);
     FShownBufferLeft = TruncDays(ABar->BufferTimeLeft());
@@ -231,36 +164,10 @@ void TfrmTaskBarEdit::AssignValue(TGanttTaskBar* ABar)
     AssignDates(ABar);
     // Only the chosen style's colours are written.
     TBarDrawOptions& o = ABar->DrawOptions;
-    switch (ComboBox_DrawStyle->currentIndex()) {
-    case 0:
-        o.DrawStyle = TGanttBarDrawStyle::dsSolid;
-        ABar->SetColor(spdSolidColor->Color());
-        break;
-    case 1:
-        o.DrawStyle = TGanttBarDrawStyle::dsGradient;
-        o.GradientDirection = TGradientDirection::gdHorizontal;
-        o.GradientStartColor = spdGradientHStart->Color();
-        o.GradientEndColor = spdGradientHEnd->Color();
-        break;
-    case 2:
-        o.DrawStyle = TGanttBarDrawStyle::dsGradient;
-        o.GradientDirection = TGradientDirection::gdVertical;
-        o.GradientStartColor = spdGradientVStart->Color();
-        o.GradientEndColor = spdGradientVEnd->Color();
-        break;
-    case 3:
-        o.DrawStyle = TGanttBarDrawStyle::dsPattern;
-        ABar->SetColor(spdPatternColor->Color());
-        o.PatternColor = spdPatternPatternColor->Color();
-        o.BrushStyle = static_cast<TBrushStyle>(std::max(0, ComboBox_Pattern->currentIndex()));
-        break;
-    case 4:
-        o.DrawStyle = TGanttBarDrawStyle::ds3D;
-        ABar->SetColor(spd3DColor->Color());
-        break;
-    default:
-        break;
-    }
+    TColor color = ABar->Color();
+    DrawStyle->AssignTo(o, color);
+    if (color != ABar->Color())
+        ABar->SetColor(color);
     ABar->SetProgress(SpinEdit_Progress->Value());
     o.ProgressColor = spdProgressColor->Color();
     // The fields show whole days; a buffer whose field was not changed keeps its fraction.

@@ -8,6 +8,7 @@
 class QComboBox;
 class QListWidget;
 class QStackedWidget;
+class TDrawStylePages;
 class TGanttTaskBar;
 class TPeopleTab;
 
@@ -22,17 +23,7 @@ public:
     TGanttTaskBar* Bar() const { return FBar; }
 
     // "Facade": the draw style chooses one of five colour pages.
-    QComboBox* ComboBox_DrawStyle;
-    QTabWidget* PageControl_Colors;
-    TColorSwatch* spdSolidColor;
-    TColorSwatch* spdGradientHStart;
-    TColorSwatch* spdGradientHEnd;
-    TColorSwatch* spdGradientVStart;
-    TColorSwatch* spdGradientVEnd;
-    TColorSwatch* spdPatternColor;
-    TColorSwatch* spdPatternPatternColor;
-    QComboBox* ComboBox_Pattern;
-    TColorSwatch* spd3DColor;
+    TDrawStylePages* DrawStyle;
     // "Data".
     TSpinEdit* SpinEdit_Progress;
     TColorSwatch* spdProgressColor;

@@ -14,6 +14,23 @@
 #include "ganttsuite.h"
 #include "object.h"
 
+// Moves the item at AFrom to ATo, both clamped into the list; true when it moved.
+template <class T>
+bool MoveOwnedItem(std::vector<std::unique_ptr<T>>& AItems, int AFrom, int ATo)
+{
+    if (AItems.empty())
+        return false;
+    const int last = static_cast<int>(AItems.size()) - 1;
+    AFrom = std::clamp(AFrom, 0, last);
+    ATo = std::clamp(ATo, 0, last);
+    if (AFrom == ATo)
+        return false;
+    std::unique_ptr<T> item = std::move(AItems[AFrom]);
+    AItems.erase(AItems.begin() + AFrom);
+    AItems.insert(AItems.begin() + ATo, std::move(item));
+    return true;
+}
+
 template <class TItem, class TSelf>
 class TGanttChartCollection : public TObject {
 public:
@@ -62,6 +79,13 @@ public:
         return FItems[Index].get();
     }
     TItem* Items(int Index) const { return GetItem(Index); }
+    // Moves the item at AFrom to ATo (both clamped into the collection); the items between
+    // shift by one.
+    void Move(int AFrom, int ATo)
+    {
+        if (MoveOwnedItem(FItems, AFrom, ATo))
+            Changed();
+    }
     int IndexOf(const TItem* AItem) const
     {
         for (int i = 0; i < Count(); ++i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ganttcollection.h"
 #include "ganttsuite.h"
 
 // --- TIndicatorItem ------------------------------------------------------------------------
@@ -76,6 +77,12 @@ void TIndicatorItems::Delete(int Index)
     Index = std::clamp(Index, 0, Count() - 1);
     FItems.erase(FItems.begin() + Index);
     Changed();
+}
+
+void TIndicatorItems::Move(int AFrom, int ATo)
+{
+    if (MoveOwnedItem(FItems, AFrom, ATo))
+        Changed();
 }
 
 void TIndicatorItems::Clear()

@@ -60,6 +60,8 @@ public:
     TIndicatorItem* Insert(int Index);
     // Index is clamped to 0 .. Count-1; throws std::out_of_range without items.
     void Delete(int Index);
+    // Moves the item at AFrom to ATo (both clamped); the items between shift by one.
+    void Move(int AFrom, int ATo);
     void Clear();
     // Throws std::out_of_range outside the collection.
     TIndicatorItem* GetItem(int Index) const;

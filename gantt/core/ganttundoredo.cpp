@@ -437,13 +437,20 @@ void TGanttUndoRedoStack::AppendEntry(TUndoRedoStackArray& ATarget, std::unique_
     DoStackChanged();
 }
 
-void TGanttUndoRedoStack::PushEntry(TUndoRedoStackArray& ATarget, const QString& ACaption, bool AClearRedo)
+void TGanttUndoRedoStack::PushEntry(TUndoRedoStackArray& ATarget, const QString& ACaption, bool AClearRedo,
+                                    std::shared_ptr<const TUndoChartState> AState)
 {
     TChartBlockUpdateGuard block(FOwner);
     if (!IsActive())
         return;
-    if (!MergesIntoGroup(ATarget))
-        AppendEntry(ATarget, Capture(ACaption));
+    if (!MergesIntoGroup(ATarget)) {
+        std::unique_ptr<TUndoRedoStackEntry> entry = Capture(ACaption);
+        entry->ChartState = std::move(AState);
+        AppendEntry(ATarget, std::move(entry));
+    } else if (AState && !ATarget.back()->ChartState) {
+        // The group's entry keeps the settings as they were before its first change of them.
+        ATarget.back()->ChartState = std::move(AState);
+    }
     if (AClearRedo)
         while (!FRedoStack.empty())
             FRedoStack.pop_back();
@@ -452,6 +459,11 @@ void TGanttUndoRedoStack::PushEntry(TUndoRedoStackArray& ATarget, const QString&
 void TGanttUndoRedoStack::PushUndo(const QString& ACaption)
 {
     PushEntry(FUndoStack, ACaption, true);
+}
+
+void TGanttUndoRedoStack::PushUndo(const QString& ACaption, std::shared_ptr<const TUndoChartState> AState)
+{
+    PushEntry(FUndoStack, ACaption, true, std::move(AState));
 }
 
 void TGanttUndoRedoStack::PushRedo(const QString& ACaption)
@@ -479,10 +491,15 @@ void TGanttUndoRedoStack::Step(TUndoRedoStackArray& AFrom, TUndoRedoStackArray& 
             // Everything that can fail happens before the chart changes: the present state
             // for the other stack, and the complete model to restore.
             std::unique_ptr<TUndoRedoStackEntry> present;
-            if (!MergesIntoGroup(ATo))
+            if (!MergesIntoGroup(ATo)) {
                 present = Capture(entry.Caption);
+                if (entry.ChartState)
+                    present->ChartState = entry.ChartState->CaptureNow();
+            }
             TPreparedModel model = Prepare(entry);
             SwapIn(model, entry);
+            if (entry.ChartState)
+                entry.ChartState->Restore();
             if (present)
                 AppendEntry(ATo, std::move(present));
             AFrom.pop_back();
@@ -504,6 +521,8 @@ void TGanttUndoRedoStack::RollBack()
         TPreparedModel model = Prepare(entry);
         TSilencedEvents silenced(FOwner->DataController());
         SwapIn(model, entry);
+        if (entry.ChartState)
+            entry.ChartState->Restore();
         FUndoStack.pop_back();
     }
     DoStackChanged();

@@ -90,6 +90,18 @@ struct TViusalSettings {
     friend bool operator==(const TViusalSettings&, const TViusalSettings&) = default;
 };
 
+// Chart-wide settings (the chart options, the time scales) as an entry keeps them. Only the
+// entries pushed by a change of such settings carry one, so that undoing any other operation
+// leaves the settings alone.
+class TUndoChartState {
+public:
+    virtual ~TUndoChartState() = default;
+    // The same settings of the chart as they are now.
+    virtual std::shared_ptr<const TUndoChartState> CaptureNow() const = 0;
+    // Puts the kept settings back into the chart.
+    virtual void Restore() const = 0;
+};
+
 class TUndoRedoStackEntry {
 public:
     TUndoRedoStackEntry();
@@ -110,6 +122,8 @@ public:
     std::vector<TSelectionRange> Selection;
     // The Gantt links; shared with the previous snapshot while they are the same.
     std::shared_ptr<const std::vector<TUndoConnection>> Links;
+    // Nil unless the entry was pushed with chart-wide settings.
+    std::shared_ptr<const TUndoChartState> ChartState;
 };
 
 using TUndoRedoStackArray = std::vector<std::unique_ptr<TUndoRedoStackEntry>>;
@@ -124,6 +138,9 @@ public:
     // Records the present state under ACaption and empties the redo stack. Inside an open
     // group only the group's first push records; every push empties the redo stack.
     void PushUndo(const QString& ACaption);
+    // A push that also keeps chart-wide settings as they were before the change (AState);
+    // undoing the entry puts them back, and its redo entry keeps them as they were then.
+    void PushUndo(const QString& ACaption, std::shared_ptr<const TUndoChartState> AState);
     // The same push without emptying the redo stack.
     void PushRedo(const QString& ACaption);
 
@@ -185,7 +202,8 @@ private:
     };
     struct TPreparedModel;
 
-    void PushEntry(TUndoRedoStackArray& ATarget, const QString& ACaption, bool AClearRedo);
+    void PushEntry(TUndoRedoStackArray& ATarget, const QString& ACaption, bool AClearRedo,
+                   std::shared_ptr<const TUndoChartState> AState = nullptr);
     // Whether a push onto the stack merges into the open group's entry.
     bool MergesIntoGroup(const TUndoRedoStackArray& ATarget) const;
     void AppendEntry(TUndoRedoStackArray& ATarget, std::unique_ptr<TUndoRedoStackEntry> AEntry);

@@ -200,4 +200,77 @@
     X(rsIleIconsetFailed, Lang) /* "搜索图标集失败!" */ \
     X(rsIleExportFailed, Lang) /* "导出图像失败!" */ \
     X(rsIleAskSplit, Lang) /* "%s 的图像尺寸大于图像列表尺寸。将其分割成 %d 个独立位图?" */ \
+    /* column item lists, chart options, time scales */ \
+    X(rsColContent, Lang) /* "Content:" */ \
+    X(rsColNoItemClicked, Lang) /* "No item clicked!" */ \
+    X(rsColDrawStyle, Lang) /* "DrawStyle" */ \
+    X(rsColDrawStyleLeft, Lang) /* "Left" */ \
+    X(rsColDrawStyleHorizontal, Lang) /* "Horizontal" */ \
+    X(rsColDefaultVisible, Fixed) /* "DefaultVisible" */ \
+    X(rsColVerticalLines, Fixed) /* "VerticalLines" */ \
+    X(rsColShowInactiveGlyph, Lang) /* "ShowInactiveGlyph" */ \
+    X(rsColInactiveGlyph, Lang) /* "InactiveGlyph" */ \
+    X(rsOptCaption, Lang) /* "Standardeinstellungen" */ \
+    X(rsOptHotColor, Lang) /* "Hot color:" */ \
+    X(rsOptDeepColor, Lang) /* "Deep color:" */ \
+    X(rsOptSelectColor, Lang) /* "Select color:" */ \
+    X(rsOptRangeColor, Lang) /* "Range color:" */ \
+    X(rsOptCriticalPath, Lang) /* "Critical path" */ \
+    X(rsOptUpdate, Lang) /* "Update" */ \
+    X(rsOptGridline, Lang) /* "Gridline" */ \
+    X(rsOptFrameColor, Lang) /* "FrameColor:" */ \
+    X(rsOptMatchColor, Lang) /* "MatchColor:" */ \
+    X(rsOptProSplitlineColor, Lang) /* "ProSplitlineColor:" */ \
+    X(rsOptVisibleMatch, Lang) /* "Sichtbare Passfarbe" */ \
+    X(rsOptDotColor, Lang) /* "DotColor:" */ \
+    X(rsOptDotColorHot, Lang) /* "DotColorHot:" */ \
+    X(rsOptPenDash, Lang) /* "Dash" */ \
+    X(rsOptPenDot, Lang) /* "Dot" */ \
+    X(rsOptPenDashDot, Lang) /* "DashDot" */ \
+    X(rsOptPenDashDotDot, Lang) /* "DashDotDot" */ \
+    X(rsOptPenClear, Lang) /* "Clear" */ \
+    X(rsOptPenInsideFrame, Lang) /* "InsideFrame" */ \
+    X(rsTsTimeMode, Lang) /* "TimeMode:" */ \
+    X(rsTsFmtNone, Lang) /* "None" */ \
+    X(rsTsFmtHourStandard, Lang) /* "HourStandard" */ \
+    X(rsTsFmtHourAMPM, Lang) /* "HourAMPM" */ \
+    X(rsTsFmtHourTime, Lang) /* "HourTime" */ \
+    X(rsTsFmtDayFull, Lang) /* "DayFull" */ \
+    X(rsTsFmtDayShort, Lang) /* "DayShort" */ \
+    X(rsTsFmtDayOfYear, Lang) /* "DayOfYear" */ \
+    X(rsTsFmtDayOfMonth, Lang) /* "DayOfMonth" */ \
+    X(rsTsFmtDayOfWeek, Lang) /* "DayOfWeek" */ \
+    X(rsTsFmtDayOfWeekChinese, Lang) /* "DayOfWeekChinese" */ \
+    X(rsTsFmtDayShortDayNr, Lang) /* "DayShortDayNr" */ \
+    X(rsTsFmtWeekYear, Lang) /* "WeekYear" */ \
+    X(rsTsFmtWeekYearNr, Lang) /* "WeekYearNr" */ \
+    X(rsTsFmtWeekMonth, Lang) /* "WeekMonth" */ \
+    X(rsTsFmtWeekMonthNr, Lang) /* "WeekMonthNr" */ \
+    X(rsTsFmtWeekStartDay, Lang) /* "WeekStartDay" */ \
+    X(rsTsFmtMonthFull, Lang) /* "MonthFull" */ \
+    X(rsTsFmtMonthMedium, Lang) /* "MonthMedium" */ \
+    X(rsTsFmtMonthShort, Lang) /* "MonthShort" */ \
+    X(rsTsFmtMonthFullYear, Lang) /* "MonthFullYear" */ \
+    X(rsTsFmtMonthMediumYear, Lang) /* "MonthMediumYear" */ \
+    X(rsTsFmtMonthShortYear, Lang) /* "MonthShortYear" */ \
+    X(rsTsFmtMonthNr, Lang) /* "MonthNr" */ \
+    X(rsTsFmtMonthNrYear, Lang) /* "MonthNrYear" */ \
+    X(rsTsFmtMonthFullYearM, Lang) /* "MonthFullYearM" */ \
+    X(rsTsFmtQuarterFull, Lang) /* "QuarterFull" */ \
+    X(rsTsFmtQuarterShort, Lang) /* "QuarterShort" */ \
+    X(rsTsFmtQuarterFullYear, Lang) /* "QuarterFullYear" */ \
+    X(rsTsFmtQuarterShortYear, Lang) /* "QuarterShortYear" */ \
+    X(rsTsFmtQuarterRoman, Lang) /* "QuarterRoman" */ \
+    X(rsTsFmtQuarterChinese, Lang) /* "QuarterChinese" */ \
+    X(rsTsFmtYearFull, Lang) /* "YearFull" */ \
+    X(rsTsFmtYearShort, Lang) /* "YearShort" */ \
+    X(rsTsFmtYearFullChinese, Lang) /* "YearFullChinese" */ \
+    X(rsTsQuarter, Lang) /* "Quartal" */ \
+    X(rsTsCellWidth, Lang) /* "CellWidth:" */ \
+    X(rsTsGanttDaySpace, Lang) /* "GanttDaySpace:" */ \
+    X(rsTsAOADaySpace, Lang) /* "AOADaySpace:" */ \
+    X(rsTsFixScrollRange, Lang) /* "FixScrollRange" */ \
+    X(rsTsGanttShowTimeScaleAtBottom, Lang) /* "GanttShowTimeScaleAtBottom" */ \
+    X(rsTsAOAShowTimeScaleAtBottom, Lang) /* "AOAShowTimeScaleAtBottom" */ \
+    X(rsTsSelectToDelete, Lang) /* "Please select the time scale to delete!" */ \
     /* end of the list */

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 
 #include "dialogfixture.h"
+#include "drawstylepages.h"
 #include "ganttimagebars.h"
 #include "ganttmilestonebars.h"
 #include "ganttprogressbars.h"
@@ -129,13 +130,13 @@ TEST_F(BarDialogs, TaskBarDialogWritesOnlyTheChosenDrawStyle)
         Task->DrawOptions = TBarDrawOptions();
         TfrmTaskBarEdit d(nullptr);
         d.ShowData(Task);
-        d.ComboBox_DrawStyle->setCurrentIndex(c.Item);
-        d.spdSolidColor->SetColor(clLime);
-        d.spd3DColor->SetColor(clPurple);
-        d.spdGradientHStart->SetColor(clYellow);
-        d.spdGradientHEnd->SetColor(clNavy);
-        d.spdGradientVStart->SetColor(clAqua);
-        d.spdGradientVEnd->SetColor(clTeal);
+        d.DrawStyle->ComboBox_DrawStyle->setCurrentIndex(c.Item);
+        d.DrawStyle->spdSolidColor->SetColor(clLime);
+        d.DrawStyle->spd3DColor->SetColor(clPurple);
+        d.DrawStyle->spdGradientHStart->SetColor(clYellow);
+        d.DrawStyle->spdGradientHEnd->SetColor(clNavy);
+        d.DrawStyle->spdGradientVStart->SetColor(clAqua);
+        d.DrawStyle->spdGradientVEnd->SetColor(clTeal);
         d.AssignValue(Task);
         EXPECT_EQ(Task->DrawOptions.DrawStyle, c.Style) << c.Item;
         EXPECT_EQ(Task->DrawOptions.GradientDirection, c.Direction) << c.Item;

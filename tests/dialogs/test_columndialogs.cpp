@@ -1,15 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <QListWidget>
 
 #include "col_edit_frm.h"
+#include "col_itemlist.h"
 #include "dialogfixture.h"
 #include "ganttcell.h"
 #include "ganttcolumns.h"
 #include "gantteditors.h"
+#include "ganttindicatoritems.h"
+#include "ganttselection.h"
+#include "gantttreecelleditor.h"
 #include "propertydialogs.h"
 #include "testutil.h"
 
@@ -33,10 +44,21 @@ struct ColumnDialogs : ::testing::Test, TDialogFixture {
                 row->Cells(c)->SetText(QStringLiteral("r%1c%2").arg(r).arg(c));
         }
     }
+    // Captions the add-item dialog answers with, in order; an empty optional cancels it.
+    std::deque<std::optional<QString>> AddAnswers;
     // Opens the column's dialog, lets AEdit change it and presses OK (or Cancel).
     bool Edit(TGanttColumn* AColumn, const std::function<void(TfrmCol_Edit&)>& AEdit, bool AOk = true)
     {
         TDialogRunnerGuard runner([&](QDialog* d) {
+            if (auto* add = dynamic_cast<TfrmCol_ComboBoxEdit_Add*>(d)) {
+                EXPECT_FALSE(AddAnswers.empty());
+                std::optional<QString> answer = AddAnswers.empty() ? std::nullopt : AddAnswers.front();
+                if (!AddAnswers.empty())
+                    AddAnswers.pop_front();
+                if (answer)
+                    add->Edit_Caption->setText(*answer);
+                return answer ? mrOk : mrCancel;
+            }
             auto* dlg = dynamic_cast<TfrmCol_Edit*>(d);
             EXPECT_NE(dlg, nullptr);
             if (dlg && AEdit)
@@ -46,6 +68,27 @@ struct ColumnDialogs : ::testing::Test, TDialogFixture {
         return EditColumn(nullptr, &Chart, AColumn);
     }
 };
+
+// Clicks list row ARow of the dialog's item list (-1: a click that selects nothing).
+void Click(TfrmCol_Edit& ADlg, int ARow)
+{
+    ADlg.ItemList->ListBox_CellEditor_Items->setCurrentRow(ARow);
+    ADlg.ItemList->ListClick();
+}
+
+QStringList ListTexts(const TfrmCol_Edit& ADlg)
+{
+    return ADlg.ItemList->Items();
+}
+
+QStringList Captions(const TGanttColumn* AColumn)
+{
+    QStringList captions;
+    const TIndicatorItems* items = dynamic_cast<TIndicatorEditorProperties*>(AColumn->CellEditor())->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        captions << items->Items(i)->Caption;
+    return captions;
+}
 
 } // namespace
 
@@ -183,8 +226,18 @@ TEST_F(ColumnDialogs, CancelAndRefusedBoundsWriteNothing)
 
 TEST_F(ColumnDialogs, ScreenshotsOfThreeKinds)
 {
-    for (K kind : {K::etSingleLineText, K::etDateTime, K::etAutoDuration}) {
+    for (K kind : {K::etSingleLineText, K::etDateTime, K::etAutoDuration, K::etComboBox, K::etIndicator}) {
         TGanttColumn* col = AddColumn(kind);
+        if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(col->CellEditor()))
+            e->Items = {QStringLiteral("Open"), QStringLiteral("In progress"), QStringLiteral("Done")};
+        if (auto* e = dynamic_cast<TIndicatorEditorProperties*>(col->CellEditor())) {
+            QImage flag(16, 16, QImage::Format_ARGB32);
+            flag.fill(Qt::darkGreen);
+            TIndicatorItem* item = e->Items()->Add();
+            item->Caption = QStringLiteral("Done");
+            item->SetGlpyh(flag);
+            e->Items()->Add()->Caption = QStringLiteral("Late");
+        }
         TfrmCol_Edit dlg(nullptr, kind);
         dlg.ShowData(col);
         // The text column shows its facade, the others their cell tab.
@@ -192,4 +245,161 @@ TEST_F(ColumnDialogs, ScreenshotsOfThreeKinds)
             dlg.findChild<QTabWidget*>()->setCurrentIndex(2);
         EXPECT_TRUE(testutil::SaveScreenshot(&dlg, QStringLiteral("dialog_column_%1").arg(static_cast<int>(kind))));
     }
+}
+
+TEST_F(ColumnDialogs, ComboBoxItemsAreAWorkingCopyWrittenOnOK)
+{
+    TGanttColumn* col = AddColumn(K::etComboBox);
+    FillCells();
+    auto* editor = dynamic_cast<TComboBoxEditorProperties*>(col->CellEditor());
+    editor->Items = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    Settle();
+
+    // Cancel after adding, deleting and reordering keeps the items.
+    AddAnswers = {QStringLiteral("x")};
+    EXPECT_FALSE(Edit(col, [](TfrmCol_Edit& d) {
+        d.ItemList->Add();
+        Click(d, 0);
+        d.ItemList->Down();
+        d.ItemList->Delete();
+    }, false));
+    EXPECT_EQ(editor->Items, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(UndoCount(), 0);
+
+    Chart.Selection()->SelectCell(Chart.Rows()[0]->Cells(col->Index()));
+    AddAnswers = {QString(), std::nullopt, QStringLiteral("a")};
+    EXPECT_TRUE(Edit(col, [&](TfrmCol_Edit& d) {
+        EXPECT_EQ(ListTexts(d), (QStringList{"a", "b", "c"}));
+        d.Edit2->setText(QStringLiteral("typed before a click")); // edits no item
+        EXPECT_EQ(ListTexts(d), (QStringList{"a", "b", "c"}));
+        Click(d, -1);
+        EXPECT_EQ(Messages.Asked.value(0), ResStr(TResId::rsColNoItemClicked));
+        Click(d, 1);
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("b"));
+        d.Edit2->setText(QStringLiteral("B2")); // every keystroke reaches the item
+        d.Edit2->setText(QString());
+        d.Edit2->setText(QStringLiteral("B"));
+        d.ItemList->Add(); // empty
+        d.ItemList->Add(); // cancelled
+        d.ItemList->Add(); // a duplicate
+        EXPECT_EQ(ListTexts(d), (QStringList{"a", "B", "c", "", "a"}));
+        Click(d, 0);
+        d.ItemList->Up(); // at the top: stays, and is the item being edited
+        EXPECT_EQ(d.ItemList->EditIndex(), 0);
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("a"));
+        Click(d, 2);
+        d.ItemList->Up();
+        EXPECT_EQ(d.ItemList->EditIndex(), 1);
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("c"));
+        d.ItemList->Delete(); // removes "c"
+        d.Edit2->setText(QStringLiteral("after delete")); // edits nothing
+        d.ItemList->Delete(); // nothing selected
+        EXPECT_EQ(Messages.Asked.value(1), ResStr(TResId::rsDlgSelectItemToDelete));
+    }));
+    EXPECT_EQ(editor->Items, (QStringList{"a", "B", "", "a"}));
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_TRUE(Chart.Modified);
+    // The in-place combo box of the selected cell opens with the new items.
+    EXPECT_EQ(Chart.TreeCellEditor()->Cell(), Chart.Rows()[0]->Cells(col->Index()));
+    auto* combo = qobject_cast<QComboBox*>(Chart.TreeCellEditor()->CellEditor.data());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 4);
+    Chart.TreeCellEditor()->CancelEditor();
+
+    const int c = col->Index(); // undo replaces the columns
+    Chart.UndoRedoStack()->Undo();
+    EXPECT_EQ(dynamic_cast<TComboBoxEditorProperties*>(Chart.Columns()->Items(c)->CellEditor())->Items,
+              (QStringList{"a", "b", "c"}));
+}
+
+TEST_F(ColumnDialogs, IndicatorsChangeAtOnceAndCancelPutsThemBack)
+{
+    TGanttColumn* col = AddColumn(K::etIndicator);
+    auto* editor = dynamic_cast<TIndicatorEditorProperties*>(col->CellEditor());
+    editor->DrawStyle = TIndicatorDrawStyle::idsLeftAligned;
+    Settle();
+
+    // An empty column: no message, nothing to edit; OK without changes changes nothing.
+    EXPECT_FALSE(Edit(col, [&](TfrmCol_Edit& d) {
+        EXPECT_EQ(d.ItemList->ListBox_CellEditor_Items->count(), 0);
+        EXPECT_EQ(d.ComboBoxDrawStyle->currentIndex(), 0); // "Left"
+        d.Edit2->setText(QStringLiteral("nothing to edit"));
+    }));
+    EXPECT_TRUE(Messages.Asked.isEmpty());
+    EXPECT_EQ(editor->DrawStyle, TIndicatorDrawStyle::idsLeftAligned);
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_FALSE(Chart.Modified);
+
+    // Adding writes to the column at once; Cancel puts the column back.
+    AddAnswers = {QStringLiteral("A"), std::nullopt};
+    EXPECT_FALSE(Edit(col, [&](TfrmCol_Edit& d) {
+        d.ItemList->Add();
+        d.ItemList->Add();
+        EXPECT_EQ(Captions(col), QStringList{"A"});
+    }, false));
+    EXPECT_EQ(editor->Items()->Count(), 0);
+    EXPECT_EQ(UndoCount(), 0);
+
+    AddAnswers = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    EXPECT_TRUE(Edit(col, [&](TfrmCol_Edit& d) {
+        d.Edit1->setText(QStringLiteral("Flags"));
+        for (int i = 0; i < 3; ++i)
+            d.ItemList->Add();
+        // Adding refreshes the list only: the caption typed above stays.
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("Flags"));
+        EXPECT_EQ(ListTexts(d), (QStringList{"0", "1", "2"}));
+        Click(d, 2);
+        d.ItemList->Up();
+        EXPECT_EQ(ListTexts(d), (QStringList{"0", "2", "1"}));
+        EXPECT_EQ(Captions(col), (QStringList{"A", "C", "B"}));
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("C"));
+        d.Edit2->setText(QStringLiteral("C2"));
+        Click(d, 0);
+        d.ItemList->Delete();
+        d.Edit2->setText(QStringLiteral("after delete"));
+        EXPECT_EQ(Captions(col), (QStringList{"C2", "B"}));
+    }));
+    EXPECT_EQ(col->Caption(), QStringLiteral("Flags"));
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_TRUE(Chart.Modified);
+
+    // One undo entry takes back the caption and the indicators together.
+    const int c = col->Index(); // undo replaces the columns
+    Chart.UndoRedoStack()->Undo();
+    const TGanttColumn* undone = Chart.Columns()->Items(c);
+    EXPECT_NE(undone->Caption(), QStringLiteral("Flags"));
+    EXPECT_TRUE(Captions(undone).isEmpty());
+    Chart.UndoRedoStack()->Redo();
+    EXPECT_EQ(Captions(Chart.Columns()->Items(c)), (QStringList{"C2", "B"}));
+}
+
+TEST_F(ColumnDialogs, IndicatorPicturesAreCopiedOnlyWhenConfirmed)
+{
+    TGanttColumn* col = AddColumn(K::etIndicator);
+    auto* editor = dynamic_cast<TIndicatorEditorProperties*>(col->CellEditor());
+    TIndicatorItem* item = editor->Items()->Add();
+    QImage inactive(8, 8, QImage::Format_ARGB32);
+    inactive.fill(Qt::red);
+    item->SetGlyphInactive(inactive);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("glyph.png"));
+    QImage glyph(16, 16, QImage::Format_ARGB32);
+    glyph.fill(Qt::blue);
+    ASSERT_TRUE(glyph.save(file));
+    Settle();
+
+    bool confirm = true;
+    TStandardDialogsGuard hooks({.PickColor = {}, .PickFont = {}, .PickPictureFile = [&](QWidget*, QString& AName) {
+        AName = file;
+        return confirm;
+    }});
+    TfrmCol_Edit dlg(nullptr, K::etIndicator);
+    dlg.ShowData(col);
+    dlg.Image3->LoadButton->click();
+    EXPECT_EQ(editor->Items()->Items(0)->Glpyh().pixelColor(0, 0), QColor(Qt::blue));
+    confirm = false;
+    dlg.Image4->LoadButton->click(); // cancelled: the inactive picture stays
+    EXPECT_EQ(editor->Items()->Items(0)->GlyphInactive().pixelColor(0, 0), QColor(Qt::red));
+    dlg.Image4->DeleteButton->click();
+    EXPECT_TRUE(editor->Items()->Items(0)->GlyphInactive().isNull());
 }

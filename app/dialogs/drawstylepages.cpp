@@ -1,0 +1,100 @@
+#include "drawstylepages.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "dlgcontrols.h"
+
+TDrawStylePages::TDrawStylePages(QWidget* AParent, TPropertyDialog* ADialog) : QWidget(AParent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* styleRow = new QFormLayout;
+    ComboBox_DrawStyle = new QComboBox(this);
+    ComboBox_DrawStyle->setObjectName(QStringLiteral("ComboBox_DrawStyle"));
+    FillCombo(ComboBox_DrawStyle, {TResId::rsDlgDrawSolid, TResId::rsDlgGradientHorizontal,
+                                   TResId::rsDlgGradientVertical, TResId::rsDlgPattern, TResId::rsDlg3D});
+    styleRow->addRow(ResStr(TResId::rsDlgDrawStyleColon), ComboBox_DrawStyle);
+    layout->addLayout(styleRow);
+    PageControl_Colors = new QTabWidget(this);
+    PageControl_Colors->setObjectName(QStringLiteral("PageControl_Colors"));
+    layout->addWidget(PageControl_Colors);
+    auto page = [this](const QString& caption) {
+        auto* w = new QWidget;
+        PageControl_Colors->addTab(w, caption);
+        return new QFormLayout(w);
+    };
+    auto swatch = [&](const char* name) { return ADialog->NewSwatch(PageControl_Colors, QLatin1String(name)); };
+    // These page captions are the same in every language.
+    QFormLayout* solid = page(QStringLiteral("Solid实体"));
+    spdSolidColor = swatch("spdSolidColor");
+    solid->addRow(ResStr(TResId::rsDlgColorColon), spdSolidColor);
+    QFormLayout* gradH = page(QStringLiteral("Gradient (horizontally)"));
+    spdGradientHStart = swatch("spdGradientHStart");
+    spdGradientHEnd = swatch("spdGradientHEnd");
+    gradH->addRow(ResStr(TResId::rsDlgGradientStart), spdGradientHStart);
+    gradH->addRow(ResStr(TResId::rsDlgGradientEnd), spdGradientHEnd);
+    QFormLayout* gradV = page(QStringLiteral("Gradient (vertically)"));
+    spdGradientVStart = swatch("spdGradientVStart");
+    spdGradientVEnd = swatch("spdGradientVEnd");
+    gradV->addRow(ResStr(TResId::rsDlgGradientStart), spdGradientVStart);
+    gradV->addRow(ResStr(TResId::rsDlgGradientEnd), spdGradientVEnd);
+    QFormLayout* pattern = page(QStringLiteral("Pattern"));
+    spdPatternColor = swatch("spdPatternColor");
+    spdPatternPatternColor = swatch("spdPatternPatternColor");
+    ComboBox_Pattern = new QComboBox(PageControl_Colors);
+    ComboBox_Pattern->setObjectName(QStringLiteral("ComboBox_Pattern"));
+    FillCombo(ComboBox_Pattern, {TResId::rsDlgBrushSolid, TResId::rsDlgBrushClear, TResId::rsDlgHorizontal,
+                                 TResId::rsDlgVertical, TResId::rsDlgForwardDiagonal, TResId::rsDlgBackwardDiagonal,
+                                 TResId::rsDlgCross, TResId::rsDlgDiagonalCross});
+    pattern->addRow(ResStr(TResId::rsDlgColorColon), spdPatternColor);
+    pattern->addRow(ResStr(TResId::rsDlgPatternColorColon), spdPatternPatternColor);
+    pattern->addRow(ResStr(TResId::rsDlgPatternStyleColon), ComboBox_Pattern);
+    QFormLayout* threeD = page(QStringLiteral("3D"));
+    spd3DColor = swatch("spd3DColor");
+    threeD->addRow(ResStr(TResId::rsDlgColorColon), spd3DColor);
+    connect(ComboBox_DrawStyle, &QComboBox::currentIndexChanged, PageControl_Colors, &QTabWidget::setCurrentIndex);
+}
+
+int TDrawStylePages::StyleItem(TGanttBarDrawStyle AStyle, TGradientDirection ADirection)
+{
+    switch (AStyle) {
+    case TGanttBarDrawStyle::dsSolid: return 0;
+    case TGanttBarDrawStyle::dsGradient: return ADirection == TGradientDirection::gdVertical ? 2 : 1;
+    case TGanttBarDrawStyle::dsPattern: return 3;
+    case TGanttBarDrawStyle::ds3D: return 4;
+    }
+    return 0;
+}
+
+int TDrawStylePages::Item() const
+{
+    return ComboBox_DrawStyle->currentIndex();
+}
+
+int TDrawStylePages::PatternItem() const
+{
+    return std::max(0, ComboBox_Pattern->currentIndex());
+}
+
+TColor TDrawStylePages::SwatchColor(const TColorSwatch* ASwatch)
+{
+    return ASwatch->Color();
+}
+
+void TDrawStylePages::ShowStyle(int AItem, TColor AColor, TColor AGradientStart, TColor AGradientEnd,
+                                TColor APatternColor, TBrushStyle ABrushStyle)
+{
+    ComboBox_DrawStyle->setCurrentIndex(AItem);
+    PageControl_Colors->setCurrentIndex(AItem);
+    for (TColorSwatch* s : {spdSolidColor, spdPatternColor, spd3DColor})
+        s->SetColor(AColor);
+    spdGradientHStart->SetColor(AGradientStart);
+    spdGradientVStart->SetColor(AGradientStart);
+    spdGradientHEnd->SetColor(AGradientEnd);
+    spdGradientVEnd->SetColor(AGradientEnd);
+    spdPatternPatternColor->SetColor(APatternColor);
+    ComboBox_Pattern->setCurrentIndex(static_cast<int>(ABrushStyle));
+}
