@@ -25,7 +25,8 @@ void TfrmMain::scButton2Click()
     if (CurrentColumnIndex == -1)
         EditIndicatorColumn(this, GanttChart1);
     else if (CurrentColumnIndex >= 0 && CurrentColumnIndex < GanttChart1->Columns()->Count())
-        EditColumn(this, GanttChart1, GanttChart1->Columns()->Items(CurrentColumnIndex));
+        EditColumn(this, GanttChart1, GanttChart1->Columns()->Items(CurrentColumnIndex), ImageComboBoxEditor_ImageList(),
+                   FIni.get());
 }
 
 void TfrmMain::scButton35Click()

@@ -17,6 +17,8 @@
 #include "gantteditors.h"
 #include "ganttindicatoritems.h"
 #include "ganttsuite.h"
+#include "imagelist.h"
+#include "imagelisteditor_frm.h"
 #include "messages.h"
 
 namespace {
@@ -220,16 +222,24 @@ void TfrmCol_Edit::BuildCellTab(QWidget* APage)
     case K::etTaskName:
     case K::etButtonEdit:
     case K::etComboBox:
+    case K::etImageComboBox:
         CheckBoxCellEditorAutoComplete = NewCheck(APage, "CheckBoxCellEditorAutoComplete", TResId::rsColAutoComplete);
         form->addRow(CheckBoxCellEditorAutoComplete);
         if (FKind == K::etButtonEdit) {
             Edit2 = NewEdit(APage, "Edit2");
             form->addRow(ResStr(TResId::rsDlgCaptionLine), Edit2);
         }
-        if (FKind == K::etComboBox) {
+        if (FKind == K::etComboBox || FKind == K::etImageComboBox) {
             Edit2 = NewEdit(APage, "Edit2");
             form->addRow(ResStr(TResId::rsColContent), Edit2);
             BuildItemList(APage, layout);
+            if (FKind == K::etImageComboBox) {
+                Button_ImageList = new QPushButton(ResStr(TResId::rsIleCaption), APage);
+                Button_ImageList->setObjectName(QStringLiteral("Button_ImageList"));
+                Button_ImageList->setAutoDefault(false);
+                layout->addWidget(Button_ImageList);
+                connect(Button_ImageList, &QPushButton::clicked, this, &TfrmCol_Edit::Button_ImageListClick);
+            }
             // The item being edited follows the field at every keystroke.
             connect(Edit2, &QLineEdit::textChanged, this, [this](const QString& AText) {
                 if (QListWidgetItem* item = ItemList->ListBox_CellEditor_Items->item(ItemList->EditIndex()))
@@ -437,6 +447,11 @@ void TfrmCol_Edit::ShowData(TGanttColumn* AColumn)
         ItemList->SetItems(e->Items);
         Edit2->clear();
     }
+    if (auto* e = dynamic_cast<TImageComboBoxEditorProperties*>(editor); e && ItemList) {
+        CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete);
+        ItemList->SetItems(e->Items);
+        Edit2->clear();
+    }
     if (auto* e = dynamic_cast<TButtonEditEditorProperties*>(editor); e && Edit2) {
         CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete);
         Edit2->setText(e->ButtonCaption);
@@ -482,7 +497,24 @@ bool TfrmCol_Edit::CheckInput()
         MessageDlg(ResStr(TResId::rsColCannotConvert), TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
         return false;
     }
+    // Texts and pictures pair by position: OK only with as many texts as pictures.
+    if (FKind == K::etImageComboBox && ItemList) {
+        const qsizetype texts = ItemList->Items().size();
+        const int pictures = SharedImages ? SharedImages->Count() : 0;
+        if (texts != pictures) {
+            MessageDlg(ResStr(texts < pictures ? TResId::rsColImagesExceedItems : TResId::rsColImagesFewerThanItems),
+                       TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+            return false;
+        }
+    }
     return true;
+}
+
+void TfrmCol_Edit::Button_ImageListClick()
+{
+    if (!SharedImages)
+        return;
+    OpenImageListEditor(SharedImages, ImageListIni, [this](QObject*) { FImagesApplied = true; }, this);
 }
 
 bool TfrmCol_Edit::PictureChanged(const TGanttColumn* AColumn) const
@@ -526,6 +558,8 @@ bool TfrmCol_Edit::Changes(const TGanttColumn* AColumn) const
     if (auto* e = dynamic_cast<TTaskNameEditorProperties*>(editor))
         return autoComplete(e->AutoComplete);
     if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(editor))
+        return autoComplete(e->AutoComplete) || (ItemList && ItemList->Items() != e->Items);
+    if (auto* e = dynamic_cast<TImageComboBoxEditorProperties*>(editor))
         return autoComplete(e->AutoComplete) || (ItemList && ItemList->Items() != e->Items);
     if (auto* e = dynamic_cast<TIndicatorEditorProperties*>(editor); e && ComboBoxDrawStyle)
         return Selected<TIndicatorDrawStyle>(ComboBoxDrawStyle) != e->DrawStyle ||
@@ -590,6 +624,10 @@ void TfrmCol_Edit::AssignValue(TGanttColumn* AColumn)
         e->AutoComplete = CheckBoxCellEditorAutoComplete->isChecked();
         if (ItemList)
             e->Items = ItemList->Items();
+    }
+    if (auto* e = dynamic_cast<TImageComboBoxEditorProperties*>(editor); e && ItemList) {
+        e->AutoComplete = CheckBoxCellEditorAutoComplete->isChecked();
+        e->Items = ItemList->Items();
     }
     if (auto* e = dynamic_cast<TIndicatorEditorProperties*>(editor); e && ComboBoxDrawStyle) {
         e->DrawStyle = Selected<TIndicatorDrawStyle>(ComboBoxDrawStyle);

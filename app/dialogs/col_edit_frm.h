@@ -16,6 +16,9 @@ class QLineEdit;
 class TColItemList;
 class TGanttColumn;
 class TIndicatorItem;
+class TImageList;
+class TRegistryIniFile;
+class QPushButton;
 
 class TfrmCol_Edit : public TPropertyDialog {
     Q_OBJECT
@@ -77,6 +80,14 @@ public:
     QCheckBox* CheckBoxShowInactiveGlyph = nullptr;
     TPicturePreview* Image3 = nullptr; // the indicator's picture
     TPicturePreview* Image4 = nullptr; // its inactive picture
+    // Image combo: the button that opens the image list editor on the shared image list, and
+    // where that editor keeps its settings. The texts pair with the pictures by position.
+    QPushButton* Button_ImageList = nullptr;
+    TImageList* SharedImages = nullptr;
+    TRegistryIniFile* ImageListIni = nullptr;
+    void Button_ImageListClick();
+    // True once the image list editor wrote to the shared image list (not undone by Cancel).
+    bool ImagesApplied() const { return FImagesApplied; }
 
 protected:
     // The spin-edit bounds must be whole numbers: refused with "This column cannot be
@@ -96,6 +107,7 @@ private:
 
     TGanttColumnEditorType FKind;
     bool FPictureTouched = false;
+    bool FImagesApplied = false;
     // The column ShowData showed (the indicator handlers work on it).
     TGanttColumn* FColumn = nullptr;
 };

@@ -194,11 +194,15 @@ bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart)
     return changed;
 }
 
-bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn)
+bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn, TImageList* AImages,
+                TRegistryIniFile* AIni)
 {
     if (!AColumn)
         return false;
     const TGanttColumnEditorType kind = AColumn->PropertySelector();
+    // An image-combo column refers to the shared image list from the moment its dialog opens.
+    if (auto* e = dynamic_cast<TImageComboBoxEditorProperties*>(AColumn->CellEditor()); e && AImages)
+        e->SetImages(AImages);
     // The indicator kind edits its indicators in the column while the dialog is open: they are
     // kept as they were, to put back on Cancel and to hold in the undo entry.
     auto* indicators = dynamic_cast<TIndicatorEditorProperties*>(AColumn->CellEditor());
@@ -208,8 +212,16 @@ bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn)
         before->Assign(*indicators->Items());
     }
     TfrmCol_Edit dlg(AOwner, kind);
+    dlg.SharedImages = AImages;
+    dlg.ImageListIni = AIni;
     dlg.ShowData(AColumn);
     const bool accepted = DialogRunner()(&dlg) == mrOk;
+    // The project file holds the shared pictures: what their editor applied must be saved.
+    if (dlg.ImagesApplied()) {
+        MarkModified(AChart, true, ResStr(TResId::rsIleCaption));
+        if (AChart)
+            AChart->Repaint();
+    }
     const bool indicatorsChanged = indicators && !SameIndicators(*indicators->Items(), *before);
     if (!accepted) {
         if (indicatorsChanged)
@@ -226,7 +238,8 @@ bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn)
     }
     // The text kinds repaint once at the end; the others repaint with each setter.
     const bool bracket = kind == TGanttColumnEditorType::etSingleLineText ||
-                         kind == TGanttColumnEditorType::etMultiLineText || kind == TGanttColumnEditorType::etTaskName;
+                         kind == TGanttColumnEditorType::etMultiLineText || kind == TGanttColumnEditorType::etTaskName ||
+                         kind == TGanttColumnEditorType::etImageComboBox;
     bool changed = false;
     try {
         std::optional<TChartUpdateGuard> update;
@@ -243,7 +256,8 @@ bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn)
         return true;
     }
     // The in-place editor of the selected cell opens with the new settings.
-    if (AChart && (kind == TGanttColumnEditorType::etComboBox || kind == TGanttColumnEditorType::etBeforeWork))
+    if (AChart && (kind == TGanttColumnEditorType::etComboBox || kind == TGanttColumnEditorType::etBeforeWork ||
+                   kind == TGanttColumnEditorType::etImageComboBox))
         AChart->KeyInvokeTreeEditor();
     return changed;
 }

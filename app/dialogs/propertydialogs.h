@@ -18,6 +18,8 @@ class TGanttRow;
 class TGanttSummaryBar;
 class TGanttTaskBar;
 class TGanttTextBar;
+class TImageList;
+class TRegistryIniFile;
 
 // Runs a dialog modally and returns its modal result; tests replace it to fill and close the
 // dialog without showing it.
@@ -49,7 +51,11 @@ bool EditRow(QWidget* AOwner, TGanttChart* AChart, TGanttRow* ARow);
 bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart);
 // The dialog of the column's kind; a change of kind keeps the cells. When writing fails,
 // "This column cannot be converted!".
-bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn);
+// An image-combo column shows the pictures of AImages (the image list every such column
+// shares), whose editor keeps its settings in AIni; its texts and pictures must be as many.
+// Pictures that editor applied stay, also when the dialog is cancelled.
+bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn, TImageList* AImages = nullptr,
+                TRegistryIniFile* AIni = nullptr);
 bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart);
 // The time-scale dialog, whose buttons change the chart at once: Cancel puts the time scales
 // back as they were, OK keeps the changes as one undo entry.

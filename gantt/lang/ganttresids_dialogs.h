@@ -273,4 +273,7 @@
     X(rsTsGanttShowTimeScaleAtBottom, Lang) /* "GanttShowTimeScaleAtBottom" */ \
     X(rsTsAOAShowTimeScaleAtBottom, Lang) /* "AOAShowTimeScaleAtBottom" */ \
     X(rsTsSelectToDelete, Lang) /* "Please select the time scale to delete!" */ \
+    /* image-combo column */ \
+    X(rsColImagesExceedItems, Lang) /* "The number of images in the image list exceeds the number of text items!" */ \
+    X(rsColImagesFewerThanItems, Lang) /* "The number of images in the image list is less than the number of text items!" */ \
     /* end of the list */
