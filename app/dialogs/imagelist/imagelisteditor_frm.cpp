@@ -193,7 +193,7 @@ void TImagePreview::mousePressEvent(QMouseEvent* event)
 
 // ---- the editor
 
-TImageListEditorForm::TImageListEditorForm(TImageList* AComponent, TRegistryIniFile* AIni, TNotifyEvent AOnApply,
+TImageListEditorForm::TImageListEditorForm(TImageList* AComponent, TRegistryIniFile* AIni, TImageListApplyEvent AOnApply,
                                            QWidget* AParent, const QString& ACacheDir)
     : QDialog(AParent), FComponent(AComponent), FIni(AIni), FOnApply(std::move(AOnApply)), FCacheDir(ACacheDir),
       FSettings(ReadIconSearchSettings(AIni)), FSearch(new TImageSearch(ACacheDir, this)),
@@ -1183,7 +1183,7 @@ bool TImageListEditorForm::Ask(const QString& text)
 
 // ---- entry
 
-void OpenImageListEditor(TImageList* AList, TRegistryIniFile* AIni, TNotifyEvent AOnApply, QWidget* AParent)
+void OpenImageListEditor(TImageList* AList, TRegistryIniFile* AIni, TImageListApplyEvent AOnApply, QWidget* AParent)
 {
     if (!AList)
         return;

@@ -52,14 +52,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-using TNotifyEvent = std::function<void(QObject* Sender)>;
+// Called with the editor after each write-back.
+using TImageListApplyEvent = std::function<void(QObject* Sender)>;
 
 class TImageListEditorForm : public QDialog {
     Q_OBJECT
 public:
     // The editor of AComponent, with its settings in AIni (may be null); AOnApply runs after
     // each write-back (may be empty). ACacheDir is the icon cache.
-    TImageListEditorForm(TImageList* AComponent, TRegistryIniFile* AIni, TNotifyEvent AOnApply,
+    TImageListEditorForm(TImageList* AComponent, TRegistryIniFile* AIni, TImageListApplyEvent AOnApply,
                          QWidget* AParent = nullptr, const QString& ACacheDir = IconCachePath());
     ~TImageListEditorForm() override;
 
@@ -180,7 +181,7 @@ private:
 
     TImageList* FComponent;
     TRegistryIniFile* FIni;
-    TNotifyEvent FOnApply;
+    TImageListApplyEvent FOnApply;
     QString FCacheDir;
     TIconSearchSettings FSettings;
     TImageListWork FWork;
@@ -201,7 +202,7 @@ private:
 };
 
 // Shows the editor of AList modally; AIni and AOnApply may be empty.
-void OpenImageListEditor(TImageList* AList, TRegistryIniFile* AIni, TNotifyEvent AOnApply, QWidget* AParent = nullptr);
+void OpenImageListEditor(TImageList* AList, TRegistryIniFile* AIni, TImageListApplyEvent AOnApply, QWidget* AParent = nullptr);
 // Runs the editor window modally and returns its result; tests replace it to drive the editor.
 using TImageListEditorRunner = std::function<int(TImageListEditorForm* AForm)>;
 TImageListEditorRunner SetImageListEditorRunner(TImageListEditorRunner ARunner);
