@@ -46,6 +46,7 @@ class TProjectFileCommands;
 class TProjectCommands;
 class TGanttProjectFile;
 class TfrmMenu_File;
+class TImageList;
 
 // The project states of the main window.
 inline const QString NewGanttFile = QStringLiteral("NewGanttFile");
@@ -103,6 +104,8 @@ public:
     // on first use and owned by the window.
     TProjectCommands& ProjectCommands();
     TGanttProjectFile& ProjectFile();
+    // The image list that every image-combo column shows; the project file reads and writes it.
+    TImageList* ImageComboBoxEditor_ImageList();
     TfrmMenu_File* frmMenu_File();
 
     // --- Hooks that tests and dialogs answer ---------------------------------------------------

@@ -74,6 +74,11 @@ TProjectFileCommands& TfrmMain::FileCommands()
     return *FFileCommands;
 }
 
+TImageList* TfrmMain::ImageComboBoxEditor_ImageList()
+{
+    return &FileCommands().ImageComboBoxEditor_ImageList;
+}
+
 TProjectCommands& TfrmMain::ProjectCommands()
 {
     return FileCommands().Commands;

@@ -1,4 +1,5 @@
 #include "colors.h"
+#include "colornames.h"
 
 #include <algorithm>
 #include <array>
@@ -110,6 +111,14 @@ bool IdentToColor(const QString& ident, TColor& color)
             return true;
         }
     return false;
+}
+
+QStringList ColorIdentNames()
+{
+    QStringList names;
+    for (const Ident& i : kIdents)
+        names << QString::fromLatin1(i.Name);
+    return names;
 }
 
 QString ColorToString(TColor color)

@@ -14,6 +14,10 @@ public:
     int Height() const { return FHeight; }
     // Changing the size empties the list.
     void SetSize(int width, int height);
+    // True for a list of 32-bit pictures with an alpha channel; false for plain pictures
+    // whose transparent parts are fully transparent.
+    bool Alpha() const { return FAlpha; }
+    void SetAlpha(bool value) { FAlpha = value; }
 
     int Count() const { return static_cast<int>(FImages.size()); }
     // Index of the new picture.
@@ -27,5 +31,6 @@ public:
 private:
     int FWidth;
     int FHeight;
+    bool FAlpha = false;
     std::vector<QImage> FImages;
 };

@@ -1,6 +1,7 @@
 // The providers' requests and readers, the cache names and the PNG helper.
 #include "iconsearch.h"
 #include "pnghelper.h"
+#include "registryinifile.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,4 +237,37 @@ TEST(PngHelper, ConvertsBothWaysAndReportsFailure)
     SetPngHelperAvailableForTest(false);
     EXPECT_EQ(ConvertPngFileToBmp(dir.filePath("a.png"), dir.filePath("d.bmp")), 0);
     SetPngHelperAvailableForTest(true);
+
+    // A picture with transparency keeps it through the bitmap file, both ways.
+    QImage clear(4, 4, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    clear.setPixel(1, 2, qRgba(10, 20, 30, 128));
+    ASSERT_TRUE(clear.save(dir.filePath("clear.png"), "PNG"));
+    ASSERT_NE(ConvertPngFileToBmp(dir.filePath("clear.png"), dir.filePath("clear.bmp")), 0);
+    const QImage bmp(dir.filePath("clear.bmp"), "BMP");
+    ASSERT_TRUE(bmp.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(bmp.pixel(0, 0)), 0);
+    EXPECT_EQ(bmp.convertToFormat(QImage::Format_ARGB32).pixel(1, 2), qRgba(10, 20, 30, 128));
+    ASSERT_NE(ConvertBmpFileToPng(dir.filePath("clear.bmp"), dir.filePath("clear2.png")), 0);
+    EXPECT_EQ(QImage(dir.filePath("clear2.png")).convertToFormat(QImage::Format_ARGB32).pixel(1, 2), qRgba(10, 20, 30, 128));
+}
+
+TEST(IconSearchSettings, AddressesAndKeyComeFromTheEditorsSettingsWithSafeDefaults)
+{
+    const TIconSearchSettings defaults;
+    EXPECT_TRUE(defaults.IconFinderBase.startsWith(u"https://"));
+    EXPECT_TRUE(defaults.FindIconsBase.startsWith(u"https://"));
+    EXPECT_EQ(defaults.IconFinderApiKey, QStringLiteral("e05f16a8d4c7391e2b6fa8c05d9e4b71"));
+    EXPECT_EQ(ReadIconSearchSettings(nullptr).IconFinderBase, defaults.IconFinderBase);
+
+    QTemporaryDir dir;
+    TRegistryIniFile ini(QStringLiteral("Software\\Test"), dir.filePath(QStringLiteral("registry.ini")));
+    EXPECT_EQ(ReadIconSearchSettings(&ini).IconFinderApiKey, defaults.IconFinderApiKey) << "nothing stored";
+    ini.WriteString(kImageListEditorSection, QStringLiteral("IconFinderAddress"), QStringLiteral("http://127.0.0.1:8080/"));
+    ini.WriteString(kImageListEditorSection, QStringLiteral("FindIconsAddress"), QStringLiteral("file:///etc"));
+    ini.WriteString(kImageListEditorSection, QStringLiteral("IconFinderApiKey"), QStringLiteral("0123abcd"));
+    const TIconSearchSettings read = ReadIconSearchSettings(&ini);
+    EXPECT_EQ(read.IconFinderBase, QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(read.FindIconsBase, defaults.FindIconsBase) << "not a web address";
+    EXPECT_EQ(read.IconFinderApiKey, QStringLiteral("0123abcd"));
 }

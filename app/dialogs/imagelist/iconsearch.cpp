@@ -1,6 +1,7 @@
 #include "iconsearch.h"
 
 #include "paths.h"
+#include "registryinifile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -140,6 +141,26 @@ QString MakeCacheName(const QString& cacheDir, const QString& url, const QString
         return dir.filePath(name);
     }
     return dir.filePath(newName);
+}
+
+TIconSearchSettings ReadIconSearchSettings(TRegistryIniFile* ini)
+{
+    TIconSearchSettings settings;
+    if (!ini)
+        return settings;
+    const auto address = [ini](const char* key, QString& value) {
+        QString text = ini->ReadString(kImageListEditorSection, QString::fromLatin1(key), value).trimmed();
+        while (text.endsWith(u'/'))
+            text.chop(1);
+        if (IsWebAddress(QUrl(text)))
+            value = text;
+    };
+    address("IconFinderAddress", settings.IconFinderBase);
+    address("FindIconsAddress", settings.FindIconsBase);
+    const QString key = ini->ReadString(kImageListEditorSection, QStringLiteral("IconFinderApiKey"), QString()).trimmed();
+    if (!key.isEmpty())
+        settings.IconFinderApiKey = key;
+    return settings;
 }
 
 void TBaseImageProvider::ResetResults()

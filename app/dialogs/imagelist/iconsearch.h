@@ -44,6 +44,14 @@ struct TIconSearchSettings {
     QString FindIconsBase = QStringLiteral("https://findicons.example");
 };
 
+class TRegistryIniFile;
+// The editor's settings section, which also holds the services' addresses and key.
+inline const QString kImageListEditorSection = QStringLiteral("ImageListEditor");
+// Reads the addresses ("IconFinderAddress", "FindIconsAddress") and the key ("IconFinderApiKey")
+// from the editor's settings section; a missing value, an empty key or an address that is not
+// http or https keeps its default. Without a store, the defaults.
+TIconSearchSettings ReadIconSearchSettings(TRegistryIniFile* ini);
+
 // The words of a keyword (runs of word characters), each once, in order of first appearance.
 QStringList KeywordWords(const QString& keyword);
 // The part of a name from its last "." when no path or address separator follows it.

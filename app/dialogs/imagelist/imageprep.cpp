@@ -9,7 +9,9 @@ QRgb Rgb(QRgb c)
     return c & 0xFFFFFF;
 }
 
-QImage Fit(const QImage& source, QSize cell, int column, int row, TCellFit fit)
+} // namespace
+
+QImage FitCell(const QImage& source, QSize cell, int column, int row, TCellFit fit)
 {
     const bool alpha = IsAlphaPicture(source);
     const QImage src = source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
@@ -30,8 +32,6 @@ QImage Fit(const QImage& source, QSize cell, int column, int row, TCellFit fit)
     }
     return fitted;
 }
-
-} // namespace
 
 bool IsAlphaPicture(const QImage& image)
 {
@@ -61,7 +61,7 @@ QRgb GuessTransparentColour(const QImage& source)
 QImage RenderCell(const QImage& source, QSize cell, int column, int row, TCellFit fit, QRgb& mask, bool alpha,
                   bool supportAlpha)
 {
-    const QImage fitted = Fit(source, cell, column, row, fit);
+    const QImage fitted = FitCell(source, cell, column, row, fit);
     const bool fittedAlpha = IsAlphaPicture(fitted);
     const bool alphaStyle = alpha && supportAlpha;
     if (fittedAlpha && !alphaStyle) {

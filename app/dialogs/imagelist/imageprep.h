@@ -19,6 +19,9 @@ bool IsAlphaPicture(const QImage& image);
 QImage BlankCell(QSize size, bool alpha);
 // Fuchsia when one of the corners or the centre is fuchsia, else undecided.
 QRgb GuessTransparentColour(const QImage& source);
+// Fits the source into a cell (crop at column/row, stretch, or centre) in the source's own
+// style: a picture with an alpha channel stays 32-bit, any other becomes plain.
+QImage FitCell(const QImage& source, QSize cell, int column, int row, TCellFit fit);
 // Fits the source into one cell (crop at column/row, stretch, or centre) and converts it to
 // the list's style. mask (an RGB value or kMaskUndecided) is decided on the way when needed.
 QImage RenderCell(const QImage& source, QSize cell, int column, int row, TCellFit fit, QRgb& mask, bool alpha,

@@ -1,10 +1,10 @@
 #include "imagesearch.h"
 
 #include "downmgr.h"
+#include "pnghelper.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
@@ -13,12 +13,7 @@ QImage LoadPicture(const QString& fileName, const QString& ext)
     const QString safe = SafePictureExt(ext);
     if (safe.isEmpty())
         return {};
-    QImageReader reader(fileName, safe.mid(1).toLatin1());
-    reader.setDecideFormatFromContent(false);
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
+    return ReadPictureFile(fileName, safe.mid(1).toLatin1().constData());
 }
 
 TImageSearch::TImageSearch(QString cacheDir, QObject* parent)
