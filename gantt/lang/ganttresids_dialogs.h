@@ -167,39 +167,6 @@
     X(rsColMinValue, Lang) /* "MinValue:" */ \
     X(rsColCurrencyColon, Lang) /* "Currency:" */ \
     X(rsColCannotConvert, Lang) /* "This column cannot be converted!" */ \
-    /* image list editor */ \
-    X(rsIleCaption, Lang) /* "ImageList Editor" */ \
-    X(rsIleSelectedImage, Lang) /* "ausgewähltes Image" */ \
-    X(rsIleImages, Lang) /* "Images" */ \
-    X(rsIleAdd, Lang) /* "hinzufügen..." */ \
-    X(rsIleReplace, Lang) /* "ersetzen" */ \
-    X(rsIleDelete, Lang) /* "Löschen" */ \
-    X(rsIleClear, Lang) /* "Clear" */ \
-    X(rsIleExport, Lang) /* "Export" */ \
-    X(rsIleOK, Lang) /* "&OK" */ \
-    X(rsIleOnlineSearch, Lang) /* "Online Suche" */ \
-    X(rsIleKeyword, Lang) /* "Key&word:" */ \
-    X(rsIleSearch, Lang) /* "suchen" */ \
-    X(rsIleOptions, Lang) /* "Optionen" */ \
-    X(rsIleCrop, Lang) /* "Cro&p" */ \
-    X(rsIleStretch, Lang) /* "St&retch" */ \
-    X(rsIleCenter, Lang) /* "C&enter" */ \
-    X(rsIleTransparentColor, Lang) /* "&Transparente Farbe:" */ \
-    X(rsIleProvider, Lang) /* "Provider:" */ \
-    X(rsIleGoto, Lang) /* "Gehe zu" */ \
-    X(rsIleCommercialLicenses, Lang) /* "Füge nur Icons mit kommerzieller Lizenz hinzu" */ \
-    X(rsIleXPStyle, Lang) /* "Benutze XP Style Image mit Alpha channel." */ \
-    X(rsIleCancel, Lang) /* "Abbruch" */ \
-    X(rsIleApply, Lang) /* "übernehmen" */ \
-    X(rsIleHelp, Lang) /* "&Hilfe" */ \
-    X(rsIleNoPngHelper, Lang) /* "RoRivUdi.dll 未找到！请重新安装软件." */ \
-    X(rsIleAskChangeSize, Lang) /* "是否要更改图像尺寸?" */ \
-    X(rsIleAskChangeStyle, Lang) /* "您想更改图像风格吗?" */ \
-    X(rsIleInvalidFile, Lang) /* "该文件不是有效的图像文件: " */ \
-    X(rsIleSearchFailed, Lang) /* "搜索图像失败!" */ \
-    X(rsIleIconsetFailed, Lang) /* "搜索图标集失败!" */ \
-    X(rsIleExportFailed, Lang) /* "导出图像失败!" */ \
-    X(rsIleAskSplit, Lang) /* "%s 的图像尺寸大于图像列表尺寸。将其分割成 %d 个独立位图?" */ \
     /* column item lists, chart options, time scales */ \
     X(rsColContent, Lang) /* "Content:" */ \
     X(rsColNoItemClicked, Lang) /* "No item clicked!" */ \
@@ -273,6 +240,39 @@
     X(rsTsGanttShowTimeScaleAtBottom, Lang) /* "GanttShowTimeScaleAtBottom" */ \
     X(rsTsAOAShowTimeScaleAtBottom, Lang) /* "AOAShowTimeScaleAtBottom" */ \
     X(rsTsSelectToDelete, Lang) /* "Please select the time scale to delete!" */ \
+    /* image list editor */ \
+    X(rsIleCaption, Lang) /* "ImageList Editor" */ \
+    X(rsIleSelectedImage, Lang) /* "ausgewähltes Image" */ \
+    X(rsIleImages, Lang) /* "Images" */ \
+    X(rsIleAdd, Lang) /* "hinzufügen..." */ \
+    X(rsIleReplace, Lang) /* "ersetzen" */ \
+    X(rsIleDelete, Lang) /* "Löschen" */ \
+    X(rsIleClear, Lang) /* "Clear" */ \
+    X(rsIleExport, Lang) /* "Export" */ \
+    X(rsIleOK, Lang) /* "&OK" */ \
+    X(rsIleOnlineSearch, Lang) /* "Online Suche" */ \
+    X(rsIleKeyword, Lang) /* "Key&word:" */ \
+    X(rsIleSearch, Lang) /* "suchen" */ \
+    X(rsIleOptions, Lang) /* "Optionen" */ \
+    X(rsIleCrop, Lang) /* "Cro&p" */ \
+    X(rsIleStretch, Lang) /* "St&retch" */ \
+    X(rsIleCenter, Lang) /* "C&enter" */ \
+    X(rsIleTransparentColor, Lang) /* "&Transparente Farbe:" */ \
+    X(rsIleProvider, Lang) /* "Provider:" */ \
+    X(rsIleGoto, Lang) /* "Gehe zu" */ \
+    X(rsIleCommercialLicenses, Lang) /* "Füge nur Icons mit kommerzieller Lizenz hinzu" */ \
+    X(rsIleXPStyle, Lang) /* "Benutze XP Style Image mit Alpha channel." */ \
+    X(rsIleCancel, Lang) /* "Abbruch" */ \
+    X(rsIleApply, Lang) /* "übernehmen" */ \
+    X(rsIleHelp, Lang) /* "&Hilfe" */ \
+    X(rsIleNoPngHelper, Lang) /* "RoRivUdi.dll 未找到！请重新安装软件." */ \
+    X(rsIleAskChangeSize, Lang) /* "是否要更改图像尺寸?" */ \
+    X(rsIleAskChangeStyle, Lang) /* "您想更改图像风格吗?" */ \
+    X(rsIleInvalidFile, Lang) /* "该文件不是有效的图像文件: " */ \
+    X(rsIleSearchFailed, Lang) /* "搜索图像失败!" */ \
+    X(rsIleIconsetFailed, Lang) /* "搜索图标集失败!" */ \
+    X(rsIleExportFailed, Lang) /* "导出图像失败!" */ \
+    X(rsIleAskSplit, Lang) /* "%s 的图像尺寸大于图像列表尺寸。将其分割成 %d 个独立位图?" */ \
     /* image-combo column */ \
     X(rsColImagesExceedItems, Lang) /* "The number of images in the image list exceeds the number of text items!" */ \
     X(rsColImagesFewerThanItems, Lang) /* "The number of images in the image list is less than the number of text items!" */ \
