@@ -69,6 +69,11 @@ TBarTextPositions* NewTexts(QWidget* AParent, const QString& AName)
     texts->setObjectName(AName);
     for (QLineEdit* edit : texts->Edits)
         edit->hide();
+    // The boxes stand next to their labels.
+    if (auto* grid = qobject_cast<QGridLayout*>(texts->layout())) {
+        grid->setColumnStretch(1, 0);
+        grid->setColumnStretch(4, 1);
+    }
     return texts;
 }
 
