@@ -54,12 +54,11 @@ TColItemList::TColItemList(QWidget* AParent) : QWidget(AParent)
     ListBox_CellEditor_Items->viewport()->installEventFilter(this);
     layout->addWidget(ListBox_CellEditor_Items, 1);
     auto* buttons = new QHBoxLayout;
-    AddSpeedButton = AddToolButton(this, buttons, "AddSpeedButton",
-                                   QStyle::SP_FileDialogNewFolder, ResStr(TResId::rsDlgAdd));
-    DeleteSpeedButton = AddToolButton(this, buttons, "DeleteSpeedButton",
-                                      QStyle::SP_TrashIcon, ResStr(TResId::rsDlgDelete));
-    UpSpeedButton = AddToolButton(this, buttons, "UpSpeedButton", QStyle::SP_ArrowUp, ResStr(TResId::rsDlgUp));
-    DownSpeedButton = AddToolButton(this, buttons, "DownSpeedButton", QStyle::SP_ArrowDown, ResStr(TResId::rsDlgDown));
+    const TListButtons listButtons = AddListButtons(this, buttons);
+    AddSpeedButton = listButtons.Add;
+    DeleteSpeedButton = listButtons.Delete;
+    UpSpeedButton = listButtons.Up;
+    DownSpeedButton = listButtons.Down;
     buttons->addStretch(1);
     layout->addLayout(buttons);
     connect(AddSpeedButton, &QToolButton::clicked, this, [this] { Add(); });

@@ -348,6 +348,14 @@ QToolButton* AddToolButton(QWidget* AParent, QBoxLayout* ARow, const char* AName
     return button;
 }
 
+TListButtons AddListButtons(QWidget* AParent, QBoxLayout* ARow)
+{
+    return {AddToolButton(AParent, ARow, "AddSpeedButton", QStyle::SP_FileDialogNewFolder, ResStr(TResId::rsDlgAdd)),
+            AddToolButton(AParent, ARow, "DeleteSpeedButton", QStyle::SP_TrashIcon, ResStr(TResId::rsDlgDelete)),
+            AddToolButton(AParent, ARow, "UpSpeedButton", QStyle::SP_ArrowUp, ResStr(TResId::rsDlgUp)),
+            AddToolButton(AParent, ARow, "DownSpeedButton", QStyle::SP_ArrowDown, ResStr(TResId::rsDlgDown))};
+}
+
 QCheckBox* NewCheck(QWidget* AParent, const char* AName, TResId ACaption)
 {
     auto* box = new QCheckBox(ResStr(ACaption), AParent);

@@ -190,6 +190,14 @@ QPushButton* AddButton(QWidget* AParent, QBoxLayout* ARow, const char* AName, co
 // A flat tool button named AName with a standard picture and the hint AHint, appended to ARow.
 QToolButton* AddToolButton(QWidget* AParent, QBoxLayout* ARow, const char* AName, QStyle::StandardPixmap APicture,
                            const QString& AHint);
+// The add, delete, up and down buttons of a list ("AddSpeedButton" ...), appended to ARow.
+struct TListButtons {
+    QToolButton* Add;
+    QToolButton* Delete;
+    QToolButton* Up;
+    QToolButton* Down;
+};
+TListButtons AddListButtons(QWidget* AParent, QBoxLayout* ARow);
 // A check box named AName.
 QCheckBox* NewCheck(QWidget* AParent, const char* AName, TResId ACaption);
 

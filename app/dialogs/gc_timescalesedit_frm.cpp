@@ -112,12 +112,11 @@ TfrmGC_TimeScalesEdit::TfrmGC_TimeScalesEdit(QWidget* AOwner, TGanttChart* AChar
     auto* layout = new QVBoxLayout(page);
 
     auto* tools = new QHBoxLayout;
-    AddSpeedButton = AddToolButton(page, tools, "AddSpeedButton",
-                                   QStyle::SP_FileDialogNewFolder, ResStr(TResId::rsDlgAdd));
-    DeleteSpeedButton = AddToolButton(page, tools, "DeleteSpeedButton",
-                                      QStyle::SP_TrashIcon, ResStr(TResId::rsDlgDelete));
-    UpSpeedButton = AddToolButton(page, tools, "UpSpeedButton", QStyle::SP_ArrowUp, ResStr(TResId::rsDlgUp));
-    DownSpeedButton = AddToolButton(page, tools, "DownSpeedButton", QStyle::SP_ArrowDown, ResStr(TResId::rsDlgDown));
+    const TListButtons listButtons = AddListButtons(page, tools);
+    AddSpeedButton = listButtons.Add;
+    DeleteSpeedButton = listButtons.Delete;
+    UpSpeedButton = listButtons.Up;
+    DownSpeedButton = listButtons.Down;
     OKSpeedButton = AddToolButton(page, tools, "OKSpeedButton",
                                   QStyle::SP_DialogApplyButton, ResStr(TResId::rsDlgPost));
     tools->addStretch(1);
