@@ -69,14 +69,12 @@ TBarTextPositions* NewTexts(QWidget* AParent, const QString& AName)
     texts->setObjectName(AName);
     for (QLineEdit* edit : texts->Edits)
         edit->hide();
+    // The boxes stand next to their labels.
+    if (auto* grid = qobject_cast<QGridLayout*>(texts->layout())) {
+        grid->setColumnStretch(1, 0);
+        grid->setColumnStretch(4, 1);
+    }
     return texts;
-}
-
-QCheckBox* NewCheck(QWidget* AParent, const char* AName, const QString& ACaption)
-{
-    auto* box = new QCheckBox(ACaption, AParent);
-    box->setObjectName(QLatin1String(AName));
-    return box;
 }
 
 void ShowBorder(const TfrmBarsOptionsEdit::TBorder& ABorder, const TGanttDefaultBarOptions& AOptions)
@@ -134,7 +132,7 @@ TfrmBarsOptionsEdit::TfrmBarsOptionsEdit(QWidget* AOwner) : TPropertyDialog(AOwn
         auto* group = new QGroupBox(ResStr(TResId::rsDlgBorder), APage);
         auto* form = new QFormLayout(group);
         TBorder b;
-        b.Show = NewCheck(group, AShow, ResStr(TResId::rsDlgVisible));
+        b.Show = NewCheck(group, AShow, TResId::rsDlgVisible);
         form->addRow(b.Show);
         b.Color = Swatch(group, AColor);
         form->addRow(ResStr(TResId::rsDlgColorColon), b.Color);
@@ -173,9 +171,9 @@ TfrmBarsOptionsEdit::TfrmBarsOptionsEdit(QWidget* AOwner) : TPropertyDialog(AOwn
     FillCombo(CBoxPenStyle, {TResId::rsOptPenClear, TResId::rsOptPenDash, TResId::rsOptPenDot, TResId::rsOptPenDashDot,
                              TResId::rsOptPenDashDotDot, TResId::rsOptPenInsideFrame, TResId::rsDlgBrushSolid});
     criticalForm->addRow(CBoxPenStyle);
-    cbVisible = NewCheck(critical, "cbVisible", ResStr(TResId::rsDlgVisible));
+    cbVisible = NewCheck(critical, "cbVisible", TResId::rsDlgVisible);
     criticalForm->addRow(cbVisible);
-    CBUpdateCriticalPath = NewCheck(critical, "CBUpdateCriticalPath", ResStr(TResId::rsOptUpdate));
+    CBUpdateCriticalPath = NewCheck(critical, "CBUpdateCriticalPath", TResId::rsOptUpdate);
     criticalForm->addRow(CBUpdateCriticalPath);
     ganttGrid->addWidget(critical, 0, 1);
 
@@ -195,7 +193,7 @@ TfrmBarsOptionsEdit::TfrmBarsOptionsEdit(QWidget* AOwner) : TPropertyDialog(AOwn
     gridForm->addRow(ResStr(TResId::rsOptMatchColor), sbGridlineSoftColor);
     sbGridProgressSplitlineColor = Swatch(grid, "sbGridProgressSplitlineColor");
     gridForm->addRow(ResStr(TResId::rsOptProSplitlineColor), sbGridProgressSplitlineColor);
-    cbDrawGridlinesSoft = NewCheck(grid, "cbDrawGridlinesSoft", ResStr(TResId::rsOptVisibleMatch));
+    cbDrawGridlinesSoft = NewCheck(grid, "cbDrawGridlinesSoft", TResId::rsOptVisibleMatch);
     gridForm->addRow(cbDrawGridlinesSoft);
     ganttGrid->addWidget(grid, 1, 0);
 
@@ -269,11 +267,11 @@ TfrmBarsOptionsEdit::TfrmBarsOptionsEdit(QWidget* AOwner) : TPropertyDialog(AOwn
     auto [textPage, textBorder] =
         simplePage(TResId::rsDlgTextBar, "SpeedButton8", SpeedButton8, "CheckBox5", "SpeedButton9", "SpinEdit5");
     TextBorder = textBorder;
-    cbTransparent = NewCheck(textPage, "cbTransparent", ResStr(TResId::rsDlgBrushClear));
+    cbTransparent = NewCheck(textPage, "cbTransparent", TResId::rsDlgBrushClear);
     textPage->layout()->addWidget(cbTransparent);
     auto* title = new QGroupBox(ResStr(TResId::rsDlgCaptionLine), textPage);
     auto* titleLayout = new QVBoxLayout(title);
-    cbShowTitle = NewCheck(title, "cbShowTitle", ResStr(TResId::rsDlgVisible));
+    cbShowTitle = NewCheck(title, "cbShowTitle", TResId::rsDlgVisible);
     titleLayout->addWidget(cbShowTitle);
     titleLayout->addWidget(MakeFontGroup(title, ResStr(TResId::rsDlgFont),
                                          QStringLiteral("DefaultTextBarOptions_Titlefont"),
@@ -294,7 +292,7 @@ TfrmBarsOptionsEdit::TfrmBarsOptionsEdit(QWidget* AOwner) : TPropertyDialog(AOwn
     aoaLayout->addWidget(MakeFontGroup(TabAOA, ResStr(TResId::rsDlgFont),
                                        QStringLiteral("DefaultAOABarOptions_TaskName_font"),
                                        DefaultAOABarOptions_TaskName_font));
-    cbShowTaskName = NewCheck(TabAOA, "cbShowTaskName", ResStr(TResId::rsDlgTaskName));
+    cbShowTaskName = NewCheck(TabAOA, "cbShowTaskName", TResId::rsDlgTaskName);
     aoaLayout->addWidget(cbShowTaskName);
     aoaLayout->addWidget(MakeFontGroup(TabAOA, ResStr(TResId::rsDlgFont),
                                        QStringLiteral("DefaultAOABarOptions_Number_font"),

@@ -73,13 +73,6 @@ QComboBox* VertCombo(QWidget* AParent, const char* AName)
     return NewCombo(AParent, AName, {TResId::rsDlgUp, TResId::rsDlgDown, TResId::rsDlgCenter});
 }
 
-QCheckBox* NewCheck(QWidget* AParent, const char* AName, TResId ACaption)
-{
-    auto* box = new QCheckBox(ResStr(ACaption), AParent);
-    box->setObjectName(QLatin1String(AName));
-    return box;
-}
-
 QLineEdit* NewEdit(QWidget* AParent, const char* AName)
 {
     auto* edit = new QLineEdit(AParent);

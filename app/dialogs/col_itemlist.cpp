@@ -33,16 +33,6 @@ void Inform(TResId AText)
     MessageDlg(ResStr(AText), TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
 }
 
-QToolButton* NewButton(QWidget* AParent, const char* AName, QStyle::StandardPixmap AIcon, const QString& AHint)
-{
-    auto* button = new QToolButton(AParent);
-    button->setObjectName(QLatin1String(AName));
-    button->setIcon(AParent->style()->standardIcon(AIcon));
-    button->setToolTip(AHint);
-    button->setAutoRaise(true);
-    return button;
-}
-
 } // namespace
 
 bool MoveListItemUp(QListWidget* AList)
@@ -64,12 +54,11 @@ TColItemList::TColItemList(QWidget* AParent) : QWidget(AParent)
     ListBox_CellEditor_Items->viewport()->installEventFilter(this);
     layout->addWidget(ListBox_CellEditor_Items, 1);
     auto* buttons = new QHBoxLayout;
-    AddSpeedButton = NewButton(this, "AddSpeedButton", QStyle::SP_FileDialogNewFolder, ResStr(TResId::rsDlgAdd));
-    DeleteSpeedButton = NewButton(this, "DeleteSpeedButton", QStyle::SP_TrashIcon, ResStr(TResId::rsDlgDelete));
-    UpSpeedButton = NewButton(this, "UpSpeedButton", QStyle::SP_ArrowUp, ResStr(TResId::rsDlgUp));
-    DownSpeedButton = NewButton(this, "DownSpeedButton", QStyle::SP_ArrowDown, ResStr(TResId::rsDlgDown));
-    for (QToolButton* b : {AddSpeedButton, DeleteSpeedButton, UpSpeedButton, DownSpeedButton})
-        buttons->addWidget(b);
+    const TListButtons listButtons = AddListButtons(this, buttons);
+    AddSpeedButton = listButtons.Add;
+    DeleteSpeedButton = listButtons.Delete;
+    UpSpeedButton = listButtons.Up;
+    DownSpeedButton = listButtons.Down;
     buttons->addStretch(1);
     layout->addLayout(buttons);
     connect(AddSpeedButton, &QToolButton::clicked, this, [this] { Add(); });

@@ -1,5 +1,6 @@
 #include "dlgcontrols.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
@@ -333,6 +334,33 @@ QPushButton* AddButton(QWidget* AParent, QBoxLayout* ARow, const char* AName, co
     b->setObjectName(QString::fromLatin1(AName));
     ARow->addWidget(b);
     return b;
+}
+
+QToolButton* AddToolButton(QWidget* AParent, QBoxLayout* ARow, const char* AName, QStyle::StandardPixmap APicture,
+                           const QString& AHint)
+{
+    auto* button = new QToolButton(AParent);
+    button->setObjectName(QLatin1String(AName));
+    button->setIcon(AParent->style()->standardIcon(APicture));
+    button->setToolTip(AHint);
+    button->setAutoRaise(true);
+    ARow->addWidget(button);
+    return button;
+}
+
+TListButtons AddListButtons(QWidget* AParent, QBoxLayout* ARow)
+{
+    return {AddToolButton(AParent, ARow, "AddSpeedButton", QStyle::SP_FileDialogNewFolder, ResStr(TResId::rsDlgAdd)),
+            AddToolButton(AParent, ARow, "DeleteSpeedButton", QStyle::SP_TrashIcon, ResStr(TResId::rsDlgDelete)),
+            AddToolButton(AParent, ARow, "UpSpeedButton", QStyle::SP_ArrowUp, ResStr(TResId::rsDlgUp)),
+            AddToolButton(AParent, ARow, "DownSpeedButton", QStyle::SP_ArrowDown, ResStr(TResId::rsDlgDown))};
+}
+
+QCheckBox* NewCheck(QWidget* AParent, const char* AName, TResId ACaption)
+{
+    auto* box = new QCheckBox(ResStr(ACaption), AParent);
+    box->setObjectName(QLatin1String(AName));
+    return box;
 }
 
 // --- Combo boxes ----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QDateEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <functional>
 #include <initializer_list>
@@ -21,6 +22,7 @@
 #include "picture.h"
 
 class QBoxLayout;
+class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QTabWidget;
@@ -185,6 +187,19 @@ private:
 QHBoxLayout* PixelRow(QWidget* AParent, QWidget* AField);
 // A push button named AName appended to ARow.
 QPushButton* AddButton(QWidget* AParent, QBoxLayout* ARow, const char* AName, const QString& ACaption);
+// A flat tool button named AName with a standard picture and the hint AHint, appended to ARow.
+QToolButton* AddToolButton(QWidget* AParent, QBoxLayout* ARow, const char* AName, QStyle::StandardPixmap APicture,
+                           const QString& AHint);
+// The add, delete, up and down buttons of a list ("AddSpeedButton" ...), appended to ARow.
+struct TListButtons {
+    QToolButton* Add;
+    QToolButton* Delete;
+    QToolButton* Up;
+    QToolButton* Down;
+};
+TListButtons AddListButtons(QWidget* AParent, QBoxLayout* ARow);
+// A check box named AName.
+QCheckBox* NewCheck(QWidget* AParent, const char* AName, TResId ACaption);
 
 // --- Combo boxes of words ---------------------------------------------------------------------
 // Clears the combo, adds the texts in order (item index = enumeration ordinal) and selects 0.

@@ -66,25 +66,6 @@ int SelectedNumber(const QComboBox* ACombo)
     return ACombo->currentData().toInt();
 }
 
-QCheckBox* NewCheck(QWidget* AParent, const char* AName, TResId ACaption)
-{
-    auto* box = new QCheckBox(ResStr(ACaption), AParent);
-    box->setObjectName(QLatin1String(AName));
-    return box;
-}
-
-QToolButton* NewTool(QWidget* AParent, QHBoxLayout* ARow, const char* AName, QStyle::StandardPixmap AIcon,
-                     const QString& AHint)
-{
-    auto* button = new QToolButton(AParent);
-    button->setObjectName(QLatin1String(AName));
-    button->setIcon(AParent->style()->standardIcon(AIcon));
-    button->setToolTip(AHint);
-    button->setAutoRaise(true);
-    ARow->addWidget(button);
-    return button;
-}
-
 } // namespace
 
 void FillTimeFormats(QComboBox* ACombo)
@@ -131,11 +112,13 @@ TfrmGC_TimeScalesEdit::TfrmGC_TimeScalesEdit(QWidget* AOwner, TGanttChart* AChar
     auto* layout = new QVBoxLayout(page);
 
     auto* tools = new QHBoxLayout;
-    AddSpeedButton = NewTool(page, tools, "AddSpeedButton", QStyle::SP_FileDialogNewFolder, ResStr(TResId::rsDlgAdd));
-    DeleteSpeedButton = NewTool(page, tools, "DeleteSpeedButton", QStyle::SP_TrashIcon, ResStr(TResId::rsDlgDelete));
-    UpSpeedButton = NewTool(page, tools, "UpSpeedButton", QStyle::SP_ArrowUp, ResStr(TResId::rsDlgUp));
-    DownSpeedButton = NewTool(page, tools, "DownSpeedButton", QStyle::SP_ArrowDown, ResStr(TResId::rsDlgDown));
-    OKSpeedButton = NewTool(page, tools, "OKSpeedButton", QStyle::SP_DialogApplyButton, ResStr(TResId::rsDlgPost));
+    const TListButtons listButtons = AddListButtons(page, tools);
+    AddSpeedButton = listButtons.Add;
+    DeleteSpeedButton = listButtons.Delete;
+    UpSpeedButton = listButtons.Up;
+    DownSpeedButton = listButtons.Down;
+    OKSpeedButton = AddToolButton(page, tools, "OKSpeedButton",
+                                  QStyle::SP_DialogApplyButton, ResStr(TResId::rsDlgPost));
     tools->addStretch(1);
     layout->addLayout(tools);
 
