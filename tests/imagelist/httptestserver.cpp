@@ -1,5 +1,7 @@
 #include "httptestserver.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -38,4 +40,15 @@ THttpTestServer::THttpTestServer(Handler handler) : FServer(new QTcpServer(this)
 QString THttpTestServer::Base() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(FServer->serverPort());
+}
+
+QByteArray PngBytes(int size, QColor colour)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }

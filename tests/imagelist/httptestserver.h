@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,3 +30,6 @@ private:
     QTcpServer* FServer;
     Handler FHandler;
 };
+
+// A square PNG picture of one colour, as the services serve them.
+QByteArray PngBytes(int size, QColor colour);

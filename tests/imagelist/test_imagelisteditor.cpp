@@ -25,20 +25,10 @@
 
 namespace {
 
-QByteArray PngBytes(int size, QColor colour)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Answers the IconFinder search with 45 icons in all, five on each page, and serves them.
 struct Service {
     THttpTestServer::Answer Search; // used instead of the pages when its status is set
+    THttpTestServer::Answer Iconset{200, "text/xml", "<icon><iconsetid>42</iconsetid></icon>"};
     THttpTestServer Server{[this](const QString& target) { return Answer(target); }};
 
     THttpTestServer::Answer Answer(const QString& target)
@@ -58,6 +48,8 @@ struct Service {
                     "<results><opensearch:totalResults>45</opensearch:totalResults><iconmatches>" + icons +
                         "</iconmatches></results>"};
         }
+        if (path == u"/xml/icondetails/")
+            return Iconset;
         if (path.startsWith(u"/icon")) {
             const int id = path.mid(5).section(u'.', 0, 0).toInt();
             return {200, "image/png", PngBytes(16, QColor::fromHsv(id * 8 % 360, 200, 220))};
@@ -354,4 +346,34 @@ TEST(ImageListEditor, GotoAndOpenInBrowserGoThroughTheShellCommands)
     EXPECT_EQ(runs[0].last(), service.Server.Base());
     EXPECT_EQ(runs[1].last(), service.Server.Base() + QStringLiteral("/icondetails/1/16/"));
     EXPECT_EQ(runs[2].last(), QDir::cleanPath(editor.File(QStringLiteral("cache"))));
+}
+
+TEST(ImageListEditor, SearchingTheIconsetOfAResultSearchesItsFirstPage)
+{
+    Service service;
+    Editor editor(service.Server.Base());
+    TImageListEditorForm& form = *editor.Form;
+    TScriptedMessageService messages;
+    ASSERT_TRUE(editor.SearchFor(QStringLiteral("car")));
+    form.actNextExecute();
+    ASSERT_TRUE(editor.Wait());
+    form.SelectResults({2});
+    form.mniSearchIconsetClick();
+    ASSERT_TRUE(editor.Wait());
+    EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join(u'|').toStdString();
+    EXPECT_TRUE(service.Server.Requests.filter(QStringLiteral("/xml/icondetails/")).value(0).contains(u"id=7&size=16"));
+    EXPECT_EQ(form.Request().Keyword, QStringLiteral("iconset:42"));
+    EXPECT_EQ(form.cbbKeyword->currentText(), QStringLiteral("iconset:42"));
+    EXPECT_EQ(form.lblPage->text(), QStringLiteral("1/3"));
+    const QString last = service.Server.Requests.filter(QStringLiteral("/xml/search/")).last();
+    EXPECT_TRUE(last.contains(u"q=iconset%3A42") && last.contains(u"p=0")) << last.toStdString();
+
+    // An answer without a set leaves the search as it was.
+    service.Iconset = {200, "text/xml", "<icon><id>1</id></icon>"};
+    form.SelectResults({0});
+    form.mniSearchIconsetClick();
+    ASSERT_TRUE(editor.Wait());
+    EXPECT_EQ(messages.Asked, QStringList{ResStr(TResId::rsIleIconsetFailed)});
+    EXPECT_EQ(form.Request().Keyword, QStringLiteral("iconset:42"));
+    EXPECT_EQ(form.lvSearch->count(), 5);
 }

@@ -13,17 +13,6 @@
 
 namespace {
 
-QByteArray PngBytes(int size, QColor colour)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Answers the IconFinder search with the icons listed by path, and serves them.
 struct Service {
     QMap<QString, THttpTestServer::Answer> Files; // path -> answer

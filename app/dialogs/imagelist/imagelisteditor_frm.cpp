@@ -126,6 +126,26 @@ bool ParseMask(const QString& text, QRgb& mask)
     return true;
 }
 
+std::vector<int> SelectedRows(const QListWidget* list)
+{
+    std::vector<int> rows;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            rows.push_back(i);
+    return rows;
+}
+
+void SelectRows(QListWidget* list, const std::vector<int>& rows)
+{
+    list->clearSelection();
+    for (int i : rows)
+        if (QListWidgetItem* item = list->item(i))
+            item->setSelected(true);
+    if (!rows.empty())
+        if (QListWidgetItem* item = list->item(rows.front()))
+            list->scrollToItem(item);
+}
+
 TImageListEditorRunner& Runner()
 {
     static TImageListEditorRunner runner = [](TImageListEditorForm* form) { return form->exec(); };
@@ -561,24 +581,14 @@ void TImageListEditorForm::RebuildListView()
 
 std::vector<int> TImageListEditorForm::SelectedImages() const
 {
-    std::vector<int> rows;
-    for (int i = 0; i < lvList->count(); ++i)
-        if (lvList->item(i)->isSelected())
-            rows.push_back(i);
-    return rows;
+    return SelectedRows(lvList);
 }
 
 void TImageListEditorForm::SelectImages(const std::vector<int>& indices)
 {
     const bool changing = FChanging;
     FChanging = true;
-    lvList->clearSelection();
-    for (int i : indices)
-        if (QListWidgetItem* item = lvList->item(i))
-            item->setSelected(true);
-    if (!indices.empty())
-        if (QListWidgetItem* item = lvList->item(indices.front()))
-            lvList->scrollToItem(item);
+    SelectRows(lvList, indices);
     FChanging = changing;
     RefreshSelected();
     UpdateActions();
@@ -586,19 +596,12 @@ void TImageListEditorForm::SelectImages(const std::vector<int>& indices)
 
 std::vector<int> TImageListEditorForm::SelectedResults() const
 {
-    std::vector<int> rows;
-    for (int i = 0; i < lvSearch->count(); ++i)
-        if (lvSearch->item(i)->isSelected())
-            rows.push_back(i);
-    return rows;
+    return SelectedRows(lvSearch);
 }
 
 void TImageListEditorForm::SelectResults(const std::vector<int>& indices)
 {
-    lvSearch->clearSelection();
-    for (int i : indices)
-        if (QListWidgetItem* item = lvSearch->item(i))
-            item->setSelected(true);
+    SelectRows(lvSearch, indices);
     UpdateActions();
 }
 
