@@ -9,6 +9,55 @@
 
 TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) {}
 
+void ParseIniText(const QString& text, const std::function<void(const QString& section)>& ASection,
+                  const std::function<void(const QString& key, const QString& value)>& AEntry)
+{
+    bool inSection = false;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')))
+            continue;
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+            ASection(trimmed.mid(1, trimmed.size() - 2).trimmed());
+            inSection = true;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        AEntry(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+}
+
+namespace {
+
+// A pair of enclosing quotes is removed.
+QString Unquote(QString v)
+{
+    if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) ||
+                          (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+// Decimal, or hexadecimal after "$" or "0x".
+int ParseInteger(const QString& text, int def)
+{
+    const QString s = text.trimmed();
+    bool ok = false;
+    int v = s.startsWith(QLatin1Char('$')) ? s.mid(1).toInt(&ok, 16)
+          : s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? s.mid(2).toInt(&ok, 16)
+                                                                  : s.toInt(&ok);
+    return ok ? v : def;
+}
+
+} // namespace
+
 QList<TIniFile::Section> TIniFile::Load() const
 {
     QList<Section> sections;
@@ -18,25 +67,9 @@ QList<TIniFile::Section> TIniFile::Load() const
     QByteArray data = f.readAll();
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
-    const QString text = QString::fromUtf8(data);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')))
-            continue;
-        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-            sections.append(Section{trimmed.mid(1, trimmed.size() - 2).trimmed(), {}});
-            continue;
-        }
-        if (sections.isEmpty())
-            continue;
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        sections.last().Entries.append(Entry{line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
-    }
+    ParseIniText(
+        QString::fromUtf8(data), [&](const QString& name) { sections.append(Section{name, {}}); },
+        [&](const QString& key, const QString& value) { sections.last().Entries.append(Entry{key, value}); });
     return sections;
 }
 
@@ -82,21 +115,12 @@ QString TIniFile::ReadString(const QString& section, const QString& ident, const
     const int e = FindEntry(sections[s], ident);
     if (e < 0)
         return def;
-    QString v = sections[s].Entries[e].Value;
-    if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) ||
-                          (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
-        v = v.mid(1, v.size() - 2);
-    return v;
+    return Unquote(sections[s].Entries[e].Value);
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& ident, int def) const
 {
-    const QString s = ReadString(section, ident, QString()).trimmed();
-    bool ok = false;
-    int v = s.startsWith(QLatin1Char('$')) ? s.mid(1).toInt(&ok, 16)
-          : s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? s.mid(2).toInt(&ok, 16)
-                                                                  : s.toInt(&ok);
-    return ok ? v : def;
+    return ParseInteger(ReadString(section, ident, QString()), def);
 }
 
 bool TIniFile::ReadBool(const QString& section, const QString& ident, bool def) const
@@ -207,4 +231,47 @@ bool TIniFile::DeleteKey(const QString& section, const QString& ident)
         return true;
     sections[s].Entries.removeAt(e);
     return Save(sections);
+}
+
+TMemIniFile::TMemIniFile(const QString& text)
+{
+    QHash<QString, QString>* current = nullptr;
+    QHash<QString, QString> ignored;
+    ParseIniText(
+        text,
+        [&](const QString& name) {
+            const QString key = name.toLower();
+            // A repeated section is not read: the first one of a name holds.
+            current = FSections.contains(key) ? &ignored : &FSections[key];
+            ignored.clear();
+        },
+        [&](const QString& key, const QString& value) {
+            const QString k = key.toLower();
+            if (!current->contains(k))
+                current->insert(k, value);
+        });
+}
+
+QString TMemIniFile::ReadString(const QString& section, const QString& ident, const QString& def) const
+{
+    const auto s = FSections.constFind(section.toLower());
+    if (s == FSections.constEnd())
+        return def;
+    const auto v = s->constFind(ident.toLower());
+    return v == s->constEnd() ? def : Unquote(*v);
+}
+
+int TMemIniFile::ReadInteger(const QString& section, const QString& ident, int def) const
+{
+    return ParseInteger(ReadString(section, ident, QString()), def);
+}
+
+bool TMemIniFile::ReadBool(const QString& section, const QString& ident, bool def) const
+{
+    return ReadInteger(section, ident, def ? 1 : 0) != 0;
+}
+
+bool TMemIniFile::SectionExists(const QString& section) const
+{
+    return FSections.contains(section.toLower());
 }

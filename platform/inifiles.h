@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // An INI file with the Windows INI-file semantics: section and key names compare without regard
 // to case, every write reaches the disk at once, reads see the file as it is now, values
@@ -46,4 +48,25 @@ private:
     static int FindEntry(const Section& section, const QString& key);
 
     QString FFileName;
+};
+
+// Reads INI text line by line: calls ASection for a section header and AEntry for a
+// "key=value" line below one (names and values trimmed); comments and other lines are skipped.
+void ParseIniText(const QString& text, const std::function<void(const QString& section)>& ASection,
+                  const std::function<void(const QString& key, const QString& value)>& AEntry);
+
+// INI text held in memory and read with the semantics of TIniFile: the first section and the
+// first key of a name count, names compare without regard to case.
+class TMemIniFile {
+public:
+    explicit TMemIniFile(const QString& text);
+
+    QString ReadString(const QString& section, const QString& ident, const QString& def) const;
+    int ReadInteger(const QString& section, const QString& ident, int def) const;
+    bool ReadBool(const QString& section, const QString& ident, bool def) const;
+    bool SectionExists(const QString& section) const;
+
+private:
+    // Lower-case section name -> lower-case key -> value.
+    QHash<QString, QHash<QString, QString>> FSections;
 };

@@ -1,0 +1,1696 @@
+#include "dlgganttprintpreview_pagesetupdlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <map>
+#include <tuple>
+
+#include "canvas.h"
+#include "gantt20legendedrawer.h"
+#include "gantt20legendestruktur.h"
+#include "ganttchart.h"
+#include "ganttcolumns.h"
+#include "ganttdrawutils.h"
+#include "ganttindicator.h"
+#include "ganttprintpreviewutils.h"
+#include "ganttresources.h"
+#include "mathutil.h"
+#include "messages.h"
+#include "optionini.h"
+
+namespace {
+
+constexpr TColor GuideColor = 0xC0C0C0;
+constexpr TColor GuideHighlightColor = 0x000080;
+constexpr TColor SelectedSectionColor = 0x000080;
+constexpr int NewOverlayWidthMM = 30;
+
+bool IsDarkStyle(int AStyleIndex)
+{
+    return AStyleIndex == 1 || AStyleIndex == 5 || AStyleIndex == 7 || AStyleIndex == 9 || AStyleIndex == 11;
+}
+
+QString Res(TResId AId)
+{
+    return ResStr(AId);
+}
+
+Qt::Alignment ToQtAlignment(TAlignment AHorz, TVerticalAlignment AVert)
+{
+    Qt::Alignment a = AHorz == TAlignment::taCenter ? Qt::AlignHCenter
+                    : AHorz == TAlignment::taRightJustify ? Qt::AlignRight
+                                                          : Qt::AlignLeft;
+    a |= AVert == TVerticalAlignment::taVerticalCenter ? Qt::AlignVCenter
+       : AVert == TVerticalAlignment::taAlignBottom ? Qt::AlignBottom
+                                                    : Qt::AlignTop;
+    return a;
+}
+
+QSpinBox* NewSpin(QWidget* AParent, int AMin, int AMax)
+{
+    auto* spin = new QSpinBox(AParent);
+    spin->setRange(AMin, AMax);
+    return spin;
+}
+
+// Draws text the way the section and title previews show it: in the font, aligned, on the
+// background colour.
+void PaintTextPreview(QPainter& APainter, const QRect& ARect, const QString& AText, const TFont& AFont,
+                      TAlignment AHorz, TVerticalAlignment AVert, TColor ABackground)
+{
+    APainter.fillRect(ARect, ColorToQColor(ABackground));
+    APainter.setFont(AFont.ToQFont());
+    APainter.setPen(ColorToQColor(AFont.Color));
+    APainter.drawText(ARect.adjusted(2, 2, -2, -2), ToQtAlignment(AHorz, AVert) | Qt::TextWordWrap, AText);
+}
+
+} // namespace
+
+// --- Small widgets of the dialog ---------------------------------------------------------
+
+// A colour swatch: a framed square in the colour; a click runs the colour dialog.
+class TPageSetupColorSwatch : public QToolButton {
+public:
+    explicit TPageSetupColorSwatch(QWidget* AParent) : QToolButton(AParent)
+    {
+        setFixedSize(40, 22);
+        connect(this, &QToolButton::clicked, this, [this] { Pick(); });
+    }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor AColor)
+    {
+        FColor = AColor;
+        update();
+    }
+    bool Pick()
+    {
+        TColor c = FColor;
+        if (!PageSetupDialogs().PickColor || !PageSetupDialogs().PickColor(this, c))
+            return false;
+        SetColor(c);
+        if (OnChange)
+            OnChange();
+        return true;
+    }
+    std::function<void()> OnChange;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), isEnabled() ? Qt::black : Qt::gray);
+        p.fillRect(rect().adjusted(1, 1, -1, -1), isEnabled() ? ColorToQColor(FColor) : QColor(Qt::lightGray));
+    }
+
+private:
+    TColor FColor = clWhite;
+};
+
+// A picture shown stretched with its aspect kept, centred.
+class TPageSetupPicturePreview : public QFrame {
+public:
+    explicit TPageSetupPicturePreview(QWidget* AParent) : QFrame(AParent)
+    {
+        setFrameShape(QFrame::Box);
+        setMinimumSize(120, 90);
+    }
+    const TPicture& Picture() const { return FPicture; }
+    void SetPicture(const TPicture& APicture)
+    {
+        FPicture = APicture;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* AEvent) override
+    {
+        QFrame::paintEvent(AEvent);
+        if (FPicture.Empty())
+            return;
+        QPainter p(this);
+        const QRect area = contentsRect().adjusted(2, 2, -2, -2);
+        const QSize size = FPicture.Image().size().scaled(area.size(), Qt::KeepAspectRatio);
+        QRect target(QPoint(0, 0), size);
+        target.moveCenter(area.center());
+        p.drawImage(target, FPicture.Image());
+    }
+
+private:
+    TPicture FPicture;
+};
+
+// One header or footer section: its caption, and the section's text or picture as printed.
+class TPageSetupSectionBox : public QFrame {
+public:
+    TPageSetupSectionBox(QWidget* AParent, int ATag) : QFrame(AParent), Tag(ATag)
+    {
+        setFrameShape(QFrame::StyledPanel);
+        setMinimumSize(150, 70);
+    }
+    int Tag;
+    QString Caption;
+    bool Selected = false;
+    const TFooterHeaderSectionSettings* Section = nullptr;
+    bool DarkPreview = false;
+    std::function<void(int)> OnSelect;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (OnSelect)
+            OnSelect(Tag);
+    }
+    void paintEvent(QPaintEvent* AEvent) override
+    {
+        QFrame::paintEvent(AEvent);
+        QPainter p(this);
+        QFont f = font();
+        f.setBold(Selected);
+        p.setFont(f);
+        p.setPen(Selected ? ColorToQColor(SelectedSectionColor) : QColor(Qt::black));
+        const int captionHeight = QFontMetrics(f).height() + 4;
+        p.drawText(QRect(4, 2, width() - 8, captionHeight), Qt::AlignLeft | Qt::AlignVCenter, Caption);
+        if (!Section)
+            return;
+        const QRect area(4, captionHeight + 2, width() - 8, height() - captionHeight - 6);
+        if (!Section->IsImage) {
+            PaintTextPreview(p, area, Section->Text, Section->Font, Section->HorzAlignment, Section->VertAlignment,
+                             DarkPreview ? clBlack : Section->Color);
+            return;
+        }
+        if (Section->Picture.Empty())
+            return;
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            TCanvas canvas(&image);
+            DrawGraphicInRect(canvas, Section->Picture.Image(), TRect(0, 0, image.width(), image.height()),
+                              static_cast<int>(Section->ImageMode), static_cast<int>(Section->VertAlignment),
+                              static_cast<int>(Section->HorzAlignment), true);
+        }
+        p.drawImage(area.topLeft(), image);
+    }
+};
+
+// The page preview of the print settings: the page of the chosen paper with its margin
+// lines and printable area, and its size in millimetres.
+class TPageSetupPagePreview : public QWidget {
+public:
+    explicit TPageSetupPagePreview(QWidget* AParent) : QWidget(AParent) { setMinimumSize(220, 220); }
+    TPoint PageMM;
+    TMarginValues Margins{};
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        Draw(image);
+        QPainter(this).drawImage(0, 0, image);
+    }
+
+private:
+    int M(TMarginField AField) const { return Margins[static_cast<size_t>(AField)]; }
+    void Draw(QImage& AImage) const
+    {
+        TCanvas c(&AImage);
+        const int w = AImage.width();
+        const int h = AImage.height();
+        c.GradientFill(TRect(0, 0, w, h), 0xFFFFFF, 0xE7E0DA, TGradientDirection::gdVertical);
+        if (PageMM.X <= 0 || PageMM.Y <= 0)
+            return;
+        const double s = (std::min(w, h) - 20) / static_cast<double>(std::max(PageMM.X, PageMM.Y));
+        const int pw = RoundHalfEven(PageMM.X * s);
+        const int ph = RoundHalfEven(PageMM.Y * s);
+        const int left = (w - pw) / 2;
+        const int top = (h - ph) / 2;
+        const TRect page(left, top, left + pw, top + ph);
+        // The floor line with its fading ends.
+        const int floorY = page.Bottom - 5;
+        c.Pen.Color = 0xDBD0C8;
+        c.MoveTo(0, floorY);
+        c.LineTo(w, floorY);
+        c.GradientFill(TRect(0, floorY, page.Left, floorY + 1), 0xECE6E1, 0xDBD0C8, TGradientDirection::gdHorizontal);
+        c.GradientFill(TRect(page.Right, floorY, w, floorY + 1), 0xDBD0C8, 0xECE6E1, TGradientDirection::gdHorizontal);
+        // The page.
+        c.Brush.Color = clWhite;
+        c.Brush.Style = TBrushStyle::bsSolid;
+        c.Pen.Color = 0x602828;
+        c.Rectangle(page);
+        c.Pen.Color = 0xCCACA2;
+        c.MoveTo(page.Left, page.Bottom - 1);
+        c.LineTo(page.Right - 1, page.Bottom - 1);
+        c.LineTo(page.Right - 1, page.Top - 1);
+        auto y = [&](int mm) { return RoundHalfEven(mm * s); };
+        const int headerY = page.Top + y(M(TMarginField::Header));
+        const int titleY = page.Top + y(M(TMarginField::Title));
+        const int topY = page.Top + y(M(TMarginField::Top));
+        const int bottomY = page.Bottom - y(M(TMarginField::Bottom));
+        const int footerY = page.Bottom - y(M(TMarginField::Footer));
+        const int leftX = page.Left + y(M(TMarginField::Left));
+        const int rightX = page.Right - y(M(TMarginField::Right));
+        for (int lineY : {headerY, titleY, topY, bottomY, footerY}) {
+            c.MoveTo(page.Left, lineY);
+            c.LineTo(page.Right, lineY);
+        }
+        if (M(TMarginField::Left) > 0) {
+            c.MoveTo(leftX, page.Top);
+            c.LineTo(leftX, page.Bottom);
+        }
+        c.MoveTo(rightX, page.Top);
+        c.LineTo(rightX, page.Bottom);
+        // The printable area.
+        const TRect area(leftX, topY, rightX, bottomY);
+        if (area.IsEmpty())
+            return;
+        c.GradientFill(area, 0xE7D7D1, 0xD7BCB3, TGradientDirection::gdVertical);
+        c.Brush.Color = 0xDFB0B0;
+        c.Brush.Style = TBrushStyle::bsDiagCross;
+        c.Pen.Color = 0x800000;
+        c.Rectangle(area);
+        // Below the page: its mirror on the floor.
+        c.Brush.Style = TBrushStyle::bsSolid;
+        c.Brush.Color = 0xDFCEC8;
+        c.FillRect(TRect(page.Left, page.Bottom, page.Right, h));
+        c.Brush.Color = 0xD7BDB5;
+        for (int x : {page.Left, page.Right - 1, leftX, rightX})
+            c.FillRect(TRect(x, page.Bottom, x + 1, h));
+        c.Pen.Color = 0xD7BDB5;
+        for (int mirror : {page.Bottom + (page.Bottom - bottomY), page.Bottom + (page.Bottom - footerY)}) {
+            c.MoveTo(page.Left, mirror);
+            c.LineTo(page.Right, mirror);
+        }
+        // The paper size.
+        c.Font.Name = QStringLiteral("Segoe UI");
+        c.Font.SetSize(7);
+        c.Font.Color = 0x602828;
+        c.Brush.Style = TBrushStyle::bsClear;
+        const QString text = QStringLiteral("%1 x %2 mm").arg(PageMM.X).arg(PageMM.Y);
+        const QSize extent = c.TextExtent(text);
+        c.TextOut(area.Left + (area.Width() - extent.width()) / 2, area.Top + (area.Height() - extent.height()) / 2,
+                  text);
+    }
+};
+
+// The margin guides: a page outline whose seven margin lines lead to the seven fields; the
+// line of the field with the focus is highlighted.
+class TPageSetupMarginGuides : public QWidget {
+public:
+    explicit TPageSetupMarginGuides(QWidget* AParent) : QWidget(AParent) { setMinimumSize(110, 150); }
+    // The field tag 1 .. 7 highlighted; 0 for none.
+    int Highlighted = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect page = rect().adjusted(10, 6, -10, -6);
+        p.fillRect(page, Qt::white);
+        p.setPen(QPen(ColorToQColor(GuideColor), 1));
+        p.drawRect(page);
+        const int step = page.height() / 10;
+        // Tags: 1 header, 2 title, 3 top, 4 bottom, 5 footer, 6 left, 7 right.
+        const std::array<QLine, MarginFieldCount> lines{
+            QLine(page.left(), page.top() + step, page.right(), page.top() + step),
+            QLine(page.left(), page.top() + 2 * step, page.right(), page.top() + 2 * step),
+            QLine(page.left(), page.top() + 3 * step, page.right(), page.top() + 3 * step),
+            QLine(page.left(), page.bottom() - 2 * step, page.right(), page.bottom() - 2 * step),
+            QLine(page.left(), page.bottom() - step, page.right(), page.bottom() - step),
+            QLine(page.left() + step, page.top(), page.left() + step, page.bottom()),
+            QLine(page.right() - step, page.top(), page.right() - step, page.bottom())};
+        for (int tag = 1; tag <= MarginFieldCount; ++tag) {
+            const bool on = tag == Highlighted;
+            p.setPen(QPen(ColorToQColor(on ? GuideHighlightColor : GuideColor), on ? 2 : 1, Qt::DotLine));
+            p.drawLine(lines[static_cast<size_t>(tag - 1)]);
+        }
+    }
+};
+
+// --- Free routines -----------------------------------------------------------------------
+
+TMarginLimits MarginLimits(const TMarginValues& AValues, const TPoint& APageMM)
+{
+    auto v = [&](TMarginField f) { return AValues[static_cast<size_t>(f)]; };
+    TMarginLimits l;
+    auto set = [&](TMarginField f, int lo, int hi) { l[static_cast<size_t>(f)] = TMarginLimit{lo, hi}; };
+    set(TMarginField::Left, 0, APageMM.X - v(TMarginField::Right) - 1);
+    set(TMarginField::Right, 0, APageMM.X - v(TMarginField::Left) - 1);
+    set(TMarginField::Header, 0, v(TMarginField::Title));
+    set(TMarginField::Title, v(TMarginField::Header), v(TMarginField::Top));
+    set(TMarginField::Top, v(TMarginField::Title), APageMM.Y - v(TMarginField::Bottom) - 1);
+    set(TMarginField::Bottom, v(TMarginField::Footer), APageMM.Y - v(TMarginField::Top) - 1);
+    set(TMarginField::Footer, 0, v(TMarginField::Bottom));
+    return l;
+}
+
+int OverlayHeightForWidth(const TPicture& APicture, int AWidthMM)
+{
+    if (APicture.Empty() || APicture.Width() <= 0)
+        return 10;
+    return RoundHalfEven(static_cast<double>(AWidthMM) * APicture.Height() / APicture.Width());
+}
+
+TPicture LegendFileToPicture(const QString& AFileName)
+{
+    TLegendHandler legend;
+    legend.LoadFromIniFile(AFileName);
+    return LegendToPicture(legend);
+}
+
+TPageSetupDialogs& PageSetupDialogs()
+{
+    static TPageSetupDialogs dialogs{
+        [](QWidget* AParent, const QString& ATitle, const QString& AFilter, QString& AFileName) {
+            AFileName = QFileDialog::getOpenFileName(AParent, ATitle, QString(), AFilter);
+            return !AFileName.isEmpty();
+        },
+        [](QWidget* AParent, TColor& AColor) {
+            const QColor c = QColorDialog::getColor(ColorToQColor(AColor), AParent);
+            if (!c.isValid())
+                return false;
+            AColor = QColorToColor(c);
+            return true;
+        },
+        [](QWidget* AParent, TFont& AFont) {
+            bool ok = false;
+            const QFont f = QFontDialog::getFont(&ok, AFont.ToQFont(), AParent);
+            if (!ok)
+                return false;
+            AFont.Name = f.family();
+            AFont.SetSize(f.pointSize() > 0 ? f.pointSize() : AFont.Size());
+            TFontStyles style;
+            if (f.bold())
+                style.Include(TFontStyle::fsBold);
+            if (f.italic())
+                style.Include(TFontStyle::fsItalic);
+            if (f.underline())
+                style.Include(TFontStyle::fsUnderline);
+            if (f.strikeOut())
+                style.Include(TFontStyle::fsStrikeOut);
+            AFont.Style = style;
+            return true;
+        }};
+    return dialogs;
+}
+
+// --- The dialog --------------------------------------------------------------------------
+
+TPageSetupDlg::TPageSetupDlg(QWidget* AOwner, TGanttChart* AGanttChart) : QDialog(AOwner), FGanttChart(AGanttChart)
+{
+    Initialize();
+    auto* layout = new QVBoxLayout(this);
+    PageControl = new QTabWidget(this);
+    PageControl->addTab(BuildPrintSettingsPage(), QString());
+    PageControl->addTab(BuildHeaderFooterPage(), QString());
+    PageControl->addTab(BuildTitlePage(), QString());
+    PageControl->addTab(BuildGanttChartPage(), QString());
+    PageControl->addTab(BuildOverlayPage(), QString());
+    PageControl->addTab(BuildBorderBackgroundPage(), QString());
+    layout->addWidget(PageControl, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* ok = new QPushButton(Res(TResId::rsOK), this);
+    auto* cancel = new QPushButton(Res(TResId::rsCancel), this);
+    ok->setDefault(true);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    FillPrinters();
+    Image12->PageMM = PageSizeMM();
+    LocalizeDlg();
+    ResetOverlayProperties();
+    SelectSection(1);
+    ShowTitleEditors();
+    resize(760, 560);
+}
+
+TPageSetupDlg::~TPageSetupDlg() = default;
+
+void TPageSetupDlg::Initialize()
+{
+    ISLoadingValues = false;
+    CurImgID = -1;
+    FFocusHeaderFooterText = false;
+    FHeaderLocal = std::make_unique<THeaderFooterSettings>();
+    FFooterLocal = std::make_unique<THeaderFooterSettings>();
+    FTitleLocal = std::make_unique<TTitleSettings>();
+    FOverlayImagesLocal = std::make_unique<TOverlayImages>();
+    FBackgroundLocal = std::make_unique<TBackgroundSettings>();
+    // Read once: the previews are redrawn on every key stroke.
+    FDarkPreviews = IsDarkStyle(OptionIni::StyleIndex());
+}
+
+QWidget* TPageSetupDlg::BuildPrintSettingsPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+
+    auto* printer = new QGroupBox(page);
+    printer->setObjectName(QStringLiteral("gbPrinter"));
+    auto* pl = new QGridLayout(printer);
+    cbPrinters = new QComboBox(printer);
+    lbSetupPrinter = new QPushButton(printer);
+    lbSetupPrinter->setFlat(true);
+    cbPaperformats = new QComboBox(printer);
+    chkPortrait = new QRadioButton(printer);
+    chkLandscape = new QRadioButton(printer);
+    auto* formatLabel = new QLabel(printer);
+    formatLabel->setObjectName(QStringLiteral("lbFormat"));
+    auto* orientationLabel = new QLabel(printer);
+    orientationLabel->setObjectName(QStringLiteral("lbOrientation"));
+    pl->addWidget(cbPrinters, 0, 0, 1, 2);
+    pl->addWidget(lbSetupPrinter, 0, 2);
+    pl->addWidget(formatLabel, 1, 0);
+    pl->addWidget(cbPaperformats, 1, 1, 1, 2);
+    pl->addWidget(orientationLabel, 2, 0);
+    pl->addWidget(chkPortrait, 2, 1);
+    pl->addWidget(chkLandscape, 2, 2);
+    grid->addWidget(printer, 0, 0);
+
+    auto* scaling = new QGroupBox(page);
+    scaling->setObjectName(QStringLiteral("gbScaling"));
+    auto* sl = new QGridLayout(scaling);
+    chkFitToPage = new QRadioButton(scaling);
+    chkZoom = new QRadioButton(scaling);
+    edPrintZoom = new QLineEdit(scaling);
+    edPrintZoom->setMaximumWidth(60);
+    chkFitToPageWidths = new QRadioButton(scaling);
+    edPagesWidth = NewSpin(scaling, 0, 9999);
+    chkFitToPageHeights = new QRadioButton(scaling);
+    edPagesHeight = NewSpin(scaling, 0, 9999);
+    auto* percent = new QLabel(scaling);
+    percent->setObjectName(QStringLiteral("lbPercent"));
+    auto* widths = new QLabel(scaling);
+    widths->setObjectName(QStringLiteral("lbPagesWidth"));
+    auto* heights = new QLabel(scaling);
+    heights->setObjectName(QStringLiteral("lbPagesHeight"));
+    sl->addWidget(chkFitToPage, 0, 0, 1, 3);
+    sl->addWidget(chkZoom, 1, 0);
+    sl->addWidget(edPrintZoom, 1, 1);
+    sl->addWidget(percent, 1, 2);
+    sl->addWidget(chkFitToPageWidths, 2, 0);
+    sl->addWidget(edPagesWidth, 2, 1);
+    sl->addWidget(widths, 2, 2);
+    sl->addWidget(chkFitToPageHeights, 3, 0);
+    sl->addWidget(edPagesHeight, 3, 1);
+    sl->addWidget(heights, 3, 2);
+    auto* scaleGroup = new QButtonGroup(scaling);
+    for (QRadioButton* r : {chkFitToPage, chkZoom, chkFitToPageWidths, chkFitToPageHeights})
+        scaleGroup->addButton(r);
+    grid->addWidget(scaling, 1, 0);
+
+    auto* margins = new QGroupBox(page);
+    margins->setObjectName(QStringLiteral("gbMargins"));
+    auto* ml = new QGridLayout(margins);
+    Image4 = new TPageSetupMarginGuides(margins);
+    // Field places around the guides: header, title, top above; bottom, footer below; left
+    // and right beside.
+    const std::array<std::pair<int, int>, MarginFieldCount> places{
+        {{0, 1}, {1, 1}, {2, 1}, {4, 1}, {5, 1}, {3, 0}, {3, 2}}};
+    for (int i = 0; i < MarginFieldCount; ++i) {
+        auto* spin = NewSpin(margins, 0, 9999);
+        seMargins[static_cast<size_t>(i)] = spin;
+        spin->setProperty("Tag", i + 1);
+        auto* label = new QLabel(margins);
+        label->setObjectName(QStringLiteral("lbMargin%1").arg(i + 1));
+        auto* cell = new QHBoxLayout;
+        cell->addWidget(label);
+        cell->addWidget(spin);
+        ml->addLayout(cell, places[static_cast<size_t>(i)].first, places[static_cast<size_t>(i)].second);
+        spin->installEventFilter(this);
+        connect(spin, &QSpinBox::valueChanged, this, [this] { MarginChanged(); });
+    }
+    ml->addWidget(Image4, 3, 1);
+    grid->addWidget(margins, 0, 1, 2, 1);
+
+    auto* preview = new QGroupBox(page);
+    preview->setObjectName(QStringLiteral("gbPreview"));
+    auto* vl = new QVBoxLayout(preview);
+    Image12 = new TPageSetupPagePreview(preview);
+    vl->addWidget(Image12);
+    grid->addWidget(preview, 0, 2, 2, 1);
+
+    connect(cbPrinters, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+        if (!ISLoadingValues && !name.isEmpty())
+            SelectPrinter(name);
+    });
+    connect(cbPaperformats, &QComboBox::currentTextChanged, this, [this](const QString& paper) {
+        if (!ISLoadingValues && !paper.isEmpty())
+            SelectPaper(paper);
+    });
+    connect(chkPortrait, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !ISLoadingValues)
+            SelectOrientation(TPrinterOrientation::poPortrait);
+    });
+    connect(chkLandscape, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !ISLoadingValues)
+            SelectOrientation(TPrinterOrientation::poLandscape);
+    });
+    connect(lbSetupPrinter, &QPushButton::clicked, this, [this] {
+        QPrinter printer;
+        TPrintPreviewOptions probe;
+        probe.PrinterName = FPrinterName;
+        probe.Paperformat = FPaperformat;
+        probe.Printer_Orientation = FOrientation;
+        SetupPrinter(printer, probe);
+        QPageSetupDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        FOrientation = printer.pageLayout().orientation() == QPageLayout::Portrait ? TPrinterOrientation::poPortrait
+                                                                                   : TPrinterOrientation::poLandscape;
+        FPaperformat = printer.pageLayout().pageSize().name();
+        FillPrinters();
+        Image4->update();
+        Image12->PageMM = PageSizeMM();
+        Image12->update();
+    });
+    return page;
+}
+
+QWidget* TPageSetupDlg::BuildHeaderFooterPage()
+{
+    auto* page = new QWidget;
+    auto* vl = new QVBoxLayout(page);
+    auto* boxes = new QGridLayout;
+    for (int i = 0; i < 6; ++i) {
+        auto* box = new TPageSetupSectionBox(page, i + 1);
+        box->OnSelect = [this](int tag) { SelectSection(tag); };
+        SectionBoxes[static_cast<size_t>(i)] = box;
+        boxes->addWidget(box, i / 3, i % 3);
+    }
+    vl->addLayout(boxes);
+
+    pcSectionKind = new QTabWidget(page);
+    auto* textPage = new QWidget;
+    auto* tl = new QGridLayout(textPage);
+    Memo1 = new QPlainTextEdit(textPage);
+    tl->addWidget(Memo1, 0, 0, 3, 1);
+    auto* align = new QGridLayout;
+    const char* glyphs[6] = {"\u2190", "\u2194", "\u2192", "\u2191", "\u2195", "\u2193"};
+    for (int tag = 1; tag <= 6; ++tag) {
+        auto* b = new QToolButton(textPage);
+        b->setText(QString::fromUtf8(glyphs[tag - 1]));
+        b->setObjectName(QStringLiteral("bnSectionAlign%1").arg(tag));
+        align->addWidget(b, (tag - 1) / 3, (tag - 1) % 3);
+        connect(b, &QToolButton::clicked, this, [this, tag] {
+            TFooterHeaderSectionSettings* s = CurrentSection();
+            if (!s || ISLoadingValues)
+                return;
+            static const TAlignment horz[3] = {TAlignment::taLeftJustify, TAlignment::taCenter,
+                                               TAlignment::taRightJustify};
+            static const TVerticalAlignment vert[3] = {TVerticalAlignment::taAlignTop,
+                                                       TVerticalAlignment::taVerticalCenter,
+                                                       TVerticalAlignment::taAlignBottom};
+            if (tag <= 3)
+                s->HorzAlignment = horz[tag - 1];
+            else
+                s->VertAlignment = vert[tag - 4];
+            DrawSectionPreviews();
+        });
+    }
+    tl->addLayout(align, 0, 1);
+    auto* font = new QPushButton(textPage);
+    font->setObjectName(QStringLiteral("bnSectionFont"));
+    auto* color = new QPushButton(textPage);
+    color->setObjectName(QStringLiteral("bnSectionColor"));
+    tl->addWidget(font, 1, 1);
+    tl->addWidget(color, 2, 1);
+    connect(font, &QPushButton::clicked, this, [this] {
+        TFooterHeaderSectionSettings* s = CurrentSection();
+        if (s && PageSetupDialogs().PickFont(this, s->Font))
+            DrawSectionPreviews();
+    });
+    connect(color, &QPushButton::clicked, this, [this] {
+        TFooterHeaderSectionSettings* s = CurrentSection();
+        if (s && PageSetupDialogs().PickColor(this, s->Color))
+            DrawSectionPreviews();
+    });
+    auto* autoTexts = new QGroupBox(textPage);
+    autoTexts->setObjectName(QStringLiteral("gbAutoTexts"));
+    auto* al = new QHBoxLayout(autoTexts);
+    static const char* fields[6] = {"[Time]", "[Date]", "[DateTime]", "[Page]", "[Pages]", "[PageFromPages]"};
+    for (int tag = 1; tag <= 6; ++tag) {
+        auto* b = new QPushButton(QString::fromLatin1(fields[tag - 1]), autoTexts);
+        al->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, tag] { InsertAutoText(tag); });
+    }
+    tl->addWidget(autoTexts, 3, 0, 1, 2);
+    pcSectionKind->addTab(textPage, QString());
+
+    auto* picturePage = new QWidget;
+    auto* il = new QGridLayout(picturePage);
+    bnSectionPicture = new QPushButton(picturePage);
+    bnSectionPictureRemove = new QPushButton(picturePage);
+    cbHdrFtrImageMode = new QComboBox(picturePage);
+    auto* modeLabel = new QLabel(picturePage);
+    modeLabel->setObjectName(QStringLiteral("lbImageMode"));
+    il->addWidget(bnSectionPicture, 0, 0);
+    il->addWidget(bnSectionPictureRemove, 0, 1);
+    il->addWidget(modeLabel, 1, 0);
+    il->addWidget(cbHdrFtrImageMode, 1, 1);
+    il->setRowStretch(2, 1);
+    pcSectionKind->addTab(picturePage, QString());
+    vl->addWidget(pcSectionKind, 1);
+
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        TFooterHeaderSectionSettings* s = CurrentSection();
+        if (!s || ISLoadingValues)
+            return;
+        s->Text = Memo1->toPlainText();
+        DrawSectionPreviews();
+    });
+    connect(pcSectionKind, &QTabWidget::currentChanged, this, [this](int index) {
+        TFooterHeaderSectionSettings* s = CurrentSection();
+        if (!s || ISLoadingValues)
+            return;
+        s->IsImage = index == 1;
+        DrawSectionPreviews();
+    });
+    connect(cbHdrFtrImageMode, &QComboBox::currentIndexChanged, this, [this](int index) {
+        TFooterHeaderSectionSettings* s = CurrentSection();
+        if (!s || ISLoadingValues || index < 0)
+            return;
+        s->ImageMode = static_cast<TFooterHeaderImageDisplayMode>(index);
+        DrawSectionPreviews();
+    });
+    connect(bnSectionPicture, &QPushButton::clicked, this, [this] {
+        QString file;
+        if (PageSetupDialogs().OpenFile(this, bnSectionPicture->text(), QString(), file))
+            LoadSectionPicture(file);
+    });
+    connect(bnSectionPictureRemove, &QPushButton::clicked, this, [this] {
+        TFooterHeaderSectionSettings* s = CurrentSection();
+        if (!s)
+            return;
+        s->IsImage = true;
+        s->Picture.Clear();
+        bnSectionPictureRemove->setEnabled(false);
+        DrawSectionPreviews();
+    });
+    return page;
+}
+
+QWidget* TPageSetupDlg::BuildTitlePage()
+{
+    auto* page = new QWidget;
+    auto* gl = new QGridLayout(page);
+    auto* previewBox = new QGroupBox(page);
+    previewBox->setObjectName(QStringLiteral("gbTitlePreview"));
+    auto* pl = new QVBoxLayout(previewBox);
+    lbTitlePreview = new QLabel(previewBox);
+    lbTitlePreview->setMinimumHeight(80);
+    lbTitlePreview->setAutoFillBackground(true);
+    lbTitlePreview->setWordWrap(true);
+    pl->addWidget(lbTitlePreview);
+    gl->addWidget(previewBox, 0, 0, 1, 2);
+    Memo2 = new QPlainTextEdit(page);
+    gl->addWidget(Memo2, 1, 0, 3, 1);
+    auto* align = new QGridLayout;
+    const char* glyphs[6] = {"\u2190", "\u2194", "\u2192", "\u2191", "\u2195", "\u2193"};
+    for (int tag = 1; tag <= 6; ++tag) {
+        auto* b = new QToolButton(page);
+        b->setText(QString::fromUtf8(glyphs[tag - 1]));
+        b->setObjectName(QStringLiteral("bnTitleAlign%1").arg(tag));
+        align->addWidget(b, (tag - 1) / 3, (tag - 1) % 3);
+        connect(b, &QToolButton::clicked, this, [this, tag] {
+            static const TAlignment horz[3] = {TAlignment::taLeftJustify, TAlignment::taCenter,
+                                               TAlignment::taRightJustify};
+            static const TVerticalAlignment vert[3] = {TVerticalAlignment::taAlignTop,
+                                                       TVerticalAlignment::taVerticalCenter,
+                                                       TVerticalAlignment::taAlignBottom};
+            if (tag <= 3)
+                FTitleLocal->HorzAlignment = horz[tag - 1];
+            else
+                FTitleLocal->VertAlignment = vert[tag - 4];
+            DrawTitlePreview();
+        });
+    }
+    gl->addLayout(align, 1, 1);
+    auto* font = new QPushButton(page);
+    font->setObjectName(QStringLiteral("bnTitleFont"));
+    auto* color = new QPushButton(page);
+    color->setObjectName(QStringLiteral("bnTitleColor"));
+    gl->addWidget(font, 2, 1);
+    gl->addWidget(color, 3, 1);
+    cbTitleOnEachPage = new QCheckBox(page);
+    gl->addWidget(cbTitleOnEachPage, 4, 0, 1, 2);
+    connect(font, &QPushButton::clicked, this, [this] {
+        if (!PageSetupDialogs().PickFont(this, FTitleLocal->Font))
+            return;
+        Memo2->setFont(FTitleLocal->Font.ToQFont());
+        DrawTitlePreview();
+    });
+    connect(color, &QPushButton::clicked, this, [this] {
+        if (PageSetupDialogs().PickColor(this, FTitleLocal->Color))
+            DrawTitlePreview();
+    });
+    connect(Memo2, &QPlainTextEdit::textChanged, this, [this] {
+        if (ISLoadingValues)
+            return;
+        FTitleLocal->Text = Memo2->toPlainText();
+        DrawTitlePreview();
+    });
+    connect(cbTitleOnEachPage, &QCheckBox::toggled, this, [this](bool on) {
+        if (!ISLoadingValues)
+            FTitleLocal->TitleOnEachPage = on;
+    });
+    return page;
+}
+
+QWidget* TPageSetupDlg::BuildGanttChartPage()
+{
+    auto* page = new QWidget;
+    auto* gl = new QGridLayout(page);
+    auto* breaks = new QGroupBox(page);
+    breaks->setObjectName(QStringLiteral("gbBreaks"));
+    auto* bl = new QVBoxLayout(breaks);
+    cbRowPageBreak = new QCheckBox(breaks);
+    cbColumnPageBreak = new QCheckBox(breaks);
+    cbShowTimeScaleAtBottom = new QCheckBox(breaks);
+    cbHeaderOnEachPage = new QCheckBox(breaks);
+    for (QCheckBox* c : {cbRowPageBreak, cbColumnPageBreak, cbShowTimeScaleAtBottom, cbHeaderOnEachPage})
+        bl->addWidget(c);
+    gl->addWidget(breaks, 0, 0);
+
+    auto* range = new QGroupBox(page);
+    range->setObjectName(QStringLiteral("gbTimeRange"));
+    auto* rl = new QVBoxLayout(range);
+    cbTimeRangeAuto = new QRadioButton(range);
+    cbTimeRangeDefined = new QRadioButton(range);
+    auto* radios = new QHBoxLayout;
+    radios->addWidget(cbTimeRangeAuto);
+    radios->addWidget(cbTimeRangeDefined);
+    rl->addLayout(radios);
+    gbTimeRangeDays = new QGroupBox(range);
+    auto* dl = new QGridLayout(gbTimeRangeDays);
+    peTimeRangeAdditionalDaysLeft = NewSpin(gbTimeRangeDays, 0, 9999);
+    peTimeRangeAdditionalDaysRight = NewSpin(gbTimeRangeDays, 0, 9999);
+    for (int i = 0; i < 2; ++i) {
+        auto* side = new QLabel(gbTimeRangeDays);
+        side->setObjectName(i == 0 ? QStringLiteral("lbDaysLeft") : QStringLiteral("lbDaysRight"));
+        auto* unit = new QLabel(gbTimeRangeDays);
+        unit->setObjectName(QStringLiteral("lbDaysUnit%1").arg(i));
+        dl->addWidget(side, i, 0);
+        dl->addWidget(i == 0 ? peTimeRangeAdditionalDaysLeft : peTimeRangeAdditionalDaysRight, i, 1);
+        dl->addWidget(unit, i, 2);
+    }
+    rl->addWidget(gbTimeRangeDays);
+    gbTimeRangeDates = new QGroupBox(range);
+    auto* el = new QGridLayout(gbTimeRangeDates);
+    deTimeRangeStart = new QDateEdit(gbTimeRangeDates);
+    deTimeRangeEnd = new QDateEdit(gbTimeRangeDates);
+    for (QDateEdit* d : {deTimeRangeStart, deTimeRangeEnd})
+        d->setCalendarPopup(true);
+    auto* startLabel = new QLabel(gbTimeRangeDates);
+    startLabel->setObjectName(QStringLiteral("lbStart"));
+    auto* endLabel = new QLabel(gbTimeRangeDates);
+    endLabel->setObjectName(QStringLiteral("lbEnd"));
+    el->addWidget(startLabel, 0, 0);
+    el->addWidget(deTimeRangeStart, 0, 1);
+    el->addWidget(endLabel, 1, 0);
+    el->addWidget(deTimeRangeEnd, 1, 1);
+    rl->addWidget(gbTimeRangeDates);
+    rl->addStretch(1);
+    gl->addWidget(range, 1, 0);
+    connect(cbTimeRangeAuto, &QRadioButton::toggled, this, [this] { UpdateTimeRangeGroups(); });
+
+    auto* columns = new QGroupBox(page);
+    columns->setObjectName(QStringLiteral("gbColumns"));
+    auto* cl = new QVBoxLayout(columns);
+    clbColumns = new QListWidget(columns);
+    cl->addWidget(clbColumns);
+    gl->addWidget(columns, 0, 1, 2, 1);
+
+    auto* misc = new QGroupBox(page);
+    misc->setObjectName(QStringLiteral("gbMisc"));
+    auto* xl = new QVBoxLayout(misc);
+    cbPrintFixedBarLabels = new QCheckBox(misc);
+    cbPrintConnections = new QCheckBox(misc);
+    xl->addWidget(cbPrintFixedBarLabels);
+    xl->addWidget(cbPrintConnections);
+    gl->addWidget(misc, 2, 0, 1, 2);
+    return page;
+}
+
+QWidget* TPageSetupDlg::BuildOverlayPage()
+{
+    auto* page = new QWidget;
+    auto* gl = new QGridLayout(page);
+    auto* imagesLabel = new QLabel(page);
+    imagesLabel->setObjectName(QStringLiteral("lbImages"));
+    gl->addWidget(imagesLabel, 0, 0);
+    lbOverlayImages = new QListWidget(page);
+    gl->addWidget(lbOverlayImages, 1, 0, 4, 1);
+    bnOverlayAdd = new QPushButton(page);
+    bnOverlayDelete = new QPushButton(page);
+    bnOverlayDeleteAll = new QPushButton(page);
+    bnOverlayChange = new QPushButton(page);
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {bnOverlayAdd, bnOverlayDelete, bnOverlayDeleteAll, bnOverlayChange})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    gl->addLayout(buttons, 1, 1, 4, 1);
+    prOverlayImagePreview = new TPageSetupPicturePreview(page);
+    gl->addWidget(prOverlayImagePreview, 1, 2, 2, 1);
+
+    gbOverlayProperties = new QGroupBox(page);
+    auto* pl = new QGridLayout(gbOverlayProperties);
+    auto* anchor = new QLabel(gbOverlayProperties);
+    anchor->setObjectName(QStringLiteral("lbAnchor"));
+    cbOverlayAutoAlignTo = new QRadioButton(gbOverlayProperties);
+    cbAlignTo = new QRadioButton(gbOverlayProperties);
+    cbOverlayAlignTo = new QComboBox(gbOverlayProperties);
+    cbOverlayAlignTo->addItems({QString(), QString(), QString(), QString()});
+    seOverlayHeight = NewSpin(gbOverlayProperties, 1, 300);
+    seOverlayWidth = NewSpin(gbOverlayProperties, 1, 300);
+    auto* heightLabel = new QLabel(gbOverlayProperties);
+    heightLabel->setObjectName(QStringLiteral("lbOverlayHeight"));
+    auto* widthLabel = new QLabel(gbOverlayProperties);
+    widthLabel->setObjectName(QStringLiteral("lbOverlayWidth"));
+    cbOverlayProportional = new QCheckBox(gbOverlayProperties);
+    cbOverlayAutoSize = new QCheckBox(gbOverlayProperties);
+    pl->addWidget(anchor, 0, 0);
+    pl->addWidget(cbOverlayAutoAlignTo, 0, 1, 1, 2);
+    pl->addWidget(cbAlignTo, 1, 1);
+    pl->addWidget(cbOverlayAlignTo, 1, 2);
+    pl->addWidget(widthLabel, 2, 0);
+    pl->addWidget(seOverlayWidth, 2, 1);
+    pl->addWidget(heightLabel, 3, 0);
+    pl->addWidget(seOverlayHeight, 3, 1);
+    pl->addWidget(cbOverlayProportional, 4, 0, 1, 3);
+    pl->addWidget(cbOverlayAutoSize, 5, 0, 1, 3);
+    gl->addWidget(gbOverlayProperties, 3, 2, 2, 1);
+    gl->setColumnStretch(0, 1);
+    gl->setColumnStretch(2, 1);
+
+    connect(lbOverlayImages, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!ISLoadingValues && row >= 0)
+            ShowOverlayImage(row);
+    });
+    connect(bnOverlayAdd, &QPushButton::clicked, this, [this] {
+        QString file;
+        if (PageSetupDialogs().OpenFile(this, Res(TResId::rsPsAdd),
+                                        QStringLiteral("All (*.bmp *.jpg *.jpeg *.png *.leg *.BMP *.JPG *.JPEG *.PNG *.LEG)"),
+                                        file))
+            AddOverlayFile(file);
+    });
+    connect(bnOverlayChange, &QPushButton::clicked, this, [this] {
+        QString file;
+        if (CurImgID >= 0 &&
+            PageSetupDialogs().OpenFile(this, Res(TResId::rsPsModify),
+                                        QStringLiteral("All (*.bmp *.jpg *.jpeg *.png *.BMP *.JPG *.JPEG *.PNG)"), file))
+            ChangeOverlayFile(file);
+    });
+    connect(bnOverlayDelete, &QPushButton::clicked, this, [this] { DeleteOverlay(); });
+    connect(bnOverlayDeleteAll, &QPushButton::clicked, this, [this] { DeleteAllOverlays(); });
+    auto changed = [this] { OverlayPropertyChanged(); };
+    connect(cbOverlayAutoAlignTo, &QRadioButton::toggled, this, changed);
+    connect(cbOverlayAlignTo, &QComboBox::currentIndexChanged, this, changed);
+    connect(seOverlayHeight, &QSpinBox::valueChanged, this, changed);
+    connect(seOverlayWidth, &QSpinBox::valueChanged, this, changed);
+    connect(cbOverlayProportional, &QCheckBox::toggled, this, changed);
+    connect(cbOverlayAutoSize, &QCheckBox::toggled, this, changed);
+    return page;
+}
+
+QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
+{
+    auto* page = new QWidget;
+    auto* vl = new QVBoxLayout(page);
+    auto* border = new QGroupBox(page);
+    border->setObjectName(QStringLiteral("gbBorder"));
+    auto* bl = new QGridLayout(border);
+    cbShowBorder = new QCheckBox(border);
+    seBorderWidth = NewSpin(border, 0, 300);
+    spBorderColor = new TPageSetupColorSwatch(border);
+    bnBorderColor = new QPushButton(border);
+    auto* widthLabel = new QLabel(border);
+    widthLabel->setObjectName(QStringLiteral("lbBorderWidth"));
+    auto* colorLabel = new QLabel(border);
+    colorLabel->setObjectName(QStringLiteral("lbBorderColor"));
+    bl->addWidget(cbShowBorder, 0, 0, 1, 3);
+    bl->addWidget(widthLabel, 1, 0);
+    bl->addWidget(seBorderWidth, 1, 1);
+    bl->addWidget(colorLabel, 2, 0);
+    bl->addWidget(spBorderColor, 2, 1);
+    bl->addWidget(bnBorderColor, 2, 2);
+    bl->setColumnStretch(3, 1);
+    vl->addWidget(border);
+    connect(cbShowBorder, &QCheckBox::toggled, this, [this] { UpdateBorderControls(); });
+    connect(bnBorderColor, &QPushButton::clicked, spBorderColor, [this] { spBorderColor->Pick(); });
+
+    auto* background = new QGroupBox(page);
+    background->setObjectName(QStringLiteral("gbBackground"));
+    auto* gl = new QGridLayout(background);
+    cbNoBackground = new QRadioButton(background);
+    cbFillBackground = new QRadioButton(background);
+    cbFillPicture = new QRadioButton(background);
+    spBackgroundColor = new TPageSetupColorSwatch(background);
+    bnBackgroundColor = new QPushButton(background);
+    previewBackgroundImage = new TPageSetupPicturePreview(background);
+    bnBackgroundPicture = new QPushButton(background);
+    bnBackgroundPictureClear = new QPushButton(background);
+    gl->addWidget(cbNoBackground, 0, 0);
+    gl->addWidget(cbFillBackground, 1, 0);
+    gl->addWidget(spBackgroundColor, 1, 1);
+    gl->addWidget(bnBackgroundColor, 1, 2);
+    gl->addWidget(cbFillPicture, 2, 0);
+    gl->addWidget(previewBackgroundImage, 2, 1, 2, 1);
+    gl->addWidget(bnBackgroundPicture, 2, 2);
+    gl->addWidget(bnBackgroundPictureClear, 3, 2, Qt::AlignTop);
+    gl->setColumnStretch(3, 1);
+    vl->addWidget(background);
+    vl->addStretch(1);
+    spBackgroundColor->OnChange = [this] { cbFillBackground->setChecked(true); };
+    connect(bnBackgroundColor, &QPushButton::clicked, spBackgroundColor, [this] { spBackgroundColor->Pick(); });
+    connect(bnBackgroundPicture, &QPushButton::clicked, this, [this] {
+        QString file;
+        if (!PageSetupDialogs().OpenFile(this, bnBackgroundPicture->text(),
+                                         QStringLiteral("All (*.bmp *.jpg *.jpeg *.png *.BMP *.JPG *.JPEG *.PNG)"), file))
+            return;
+        TPicture picture;
+        if (!picture.LoadFromFile(file)) {
+            MessageDlg(Res(TResId::rsPsPictureUnreadable).arg(file), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+            return;
+        }
+        cbFillPicture->setChecked(true);
+        previewBackgroundImage->SetPicture(picture);
+    });
+    connect(bnBackgroundPictureClear, &QPushButton::clicked, this,
+            [this] { previewBackgroundImage->SetPicture(TPicture()); });
+    return page;
+}
+
+void TPageSetupDlg::LocalizeDlg()
+{
+    setWindowTitle(Res(TResId::rsPrintPageSetup));
+    const TResId tabs[6] = {TResId::rsPsPrintSettings, TResId::rsPsHeaderFooter, TResId::rsPsTitleTab,
+                            TResId::rsPsGanttChart,    TResId::rsPrintLegendImages, TResId::rsPsBorderBackground};
+    for (int i = 0; i < 6; ++i)
+        PageControl->setTabText(i, Res(tabs[i]));
+    auto text = [this](const QString& name, TResId id) {
+        if (auto* w = findChild<QGroupBox*>(name))
+            w->setTitle(Res(id));
+        else if (auto* l = findChild<QLabel*>(name))
+            l->setText(Res(id));
+        else if (auto* b = findChild<QAbstractButton*>(name))
+            b->setText(Res(id));
+    };
+    // Print settings.
+    text(QStringLiteral("gbPrinter"), TResId::rsPsPrinterAndFormat);
+    text(QStringLiteral("lbFormat"), TResId::rsPsFormat);
+    text(QStringLiteral("lbOrientation"), TResId::rsPsOrientation);
+    text(QStringLiteral("gbScaling"), TResId::rsPsScaling);
+    text(QStringLiteral("lbPercent"), TResId::rsPsPercentOfNormal);
+    text(QStringLiteral("lbPagesWidth"), TResId::rsPrintPagesWidth);
+    text(QStringLiteral("lbPagesHeight"), TResId::rsPrintPagesHeight);
+    text(QStringLiteral("gbMargins"), TResId::rsPsMargins);
+    text(QStringLiteral("gbPreview"), TResId::rsPsPreview);
+    lbSetupPrinter->setText(Res(TResId::rsPsSetupPrinter));
+    chkPortrait->setText(Res(TResId::rsPrintPortrait));
+    chkLandscape->setText(Res(TResId::rsPrintLandscape));
+    chkFitToPage->setText(Res(TResId::rsPrintFitToPage));
+    chkZoom->setText(Res(TResId::rsPrintScaleTo));
+    chkFitToPageWidths->setText(Res(TResId::rsPrintAdjustTo));
+    chkFitToPageHeights->setText(Res(TResId::rsPrintAdjustTo));
+    const TResId marginTexts[MarginFieldCount] = {TResId::rsPsHeader, TResId::rsPsTitle,  TResId::rsPsTop,
+                                                   TResId::rsPsBottom, TResId::rsPsFooter, TResId::rsPsLeft,
+                                                   TResId::rsPsRight};
+    for (int i = 0; i < MarginFieldCount; ++i)
+        text(QStringLiteral("lbMargin%1").arg(i + 1), marginTexts[i]);
+    // Header and footer.
+    const TResId sections[6] = {TResId::rsPsHeaderLeft, TResId::rsPsHeaderCenter, TResId::rsPsHeaderRight,
+                                TResId::rsPsFooterLeft, TResId::rsPsFooterCenter, TResId::rsPsFooterRight};
+    for (int i = 0; i < 6; ++i)
+        SectionBoxes[static_cast<size_t>(i)]->Caption = Res(sections[i]);
+    pcSectionKind->setTabText(0, Res(TResId::rsPsText));
+    pcSectionKind->setTabText(1, Res(TResId::rsPsImage));
+    text(QStringLiteral("bnSectionFont"), TResId::rsPsFont);
+    text(QStringLiteral("bnSectionColor"), TResId::rsPsSectionBackground);
+    text(QStringLiteral("gbAutoTexts"), TResId::rsPsAutoTextFields);
+    text(QStringLiteral("lbImageMode"), TResId::rsPsViewMode);
+    bnSectionPicture->setText(Res(TResId::rsPsChoose));
+    bnSectionPictureRemove->setText(Res(TResId::rsPsRemove));
+    {
+        const QSignalBlocker block(cbHdrFtrImageMode);
+        const int index = cbHdrFtrImageMode->currentIndex();
+        cbHdrFtrImageMode->clear();
+        cbHdrFtrImageMode->addItems({Res(TResId::rsPsStretch), Res(TResId::rsPsAlign), Res(TResId::rsPsTile)});
+        cbHdrFtrImageMode->setCurrentIndex(std::max(index, 0));
+    }
+    // Title.
+    text(QStringLiteral("gbTitlePreview"), TResId::rsPsTitlePreview);
+    text(QStringLiteral("bnTitleFont"), TResId::rsPsFont);
+    text(QStringLiteral("bnTitleColor"), TResId::rsPsSectionBackground);
+    cbTitleOnEachPage->setText(Res(TResId::rsPsTitleOnEachPage));
+    // Gantt chart.
+    text(QStringLiteral("gbBreaks"), TResId::rsPsBreaks);
+    cbRowPageBreak->setText(Res(TResId::rsPsAvoidRowBreak));
+    cbColumnPageBreak->setText(Res(TResId::rsPsAvoidColumnBreak));
+    cbShowTimeScaleAtBottom->setText(Res(TResId::rsPsTimeScaleBelow));
+    cbHeaderOnEachPage->setText(Res(TResId::rsPsHeaderOnEachPage));
+    text(QStringLiteral("gbTimeRange"), TResId::rsPsTimeRange);
+    cbTimeRangeAuto->setText(Res(TResId::rsPsTimeRangeAll));
+    cbTimeRangeDefined->setText(Res(TResId::rsPsTimeRangeDefined));
+    gbTimeRangeDays->setTitle(Res(TResId::rsPsAdditionalDays));
+    text(QStringLiteral("lbDaysLeft"), TResId::rsPsLeft);
+    text(QStringLiteral("lbDaysRight"), TResId::rsPsRight);
+    text(QStringLiteral("lbDaysUnit0"), TResId::rsPsDays);
+    text(QStringLiteral("lbDaysUnit1"), TResId::rsPsDays);
+    text(QStringLiteral("lbStart"), TResId::rsPsStart);
+    text(QStringLiteral("lbEnd"), TResId::rsPsEnd);
+    text(QStringLiteral("gbColumns"), TResId::rsPsColumnsOnEachPage);
+    text(QStringLiteral("gbMisc"), TResId::rsPsMisc);
+    cbPrintFixedBarLabels->setText(Res(TResId::rsPsPrintFixed));
+    cbPrintConnections->setText(Res(TResId::rsPsPrintConnections));
+    // Overlay pictures.
+    text(QStringLiteral("lbImages"), TResId::rsPsImages);
+    bnOverlayAdd->setText(Res(TResId::rsPsAdd));
+    bnOverlayDelete->setText(Res(TResId::rsPsDelete));
+    bnOverlayDeleteAll->setText(Res(TResId::rsPsDeleteAll));
+    bnOverlayChange->setText(Res(TResId::rsPsModify));
+    gbOverlayProperties->setTitle(Res(TResId::rsPsProperties));
+    text(QStringLiteral("lbAnchor"), TResId::rsPrintAnchor);
+    cbOverlayAutoAlignTo->setText(Res(TResId::rsPrintAutoAlign));
+    cbAlignTo->setText(Res(TResId::rsPsAlign));
+    const TResId anchors[4] = {TResId::rsPrintTopLeft, TResId::rsPrintTopRight, TResId::rsPrintBottomRight,
+                               TResId::rsPrintBottomLeft};
+    for (int i = 0; i < 4; ++i)
+        cbOverlayAlignTo->setItemText(i, Res(anchors[i]));
+    text(QStringLiteral("lbOverlayHeight"), TResId::rsPsHeight);
+    text(QStringLiteral("lbOverlayWidth"), TResId::rsPsWidth);
+    cbOverlayProportional->setText(Res(TResId::rsPsProportional));
+    cbOverlayAutoSize->setText(Res(TResId::rsPsAutoSize));
+    // Frame and background.
+    text(QStringLiteral("gbBorder"), TResId::rsPsBorder);
+    cbShowBorder->setText(Res(TResId::rsPsPrintBorder));
+    text(QStringLiteral("lbBorderWidth"), TResId::rsPsWidth);
+    text(QStringLiteral("lbBorderColor"), TResId::rsPsColor);
+    bnBorderColor->setText(Res(TResId::rsPsModify));
+    text(QStringLiteral("gbBackground"), TResId::rsPsBackground);
+    cbNoBackground->setText(Res(TResId::rsPsNone));
+    cbFillBackground->setText(Res(TResId::rsPsColor));
+    cbFillPicture->setText(Res(TResId::rsPsBackgroundImage));
+    bnBackgroundColor->setText(Res(TResId::rsPsModify));
+    bnBackgroundPicture->setText(Res(TResId::rsPsModify));
+    bnBackgroundPictureClear->setText(Res(TResId::rsPsRemove));
+}
+
+void TPageSetupDlg::FillPrinters()
+{
+    const bool loading = ISLoadingValues;
+    ISLoadingValues = true;
+    FillPrinterCombo(cbPrinters, FPrinterName);
+    if (cbPrinters->currentIndex() < 0 && cbPrinters->count() > 0) {
+        // An unknown name prints to the PDF file, which the list names last.
+        cbPrinters->setCurrentIndex(cbPrinters->count() - 1);
+        FPrinterName = cbPrinters->currentText();
+    }
+    FillPaperCombo(cbPaperformats, FPrinterName, FPaperformat);
+    if (cbPaperformats->currentIndex() < 0 && cbPaperformats->count() > 0) {
+        const int a4 = cbPaperformats->findText(QStringLiteral("A4"));
+        cbPaperformats->setCurrentIndex(a4 >= 0 ? a4 : 0);
+    }
+    FPaperformat = cbPaperformats->currentText();
+    chkPortrait->setChecked(FOrientation == TPrinterOrientation::poPortrait);
+    chkLandscape->setChecked(FOrientation == TPrinterOrientation::poLandscape);
+    ISLoadingValues = loading;
+}
+
+void TPageSetupDlg::SelectPrinter(const QString& AName)
+{
+    FPrinterName = AName;
+    FillPrinters();
+    Image12->PageMM = PageSizeMM();
+    Image12->update();
+    ApplyMarginLimits();
+}
+
+void TPageSetupDlg::SelectPaper(const QString& APaper)
+{
+    FPaperformat = APaper;
+    FillPrinters();
+    Image12->PageMM = PageSizeMM();
+    Image12->update();
+    ApplyMarginLimits();
+}
+
+void TPageSetupDlg::SelectOrientation(TPrinterOrientation AOrientation)
+{
+    FOrientation = AOrientation;
+    FillPrinters();
+    Image12->PageMM = PageSizeMM();
+    Image12->update();
+    ApplyMarginLimits();
+}
+
+TPoint TPageSetupDlg::PageSizeMM() const
+{
+    // The printable surface of the chosen printer, paper and orientation.
+    static std::map<std::tuple<QString, QString, int>, TPoint> cache;
+    const auto key = std::make_tuple(FPrinterName, FPaperformat, static_cast<int>(FOrientation));
+    const auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    QPrinter printer;
+    TPrintPreviewOptions probe;
+    probe.PrinterName = FPrinterName;
+    probe.Paperformat = FPaperformat;
+    probe.Printer_Orientation = FOrientation;
+    SetupPrinter(printer, probe);
+    const TPoint size = GetPageSizeMM(GetDeviceCaps(printer));
+    cache[key] = size;
+    return size;
+}
+
+void TPageSetupDlg::ShowPrintPreviewOptions(const TPrintPreviewOptions* O)
+{
+    ISLoadingValues = true;
+    FPrinterName = O->PrinterName;
+    FPaperformat = O->Paperformat;
+    FOrientation = O->Printer_Orientation;
+    FillPrinters();
+    ISLoadingValues = true;
+
+    const int margins[MarginFieldCount] = {O->MarginHeaderMM, O->MarginTitleMM,  O->MarginTopMM,
+                                           O->MarginBottomMM, O->MarginFooterMM, O->MarginLeftMM,
+                                           O->MarginRightMM};
+    for (int i = 0; i < MarginFieldCount; ++i)
+        seMargins[static_cast<size_t>(i)]->setValue(margins[i]);
+
+    chkFitToPage->setChecked(O->FitToPage && !O->ScaleToPagesWidth && !O->ScaleToPagesHeight);
+    chkZoom->setChecked(!O->FitToPage && !O->ScaleToPagesWidth && !O->ScaleToPagesHeight);
+    if (O->ScaleToPagesWidth)
+        chkFitToPageWidths->setChecked(true);
+    else if (O->ScaleToPagesHeight)
+        chkFitToPageHeights->setChecked(true);
+    edPagesWidth->setValue(O->ScaleToPageWidthCount);
+    edPagesHeight->setValue(O->ScaleToPageHeightCount);
+    edPrintZoom->setText(QLocale().toString(O->Zoom * 100, 'g', 6));
+
+    FHeaderLocal->Assign(&O->Header);
+    FFooterLocal->Assign(&O->Footer);
+    FTitleLocal->Assign(&O->Title);
+    FOverlayImagesLocal->Assign(&O->OverlayImages);
+    FBackgroundLocal->Assign(&O->Background);
+    cbNoBackground->setChecked(!O->Background.UseColor && !O->Background.UsePicture);
+    if (O->Background.UseColor)
+        cbFillBackground->setChecked(true);
+    if (O->Background.UsePicture)
+        cbFillPicture->setChecked(true);
+    spBackgroundColor->SetColor(O->Background.Color);
+    previewBackgroundImage->SetPicture(O->Background.Picture);
+
+    cbRowPageBreak->setChecked(O->PageBreak);
+    cbColumnPageBreak->setChecked(O->ColumnBreak);
+    cbShowTimeScaleAtBottom->setChecked(O->ShowTimeScaleAtBottom);
+    cbTimeRangeAuto->setChecked(O->GanttRangeAuto);
+    cbTimeRangeDefined->setChecked(!O->GanttRangeAuto);
+    peTimeRangeAdditionalDaysLeft->setValue(O->GanttRangeAutoDaysLeft);
+    peTimeRangeAdditionalDaysRight->setValue(O->GanttRangeAutoDaysRight);
+    deTimeRangeStart->setDate(ToQDate(O->GanttRangeStart));
+    deTimeRangeEnd->setDate(ToQDate(O->GanttRangeEnd));
+    UpdateTimeRangeGroups();
+
+    clbColumns->clear();
+    auto addColumn = [this, O](const QString& caption) {
+        auto* item = new QListWidgetItem(caption, clbColumns);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(O->ColumnsOnEachPage().contains(caption) ? Qt::Checked : Qt::Unchecked);
+    };
+    if (FGanttChart) {
+        if (FGanttChart->IndicatorColumn()->Visible())
+            addColumn(FGanttChart->IndicatorColumn()->Caption());
+        for (int i = 0; i < FGanttChart->Columns()->Count(); ++i)
+            if (FGanttChart->Columns()->Items(i)->Visible())
+                addColumn(FGanttChart->Columns()->Items(i)->Caption());
+    }
+
+    RebuildOverlayList();
+    if (FOverlayImagesLocal->Count() == 0)
+        ShowOverlayImage(-1);
+    else
+        ShowOverlayImage(0);
+    ISLoadingValues = true;
+
+    cbHeaderOnEachPage->setChecked(O->HeaderOnEachPage);
+    cbPrintFixedBarLabels->setChecked(O->PrintFixedLabel);
+    cbPrintConnections->setChecked(O->PrintConnections);
+    ISLoadingValues = false;
+
+    cbShowBorder->setChecked(O->BorderVisible);
+    seBorderWidth->setValue(O->BorderWidth);
+    spBorderColor->SetColor(O->BorderColor);
+    UpdateBorderControls();
+    PageControl->setCurrentIndex(tsPrintSettings);
+    SelectSection(1);
+    Image12->PageMM = PageSizeMM();
+    for (int i = 0; i < MarginFieldCount; ++i)
+        Image12->Margins[static_cast<size_t>(i)] = seMargins[static_cast<size_t>(i)]->value();
+    Image12->update();
+    ShowTitleEditors();
+    DrawSectionPreviews();
+}
+
+void TPageSetupDlg::GetPrintPreviewOptions(TPrintPreviewOptions* O) const
+{
+    O->FitToPage = chkFitToPage->isChecked();
+    bool ok = false;
+    const double zoom = QLocale().toDouble(edPrintZoom->text().trimmed(), &ok);
+    O->Zoom = ok ? zoom / 100.0 : 1.0;
+    O->ScaleToPagesWidth = chkFitToPageWidths->isChecked();
+    O->ScaleToPagesHeight = chkFitToPageHeights->isChecked();
+    O->ScaleToPageWidthCount = edPagesWidth->value();
+    O->ScaleToPageHeightCount = edPagesHeight->value();
+    O->MarginHeaderMM = MarginField(TMarginField::Header)->value();
+    O->MarginTitleMM = MarginField(TMarginField::Title)->value();
+    O->MarginTopMM = MarginField(TMarginField::Top)->value();
+    O->MarginBottomMM = MarginField(TMarginField::Bottom)->value();
+    O->MarginFooterMM = MarginField(TMarginField::Footer)->value();
+    O->MarginLeftMM = MarginField(TMarginField::Left)->value();
+    O->MarginRightMM = MarginField(TMarginField::Right)->value();
+    FBackgroundLocal->UseColor = cbFillBackground->isChecked();
+    FBackgroundLocal->Color = spBackgroundColor->Color();
+    FBackgroundLocal->UsePicture = cbFillPicture->isChecked();
+    FBackgroundLocal->Picture = previewBackgroundImage->Picture();
+    O->Header.Assign(FHeaderLocal.get());
+    O->Footer.Assign(FFooterLocal.get());
+    O->Title.Assign(FTitleLocal.get());
+    O->OverlayImages.Assign(FOverlayImagesLocal.get());
+    O->Background.Assign(FBackgroundLocal.get());
+    O->PageBreak = cbRowPageBreak->isChecked();
+    O->ColumnBreak = cbColumnPageBreak->isChecked();
+    O->ShowTimeScaleAtBottom = cbShowTimeScaleAtBottom->isChecked();
+    O->GanttRangeAuto = cbTimeRangeAuto->isChecked();
+    O->GanttRangeAutoDaysLeft = peTimeRangeAdditionalDaysLeft->value();
+    O->GanttRangeAutoDaysRight = peTimeRangeAdditionalDaysRight->value();
+    O->GanttRangeStart = FromQDate(deTimeRangeStart->date());
+    O->GanttRangeEnd = FromQDate(deTimeRangeEnd->date());
+    O->BorderVisible = cbShowBorder->isChecked();
+    O->BorderWidth = seBorderWidth->value();
+    O->BorderColor = spBorderColor->Color();
+    QStringList columns;
+    for (int i = 0; i < clbColumns->count(); ++i)
+        if (clbColumns->item(i)->checkState() == Qt::Checked)
+            columns << clbColumns->item(i)->text();
+    O->SetColumnsOnEachPage(columns);
+    O->HeaderOnEachPage = cbHeaderOnEachPage->isChecked();
+    O->PrintFixedLabel = cbPrintFixedBarLabels->isChecked();
+    O->PrintConnections = cbPrintConnections->isChecked();
+    // The printer choice travels with the settings, so that the preview keeps it.
+    O->PrinterName = FPrinterName;
+    O->Paperformat = FPaperformat;
+    O->Printer_Orientation = FOrientation;
+}
+
+void TPageSetupDlg::FocusSection(int ASectionID, int AParamID)
+{
+    if (ASectionID >= 1 && ASectionID <= 6) {
+        SelectSection(ASectionID);
+        PageControl->setCurrentIndex(tsHeaderFooter);
+        FFocusHeaderFooterText = true;
+    } else if (ASectionID == 7) {
+        PageControl->setCurrentIndex(tsTitle);
+        FFocusTitleText = true;
+    } else if (ASectionID == 8) {
+        PageControl->setCurrentIndex(tsOverlays);
+        if (AParamID >= 0 && AParamID < lbOverlayImages->count()) {
+            lbOverlayImages->setCurrentRow(AParamID);
+            ShowOverlayImage(AParamID);
+        }
+    }
+}
+
+int TPageSetupDlg::ActivePage() const
+{
+    return PageControl->currentIndex();
+}
+
+void TPageSetupDlg::SetActivePage(int AIndex)
+{
+    PageControl->setCurrentIndex(AIndex);
+}
+
+void TPageSetupDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (FFocusHeaderFooterText && pcSectionKind->currentIndex() == 0) {
+        Memo1->setFocus();
+        Memo1->selectAll();
+    }
+    if (FFocusTitleText) {
+        Memo2->setFocus();
+        Memo2->selectAll();
+    }
+}
+
+// --- Margins -----------------------------------------------------------------------------
+
+void TPageSetupDlg::MarginChanged()
+{
+    for (int i = 0; i < MarginFieldCount; ++i)
+        Image12->Margins[static_cast<size_t>(i)] = seMargins[static_cast<size_t>(i)]->value();
+    Image12->update();
+    if (ISLoadingValues)
+        return;
+    FMarginLimitsActive = true;
+    ApplyMarginLimits();
+}
+
+void TPageSetupDlg::ApplyMarginLimits()
+{
+    if (!FMarginLimitsActive || ISLoadingValues)
+        return;
+    TMarginValues values;
+    for (int i = 0; i < MarginFieldCount; ++i)
+        values[static_cast<size_t>(i)] = seMargins[static_cast<size_t>(i)]->value();
+    const TMarginLimits limits = MarginLimits(values, PageSizeMM());
+    ISLoadingValues = true;
+    for (int i = 0; i < MarginFieldCount; ++i) {
+        QSpinBox* spin = seMargins[static_cast<size_t>(i)];
+        const TMarginLimit& l = limits[static_cast<size_t>(i)];
+        if (l.Enabled()) {
+            spin->setRange(l.Min, l.Max);
+            spin->setEnabled(true);
+        } else {
+            spin->setRange(l.Min, l.Min);
+            spin->setValue(l.Min);
+            spin->setEnabled(false);
+        }
+    }
+    ISLoadingValues = false;
+    for (int i = 0; i < MarginFieldCount; ++i)
+        Image12->Margins[static_cast<size_t>(i)] = seMargins[static_cast<size_t>(i)]->value();
+    Image12->update();
+}
+
+bool TPageSetupDlg::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::FocusIn || AEvent->type() == QEvent::FocusOut) {
+        const QVariant tag = AObject->property("Tag");
+        if (tag.isValid()) {
+            Image4->Highlighted = AEvent->type() == QEvent::FocusIn ? tag.toInt() : 0;
+            Image4->update();
+        }
+    }
+    return QDialog::eventFilter(AObject, AEvent);
+}
+
+// --- Header and footer -------------------------------------------------------------------
+
+TFooterHeaderSectionSettings* TPageSetupDlg::CurrentSection() const
+{
+    switch (FCurrentSection) {
+    case 1: return &FHeaderLocal->LeftSection;
+    case 2: return &FHeaderLocal->CenterSection;
+    case 3: return &FHeaderLocal->RightSection;
+    case 4: return &FFooterLocal->LeftSection;
+    case 5: return &FFooterLocal->CenterSection;
+    case 6: return &FFooterLocal->RightSection;
+    default: return nullptr;
+    }
+}
+
+void TPageSetupDlg::SelectSection(int ASection)
+{
+    if (ASection < 1 || ASection > 6)
+        return;
+    FCurrentSection = ASection;
+    for (TPageSetupSectionBox* box : SectionBoxes)
+        box->Selected = box->Tag == ASection;
+    ShowSectionEditors();
+    DrawSectionPreviews();
+}
+
+void TPageSetupDlg::ShowSectionEditors()
+{
+    TFooterHeaderSectionSettings* s = CurrentSection();
+    if (!s)
+        return;
+    const bool loading = ISLoadingValues;
+    ISLoadingValues = true;
+    Memo1->setPlainText(s->Text);
+    pcSectionKind->setCurrentIndex(s->IsImage ? 1 : 0);
+    cbHdrFtrImageMode->setCurrentIndex(static_cast<int>(s->ImageMode));
+    bnSectionPictureRemove->setEnabled(!s->Picture.Empty());
+    ISLoadingValues = loading;
+}
+
+void TPageSetupDlg::DrawSectionPreviews()
+{
+    const TFooterHeaderSectionSettings* sections[6] = {
+        &FHeaderLocal->LeftSection, &FHeaderLocal->CenterSection, &FHeaderLocal->RightSection,
+        &FFooterLocal->LeftSection, &FFooterLocal->CenterSection, &FFooterLocal->RightSection};
+    for (int i = 0; i < 6; ++i) {
+        TPageSetupSectionBox* box = SectionBoxes[static_cast<size_t>(i)];
+        box->Section = sections[i];
+        box->DarkPreview = FDarkPreviews;
+        box->update();
+    }
+}
+
+bool TPageSetupDlg::LoadSectionPicture(const QString& AFileName)
+{
+    TFooterHeaderSectionSettings* s = CurrentSection();
+    if (!s)
+        return false;
+    TPicture picture;
+    if (!picture.LoadFromFile(AFileName)) {
+        MessageDlg(Res(TResId::rsPsPictureUnreadable).arg(AFileName), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        return false;
+    }
+    s->IsImage = true;
+    s->Picture = picture;
+    ShowSectionEditors();
+    DrawSectionPreviews();
+    return true;
+}
+
+void TPageSetupDlg::InsertAutoText(int ATag)
+{
+    static const char* fields[6] = {"[Time]", "[Date]", "[DateTime]", "[Page]", "[Pages]", "[PageFromPages]"};
+    if (ATag < 1 || ATag > 6)
+        return;
+    // The memo's change stores the text.
+    Memo1->insertPlainText(QString::fromLatin1(fields[ATag - 1]));
+}
+
+// --- Title -------------------------------------------------------------------------------
+
+void TPageSetupDlg::ShowTitleEditors()
+{
+    const bool loading = ISLoadingValues;
+    ISLoadingValues = true;
+    Memo2->setPlainText(FTitleLocal->Text);
+    Memo2->setFont(FTitleLocal->Font.ToQFont());
+    cbTitleOnEachPage->setChecked(FTitleLocal->TitleOnEachPage);
+    ISLoadingValues = loading;
+    DrawTitlePreview();
+}
+
+TColor TPageSetupDlg::PreviewBackground(TColor AColor) const
+{
+    return FDarkPreviews ? clBlack : AColor;
+}
+
+void TPageSetupDlg::DrawTitlePreview()
+{
+    lbTitlePreview->setText(FTitleLocal->Text);
+    lbTitlePreview->setFont(FTitleLocal->Font.ToQFont());
+    lbTitlePreview->setAlignment(ToQtAlignment(FTitleLocal->HorzAlignment, FTitleLocal->VertAlignment));
+    QPalette palette = lbTitlePreview->palette();
+    palette.setColor(QPalette::Window, ColorToQColor(PreviewBackground(FTitleLocal->Color)));
+    palette.setColor(QPalette::WindowText, ColorToQColor(FTitleLocal->Font.Color));
+    lbTitlePreview->setPalette(palette);
+}
+
+// --- Gantt chart, frame ------------------------------------------------------------------
+
+void TPageSetupDlg::UpdateTimeRangeGroups()
+{
+    gbTimeRangeDays->setVisible(cbTimeRangeAuto->isChecked());
+    gbTimeRangeDates->setVisible(!cbTimeRangeAuto->isChecked());
+}
+
+void TPageSetupDlg::UpdateBorderControls()
+{
+    seBorderWidth->setEnabled(cbShowBorder->isChecked());
+    spBorderColor->setEnabled(cbShowBorder->isChecked());
+    bnBorderColor->setEnabled(cbShowBorder->isChecked());
+}
+
+// --- Overlay pictures --------------------------------------------------------------------
+
+void TPageSetupDlg::RebuildOverlayList()
+{
+    const bool loading = ISLoadingValues;
+    ISLoadingValues = true;
+    lbOverlayImages->clear();
+    for (int i = 0; i < FOverlayImagesLocal->Count(); ++i)
+        lbOverlayImages->addItem(FOverlayImagesLocal->Items(i)->DisplayName());
+    ISLoadingValues = loading;
+}
+
+void TPageSetupDlg::ResetOverlayProperties()
+{
+    const bool loading = ISLoadingValues;
+    ISLoadingValues = true;
+    CurImgID = -1;
+    prOverlayImagePreview->SetPicture(TPicture());
+    cbOverlayAutoAlignTo->setChecked(true);
+    cbOverlayAlignTo->setCurrentIndex(0);
+    seOverlayHeight->setValue(0);
+    seOverlayWidth->setValue(0);
+    cbOverlayProportional->setChecked(false);
+    cbOverlayAutoSize->setChecked(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{gbOverlayProperties, bnOverlayDelete, bnOverlayDeleteAll,
+                                                      bnOverlayChange})
+        w->setEnabled(false);
+    ISLoadingValues = loading;
+}
+
+void TPageSetupDlg::ShowOverlayImage(int AIndex)
+{
+    if (AIndex < 0 || AIndex >= FOverlayImagesLocal->Count()) {
+        ResetOverlayProperties();
+        return;
+    }
+    const bool loading = ISLoadingValues;
+    ISLoadingValues = true;
+    CurImgID = AIndex;
+    const TOverlayImageEntity* e = FOverlayImagesLocal->Items(AIndex);
+    lbOverlayImages->setCurrentRow(AIndex);
+    for (QWidget* w : std::initializer_list<QWidget*>{gbOverlayProperties, bnOverlayDelete, bnOverlayDeleteAll,
+                                                      bnOverlayChange})
+        w->setEnabled(true);
+    prOverlayImagePreview->SetPicture(e->Picture);
+    cbOverlayAutoAlignTo->setChecked(e->AutoAlignTo);
+    cbAlignTo->setChecked(!e->AutoAlignTo);
+    cbOverlayAlignTo->setCurrentIndex(static_cast<int>(e->AlignTo));
+    cbOverlayAlignTo->setEnabled(cbAlignTo->isChecked());
+    seOverlayHeight->setValue(e->HeightMM);
+    seOverlayWidth->setValue(e->WidthMM);
+    cbOverlayProportional->setChecked(!e->Stretched);
+    cbOverlayAutoSize->setChecked(e->AutoScaleOptions.AutoScale);
+    ISLoadingValues = loading;
+}
+
+void TPageSetupDlg::OverlayPropertyChanged()
+{
+    cbOverlayAlignTo->setEnabled(cbAlignTo->isChecked());
+    if (ISLoadingValues || CurImgID < 0 || CurImgID >= FOverlayImagesLocal->Count())
+        return;
+    TOverlayImageEntity* e = FOverlayImagesLocal->Items(CurImgID);
+    e->AutoAlignTo = cbOverlayAutoAlignTo->isChecked();
+    if (cbAlignTo->isChecked())
+        e->AlignTo = static_cast<TOverlayAlignToMode>(std::max(cbOverlayAlignTo->currentIndex(), 0));
+    // A size field shows its range; the entry keeps its own size until the field changes.
+    if (seOverlayHeight->value() != std::clamp(e->HeightMM, seOverlayHeight->minimum(), seOverlayHeight->maximum()))
+        e->HeightMM = seOverlayHeight->value();
+    if (seOverlayWidth->value() != std::clamp(e->WidthMM, seOverlayWidth->minimum(), seOverlayWidth->maximum()))
+        e->WidthMM = seOverlayWidth->value();
+    e->Stretched = !cbOverlayProportional->isChecked();
+    e->AutoScaleOptions.AutoScale = cbOverlayAutoSize->isChecked();
+}
+
+bool TPageSetupDlg::AddOverlayFile(const QString& AFileName)
+{
+    // Read first: an unreadable file adds no entry.
+    TPicture picture;
+    const QString suffix = QFileInfo(AFileName).suffix().toUpper();
+    if (suffix == QLatin1String("LEG")) {
+        if (!QFileInfo::exists(AFileName))
+            return false;
+        try {
+            picture = LegendFileToPicture(AFileName);
+        } catch (const ELegendFileError& error) {
+            MessageDlg(error.Message, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+            return false;
+        }
+    } else if (!picture.LoadFromFile(AFileName)) {
+        MessageDlg(Res(TResId::rsPsPictureUnreadable).arg(AFileName), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        return false;
+    }
+    TOverlayImageEntity* e = FOverlayImagesLocal->Add();
+    e->Picture = picture;
+    e->Caption = QFileInfo(AFileName).fileName();
+    e->WidthMM = NewOverlayWidthMM;
+    e->HeightMM = OverlayHeightForWidth(picture, NewOverlayWidthMM);
+    e->AutoScaleOptions.AutoScale = true;
+    RebuildOverlayList();
+    ShowOverlayImage(FOverlayImagesLocal->Count() - 1);
+    return true;
+}
+
+bool TPageSetupDlg::ChangeOverlayFile(const QString& AFileName)
+{
+    if (CurImgID < 0 || CurImgID >= FOverlayImagesLocal->Count())
+        return false;
+    TPicture picture;
+    if (!picture.LoadFromFile(AFileName)) {
+        MessageDlg(Res(TResId::rsPsPictureUnreadable).arg(AFileName), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        return false;
+    }
+    TOverlayImageEntity* e = FOverlayImagesLocal->Items(CurImgID);
+    e->Picture = picture;
+    e->Caption = QFileInfo(AFileName).fileName();
+    lbOverlayImages->item(CurImgID)->setText(e->DisplayName());
+    e->HeightMM = OverlayHeightForWidth(picture, e->WidthMM);
+    e->AutoScaleOptions.AutoScale = true;
+    e->AutoScaleOptions.OriginalPage_WidthMM = 0;
+    e->AutoScaleOptions.OriginalPage_HeightMM = 0;
+    ShowOverlayImage(CurImgID);
+    return true;
+}
+
+void TPageSetupDlg::DeleteOverlay()
+{
+    if (CurImgID < 0 || CurImgID >= FOverlayImagesLocal->Count())
+        return;
+    const QString question = Res(TResId::rsPsDeleteQuestion) + FOverlayImagesLocal->Items(CurImgID)->DisplayName();
+    if (MessageDlg(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel},
+                   TMsgDlgBtn::mbYes) != mrYes)
+        return;
+    FOverlayImagesLocal->Delete(CurImgID);
+    RebuildOverlayList();
+    int next = CurImgID - 1;
+    if (next < 0 && FOverlayImagesLocal->Count() > 0)
+        next = 0;
+    ShowOverlayImage(next);
+}
+
+void TPageSetupDlg::DeleteAllOverlays()
+{
+    if (MessageDlg(Res(TResId::rsPsDeleteAllQuestion), TMsgDlgType::mtConfirmation,
+                   {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}, TMsgDlgBtn::mbYes) != mrYes)
+        return;
+    FOverlayImagesLocal->Clear();
+    RebuildOverlayList();
+    ResetOverlayProperties();
+}

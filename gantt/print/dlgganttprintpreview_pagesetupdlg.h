@@ -1,0 +1,265 @@
+#pragma once
+
+// The page setup dialog of the print preview: printer, paper and orientation, scaling,
+// margins, header and footer (three sections each), title, the chart's page options,
+// overlay pictures (picture files and legend files), page frame and page background.
+//
+// The dialog works on copies: ShowPrintPreviewOptions fills it, only GetPrintPreviewOptions
+// writes its values into page settings (the printer, paper and orientation chosen here
+// included), so "Cancel" leaves the settings as they were. Typical use:
+//
+//   TPageSetupDlg dlg(window, chart);
+//   dlg.ShowPrintPreviewOptions(settings);
+//   dlg.FocusSection(id, param);          // optional: open on one part of the page
+//   if (dlg.exec() == QDialog::Accepted)
+//       dlg.GetPrintPreviewOptions(settings);
+//
+// Spreadsheet ranges cannot be placed as pictures here: that needs an office program's
+// automation interface, which this platform does not have.
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "geometry.h"
+#include "ganttprintoptions.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class TGanttChart;
+class TPageSetupColorSwatch;
+class TPageSetupPagePreview;
+class TPageSetupMarginGuides;
+class TPageSetupSectionBox;
+class TPageSetupPicturePreview;
+
+// The seven margin fields in the order of their tags (1 .. 7).
+enum class TMarginField { Header, Title, Top, Bottom, Footer, Left, Right };
+inline constexpr int MarginFieldCount = 7;
+using TMarginValues = std::array<int, MarginFieldCount>;
+
+struct TMarginLimit {
+    int Min = 0;
+    int Max = 0;
+    // A field is editable only while its minimum lies below its maximum.
+    bool Enabled() const { return Min < Max; }
+};
+using TMarginLimits = std::array<TMarginLimit, MarginFieldCount>;
+
+// The ranges of the margin fields on a page of APageMM (printable width and height, mm),
+// each bound computed from the current values of the other fields, in the order left,
+// right, header, title, top, bottom, footer.
+TMarginLimits MarginLimits(const TMarginValues& AValues, const TPoint& APageMM);
+
+// Height in mm of an overlay picture 30 mm wide with the picture's aspect; 10 without a
+// usable picture.
+int OverlayHeightForWidth(const TPicture& APicture, int AWidthMM);
+
+// Paints a legend file into a picture, as placed on pages: rows aligned left, blank rows
+// before the first and after the last row with cells left out, at most 1000 x 1000 legend
+// pixels. Throws ELegendFileError for a file that cannot be read.
+TPicture LegendFileToPicture(const QString& AFileName);
+
+// The standard dialogs the page setup opens, replaceable by tests.
+struct TPageSetupDialogs {
+    // Open-file dialog with a title and a filter; true and the file name on OK.
+    std::function<bool(QWidget* AParent, const QString& ATitle, const QString& AFilter, QString& AFileName)> OpenFile;
+    std::function<bool(QWidget* AParent, TColor& AColor)> PickColor;
+    std::function<bool(QWidget* AParent, TFont& AFont)> PickFont;
+};
+TPageSetupDialogs& PageSetupDialogs();
+
+class TPageSetupDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Tab indexes.
+    enum { tsPrintSettings, tsHeaderFooter, tsTitle, tsGanttChart, tsOverlays, tsBorderBackground };
+
+    TPageSetupDlg(QWidget* AOwner, TGanttChart* AGanttChart);
+    ~TPageSetupDlg() override;
+
+    // Fills the dialog from the settings.
+    void ShowPrintPreviewOptions(const TPrintPreviewOptions* APrintPreviewOptions);
+    // Writes the dialog's values into the settings.
+    void GetPrintPreviewOptions(TPrintPreviewOptions* APrintPreviewOptions) const;
+    // Opens the dialog on one part of the page: 1 .. 6 the header's left, centre and right
+    // section, then the footer's; 7 the title; 8 the overlay pictures, with AParamID the
+    // picture to select. Other ids do nothing.
+    void FocusSection(int ASectionID, int AParamID);
+
+    int ActivePage() const;
+    void SetActivePage(int AIndex);
+
+    // --- What the buttons do once their standard dialog has answered (tests call them) ---
+    // Appends an overlay picture made from a picture file or a legend file and shows it;
+    // a file that cannot be read is reported and adds nothing. True when an entry was added.
+    bool AddOverlayFile(const QString& AFileName);
+    // Replaces the selected overlay's picture; false (reported) when the file is unreadable.
+    bool ChangeOverlayFile(const QString& AFileName);
+    // Asks, then deletes the selected overlay picture / all of them.
+    void DeleteOverlay();
+    void DeleteAllOverlays();
+    // Shows overlay entry AIndex in the properties group (-1: none).
+    void ShowOverlayImage(int AIndex);
+    // Selects header/footer section 1 .. 6.
+    void SelectSection(int ASection);
+    // The selected section (nil when none).
+    TFooterHeaderSectionSettings* CurrentSection() const;
+    // Loads a picture file into the selected section; false (reported) when unreadable.
+    bool LoadSectionPicture(const QString& AFileName);
+    // Inserts an automatic text field ("[Page]" ...) at the caret of the section text.
+    void InsertAutoText(int ATag);
+
+    // The printer choice of the dialog.
+    const QString& PrinterName() const { return FPrinterName; }
+    const QString& Paperformat() const { return FPaperformat; }
+    TPrinterOrientation Orientation() const { return FOrientation; }
+    void SelectPrinter(const QString& AName);
+    void SelectPaper(const QString& APaper);
+    void SelectOrientation(TPrinterOrientation AOrientation);
+    // Printable page size in mm of the chosen printer, paper and orientation.
+    TPoint PageSizeMM() const;
+
+    // Working copies.
+    const THeaderFooterSettings& HeaderLocal() const { return *FHeaderLocal; }
+    const THeaderFooterSettings& FooterLocal() const { return *FFooterLocal; }
+    const TTitleSettings& TitleLocal() const { return *FTitleLocal; }
+    const TOverlayImages& OverlayImagesLocal() const { return *FOverlayImagesLocal; }
+    const TBackgroundSettings& BackgroundLocal() const { return *FBackgroundLocal; }
+    int CurImgID = -1;
+
+    // --- Controls ---
+    QTabWidget* PageControl;
+    // Print settings.
+    QComboBox* cbPrinters;
+    QComboBox* cbPaperformats;
+    QPushButton* lbSetupPrinter;
+    QRadioButton* chkLandscape;
+    QRadioButton* chkPortrait;
+    QRadioButton* chkFitToPage;
+    QRadioButton* chkZoom;
+    QLineEdit* edPrintZoom;
+    QRadioButton* chkFitToPageWidths;
+    QSpinBox* edPagesWidth;
+    QRadioButton* chkFitToPageHeights;
+    QSpinBox* edPagesHeight;
+    // Tags 1 .. 7: header, title, top, bottom, footer, left, right.
+    std::array<QSpinBox*, MarginFieldCount> seMargins{};
+    QSpinBox* MarginField(TMarginField AField) const { return seMargins[static_cast<size_t>(AField)]; }
+    TPageSetupPagePreview* Image12;
+    TPageSetupMarginGuides* Image4;
+    // Header and footer.
+    std::array<TPageSetupSectionBox*, 6> SectionBoxes{};
+    QTabWidget* pcSectionKind;
+    QPlainTextEdit* Memo1;
+    QComboBox* cbHdrFtrImageMode;
+    QPushButton* bnSectionPicture;
+    QPushButton* bnSectionPictureRemove;
+    // Title.
+    QLabel* lbTitlePreview;
+    QPlainTextEdit* Memo2;
+    QCheckBox* cbTitleOnEachPage;
+    // Gantt chart.
+    QCheckBox* cbRowPageBreak;
+    QCheckBox* cbColumnPageBreak;
+    QCheckBox* cbShowTimeScaleAtBottom;
+    QCheckBox* cbHeaderOnEachPage;
+    QRadioButton* cbTimeRangeAuto;
+    QRadioButton* cbTimeRangeDefined;
+    QGroupBox* gbTimeRangeDays;
+    QGroupBox* gbTimeRangeDates;
+    QSpinBox* peTimeRangeAdditionalDaysLeft;
+    QSpinBox* peTimeRangeAdditionalDaysRight;
+    QDateEdit* deTimeRangeStart;
+    QDateEdit* deTimeRangeEnd;
+    QListWidget* clbColumns;
+    QCheckBox* cbPrintFixedBarLabels;
+    QCheckBox* cbPrintConnections;
+    // Overlay pictures.
+    QListWidget* lbOverlayImages;
+    QPushButton* bnOverlayAdd;
+    QPushButton* bnOverlayDelete;
+    QPushButton* bnOverlayDeleteAll;
+    QPushButton* bnOverlayChange;
+    TPageSetupPicturePreview* prOverlayImagePreview;
+    QGroupBox* gbOverlayProperties;
+    QRadioButton* cbOverlayAutoAlignTo;
+    QRadioButton* cbAlignTo;
+    QComboBox* cbOverlayAlignTo;
+    QSpinBox* seOverlayHeight;
+    QSpinBox* seOverlayWidth;
+    QCheckBox* cbOverlayProportional;
+    QCheckBox* cbOverlayAutoSize;
+    // Frame and background.
+    QCheckBox* cbShowBorder;
+    QSpinBox* seBorderWidth;
+    TPageSetupColorSwatch* spBorderColor;
+    QPushButton* bnBorderColor;
+    QRadioButton* cbNoBackground;
+    QRadioButton* cbFillBackground;
+    QRadioButton* cbFillPicture;
+    TPageSetupColorSwatch* spBackgroundColor;
+    QPushButton* bnBackgroundColor;
+    TPageSetupPicturePreview* previewBackgroundImage;
+    QPushButton* bnBackgroundPicture;
+    QPushButton* bnBackgroundPictureClear;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Highlights the margin guide of the margin field that has the focus.
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+private:
+    void Initialize();
+    void LocalizeDlg();
+    QWidget* BuildPrintSettingsPage();
+    QWidget* BuildHeaderFooterPage();
+    QWidget* BuildTitlePage();
+    QWidget* BuildGanttChartPage();
+    QWidget* BuildOverlayPage();
+    QWidget* BuildBorderBackgroundPage();
+
+    void FillPrinters();
+    void ApplyMarginLimits();
+    void MarginChanged();
+    void ShowSectionEditors();
+    void DrawSectionPreviews();
+    void ShowTitleEditors();
+    void DrawTitlePreview();
+    void RebuildOverlayList();
+    void ResetOverlayProperties();
+    void OverlayPropertyChanged();
+    void UpdateTimeRangeGroups();
+    void UpdateBorderControls();
+    TColor PreviewBackground(TColor AColor) const;
+
+    TGanttChart* FGanttChart;
+    bool ISLoadingValues = false;
+    bool FFocusHeaderFooterText = false;
+    bool FFocusTitleText = false;
+    bool FMarginLimitsActive = false;
+    // Dark styles show the text previews on black.
+    bool FDarkPreviews = false;
+    int FCurrentSection = 0;
+    QString FPrinterName;
+    QString FPaperformat;
+    TPrinterOrientation FOrientation = TPrinterOrientation::poLandscape;
+    std::unique_ptr<THeaderFooterSettings> FHeaderLocal;
+    std::unique_ptr<THeaderFooterSettings> FFooterLocal;
+    std::unique_ptr<TTitleSettings> FTitleLocal;
+    std::unique_ptr<TOverlayImages> FOverlayImagesLocal;
+    std::unique_ptr<TBackgroundSettings> FBackgroundLocal;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+// Paints a legend table onto a canvas: every row's cells (a block of the legend's border
+// colour with the cell's colour inset by the border width, its picture and its wrapped
+// text), then the border lines. A drawer lives for one painting job and owns nothing.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "gantt20legendestruktur.h"
+#include "picture.h"
+
+class TCanvas;
+
+// Breaks a cell text into lines no wider than AWidth: after the last space that fits, else
+// between characters; a character wider than AWidth stands alone; CR LF breaks the line, and
+// a line break at the start (or two in a row) gives a line of one space. AAdvance measures
+// one character.
+QStringList LegendWordWrap(const QString& AText, int AWidth, const std::function<int(QChar)>& AAdvance);
+
+class TLegendDrawer {
+public:
+    // The settings are not used by any drawing operation.
+    TLegendDrawer(TCanvas* ACanvas, TLegendHandler* ALegende, const TDefaultSettings& ADefaultSettings);
+
+    void DrawLegende();
+    void DrawLegendRow(int Row);
+    void DrawCell(int Row, int Cell);
+    // Fills the cell's Lines with the text DrawCell writes, measured in the cell's font.
+    void WordWrapText(int Row, int Cell);
+    void DrawBorders();
+
+private:
+    TCanvas* FCanvas;
+    TLegendHandler* FLegende;
+};
+
+// The legend painted into a picture as the page setup places it: rows aligned left, the
+// blank rows before the first and after the last row with cells left out, at most
+// DrawWidth x DrawHeight legend pixels. The picture holds LegendPictureScale pixels per
+// legend pixel, so that it stays sharp on paper.
+inline constexpr int LegendPictureScale = 3;
+TPicture LegendToPicture(TLegendHandler& ALegend);

@@ -1,0 +1,35 @@
+#pragma once
+
+// Legend files built in memory: INI text followed by image blocks.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+namespace legendfixture {
+
+// A w x h BMP file in one colour.
+inline QByteArray Bmp(int w, int h, QRgb AColor)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(AColor);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+// One image block: length byte, header text, zero bytes up to 51, then the data. ASize
+// overrides the byte count written in the header (-1: the data's size).
+inline QByteArray Block(int AId, const QByteArray& AData, qint64 ASize = -1)
+{
+    const QByteArray header = "IMGDATA" + QByteArray::number(AId) + "SIZE" +
+                              QByteArray::number(ASize < 0 ? AData.size() : ASize) + "<";
+    QByteArray block(1, static_cast<char>(header.size()));
+    block += header;
+    block += QByteArray(50 - header.size(), '\0');
+    return block + AData;
+}
+
+} // namespace legendfixture
