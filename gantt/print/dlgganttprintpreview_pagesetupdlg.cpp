@@ -76,6 +76,15 @@ QSpinBox* NewSpin(QWidget* AParent, int AMin, int AMax)
     return spin;
 }
 
+// On the black background of the dark styles, text in the window-text system colour is
+// shown light, as those styles show it.
+QColor TextPreviewColor(TColor AFontColor, TColor ABackground)
+{
+    if (ABackground == clBlack && AFontColor == clWindowText)
+        return Qt::white;
+    return ColorToQColor(AFontColor);
+}
+
 // Draws text the way the section and title previews show it: in the font, aligned, on the
 // background colour.
 void PaintTextPreview(QPainter& APainter, const QRect& ARect, const QString& AText, const TFont& AFont,
@@ -83,7 +92,7 @@ void PaintTextPreview(QPainter& APainter, const QRect& ARect, const QString& ATe
 {
     APainter.fillRect(ARect, ColorToQColor(ABackground));
     APainter.setFont(AFont.ToQFont());
-    APainter.setPen(ColorToQColor(AFont.Color));
+    APainter.setPen(TextPreviewColor(AFont.Color, ABackground));
     APainter.drawText(ARect.adjusted(2, 2, -2, -2), ToQtAlignment(AHorz, AVert) | Qt::TextWordWrap, AText);
 }
 
@@ -239,7 +248,7 @@ private:
         TCanvas c(&AImage);
         const int w = AImage.width();
         const int h = AImage.height();
-        c.GradientFill(TRect(0, 0, w, h), 0xFFFFFF, 0xE7E0DA, TGradientDirection::gdVertical);
+        c.GradientFill(TRect(0, 0, w, h), 0xFFFFFF, 0xDAE0E7, TGradientDirection::gdVertical);
         if (PageMM.X <= 0 || PageMM.Y <= 0)
             return;
         const double s = (std::min(w, h) - 20) / static_cast<double>(std::max(PageMM.X, PageMM.Y));
@@ -250,17 +259,17 @@ private:
         const TRect page(left, top, left + pw, top + ph);
         // The floor line with its fading ends.
         const int floorY = page.Bottom - 5;
-        c.Pen.Color = 0xDBD0C8;
+        c.Pen.Color = 0xC8D0DB;
         c.MoveTo(0, floorY);
         c.LineTo(w, floorY);
-        c.GradientFill(TRect(0, floorY, page.Left, floorY + 1), 0xECE6E1, 0xDBD0C8, TGradientDirection::gdHorizontal);
-        c.GradientFill(TRect(page.Right, floorY, w, floorY + 1), 0xDBD0C8, 0xECE6E1, TGradientDirection::gdHorizontal);
+        c.GradientFill(TRect(0, floorY, page.Left, floorY + 1), 0xE1E6EC, 0xC8D0DB, TGradientDirection::gdHorizontal);
+        c.GradientFill(TRect(page.Right, floorY, w, floorY + 1), 0xC8D0DB, 0xE1E6EC, TGradientDirection::gdHorizontal);
         // The page.
         c.Brush.Color = clWhite;
         c.Brush.Style = TBrushStyle::bsSolid;
-        c.Pen.Color = 0x602828;
+        c.Pen.Color = 0x282860;
         c.Rectangle(page);
-        c.Pen.Color = 0xCCACA2;
+        c.Pen.Color = 0xA2ACCC;
         c.MoveTo(page.Left, page.Bottom - 1);
         c.LineTo(page.Right - 1, page.Bottom - 1);
         c.LineTo(page.Right - 1, page.Top - 1);
@@ -286,19 +295,19 @@ private:
         const TRect area(leftX, topY, rightX, bottomY);
         if (area.IsEmpty())
             return;
-        c.GradientFill(area, 0xE7D7D1, 0xD7BCB3, TGradientDirection::gdVertical);
-        c.Brush.Color = 0xDFB0B0;
+        c.GradientFill(area, 0xD1D7E7, 0xB3BCD7, TGradientDirection::gdVertical);
+        c.Brush.Color = 0xB0B0DF;
         c.Brush.Style = TBrushStyle::bsDiagCross;
-        c.Pen.Color = 0x800000;
+        c.Pen.Color = 0x000080;
         c.Rectangle(area);
         // Below the page: its mirror on the floor.
         c.Brush.Style = TBrushStyle::bsSolid;
-        c.Brush.Color = 0xDFCEC8;
+        c.Brush.Color = 0xC8CEDF;
         c.FillRect(TRect(page.Left, page.Bottom, page.Right, h));
-        c.Brush.Color = 0xD7BDB5;
+        c.Brush.Color = 0xB5BDD7;
         for (int x : {page.Left, page.Right - 1, leftX, rightX})
             c.FillRect(TRect(x, page.Bottom, x + 1, h));
-        c.Pen.Color = 0xD7BDB5;
+        c.Pen.Color = 0xB5BDD7;
         for (int mirror : {page.Bottom + (page.Bottom - bottomY), page.Bottom + (page.Bottom - footerY)}) {
             c.MoveTo(page.Left, mirror);
             c.LineTo(page.Right, mirror);
@@ -306,7 +315,7 @@ private:
         // The paper size.
         c.Font.Name = QStringLiteral("Segoe UI");
         c.Font.SetSize(7);
-        c.Font.Color = 0x602828;
+        c.Font.Color = 0x282860;
         c.Brush.Style = TBrushStyle::bsClear;
         const QString text = QStringLiteral("%1 x %2 mm").arg(PageMM.X).arg(PageMM.Y);
         const QSize extent = c.TextExtent(text);
@@ -908,6 +917,7 @@ QWidget* TPageSetupDlg::BuildOverlayPage()
     gl->addWidget(gbOverlayProperties, 3, 2, 2, 1);
     gl->setColumnStretch(0, 1);
     gl->setColumnStretch(2, 1);
+    gl->setRowStretch(4, 1);
 
     connect(lbOverlayImages, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!ISLoadingValues && row >= 0)
@@ -1526,7 +1536,8 @@ void TPageSetupDlg::DrawTitlePreview()
     lbTitlePreview->setAlignment(ToQtAlignment(FTitleLocal->HorzAlignment, FTitleLocal->VertAlignment));
     QPalette palette = lbTitlePreview->palette();
     palette.setColor(QPalette::Window, ColorToQColor(PreviewBackground(FTitleLocal->Color)));
-    palette.setColor(QPalette::WindowText, ColorToQColor(FTitleLocal->Font.Color));
+    palette.setColor(QPalette::WindowText,
+                     TextPreviewColor(FTitleLocal->Font.Color, PreviewBackground(FTitleLocal->Color)));
     lbTitlePreview->setPalette(palette);
 }
 
