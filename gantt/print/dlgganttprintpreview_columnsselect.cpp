@@ -32,7 +32,7 @@ TfrmColumnsSelect::TfrmColumnsSelect(QWidget* AOwner)
     ClientLayout()->addWidget(lbHeading);
     ClientLayout()->addWidget(lbPrompt);
     ClientLayout()->addWidget(clbColumns, 1);
-    resize(360, 420);
+    setMinimumSize(360, 420);
     LocalizeDlg();
 }
 

@@ -23,7 +23,7 @@ constexpr int MaxHeaderTextLength = 50;
 // Sizes, widths and heights of a legend, in legend pixels, and other bounded values.
 constexpr int MaxExtent = 100000;
 constexpr int MaxPenWidth = 1000;
-constexpr int MaxFontSize = 1000;
+constexpr int MaxFontSize = 200;
 constexpr int MaxLeadingSpaces = 1000;
 
 // The hourglass while a file is read, restored however the read ends.
