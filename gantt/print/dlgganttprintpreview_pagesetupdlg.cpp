@@ -1334,6 +1334,11 @@ void TPageSetupDlg::GetPrintPreviewOptions(TPrintPreviewOptions* O) const
     O->PrintFixedLabel = cbPrintFixedBarLabels->isChecked();
     O->PrintConnections = cbPrintConnections->isChecked();
     // The printer choice travels with the settings, so that the preview keeps it.
+    GetPrinterChoice(O);
+}
+
+void TPageSetupDlg::GetPrinterChoice(TPrintPreviewOptions* O) const
+{
     O->PrinterName = FPrinterName;
     O->Paperformat = FPaperformat;
     O->Printer_Orientation = FOrientation;

@@ -4,15 +4,17 @@
 // margins, header and footer (three sections each), title, the chart's page options,
 // overlay pictures (picture files and legend files), page frame and page background.
 //
-// The dialog works on copies: ShowPrintPreviewOptions fills it, only GetPrintPreviewOptions
-// writes its values into page settings (the printer, paper and orientation chosen here
-// included), so "Cancel" leaves the settings as they were. Typical use:
+// The dialog works on copies: ShowPrintPreviewOptions fills it; only GetPrintPreviewOptions
+// (and GetPrinterChoice) write its values into page settings (the printer, paper and
+// orientation chosen here included). Typical use:
 //
 //   TPageSetupDlg dlg(window, chart);
 //   dlg.ShowPrintPreviewOptions(settings);
 //   dlg.FocusSection(id, param);          // optional: open on one part of the page
 //   if (dlg.exec() == QDialog::Accepted)
 //       dlg.GetPrintPreviewOptions(settings);
+//   else
+//       dlg.GetPrinterChoice(settings);    // the printer choice acts at once
 //
 // Spreadsheet ranges cannot be placed as pictures here: that needs an office program's
 // automation interface, which this platform does not have.
@@ -93,8 +95,11 @@ public:
 
     // Fills the dialog from the settings.
     void ShowPrintPreviewOptions(const TPrintPreviewOptions* APrintPreviewOptions);
-    // Writes the dialog's values into the settings.
+    // Writes the dialog's values into the settings, the printer choice included.
     void GetPrintPreviewOptions(TPrintPreviewOptions* APrintPreviewOptions) const;
+    // Writes only the printer, paper and orientation chosen: they act at once, so an opener
+    // keeps them also when the dialog is cancelled.
+    void GetPrinterChoice(TPrintPreviewOptions* APrintPreviewOptions) const;
     // Opens the dialog on one part of the page: 1 .. 6 the header's left, centre and right
     // section, then the footer's; 7 the title; 8 the overlay pictures, with AParamID the
     // picture to select. Other ids do nothing.
