@@ -5,14 +5,6 @@
 // Each line: X(<id>, Lang|Fixed)  /* "<default text>" */  and a trailing backslash; add a block
 // under a comment naming its topic, above the closing comment.
 #define QUORVATEL_RESOURCE_IDS_PRINT(X) \
-    /* print preview component, print-preview command, page geometry */                                    \
-    X(rsPrintProfileStandard, Lang)   /* "Standard" */                                                       \
-    X(rsPrintXmlNotInitialized, Lang) /* "XML document not initialized!" */                                  \
-    X(rsPrintTooManyPages, Lang)      /* "Zu viele Seiten" */                                                \
-    X(rsPrintPageCountBefore, Lang)   /* "Mit den aktuellen Druckeinstellungen werden " */                  \
-    X(rsPrintPageCountAfter, Lang)    /* " Seiten erstellt." */                                             \
-    X(rsPrintNoPrinters, Lang)        /* "Es wurden keine Drucker auf Ihrem System gefunden." */            \
-    X(rsPrintUsePdfInstead, Lang)     /* "Stattdessen in eine PDF-Datei drucken?" */                         \
     /* page setup, printable columns, legend files */          \
     X(rsPrintPageSetup, Lang) /* "Seite einrichten" */ \
     X(rsPrintLandscape, Lang) /* "Querformat" */ \
@@ -108,4 +100,12 @@
     X(rsLegendFileCannotOpen, Lang) /* "Die Legendendatei \"%1\" konnte nicht geöffnet werden." */ \
     X(rsLegendFileDamaged, Lang) /* "Die Legendendatei \"%1\" ist beschädigt und wurde nicht geladen." */ \
     X(rsLegendFileTooLarge, Lang) /* "Die Legendendatei \"%1\" enthält zu viele Zeilen, Zellen, Rahmen oder Bilder und wurde nicht geladen." */ \
+    /* print preview component, print-preview command, page geometry */                                    \
+    X(rsPrintProfileStandard, Lang)   /* "Standard" */                                                       \
+    X(rsPrintXmlNotInitialized, Lang) /* "XML document not initialized!" */                                  \
+    X(rsPrintTooManyPages, Lang)      /* "Zu viele Seiten" */                                                \
+    X(rsPrintPageCountBefore, Lang)   /* "Mit den aktuellen Druckeinstellungen werden " */                  \
+    X(rsPrintPageCountAfter, Lang)    /* " Seiten erstellt." */                                             \
+    X(rsPrintNoPrinters, Lang)        /* "Es wurden keine Drucker auf Ihrem System gefunden." */            \
+    X(rsPrintUsePdfInstead, Lang)     /* "Stattdessen in eine PDF-Datei drucken?" */                         \
     /* end of the list */
