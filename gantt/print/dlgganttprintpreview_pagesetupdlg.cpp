@@ -58,6 +58,20 @@ QString Res(TResId AId)
     return ResStr(AId);
 }
 
+// The automatic text fields of the buttons with tags 1 .. 6, which page rendering replaces.
+QString AutoTextField(int ATag)
+{
+    static const char* fields[6] = {"[Time]", "[Date]", "[DateTime]", "[Page]", "[Pages]", "[PageFromPages]"};
+    return ATag >= 1 && ATag <= 6 ? QString::fromLatin1(fields[ATag - 1]) : QString();
+}
+
+// The picture files the picture dialogs offer; legend files only where overlays are added.
+QString PictureFileFilter(bool ALegends = false)
+{
+    return ALegends ? QStringLiteral("All (*.bmp *.jpg *.jpeg *.png *.leg *.BMP *.JPG *.JPEG *.PNG *.LEG)")
+                    : QStringLiteral("All (*.bmp *.jpg *.jpeg *.png *.BMP *.JPG *.JPEG *.PNG)");
+}
+
 Qt::Alignment ToQtAlignment(TAlignment AHorz, TVerticalAlignment AVert)
 {
     Qt::Alignment a = AHorz == TAlignment::taCenter ? Qt::AlignHCenter
@@ -602,6 +616,56 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
     return page;
 }
 
+QPlainTextEdit* TPageSetupDlg::AddTextEditor(QWidget* AParent, QGridLayout* AGrid, int ARow, const QString& AName,
+                                             const std::function<TTextFormat()>& AFormat,
+                                             const std::function<void()>& AChanged)
+{
+    auto* memo = new QPlainTextEdit(AParent);
+    AGrid->addWidget(memo, ARow, 0, 3, 1);
+    // Tags 1 .. 6: left, centre, right, then top, middle, bottom.
+    auto* align = new QGridLayout;
+    const char* glyphs[6] = {"\u2190", "\u2194", "\u2192", "\u2191", "\u2195", "\u2193"};
+    for (int tag = 1; tag <= 6; ++tag) {
+        auto* b = new QToolButton(AParent);
+        b->setText(QString::fromUtf8(glyphs[tag - 1]));
+        b->setObjectName(QStringLiteral("bn%1Align%2").arg(AName).arg(tag));
+        align->addWidget(b, (tag - 1) / 3, (tag - 1) % 3);
+        connect(b, &QToolButton::clicked, this, [this, tag, AFormat, AChanged] {
+            const TTextFormat f = AFormat();
+            if (!f.Font || ISLoadingValues)
+                return;
+            static const TAlignment horz[3] = {TAlignment::taLeftJustify, TAlignment::taCenter,
+                                               TAlignment::taRightJustify};
+            static const TVerticalAlignment vert[3] = {TVerticalAlignment::taAlignTop,
+                                                       TVerticalAlignment::taVerticalCenter,
+                                                       TVerticalAlignment::taAlignBottom};
+            if (tag <= 3)
+                *f.Horz = horz[tag - 1];
+            else
+                *f.Vert = vert[tag - 4];
+            AChanged();
+        });
+    }
+    AGrid->addLayout(align, ARow, 1);
+    auto* font = new QPushButton(AParent);
+    font->setObjectName(QStringLiteral("bn%1Font").arg(AName));
+    auto* color = new QPushButton(AParent);
+    color->setObjectName(QStringLiteral("bn%1Color").arg(AName));
+    AGrid->addWidget(font, ARow + 1, 1);
+    AGrid->addWidget(color, ARow + 2, 1);
+    connect(font, &QPushButton::clicked, this, [this, AFormat, AChanged] {
+        const TTextFormat f = AFormat();
+        if (f.Font && PageSetupDialogs().PickFont(this, *f.Font))
+            AChanged();
+    });
+    connect(color, &QPushButton::clicked, this, [this, AFormat, AChanged] {
+        const TTextFormat f = AFormat();
+        if (f.Color && PageSetupDialogs().PickColor(this, *f.Color))
+            AChanged();
+    });
+    return memo;
+}
+
 QWidget* TPageSetupDlg::BuildHeaderFooterPage()
 {
     auto* page = new QWidget;
@@ -618,54 +682,18 @@ QWidget* TPageSetupDlg::BuildHeaderFooterPage()
     pcSectionKind = new QTabWidget(page);
     auto* textPage = new QWidget;
     auto* tl = new QGridLayout(textPage);
-    Memo1 = new QPlainTextEdit(textPage);
-    tl->addWidget(Memo1, 0, 0, 3, 1);
-    auto* align = new QGridLayout;
-    const char* glyphs[6] = {"\u2190", "\u2194", "\u2192", "\u2191", "\u2195", "\u2193"};
-    for (int tag = 1; tag <= 6; ++tag) {
-        auto* b = new QToolButton(textPage);
-        b->setText(QString::fromUtf8(glyphs[tag - 1]));
-        b->setObjectName(QStringLiteral("bnSectionAlign%1").arg(tag));
-        align->addWidget(b, (tag - 1) / 3, (tag - 1) % 3);
-        connect(b, &QToolButton::clicked, this, [this, tag] {
+    Memo1 = AddTextEditor(
+        textPage, tl, 0, QStringLiteral("Section"),
+        [this] {
             TFooterHeaderSectionSettings* s = CurrentSection();
-            if (!s || ISLoadingValues)
-                return;
-            static const TAlignment horz[3] = {TAlignment::taLeftJustify, TAlignment::taCenter,
-                                               TAlignment::taRightJustify};
-            static const TVerticalAlignment vert[3] = {TVerticalAlignment::taAlignTop,
-                                                       TVerticalAlignment::taVerticalCenter,
-                                                       TVerticalAlignment::taAlignBottom};
-            if (tag <= 3)
-                s->HorzAlignment = horz[tag - 1];
-            else
-                s->VertAlignment = vert[tag - 4];
-            DrawSectionPreviews();
-        });
-    }
-    tl->addLayout(align, 0, 1);
-    auto* font = new QPushButton(textPage);
-    font->setObjectName(QStringLiteral("bnSectionFont"));
-    auto* color = new QPushButton(textPage);
-    color->setObjectName(QStringLiteral("bnSectionColor"));
-    tl->addWidget(font, 1, 1);
-    tl->addWidget(color, 2, 1);
-    connect(font, &QPushButton::clicked, this, [this] {
-        TFooterHeaderSectionSettings* s = CurrentSection();
-        if (s && PageSetupDialogs().PickFont(this, s->Font))
-            DrawSectionPreviews();
-    });
-    connect(color, &QPushButton::clicked, this, [this] {
-        TFooterHeaderSectionSettings* s = CurrentSection();
-        if (s && PageSetupDialogs().PickColor(this, s->Color))
-            DrawSectionPreviews();
-    });
+            return s ? TTextFormat{&s->Font, &s->Color, &s->HorzAlignment, &s->VertAlignment} : TTextFormat{};
+        },
+        [this] { DrawSectionPreviews(); });
     auto* autoTexts = new QGroupBox(textPage);
     autoTexts->setObjectName(QStringLiteral("gbAutoTexts"));
     auto* al = new QHBoxLayout(autoTexts);
-    static const char* fields[6] = {"[Time]", "[Date]", "[DateTime]", "[Page]", "[Pages]", "[PageFromPages]"};
     for (int tag = 1; tag <= 6; ++tag) {
-        auto* b = new QPushButton(QString::fromLatin1(fields[tag - 1]), autoTexts);
+        auto* b = new QPushButton(AutoTextField(tag), autoTexts);
         al->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, tag] { InsertAutoText(tag); });
     }
@@ -710,7 +738,7 @@ QWidget* TPageSetupDlg::BuildHeaderFooterPage()
     });
     connect(bnSectionPicture, &QPushButton::clicked, this, [this] {
         QString file;
-        if (PageSetupDialogs().OpenFile(this, bnSectionPicture->text(), QString(), file))
+        if (PageSetupDialogs().OpenFile(this, bnSectionPicture->text(), PictureFileFilter(), file))
             LoadSectionPicture(file);
     });
     connect(bnSectionPictureRemove, &QPushButton::clicked, this, [this] {
@@ -738,47 +766,19 @@ QWidget* TPageSetupDlg::BuildTitlePage()
     lbTitlePreview->setWordWrap(true);
     pl->addWidget(lbTitlePreview);
     gl->addWidget(previewBox, 0, 0, 1, 2);
-    Memo2 = new QPlainTextEdit(page);
-    gl->addWidget(Memo2, 1, 0, 3, 1);
-    auto* align = new QGridLayout;
-    const char* glyphs[6] = {"\u2190", "\u2194", "\u2192", "\u2191", "\u2195", "\u2193"};
-    for (int tag = 1; tag <= 6; ++tag) {
-        auto* b = new QToolButton(page);
-        b->setText(QString::fromUtf8(glyphs[tag - 1]));
-        b->setObjectName(QStringLiteral("bnTitleAlign%1").arg(tag));
-        align->addWidget(b, (tag - 1) / 3, (tag - 1) % 3);
-        connect(b, &QToolButton::clicked, this, [this, tag] {
-            static const TAlignment horz[3] = {TAlignment::taLeftJustify, TAlignment::taCenter,
-                                               TAlignment::taRightJustify};
-            static const TVerticalAlignment vert[3] = {TVerticalAlignment::taAlignTop,
-                                                       TVerticalAlignment::taVerticalCenter,
-                                                       TVerticalAlignment::taAlignBottom};
-            if (tag <= 3)
-                FTitleLocal->HorzAlignment = horz[tag - 1];
-            else
-                FTitleLocal->VertAlignment = vert[tag - 4];
+    Memo2 = AddTextEditor(
+        page, gl, 1, QStringLiteral("Title"),
+        [this] {
+            return TTextFormat{&FTitleLocal->Font, &FTitleLocal->Color, &FTitleLocal->HorzAlignment,
+                               &FTitleLocal->VertAlignment};
+        },
+        [this] {
+            Memo2->setFont(FTitleLocal->Font.ToQFont());
             DrawTitlePreview();
         });
-    }
-    gl->addLayout(align, 1, 1);
-    auto* font = new QPushButton(page);
-    font->setObjectName(QStringLiteral("bnTitleFont"));
-    auto* color = new QPushButton(page);
-    color->setObjectName(QStringLiteral("bnTitleColor"));
-    gl->addWidget(font, 2, 1);
-    gl->addWidget(color, 3, 1);
+    gl->setRowStretch(3, 1);
     cbTitleOnEachPage = new QCheckBox(page);
     gl->addWidget(cbTitleOnEachPage, 4, 0, 1, 2);
-    connect(font, &QPushButton::clicked, this, [this] {
-        if (!PageSetupDialogs().PickFont(this, FTitleLocal->Font))
-            return;
-        Memo2->setFont(FTitleLocal->Font.ToQFont());
-        DrawTitlePreview();
-    });
-    connect(color, &QPushButton::clicked, this, [this] {
-        if (PageSetupDialogs().PickColor(this, FTitleLocal->Color))
-            DrawTitlePreview();
-    });
     connect(Memo2, &QPlainTextEdit::textChanged, this, [this] {
         if (ISLoadingValues)
             return;
@@ -926,15 +926,14 @@ QWidget* TPageSetupDlg::BuildOverlayPage()
     connect(bnOverlayAdd, &QPushButton::clicked, this, [this] {
         QString file;
         if (PageSetupDialogs().OpenFile(this, Res(TResId::rsPsAdd),
-                                        QStringLiteral("All (*.bmp *.jpg *.jpeg *.png *.leg *.BMP *.JPG *.JPEG *.PNG *.LEG)"),
-                                        file))
+                                        PictureFileFilter(true), file))
             AddOverlayFile(file);
     });
     connect(bnOverlayChange, &QPushButton::clicked, this, [this] {
         QString file;
         if (CurImgID >= 0 &&
             PageSetupDialogs().OpenFile(this, Res(TResId::rsPsModify),
-                                        QStringLiteral("All (*.bmp *.jpg *.jpeg *.png *.BMP *.JPG *.JPEG *.PNG)"), file))
+                                        PictureFileFilter(), file))
             ChangeOverlayFile(file);
     });
     connect(bnOverlayDelete, &QPushButton::clicked, this, [this] { DeleteOverlay(); });
@@ -1002,7 +1001,7 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
     connect(bnBackgroundPicture, &QPushButton::clicked, this, [this] {
         QString file;
         if (!PageSetupDialogs().OpenFile(this, bnBackgroundPicture->text(),
-                                         QStringLiteral("All (*.bmp *.jpg *.jpeg *.png *.BMP *.JPG *.JPEG *.PNG)"), file))
+                                         PictureFileFilter(), file))
             return;
         TPicture picture;
         if (!picture.LoadFromFile(file)) {
@@ -1509,11 +1508,8 @@ bool TPageSetupDlg::LoadSectionPicture(const QString& AFileName)
 
 void TPageSetupDlg::InsertAutoText(int ATag)
 {
-    static const char* fields[6] = {"[Time]", "[Date]", "[DateTime]", "[Page]", "[Pages]", "[PageFromPages]"};
-    if (ATag < 1 || ATag > 6)
-        return;
     // The memo's change stores the text.
-    Memo1->insertPlainText(QString::fromLatin1(fields[ATag - 1]));
+    Memo1->insertPlainText(AutoTextField(ATag));
 }
 
 // --- Title -------------------------------------------------------------------------------

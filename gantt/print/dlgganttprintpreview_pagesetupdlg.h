@@ -27,10 +27,10 @@
 #include "geometry.h"
 #include "ganttprintoptions.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -237,6 +237,18 @@ private:
     QWidget* BuildOverlayPage();
     QWidget* BuildBorderBackgroundPage();
 
+    // A text's format that the alignment, font and background buttons edit (nil fields: no
+    // text selected).
+    struct TTextFormat {
+        TFont* Font = nullptr;
+        TColor* Color = nullptr;
+        TAlignment* Horz = nullptr;
+        TVerticalAlignment* Vert = nullptr;
+    };
+    // A text memo with its six alignment buttons and its font and background buttons, in
+    // rows ARow .. ARow + 2 of the grid; AChanged runs after a button changed the format.
+    QPlainTextEdit* AddTextEditor(QWidget* AParent, QGridLayout* AGrid, int ARow, const QString& AName,
+                                  const std::function<TTextFormat()>& AFormat, const std::function<void()>& AChanged);
     void FillPrinters();
     void ApplyMarginLimits();
     void MarginChanged();

@@ -4,7 +4,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 namespace legendfixture {
 
@@ -30,6 +32,16 @@ inline QByteArray Block(int AId, const QByteArray& AData, qint64 ASize = -1)
     block += header;
     block += QByteArray(50 - header.size(), '\0');
     return block + AData;
+}
+
+// Writes the bytes as a file of the folder; returns its path.
+inline QString WriteFile(const QTemporaryDir& ADir, const QString& AName, const QByteArray& ABytes)
+{
+    const QString path = ADir.filePath(AName);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(ABytes);
+    return path;
 }
 
 } // namespace legendfixture

@@ -285,11 +285,7 @@ TEST(LegendDrawer, LegendFileBecomesAPicture)
                       "[Row3]\r\n[Border0]\r\nStartRow=1\r\nEndRow=2\r\nColor=128\r\nWidth=2\r\n";
     file += Block(4, Bmp(8, 8, qRgb(200, 40, 40)));
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("legend.leg"));
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(file);
-    out.close();
+    const QString path = legendfixture::WriteFile(dir, QStringLiteral("legend.leg"), file);
 
     TLegendHandler legend;
     legend.LoadFromIniFile(path);

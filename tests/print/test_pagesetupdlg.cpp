@@ -218,11 +218,7 @@ TEST(PageSetupDialog, OverlayPictures)
     EXPECT_TRUE(f.Dialog.gbOverlayProperties->isEnabled());
 
     // A file that is no picture is reported and adds nothing.
-    const QString junk = dir.filePath(QStringLiteral("junk.png"));
-    QFile file(junk);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a picture");
-    file.close();
+    const QString junk = legendfixture::WriteFile(dir, QStringLiteral("junk.png"), "not a picture");
     EXPECT_FALSE(f.Dialog.AddOverlayFile(junk));
     EXPECT_EQ(f.Dialog.OverlayImagesLocal().Count(), 1);
     ASSERT_EQ(f.Messages.Asked.size(), 1);
@@ -272,12 +268,10 @@ TEST(PageSetupDialog, LegendFileAsOverlay)
 {
     TDialogFixture f;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Legende.LEG"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Legende]\r\nRows=1\r\n[Row0]\r\nCells=2\r\nHeight=120\r\n[Cell_R0_C0]\r\nWidth=200\r\nText=A\r\n"
-               "[Cell_R0_C1]\r\nWidth=100\r\n");
-    file.close();
+    const QString path = legendfixture::WriteFile(
+        dir, QStringLiteral("Legende.LEG"),
+        "[Legende]\r\nRows=1\r\n[Row0]\r\nCells=2\r\nHeight=120\r\n[Cell_R0_C0]\r\nWidth=200\r\nText=A\r\n"
+        "[Cell_R0_C1]\r\nWidth=100\r\n");
     f.Dialog.ShowPrintPreviewOptions(&f.Options);
     ASSERT_TRUE(f.Dialog.AddOverlayFile(path));
     const TOverlayImageEntity* e = f.Dialog.OverlayImagesLocal().Items(0);
@@ -286,11 +280,7 @@ TEST(PageSetupDialog, LegendFileAsOverlay)
     EXPECT_EQ(e->Caption, QStringLiteral("Legende.LEG"));
 
     // A damaged legend file is reported by name and adds nothing.
-    const QString broken = dir.filePath(QStringLiteral("broken.leg"));
-    QFile bad(broken);
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("[Legende]\r\nRows=99999999\r\n");
-    bad.close();
+    const QString broken = legendfixture::WriteFile(dir, QStringLiteral("broken.leg"), "[Legende]\r\nRows=99999999\r\n");
     EXPECT_FALSE(f.Dialog.AddOverlayFile(broken));
     EXPECT_EQ(f.Dialog.OverlayImagesLocal().Count(), 1);
     ASSERT_EQ(f.Messages.Asked.size(), 1);
