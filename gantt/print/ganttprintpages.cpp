@@ -345,6 +345,8 @@ void TGanttPrintPages::LayoutAllPages(const TPrepareValues& AValues)
         page.whpRect = TRect((x - 1) * size.X + 10 * x + o, (y - 1) * size.Y + 10 * y, x * size.X + 10 * x + o,
                              y * size.Y + 10 * y + 10);
         page.whpBitmap = QImage();
+        page.whpBitmapState = TPagePreviewBitmapState::pbsEmpty;
+        page.whpBitmapShown = false;
     }
 }
 
@@ -561,6 +563,11 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
                 page.prvBitmapState = TPagePreviewBitmapState::pbsEmpty;
                 page.thumbnailEmptyDrawn = false;
             }
+            // Thumbnails and the all-pages view follow their panels' new sizes.
+            if (V.IsThumbnail)
+                LayoutThumbnails(V);
+            else if (V.IsMultiplePages && !APrint)
+                LayoutAllPages(V);
         }
         FPrepareResult = TPrepareResult::rsOK;
     } else {
