@@ -251,12 +251,11 @@ void TfrmGanttPrintPreview_2::CreateControls()
     ScrollBox1 = new QScrollArea(pnMainPanel);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ScrollBox1->setBackgroundRole(QPalette::Dark);
-    ScrollBox1->viewport()->setAutoFillBackground(true);
+    ScrollBox1->setBackgroundRole(QPalette::Window);
     {
-        QPalette pal = ScrollBox1->viewport()->palette();
+        QPalette pal = ScrollBox1->palette();
         pal.setColor(QPalette::Window, ColorToQColor(clPagePanel));
-        ScrollBox1->viewport()->setPalette(pal);
+        ScrollBox1->setPalette(pal);
     }
     Preview = new TPreviewImage(ScrollBox1);
     Preview->setObjectName(QStringLiteral("Preview"));
@@ -435,8 +434,12 @@ void TfrmGanttPrintPreview_2::FormActivate()
 {
     if (!PrintPreview || !PrintPreviewOptions)
         return;
-    const int zoom = PrintPreviewOptions->GanttColumnZoom;
-    ApplyColumnZoom(zoom > 0 ? zoom : GetColumnZoomPercent());
+    const int zoom = std::clamp(PrintPreviewOptions->GanttColumnZoom > 0 ? PrintPreviewOptions->GanttColumnZoom
+                                                                          : GetColumnZoomPercent(),
+                                30, 800);
+    SetColumnZoomPercent(zoom);
+    edGanttColumnZoom->setText(QString::number(zoom));
+    PrintPreviewOptions->GanttColumnZoom = zoom;
     {
         const QSignalBlocker block(cbPrinters);
         int index = cbPrinters->findText(PrintPreviewOptions->PrinterName);
@@ -514,7 +517,7 @@ void TfrmGanttPrintPreview_2::RefreshPreview(bool AKeepPreviewPagesAr, bool AKee
     v.IsThumbnail = false;
     v.IsMultiplePages = PrintPreviewOptions->PreviewZoomMode == TPreviewZoomMode::pzmMultiplePages;
     Pages.MainPanelWidth = std::max(pnMainPanel->width(), 100);
-    Pages.PreviewPanelSize = ScrollBox1->viewport()->size().expandedTo(QSize(100, 100));
+    Pages.PreviewPanelSize = ScrollBox1->maximumViewportSize().expandedTo(QSize(100, 100));
     Pages.PreparePreview(ScreenDeviceCaps(), false, v, AKeepPreviewPagesAr, AKeepPageConstant);
     ShowPages(true);
 }
@@ -528,8 +531,18 @@ void TfrmGanttPrintPreview_2::RefreshThumbnails(bool AKeepPreviewPagesAr)
     TPrepareValues& t = Pages.PrepValues_Thumb;
     t.IsThumbnail = true;
     t.IsMultiplePages = false;
+    // The page shown stays rendered: the thumbnails' layout does not change it.
+    std::vector<QImage> shown;
+    for (const TPageInfo& page : Pages.PreviewPages)
+        shown.push_back(page.prvBitmap);
     if (Pages.PreparePreview(ScreenDeviceCaps(), false, t, AKeepPreviewPagesAr) != TPrepareResult::rsOK)
         return;
+    if (shown.size() == Pages.PreviewPages.size())
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (!shown[i].isNull()) {
+                Pages.PreviewPages[i].prvBitmap = shown[i];
+                Pages.PreviewPages[i].prvBitmapState = TPagePreviewBitmapState::bpsReady;
+            }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ThumbnailsScrollBox->verticalScrollBar()->setValue(0);
     const int height = Pages.PreviewPages.empty() ? 0 : Pages.PreviewPages.back().thmbRect.Bottom + 20;
@@ -599,7 +612,8 @@ void TfrmGanttPrintPreview_2::ShowPages(bool ARefreshUI)
     const double hr = ratio(hb);
     const double vr = ratio(vb);
     ScrollBox1->setUpdatesEnabled(false);
-    const QSize box = ScrollBox1->viewport()->size();
+    // The panel without scroll bars; a page larger than it leaves room for the bar it needs.
+    const QSize box = ScrollBox1->maximumViewportSize();
     TPrepareValues& v = Pages.PrepValues_Preview;
     if (PrintPreviewOptions->PreviewZoomMode != TPreviewZoomMode::pzmMultiplePages) {
         Pages.CurPageID = std::clamp(Pages.CurPageID, 0, static_cast<int>(Pages.PreviewPages.size()) - 1);
@@ -612,15 +626,14 @@ void TfrmGanttPrintPreview_2::ShowPages(bool ARefreshUI)
         vb->setValue(0);
         const int pw = page.prvBitmap.width();
         const int ph = page.prvBitmap.height();
-        const bool needV = ph + 20 > box.height();
-        const bool needH = pw + 20 > box.width();
+        bool needV = ph + 2 > box.height();
+        const bool needH = pw + 2 > box.width() - (needV ? 18 : 0);
+        needV = needV || ph + 2 > box.height() - (needH ? 18 : 0);
         const int availW = box.width() - (needV ? 18 : 0);
         const int availH = box.height() - (needH ? 18 : 0);
-        const int imgW = std::max(availW, pw + 20);
-        const int imgH = std::max(availH, ph + 20);
-        Preview->SetBitmapSize(imgW, imgH, Rgb(clPagePanel));
-        const int left = pw + 20 < availW ? (availW - pw) / 2 : 10;
-        const int top = ph + 20 < availH ? (availH - ph) / 2 : 10;
+        Preview->SetBitmapSize(needH ? pw + 20 : availW, needV ? ph + 20 : availH, Rgb(clPagePanel));
+        const int left = needH ? 10 : (availW - pw) / 2;
+        const int top = needV ? 10 : (availH - ph) / 2;
         ADrawRectPage = TRect(left, top, left + pw, top + ph);
         {
             QPainter p(&Preview->Bitmap);
@@ -632,8 +645,8 @@ void TfrmGanttPrintPreview_2::ShowPages(bool ARefreshUI)
         DrawMargins(Preview->Bitmap);
     } else {
         const TPoint s = v.ResPageSize;
-        const int w = std::max(box.width(), Pages.Pages.X * (s.X + 10) + 10);
-        const int h = std::max(box.height(), Pages.Pages.Y * (s.Y + 10) + 10);
+        const int w = std::max(box.width() - 18, Pages.Pages.X * (s.X + 10) + 10);
+        const int h = std::max(box.height() - 18, Pages.Pages.Y * (s.Y + 10) + 10);
         Preview->SetBitmapSize(w, h, Rgb(clPagePanel));
         ADrawRectPage = TRect();
         for (TPageInfo& page : Pages.PreviewPages) {
@@ -936,8 +949,6 @@ void TfrmGanttPrintPreview_2::UpdatePreviewControls()
 
 double TfrmGanttPrintPreview_2::LimitPreviewZoom(double AZoom) const
 {
-    if (!TGanttPrintPreview::HavePrinter() && !PrintPreview)
-        return AZoom;
     AZoom = std::min(AZoom, 20.0);
     const TDeviceCaps screen = ScreenDeviceCaps();
     const TPoint page = MMToPixels(screen, GetPageSizeMM(Pages.PrinterCaps));

@@ -250,6 +250,7 @@ private:
     int AClickedImgID = -1;
     int AClickedImgEdgeID = -1;
     int FDragMargin = 0;
+    int FHotMargin = 0;
     QImage FPlaceholder;
 };
 

@@ -138,16 +138,19 @@ QWidget* TfrmGanttPrintPreview_2::CreateSettingsPanel()
     edPagesHeight->setObjectName(QStringLiteral("edPagesHeight"));
     for (QSpinBox* s : {edPagesWidth, edPagesHeight})
         s->setRange(0, 100);
+    // Each choice on its own line, its value with the unit below it.
     scaling->addWidget(chkFitToPage, 0, 0, 1, 3);
-    scaling->addWidget(chkZoom, 1, 0);
-    scaling->addWidget(edPrintZoom, 1, 1);
-    scaling->addWidget(TextLabel(panel, TResId::rsPpOfDefaultSize), 1, 2);
-    scaling->addWidget(chkFitToPageWidths, 2, 0);
-    scaling->addWidget(edPagesWidth, 2, 1);
-    scaling->addWidget(TextLabel(panel, TResId::rsPpPageWidths), 2, 2);
-    scaling->addWidget(chkFitToPageHeights, 3, 0);
-    scaling->addWidget(edPagesHeight, 3, 1);
-    scaling->addWidget(TextLabel(panel, TResId::rsPpPageHeights), 3, 2);
+    scaling->addWidget(chkZoom, 1, 0, 1, 3);
+    scaling->addWidget(edPrintZoom, 2, 1);
+    scaling->addWidget(TextLabel(panel, TResId::rsPpOfDefaultSize), 2, 2);
+    scaling->addWidget(chkFitToPageWidths, 3, 0, 1, 3);
+    scaling->addWidget(edPagesWidth, 4, 1);
+    scaling->addWidget(TextLabel(panel, TResId::rsPpPageWidths), 4, 2);
+    scaling->addWidget(chkFitToPageHeights, 5, 0, 1, 3);
+    scaling->addWidget(edPagesHeight, 6, 1);
+    scaling->addWidget(TextLabel(panel, TResId::rsPpPageHeights), 6, 2);
+    scaling->setColumnMinimumWidth(0, 16);
+    scaling->setColumnStretch(2, 1);
     l->addLayout(scaling);
 
     l->addSpacing(8);
@@ -608,13 +611,17 @@ void TfrmGanttPrintPreview_2::PreviewMouseMove(QMouseEvent* AEvent)
             PreviewOperationMode = TPreviewOperationMode::omNothing;
         }
         Preview->setCursor(cursor);
-        if (section != HotTrackID || image != HotImgID) {
+        if (section != HotTrackID || image != HotImgID || margin != FHotMargin) {
             HotTrackID = section;
             HotImgID = image;
+            FHotMargin = margin;
             ShowPages(false);
-            MarginHitTest(pt);
+            if (margin > 0) {
+                Margins[static_cast<size_t>(margin)].Hot = true;
+                DrawMargins(Preview->Bitmap);
+            }
             if (HotImgID >= 0) {
-                // The picture under the mouse: framed, with its anchor corner and handles.
+                // The picture under the mouse: framed, with its corner handles.
                 const TRect r = OverlayRectOnPreview(HotImgID);
                 QPainter p(&Preview->Bitmap);
                 p.setPen(QPen(ColorToQColor(clGuide), 2));
@@ -625,13 +632,8 @@ void TfrmGanttPrintPreview_2::PreviewMouseMove(QMouseEvent* AEvent)
                                         TPoint(r.Left, r.Bottom - 5)})
                     p.drawRect(QRect(c.X, c.Y, 5, 5));
             }
+            Preview->update();
         }
-        if (margin > 0) {
-            LayoutMargins();
-            MarginHitTest(pt);
-            DrawMargins(Preview->Bitmap);
-        }
-        Preview->update();
     }
 }
 

@@ -119,6 +119,8 @@ TEST(PrintPreviewWindow, OpensOnTheFirstPageAndPagesThrough)
         EXPECT_EQ(w->Pages.CurPageID, page) << text.toStdString();
         EXPECT_EQ(w->edCurrentPage->text(), QString::number(page + 1)) << text.toStdString();
     }
+    w->FirstPage();
+    sample.Settle();
     ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_one_page")));
 }
 
