@@ -65,9 +65,10 @@ public:
     // What the last read dropped, one line each.
     const QStringList& Warnings() const { return FWarnings; }
 
-    // The print settings as the three elements carry them: what the last open read (or the
-    // settings of a project that never showed a preview), written back by every save until
-    // the print preview replaces them.
+    // The project's page settings as the three elements carry them: what the last open read
+    // (each value checked: one that does not convert has its absent-value default), or those
+    // of a new project. The main window hands them to its print previews and takes them back
+    // before every save.
     const TXmlAttributeList& PrintSettings(int AIndex) const { return FPrintSettings[static_cast<size_t>(AIndex)]; }
     void SetPrintSettings(int AIndex, TXmlAttributeList AAttributes)
     {

@@ -29,6 +29,7 @@
 #include "ganttmilestonebars.h"
 #include "ganttoptions.h"
 #include "ganttprojectfile.h"
+#include "ganttprintoptions.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
 #include "ganttsplitter.h"
@@ -245,10 +246,11 @@ public:
                 print[i] = TGanttProjectFile::DefaultPrintSettings();
                 continue;
             }
-            TXmlAttributeList list;
-            for (pugi::xml_attribute a : node.attributes())
-                list.emplace_back(QByteArray(a.name()), QByteArray(a.value()));
-            print[i] = std::move(list);
+            // Read and checked now, so that what the previews start from and what a save
+            // writes back holds no value that does not convert.
+            TPrintPreviewOptions settings;
+            ReadPrintSettings(node, settings);
+            print[i] = PrintSettingsAttributes(settings);
         }
     }
 
@@ -1395,24 +1397,8 @@ void TReader::Commit()
         }
     } release{controller, silenced};
 
-    c->CloseBarButtons();
     c->Selection()->SelectedRanges.clear();
-    {
-        controller->SetRestoring(true);
-        std::vector<std::unique_ptr<TGanttRow>> oldRows = std::move(c->Rows());
-        c->Rows() = std::move(FTop);
-        c->AbsoluteRows().clear();
-        c->VisibleRows().clear();
-        std::vector<std::unique_ptr<TGanttColumn>> oldColumns = c->Columns()->ExchangeItems(std::move(FCols));
-        while (!oldRows.empty())
-            oldRows.pop_back();
-        while (!oldColumns.empty())
-            oldColumns.pop_back();
-        controller->Renumber();
-        controller->RebuildAbsoluteRows();
-        controller->RestoreConnections(FLinks);
-        controller->SetRestoring(false);
-    }
+    controller->ReplaceModel(std::move(FTop), std::move(FCols), &FLinks);
     c->DateLines()->Clear();
     c->TimeScales()->Clear();
     for (const auto& set : FSetters)

@@ -373,11 +373,12 @@ public:
     // graph type (those of a new project on the first run for a new project) and opens it.
     void bnPrintPreview();
     // The print previews of the Gantt, AOA and PERT graphs, bound to the chart; their page
-    // settings are the project's (the file procedures read them at open and write them at
-    // save).
+    // settings are the project's: a preview starts from those the project file read at open
+    // (or those of a new project), and a save takes them back.
     TGanttPrintPreview* GanttPrintPreview_Gantt();
     TGanttPrintPreview* GanttPrintPreview_AOA();
     TGanttPrintPreview* GanttPrintPreview_PERT();
+    // The page settings of the previews made so far (nil for the others).
     TProjectPrintSettings ProjectPrintSettings();
 
     // --- Property dialogs (main_frm_dialogs.cpp) ----------------------------------------------

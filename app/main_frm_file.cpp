@@ -67,6 +67,7 @@ TProjectFileCommands& TfrmMain::FileCommands()
     c.RefreshControls = [this] { RefreshProjectControls(); };
     c.CaptionChanged = [this](const QString& ACaption) { setWindowTitle(ACaption); };
     c.FileOpened = [this](const QString& AFileName) { frmMenu_File()->OpenFile(AFileName); };
+    c.PrintPreviewSettings = [this] { return ProjectPrintSettings(); };
     c.ClearAll = [this] {
         GanttChart1->DataController()->Clear();
         RefreshUndoRedoMenus();

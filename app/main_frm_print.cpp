@@ -1,6 +1,7 @@
 // The print-preview command of the main window.
 
 #include "ganttchart.h"
+#include "ganttprojectfile.h"
 #include "ganttprintcommand.h"
 #include "ganttprintpreview.h"
 #include "ganttprintpreview_frm.h"
@@ -13,6 +14,7 @@ TGanttPrintPreview* TfrmMain::PrintPreviewAt(int AIndex)
     if (!preview) {
         preview = std::make_shared<TGanttPrintPreview>();
         preview->SetGanttChart(GanttChart1);
+        ReadPrintSettings(ProjectFile().PrintSettings(AIndex), *preview->PageSettings());
     }
     return preview.get();
 }
@@ -34,8 +36,8 @@ TGanttPrintPreview* TfrmMain::GanttPrintPreview_PERT()
 
 TProjectPrintSettings TfrmMain::ProjectPrintSettings()
 {
-    return {GanttPrintPreview_Gantt()->PageSettings(), GanttPrintPreview_AOA()->PageSettings(),
-            GanttPrintPreview_PERT()->PageSettings()};
+    auto made = [this](int AIndex) { return FPrintPreviews[AIndex] ? FPrintPreviews[AIndex]->PageSettings() : nullptr; };
+    return {made(0), made(1), made(2)};
 }
 
 void TfrmMain::bnPrintPreview()

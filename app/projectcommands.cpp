@@ -93,6 +93,8 @@ bool TProjectCommands::AskFileName(const QString& ATitle, QString& AChosen) cons
 
 bool TProjectCommands::WriteTo(const QString& AFileName, bool AUpdate)
 {
+    if (PrintPreviewSettings)
+        FFile->SetPrintSettings(PrintPreviewSettings());
     try {
         FFile->SaveToFile(AFileName, AUpdate);
     } catch (const EProjectFileError& e) {
@@ -130,6 +132,8 @@ void TProjectCommands::New()
     OpenOrNew = NewGanttFile;
     FChart->Modified = false;
     FFile->ResetPrintSettings();
+    if (PrintPreviewSettings)
+        FFile->GetPrintSettings(PrintPreviewSettings());
     // From the New command on, floats are written with a decimal comma.
     projectfile::SetDecimalSeparator(QLatin1Char(','));
     Refresh();
@@ -178,6 +182,8 @@ bool TProjectCommands::OpenPath(const QString& AFileName, TOpenSource ASource)
         return false;
     }
     FFile->OnBeforeReplace = nullptr;
+    if (PrintPreviewSettings)
+        FFile->GetPrintSettings(PrintPreviewSettings());
     if (ASource == TOpenSource::Template)
         return true;
     GantteFileName = AFileName;

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "ganttprintsettingsfile.h"
+
 class TGanttChart;
 class TGanttProjectFile;
 
@@ -51,6 +53,9 @@ public:
     std::function<void(const QString& AFileName)> FileOpened;
     // The File page's Close: all rows removed as one change.
     std::function<void()> ClearAll;
+    // The page settings the print previews hold (nil members for previews not made yet): they
+    // are handed the project's after New and Open, and a write takes them back first.
+    std::function<TProjectPrintSettings()> PrintPreviewSettings;
 
     // --- Commands ------------------------------------------------------------------------------
     // "The file has been edited .." / "Do you need to save it？": mrYes, mrNo or mrCancel.

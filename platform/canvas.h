@@ -98,10 +98,10 @@ public:
     void ClearBaseClip();
 
     // Slanted and curved outlines (lines and polygons that are not axis-aligned, ellipses,
-    // rounded corners) are drawn with smooth edges, as text is, when this is set; axis-aligned
-    // lines and rectangles stay on the pixel grid. Raster pen modes (XOR and the like) stay
-    // aliased.
-    bool SmoothShapes = false;
+    // rounded corners: diamonds, arrow heads, sloped links, node circles) are drawn with smooth
+    // edges, as text is, unless this is cleared; axis-aligned lines and rectangles stay on the
+    // pixel grid. Raster pen modes (XOR and the like) stay aliased.
+    bool SmoothShapes = true;
 
     // Anti-aliased polyline with a fractional pen width (the smooth lines of the painters).
     void AntiAliasedPolyline(const std::vector<QPointF>& points, double width, TColor color);

@@ -1,10 +1,14 @@
 #include "chartstate.h"
 
+#include "ganttcalendar.h"
 #include "ganttchart.h"
 #include "ganttchartview.h"
+#include "ganttindicator.h"
 #include "ganttoptions.h"
 #include "ganttsplitter.h"
 #include "gantttimescale.h"
+#include "humanresource.h"
+#include "peoplegrid.h"
 
 // --- Time scales ------------------------------------------------------------------------------
 
@@ -236,4 +240,69 @@ void TChartOptionsState::Restore() const
     view->SetDefaultSummaryBarOptions(v.Summary);
     view->SetDefaultAOABarOptions(v.AOA);
     view->SetDefaultCellOptions(v.Cell);
+}
+
+// --- Base calendar, people, row-number column ----------------------------------------------------
+
+TBaseCalendarState::~TBaseCalendarState() = default;
+
+std::shared_ptr<TBaseCalendarState> TBaseCalendarState::Capture(TCustomGanttChart* AChart)
+{
+    auto state = std::make_shared<TBaseCalendarState>();
+    state->FChart = AChart;
+    state->FCalendar = std::make_unique<TGanttCalendar>(nullptr);
+    state->FCalendar->Assign(AChart->BaseCalendar());
+    return state;
+}
+
+void TBaseCalendarState::Restore() const
+{
+    TChartUpdateGuard update(FChart);
+    FChart->BaseCalendar()->Assign(FCalendar.get());
+}
+
+TPeopleState::~TPeopleState() = default;
+
+std::shared_ptr<TPeopleState> TPeopleState::Capture(TCustomGanttChart* AChart)
+{
+    auto state = std::make_shared<TPeopleState>();
+    state->FChart = AChart;
+    state->FPeople = std::make_unique<TPeopleSnapshot>(AChart->HumanResource());
+    return state;
+}
+
+void TPeopleState::Restore() const
+{
+    TChartUpdateGuard update(FChart);
+    FPeople->Restore(FChart->HumanResource());
+}
+
+std::shared_ptr<TIndicatorColumnState> TIndicatorColumnState::Capture(TCustomGanttChart* AChart)
+{
+    auto state = std::make_shared<TIndicatorColumnState>();
+    state->FChart = AChart;
+    const TGanttIndicatorColumn* col = AChart->IndicatorColumn();
+    state->Caption = col->Caption();
+    state->Color = col->Color();
+    state->HeaderColor = col->HeaderColor();
+    state->Width = col->Width();
+    state->HorzAlignment = col->HorzAlignment();
+    state->VertAlignment = col->VertAlignment();
+    state->Font = col->Font();
+    state->FontRow = col->FontRow();
+    return state;
+}
+
+void TIndicatorColumnState::Restore() const
+{
+    TChartUpdateGuard update(FChart);
+    TGanttIndicatorColumn* col = FChart->IndicatorColumn();
+    col->SetCaption(Caption);
+    col->SetColor(Color);
+    col->SetHeaderColor(HeaderColor);
+    col->SetWidth(Width);
+    col->SetHorzAlignment(HorzAlignment);
+    col->SetVertAlignment(VertAlignment);
+    col->SetFont(Font);
+    col->SetFontRow(FontRow);
 }

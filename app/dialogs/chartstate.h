@@ -1,18 +1,23 @@
 #pragma once
 
-// Chart-wide settings that the chart options and time-scale dialogs change, kept as values: to
-// tell whether a dialog changed anything, to put them back on Cancel, and for the undo entry
-// of the change (the undo snapshots hold rows and columns only).
+// Chart-wide settings that property dialogs change, kept as values: to tell whether a dialog
+// changed anything, to put them back on Cancel, and for the undo entry of the change (the undo
+// snapshots hold rows and columns only; an entry pushed by such a dialog carries one of these).
 
 #include <memory>
 #include <vector>
+
+#include <QString>
 
 #include "colors.h"
 #include "fonts.h"
 #include "ganttconsts.h"
 #include "ganttundoredo.h"
 
+class TCustomGanttChart;
+class TGanttCalendar;
 class TGanttChart;
+class TPeopleSnapshot;
 
 // The bands of the time scale and the time-axis settings of the Gantt and AOA views.
 class TTimeScalesState : public TUndoChartState {
@@ -70,4 +75,49 @@ private:
     struct TValues;
     TGanttChart* FChart = nullptr;
     std::unique_ptr<TValues> FValues;
+};
+
+// The base calendar (the working-days dialog).
+class TBaseCalendarState : public TUndoChartState {
+public:
+    ~TBaseCalendarState() override;
+    static std::shared_ptr<TBaseCalendarState> Capture(TCustomGanttChart* AChart);
+    std::shared_ptr<const TUndoChartState> CaptureNow() const override { return Capture(FChart); }
+    void Restore() const override;
+
+private:
+    TCustomGanttChart* FChart = nullptr;
+    std::unique_ptr<TGanttCalendar> FCalendar;
+};
+
+// The people list with its assignments and default roles (the people-list dialog).
+class TPeopleState : public TUndoChartState {
+public:
+    ~TPeopleState() override;
+    static std::shared_ptr<TPeopleState> Capture(TCustomGanttChart* AChart);
+    std::shared_ptr<const TUndoChartState> CaptureNow() const override { return Capture(FChart); }
+    void Restore() const override;
+
+private:
+    TCustomGanttChart* FChart = nullptr;
+    std::unique_ptr<TPeopleSnapshot> FPeople;
+};
+
+// What the row-number column's dialog edits.
+class TIndicatorColumnState : public TUndoChartState {
+public:
+    static std::shared_ptr<TIndicatorColumnState> Capture(TCustomGanttChart* AChart);
+    std::shared_ptr<const TUndoChartState> CaptureNow() const override { return Capture(FChart); }
+    void Restore() const override;
+
+private:
+    TCustomGanttChart* FChart = nullptr;
+    QString Caption;
+    TColor Color = 0;
+    TColor HeaderColor = 0;
+    int Width = 0;
+    TCellHorzAlign HorzAlignment = TCellHorzAlign::chaCenter;
+    TCellVerticalAlign VertAlignment = TCellVerticalAlign::cvaCenter;
+    TFont Font;
+    TFont FontRow;
 };

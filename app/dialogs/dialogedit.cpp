@@ -7,7 +7,7 @@
 #include "ganttundoredo.h"
 
 bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const QString& ACaption,
-                          const std::function<void()>& AAssign)
+                          const std::function<void()>& AAssign, std::shared_ptr<const TUndoChartState> AState)
 {
     std::unique_ptr<TGanttBaseBar> before = TGanttRow::CopyBar(*ABar, nullptr);
     {
@@ -21,7 +21,7 @@ bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const 
     // The snapshot must hold the bar as it was: put it back for the push, then the new values.
     std::unique_ptr<TGanttBaseBar> after = TGanttRow::CopyBar(*ABar, nullptr);
     ABar->Assign(*before);
-    AChart->UndoRedoStack()->PushUndo(ACaption);
+    AChart->UndoRedoStack()->PushUndo(ACaption, std::move(AState));
     ABar->Assign(*after);
     AChart->DoDataModified(ABar, ACaption);
     return true;

@@ -6,14 +6,17 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TCustomGanttChart;
 class TGanttBaseBar;
+class TUndoChartState;
 
 // Runs AAssign (a dialog's AssignValue on ABar). When the bar's values then differ from
-// before, the undo entry holds the bar as it was. True when the bar changed.
+// before, the undo entry holds the bar as it was (and AState, chart-wide settings as they were
+// before the dialog, when given). True when the bar changed.
 bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const QString& ACaption,
-                          const std::function<void()>& AAssign);
+                          const std::function<void()>& AAssign, std::shared_ptr<const TUndoChartState> AState = nullptr);
 
 // For objects that the undo snapshots hold (rows): when AChanges, pushes the entry, runs AAssign
 // and marks the project modified; otherwise runs AAssign with undo blocked (it may still fire
@@ -21,6 +24,6 @@ bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const 
 bool AssignAsOneAction(TCustomGanttChart* AChart, bool AChanges, const QString& ACaption,
                        const std::function<void()>& AAssign);
 
-// For objects that the undo snapshots do not hold (base calendar, people, row-number column):
-// marks the project modified when AChanged.
+// For what no undo entry holds (the shared pictures, a column left half converted): marks the
+// project modified when AChanged.
 void MarkModified(TCustomGanttChart* AChart, bool AChanged, const QString& ACaption);

@@ -30,12 +30,10 @@ TfrmHumanResource::TfrmHumanResource(QWidget* AOwner) : TPropertyDialog(AOwner)
     StringGrid2->verticalHeader()->hide();
     StringGrid2->horizontalHeader()->setStretchLastSection(true);
     lay->addWidget(StringGrid2, 1);
-    auto* buttons = new QHBoxLayout;
-    Button_Add = AddButton(human, buttons, "Button_Add", ResStr(TResId::rsDlgAddEllipsis));
-    Button_Delete = AddButton(human, buttons, "Button_Delete", ResStr(TResId::rsDlgDelete));
-    Button_Post = AddButton(human, buttons, "Button_Post", ResStr(TResId::rsDlgPost));
-    buttons->addStretch(1);
-    lay->addLayout(buttons);
+    const PeopleGrid::TButtons buttons = PeopleGrid::AddButtons(human, lay, "Button_Add", "Button_Delete", "Button_Post");
+    Button_Add = buttons.Add;
+    Button_Delete = buttons.Delete;
+    Button_Post = buttons.Post;
 
     QWidget* job = AddPage(ResStr(TResId::rsDlgJob));
     auto* form = new QFormLayout(job);
@@ -60,10 +58,7 @@ TfrmHumanResource::TfrmHumanResource(QWidget* AOwner) : TPropertyDialog(AOwner)
 void TfrmHumanResource::ShowData(THumanResource* AHumanResource)
 {
     FPeople = AHumanResource;
-    std::vector<THuman*> people;
-    for (int i = 0; i < AHumanResource->Count(); ++i)
-        people.push_back(AHumanResource->GetItem(i));
-    PeopleGrid::Fill(StringGrid1, people);
+    PeopleGrid::Fill(StringGrid1, AHumanResource);
 }
 
 void TfrmHumanResource::ShowTasksOfRow(int ARow)
@@ -89,32 +84,25 @@ void TfrmHumanResource::ShowTasksOfRow(int ARow)
 void TfrmHumanResource::AddPerson()
 {
     TfrmHumanResource_Add add(this, StringGrid1, FPeople);
-    if (DialogRunner()(&add) == mrOk)
-        PeopleGrid::Renumber(StringGrid1);
+    PeopleGrid::RunAddDialog(&add, StringGrid1);
 }
 
 bool TfrmHumanResource::DeleteSelected()
 {
-    const int row = PeopleGrid::SelectedRow(StringGrid1);
-    if (row < 0) {
-        ShowMessage(QStringLiteral("Please select a row first"));
-        return false;
-    }
-    int id = 0;
-    if (FPeople && FPeople->Count() > 0 && PeopleGrid::ReadId(PeopleGrid::Cell(StringGrid1, row, PeopleGrid::colId), id))
-        if (const THuman* h = FPeople->FindHumanID(id))
-            for (int i = 0; i < h->AssignmentTasksCount(); ++i)
+    return PeopleGrid::DeleteSelected(
+        StringGrid1, QStringLiteral("Are you sure you want to delete the selected personnel?"), [this](int ARow) {
+            int id = 0;
+            const THuman* h = FPeople && FPeople->Count() > 0 &&
+                                      PeopleGrid::ReadId(PeopleGrid::Cell(StringGrid1, ARow, PeopleGrid::colId), id)
+                                  ? FPeople->FindHumanID(id)
+                                  : nullptr;
+            for (int i = 0; h && i < h->AssignmentTasksCount(); ++i)
                 if (!h->AssignmentTasks()->GetItem(i)->TaskBar_GUID().isNull()) {
                     ShowMessage(QStringLiteral("The employee ID has been associated with a task! It cannot be deleted!"));
                     return false;
                 }
-    if (MessageDlg(QStringLiteral("Are you sure you want to delete the selected personnel?"),
-                   TMsgDlgType::mtConfirmation, TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
-                   TMsgDlgBtn::mbNo) != mrYes)
-        return false;
-    StringGrid1->removeRow(row);
-    PeopleGrid::Renumber(StringGrid1);
-    return true;
+            return true;
+        });
 }
 
 bool TfrmHumanResource::Post()

@@ -1,12 +1,16 @@
 #include "peoplegrid.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <algorithm>
 #include <QLocale>
 
 #include "ganttbasebars.h"
+#include "dlgcontrols.h"
 #include "ganttresources.h"
 #include "humanresource.h"
+#include "messages.h"
+#include "propertydialogs.h"
 
 namespace PeopleGrid {
 
@@ -50,6 +54,14 @@ void Fill(QTableWidget* AGrid, const std::vector<THuman*>& APeople)
     Renumber(AGrid);
 }
 
+void Fill(QTableWidget* AGrid, const THumanResource* APeople)
+{
+    std::vector<THuman*> people;
+    for (int i = 0; APeople && i < APeople->Count(); ++i)
+        people.push_back(APeople->GetItem(i));
+    Fill(AGrid, people);
+}
+
 void Renumber(QTableWidget* AGrid)
 {
     for (int r = 0; r < AGrid->rowCount(); ++r) {
@@ -69,6 +81,40 @@ int SelectedRow(const QTableWidget* AGrid)
 {
     const QList<QTableWidgetItem*> items = AGrid->selectedItems();
     return items.isEmpty() ? -1 : items.front()->row();
+}
+
+bool DeleteSelected(QTableWidget* AGrid, const QString& AQuestion, const std::function<bool(int ARow)>& ACheck)
+{
+    const int row = SelectedRow(AGrid);
+    if (row < 0) {
+        ShowMessage(QStringLiteral("Please select a row first"));
+        return false;
+    }
+    if (ACheck && !ACheck(row))
+        return false;
+    if (MessageDlg(AQuestion, TMsgDlgType::mtConfirmation, TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                   TMsgDlgBtn::mbNo) != mrYes)
+        return false;
+    AGrid->removeRow(row);
+    Renumber(AGrid);
+    return true;
+}
+
+TButtons AddButtons(QWidget* AParent, QBoxLayout* ALayout, const char* AAdd, const char* ADelete, const char* APost)
+{
+    auto* row = new QHBoxLayout;
+    TButtons buttons{AddButton(AParent, row, AAdd, ResStr(TResId::rsDlgAddEllipsis)),
+                     AddButton(AParent, row, ADelete, ResStr(TResId::rsDlgDelete)),
+                     AddButton(AParent, row, APost, ResStr(TResId::rsDlgPost))};
+    row->addStretch(1);
+    ALayout->addLayout(row);
+    return buttons;
+}
+
+void RunAddDialog(QDialog* ADialog, QTableWidget* AGrid)
+{
+    if (DialogRunner()(ADialog) == mrOk)
+        Renumber(AGrid);
 }
 
 QStringList PersonCells(const THuman* AHuman)

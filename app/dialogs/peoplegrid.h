@@ -6,9 +6,13 @@
 
 #include <QStringList>
 #include <QTableWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QBoxLayout;
+class QDialog;
+class QPushButton;
 class THuman;
 class THumanResource;
 class TGanttTaskBar;
@@ -26,10 +30,25 @@ void SetHeaders(QTableWidget* AGrid);
 void AppendRow(QTableWidget* AGrid, const QStringList& ACells);
 // One row per person, in list order, numbered.
 void Fill(QTableWidget* AGrid, const std::vector<THuman*>& APeople);
+// The same for every person of a list (none for nil).
+void Fill(QTableWidget* AGrid, const THumanResource* APeople);
 void Renumber(QTableWidget* AGrid);
 QString Cell(const QTableWidget* AGrid, int ARow, int ACol);
 // The selected data row, -1 for none.
 int SelectedRow(const QTableWidget* AGrid);
+// A delete button: without a selected row "Please select a row first"; else ACheck, which may
+// refuse (after its own message), then AQuestion (Yes, No); on Yes the row goes and the grid
+// is renumbered. True when a row went.
+bool DeleteSelected(QTableWidget* AGrid, const QString& AQuestion, const std::function<bool(int ARow)>& ACheck = {});
+// The add, delete and post buttons in a row under a people grid, with their object names.
+struct TButtons {
+    QPushButton* Add;
+    QPushButton* Delete;
+    QPushButton* Post;
+};
+TButtons AddButtons(QWidget* AParent, QBoxLayout* ALayout, const char* AAdd, const char* ADelete, const char* APost);
+// An add button: runs the dialog that appends rows to the grid; OK renumbers the grid.
+void RunAddDialog(QDialog* ADialog, QTableWidget* AGrid);
 // The cells 1 to 7 of a person, the rate as the locale's shortest number text.
 QStringList PersonCells(const THuman* AHuman);
 // Employee number read as a whole number; false when it is none.

@@ -66,8 +66,20 @@ void Inform(TResId AText)
     MessageDlg(ResStr(AText), TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
 }
 
-// After a dialog that changes chart-wide settings: when they differ from ABefore, OK keeps them
-// as one undo entry and marks the project modified, Cancel puts ABefore back.
+// After a dialog changed chart-wide settings that the rows do not hold (AChanged): one undo
+// entry keeps them as they were (ABefore) and the project is marked modified.
+bool KeepChartChange(TCustomGanttChart* AChart, bool AChanged, std::shared_ptr<const TUndoChartState> ABefore,
+                     const QString& ACaption)
+{
+    if (!AChanged)
+        return false;
+    AChart->UndoRedoStack()->PushUndo(ACaption, std::move(ABefore));
+    AChart->DoDataModified(nullptr, ACaption);
+    return true;
+}
+
+// The same for a dialog whose settings can be compared: when they differ from ABefore, OK
+// keeps them as one undo entry, Cancel puts ABefore back.
 template <class TState>
 bool KeepChartState(TGanttChart* AChart, bool AAccepted, const std::shared_ptr<TState>& ABefore,
                     const QString& ACaption)
@@ -78,9 +90,7 @@ bool KeepChartState(TGanttChart* AChart, bool AAccepted, const std::shared_ptr<T
         ABefore->Restore();
         return false;
     }
-    AChart->UndoRedoStack()->PushUndo(ACaption, ABefore);
-    AChart->DoDataModified(nullptr, ACaption);
-    return true;
+    return KeepChartChange(AChart, true, ABefore, ACaption);
 }
 
 bool SameIndicators(const TIndicatorItems& A, const TIndicatorItems& B)
@@ -99,56 +109,32 @@ bool SameIndicators(const TIndicatorItems& A, const TIndicatorItems& B)
 
 } // namespace
 
+namespace {
+
 bool EditTaskBar(QWidget* AOwner, TGanttChart* AChart, TGanttTaskBar* ABar)
 {
     if (!ABar)
         return false;
-    THumanResource* people = AChart ? AChart->HumanResource() : nullptr;
-    // The people tab writes before OK: Cancel puts the people back as they were.
-    std::unique_ptr<TPeopleSnapshot> before = people ? std::make_unique<TPeopleSnapshot>(people) : nullptr;
+    // The people tab writes before OK: Cancel puts the people (who hold the assignments) back
+    // as they were, and the undo entry of OK holds them so.
+    std::shared_ptr<TPeopleState> before = AChart ? TPeopleState::Capture(AChart) : nullptr;
     TfrmTaskBarEdit dlg(AOwner);
     dlg.ShowData(ABar);
     if (DialogRunner()(&dlg) != mrOk) {
         if (dlg.People->Posted() && before)
-            before->Restore(people);
+            before->Restore();
         return false;
     }
     // Rows added or removed on the people tab count as part of OK, posted or not.
     const bool peopleChanged = dlg.People->Post() || dlg.People->Posted();
-    const bool barChanged = AssignBarAsOneAction(AChart, ABar, dlg.windowTitle(), [&] { dlg.AssignValue(ABar); });
-    MarkModified(AChart, peopleChanged && !barChanged, dlg.windowTitle());
+    const bool barChanged = AssignBarAsOneAction(AChart, ABar, dlg.windowTitle(), [&] { dlg.AssignValue(ABar); },
+                                                 peopleChanged ? before : nullptr);
+    if (peopleChanged && !barChanged && AChart)
+        KeepChartChange(AChart, true, before, dlg.windowTitle());
     return barChanged || peopleChanged;
 }
 
-bool EditMileStoneTaskBar(QWidget* AOwner, TGanttChart* AChart, TGanttTaskBar* ABar)
-{
-    return RunBarDialog<TfrmTaskBarMileStoneEdit>(AOwner, AChart, ABar);
-}
-
-bool EditProgressBar(QWidget* AOwner, TGanttChart* AChart, TGanttProgressBar* ABar)
-{
-    return RunBarDialog<TfrmProgressBarEdit>(AOwner, AChart, ABar);
-}
-
-bool EditMileStoneBar(QWidget* AOwner, TGanttChart* AChart, TGanttMileStoneBar* ABar)
-{
-    return RunBarDialog<TfrmMilestoneBarEdit>(AOwner, AChart, ABar);
-}
-
-bool EditTextBar(QWidget* AOwner, TGanttChart* AChart, TGanttTextBar* ABar)
-{
-    return RunBarDialog<TfrmTextBarEdit>(AOwner, AChart, ABar);
-}
-
-bool EditImageBar(QWidget* AOwner, TGanttChart* AChart, TGanttImageBar* ABar)
-{
-    return RunBarDialog<TfrmImageBarEdit>(AOwner, AChart, ABar);
-}
-
-bool EditSummaryBar(QWidget* AOwner, TGanttChart* AChart, TGanttSummaryBar* ABar)
-{
-    return RunBarDialog<TfrmSummaryBarEdit>(AOwner, AChart, ABar);
-}
+} // namespace
 
 bool EditBar(QWidget* AOwner, TGanttChart* AChart, TGanttBaseBar* ABar)
 {
@@ -161,13 +147,18 @@ bool EditBar(QWidget* AOwner, TGanttChart* AChart, TGanttBaseBar* ABar)
         auto* bar = dynamic_cast<TGanttTaskBar*>(ABar);
         if (!bar)
             return false;
-        return bar->IsMileStoneTaskBar() ? EditMileStoneTaskBar(AOwner, AChart, bar) : EditTaskBar(AOwner, AChart, bar);
+        return bar->IsMileStoneTaskBar() ? RunBarDialog<TfrmTaskBarMileStoneEdit>(AOwner, AChart, bar)
+                                         : EditTaskBar(AOwner, AChart, bar);
     }
-    case TGanttBarType::btProgressBar: return EditProgressBar(AOwner, AChart, dynamic_cast<TGanttProgressBar*>(ABar));
-    case TGanttBarType::btMileStoneBar: return EditMileStoneBar(AOwner, AChart, dynamic_cast<TGanttMileStoneBar*>(ABar));
-    case TGanttBarType::btTextBar: return EditTextBar(AOwner, AChart, dynamic_cast<TGanttTextBar*>(ABar));
-    case TGanttBarType::btImageBar: return EditImageBar(AOwner, AChart, dynamic_cast<TGanttImageBar*>(ABar));
-    case TGanttBarType::btSummaryBar: return EditSummaryBar(AOwner, AChart, dynamic_cast<TGanttSummaryBar*>(ABar));
+    case TGanttBarType::btProgressBar:
+        return RunBarDialog<TfrmProgressBarEdit>(AOwner, AChart, dynamic_cast<TGanttProgressBar*>(ABar));
+    case TGanttBarType::btMileStoneBar:
+        return RunBarDialog<TfrmMilestoneBarEdit>(AOwner, AChart, dynamic_cast<TGanttMileStoneBar*>(ABar));
+    case TGanttBarType::btTextBar: return RunBarDialog<TfrmTextBarEdit>(AOwner, AChart, dynamic_cast<TGanttTextBar*>(ABar));
+    case TGanttBarType::btImageBar:
+        return RunBarDialog<TfrmImageBarEdit>(AOwner, AChart, dynamic_cast<TGanttImageBar*>(ABar));
+    case TGanttBarType::btSummaryBar:
+        return RunBarDialog<TfrmSummaryBarEdit>(AOwner, AChart, dynamic_cast<TGanttSummaryBar*>(ABar));
     default: return false;
     }
 }
@@ -189,9 +180,9 @@ bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart)
     dlg.ShowData(AChart);
     if (DialogRunner()(&dlg) != mrOk)
         return false;
+    std::shared_ptr<TIndicatorColumnState> before = TIndicatorColumnState::Capture(AChart);
     const bool changed = dlg.AssignValue(AChart);
-    MarkModified(AChart, changed, dlg.windowTitle());
-    return changed;
+    return KeepChartChange(AChart, changed, before, dlg.windowTitle());
 }
 
 bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn, TImageList* AImages,
@@ -288,32 +279,29 @@ bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart)
     dlg.ShowData(AChart);
     if (DialogRunner()(&dlg) != mrOk)
         return false;
-    bool changed = false;
-    {
-        // The update bracket recomputes the critical path and repaints once, also when the
-        // rebuild fails.
-        TChartUpdateGuard update(AChart);
-        changed = dlg.AssignValue(AChart);
-    }
-    MarkModified(AChart, changed, dlg.windowTitle());
-    return changed;
+    // The update bracket recomputes the critical path and repaints once, also when the rebuild
+    // fails.
+    TChartUpdateGuard update(AChart);
+    std::shared_ptr<TBaseCalendarState> before = TBaseCalendarState::Capture(AChart);
+    const bool changed = dlg.AssignValue(AChart);
+    return KeepChartChange(AChart, changed, before, dlg.windowTitle());
 }
 
 bool EditHumanResource(QWidget* AOwner, TGanttChart* AChart)
 {
-    THumanResource* people = AChart->HumanResource();
-    TPeopleSnapshot before(people);
+    // The post button writes before OK: Cancel puts the people back as they were, and the undo
+    // entry of OK holds them so.
+    std::shared_ptr<TPeopleState> before = TPeopleState::Capture(AChart);
     TfrmHumanResource dlg(AOwner);
-    dlg.ShowData(people);
+    dlg.ShowData(AChart->HumanResource());
     if (DialogRunner()(&dlg) != mrOk) {
         if (dlg.Posted())
-            before.Restore(people);
+            before->Restore();
         return false;
     }
     // OK keeps what the grid shows, posted or not.
     const bool changed = dlg.Post() || dlg.Posted();
-    MarkModified(AChart, changed, dlg.windowTitle());
-    return changed;
+    return KeepChartChange(AChart, changed, before, dlg.windowTitle());
 }
 
 void BarSettingsCommand(QWidget* AOwner, TGanttChart* AChart)

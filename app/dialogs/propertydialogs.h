@@ -11,13 +11,7 @@
 class TGanttBaseBar;
 class TGanttChart;
 class TGanttColumn;
-class TGanttImageBar;
-class TGanttMileStoneBar;
-class TGanttProgressBar;
 class TGanttRow;
-class TGanttSummaryBar;
-class TGanttTaskBar;
-class TGanttTextBar;
 class TImageList;
 class TRegistryIniFile;
 
@@ -37,16 +31,9 @@ private:
 };
 
 // Each returns true when OK changed the object.
-// By the bar's class: a task bar drawn as a milestone gets the milestone-task-bar dialog;
-// shadow and network bars have none.
+// The dialog of the bar's class: a task bar drawn as a milestone gets the milestone-task-bar
+// dialog; shadow and network bars have none.
 bool EditBar(QWidget* AOwner, TGanttChart* AChart, TGanttBaseBar* ABar);
-bool EditTaskBar(QWidget* AOwner, TGanttChart* AChart, TGanttTaskBar* ABar);
-bool EditMileStoneTaskBar(QWidget* AOwner, TGanttChart* AChart, TGanttTaskBar* ABar);
-bool EditProgressBar(QWidget* AOwner, TGanttChart* AChart, TGanttProgressBar* ABar);
-bool EditMileStoneBar(QWidget* AOwner, TGanttChart* AChart, TGanttMileStoneBar* ABar);
-bool EditTextBar(QWidget* AOwner, TGanttChart* AChart, TGanttTextBar* ABar);
-bool EditImageBar(QWidget* AOwner, TGanttChart* AChart, TGanttImageBar* ABar);
-bool EditSummaryBar(QWidget* AOwner, TGanttChart* AChart, TGanttSummaryBar* ABar);
 bool EditRow(QWidget* AOwner, TGanttChart* AChart, TGanttRow* ARow);
 bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart);
 // The dialog of the column's kind; a change of kind keeps the cells. When writing fails,

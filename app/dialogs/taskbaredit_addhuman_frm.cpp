@@ -17,12 +17,11 @@ TPeopleTab::TPeopleTab(QWidget* AParent) : QWidget(AParent)
     auto* lay = new QVBoxLayout(this);
     StringGrid_People = PeopleGrid::Create(this, QStringLiteral("StringGrid_People"));
     lay->addWidget(StringGrid_People, 1);
-    auto* buttons = new QHBoxLayout;
-    Button_AddHuman = AddButton(this, buttons, "Button_AddHuman", ResStr(TResId::rsDlgAddEllipsis));
-    Button_DeleteHuman = AddButton(this, buttons, "Button_DeleteHuman", ResStr(TResId::rsDlgDelete));
-    Button_PostHuman = AddButton(this, buttons, "Button_PostHuman", ResStr(TResId::rsDlgPost));
-    buttons->addStretch(1);
-    lay->addLayout(buttons);
+    const PeopleGrid::TButtons buttons =
+        PeopleGrid::AddButtons(this, lay, "Button_AddHuman", "Button_DeleteHuman", "Button_PostHuman");
+    Button_AddHuman = buttons.Add;
+    Button_DeleteHuman = buttons.Delete;
+    Button_PostHuman = buttons.Post;
     connect(Button_AddHuman, &QPushButton::clicked, this, [this] { AddPeople(); });
     connect(Button_DeleteHuman, &QPushButton::clicked, this, [this] { DeleteSelected(); });
     connect(Button_PostHuman, &QPushButton::clicked, this, [this] { Post(); });
@@ -38,23 +37,12 @@ void TPeopleTab::ShowData(THumanResource* APeople, TGanttTaskBar* ABar)
 void TPeopleTab::AddPeople()
 {
     TfrmTaskBarEdit_AddHuman pick(window(), StringGrid_People, FPeople);
-    if (DialogRunner()(&pick) == mrOk)
-        PeopleGrid::Renumber(StringGrid_People);
+    PeopleGrid::RunAddDialog(&pick, StringGrid_People);
 }
 
 bool TPeopleTab::DeleteSelected()
 {
-    const int row = PeopleGrid::SelectedRow(StringGrid_People);
-    if (row < 0) {
-        ShowMessage(QStringLiteral("Please select a row first"));
-        return false;
-    }
-    if (MessageDlg(QStringLiteral("Are you sure you want to delete the selected row?"), TMsgDlgType::mtConfirmation,
-                   TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbNo) != mrYes)
-        return false;
-    StringGrid_People->removeRow(row);
-    PeopleGrid::Renumber(StringGrid_People);
-    return true;
+    return PeopleGrid::DeleteSelected(StringGrid_People, QStringLiteral("Are you sure you want to delete the selected row?"));
 }
 
 bool TPeopleTab::Post()
@@ -82,10 +70,7 @@ TfrmTaskBarEdit_AddHuman::TfrmTaskBarEdit_AddHuman(QWidget* AOwner, QTableWidget
     row->addWidget(Button_Post);
     row->addStretch(1);
     lay->addLayout(row);
-    std::vector<THuman*> people;
-    for (int i = 0; APeople && i < APeople->Count(); ++i)
-        people.push_back(APeople->GetItem(i));
-    PeopleGrid::Fill(StringGrid1, people);
+    PeopleGrid::Fill(StringGrid1, APeople);
     resize(640, 360);
     connect(Button_Post, &QPushButton::clicked, this, [this] { Post(); });
 }

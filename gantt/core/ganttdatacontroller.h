@@ -380,6 +380,12 @@ public:
     // Snapshots of the links for undo, and putting a snapshot back in place of the links.
     std::vector<TUndoConnection> SaveConnections() const;
     void RestoreConnections(const std::vector<TUndoConnection>& AConnections);
+    // Whole rows and columns in place of the chart's (the old ones are freed), the rows
+    // numbered and listed again and, when ALinks is given, those links in place of the old
+    // ones: the swap-in of an undo step and of a project that was read. The new model is taken
+    // as it is (restoring) and nothing in here can fail.
+    void ReplaceModel(std::vector<std::unique_ptr<TGanttRow>> ARows, std::vector<std::unique_ptr<TGanttColumn>> ACols,
+                      const std::vector<TUndoConnection>* ALinks);
     // While an undo snapshot is put back the model is taken as it was saved: no summary bar
     // is rebuilt and no link is dropped on the way.
     void SetRestoring(bool Value) { FRestoring = Value; }

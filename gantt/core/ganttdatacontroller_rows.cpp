@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "ganttbasebars.h"
+#include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -437,4 +438,30 @@ bool TGanttDataController::DragRow_(int ARowIndexFrom, int ARowIndexTo)
         Notice(moved, ResStr(TResId::rsMoveRow));
     }
     return false;
+}
+
+void TGanttDataController::ReplaceModel(std::vector<std::unique_ptr<TGanttRow>> ARows,
+                                        std::vector<std::unique_ptr<TGanttColumn>> ACols,
+                                        const std::vector<TUndoConnection>* ALinks)
+{
+    struct TRestoring {
+        TGanttDataController* Controller;
+        explicit TRestoring(TGanttDataController* c) : Controller(c) { Controller->SetRestoring(true); }
+        ~TRestoring() { Controller->SetRestoring(false); }
+    } restoring(this);
+    FOwner->CloseBarButtons();
+    std::vector<std::unique_ptr<TGanttRow>> oldRows = std::move(FOwner->Rows());
+    FOwner->Rows() = std::move(ARows);
+    FOwner->AbsoluteRows().clear();
+    FOwner->VisibleRows().clear();
+    std::vector<std::unique_ptr<TGanttColumn>> oldColumns = FOwner->Columns()->ExchangeItems(std::move(ACols));
+    while (!oldRows.empty())
+        oldRows.pop_back();
+    while (!oldColumns.empty())
+        oldColumns.pop_back();
+    Renumber();
+    RebuildAbsoluteRows();
+    // The links come back once their bars are in place.
+    if (ALinks)
+        RestoreConnections(*ALinks);
 }

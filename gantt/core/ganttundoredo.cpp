@@ -378,30 +378,9 @@ TGanttUndoRedoStack::TPreparedModel TGanttUndoRedoStack::Prepare(const TUndoRedo
 void TGanttUndoRedoStack::SwapIn(TPreparedModel& AModel, const TUndoRedoStackEntry& AEntry)
 {
     TGanttDataController* controller = FOwner->DataController();
-    struct TRestoring {
-        TGanttDataController* Controller;
-        explicit TRestoring(TGanttDataController* c) : Controller(c) { Controller->SetRestoring(true); }
-        ~TRestoring() { Controller->SetRestoring(false); }
-    } restoring(controller);
     // Nothing below can fail: the new model only takes the old one's place.
-    FOwner->CloseBarButtons();
-    std::vector<std::unique_ptr<TGanttRow>> oldRows = std::move(FOwner->Rows());
-    FOwner->Rows() = std::move(AModel.Rows);
-    FOwner->AbsoluteRows().clear();
-    FOwner->VisibleRows().clear();
-    std::vector<std::unique_ptr<TGanttColumn>> oldColumns = FOwner->Columns()->ExchangeItems(std::move(AModel.Cols));
-    while (!oldRows.empty())
-        oldRows.pop_back();
-    while (!oldColumns.empty())
-        oldColumns.pop_back();
-
-    controller->Renumber();
-    controller->RebuildAbsoluteRows();
-    // The links come back once their bars are in place.
-    if (AEntry.Links)
-        controller->RestoreConnections(*AEntry.Links);
+    controller->ReplaceModel(std::move(AModel.Rows), std::move(AModel.Cols), AEntry.Links.get());
     FLastLinks = AEntry.Links;
-    controller->SetRestoring(false);
     FOwner->SetTopRowIndex(AEntry.Visual.TopRowIndex);
     FOwner->SetLeftColumnIndex(AEntry.Visual.LeftColIndex);
     FOwner->Selection()->SelectedRanges = AEntry.Selection;

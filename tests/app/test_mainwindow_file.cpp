@@ -1,6 +1,8 @@
 // The main window's project commands and the command-line open, with the file dialogs
 // answered by the tests.
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -8,12 +10,16 @@
 #include "ganttcell.h"
 #include "ganttchart.h"
 #include "ganttdatacontroller.h"
+#include "ganttprintoptions.h"
+#include "ganttprintpreview.h"
+#include "ganttprojectfile.h"
 #include "ganttrows.h"
 #include "main_frm.h"
 #include "menu_file_frm.h"
 #include "messages.h"
 #include "projectcommands.h"
 #include "testutil.h"
+#include "ziparchive.h"
 
 namespace {
 
@@ -87,4 +93,62 @@ TEST_F(MainWindowFile, SaveNewOpenAndTheCommandLine)
     TfrmMain upper({dir.filePath(QStringLiteral("PLAN.GANT"))});
     EXPECT_EQ(upper.OpenOrNew, NewGanttFile);
     EXPECT_EQ(upper.GanttChart1->AbsoluteRowCount(), 1);
+}
+
+namespace {
+
+// One print-settings element of a saved project, as its bytes stand in the document.
+QByteArray PrintElement(const QString& AFile, const QByteArray& AName)
+{
+    QFile f(AFile);
+    QByteArray doc;
+    QString error;
+    if (!f.open(QIODevice::ReadOnly) || !ZipReadEntry(f.readAll(), QStringLiteral("data.xml"), ProjectPassword(),
+                                                      1 << 26, doc, error))
+        return {};
+    const qsizetype start = doc.indexOf("<" + AName + " ");
+    return start < 0 ? QByteArray() : doc.mid(start, doc.indexOf("/>", start) - start);
+}
+
+}  // namespace
+
+TEST_F(MainWindowFile, PageSettingsTravelWithTheProjectWhetherOrNotAPreviewRan)
+{
+    const QString first = Path("print1.gant");
+    const QString second = Path("print2.gant");
+    {
+        TfrmMain form;
+        Answer(form);
+        form.GanttPrintPreview_Gantt()->PageSettings()->MarginTopMM = 44;
+        form.GanttPrintPreview_AOA()->PageSettings()->Title.Text = QStringLiteral("Network plan");
+        form.GanttPrintPreview_PERT()->PageSettings()->OverlayImages.Add()->Caption = QStringLiteral("Logo");
+        saveNames << first;
+        QTest::mouseClick(form.Save_Button, Qt::LeftButton);
+        ASSERT_TRUE(QFileInfo::exists(first));
+    }
+    {
+        TfrmMain form;
+        Answer(form);
+        // A preview made before the open is handed the project's settings by the open, one
+        // made afterwards starts from them; no print command runs.
+        form.GanttPrintPreview_Gantt()->PageSettings()->MarginTopMM = 1;
+        openNames << first;
+        QTest::mouseClick(form.Open_Button, Qt::LeftButton);
+        EXPECT_EQ(form.GanttPrintPreview_Gantt()->PageSettings()->MarginTopMM, 44);
+        EXPECT_EQ(form.GanttPrintPreview_AOA()->PageSettings()->Title.Text, QStringLiteral("Network plan"));
+        ASSERT_EQ(form.GanttPrintPreview_PERT()->PageSettings()->OverlayImages.Count(), 1);
+        EXPECT_FALSE(form.PrintPreviewModified);
+        saveNames << second;
+        QTest::mouseClick(form.SaveAs_Button, Qt::LeftButton);
+
+        // New hands the previews the settings of a new project.
+        QTest::mouseClick(form.New_Button, Qt::LeftButton);
+        EXPECT_EQ(form.GanttPrintPreview_Gantt()->PageSettings()->MarginTopMM, 30);
+        EXPECT_EQ(form.GanttPrintPreview_PERT()->PageSettings()->OverlayImages.Count(), 0);
+    }
+    for (const QByteArray name : {"PrintPreviewOptions_Gantt", "PrintPreviewOptions_AOA", "PrintPreviewOptions_PERT"}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(PrintElement(first, name).isEmpty());
+        EXPECT_EQ(PrintElement(second, name), PrintElement(first, name));
+    }
 }

@@ -72,3 +72,20 @@ TEST(ProjectPrintSettings, AProjectWithoutPrintElementsGetsTheNewProjectSettings
     EXPECT_EQ(opened.AOA.MarginTopMM, 30);
     EXPECT_TRUE(opened.AOA.FitToPage);
 }
+
+TEST(ProjectPrintSettings, TheOpenChecksTheValuesItKeeps)
+{
+    TProject saved;
+    saved.Gantt.MarginTopMM = 44;
+    saved.Gantt.MarginLeftMM = 12;
+    saved.File.SetPrintSettings(saved.Settings);
+    QByteArray doc = saved.File.WriteDocument();
+    doc.replace("PageMargins-Top=\"44\"", "PageMargins-Top=\"4x4\"");
+    TProject opened;
+    opened.File.ReadDocument(doc);
+    // The unreadable margin has its absent-value default, the rest is read; a save writes that.
+    opened.File.GetPrintSettings(opened.Settings);
+    EXPECT_EQ(opened.Gantt.MarginTopMM, 10);
+    EXPECT_EQ(opened.Gantt.MarginLeftMM, 12);
+    EXPECT_TRUE(Element(opened.File.WriteDocument(), "PrintPreviewOptions_Gantt").contains("PageMargins-Top=\"10\""));
+}

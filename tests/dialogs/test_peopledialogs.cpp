@@ -145,6 +145,21 @@ TEST_F(People, CancelPutsPostedPeopleBackAndOKKeepsTheGrid)
     EXPECT_TRUE(EditHumanResource(nullptr, &Chart));
     EXPECT_NE(List->FindHumanID(20), nullptr);
     EXPECT_TRUE(Chart.Modified);
+    // One undo entry under the dialog's caption, holding the list as it was.
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(LastUndoCaption(), ResStr(TResId::rsDlgResource));
+    Chart.UndoRedoStack()->Undo();
+    EXPECT_EQ(List->FindHumanID(20), nullptr);
+    EXPECT_EQ(List->Count(), 2);
+    Chart.UndoRedoStack()->Redo();
+    EXPECT_NE(List->FindHumanID(20), nullptr);
+
+    // OK without a change leaves no entry.
+    Settle();
+    TDialogRunnerGuard unchanged([](QDialog*) { return mrOk; });
+    EXPECT_FALSE(EditHumanResource(nullptr, &Chart));
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_FALSE(Chart.Modified);
 }
 
 TEST_F(People, PeopleTabAssignsAndUnassigns)
@@ -197,6 +212,14 @@ TEST_F(People, CancellingTheTaskBarDialogTakesBackPostedAssignments)
     EXPECT_TRUE(EditBar(nullptr, &Chart, Bar));
     EXPECT_EQ(AssignedNames(), QStringList{"Bo"});
     EXPECT_TRUE(Chart.Modified);
+    // Assignments alone are one undo entry too, and undoing it takes them back (the rows are
+    // put back as copies: the bar is asked for again).
+    EXPECT_EQ(UndoCount(), 1);
+    Chart.UndoRedoStack()->Undo();
+    EXPECT_EQ(List->FindHumanID(8)->AssignmentTasksCount(), 0);
+    auto* bar = dynamic_cast<TGanttTaskBar*>(Chart.GetAbsoluteGanttRow(0)->FBars[0].get());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->AssignedHumansCount(), 0);
 }
 
 TEST_F(People, Screenshots)

@@ -148,6 +148,13 @@ TEST_F(Dialogs, IndicatorColumnAlignmentsCaptionAndNoChange)
     EXPECT_EQ(col->Caption(), QString());
     EXPECT_EQ(col->Width(), 77);
     EXPECT_TRUE(Chart.Modified);
+    ASSERT_EQ(UndoCount(), 1);
+    Chart.UndoRedoStack()->Undo();
+    EXPECT_EQ(col->Width(), 100);
+    EXPECT_EQ(col->HorzAlignment(), TCellHorzAlign::chaCenter);
+    EXPECT_EQ(col->Caption(), "No");
+    Chart.UndoRedoStack()->Redo();
+    EXPECT_EQ(col->Width(), 77);
 }
 
 // --- Working days ---------------------------------------------------------------------------------
@@ -187,6 +194,7 @@ TEST_F(WorkDays, WeekendBoxesAreSaturdayAndSundayAndOKWithoutChangesKeepsEveryth
     }
     EXPECT_EQ(ExceptionCount(), 3);
     EXPECT_FALSE(Chart.Modified);
+    EXPECT_EQ(UndoCount(), 0);
 
     {
         auto r = Runner<TfrmWorkDayEdit>([](TfrmWorkDayEdit& d) { d.CheckBoxSaturdayWork->setChecked(true); });
@@ -196,6 +204,12 @@ TEST_F(WorkDays, WeekendBoxesAreSaturdayAndSundayAndOKWithoutChangesKeepsEveryth
     EXPECT_TRUE(Cal->IsWorking(kMonday + 5 + 0.5));   // Saturday
     EXPECT_FALSE(Cal->IsWorking(kMonday + 6 + 0.5));  // Sunday
     EXPECT_FALSE(Cal->IsWorking(kMonday + 1 + 0.5)); // the holiday survived
+    ASSERT_EQ(UndoCount(), 1);
+    Chart.UndoRedoStack()->Undo();
+    EXPECT_FALSE(Cal->IsWorking(kMonday + 5 + 0.5));
+    EXPECT_EQ(ExceptionCount(), 3);
+    Chart.UndoRedoStack()->Redo();
+    EXPECT_TRUE(Cal->IsWorking(kMonday + 5 + 0.5));
     auto r = Runner<TfrmWorkDayEdit>([](TfrmWorkDayEdit& d) {
         EXPECT_TRUE(d.CheckBoxSaturdayWork->isChecked());
         EXPECT_FALSE(d.CheckBoxSundayWork->isChecked());

@@ -11,6 +11,7 @@
 
 namespace networkfixture {
 
+using renderfixture::CountBlended;
 using renderfixture::CountColor;
 using renderfixture::InkBounds;
 using renderfixture::PixelColor;

@@ -130,7 +130,7 @@ TEST_F(AoaView, AGapIsAGreenWaveDroppingOntoTheSuccessorsEvent)
         EXPECT_EQ(points.back(), TPoint(cx, c.down ? ts.Top : ts.Bottom));
         // The wave along the source's lane, then a black line to the circle.
         const int lane = rows[static_cast<size_t>(c.sourceRow)]->FDrawedRectTable.Top;
-        EXPECT_GT(CountColor(image, TRect(X(Mon + 2), lane, cx, lane + 30), 0x008000), 10);
+        EXPECT_GT(CountBlended(image, TRect(X(Mon + 2), lane, cx, lane + 30), 0x008000), 10);
         const int mid = (points[1].Y + points.back().Y) / 2;
         EXPECT_EQ(PixelColor(image, cx, mid), clBlack);
         // The head touches the circle: down onto its top, up with its tip a pixel above its bottom.
@@ -227,16 +227,16 @@ TEST_F(AoaView, PrintingWithoutLinksAndHiddenProgressBarsLeaveOutWhatTheySay)
         chart.Drawer()->AOADrawer()->Draw(chart.Area(), canvas, true);
         return image;
     };
-    EXPECT_GT(CountColor(page(), lanes, 0x008000), 10);
+    EXPECT_GT(CountBlended(page(), lanes, 0x008000), 10);
     chart.Drawer()->FPrintConnections = false;
-    EXPECT_EQ(CountColor(page(), lanes, 0x008000), 0);
+    EXPECT_EQ(CountBlended(page(), lanes, 0x008000), 0);
     chart.Drawer()->FPrintConnections = true;
     // Without progress bars the lanes and links stay, the activities go.
     chart.AOAChartView()->ProgressBarView()->SetShowProgressBars(false);
     const QImage& screen = chart.Render();
     const TRect first = rows[0]->AOABar()->AOAStartCircleNode()->DrawedRect();
     EXPECT_EQ(CountColor(screen, TRect(first.Left + 3, first.Top + 3, first.Right - 3, first.Bottom - 3), clBlack), 0);
-    EXPECT_GT(CountColor(screen, lanes, 0x008000), 10);
+    EXPECT_GT(CountBlended(screen, lanes, 0x008000), 10);
 }
 
 namespace {

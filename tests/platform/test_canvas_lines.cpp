@@ -7,13 +7,15 @@
 
 namespace {
 
-// The pixels one LineTo paints on a white image.
+// The pixels one aliased LineTo paints on a white image (a smooth slanted line blends into
+// its neighbours and has no pixel set of its own).
 std::set<std::pair<int, int>> LinePixels(TPoint from, TPoint to)
 {
     QImage image(30, 30, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         TCanvas c(&image);
+        c.SmoothShapes = false;
         c.Pen.Color = clBlack;
         c.MoveTo(from.X, from.Y);
         c.LineTo(to.X, to.Y);

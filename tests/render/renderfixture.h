@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "../core/chartfixture.h"
 #include "ganttcalendar.h"
@@ -40,6 +41,35 @@ inline int CountColor(const QImage& AImage, const TRect& ARect, TColor AColor)
         for (int x = std::max(ARect.Left, 0); x < std::min(ARect.Right, AImage.width()); ++x)
             if (PixelColor(AImage, x, y) == AColor)
                 ++n;
+    return n;
+}
+
+// How many pixels of the rectangle show the colour laid over white at a quarter or more of
+// its strength: the pixels of a smooth slanted or curved line are such blends.
+inline int CountBlended(const QImage& AImage, const TRect& ARect, TColor AColor)
+{
+    const QColor c = ColorToQColor(AColor);
+    const int ink[3] = {c.red(), c.green(), c.blue()};
+    int n = 0;
+    for (int y = std::max(ARect.Top, 0); y < std::min(ARect.Bottom, AImage.height()); ++y)
+        for (int x = std::max(ARect.Left, 0); x < std::min(ARect.Right, AImage.width()); ++x) {
+            const QRgb p = AImage.pixel(x, y);
+            const int px[3] = {qRed(p), qGreen(p), qBlue(p)};
+            double lo = 1, hi = 0;
+            bool blend = true;
+            for (int i = 0; i < 3 && blend; ++i) {
+                const int room = 255 - ink[i];
+                if (room < 40) {
+                    blend = std::abs(px[i] - ink[i]) < 40;
+                    continue;
+                }
+                const double a = (255 - px[i]) / double(room);
+                lo = std::min(lo, a);
+                hi = std::max(hi, a);
+            }
+            if (blend && lo >= 0.25 && hi - lo < 0.15)
+                ++n;
+        }
     return n;
 }
 

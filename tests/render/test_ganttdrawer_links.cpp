@@ -135,7 +135,8 @@ TEST(LinkPainter, StateAndCriticalColours)
     b->SetStartDate(Day(8));
     image = chart.Render().copy();
     const TPoint m((link->Points()[1].X + link->Points()[2].X) / 2, (link->Points()[1].Y + link->Points()[2].Y) / 2);
-    EXPECT_EQ(PixelColor(image, m.X + 2, m.Y), LinkColor);
+    // Inside the marker's circle, beside the link it sits on.
+    EXPECT_EQ(PixelColor(image, m.X + 1, m.Y), LinkColor);
 }
 
 TEST(LinkPainter, ALinkBetweenFarRowsCrossesTheAreaWhereverItIsScrolled)

@@ -1,10 +1,12 @@
 // The chart-area painter: row bands, calendar shading, unit and row lines, date lines.
 
 #include <gtest/gtest.h>
+#include <set>
 
 #include "ganttbasebars.h"
 #include "ganttdatacontroller.h"
 #include "ganttdatelines.h"
+#include "ganttmilestonebars.h"
 #include "renderfixture.h"
 #include "testutil.h"
 
@@ -175,3 +177,40 @@ TEST(ChartAreaPainter, OnlyRowsWithAProgressBarShowTheProgressSplitLine)
     }
 }
 
+
+// The chart draws slanted and curved shapes smooth and keeps axis-aligned edges crisp: the
+// milestone diamond has colours between its own and the background, while the columns just
+// outside a task bar's left and right edges keep the background, and a row crossing the day
+// lines shows only the line's colour and the background's.
+TEST(ChartAreaPainter, DiamondsAreSmoothWhileBarEdgesAndGridLinesStayCrisp)
+{
+    TSampleChart chart;
+    const std::vector<TGanttRow*> rows = chart.AbsoluteRows();
+    const TDateTime monday = EncodeDate(2025, 1, 6);
+    TGanttBaseBar* task = chart.DataController()->AddTaskBar(monday + 1, monday + 4, rows[1]);
+    TGanttBaseBar* milestone = chart.DataController()->AddMileStoneBar(monday + 8, monday + 8, rows[3]);
+    ASSERT_NE(task, nullptr);
+    ASSERT_NE(milestone, nullptr);
+    const QImage image = chart.Render().copy();
+    testutil::SaveScreenshot(image, QStringLiteral("smooth_shapes"));
+
+    const TRect d = milestone->DrawedRect();
+    ASSERT_FALSE(d.IsEmpty());
+    std::set<QRgb> colours;
+    for (int y = d.Top; y < d.Bottom; ++y)
+        for (int x = d.Left; x < d.Right; ++x)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 3u) << "the diamond's edges are smooth";
+
+    const TRect t = task->DrawedRect();
+    const QRgb background = image.pixel(t.Left - 3, (t.Top + t.Bottom) / 2);
+    for (int y = t.Top + 1; y < t.Bottom - 1; ++y) {
+        EXPECT_EQ(image.pixel(t.Left - 1, y), background) << y;
+        EXPECT_EQ(image.pixel(t.Right + 1, y), background) << y;
+    }
+
+    std::set<QRgb> grid;
+    for (int x = DayLeft(0); x < DayLeft(5); ++x)
+        grid.insert(image.pixel(x, 50));
+    EXPECT_EQ(grid.size(), 2u) << "day lines and background only";
+}

@@ -54,6 +54,16 @@ protected:
         return box;
     }
 
+    // Slanted lines and heads are drawn smooth: a pixel on them is nearer the ink than the
+    // background, and one they only touch is no longer the background.
+    static bool NearInk(QRgb p, QRgb ink, QRgb background = qRgb(255, 255, 255))
+    {
+        auto dist = [p](QRgb q) {
+            return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        };
+        return dist(ink) < dist(background);
+    }
+
     QImage FImage;
     std::unique_ptr<TCanvas> FCanvas;
 };
@@ -96,8 +106,8 @@ TEST_F(DrawUtilsTest, DashedPolylineLeavesGapsOnSlantedSegments)
     // Direction (0.6, 0.8): dashes of 5 from (0,0), (6,8), (12,16) ..., gaps in between.
     DrawDashedPolyline(C(), {{0, 0}, {30, 40}}, 5, 5);
     Done();
-    EXPECT_EQ(FImage.pixel(1, 1), qRgb(0, 0, 0));
-    EXPECT_EQ(FImage.pixel(7, 9), qRgb(0, 0, 0));
+    EXPECT_TRUE(NearInk(FImage.pixel(1, 1), qRgb(0, 0, 0)));
+    EXPECT_TRUE(NearInk(FImage.pixel(7, 9), qRgb(0, 0, 0)));
     for (const QPoint p : {QPoint(4, 6), QPoint(5, 6), QPoint(4, 5)})
         EXPECT_EQ(FImage.pixel(p), qRgb(255, 255, 255)) << p.x() << "," << p.y();
 }
@@ -110,16 +120,16 @@ TEST_F(DrawUtilsTest, SineWaveLine)
         Start(20, 20);
         DrawSineWaveLine(C(), {{0, 10}, {3, 10}}, 0, 1, true, 3, 5);
         Done();
-        EXPECT_EQ(FImage.pixel(1, 9), black);
-        EXPECT_EQ(FImage.pixel(2, 8), black);
+        EXPECT_TRUE(NearInk(FImage.pixel(1, 9), black));
+        EXPECT_NE(FImage.pixel(2, 8), white);
         EXPECT_EQ(FImage.pixel(2, 10), white);
     }
     {
         // Two whole waves: the first crest lies a quarter wave in, below the segment.
         Start(20, 20);
         DrawSineWaveLine(C(), {{5, 0}, {0, 10}, {10, 10}}, 1, 2, true, 3, 5);
-        EXPECT_EQ(At(1, 13), black);
-        EXPECT_EQ(FImage.pixel(4, 7), black); // the trough three quarters in
+        EXPECT_TRUE(NearInk(At(1, 13), black));
+        EXPECT_TRUE(NearInk(FImage.pixel(4, 7), black)); // the trough three quarters in
         EXPECT_EQ(FImage.pixel(1, 7), white);
         Start(20, 20);
         DrawSineWaveLine(C(), {{0, 10}, {10, 10}}, 0, 1, false, 3, 5);
@@ -171,9 +181,9 @@ TEST_F(DrawUtilsTest, DimensionLineArrowheadsGrowWithTheRectangle)
         EXPECT_EQ(C().Brush.Color, clYellow);
         Done();
         // Both heads point inward; a 5-pixel head covers (2, -2) from its base corner.
-        EXPECT_EQ(FImage.pixel(h.Left + 2, 28) == navy, arrow == 5);
-        EXPECT_EQ(FImage.pixel(h.Right - 3, 28) == navy, arrow == 5);
-        EXPECT_EQ(FImage.pixel(h.Left, 29), navy);
+        EXPECT_EQ(NearInk(FImage.pixel(h.Left + 2, 28), navy), arrow == 5);
+        EXPECT_EQ(NearInk(FImage.pixel(h.Right - 3, 28), navy), arrow == 5);
+        EXPECT_TRUE(NearInk(FImage.pixel(h.Left, 29), navy));
         EXPECT_EQ(FImage.pixel(h.Left - 1, 30), white);
         EXPECT_EQ(FImage.pixel(h.Left + 2, 25), white);
 
@@ -181,8 +191,8 @@ TEST_F(DrawUtilsTest, DimensionLineArrowheadsGrowWithTheRectangle)
         Start(60, extent + 20);
         DrawDimensionLine(C(), clNavy, 4, v, 30, false);
         Done();
-        EXPECT_EQ(FImage.pixel(28, v.Top + 1) == navy, arrow == 5);
-        EXPECT_EQ(FImage.pixel(28, v.Bottom - 3) == navy, arrow == 5);
+        EXPECT_EQ(NearInk(FImage.pixel(28, v.Top + 1), navy), arrow == 5);
+        EXPECT_EQ(NearInk(FImage.pixel(28, v.Bottom - 3), navy), arrow == 5);
     }
 }
 
