@@ -587,28 +587,6 @@ double TGanttDataController::NewOrderKey(TGanttRow* AParent, int AIndex)
 
 // --- Lookups ----------------------------------------------------------------------------------------
 
-TGanttRow* TGanttDataController::GetRowAt(int Y) const
-{
-    for (TGanttRow* row : FOwner->VisibleRows())
-        if (row->FDrawed && row->FDrawedRectTree.Top <= Y && Y < row->FDrawedRectTree.Bottom)
-            return row;
-    return nullptr;
-}
-
-TGanttCell* TGanttDataController::GetCellAt(int X, int Y) const
-{
-    TGanttRow* row = GetRowAt(Y);
-    if (!row)
-        return nullptr;
-    const TGanttColumns* columns = FOwner->Columns();
-    for (int i = 0; i < columns->Count(); ++i) {
-        const TRect& header = columns->Items(i)->FDrawedRect;
-        if (header.Contains(TPoint(X, header.Top + 2)))
-            return i < row->CellCount() ? row->FCells[i].get() : nullptr;
-    }
-    return nullptr;
-}
-
 TCellProperties TGanttDataController::GetCellProperties(const TGanttCell* ACell) const
 {
     if (!ACell)

@@ -144,9 +144,6 @@ public:
     // used up, so keys never tie.
     double NewOrderKey(TGanttRow* AParent, int AIndex);
 
-    // The first listed row drawn in the last paint whose grid band holds Y; nil when none.
-    TGanttRow* GetRowAt(int Y) const;
-    TGanttCell* GetCellAt(int X, int Y) const;
     // Visible and absolute row index and column index of a cell, each -1 when unknown.
     TCellProperties GetCellProperties(const TGanttCell* ACell) const;
     TGanttColumn* ColumnOfCell(const TGanttCell* ACell) const;
@@ -169,12 +166,10 @@ public:
     // Moves the row at absolute index ARowIndexFrom before the row at ARowIndexTo, or to the
     // end; the chart passes the drop row's index + 1. Always False.
     bool DragRow_(int ARowIndexFrom, int ARowIndexTo);
-    // While one bar is dragged across rows: its drag copy moves into the row under the client
-    // y AY when that row is a leaf with room for it, keeping the bar's working duration in
-    // the row's calendar. True when a copy moved.
-    bool ChangeRow_(TObject* FHottracked, int AY);
-    // The same for a target row: the active drag copy of the bar moves into ATarget.
-    bool ChangeOpBarRow(TObject* FHottracked, TGanttRow* ATarget);
+    // While one bar is dragged across rows: its active drag copy moves into ATarget when that
+    // row is a leaf with room for it, keeping the bar's working duration in the row's calendar.
+    // True when a copy moved.
+    bool ChangeOpBarRow(TObject* ABar, TGanttRow* ATarget);
     // The runs of selected sibling rows with their targets.
     TRowsGroupArr BuildRowGroups() const;
 
@@ -190,6 +185,14 @@ public:
     // Empties the text and value of the cells (the caller has left out the cells it may not
     // edit); the notice names ASender. False, with nothing recorded, when every cell is empty.
     bool ClearCellContents(const std::vector<TGanttCell*>& ACells, TObject* ASender);
+    // A value typed into a cell: AChange writes it into ACell, with what follows from it
+    // (formats, rescheduling), while painting is held back, after one undo entry under ACaption
+    // when ARecord. When AChange throws, everything is put back as it was: the model (from the
+    // snapshot, or the cell's own text and value when none was taken), the redo entries and the
+    // Modified flag; then ACell is the cell at the edited place, AFailure the error's text, and
+    // the result False.
+    bool EditCell(TGanttCell*& ACell, const QString& ACaption, bool ARecord, QString& AFailure,
+                  const std::function<void(TGanttCell*)>& AChange);
     // The column's header caption. False, with nothing recorded, for a nil column or an
     // unchanged caption.
     bool SetColumnCaption(TGanttColumn* AColumn, const QString& ACaption);
@@ -198,11 +201,19 @@ public:
     // calendar. The bar in ARow, or nil, with nothing recorded, when the bar cannot go there
     // (nil bar or row, the same row, a group row, a collision).
     TGanttBaseBar* MoveBarToRow(TGanttBaseBar* ABar, TGanttRow* ARow);
-    // The release of a bar dragged across rows: the drag copy that ChangeRow_ carried into
+    // The release of a bar dragged across rows: the drag copy that ChangeOpBarRow carried into
     // another row becomes the bar there, ABar (the bar that was pressed) leaves its row, and
     // the links, network links and summary bars follow, in one undo entry. AAfter gets the bar
     // made (nil when the copy did not move). The drag copies are the caller's to clear.
     TGanttBaseBar* CommitBarChangeRow(TGanttBaseBar* ABar, const std::function<void(TGanttBaseBar*)>& AAfter = {});
+    // The release of a drag that moved or resized bars through their drag copies: the copies
+    // become the bars' dates (and places), in one undo entry pushed now under "move bar" or,
+    // with AResize, "change bar"; with ARebuild the summary bars and the critical path follow.
+    // The pressed bar is found again by its GUID: AAfter and the notice get it. Nil when it
+    // has gone meanwhile (the copies are committed all the same). The copies are the caller's
+    // to clear.
+    TGanttBaseBar* CommitBarDrag(const TGUID& APressed, bool AResize, bool ARebuild,
+                                 const std::function<void(TGanttBaseBar*)>& AAfter = {});
 
     // --- Columns ---------------------------------------------------------------------------
     TGanttColumn* AddColumn();
@@ -329,6 +340,11 @@ public:
     // it is refused; the successors of ABarFrom then follow the new link.
     TBarConnection* AddTaskBarConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo,
                                          TBarConnectionType AConnectionType, bool AAutoResolve);
+    // A link drawn with the mouse: AddConnection under the caption "create link", then the
+    // successors of ABarFrom follow the new link, in that one undo entry. Nil, with nothing
+    // recorded, when the link is refused.
+    TBarConnection* AddConnectionAndResolve(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo,
+                                            TBarConnectionType AConnectionType, bool AAutoResolve);
     TConnectionRefusal LastConnectionRefusal() const { return FLastRefusal; }
     // False when the link is none of the chart's or OnBeforeConnectionDelete refuses; nothing
     // is recorded then.
@@ -419,24 +435,22 @@ public:
     void RefreshCriticalPathDca();
 
     // --- Drags through the drag copies --------------------------------------------------------
-    // Every active copy follows the date under AX: moved (kept working duration, snapped),
-    // or its left or right edge (at least the minimal duration). Copies pushed by links in
-    // the previous move start from where the drag began, then the links are applied again. A
-    // move that would make any copy collide leaves them all where they were and returns
-    // False with the reason in the bar info panel.
-    bool DragOpBars_(TObject* FHottracked, int AX);
-    bool ResizeBars_(TObject* FHottracked, int AX, bool ALeft);
-    // The copies of a bar that spans rows: moved in time and into the row under the mouse,
-    // or resized at an edge or corner. True.
-    bool DragMultiRowBarObject_(TObject* FHottracked, int AX, int AY);
-    bool ResizeMultiRowBarObject_(TObject* FHottracked, int AX, int AY, TBarMouseRegion ARegion);
-    // Every active PERT node (DCA activity) copy moves by the mouse's way since the press,
-    // snapped to its view's grid and kept inside the view. True.
-    bool DragOpPertBars_(TObject* FHottracked, int AX, int AY);
-    bool DragOpDcaBars_(TObject* FHottracked, int AX, int AY);
+    // The control turns the mouse into dates and ways; these move the drag copies only.
+    // Every active copy follows a shift of AShift days since the press: moved (kept working
+    // duration, snapped), or its left or right edge (at least the minimal duration). Copies
+    // pushed by links in the previous move start from where the drag began, then the links are
+    // applied again. A move that would make any copy collide leaves them all where they were
+    // and returns False with the reason in the bar info panel. APressed is the bar under the
+    // mouse, whose copy shows the move's mark.
+    bool DragOpBars(const TGanttBaseBar* APressed, double AShift);
+    bool ResizeBars(const TGanttBaseBar* APressed, double AShift, bool ALeft);
+    // Every active PERT node (DCA activity) copy moves by AWay, the mouse's way since the press
+    // in the view's own coordinates, snapped to its view's grid and kept inside the view.
+    void DragOpPertBars(const TPoint& AWay);
+    void DragOpDcaBars(const TPoint& AWay);
     // The active start (or end, by the pressed circle) circle copies of the DCA activities
-    // move the same way; each activity copy then spans its two circles. True.
-    bool DragOpDca_CircleNode_(TObject* FHottracked, int AX, int AY);
+    // move the same way; each activity copy then spans its two circles.
+    void DragOpDca_CircleNode(const TGanttBaseBar* APressed, const TPoint& AWay);
 
 private:
     struct TAddSpec;

@@ -13,12 +13,7 @@ constexpr int MarkChangeRow = 10;
 
 } // namespace
 
-bool TGanttDataController::ChangeRow_(TObject* FHottracked, int AY)
-{
-    return ChangeOpBarRow(FHottracked, GetRowAt(AY));
-}
-
-bool TGanttDataController::ChangeOpBarRow(TObject* FHottracked, TGanttRow* target)
+bool TGanttDataController::ChangeOpBarRow(TObject* ABar, TGanttRow* target)
 {
     if (!target)
         return false;
@@ -27,7 +22,7 @@ bool TGanttDataController::ChangeOpBarRow(TObject* FHottracked, TGanttRow* targe
         for (const auto& owned : row->FOpBars) {
             TGanttBaseBar* copy = owned.get();
             TGanttBaseBar* source = copy->OpBarRef();
-            if (source && source == FHottracked)
+            if (source && source == ABar)
                 copy->FResizerArrow = MarkChangeRow;
             if (!copy->FOpActive || !source)
                 continue;

@@ -2,6 +2,7 @@
 // call with one undo entry, so every way into the model changes it the same way.
 
 #include <algorithm>
+#include <exception>
 
 #include "ganttbasebars.h"
 #include "ganttcell.h"
@@ -11,6 +12,60 @@
 #include "ganttrows.h"
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
+
+namespace {
+
+// Everything a refused cell edit puts back: the cell, the redo stack that the push emptied and the
+// Modified flag; the undo snapshot, when one was taken, brings back the rest of the model.
+class TCellEditTransaction {
+public:
+    TCellEditTransaction(TCustomGanttChart* chart, TGanttCell* cell, bool push, const QString& caption)
+        : FChart(chart), FOldText(cell->Text()), FOldValue(cell->Value()), FOldModified(chart->Modified),
+          FRow(cell->AbsoluteRowIndex()), FColumn(cell->ColumnIndex())
+    {
+        TGanttUndoRedoStack* stack = chart->UndoRedoStack();
+        if (!push || !stack->IsActive())
+            return;
+        const TUndoRedoStackEntry* top = stack->UndoStack().empty() ? nullptr : stack->UndoStack().back().get();
+        FRedo.swap(stack->RedoStack());
+        stack->PushUndo(caption);
+        FPushed = !stack->UndoStack().empty() && stack->UndoStack().back().get() != top;
+        FPushTried = true;
+    }
+
+    // Puts everything back; the cell at the edited place (a restored snapshot brings new cell
+    // objects).
+    TGanttCell* RollBack(TGanttCell* cell)
+    {
+        TGanttUndoRedoStack* stack = FChart->UndoRedoStack();
+        if (FPushed) {
+            stack->RollBack();
+            TGanttRow* row = FChart->GetAbsoluteGanttRow(FRow);
+            cell = row && FColumn >= 0 && FColumn < row->CellCount() ? row->GetGanttCell(FColumn) : nullptr;
+        } else if (cell) {
+            TChartBlockUpdateGuard block(FChart);
+            cell->SetValue(FOldValue);
+            cell->SetText(FOldText);
+        }
+        if (FPushTried)
+            stack->RedoStack().swap(FRedo);
+        FChart->Modified = FOldModified;
+        return cell;
+    }
+
+private:
+    TCustomGanttChart* FChart;
+    QString FOldText;
+    QVariant FOldValue;
+    bool FOldModified;
+    int FRow;
+    int FColumn;
+    TUndoRedoStackArray FRedo;
+    bool FPushed = false;
+    bool FPushTried = false;
+};
+
+} // namespace
 
 bool TGanttDataController::SetRowNote(TGanttRow* ARow, const QString& ANote, const TAfterChange& AAfter)
 {
@@ -100,6 +155,33 @@ TGanttBaseBar* TGanttDataController::CommitBarChangeRow(TGanttBaseBar* ABar,
     return made;
 }
 
+TGanttBaseBar* TGanttDataController::CommitBarDrag(const TGUID& APressed, bool AResize, bool ARebuild,
+                                                    const std::function<void(TGanttBaseBar*)>& AAfter)
+{
+    // The copies alone changed while the mouse moved, so the snapshot taken now is the model
+    // as it was before the drag.
+    const QString caption = ResStr(AResize ? TResId::rsChangeBar : TResId::rsMoveBar);
+    PushUndo(caption);
+    TGanttBaseBar* bar = nullptr;
+    {
+        TUndoBlockGuard block(Undo());
+        for (TGanttRow* row : FOwner->AbsoluteRows())
+            row->CommitOpBars();
+        if (ARebuild) {
+            RebuildSummaryBars();
+            RefreshCriticalPath();
+        }
+        bar = FOwner->FindBarByGUID(APressed);
+    }
+    // A bar deleted meanwhile reports nothing.
+    if (!bar)
+        return nullptr;
+    if (AAfter)
+        AAfter(bar);
+    Notice(bar, caption);
+    return bar;
+}
+
 TGanttBaseBar* TGanttDataController::MoveBarToRow(TGanttBaseBar* ABar, TGanttRow* ARow)
 {
     TGanttRow* source = ABar ? ABar->Row() : nullptr;
@@ -128,4 +210,19 @@ TGanttBaseBar* TGanttDataController::MoveBarToRow(TGanttBaseBar* ABar, TGanttRow
     if (made)
         FOwner->Update();
     return made;
+}
+
+bool TGanttDataController::EditCell(TGanttCell*& ACell, const QString& ACaption, bool ARecord, QString& AFailure,
+                                    const std::function<void(TGanttCell*)>& AChange)
+{
+    TCellEditTransaction transaction(FOwner, ACell, ARecord, ACaption);
+    try {
+        TChartBlockUpdateGuard block(FOwner);
+        AChange(ACell);
+        return true;
+    } catch (const std::exception& error) {
+        ACell = transaction.RollBack(ACell);
+        AFailure = QString::fromUtf8(error.what());
+        return false;
+    }
 }

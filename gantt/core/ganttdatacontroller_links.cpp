@@ -203,6 +203,12 @@ TBarConnection* TGanttDataController::AddTaskBarConnection(TGanttBaseBar* ABarFr
     // A summary row cannot be linked to its own sub-tasks.
     if (fromRow && toRow && (IsRowChildOfParent(fromRow, toRow) || IsRowChildOfParent(toRow, fromRow)))
         return Refuse(TConnectionRefusal::crHierarchy);
+    return AddConnectionAndResolve(ABarFrom, ABarTo, AConnectionType, AAutoResolve);
+}
+
+TBarConnection* TGanttDataController::AddConnectionAndResolve(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo,
+                                                              TBarConnectionType AConnectionType, bool AAutoResolve)
+{
     const QString caption = ResStr(TResId::rsCreateLink);
     TBarConnection* link = DoAddConnection(ABarFrom, ABarTo, AConnectionType, AAutoResolve, &caption);
     if (!link)

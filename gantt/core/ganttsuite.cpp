@@ -284,8 +284,10 @@ void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
     if (!AObject)
         return;
     LinkLayoutChanged();
-    for (TObject** ref : {&FMouseUpEventObject, &FLastHotTracked, &FInitialHottracked_MouseDown, &FInitialBar,
-                          &FHottracked, &FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
+    for (TGanttHit* hit : {&FMouseUpEventObject, &FLastHotTracked, &FInitialHottracked_MouseDown, &FHottracked})
+        if (hit->Object == AObject)
+            *hit = {};
+    for (TObject** ref : {&FInitialBar, &FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
         if (*ref == AObject)
             *ref = nullptr;
     if (FSelection && !FDestroying)
@@ -350,4 +352,9 @@ void TCustomGanttChart::ClearTimeScaleUnits()
         band->SetHotTimeScaleUnitRect(TRect());
         band->ClearTimeUnits();
     }
+}
+
+TGanttBaseBar* TGanttHit::Bar() const
+{
+    return IsBar() ? static_cast<TGanttBaseBar*>(Object) : nullptr;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ganttconsts.h"
+#include "gantthit.h"
 #include "guid.h"
 #include "object.h"
 
@@ -142,11 +143,13 @@ public:
     // DestroyObjCheck, so that none of these references outlives its object.
     virtual void DestroyObjCheck(const TObject* AObject);
 
-    TObject* FMouseUpEventObject = nullptr;
-    TObject* FLastHotTracked = nullptr;
-    TObject* FInitialHottracked_MouseDown = nullptr;
+    // What the mouse found: under the release's press, at the previous movement, at the press,
+    // and now.
+    TGanttHit FMouseUpEventObject;
+    TGanttHit FLastHotTracked;
+    TGanttHit FInitialHottracked_MouseDown;
+    TGanttHit FHottracked;
     TObject* FInitialBar = nullptr;
-    TObject* FHottracked = nullptr;
     // The pressed bar, its drag copy, the pressed row and the bar re-created by a row change.
     TObject* FBarForEvent = nullptr;
     TObject* FTempBar = nullptr;
@@ -168,6 +171,16 @@ public:
     TPoint FInitPertDragPosition;
     TPoint FInitDcaDragPosition;
     TPoint FInitDca_CircleNodeDragPosition;
+
+    // --- The picture of the last paint under a client point (ganttsuite_drag.cpp) ------------
+    // The first listed row drawn in the last paint whose grid band holds Y, and its cell in the
+    // column whose header spans X; nil when none.
+    TGanttRow* GetRowAt(int Y) const;
+    TGanttCell* GetCellAt(int X, int Y) const;
+    // The drag copies of a bar that spans rows follow the mouse at (AX, AY): moved in time and
+    // into the row under the mouse, or resized at an edge or corner (ARegion).
+    void DragMultiRowBarObject(const TGanttBaseBar* APressed, int AX, int AY);
+    void ResizeMultiRowBarObject(const TGanttBaseBar* APressed, int AX, int AY, TBarMouseRegion ARegion);
 
     // --- The network views of the control ------------------------------------------------------
     // Their scroll offsets, and the grid point a node placed at a point snaps to; the control

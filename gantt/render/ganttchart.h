@@ -36,6 +36,7 @@ class TGanttEditorControls;
 class TBarButtonManager;
 class TDraftConnection;
 class TIndicatorSelector;
+class TGanttTimeScaleTimeUnit;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
 using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
@@ -283,11 +284,7 @@ public:
     // --- Mouse drag operations (ganttchart_drag.cpp) -----------------------------------------
     // Whether a new-bar drag pressed in row A may turn into a range selection with the pointer
     // at Y over B: beyond the middle of an adjacent row, or anywhere over another one.
-    bool IsRowDropAllowed(TObject* A, TObject* B, int Y) const;
-    // The undo entry a drag pushes when it starts. A cancelled drag takes it back, and with
-    // it gives back the redo entries that the push dropped.
-    void PushDragUndo(const QString& ACaption);
-    void WithdrawDragUndo();
+    bool IsRowDropAllowed(const TGanttHit& A, const TGanttHit& B, int Y) const;
     TGanttBarCancelEvent OnBeforeBarMove;
     TGanttBarCancelEvent OnBeforeBarResize;
     TGanttBarCancelEvent OnBeforeBarChangeRow;
@@ -321,12 +318,12 @@ public:
     void DestroyObjCheck(const TObject* AObject) override;
     // --- Mouse: hit testing, hot tracking, press and release (ganttchart_hittest.cpp,
     // ganttchart_mouse.cpp) ---
-    // The object under a client point as last painted (nil: none), with its hint in AHintInfo;
-    // and the column, indicator column or row whose resize border lies there.
-    TObject* HitTest(int X, int Y, THintInfo& AHintInfo);
-    TObject* HitTestResizer(int X, int Y);
-    void UpdateRowHotState(TObject* AObject);
-    void UpdateColumnHotState(TObject* AObject);
+    // What lies under a client point as last painted (nothing: an empty hit), with its hint in
+    // AHintInfo; and the column, indicator column or row whose resize border lies there.
+    TGanttHit HitTest(int X, int Y, THintInfo& AHintInfo);
+    TGanttHit HitTestResizer(int X, int Y);
+    void UpdateRowHotState(const TGanttHit& AHot);
+    void UpdateColumnHotState(const TGanttHit& AHot);
     static void SetBarResizerArrow(TGanttBaseBar* ABar, TBarMouseRegion ARegion);
     // The hint the last movement found.
     const THintInfo& HintInfo() const { return FHintInfo; }
@@ -405,7 +402,7 @@ public:
     // KeyDown takes virtual key codes, KeyPress typed characters; both fire their event first.
     void KeyPress(QChar& Key);
     // Ends the running mouse operation. It changed nothing but drag copies, so the copies,
-    // ghosts and the draft link go, and so does the undo entry it pushed.
+    // ghosts and the draft link go, and nothing is recorded.
     void CancelOperation();
     // The in-place editor on the first selected cell (with a first typed character).
     void KeyInvokeTreeEditor();
@@ -487,9 +484,6 @@ private:
     void SelectRangeMove(int X, int Y);
     void NetworkRectMove(TNetworkRangeSelector& ARect, int ALeftPos, int ATopPos, int X, int Y);
     bool QuickSelect(TShiftState Shift) const;
-    // The undo entry of the running drag and the redo entries its push dropped.
-    int FDragUndoID = 0;
-    TUndoRedoStackArray FDragRedoKept;
     std::unique_ptr<TGanttHintController> FHintController;
     std::unique_ptr<TGanttLegend> FLegend;
     std::unique_ptr<TGanttEditorControls> FEditorControls;
@@ -508,11 +502,26 @@ private:
     int FLastResizerArrow = 0;
     // False: the press ends there (a link was selected).
     bool MouseDownLeftSelecting(TShiftState Shift, int X, int Y);
+    // How a press adds to the selection: Shift merges, Ctrl adds (with multi-selection).
+    TSelectionAddMode SelectionAddMode(TShiftState Shift) const;
+    // The left press by what it found: a row or column border, a column header, a row, a bar
+    // of any view, an indicator glyph.
+    void PressResizer(TShiftState Shift, int X, int Y);
+    void PressColumn(TGanttColumn* AColumn, TShiftState Shift);
+    void PressRow(TGanttRow* ARow, TShiftState Shift, int X);
+    void PressBar(TGanttBaseBar* ABar, int Y);
+    void PressIndicatorItem(TIndicatorSelector* ASelector, TShiftState Shift, int X, int Y);
     void MouseDownRight(int X, int Y);
     void FireMouseDownEvents(TMouseButton Button, TShiftState Shift, int X, int Y);
     void MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ReleaseResize(int X, int Y);
+    void ReleaseBarClick(TShiftState Shift);
     void CommitDraggedBars(bool ACommit, bool ARebuild, bool AResize);
     void CommitBarChangeRow();
     void IndicatorItemHint(TIndicatorSelector* ASelector);
+    // The idle movement over a time-scale unit (its hint) and over a task bar (link buttons,
+    // cursor and resize mark of the part under the pointer).
+    void TimeScaleUnitHint(TGanttTimeScaleTimeUnit* AUnit);
+    void HotTaskBar(TGanttBaseBar* ABar, int X, int Y);
     std::unique_ptr<TGanttColumnDropDownMenu> FColumnDropDownMenu;
 };

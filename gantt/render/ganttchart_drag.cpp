@@ -34,14 +34,16 @@ const TGanttBarTypeSet PlannedKinds{TGanttBarType::btTaskBar, TGanttBarType::btP
 // A DCA event circle that both ends one activity and starts another has no move of its own.
 bool HasMoveMode(const TGanttBaseBar* ABar)
 {
-    const auto* node = dynamic_cast<const TDCACircleNode*>(ABar);
-    return !node || node->NodeType() != TNodeType::ntStartEnd;
+    return ABar->BarType() != TGanttBarType::btDcaCircleNode ||
+           static_cast<const TDCACircleNode*>(ABar)->NodeType() != TNodeType::ntStartEnd;
 }
 
 OM MoveModeOf(const TGanttBaseBar* ABar)
 {
-    if (const auto* node = dynamic_cast<const TDCACircleNode*>(ABar))
-        return node->NodeType() == TNodeType::ntStart ? OM::omMoveDca_StartCircleNode : OM::omMoveDca_EndCircleNode;
+    if (ABar->BarType() == TGanttBarType::btDcaCircleNode)
+        return static_cast<const TDCACircleNode*>(ABar)->NodeType() == TNodeType::ntStart
+                   ? OM::omMoveDca_StartCircleNode
+                   : OM::omMoveDca_EndCircleNode;
     switch (ABar->BarType()) {
     case TGanttBarType::btPertBar:
         return OM::omMovePertBar;
@@ -67,6 +69,14 @@ bool MayChangeRow(const TGanttBaseBar* ABar)
            ABar->BarType() != TGanttBarType::btTaskBar;
 }
 
+// The mouse's way since the press in a network view's own coordinates: the press was taken
+// there (APressed) with the scroll offset of that moment, the point is now at (X, Y) with the
+// offset (ALeft, ATop).
+TPoint NetworkWay(const TPoint& APressed, int ALeft, int ATop, int X, int Y)
+{
+    return TPoint(X + ALeft - APressed.X, Y + ATop - APressed.Y);
+}
+
 } // namespace
 
 // Left held without Ctrl extends the selection when several things may be selected.
@@ -80,7 +90,7 @@ void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
 {
     const bool leftHeld = Shift.Contains(TShiftStateItem::ssLeft);
     const bool quickSelect = QuickSelect(Shift);
-    auto* pressedBar = dynamic_cast<TGanttBaseBar*>(FInitialHottracked_MouseDown);
+    TGanttBaseBar* pressedBar = FInitialHottracked_MouseDown.Bar();
 
     switch (FOperationMode) {
     case OM::omSplitterMoving:
@@ -97,24 +107,23 @@ void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
         if (leftHeld)
             AutoScrollTree(X, Y, 2);
         FHottracked = HitTest(X, Y, FHintInfo);
-        if (auto* cell = dynamic_cast<TGanttCell*>(FHottracked)) {
+        if (FHottracked.Kind == THitKind::hkCell) {
             mmcCursor = crCross;
             if (quickSelect)
-                Selection()->ExtendSelectionToCell(cell);
+                Selection()->ExtendSelectionToCell(FHottracked.As<TGanttCell>());
         }
         break;
     case OM::omColumnMouseDown:
         if (leftHeld)
             AutoScrollTree(X, Y, 0);
         FHottracked = HitTest(X, Y, FHintInfo);
-        if (auto* column = dynamic_cast<TGanttColumn*>(FHottracked))
-            if (OptionsSelection()->HeaderColumnQuickSelect && quickSelect)
-                Selection()->ExtendSelectionToColumn(column);
+        if (FHottracked.Kind == THitKind::hkColumnHeader && OptionsSelection()->HeaderColumnQuickSelect && quickSelect)
+            Selection()->ExtendSelectionToColumn(FHottracked.As<TGanttColumn>());
         break;
     case OM::omRangePickerMove:
         if (leftHeld)
             AutoScrollTree(X, Y, 2);
-        if (TGanttCell* cell = DataController()->GetCellAt(X, Y)) {
+        if (TGanttCell* cell = GetCellAt(X, Y)) {
             if (OptionsSelection()->CellSelect)
                 Selection()->ExtendSelectionToCell(cell);
             else
@@ -163,8 +172,8 @@ void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
         AutoScrollChart(X, Y, 2);
         if (FDraftConnection)
             mmcCursor = FDraftConnection->Valid() ? crConnection : crConnectionInvalid;
-        if (auto* from = dynamic_cast<TGanttBaseBar*>(FInitialBar)) {
-            auto* to = dynamic_cast<TGanttBaseBar*>(FHottracked);
+        if (auto* from = static_cast<TGanttBaseBar*>(FInitialBar)) {
+            TGanttBaseBar* to = FHottracked.Bar();
             if (to)
                 to->SetHotTracked(true);
             UpdateDraftConnection(from, to, FConnectionFromLeft, TPoint(X, Y));
@@ -189,13 +198,14 @@ void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
         break;
     case OM::omMovePertBar:
         AutoScrollChart(X, Y, 2);
-        DataController()->DragOpPertBars_(pressedBar, X, Y);
+        DataController()->DragOpPertBars(NetworkWay(FInitPertDragPosition, LeftPertPos(), TopPertPos(), X, Y));
         FMoveRepaint = true;
         break;
     case OM::omMoveDcaBar:
         AutoScrollChart(X, Y, 2);
-        DataController()->DragOpDcaBars_(pressedBar, X, Y);
-        if (auto* activity = dynamic_cast<TDcaBar*>(pressedBar)) {
+        DataController()->DragOpDcaBars(NetworkWay(FInitDcaDragPosition, LeftDcaPos(), TopDcaPos(), X, Y));
+        if (pressedBar && pressedBar->BarType() == TGanttBarType::btDcaBar) {
+            auto* activity = static_cast<TDcaBar*>(pressedBar);
             // The activity's two event circles go along with it.
             if (TGanttRow* row = activity->Row()) {
                 if (TDCACircleNode* start = row->Dca_StartCircleNode_OpBar())
@@ -203,40 +213,42 @@ void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
                 if (TDCACircleNode* end = row->Dca_EndCircleNode_OpBar())
                     end->FOpActive = true;
             }
-            DataController()->DragOpDca_CircleNode_(activity->DCAStartCircleNode(), X, Y);
-            DataController()->DragOpDca_CircleNode_(activity->DCAEndCircleNode(), X, Y);
+            const TPoint way = NetworkWay(FInitDca_CircleNodeDragPosition, LeftDcaPos(), TopDcaPos(), X, Y);
+            DataController()->DragOpDca_CircleNode(activity->DCAStartCircleNode(), way);
+            DataController()->DragOpDca_CircleNode(activity->DCAEndCircleNode(), way);
         }
         FMoveRepaint = true;
         break;
     case OM::omMoveDca_StartCircleNode:
     case OM::omMoveDca_EndCircleNode:
         AutoScrollChart(X, Y, 2);
-        DataController()->DragOpDca_CircleNode_(pressedBar, X, Y);
+        DataController()->DragOpDca_CircleNode(
+            pressedBar, NetworkWay(FInitDca_CircleNodeDragPosition, LeftDcaPos(), TopDcaPos(), X, Y));
         FMoveRepaint = true;
         break;
     case OM::omMoveBarMultiRowBar:
         if (pressedBar) {
             AutoScrollChart(X, Y, 2);
-            DataController()->DragMultiRowBarObject_(pressedBar, X, Y);
+            DragMultiRowBarObject(pressedBar, X, Y);
             FMoveRepaint = true;
         }
         break;
     case OM::omResizeBarMultiRowBar:
         if (pressedBar) {
             AutoScrollChart(X, Y, 0);
-            DataController()->ResizeMultiRowBarObject_(pressedBar, X, Y, aBarMouseRegion);
+            ResizeMultiRowBarObject(pressedBar, X, Y, aBarMouseRegion);
             FMoveRepaint = true;
         }
         break;
     case OM::omBarChangeRow:
         AutoScrollChart(X, Y, 1);
-        DataController()->ChangeRow_(pressedBar, Y);
+        DataController()->ChangeOpBarRow(pressedBar, GetRowAt(Y));
         FMoveRepaint = true;
         break;
     case OM::omRowDrag:
         AutoScrollChart(X, Y, 1);
-        if (auto* row = dynamic_cast<TGanttRow*>(FHottracked))
-            row->FRowDraggedHot = true;
+        if (FHottracked.Kind == THitKind::hkRow)
+            FHottracked.As<TGanttRow>()->FRowDraggedHot = true;
         mmcCursor = crSizeWE;
         break;
     default:
@@ -249,7 +261,7 @@ void TGanttChart::MoveFromBarPress(TShiftState Shift, int X, int Y)
     if (Shift.Contains(TShiftStateItem::ssLeft))
         AutoScrollTree(X, Y, 1);
     FHottracked = HitTest(X, Y, FHintInfo);
-    auto* bar = dynamic_cast<TGanttBaseBar*>(FInitialHottracked_MouseDown);
+    TGanttBaseBar* bar = FInitialHottracked_MouseDown.Bar();
     if (bar) {
         aBarMouseRegion = bar->GetRegion(FMouseClickPt);
         GanttViewDateAbs(FMouseClickPt.X, FInitDragStartDate);
@@ -269,7 +281,6 @@ void TGanttChart::MoveFromBarPress(TShiftState Shift, int X, int Y)
             FOperationMode = OM::omSelecting;
             return;
         }
-        PushDragUndo(ResStr(TResId::rsMoveBar));
         FOperationMode = MoveModeOf(bar);
         if (FOperationMode == OM::omMoveBar)
             ShowBarInfoPanel(TPoint(X, Y));
@@ -292,7 +303,6 @@ void TGanttChart::MoveFromBarPress(TShiftState Shift, int X, int Y)
                 FOperationMode = OM::omSelecting;
                 return;
             }
-            PushDragUndo(ResStr(TResId::rsChangeBar));
             if (mode != OM::omResizeBarMultiRowBar)
                 ShowBarInfoPanel(TPoint(X, Y));
             FOperationMode = mode;
@@ -301,8 +311,7 @@ void TGanttChart::MoveFromBarPress(TShiftState Shift, int X, int Y)
         }
     }
 
-    auto* hotRow = dynamic_cast<TGanttRow*>(FHottracked);
-    if (!hotRow || bar->Row() == hotRow)
+    if (FHottracked.Kind != THitKind::hkRow || bar->Row() == FHottracked.As<TGanttRow>())
         return;
     FInitialBar = bar;
     if (!MayChangeRow(bar))
@@ -328,7 +337,7 @@ void TGanttChart::MoveFromBarPress(TShiftState Shift, int X, int Y)
 
 void TGanttChart::MoveBarCopies(int X, int Y)
 {
-    auto* bar = static_cast<TGanttBaseBar*>(FInitialHottracked_MouseDown);
+    auto* bar = FInitialHottracked_MouseDown.As<TGanttBaseBar>();
     const bool move = FOperationMode == OM::omMoveBar;
     const bool left = FOperationMode == OM::omResizeBarLeft;
     // The caption goes first, which clears the error of the previous movement; the shift may
@@ -341,12 +350,17 @@ void TGanttChart::MoveBarCopies(int X, int Y)
         SetBarInfoPanelText(ResStr(caption), BarInfoPanel()->Subtext, QString(), QStringLiteral("ESCAPE"));
     }
     AutoScrollChart(X, Y, 0);
-    if (move) {
+    if (move)
         mmcCursor = bar->Locked() ? crDragBarInvalid : crDragBar;
-        DataController()->DragOpBars_(bar, X);
-    } else {
+    else
         mmcCursor = crSizeWE;
-        DataController()->ResizeBars_(bar, X, left);
+    // A point outside the time axis moves nothing.
+    if (TDateTime mouse = 0; GanttViewDateAbs(X, mouse)) {
+        const double shift = mouse - FInitDragStartDate;
+        if (move)
+            DataController()->DragOpBars(bar, shift);
+        else
+            DataController()->ResizeBars(bar, shift, left);
     }
     if (copy && (copy = FindOpBarByGUID(bar->GUID())))
         BarInfoPanel()->Subtext =
@@ -360,9 +374,9 @@ void TGanttChart::MoveFromRowPress(TShiftState Shift, int X, int Y)
         AutoScrollTree(X, Y, 1);
     FHottrackedLeft = true;
     FHottracked = HitTest(X, Y, FHintInfo);
-    auto* hotRow = dynamic_cast<TGanttRow*>(FHottracked);
-    if (!hotRow)
+    if (FHottracked.Kind != THitKind::hkRow)
         return;
+    auto* hotRow = FHottracked.As<TGanttRow>();
     if (FHottrackedLeft) {
         if (OptionsSelection()->IndicatorRowQuickSelect && QuickSelect(Shift))
             Selection()->ExtendSelectionToRow(hotRow);
@@ -375,9 +389,9 @@ void TGanttChart::MoveFromRowPress(TShiftState Shift, int X, int Y)
         return;
     }
     ClearDraftBars();
-    auto* pressedRow = dynamic_cast<TGanttRow*>(FInitialHottracked_MouseDown);
-    if (!pressedRow)
+    if (FInitialHottracked_MouseDown.Kind != THitKind::hkRow)
         return;
+    auto* pressedRow = FInitialHottracked_MouseDown.As<TGanttRow>();
     if (pressedRow->IsGroupRow()) {
         FOperationMode = OM::omSelectionRect;
         return;
@@ -411,8 +425,7 @@ void TGanttChart::DragNewBar(int X, int Y)
             SetBarInfoPanelError(
                 true, ResStr(TResId::rsTaskCannotBeCreated).replace(QLatin1String("%s"), ghost->Row()->Number()));
     }
-    auto* hotRow = dynamic_cast<TGanttRow*>(FHottracked);
-    if (hotRow && hotRow->IsGroupRow()) {
+    if (FHottracked.Kind == THitKind::hkRow && FHottracked.As<TGanttRow>()->IsGroupRow()) {
         SetScreenCursor(crNo);
         BarInfoPanel()->PivotPoint = FMouseClickPt;
         SetBarInfoPanelText(QStringLiteral("Information"), ResStr(TResId::rsNoBarsOnSummaryRows),
@@ -427,9 +440,9 @@ void TGanttChart::SelectRangeMove(int X, int Y)
     if (FHottracked != FInitialHottracked_MouseDown) {
         AutoScrollChart(X, Y, 2);
         HideDraftBars();
-        if (auto* row = dynamic_cast<TGanttRow*>(FHottracked)) {
+        if (FHottracked.Kind == THitKind::hkRow) {
             TGanttRangeSelector* range = GanttChartView()->GanttSelectorRect();
-            range->EndRow = row->AbsoluteIndex();
+            range->EndRow = FHottracked.As<TGanttRow>()->AbsoluteIndex();
             GanttViewDateAbs(X, range->EndDate);
             range->Visible = true;
             FMoveRepaint = true;
@@ -456,58 +469,16 @@ void TGanttChart::NetworkRectMove(TNetworkRangeSelector& ARect, int ALeftPos, in
     FMoveRepaint = true;
 }
 
-bool TGanttChart::IsRowDropAllowed(TObject* A, TObject* B, int Y) const
+bool TGanttChart::IsRowDropAllowed(const TGanttHit& A, const TGanttHit& B, int Y) const
 {
-    auto* pressed = dynamic_cast<TGanttRow*>(A);
-    auto* hot = dynamic_cast<TGanttRow*>(B);
-    if (!pressed || !hot)
+    if (A.Kind != THitKind::hkRow || B.Kind != THitKind::hkRow)
         return true;
+    const auto* pressed = A.As<TGanttRow>();
+    const auto* hot = B.As<TGanttRow>();
     const int mid = hot->FDrawedRectTree.Top + hot->FDrawedRectTree.Height() / 2;
     if (pressed->VisibleIndex() == hot->VisibleIndex() + 1)
         return Y < mid;
     if (hot->VisibleIndex() == pressed->VisibleIndex() + 1)
         return Y > mid;
     return true;
-}
-
-// --- The undo entry of a drag ------------------------------------------------------------------------
-
-void TGanttChart::PushDragUndo(const QString& ACaption)
-{
-    TGanttUndoRedoStack* stack = UndoRedoStack();
-    const auto newestID = [stack] { return stack->UndoStack().empty() ? 0 : stack->UndoStack().back()->ID; };
-    const int before = newestID();
-    TUndoRedoStackArray redo = std::move(stack->RedoStack());
-    stack->RedoStack().clear();
-    stack->PushUndo(ACaption);
-    if (newestID() != before) {
-        FDragUndoID = newestID();
-        FDragRedoKept = std::move(redo);
-    } else {
-        // Nothing was recorded, so nothing is dropped either.
-        FDragUndoID = 0;
-        FDragRedoKept.clear();
-        stack->RedoStack() = std::move(redo);
-    }
-}
-
-void TGanttChart::WithdrawDragUndo()
-{
-    static const TSet<TOperationMode> pushingModes{
-        OM::omMoveBar,          OM::omMovePertBar,      OM::omMoveDcaBar,         OM::omMoveDca_StartCircleNode,
-        OM::omMoveDca_EndCircleNode, OM::omMoveBarMultiRowBar, OM::omResizeBarLeft, OM::omResizeBarRight,
-        OM::omResizeBarMultiRowBar};
-    TGanttUndoRedoStack* stack = UndoRedoStack();
-    // Only a drag that is still running takes its entry back: after the release the entry
-    // stands for a change that was made.
-    if (FDragUndoID && pushingModes.Contains(FOperationMode) && !stack->UndoStack().empty() &&
-        stack->UndoStack().back()->ID == FDragUndoID) {
-        stack->UndoStack().pop_back();
-        if (stack->RedoStack().empty())
-            stack->RedoStack() = std::move(FDragRedoKept);
-        if (OnUndoRedoStackChanged)
-            OnUndoRedoStackChanged(this);
-    }
-    FDragUndoID = 0;
-    FDragRedoKept.clear();
 }

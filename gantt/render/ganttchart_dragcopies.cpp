@@ -89,7 +89,7 @@ void TGanttChart::PrepareOpBarsForDrag()
     }
 
     // A pressed summary bar takes its whole subtree along.
-    auto* pressed = dynamic_cast<TGanttBaseBar*>(FInitialHottracked_MouseDown);
+    TGanttBaseBar* pressed = FInitialHottracked_MouseDown.Bar();
     if (pressed && pressed->BarType() == TGanttBarType::btSummaryBar && pressed->Row() &&
         (FOperationMode == TOperationMode::omMoveBar || FOperationMode == TOperationMode::omResizeBarLeft ||
          FOperationMode == TOperationMode::omResizeBarRight))

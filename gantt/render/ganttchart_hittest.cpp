@@ -46,9 +46,9 @@ TIndicatorSelector* IndicatorGlyphAt(TGanttRow* ARow, int AColumn, const TRect& 
     return nullptr;
 }
 
-// The object of a row's grid part under the point: the row or its collapser in the indicator
-// part, an indicator glyph, a cell, or nil.
-TObject* GridObjectAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int Y)
+// What a row's grid part holds under the point: the row or its collapser in the indicator
+// part, an indicator glyph, a cell, or nothing.
+TGanttHit GridObjectAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int Y)
 {
     const TGanttIndicatorColumn* indicator = AChart.IndicatorColumn();
     if (X <= (indicator->Visible() ? indicator->Width() : 0)) {
@@ -66,7 +66,7 @@ TObject* GridObjectAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int Y)
                 return selector;
         return cell;
     }
-    return nullptr;
+    return {};
 }
 
 // The bar of a row's chart area under the point, with its hint. Shadow bars are never found
@@ -103,10 +103,10 @@ TGanttBaseBar* ChartBarAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int
 
 // A DCA or AOA activity (of the row, last to first) and its event circles under the point.
 template <typename TActivity, typename TStartNode, typename TEndNode>
-TObject* NetworkActivityAt(TActivity* AActivity, TStartNode* AStart, TEndNode* AEnd, int X, int Y)
+TGanttHit NetworkActivityAt(TActivity* AActivity, TStartNode* AStart, TEndNode* AEnd, int X, int Y)
 {
     if (!In(AActivity->DrawedRect(), X, Y))
-        return nullptr;
+        return {};
     if (AStart && In(AStart->DrawedRect(), X, Y))
         return AStart;
     if (AEnd && In(AEnd->DrawedRect(), X, Y))
@@ -115,25 +115,25 @@ TObject* NetworkActivityAt(TActivity* AActivity, TStartNode* AStart, TEndNode* A
 }
 
 template <typename TGet>
-TObject* FirstLinkAt(int ACount, TGet AGet, int X, int Y)
+TGanttHit FirstLinkAt(int ACount, TGet AGet, int X, int Y)
 {
     for (int i = 0; i < ACount; ++i) {
-        TBarConnection* link = AGet(i);
+        auto* link = AGet(i);
         if (link && link->Visible() && link->HitTest(X, Y))
             return link;
     }
-    return nullptr;
+    return {};
 }
 
 } // namespace
 
-TObject* TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
+TGanttHit TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
 {
     AHintInfo = THintInfo{{-1, -1}, {}, {}, {}};
     if (In(FSelection->FPickerRect, X, Y))
         return FSelection.get();
 
-    TObject* result = nullptr;
+    TGanttHit result;
     const int treeWidth = TreeWidth();
     if (X > treeWidth && Y < GetHeaderHeight() && FGraphType == TGraphType::gtGantt) {
         for (int i = 0; i < FTimeScales->Count(); ++i) {
@@ -172,29 +172,31 @@ TObject* TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
     }
 
     // The network views: the rows from the last to the first.
-    const auto lastRowObjectAt = [this](auto AObjectAt) -> TObject* {
+    const auto lastRowObjectAt = [this](auto AObjectAt) -> TGanttHit {
         for (auto it = FAbsoluteRows.rbegin(); it != FAbsoluteRows.rend(); ++it)
-            if (TObject* found = AObjectAt(*it))
+            if (TGanttHit found = AObjectAt(*it))
                 return found;
-        return nullptr;
+        return {};
     };
-    TObject* node = nullptr;
+    TGanttHit node;
     switch (FGraphType) {
     case TGraphType::gtPert:
-        node = lastRowObjectAt([&](TGanttRow* row) -> TObject* {
-            return row->PertBar() && In(row->PertBar()->DrawedRect(), X, Y) ? row->PertBar() : nullptr;
+        node = lastRowObjectAt([&](TGanttRow* row) -> TGanttHit {
+            if (TPertBar* pert = row->PertBar(); pert && In(pert->DrawedRect(), X, Y))
+                return pert;
+            return {};
         });
         break;
     case TGraphType::gtDca:
-        node = lastRowObjectAt([&](TGanttRow* row) -> TObject* {
+        node = lastRowObjectAt([&](TGanttRow* row) -> TGanttHit {
             TDcaBar* dca = row->DcaBar();
-            return dca ? NetworkActivityAt(dca, dca->DCAStartCircleNode(), dca->DCAEndCircleNode(), X, Y) : nullptr;
+            return dca ? NetworkActivityAt(dca, dca->DCAStartCircleNode(), dca->DCAEndCircleNode(), X, Y) : TGanttHit();
         });
         break;
     case TGraphType::gtAOA:
-        node = lastRowObjectAt([&](TGanttRow* row) -> TObject* {
+        node = lastRowObjectAt([&](TGanttRow* row) -> TGanttHit {
             TAOABar* aoa = row->AOABar();
-            return aoa ? NetworkActivityAt(aoa, aoa->AOAStartCircleNode(), aoa->AOAEndCircleNode(), X, Y) : nullptr;
+            return aoa ? NetworkActivityAt(aoa, aoa->AOAStartCircleNode(), aoa->AOAEndCircleNode(), X, Y) : TGanttHit();
         });
         break;
     default: break;
@@ -225,8 +227,8 @@ TObject* TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
     }
 
     TGanttDataController* controller = FDataController.get();
-    if (TObject* link = FirstLinkAt(controller->ConnectionsCount(),
-                                    [&](int i) { return controller->GetConnection(i); }, X, Y))
+    if (TGanttHit link = FirstLinkAt(controller->ConnectionsCount(),
+                                     [&](int i) { return controller->GetConnection(i); }, X, Y))
         result = link;
     if (!result)
         result = FirstLinkAt(controller->PertConnectionsCount(),
@@ -246,7 +248,7 @@ TObject* TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
     return result;
 }
 
-TObject* TGanttChart::HitTestResizer(int X, int Y)
+TGanttHit TGanttChart::HitTestResizer(int X, int Y)
 {
     const TGanttOptionsBehaviour* behaviour = OptionsBehaviour();
     if (behaviour->ColumnResizing && X <= TreeWidth()) {
@@ -262,28 +264,28 @@ TObject* TGanttChart::HitTestResizer(int X, int Y)
         for (TGanttRow* row : FVisibleRows)
             if (row->FDrawed && row->AllowResize() && In(row->FResizerRect, X, Y))
                 return row;
-    return nullptr;
+    return {};
 }
 
-void TGanttChart::UpdateRowHotState(TObject* AObject)
+void TGanttChart::UpdateRowHotState(const TGanttHit& AHot)
 {
     for (TGanttRow* row : FAbsoluteRows) {
         row->FIndicatorHotDrawItem = TIndicatorHotDrawItem{-1, -1};
-        row->FHot = row == AObject;
+        row->FHot = AHot == row;
         if (row->FRowCollapser)
-            row->FRowCollapser->FHot = row->FRowCollapser.get() == AObject;
+            row->FRowCollapser->FHot = AHot == row->FRowCollapser.get();
     }
 }
 
-void TGanttChart::UpdateColumnHotState(TObject* AObject)
+void TGanttChart::UpdateColumnHotState(const TGanttHit& AHot)
 {
     for (int c = 0; c < FColumns->Count(); ++c) {
         TGanttColumn* column = FColumns->Items(c);
-        const bool dropDownHot = column->FDropDown.get() == AObject;
+        const bool dropDownHot = AHot == column->FDropDown.get();
         column->FDropDown->FHot = dropDownHot;
-        column->FHot = column == AObject || dropDownHot;
+        column->FHot = AHot == column || dropDownHot;
     }
-    FIndicatorColumn->FHot = FIndicatorColumn.get() == AObject;
+    FIndicatorColumn->FHot = AHot == FIndicatorColumn.get();
 }
 
 void TGanttChart::SetBarResizerArrow(TGanttBaseBar* ABar, TBarMouseRegion ARegion)

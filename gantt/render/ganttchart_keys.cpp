@@ -107,13 +107,20 @@ void TGanttChart::KeyPress(QChar& Key)
 
 void TGanttChart::InsertRowAtHotObject()
 {
-    TGanttRow* hotRow = dynamic_cast<TGanttRow*>(FLastHotTracked);
-    if (!FLastHotTracked) {
+    TGanttRow* hotRow = nullptr;
+    switch (FLastHotTracked.Kind) {
+    case THitKind::hkNothing:
         FDataController->AddRow();
         return;
+    case THitKind::hkRow:
+        hotRow = FLastHotTracked.As<TGanttRow>();
+        break;
+    case THitKind::hkCell:
+        hotRow = GetAbsoluteGanttRow(FLastHotTracked.As<TGanttCell>()->AbsoluteRowIndex());
+        break;
+    default:
+        break;
     }
-    if (auto* cell = dynamic_cast<TGanttCell*>(FLastHotTracked))
-        hotRow = GetAbsoluteGanttRow(cell->AbsoluteRowIndex());
     if (!hotRow)
         return;
     TChartUpdateGuard update(this);
@@ -124,7 +131,7 @@ void TGanttChart::InsertRowAtHotObject()
 void TGanttChart::DeleteAtHotObject()
 {
     if (FOptionsBehavior->DeleteBars) {
-        if (auto* bar = dynamic_cast<TGanttBaseBar*>(FLastHotTracked)) {
+        if (TGanttBaseBar* bar = FLastHotTracked.Bar()) {
             // The data controller records the removal only when no handler refuses it.
             const TGanttBarType kind = bar->BarType();
             if (kind != TGanttBarType::btShadowTaskBar && kind != TGanttBarType::btShadowProgressBar)
@@ -158,7 +165,7 @@ void TGanttChart::DeleteAtHotObject()
         FSelection->SelectedConnection = nullptr;
         Update();
     }
-    if (FOptionsBehavior->DeleteCellContent && dynamic_cast<TGanttCell*>(FLastHotTracked)) {
+    if (FOptionsBehavior->DeleteCellContent && FLastHotTracked.Kind == THitKind::hkCell) {
         std::vector<TGanttCell*> allowed;
         for (TGanttCell* cell : FSelection->SelectedCells()) {
             bool canEdit = true;
@@ -171,7 +178,7 @@ void TGanttChart::DeleteAtHotObject()
         // Nothing to clear records nothing.
         FDataController->ClearCellContents(allowed, FSelection.get());
     }
-    if (FOptionsBehavior->DeleteRows && dynamic_cast<TGanttRow*>(FLastHotTracked)) {
+    if (FOptionsBehavior->DeleteRows && FLastHotTracked.Kind == THitKind::hkRow) {
         TChartUpdateGuard update(this);
         FDataController->DeleteSelectedRows(false);
     }
@@ -179,8 +186,6 @@ void TGanttChart::DeleteAtHotObject()
 
 void TGanttChart::CancelOperation()
 {
-    // The drag's undo entry goes while its mode still tells that a drag runs.
-    WithdrawDragUndo();
     FOperationMode = TOperationMode::omSelecting;
     ClearOpBars();
     FDataController->FreeOpConnections();

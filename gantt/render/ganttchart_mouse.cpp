@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <exception>
-#include <typeinfo>
 
 #include "aoabars.h"
 #include "ganttbarbuttons.h"
@@ -46,15 +45,9 @@ namespace {
 
 using ss = TShiftStateItem;
 
-bool IsGanttLink(const TObject* AObject)
+bool IsTaskBar(const TGanttHit& AHit)
 {
-    return AObject && typeid(*AObject) == typeid(TBarConnection);
-}
-
-bool IsTaskBar(const TObject* AObject)
-{
-    const auto* bar = dynamic_cast<const TGanttBaseBar*>(AObject);
-    return bar && bar->BarType() == TGanttBarType::btTaskBar;
+    return AHit.Kind == THitKind::hkBar && AHit.As<TGanttBaseBar>()->BarType() == TGanttBarType::btTaskBar;
 }
 
 int CursorOfBar(TBarCursor ACursor)
@@ -107,15 +100,14 @@ void ForEveryLink(TGanttDataController* AController, TAction AAction)
 }
 
 // The size a resize drag changes: a column's or the indicator column's width, a row's height.
-int ResizedSize(const TObject* AObject)
+int ResizedSize(const TGanttHit& AHit)
 {
-    if (const auto* column = dynamic_cast<const TGanttColumn*>(AObject))
-        return column->Width();
-    if (const auto* indicator = dynamic_cast<const TGanttIndicatorColumn*>(AObject))
-        return indicator->Width();
-    if (const auto* row = dynamic_cast<const TGanttRow*>(AObject))
-        return row->Height();
-    return 0;
+    switch (AHit.Kind) {
+    case THitKind::hkColumnHeader: return AHit.As<TGanttColumn>()->Width();
+    case THitKind::hkIndicatorHeader: return AHit.As<TGanttIndicatorColumn>()->Width();
+    case THitKind::hkRow: return AHit.As<TGanttRow>()->Height();
+    default: return 0;
+    }
 }
 
 // The indicator item of the column that the selector names; nil when there is none.
@@ -150,10 +142,8 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
     FMoveCellToCell = false;
     mmcCursor = crDefault;
     // The bar hot before this movement: a changed resize mark on it must repaint.
-    if (auto* bar = dynamic_cast<TGanttBaseBar*>(FHottracked))
-        FLastResizerArrow = bar->FResizerArrow;
-    else
-        FLastResizerArrow = 0;
+    const TGanttBaseBar* lastBar = FHottracked.Bar();
+    FLastResizerArrow = lastBar ? lastBar->FResizerArrow : 0;
 
     for (int i = 0; i < FTimeScales->Count(); ++i) {
         TGanttTimeScale* band = FTimeScales->Items(i);
@@ -177,7 +167,7 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
     FHottrackedLeft = true;
     FHottracked = HitTest(X, Y, FHintInfo);
     FGanttChartView->GanttSelectorRect()->Visible = false;
-    if (FHottracked && !dynamic_cast<TGanttBaseBar*>(FHottracked)) {
+    if (FHottracked && !FHottracked.IsBar()) {
         FBarButtonManager->ClearHotTracked();
         FBarButtonManager->SlowClose();
     }
@@ -185,53 +175,22 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
 
 void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
 {
-    TObject* hot = FHottracked;
+    const TGanttHit hot = FHottracked;
     if (FHottrackedLeft)
         UpdateRowHotState(hot);
     UpdateColumnHotState(hot);
-
     FSplitter->FHot = false;
-    if (hot) {
+    if (hot)
         FSplitter->FDragging = false;
-        FSplitter->FHot = hot == FSplitter.get();
-        if (FSplitter->FHot)
-            mmcCursor = crHSplit;
-    }
+    FSelection->FHot = false;
 
-    if (auto* link = dynamic_cast<TBarConnection*>(hot))
-        link->SetHotTracked(true);
-    if (auto* node = dynamic_cast<TGanttBaseBar*>(hot);
-        node && (dynamic_cast<TPertBar*>(node) || dynamic_cast<TDcaBar*>(node) || dynamic_cast<TCircleNode*>(node) ||
-                 dynamic_cast<TAOABar*>(node)))
-        node->SetHotTracked(true);
-
-    if (auto* button = dynamic_cast<TGanttBarButton*>(hot)) {
-        FHintInfo.Position = TPoint{button->DrawedRect.Left, button->DrawedRect.Top + 20};
-        FHintInfo.Title = button->FHint;
-        FHintInfo.Description = button->FHintTitle;
-        FBarButtonManager->SetActive();
-        button->isHotTracked = true;
-    }
-
-    if (auto* unit = dynamic_cast<TGanttTimeScaleTimeUnit*>(hot)) {
-        TGanttTimeScale* band = unit->TimeScale;
-        if (band) {
-            band->SetHotTimeScaleUnitRect(unit->Rect);
-            if (band->ShowHint()) {
-                QString stateTag;
-                FHintInfo.Position = TPoint{std::max(unit->Rect.Left + 2, TreeWidth() + GetSplitterWidth()),
-                                            unit->Rect.Bottom - 2};
-                band->GetHintInfo(unit->Date, FHintInfo.Title, stateTag, FHintInfo.Description);
-                FHintInfo.RessourceICON.clear();
-            }
-        }
-    }
-
-    TObject* resizing = HitTestResizer(X, Y);
-    FResizer->FResizerObject = resizing;
+    // A row or column border under the pointer sets its cursor; the things that lie over the
+    // borders (the range picker, cells, bars, collapsers, glyphs) set theirs afterwards.
+    const TGanttHit resizing = HitTestResizer(X, Y);
+    FResizer->FResizerObject = resizing.Object;
     FResizer->FDragging = false;
     FResizer->FResizeMode = TResizeMode::rmNone;
-    if (dynamic_cast<TGanttRow*>(resizing)) {
+    if (resizing.Kind == THitKind::hkRow) {
         FResizer->FResizeMode = TResizeMode::rmVertical;
         mmcCursor = crVSplit;
     } else if (resizing) {
@@ -239,35 +198,51 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
         mmcCursor = crHSplit;
     }
 
-    FSelection->FHot = hot == FSelection.get();
-    if (FSelection->FHot)
+    switch (hot.Kind) {
+    case THitKind::hkSplitter:
+        FSplitter->FHot = true;
+        if (!resizing)
+            mmcCursor = crHSplit;
+        break;
+    case THitKind::hkLink:
+    case THitKind::hkNetworkLink:
+        hot.As<TBarConnection>()->SetHotTracked(true);
+        break;
+    case THitKind::hkNetworkNode:
+    case THitKind::hkBarEnd:
+        hot.As<TGanttBaseBar>()->SetHotTracked(true);
+        break;
+    case THitKind::hkLinkButton: {
+        auto* button = hot.As<TGanttBarButton>();
+        FHintInfo.Position = TPoint{button->DrawedRect.Left, button->DrawedRect.Top + 20};
+        FHintInfo.Title = button->FHint;
+        FHintInfo.Description = button->FHintTitle;
+        FBarButtonManager->SetActive();
+        button->isHotTracked = true;
+        break;
+    }
+    case THitKind::hkTimeScaleUnit:
+        TimeScaleUnitHint(hot.As<TGanttTimeScaleTimeUnit>());
+        break;
+    case THitKind::hkRangePicker:
+        FSelection->FHot = true;
         mmcCursor = crCross;
-
-    if (auto* cell = dynamic_cast<TGanttCell*>(hot)) {
+        break;
+    case THitKind::hkCell:
         mmcCursor = crCross;
-        FMoveCellToCell = FLastHotTracked && typeid(*FLastHotTracked) == typeid(*hot);
+        FMoveCellToCell = FLastHotTracked.Kind == THitKind::hkCell;
         if (ExtendsSelection(*this, Shift))
-            FSelection->ExtendSelectionToCell(cell);
-    }
-
-    if (IsTaskBar(hot)) {
-        auto* bar = static_cast<TGanttBaseBar*>(hot);
-        FBarButtonManager->CreateButtonsAtBar(bar);
-        bar->SetHotTracked(true);
-        if (OptionsBehaviour()->ModifyBars) {
-            const TPoint point{X, Y};
-            mmcCursor = CursorOfBar(bar->GetCursor(point));
-            aBarMouseRegion = bar->GetRegion(point);
-            SetBarResizerArrow(bar, aBarMouseRegion);
-            if (bar->FResizerArrow != FLastResizerArrow)
-                FMoveRepaint = true;
-        }
-    }
-
-    if (dynamic_cast<TRowCollapser*>(hot))
+            FSelection->ExtendSelectionToCell(hot.As<TGanttCell>());
+        break;
+    case THitKind::hkBar:
+        if (IsTaskBar(hot))
+            HotTaskBar(hot.As<TGanttBaseBar>(), X, Y);
+        break;
+    case THitKind::hkRowCollapser:
         mmcCursor = crHandPoint;
-
-    if (auto* selector = dynamic_cast<TIndicatorSelector*>(hot)) {
+        break;
+    case THitKind::hkIndicatorItem: {
+        auto* selector = hot.As<TIndicatorSelector>();
         if (selector->FIndicatorID != FLastIndicatorId)
             FMoveRepaint = true;
         FLastIndicatorId = selector->FIndicatorID;
@@ -277,7 +252,40 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
             FSelection->ExtendSelectionToCell(row->Cells(selector->FColumnID));
             mmcCursor = crCross;
         }
+        break;
     }
+    default:
+        break;
+    }
+}
+
+void TGanttChart::TimeScaleUnitHint(TGanttTimeScaleTimeUnit* AUnit)
+{
+    TGanttTimeScale* band = AUnit->TimeScale;
+    if (!band)
+        return;
+    band->SetHotTimeScaleUnitRect(AUnit->Rect);
+    if (!band->ShowHint())
+        return;
+    QString stateTag;
+    FHintInfo.Position =
+        TPoint{std::max(AUnit->Rect.Left + 2, TreeWidth() + GetSplitterWidth()), AUnit->Rect.Bottom - 2};
+    band->GetHintInfo(AUnit->Date, FHintInfo.Title, stateTag, FHintInfo.Description);
+    FHintInfo.RessourceICON.clear();
+}
+
+void TGanttChart::HotTaskBar(TGanttBaseBar* ABar, int X, int Y)
+{
+    FBarButtonManager->CreateButtonsAtBar(ABar);
+    ABar->SetHotTracked(true);
+    if (!OptionsBehaviour()->ModifyBars)
+        return;
+    const TPoint point{X, Y};
+    mmcCursor = CursorOfBar(ABar->GetCursor(point));
+    aBarMouseRegion = ABar->GetRegion(point);
+    SetBarResizerArrow(ABar, aBarMouseRegion);
+    if (ABar->FResizerArrow != FLastResizerArrow)
+        FMoveRepaint = true;
 }
 
 void TGanttChart::IndicatorItemHint(TIndicatorSelector* ASelector)
@@ -316,7 +324,7 @@ void TGanttChart::MouseMoveClosing()
     const bool changed = FHottracked != FLastHotTracked || FMoveRepaint;
     if (changed && !(FTreeCellEditor && FTreeCellEditor->Active())) {
         FHintController->HideHint(true);
-        FHintController->SetUpHint(FHottracked, FHintInfo, 1000);
+        FHintController->SetUpHint(FHottracked.Object, FHintInfo, 1000);
     }
     if (FOperationMode != TOperationMode::omSelecting)
         FBarButtonManager->FastClose();
@@ -346,11 +354,11 @@ void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         FColumnTitleEditor->Hide(true);
     PostTreeEditor();
 
-    if (TObject* pressed = FInitialHottracked_MouseDown) {
-        const auto* bar = dynamic_cast<const TGanttBaseBar*>(pressed);
+    if (const TGanttHit pressed = FInitialHottracked_MouseDown) {
+        const TGanttBaseBar* bar = pressed.Bar();
         if (!bar || !(bar->Selected || Shift.Contains(ss::ssShift)))
             DeselectAllBars(false);
-        if (!bar && !dynamic_cast<TGanttBarButton*>(pressed))
+        if (!bar && pressed.Kind != THitKind::hkLinkButton)
             FBarButtonManager->FastClose();
     }
     if (FOperationMode != TOperationMode::omStartDragStartConnection &&
@@ -375,95 +383,53 @@ void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         MouseDownRight(X, Y);
 
     if (OnGanttObjectMouseDown)
-        OnGanttObjectMouseDown(FHottracked ? FHottracked : this, Button, Shift, X, Y);
+        OnGanttObjectMouseDown(FHottracked ? FHottracked.Object : this, Button, Shift, X, Y);
     FireMouseDownEvents(Button, Shift, X, Y);
 }
 
 bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
 {
     using om = TOperationMode;
-    const TGanttOptionsSelection* options = OptionsSelection();
-    TSelectionAddMode addMode = TSelectionAddMode::omDefaultSelect;
-    if (Shift.Contains(ss::ssShift) && options->MultiSelect)
-        addMode = TSelectionAddMode::omMergeSelection;
-    else if (Shift.Contains(ss::ssCtrl) && options->MultiSelect)
-        addMode = TSelectionAddMode::omAddToSelection;
-    const bool doubleClick = Shift.Contains(ss::ssDouble);
-    TObject* hot = FHottracked;
+    const TGanttHit hot = FHottracked;
     auto selecting = [this] { return FOperationMode == om::omSelecting; };
     PertChartView()->PertSelectorRect()->Visible = false;
     DcaChartView()->DcaSelectorRect()->Visible = false;
 
-    if (auto* dropDown = dynamic_cast<TColumnDropDown*>(hot)) {
+    if (hot.Kind == THitKind::hkColumnDropDown) {
+        auto* dropDown = hot.As<TColumnDropDown>();
         FOperationMode = om::omColumnDropDown;
         // The menu hangs below the button, placed in the parent's coordinates.
         FColumnDropDownMenu->ShowAt(dropDown->FColIndex, x() + dropDown->FRect.Left, y() + dropDown->FRect.Bottom);
     }
-
-    if (selecting() && hot == FSplitter.get()) {
+    if (selecting() && hot.Kind == THitKind::hkSplitter) {
         FOperationMode = om::omSplitterMoving;
         int position = std::min(X, width() - 25);
         FSplitter->FHorzDragPosition = position < 1 ? 0 : position;
     }
+    // A row or column border lies over whatever the hit test found.
+    if (selecting() && FResizer->FResizeMode != TResizeMode::rmNone)
+        PressResizer(Shift, X, Y);
+    if (!selecting())
+        return true;
 
-    if (selecting() && FResizer->FResizeMode != TResizeMode::rmNone) {
-        FResizer->FResizerObject = HitTestResizer(X, Y);
-        FResizer->FDragging = false;
-        if (FResizer->FResizerObject) {
-            FResizer->FPos = FResizer->FPosInitial = TPoint{X, Y};
-            FOperationMode = om::omResizing;
-            FResizer->FDragging = true;
-            if (FHottrackedLeft && FResizer->FResizeMode == TResizeMode::rmVertical && doubleClick &&
-                OptionsBehaviour()->ApplyRowBestFitOnIndicatorDoubleClick) {
-                FDataController->BestFitSelectedRows();
-                FResizer->FDragging = false;
-            }
-        }
-    }
-
-    if (auto* column = dynamic_cast<TGanttColumn*>(hot); column && selecting()) {
-        if (doubleClick && column->AllowCaptionEditing) {
-            FColumnTitleEditor->Show(column);
-        } else if (options->CellSelect) {
-            FSelection->SelectColumn(column->Index(), addMode);
-            FSelection->StoreSelectionAnchor();
-            FOperationMode = om::omColumnMouseDown;
-        }
-    }
-
-    if (auto* row = dynamic_cast<TGanttRow*>(hot); row && selecting()) {
-        FSelection->SelectRow(row->VisibleIndex(), addMode);
-        FSelection->StoreSelectionAnchor();
-        TGanttRangeSelector* range = FGanttChartView->GanttSelectorRect();
-        TDateTime date = 0;
-        GanttViewDateAbs(X, date);
-        *range = TGanttRangeSelector{row->AbsoluteIndex(), -1, date, 0, false};
-        FOperationMode = om::omRowMouseDown;
-        if (OptionsBehaviour()->RowDragging && doubleClick) {
-            FRowMouseDownObj = row;
-            row->FRowDraggedHot = true;
-            FOperationMode = om::omRowDrag;
-            Repaint();
-        }
-    }
-
-    if (auto* bar = dynamic_cast<TGanttBaseBar*>(hot); bar && selecting()) {
-        FBarForEvent = bar;
-        FBarForEventGUID = bar->GUID();
-        ResetOpActiveFlags();
-        bar->Selected = true;
-        bar->FSelectedDR = true;
-        bar->FOpActive = true;
-        FInitDragYOffset_TOP = Y - bar->DrawedRect().Top;
-        FInitDragYOffset_BOTTOM = bar->DrawedRect().Bottom - Y;
-        FOperationMode = om::omBarMouseDown;
-        Repaint();
-    }
-
-    if (hot == FIndicatorColumn.get() && selecting() && options->MultiSelect)
-        FSelection->SelectAll();
-
-    if (auto* cell = dynamic_cast<TGanttCell*>(hot); cell && selecting()) {
+    switch (hot.Kind) {
+    case THitKind::hkColumnHeader:
+        PressColumn(hot.As<TGanttColumn>(), Shift);
+        break;
+    case THitKind::hkRow:
+        PressRow(hot.As<TGanttRow>(), Shift, X);
+        break;
+    case THitKind::hkBar:
+    case THitKind::hkBarEnd:
+    case THitKind::hkNetworkNode:
+        PressBar(hot.As<TGanttBaseBar>(), Y);
+        break;
+    case THitKind::hkIndicatorHeader:
+        if (OptionsSelection()->MultiSelect)
+            FSelection->SelectAll();
+        break;
+    case THitKind::hkCell: {
+        auto* cell = hot.As<TGanttCell>();
         if (OnCellClick)
             OnCellClick(cell);
         if (FSelection->GetFirstSelectedCell() == cell) {
@@ -471,89 +437,171 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
             FSelection->SelectCell(cell);
             InvokeTreeEditor(cell);
         } else
-            SelectCellOnMouseDown(cell, addMode);
+            SelectCellOnMouseDown(cell, SelectionAddMode(Shift));
+        break;
     }
-
-    if (auto* selector = dynamic_cast<TIndicatorSelector*>(hot); selector && selecting()) {
-        TGanttRow* row = GetAbsoluteGanttRow(selector->FAbsoluteRowID);
-        if (row && selector->FColumnID >= 0 && selector->FColumnID < row->CellCount()) {
-            SelectCellOnMouseDown(row->Cells(selector->FColumnID), addMode);
-            TGanttColumn* column = FColumns->Items(selector->FColumnID);
-            TIndicatorItem* item = IndicatorItemOf(column, selector);
-            DoIndicatorItemAction(column, row, item);
-            if (OnIndicatorItemMouseDown)
-                OnIndicatorItemMouseDown(item, row, column, TMouseButton::mbLeft, Shift, X, Y);
+    case THitKind::hkIndicatorItem:
+        PressIndicatorItem(hot.As<TIndicatorSelector>(), Shift, X, Y);
+        break;
+    case THitKind::hkRangePicker:
+        if (OptionsSelection()->MultiSelect && FSelection->HasSelectionRange()) {
+            FSelection->StoreSelectionRange = FSelection->SelectedRanges.front();
+            FOperationMode = om::omRangePickerMove;
         }
-        FOperationMode = om::omSelecting;
-    }
-
-    if (hot == FSelection.get() && selecting() && options->MultiSelect && FSelection->HasSelectionRange()) {
-        FSelection->StoreSelectionRange = FSelection->SelectedRanges.front();
-        FOperationMode = om::omRangePickerMove;
-    }
-
-    if (auto* collapser = dynamic_cast<TRowCollapser*>(hot); collapser && selecting() && collapser->FRowIndex >= 0) {
-        if (TGanttRow* row = GetAbsoluteGanttRow(collapser->FRowIndex)) {
-            if (row->Collapsed())
-                row->Expand();
-            else
-                row->Collapse();
-        }
-    }
-
-    if (IsGanttLink(hot) && selecting()) {
+        break;
+    case THitKind::hkRowCollapser:
+        if (auto* collapser = hot.As<TRowCollapser>(); collapser->FRowIndex >= 0)
+            if (TGanttRow* row = GetAbsoluteGanttRow(collapser->FRowIndex)) {
+                if (row->Collapsed())
+                    row->Expand();
+                else
+                    row->Collapse();
+            }
+        break;
+    case THitKind::hkLink: {
         // A selected link is highlighted by its painter; its own colour is the user's and stays.
         for (int i = 0; i < FDataController->ConnectionsCount(); ++i) {
             TBarConnection* link = FDataController->GetConnection(i);
             link->SetHotTracked(false);
             link->SetSelected(false);
         }
-        auto* link = static_cast<TBarConnection*>(hot);
+        auto* link = hot.As<TBarConnection>();
         FSelection->SelectedConnection = link;
         link->SetSelected(true);
         return false;
     }
-
-    if (auto* button = dynamic_cast<TGanttBarButton*>(hot); button && selecting() && button->Bar()) {
-        FInitialBar = button->Bar();
-        if (OptionsBehaviour()->AddConnections) {
-            if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromStart) {
-                FConnectionFromLeft = true;
-                FOperationMode = om::omStartDragStartConnection;
-            } else if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromEnd) {
-                FConnectionFromLeft = false;
-                FOperationMode = om::omStartDragEndConnection;
+    case THitKind::hkLinkButton:
+        if (auto* button = hot.As<TGanttBarButton>(); button->Bar()) {
+            FInitialBar = button->Bar();
+            if (OptionsBehaviour()->AddConnections) {
+                if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromStart) {
+                    FConnectionFromLeft = true;
+                    FOperationMode = om::omStartDragStartConnection;
+                } else if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromEnd) {
+                    FConnectionFromLeft = false;
+                    FOperationMode = om::omStartDragEndConnection;
+                }
             }
+            FBarButtonManager->FastClose();
         }
-        FBarButtonManager->FastClose();
-    }
-
-    if (!hot && selecting()) {
+        break;
+    case THitKind::hkNothing:
         if (FGraphType == TGraphType::gtPert)
             FOperationMode = om::omClickEmptyPertChart;
         else if (FGraphType == TGraphType::gtDca)
             FOperationMode = om::omClickEmptyDCAChart;
+        break;
+    default:
+        break;
     }
     return true;
 }
 
+TSelectionAddMode TGanttChart::SelectionAddMode(TShiftState Shift) const
+{
+    if (!OptionsSelection()->MultiSelect)
+        return TSelectionAddMode::omDefaultSelect;
+    if (Shift.Contains(ss::ssShift))
+        return TSelectionAddMode::omMergeSelection;
+    if (Shift.Contains(ss::ssCtrl))
+        return TSelectionAddMode::omAddToSelection;
+    return TSelectionAddMode::omDefaultSelect;
+}
+
+void TGanttChart::PressResizer(TShiftState Shift, int X, int Y)
+{
+    const TGanttHit border = HitTestResizer(X, Y);
+    FResizer->FResizerObject = border.Object;
+    FResizer->FDragging = false;
+    if (!border)
+        return;
+    FResizer->FResizeMode = border.Kind == THitKind::hkRow ? TResizeMode::rmVertical : TResizeMode::rmHorizontal;
+    FResizer->FPos = FResizer->FPosInitial = TPoint{X, Y};
+    FOperationMode = TOperationMode::omResizing;
+    FResizer->FDragging = true;
+    if (FHottrackedLeft && FResizer->FResizeMode == TResizeMode::rmVertical && Shift.Contains(ss::ssDouble) &&
+        OptionsBehaviour()->ApplyRowBestFitOnIndicatorDoubleClick) {
+        FDataController->BestFitSelectedRows();
+        FResizer->FDragging = false;
+    }
+}
+
+void TGanttChart::PressColumn(TGanttColumn* AColumn, TShiftState Shift)
+{
+    if (Shift.Contains(ss::ssDouble) && AColumn->AllowCaptionEditing) {
+        FColumnTitleEditor->Show(AColumn);
+    } else if (OptionsSelection()->CellSelect) {
+        FSelection->SelectColumn(AColumn->Index(), SelectionAddMode(Shift));
+        FSelection->StoreSelectionAnchor();
+        FOperationMode = TOperationMode::omColumnMouseDown;
+    }
+}
+
+void TGanttChart::PressRow(TGanttRow* ARow, TShiftState Shift, int X)
+{
+    FSelection->SelectRow(ARow->VisibleIndex(), SelectionAddMode(Shift));
+    FSelection->StoreSelectionAnchor();
+    TGanttRangeSelector* range = FGanttChartView->GanttSelectorRect();
+    TDateTime date = 0;
+    GanttViewDateAbs(X, date);
+    *range = TGanttRangeSelector{ARow->AbsoluteIndex(), -1, date, 0, false};
+    FOperationMode = TOperationMode::omRowMouseDown;
+    if (OptionsBehaviour()->RowDragging && Shift.Contains(ss::ssDouble)) {
+        FRowMouseDownObj = ARow;
+        ARow->FRowDraggedHot = true;
+        FOperationMode = TOperationMode::omRowDrag;
+        Repaint();
+    }
+}
+
+void TGanttChart::PressBar(TGanttBaseBar* ABar, int Y)
+{
+    FBarForEvent = ABar;
+    FBarForEventGUID = ABar->GUID();
+    ResetOpActiveFlags();
+    ABar->Selected = true;
+    ABar->FSelectedDR = true;
+    ABar->FOpActive = true;
+    FInitDragYOffset_TOP = Y - ABar->DrawedRect().Top;
+    FInitDragYOffset_BOTTOM = ABar->DrawedRect().Bottom - Y;
+    FOperationMode = TOperationMode::omBarMouseDown;
+    Repaint();
+}
+
+void TGanttChart::PressIndicatorItem(TIndicatorSelector* ASelector, TShiftState Shift, int X, int Y)
+{
+    TGanttRow* row = GetAbsoluteGanttRow(ASelector->FAbsoluteRowID);
+    if (row && ASelector->FColumnID >= 0 && ASelector->FColumnID < row->CellCount()) {
+        SelectCellOnMouseDown(row->Cells(ASelector->FColumnID), SelectionAddMode(Shift));
+        TGanttColumn* column = FColumns->Items(ASelector->FColumnID);
+        TIndicatorItem* item = IndicatorItemOf(column, ASelector);
+        DoIndicatorItemAction(column, row, item);
+        if (OnIndicatorItemMouseDown)
+            OnIndicatorItemMouseDown(item, row, column, TMouseButton::mbLeft, Shift, X, Y);
+    }
+    FOperationMode = TOperationMode::omSelecting;
+}
+
 void TGanttChart::MouseDownRight(int X, int Y)
 {
-    TObject* hot = FHottracked;
-    if (auto* bar = dynamic_cast<TGanttBaseBar*>(hot)) {
+    const TGanttHit hot = FHottracked;
+    if (TGanttBaseBar* bar = hot.Bar()) {
         if (FClearBarSelectionOnRightClick)
             DeselectAllBars(false);
         bar->Selected = true;
         PopupMenuAt(PopupMenuBar, X, Y);
-    } else if (auto* row = dynamic_cast<TGanttRow*>(hot)) {
+    } else if (hot.Kind == THitKind::hkRow) {
+        auto* row = hot.As<TGanttRow>();
         if (!FSelection->Selected(row))
             FSelection->SelectRow(row->VisibleIndex());
         PopupMenuAt(PopupMenuRow, X, Y);
-    } else if (auto* cell = dynamic_cast<TGanttCell*>(hot)) {
+    } else if (hot.Kind == THitKind::hkCell) {
+        auto* cell = hot.As<TGanttCell>();
         if (!FSelection->Selected(cell))
             FSelection->SelectCell(cell);
         PopupMenuAt(PopupMenuCell, X, Y);
-    } else if (auto* column = dynamic_cast<TGanttColumn*>(hot)) {
+    } else if (hot.Kind == THitKind::hkColumnHeader) {
+        auto* column = hot.As<TGanttColumn>();
         if (!FSelection->Selected(column))
             FSelection->SelectColumn(column->Index());
         PopupMenuAt(PopupMenuColumn, X, Y);
@@ -563,26 +611,26 @@ void TGanttChart::MouseDownRight(int X, int Y)
 
 void TGanttChart::FireMouseDownEvents(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    TObject* hot = FHottracked;
-    if (!hot)
-        return;
+    const TGanttHit hot = FHottracked;
     const TGanttMouseEvent* event = nullptr;
-    if (dynamic_cast<TGanttRow*>(hot) && FHottrackedLeft && FOperationMode != TOperationMode::omResizing)
-        event = &OnIndicatorColumnMouseDown;
-    else if (hot == FIndicatorColumn.get())
-        event = &OnIndicatorColumnHeaderMouseDown;
-    else if (dynamic_cast<TGanttColumn*>(hot))
-        event = &OnColumnHeaderMouseDown;
-    else if (IsTaskBar(hot))
-        event = &OnBarMouseDown;
-    else if (dynamic_cast<TGanttCell*>(hot))
-        event = &OnCellMouseDown;
-    else if (dynamic_cast<TGanttTimeScaleTimeUnit*>(hot))
-        event = &OnTimeScaleMouseDown;
-    else if (IsGanttLink(hot))
-        event = &OnConnectionMouseDown;
+    switch (hot.Kind) {
+    case THitKind::hkRow:
+        if (FHottrackedLeft && FOperationMode != TOperationMode::omResizing)
+            event = &OnIndicatorColumnMouseDown;
+        break;
+    case THitKind::hkIndicatorHeader: event = &OnIndicatorColumnHeaderMouseDown; break;
+    case THitKind::hkColumnHeader: event = &OnColumnHeaderMouseDown; break;
+    case THitKind::hkBar:
+        if (IsTaskBar(hot))
+            event = &OnBarMouseDown;
+        break;
+    case THitKind::hkCell: event = &OnCellMouseDown; break;
+    case THitKind::hkTimeScaleUnit: event = &OnTimeScaleMouseDown; break;
+    case THitKind::hkLink: event = &OnConnectionMouseDown; break;
+    default: break;
+    }
     if (event && *event)
-        (*event)(hot, Button, Shift, X, Y);
+        (*event)(hot.Object, Button, Shift, X, Y);
 }
 
 bool TGanttChart::SelectCellOnMouseDown(TGanttCell* ACell, TSelectionAddMode AMode)
@@ -613,16 +661,16 @@ void TGanttChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     ClearDraftBars();
     FDataController->FreeOpConnections();
 
-    if (TObject* object = FMouseUpEventObject) {
+    if (const TGanttHit object = FMouseUpEventObject) {
         const TGanttMouseEvent* event = nullptr;
-        if (dynamic_cast<TGanttColumn*>(object))
+        if (object.Kind == THitKind::hkColumnHeader)
             event = &OnColumnHeaderMouseUp;
-        else if (dynamic_cast<TGanttBaseBar*>(object))
+        else if (object.IsBar())
             event = &OnBarMouseUp;
-        else if (dynamic_cast<TGanttCell*>(object))
+        else if (object.Kind == THitKind::hkCell)
             event = &OnCellMouseUp;
         if (event && *event)
-            (*event)(object, Button, Shift, X, Y);
+            (*event)(object.Object, Button, Shift, X, Y);
     }
     Repaint();
 }
@@ -632,11 +680,9 @@ void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, i
     using om = TOperationMode;
     const om mode = FOperationMode;
     const bool left = Button == TMouseButton::mbLeft;
-    // A drag commits only what the left button carried somewhere.
+    // A drag commits only what the left button carried somewhere; its undo entry comes with
+    // the commit.
     const bool moved = left && TPoint{X, Y} != FMouseClickPt;
-    // A drag that commits nothing takes back the undo entry it pushed when it started.
-    if (!moved)
-        WithdrawDragUndo();
     FOperationMode = om::omSelecting;
     switch (mode) {
     case om::omSplitterMoving: {
@@ -648,48 +694,13 @@ void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, i
         DoViewModified(FSplitter.get(), ResStr(TResId::rsSplitter));
         break;
     }
-    case om::omResizing: {
-        TObject* object = FResizer->FResizerObject;
-        const int before = ResizedSize(object);
-        if (TPoint{X, Y} != FResizer->FPosInitial) {
-            FResizer->FPos = TPoint{X, Y};
-            FResizer->UpdateResizedObject();
-        }
-        // Only a size that changed is reported.
-        if (object && ResizedSize(object) != before) {
-            if (dynamic_cast<TGanttColumn*>(object)) {
-                if (OnColumnResized)
-                    OnColumnResized(object);
-                DoDataModified(object, ResStr(TResId::rsColumnWidth));
-            } else if (object == FIndicatorColumn.get()) {
-                if (OnIndicatorColumnResized)
-                    OnIndicatorColumnResized(object);
-                DoDataModified(object, ResStr(TResId::rsColumnWidth));
-            } else if (dynamic_cast<TGanttRow*>(object)) {
-                DoDataModified(object, ResStr(TResId::rsRowHeight));
-            }
-        }
-        FResizer->FResizeMode = TResizeMode::rmNone;
-        FResizer->FResizerObject = nullptr;
-        FResizer->FDragging = false;
+    case om::omResizing:
+        ReleaseResize(X, Y);
         break;
-    }
-    case om::omBarMouseDown: {
-        auto* bar = dynamic_cast<TGanttBaseBar*>(FHottracked);
-        if (!bar || !left)
-            break;
-        const bool shift = Shift.Contains(ss::ssShift);
-        if (!shift)
-            DeselectAllBars(true);
-        bar->Selected = true;
-        bar->FSelectedDR = true;
-        if (TGanttRow* row = bar->Row()) {
-            FSelection->SelectRow(row->VisibleIndex(), shift ? TSelectionAddMode::omAddToSelection
-                                                             : TSelectionAddMode::omDefaultSelect);
-        }
-        FClearBarSelectionOnRightClick = !shift;
+    case om::omBarMouseDown:
+        if (left)
+            ReleaseBarClick(Shift);
         break;
-    }
     case om::omRangePickerMove:
         if (isEnabled() && OptionsBehaviour()->AutoFillCells && FSelection->SelectedRanges.size() == 1)
             FGanttRangeAutoFill->AutoFill(FSelection->StoreSelectionRange, FSelection->SelectedRanges.front());
@@ -708,7 +719,7 @@ void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, i
     case om::omStartDragEndConnection:
         if (FDraftConnection && FDraftConnection->Valid()) {
             // A link button under the release gets no mouse-up event.
-            if (dynamic_cast<TGanttBarButton*>(FMouseUpEventObject))
+            if (FMouseUpEventObject.Kind == THitKind::hkLinkButton)
                 FMouseUpEventObject = nullptr;
             AcceptDraftConnection();
             FreeDraftConnection();
@@ -756,8 +767,8 @@ void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, i
             CommitBarChangeRow();
         break;
     case om::omRowDrag: {
-        auto* pressed = dynamic_cast<TGanttRow*>(FRowMouseDownObj);
-        auto* target = dynamic_cast<TGanttRow*>(FHottracked);
+        auto* pressed = static_cast<TGanttRow*>(FRowMouseDownObj);
+        auto* target = FHottracked.Kind == THitKind::hkRow ? FHottracked.As<TGanttRow>() : nullptr;
         FRowMouseDownObj = nullptr;
         if (pressed)
             pressed->FRowDraggedHot = false;
@@ -769,33 +780,79 @@ void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, i
     }
 }
 
+void TGanttChart::ReleaseResize(int X, int Y)
+{
+    TObject* object = FResizer->FResizerObject;
+    // The press found a row's border (a vertical resize), the indicator column's or a column's.
+    THitKind kind = THitKind::hkColumnHeader;
+    if (FResizer->FResizeMode == TResizeMode::rmVertical)
+        kind = THitKind::hkRow;
+    else if (object == FIndicatorColumn.get())
+        kind = THitKind::hkIndicatorHeader;
+    const TGanttHit resized(kind, object);
+    const int before = ResizedSize(resized);
+    if (TPoint{X, Y} != FResizer->FPosInitial) {
+        FResizer->FPos = TPoint{X, Y};
+        FResizer->UpdateResizedObject();
+    }
+    // Only a size that changed is reported.
+    if (resized && ResizedSize(resized) != before) {
+        if (resized.Kind == THitKind::hkColumnHeader) {
+            if (OnColumnResized)
+                OnColumnResized(object);
+            DoDataModified(object, ResStr(TResId::rsColumnWidth));
+        } else if (resized.Kind == THitKind::hkIndicatorHeader) {
+            if (OnIndicatorColumnResized)
+                OnIndicatorColumnResized(object);
+            DoDataModified(object, ResStr(TResId::rsColumnWidth));
+        } else {
+            DoDataModified(object, ResStr(TResId::rsRowHeight));
+        }
+    }
+    FResizer->FResizeMode = TResizeMode::rmNone;
+    FResizer->FResizerObject = nullptr;
+    FResizer->FDragging = false;
+}
+
+// A bar pressed and released without a drag: it is selected with its row (Shift adds the row).
+void TGanttChart::ReleaseBarClick(TShiftState Shift)
+{
+    TGanttBaseBar* bar = FHottracked.Bar();
+    if (!bar)
+        return;
+    const bool shift = Shift.Contains(ss::ssShift);
+    if (!shift)
+        DeselectAllBars(true);
+    bar->Selected = true;
+    bar->FSelectedDR = true;
+    if (TGanttRow* row = bar->Row()) {
+        FSelection->SelectRow(row->VisibleIndex(), shift ? TSelectionAddMode::omAddToSelection
+                                                         : TSelectionAddMode::omDefaultSelect);
+    }
+    FClearBarSelectionOnRightClick = !shift;
+}
+
 void TGanttChart::CommitDraggedBars(bool ACommit, bool ARebuild, bool AResize)
 {
-    if (ACommit)
-        CommitOpBars();
-    if (ARebuild) {
-        FDataController->RebuildSummaryBars();
-        FDataController->RefreshCriticalPath();
-    }
-    FBarForEvent = FindBarByGUID(FBarForEventGUID);
-    auto* bar = static_cast<TGanttBaseBar*>(FBarForEvent);
-    // A bar deleted meanwhile, or a drag that committed nothing, reports nothing.
-    if (!bar || !ACommit)
+    if (!ACommit) {
+        // Nothing changed: the bars only catch up with what the drag showed on the copies.
+        if (ARebuild) {
+            FDataController->RebuildSummaryBars();
+            FDataController->RefreshCriticalPath();
+        }
+        FBarForEvent = FindBarByGUID(FBarForEventGUID);
         return;
-    if (AResize) {
-        if (OnAfterBarResize)
-            OnAfterBarResize(bar);
-        DoDataModified(bar, ResStr(TResId::rsChangeBar));
-    } else {
-        if (OnAfterBarMove)
-            OnAfterBarMove(bar);
-        DoDataModified(bar, ResStr(TResId::rsMoveBar));
     }
+    FBarForEvent = FDataController->CommitBarDrag(FBarForEventGUID, AResize, ARebuild, [this, AResize](TGanttBaseBar* bar) {
+        const TGanttBarEvent& event = AResize ? OnAfterBarResize : OnAfterBarMove;
+        if (event)
+            event(bar);
+    });
 }
 
 void TGanttChart::CommitBarChangeRow()
 {
-    FDataController->CommitBarChangeRow(dynamic_cast<TGanttBaseBar*>(FInitialBar), [this](TGanttBaseBar* made) {
+    FDataController->CommitBarChangeRow(static_cast<TGanttBaseBar*>(FInitialBar), [this](TGanttBaseBar* made) {
         if (OnAfterBarChangeRow)
             OnAfterBarChangeRow(made);
     });
@@ -964,12 +1021,8 @@ void TGanttChart::AcceptDraftConnection()
     if (OnAfterDragNewConnection)
         OnAfterDragNewConnection(this, from, to, FConnectionType, create, autoResolve);
     // A vetoed or refused link leaves no undo entry: the entry is pushed with the link.
-    if (!create || !FDataController->AddConnection(from, to, FConnectionType, autoResolve, ResStr(TResId::rsCreateLink)))
+    if (!create || !FDataController->AddConnectionAndResolve(from, to, FConnectionType, autoResolve))
         return;
-    {
-        TUndoBlockGuard block(FUndoRedoStack.get());
-        FDataController->ResolveConnections(from, false, true);
-    }
     if (OnAfterConnectionAccepted)
         OnAfterConnectionAccepted(this, from, to, FConnectionType, create, autoResolve);
 }

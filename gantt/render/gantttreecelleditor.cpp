@@ -32,56 +32,6 @@ TDateTime DateOfValue(const QVariant& value)
                : value.toDouble();
 }
 
-// Everything a refused post puts back: the cell, the redo stack that the push emptied and the
-// Modified flag; the undo snapshot, when one was taken, brings back the rest of the model.
-class TPostTransaction {
-public:
-    TPostTransaction(TGanttChart* chart, TGanttCell* cell, bool push, const QString& caption)
-        : FChart(chart), FOldText(cell->Text()), FOldValue(cell->Value()), FOldModified(chart->Modified),
-          FRow(cell->AbsoluteRowIndex()), FColumn(cell->ColumnIndex())
-    {
-        TGanttUndoRedoStack* stack = chart->UndoRedoStack();
-        if (!push || !stack->IsActive())
-            return;
-        const TUndoRedoStackEntry* top = stack->UndoStack().empty() ? nullptr : stack->UndoStack().back().get();
-        FRedo.swap(stack->RedoStack());
-        stack->PushUndo(caption);
-        FPushed = !stack->UndoStack().empty() && stack->UndoStack().back().get() != top;
-        FPushTried = true;
-    }
-
-    // Puts everything back; the cell at the edited place (a restored snapshot brings new cell
-    // objects).
-    TGanttCell* RollBack(TGanttCell* cell)
-    {
-        TGanttUndoRedoStack* stack = FChart->UndoRedoStack();
-        if (FPushed) {
-            stack->RollBack();
-            TGanttRow* row = FChart->GetAbsoluteGanttRow(FRow);
-            cell = row && FColumn >= 0 && FColumn < row->CellCount() ? row->GetGanttCell(FColumn) : nullptr;
-        } else if (cell) {
-            TChartBlockUpdateGuard block(FChart);
-            cell->SetValue(FOldValue);
-            cell->SetText(FOldText);
-        }
-        if (FPushTried)
-            stack->RedoStack().swap(FRedo);
-        FChart->Modified = FOldModified;
-        return cell;
-    }
-
-private:
-    TGanttChart* FChart;
-    QString FOldText;
-    QVariant FOldValue;
-    bool FOldModified;
-    int FRow;
-    int FColumn;
-    TUndoRedoStackArray FRedo;
-    bool FPushed = false;
-    bool FPushTried = false;
-};
-
 } // namespace
 
 TGanttTreeCellEditor::TGanttTreeCellEditor(TGanttChart* AOwner) : FOwner(AOwner) {}
@@ -268,10 +218,12 @@ bool TGanttTreeCellEditor::Post(TGanttColumn* AColumn)
     if (changed && IsDateKind(AColumn->PropertySelector()) && !value.isNull() && !FCell->Value().isNull())
         changed = DateOfValue(value) != DateOfValue(FCell->Value());
     const QString caption = ResStr(TResId::rsInput) + QStringLiteral(" `") + text + QLatin1Char('`');
-    TPostTransaction transaction(FOwner, FCell, changed, caption);
     TGanttCell* cell = FCell;
-    try {
-        TChartBlockUpdateGuard block(FOwner);
+    QString failure;
+    // A cell freed while the model is put back leaves the control on the screen: the refusal
+    // below hands it back to the user.
+    FRollingBack = true;
+    const bool posted = FOwner->DataController()->EditCell(cell, caption, changed, failure, [&](TGanttCell* cell) {
         cell->SetValue(value);
         cell->SetText(text);
         if (FOwner->OnCellValidate) {
@@ -292,12 +244,11 @@ bool TGanttTreeCellEditor::Post(TGanttColumn* AColumn)
         Reschedule(AColumn, FOwner->DataController()->RowOfCell(cell));
         if (AColumn->AutoWidth)
             FOwner->DataController()->ApplyBestFit(AColumn);
-    } catch (const std::exception& error) {
-        FRollingBack = true;
-        FCell = transaction.RollBack(cell);
-        FRollingBack = false;
-        const QString reason = QString::fromUtf8(error.what());
-        Refuse(reason.isEmpty() ? ResStr(TResId::rsInvalidCellText).replace(QLatin1String("%s"), text) : reason);
+    });
+    FRollingBack = false;
+    if (!posted) {
+        FCell = cell;
+        Refuse(failure.isEmpty() ? ResStr(TResId::rsInvalidCellText).replace(QLatin1String("%s"), text) : failure);
         return false;
     }
     if (FOwner->OnCellFinishEditing)

@@ -276,10 +276,10 @@ TEST_F(RowListTest, CellLookupsFindRowsAndColumns)
     b->FDrawed = true;
     b->FDrawedRectTree = TRect(0, 50, 300, 75);
     chart.Columns()->Items(0)->FDrawedRect = TRect(20, 0, 130, 40);
-    EXPECT_EQ(dc()->GetRowAt(74), b);
-    EXPECT_EQ(dc()->GetRowAt(75), nullptr);
-    EXPECT_EQ(dc()->GetCellAt(20, 60), b->FCells[0].get());
-    EXPECT_EQ(dc()->GetCellAt(130, 60), nullptr);
+    EXPECT_EQ(chart.GetRowAt(74), b);
+    EXPECT_EQ(chart.GetRowAt(75), nullptr);
+    EXPECT_EQ(chart.GetCellAt(20, 60), b->FCells[0].get());
+    EXPECT_EQ(chart.GetCellAt(130, 60), nullptr);
     const TCellProperties props = dc()->GetCellProperties(b->FCells[0].get());
     EXPECT_EQ(props, (TCellProperties{1, 1, 0}));
     EXPECT_EQ(dc()->ColumnOfCell(b->FCells[0].get()), chart.Columns()->Items(0));

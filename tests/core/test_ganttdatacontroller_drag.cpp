@@ -44,7 +44,7 @@ TEST_F(DragTest, MovedCopiesSnapAndKeepTheirWorkingDurationWhileBarsSpanningRows
     TGanttBaseBar* task = Task(NewRow(), Mon + 3, Mon + 5);  // Thursday and Friday
     TGanttBaseBar* text = dc()->AddTextBar(Mon, Mon + 2, NewRow());
     StartDrag({task, text});
-    EXPECT_TRUE(dc()->DragOpBars_(task, X(1.5)));
+    EXPECT_TRUE(dc()->DragOpBars(task, 1.5));
     EXPECT_EQ(Copy(task)->StartDate(), Mon + 4);
     EXPECT_EQ(Copy(task)->EndDate(), Mon + 8);  // two working days: Friday and Monday
     EXPECT_EQ(Copy(task)->FResizerArrow, 9);
@@ -61,8 +61,8 @@ TEST_F(DragTest, AGroupMovesAsAWholeOrNotAtAll)
     Task(crowded, Mon + 3, Mon + 4);
     TGanttBaseBar* b = Task(NewRow(), Mon, Mon + 1);
     StartDrag({a, b});
-    EXPECT_TRUE(dc()->DragOpBars_(a, X(1)));
-    EXPECT_FALSE(dc()->DragOpBars_(a, X(3)));
+    EXPECT_TRUE(dc()->DragOpBars(a, 1));
+    EXPECT_FALSE(dc()->DragOpBars(a, 3));
     EXPECT_EQ(chart.BarInfoPanelErrorText(), ResStr(TResId::rsTaskCannotBeRescheduled).replace("%s", "1"));
     // Both stay where the last accepted move put them.
     EXPECT_EQ(Copy(a)->StartDate(), Mon + 1);
@@ -76,10 +76,10 @@ TEST_F(DragTest, LinkedCopiesFollowAndGoBackWhenTheMouseDoes)
     dc()->AddConnection(a, b, bc::bcFinishToStart, false);
     StartDrag({a});
     Copy(b)->FOpActiveConn = true;
-    dc()->DragOpBars_(a, X(2));
+    dc()->DragOpBars(a, 2);
     EXPECT_EQ(Copy(b)->StartDate(), Mon + 3);
     EXPECT_EQ(b->StartDate(), Mon + 1);
-    dc()->DragOpBars_(a, X(0));
+    dc()->DragOpBars(a, 0);
     EXPECT_EQ(Copy(a)->StartDate(), Mon);
     EXPECT_EQ(Copy(b)->StartDate(), Mon + 1);
 }
@@ -90,7 +90,7 @@ TEST_F(DragTest, SummaryCopiesFollowTheirChildren)
     TGanttBaseBar* child = Task(NewRow(group), Mon, Mon + 2);
     dc()->RebuildSummaryBars();
     StartDrag({child});
-    dc()->DragOpBars_(child, X(7));
+    dc()->DragOpBars(child, 7);
     ASSERT_TRUE(group->GetOpSummaryBar());
     EXPECT_EQ(group->GetOpSummaryBar()->StartDate(), Mon + 7);
     EXPECT_EQ(group->GetSummaryBar()->StartDate(), Mon);
@@ -106,11 +106,11 @@ TEST_F(DragTest, AnEdgeDraggedPastTheOtherLeavesTheShortestBar)
         chart.OptionsSchedule()->SnapToTime = c.mode;
         TGanttBaseBar* bar = Task(NewRow(), Mon + 1, Mon + 3);
         StartDrag({bar});
-        EXPECT_TRUE(dc()->ResizeBars_(bar, X(-4), false));
+        EXPECT_TRUE(dc()->ResizeBars(bar, -4, false));
         EXPECT_EQ(Copy(bar)->StartDate(), Mon + 1);
         EXPECT_NEAR(Copy(bar)->EndDate(), Mon + 1 + c.shortest, 1e-9);
         EXPECT_EQ(Copy(bar)->FResizerArrow, 1);
-        EXPECT_TRUE(dc()->ResizeBars_(bar, X(4), true));
+        EXPECT_TRUE(dc()->ResizeBars(bar, 4, true));
         EXPECT_NEAR(Copy(bar)->StartDate(), Mon + 3 - c.shortest, 1e-9);
         EXPECT_EQ(Copy(bar)->EndDate(), Mon + 3);
     }
@@ -123,7 +123,7 @@ TEST_F(DragTest, AResizeIntoAnotherBarIsRefused)
     TGanttBaseBar* bar = Task(row, Mon, Mon + 1);
     Task(row, Mon + 2, Mon + 3);
     StartDrag({bar});
-    EXPECT_FALSE(dc()->ResizeBars_(bar, X(2.5), false));
+    EXPECT_FALSE(dc()->ResizeBars(bar, 2.5, false));
     EXPECT_EQ(chart.BarInfoPanelErrorText(), ResStr(TResId::rsTaskCannotBeExtended).replace("%s", "4"));
     EXPECT_EQ(Copy(bar)->EndDate(), Mon + 1);
 }
@@ -143,17 +143,17 @@ TEST_F(DragTest, BarsSpanningRowsMoveIntoTheRowUnderTheMouseAndGrowUpwards)
     text->SetDrawedRect(TRect(10, 27, 60, 45));
     StartDrag({text});
     chart.FInitDragYOffset_TOP = 2;
-    EXPECT_TRUE(dc()->DragMultiRowBarObject_(text, X(1), 12));
+    chart.DragMultiRowBarObject(text, X(1), 12);
     EXPECT_EQ(row->FOpBars.size(), 0u);
     ASSERT_EQ(above->FOpBars.size(), 1u);
     EXPECT_EQ(above->FOpBars[0]->StartDate(), Mon + 1);
     EXPECT_EQ(above->FOpBars[0]->VerticalRowOffset(), 10);
 
     // Back, then grown at the top edge into the row above: the bottom stays.
-    dc()->DragMultiRowBarObject_(text, X(0), 37);
+    chart.DragMultiRowBarObject(text, X(0), 37);
     ASSERT_EQ(row->FOpBars.size(), 1u);
     chart.FMouseClickPt = TPoint(20, 27);
-    EXPECT_TRUE(dc()->ResizeMultiRowBarObject_(text, X(0), 15, TBarMouseRegion::bmrTop));
+    chart.ResizeMultiRowBarObject(text, X(0), 15, TBarMouseRegion::bmrTop);
     ASSERT_EQ(above->FOpBars.size(), 1u);
     const TGanttBaseBar* grown = above->FOpBars[0].get();
     EXPECT_EQ(grown->FResizerArrow, 3);
@@ -176,15 +176,15 @@ TEST_F(DragTest, NetworkNodesStayInsideTheirViewAndActivitiesSpanTheirCircles)
     row->FOpDcaBar->DCAEndCircleNode()->FOpActive = true;
     const TPertChartView* view = chart.PertChartView();
 
-    EXPECT_TRUE(dc()->DragOpPertBars_(row->PertBar(), -500, -500));
+    dc()->DragOpPertBars(TPoint(-500, -500));
     EXPECT_EQ(row->FOpPertBar->X(), view->SpacingX);
     EXPECT_EQ(row->FOpPertBar->Y(), view->SpacingY);
-    dc()->DragOpPertBars_(row->PertBar(), 100000, 0);
+    dc()->DragOpPertBars(TPoint(100000, 0));
     EXPECT_EQ(row->FOpPertBar->X(), view->MaxWidth - view->SpacingX - row->PertBar()->GetWidth());
     EXPECT_EQ(row->FOpPertBar->FResizerArrow, 11);
     EXPECT_EQ(row->PertBar()->X(), 100);
 
-    EXPECT_TRUE(dc()->DragOpDca_CircleNode_(row->DcaBar()->DCAEndCircleNode(), 80, 0));
+    dc()->DragOpDca_CircleNode(row->DcaBar()->DCAEndCircleNode(), TPoint(80, 0));
     EXPECT_EQ(row->FOpDcaBar->DCAEndCircleNode()->X(), 140);
     EXPECT_EQ(row->FOpDcaBar->X(), 40);
     EXPECT_EQ(row->FOpDcaBar->GetWidth(), 126);

@@ -133,19 +133,19 @@ TEST(ChartReferences, DestroyObjCheckClearsEveryReferenceToTheObject)
 {
     CountingChart chart;
     TObject a, b;
-    chart.FHottracked = &a;
-    chart.FLastHotTracked = &b;
+    chart.FHottracked = TGanttHit(THitKind::hkRow, &a);
+    chart.FLastHotTracked = TGanttHit(THitKind::hkRow, &b);
     chart.FBarForEvent = &a;
     chart.FTempBar = &a;
     chart.FRowMouseDownObj = &a;
     chart.FBarForEventCreateOpBar = &a;
     chart.FInitialBar = &a;
-    chart.FMouseUpEventObject = &a;
-    chart.FInitialHottracked_MouseDown = &a;
+    chart.FMouseUpEventObject = TGanttHit(THitKind::hkRow, &a);
+    chart.FInitialHottracked_MouseDown = TGanttHit(THitKind::hkRow, &a);
     chart.DestroyObjCheck(&a);
-    for (TObject* ref : {chart.FHottracked, chart.FBarForEvent, chart.FTempBar, chart.FRowMouseDownObj,
-                         chart.FBarForEventCreateOpBar, chart.FInitialBar, chart.FMouseUpEventObject,
-                         chart.FInitialHottracked_MouseDown})
+    for (TObject* ref : {chart.FHottracked.Object, chart.FBarForEvent, chart.FTempBar, chart.FRowMouseDownObj,
+                         chart.FBarForEventCreateOpBar, chart.FInitialBar, chart.FMouseUpEventObject.Object,
+                         chart.FInitialHottracked_MouseDown.Object})
         EXPECT_EQ(ref, nullptr);
     EXPECT_EQ(chart.FLastHotTracked, &b);
 }

@@ -49,7 +49,7 @@ protected:
         chart.FHottracked = bar;
         chart.SetOperationMode(OM::omBarMouseDown);
     }
-    void Move(int x, int y, TObject* hot)
+    void Move(int x, int y, TGanttHit hot)
     {
         chart.FHottracked = hot;
         chart.MouseMoveOperation(TShiftState{TShiftStateItem::ssLeft}, x, y);
@@ -104,7 +104,8 @@ TEST_F(DragTest, TheFirstMovementBeyondItsThresholdStartsOneOperation)
         EXPECT_EQ(chart.OperationMode(), c.Mode);
         EXPECT_EQ(moveAsked, c.Moves);
         EXPECT_EQ(resizeAsked, c.Resizes);
-        EXPECT_EQ(UndoCount(), size_t(c.Moves + c.Resizes));
+        // The release records the change.
+        EXPECT_EQ(UndoCount(), 0u);
         EXPECT_EQ(CopyCount() > 0, c.Moves + c.Resizes > 0);
         for (TGanttRow* row : chart.AbsoluteRows())
             row->ClearOpBars();
@@ -121,6 +122,7 @@ TEST_F(DragTest, ADiagonalFirstMovementIntoAnotherRowIsOnlyAMove)
     Move(at.X + 40, RowY(4), rows[4]);
     EXPECT_EQ(moveAsked, 1);
     EXPECT_EQ(rowChangeAsked, 0);
+    chart.MouseUp(TMouseButton::mbLeft, TShiftState(), at.X + 40, RowY(4));
     ASSERT_EQ(UndoCount(), 1u);
     EXPECT_EQ(chart.UndoRedoStack()->UndoStack().back()->Caption, ResStr(TResId::rsMoveBar));
 }
@@ -217,11 +219,11 @@ TEST_F(DragTest, ACircleThatBothEndsAndStartsActivitiesIsNotMovedAndRecordsNothi
         const bool moves = type == TNodeType::ntStart;
         EXPECT_EQ(chart.OperationMode(), moves ? OM::omMoveDca_StartCircleNode : OM::omBarMouseDown);
         EXPECT_EQ(moveAsked, moves ? 1 : 0);
-        EXPECT_EQ(UndoCount(), moves ? 1u : 0u);
+        EXPECT_EQ(UndoCount(), 0u);
     }
 }
 
-TEST_F(DragTest, ACancelledDragTakesBackItsUndoEntryAndGivesBackRedo)
+TEST_F(DragTest, OneDragIsOneUndoEntryPushedAtTheReleaseAndACancelledDragLeavesNone)
 {
     TGanttUndoRedoStack* stack = chart.UndoRedoStack();
     stack->PushUndo(QStringLiteral("earlier"));
@@ -229,25 +231,44 @@ TEST_F(DragTest, ACancelledDragTakesBackItsUndoEntryAndGivesBackRedo)
     stack->Undo();
     ASSERT_EQ(stack->RedoStack().size(), 1u);
     // The undo put new rows in place.
-    task = chart.AbsoluteRows()[0]->Bar(0);
+    rows = chart.AbsoluteRows();
+    task = rows[0]->Bar(0);
+    progress = rows[1]->Bar(0);
     chart.Render();
 
-    const TPoint at = Centre(task->DrawedRect());
-    Press(task, at);
-    Move(at.X + 10, at.Y, task);
-    ASSERT_EQ(UndoCount(), 2u);
-    EXPECT_TRUE(stack->RedoStack().empty());
-    chart.WithdrawDragUndo();
-    ASSERT_EQ(UndoCount(), 1u);
-    EXPECT_EQ(stack->UndoStack().back()->Caption, QStringLiteral("earlier"));
-    ASSERT_EQ(stack->RedoStack().size(), 1u);
-
-    // Once released the entry stands for a change that was made.
-    Press(task, at);
-    Move(at.X + 10, at.Y, task);
-    chart.SetOperationMode(OM::omSelecting);
-    chart.WithdrawDragUndo();
-    EXPECT_EQ(UndoCount(), 2u);
+    struct Case {
+        const char* what;
+        bool rowChange;
+        bool escape;
+    };
+    for (const Case c : {Case{"move, Escape", false, true}, Case{"row change, Escape", true, true},
+                         Case{"row change", true, false}}) {
+        SCOPED_TRACE(c.what);
+        TGanttBaseBar* bar = c.rowChange ? progress : task;
+        const TGUID guid = bar->GUID();
+        const TPoint at = Centre(bar->DrawedRect());
+        Press(bar, at);
+        const TPoint to = c.rowChange ? TPoint(at.X, RowY(3)) : TPoint(at.X + 10, at.Y);
+        const TGanttHit hot = c.rowChange ? TGanttHit(rows[3]) : TGanttHit(bar);
+        Move(to.X, to.Y, hot);
+        Move(to.X, to.Y, hot);
+        ASSERT_EQ(chart.OperationMode(), c.rowChange ? OM::omBarChangeRow : OM::omMoveBar);
+        EXPECT_EQ(UndoCount(), 1u);
+        EXPECT_EQ(stack->RedoStack().size(), 1u);
+        if (c.escape) {
+            chart.CancelOperation();
+            chart.MouseUp(TMouseButton::mbLeft, TShiftState(), to.X, to.Y);
+            EXPECT_EQ(UndoCount(), 1u);
+            EXPECT_EQ(stack->RedoStack().size(), 1u);
+            EXPECT_EQ(chart.FindBarByGUID(guid)->Row(), rows[c.rowChange ? 1 : 0]);
+        } else {
+            chart.MouseUp(TMouseButton::mbLeft, TShiftState(), to.X, to.Y);
+            ASSERT_EQ(UndoCount(), 2u);
+            EXPECT_EQ(stack->UndoStack().back()->Caption, ResStr(TResId::rsMoveBar));
+            EXPECT_TRUE(stack->RedoStack().empty());
+            EXPECT_EQ(chart.FindBarByGUID(guid)->Row(), rows[3]);
+        }
+    }
 }
 
 TEST_F(DragTest, ANewBarDragBecomesARangeSelectionBeyondTheMiddleOfAnAdjacentRow)
@@ -258,7 +279,7 @@ TEST_F(DragTest, ANewBarDragBecomesARangeSelectionBeyondTheMiddleOfAnAdjacentRow
     const int midAbove = above.Top + above.Height() / 2;
     const int midBelow = below.Top + below.Height() / 2;
     struct Case {
-        TObject* Hot;
+        TGanttHit Hot;
         int Y;
         bool Allowed;
     };

@@ -259,7 +259,7 @@ TEST_F(ChartKeys, InsertAppendsOrInsertsBeforeTheRowUnderTheMouseWithItsLook)
     TGanttRow* hot = Row(1);
     hot->SetHeight(40);
     hot->SetColor(0x00FF00);
-    for (TObject* over : {static_cast<TObject*>(hot), static_cast<TObject*>(hot->GetGanttCell(1))}) {
+    for (const TGanttHit over : {TGanttHit(hot), TGanttHit(hot->GetGanttCell(1))}) {
         chart->FLastHotTracked = over;
         const int index = hot->AbsoluteIndex();
         Key(Qt::Key_Insert);
@@ -271,8 +271,8 @@ TEST_F(ChartKeys, InsertAppendsOrInsertsBeforeTheRowUnderTheMouseWithItsLook)
     }
 }
 
-// A drag works on copies until the release; Escape throws them away, and with them the
-// snapshot the drag took, which would undo nothing.
+// A drag works on copies until the release, which records it; Escape throws the copies away
+// and records nothing.
 TEST_F(ChartKeys, EscapeCancelsADragAndLeavesNoUndoEntry)
 {
     chart->GanttChartView()->SetStartDate(Mon - 1);
@@ -290,7 +290,7 @@ TEST_F(ChartKeys, EscapeCancelsADragAndLeavesNoUndoEntry)
     QTest::mouseMove(chart, grip + QPoint(20, 0));
     QTest::mouseMove(chart, grip + QPoint(50, 0));
     ASSERT_EQ(chart->OperationMode(), TOperationMode::omMoveBar);
-    ASSERT_EQ(UndoCount(), 1);
+    EXPECT_EQ(UndoCount(), 0);
     ASSERT_FALSE(Row(0)->FOpBars.empty());
 
     Key(Qt::Key_Escape);

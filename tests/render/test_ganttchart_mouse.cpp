@@ -74,7 +74,7 @@ protected:
     TObject* HotAt(const TPoint& p)
     {
         QTest::mouseMove(&chart, Q(p));
-        return chart.FHottracked;
+        return chart.FHottracked.Object;
     }
 
     int UndoCount() const { return static_cast<int>(chart.UndoRedoStack()->UndoStack().size()); }
@@ -97,7 +97,7 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
     struct Case {
         const char* what;
         TPoint at;
-        TObject* expected;
+        TGanttHit expected;
         bool left;  // FHottrackedLeft
     };
     const Case cases[] = {
@@ -113,7 +113,8 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
         {"splitter", Center(chart.Splitter()->FDrawedRect), chart.Splitter(), true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HotAt(c.at), c.expected) << c.what;
+        EXPECT_EQ(HotAt(c.at), c.expected.Object) << c.what;
+        EXPECT_EQ(chart.FHottracked.Kind, c.expected.Kind) << c.what;
         EXPECT_EQ(chart.FHottrackedLeft, c.left) << c.what;
     }
     // A fixed splitter is not found; what lies under it is.
@@ -334,7 +335,6 @@ TEST_F(MouseChart, AReleasedMoveCommitsOnlyWhatTheLeftButtonMoved)
         TGanttBaseBar* copy = chart.FindOpBarByGUID(bars[2]->GUID());
         ASSERT_NE(copy, nullptr);
         copy->SetDates(start + 1, bars[2]->GetEndDate() + 1);
-        chart.PushDragUndo(ResStr(TResId::rsMoveBar));
     };
 
     struct Case {

@@ -1,0 +1,150 @@
+// What the control does with the picture of its last paint: the row and cell under a client
+// point, and the drag copies of bars that span rows, which are placed in the painted rows
+// (their height and offset in the row are pixels of the chart area).
+
+#include <algorithm>
+
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+
+TGanttRow* TCustomGanttChart::GetRowAt(int Y) const
+{
+    for (TGanttRow* row : FVisibleRows)
+        if (row->FDrawed && row->FDrawedRectTree.Top <= Y && Y < row->FDrawedRectTree.Bottom)
+            return row;
+    return nullptr;
+}
+
+TGanttCell* TCustomGanttChart::GetCellAt(int X, int Y) const
+{
+    TGanttRow* row = GetRowAt(Y);
+    if (!row)
+        return nullptr;
+    for (int i = 0; i < FColumns->Count(); ++i) {
+        const TRect& header = FColumns->Items(i)->FDrawedRect;
+        if (header.Contains(TPoint(X, header.Top + 2)))
+            return i < row->CellCount() ? row->FCells[i].get() : nullptr;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Every copy of every row that a drag of the pressed bar moves.
+template <typename Pred>
+std::vector<std::pair<TGanttRow*, TGanttBaseBar*>> CopiesOf(const TCustomGanttChart* AChart, Pred APred)
+{
+    std::vector<std::pair<TGanttRow*, TGanttBaseBar*>> result;
+    for (TGanttRow* row : AChart->AbsoluteRows())
+        for (auto it = row->FOpBars.rbegin(); it != row->FOpBars.rend(); ++it)
+            if (APred(it->get()))
+                result.emplace_back(row, it->get());
+    return result;
+}
+
+// Markers the painters show on the copy under the mouse.
+constexpr int MarkRightEdge = 1;
+constexpr int MarkLeftEdge = 2;
+constexpr int MarkFreeMove = 11;
+
+} // namespace
+
+void TCustomGanttChart::DragMultiRowBarObject(const TGanttBaseBar* APressed, int AX, int AY)
+{
+    TDateTime mouse = 0;
+    const bool hasDate = GanttViewDateAbs(AX, mouse);
+    const TDateTime shift = mouse - FInitDragStartDate;
+    TGanttRow* target = GetRowAt(AY - FInitDragYOffset_TOP);
+    // The copies move between rows' lists: walk a list taken before.
+    const auto copies = CopiesOf(this, [&](const TGanttBaseBar* copy) {
+        return copy->AllowMultiRow() && !copy->Locked() && copy->OpBarRef() == APressed;
+    });
+    for (const auto& [row, copy] : copies) {
+        copy->FResizerArrow = MarkFreeMove;
+        if (copy->FOpActive && hasDate) {
+            const TDateTime start = copy->FOpStart + shift;
+            copy->SetDates(start, start + copy->FOpDuration);
+        }
+        if (target && target != row) {
+            copy->SetVerticalRowOffset(0);
+            target->AddMultiRowOpBar(copy);
+            row->RemoveOpBarByGUID(copy->GUID());
+        }
+    }
+    if (target)
+        for (const auto& copy : target->FOpBars)
+            if (copy->OpBarRef() == APressed)
+                copy->UpdateVerticalRowOffset(AY - FInitDragYOffset_TOP);
+}
+
+void TCustomGanttChart::ResizeMultiRowBarObject(const TGanttBaseBar* APressed, int AX, int AY, TBarMouseRegion ARegion)
+{
+    using R = TBarMouseRegion;
+    const bool left = ARegion == R::bmrLeft || ARegion == R::bmrBottomLeft || ARegion == R::bmrTopLeft;
+    const bool right = ARegion == R::bmrRight || ARegion == R::bmrTopRight || ARegion == R::bmrBottomRight;
+    const bool top = ARegion == R::bmrTop || ARegion == R::bmrTopRight || ARegion == R::bmrTopLeft;
+    const bool bottom = ARegion == R::bmrBottom || ARegion == R::bmrBottomRight || ARegion == R::bmrBottomLeft;
+    int marker = 0;
+    if (right && bottom)
+        marker = 6;
+    else if (right && top)
+        marker = 5;
+    else if (left && bottom)
+        marker = 7;
+    else if (left && top)
+        marker = 8;
+    else if (bottom)
+        marker = 4;
+    else if (top)
+        marker = 3;
+    else if (right)
+        marker = MarkRightEdge;
+    else if (left)
+        marker = MarkLeftEdge;
+
+    TDateTime mouse = 0;
+    const bool hasDate = GanttViewDateAbs(AX, mouse);
+    const TDateTime shift = mouse - FInitDragStartDate;
+    const double shortest = FDataController->MinDuration();
+    const auto copies = CopiesOf(this, [&](const TGanttBaseBar* copy) {
+        return copy->AllowMultiRow() && copy->OpBarRef() == APressed;
+    });
+    for (auto [row, copy] : copies) {
+        int y = AY;
+        copy->FResizerArrow = marker;
+        if (left && hasDate) {
+            copy->SetDates(std::min(copy->FOpEnd - shortest, copy->FOpStart + shift), copy->FOpEnd);
+            copy->UpdateWidthFromDates();
+        }
+        if (right && hasDate) {
+            copy->SetDates(copy->FOpStart, std::max(copy->FOpEnd + shift, copy->FOpStart + shortest));
+            copy->UpdateWidthFromDates();
+        }
+        if (bottom)
+            copy->UpdateMultiRowHeight(AY + FInitDragYOffset_BOTTOM);
+        if (top) {
+            // The bar grows upwards while its bottom stays.
+            const TGanttBaseBar* source = copy->OpBarRef();
+            if (!source)
+                continue;
+            y = std::min(y, source->DrawedRect().Bottom - 10);
+            TGanttRow* target = GetRowAt(y - FInitDragYOffset_TOP);
+            if (target && target != row) {
+                target->AddMultiRowOpBar(copy);
+                row->RemoveOpBarByGUID(copy->GUID());
+                copy = nullptr;
+                for (const auto& candidate : target->FOpBars)
+                    if (candidate->OpBarRef() == source)
+                        copy = candidate.get();
+                if (!copy)
+                    continue;
+            }
+            copy->UpdateVerticalRowOffset(y - FInitDragYOffset_TOP);
+            copy->SetHeight(FMouseClickPt.Y + source->Height() - y);
+        }
+    }
+}
