@@ -156,7 +156,7 @@ public:
     TObject* FRowMouseDownObj = nullptr;
     TObject* FBarForEventCreateOpBar = nullptr;
 
-    // --- Where a mouse drag began (the drag computations of the data controller read them) ----
+    // --- Where a mouse drag began (the control turns the mouse into dates and ways from them) --
     // The date under the mouse, the mouse's distance to the dragged bar's top and bottom, and
     // the pressed point.
     TDateTime FInitDragStartDate = 0;

@@ -480,6 +480,8 @@ private:
     void MoveFromBarPress(TShiftState Shift, int X, int Y);
     void MoveFromRowPress(TShiftState Shift, int X, int Y);
     void MoveBarCopies(int X, int Y);
+    // The copies of PERT nodes, DCA activities or DCA event circles follow the mouse's way.
+    void MoveNetworkCopies(TGanttBaseBar* APressed, int X, int Y);
     void DragNewBar(int X, int Y);
     void SelectRangeMove(int X, int Y);
     void NetworkRectMove(TNetworkRangeSelector& ARect, int ALeftPos, int ATopPos, int X, int Y);

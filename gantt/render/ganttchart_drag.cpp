@@ -197,33 +197,11 @@ void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
             MoveBarCopies(X, Y);
         break;
     case OM::omMovePertBar:
-        AutoScrollChart(X, Y, 2);
-        DataController()->DragOpPertBars(NetworkWay(FInitPertDragPosition, LeftPertPos(), TopPertPos(), X, Y));
-        FMoveRepaint = true;
-        break;
     case OM::omMoveDcaBar:
-        AutoScrollChart(X, Y, 2);
-        DataController()->DragOpDcaBars(NetworkWay(FInitDcaDragPosition, LeftDcaPos(), TopDcaPos(), X, Y));
-        if (pressedBar && pressedBar->BarType() == TGanttBarType::btDcaBar) {
-            auto* activity = static_cast<TDcaBar*>(pressedBar);
-            // The activity's two event circles go along with it.
-            if (TGanttRow* row = activity->Row()) {
-                if (TDCACircleNode* start = row->Dca_StartCircleNode_OpBar())
-                    start->FOpActive = true;
-                if (TDCACircleNode* end = row->Dca_EndCircleNode_OpBar())
-                    end->FOpActive = true;
-            }
-            const TPoint way = NetworkWay(FInitDca_CircleNodeDragPosition, LeftDcaPos(), TopDcaPos(), X, Y);
-            DataController()->DragOpDca_CircleNode(activity->DCAStartCircleNode(), way);
-            DataController()->DragOpDca_CircleNode(activity->DCAEndCircleNode(), way);
-        }
-        FMoveRepaint = true;
-        break;
     case OM::omMoveDca_StartCircleNode:
     case OM::omMoveDca_EndCircleNode:
         AutoScrollChart(X, Y, 2);
-        DataController()->DragOpDca_CircleNode(
-            pressedBar, NetworkWay(FInitDca_CircleNodeDragPosition, LeftDcaPos(), TopDcaPos(), X, Y));
+        MoveNetworkCopies(pressedBar, X, Y);
         FMoveRepaint = true;
         break;
     case OM::omMoveBarMultiRowBar:
@@ -252,6 +230,34 @@ void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
         mmcCursor = crSizeWE;
         break;
     default:
+        break;
+    }
+}
+
+void TGanttChart::MoveNetworkCopies(TGanttBaseBar* APressed, int X, int Y)
+{
+    const TPoint circleWay = NetworkWay(FInitDca_CircleNodeDragPosition, LeftDcaPos(), TopDcaPos(), X, Y);
+    switch (FOperationMode) {
+    case OM::omMovePertBar:
+        DataController()->DragOpPertBars(NetworkWay(FInitPertDragPosition, LeftPertPos(), TopPertPos(), X, Y));
+        break;
+    case OM::omMoveDcaBar:
+        DataController()->DragOpDcaBars(NetworkWay(FInitDcaDragPosition, LeftDcaPos(), TopDcaPos(), X, Y));
+        if (APressed && APressed->BarType() == TGanttBarType::btDcaBar) {
+            auto* activity = static_cast<TDcaBar*>(APressed);
+            // The activity's two event circles go along with it.
+            if (TGanttRow* row = activity->Row()) {
+                if (TDCACircleNode* start = row->Dca_StartCircleNode_OpBar())
+                    start->FOpActive = true;
+                if (TDCACircleNode* end = row->Dca_EndCircleNode_OpBar())
+                    end->FOpActive = true;
+            }
+            DataController()->DragOpDca_CircleNode(activity->DCAStartCircleNode(), circleWay);
+            DataController()->DragOpDca_CircleNode(activity->DCAEndCircleNode(), circleWay);
+        }
+        break;
+    default:
+        DataController()->DragOpDca_CircleNode(APressed, circleWay);
         break;
     }
 }
