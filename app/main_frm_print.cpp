@@ -3,6 +3,7 @@
 #include "ganttchart.h"
 #include "ganttprintcommand.h"
 #include "ganttprintpreview.h"
+#include "ganttprintpreview_frm.h"
 #include "ganttprintsettingsfile.h"
 #include "main_frm.h"
 
@@ -39,6 +40,9 @@ TProjectPrintSettings TfrmMain::ProjectPrintSettings()
 
 void TfrmMain::bnPrintPreview()
 {
+    // The preview window, unless another one was put in its place.
+    if (!TGanttPrintPreview::HasWindowFactory())
+        InstallPrintPreviewWindow();
     TPrintPreviewCommand command(GanttPrintPreview_Gantt(), GanttPrintPreview_AOA(), GanttPrintPreview_PERT());
     command.OpenOrNew = OpenOrNew == NewGanttFile ? TProjectState::NewGanttFile : TProjectState::OpenGanttFile;
     command.PrintPreviewModified = PrintPreviewModified;

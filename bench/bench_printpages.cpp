@@ -5,7 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <memory>
 
 #include "canvas.h"
@@ -18,6 +21,7 @@
 #include "ganttprintpages.h"
 #include "ganttprintprepare.h"
 #include "ganttprintpreview.h"
+#include "ganttprintpreview_frm.h"
 #include "ganttrows.h"
 
 namespace {
@@ -118,5 +122,37 @@ void BM_RenderPage(benchmark::State& state)
     state.counters["page_row"] = page.Y;
 }
 BENCHMARK(BM_RenderPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The preview window on the 5,000-row printout: opening it lays the pages out and renders
+// the current page, then the thumbnail chain renders one thumbnail per turn of the event
+// loop. The counter max_gap_ms is the longest the loop went unserved while the chain ran
+// (about one thumbnail's render); thumbnails counts the pages of the chain.
+void BM_PreviewWindowThumbnails(benchmark::State& state)
+{
+    TPrintProject project(5000);
+    double maxGap = 0;
+    int thumbnails = 0;
+    for (auto _ : state) {
+        TfrmGanttPrintPreview_2 window(&project.Preview);
+        window.resize(1200, 800);
+        QElapsedTimer sinceTurn;
+        QTimer turn;
+        turn.setInterval(0);
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            maxGap = std::max(maxGap, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e6);
+            sinceTurn.restart();
+        });
+        window.show();
+        sinceTurn.start();
+        turn.start();
+        while (window.ThreadsRunning() > 0)
+            QCoreApplication::processEvents();
+        turn.stop();
+        thumbnails = window.ChainRenderCount();
+    }
+    state.counters["max_gap_ms"] = maxGap;
+    state.counters["thumbnails"] = thumbnails;
+}
+BENCHMARK(BM_PreviewWindowThumbnails)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

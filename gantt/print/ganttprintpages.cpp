@@ -327,10 +327,14 @@ void TGanttPrintPages::LayoutThumbnails(const TPrepareValues& AValues)
     for (size_t i = 0; i < PreviewPages.size(); ++i) {
         TPageInfo& page = PreviewPages[i];
         const int top = 10 + static_cast<int>(i) * (size.Y + 20);
-        page.thmbRect = TRect(c - size.X / 2, top, c + size.X / 2, top + size.Y);
+        const TRect rect(c - size.X / 2, top, c + size.X / 2, top + size.Y);
         page.thumbnailEmptyDrawn = false;
-        page.thumbBitmap = QImage();
-        page.thumbBitmapState = TPagePreviewBitmapState::pbsEmpty;
+        // A thumbnail of the same size and place is still good.
+        if (rect != page.thmbRect || page.thumbBitmapState != TPagePreviewBitmapState::bpsReady) {
+            page.thumbBitmap = QImage();
+            page.thumbBitmapState = TPagePreviewBitmapState::pbsEmpty;
+        }
+        page.thmbRect = rect;
     }
 }
 
@@ -342,9 +346,14 @@ void TGanttPrintPages::LayoutAllPages(const TPrepareValues& AValues)
     for (TPageInfo& page : PreviewPages) {
         const int x = page.Page.X;
         const int y = page.Page.Y;
-        page.whpRect = TRect((x - 1) * size.X + 10 * x + o, (y - 1) * size.Y + 10 * y, x * size.X + 10 * x + o,
-                             y * size.Y + 10 * y + 10);
-        page.whpBitmap = QImage();
+        const TRect rect((x - 1) * size.X + 10 * x + o, (y - 1) * size.Y + 10 * y, x * size.X + 10 * x + o,
+                         y * size.Y + 10 * y + 10);
+        page.whpBitmapShown = false;
+        if (rect != page.whpRect || page.whpBitmapState != TPagePreviewBitmapState::bpsReady) {
+            page.whpBitmap = QImage();
+            page.whpBitmapState = TPagePreviewBitmapState::pbsEmpty;
+        }
+        page.whpRect = rect;
     }
 }
 
@@ -561,6 +570,11 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
                 page.prvBitmapState = TPagePreviewBitmapState::pbsEmpty;
                 page.thumbnailEmptyDrawn = false;
             }
+            // Thumbnails and the all-pages view follow their panels' new sizes.
+            if (V.IsThumbnail)
+                LayoutThumbnails(V);
+            else if (V.IsMultiplePages && !APrint)
+                LayoutAllPages(V);
         }
         FPrepareResult = TPrepareResult::rsOK;
     } else {

@@ -108,6 +108,11 @@ void TGanttPrintPreview::SetWindowFactory(TPrintPreviewWindowFactory AFactory)
     WindowFactory() = std::move(AFactory);
 }
 
+bool TGanttPrintPreview::HasWindowFactory()
+{
+    return static_cast<bool>(WindowFactory());
+}
+
 void TGanttPrintPreview::SetInstalledPrinterCountForTest(int ACount)
 {
     PrinterCountOverride() = ACount;

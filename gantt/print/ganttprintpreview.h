@@ -87,6 +87,7 @@ public:
 
     // The window ShowPreview opens; without one ShowPreview shows nothing and returns 0.
     static void SetWindowFactory(TPrintPreviewWindowFactory AFactory);
+    static bool HasWindowFactory();
 
     // For tests: how many printers are installed, overriding the system's answer (-1: ask).
     static void SetInstalledPrinterCountForTest(int ACount);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+
 #include "ganttchart.h"
 #include "ganttprintoptions.h"
 #include "ganttprintpreview.h"
+#include "ganttprintpreview_frm.h"
 #include "ganttprintsettingsfile.h"
 #include "main_frm.h"
 #include "messages.h"
@@ -47,6 +51,31 @@ TEST(MainWindowPrint, FirstRunPreparesTheSettingsAndEveryRunMarksTheProject)
         EXPECT_EQ(TCountingWindow::Shown[1], form.GanttPrintPreview_AOA());
         EXPECT_EQ(form.ProjectPrintSettings().AOA->MarginTopMM, 77);
     }
+    TGanttPrintPreview::SetWindowFactory(nullptr);
+    TGanttPrintPreview::SetInstalledPrinterCountForTest(-1);
+}
+
+TEST(MainWindowPrint, ThePrintPreviewCommandOpensThePreviewWindow)
+{
+    TScriptedMessageService messages;
+    TGanttPrintPreview::SetInstalledPrinterCountForTest(1);
+    TGanttPrintPreview::SetWindowFactory(nullptr);
+    int pages = 0;
+    bool printing = false;
+    {
+        TfrmMain form;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<TfrmGanttPrintPreview_2*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            pages = window->Pages.PageCount;
+            printing = form.GanttChart1->IsPrinting();
+            window->close();
+        });
+        form.bnPrintPreview();
+        EXPECT_FALSE(form.GanttChart1->IsPrinting());
+    }
+    EXPECT_GE(pages, 1);
+    EXPECT_TRUE(printing);
     TGanttPrintPreview::SetWindowFactory(nullptr);
     TGanttPrintPreview::SetInstalledPrinterCountForTest(-1);
 }

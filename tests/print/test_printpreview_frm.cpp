@@ -1,0 +1,377 @@
+// The print-preview window driven as a user drives it: paging, zooming, the view modes and
+// thumbnails, orientation and paper, dragging a margin, and printing to PDF files.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "dlgganttprintform.h"
+#include "dlgganttprintformprogress.h"
+#include "ganttprintpreview_frm.h"
+#include "ganttresources.h"
+#include "mathutil.h"
+#include "messages.h"
+#include "printfixture.h"
+
+using namespace printfixture;
+
+namespace {
+
+// The sample chart in an open preview window whose page chains have run.
+struct TWindowSample {
+    TPrintSample Sample{60};
+    std::unique_ptr<TfrmGanttPrintPreview_2> Window;
+
+    TWindowSample()
+    {
+        TPrintPreviewOptions* s = Sample.Settings();
+        s->FitToPage = false;
+        s->Zoom = 1.0;
+        s->PreviewZoom = 0.6;
+        s->PrinterName = DefaultPrinterName;
+        s->Paperformat = QStringLiteral("A4");
+        Window = std::make_unique<TfrmGanttPrintPreview_2>(&Sample.Preview);
+        Window->resize(1100, 760);
+    }
+    TfrmGanttPrintPreview_2* Open()
+    {
+        Window->show();
+        Settle();
+        return Window.get();
+    }
+    void Settle()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (Window->ThreadsRunning() > 0 && timer.elapsed() < 60000)
+            QCoreApplication::processEvents();
+    }
+};
+
+int PdfPageCount(const QString& AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(file.readAll());
+    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+// PDF output goes into a folder of the test.
+struct TPdfOutput {
+    QTemporaryDir Dir;
+    QString FileName = Dir.filePath(QStringLiteral("out.pdf"));
+    TPdfOutput()
+    {
+        TfrmGanttPrintPreview_2::PdfFileNameHook() = [this](QWidget*, const QString&) { return FileName; };
+    }
+    ~TPdfOutput()
+    {
+        TfrmGanttPrintPreview_2::PdfFileNameHook() = [](QWidget*, const QString&) { return QString(); };
+    }
+};
+
+} // namespace
+
+TEST(PrintPreviewWindow, OpensOnTheFirstPageAndPagesThrough)
+{
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    const int count = w->Pages.PageCount;
+    ASSERT_GE(count, 4);
+    EXPECT_EQ(w->edMaxPages->text(), QString::number(count));
+    EXPECT_EQ(w->edCurrentPage->text(), QStringLiteral("1"));
+    EXPECT_FALSE(w->bnPrevPage->isEnabled());
+    EXPECT_FALSE(w->ADrawRectPage.IsEmpty());
+
+    QTest::mouseClick(w->bnNextPage, Qt::LeftButton);
+    EXPECT_EQ(w->Pages.CurPageID, 1);
+    EXPECT_EQ(w->edCurrentPage->text(), QStringLiteral("2"));
+    QTest::mouseClick(w->bnLastPage, Qt::LeftButton);
+    EXPECT_EQ(w->Pages.CurPageID, count - 1);
+    EXPECT_FALSE(w->bnNextPage->isEnabled());
+    w->NextPage();
+    EXPECT_EQ(w->Pages.CurPageID, count - 1);
+    QTest::mouseClick(w->bnFirstPage, Qt::LeftButton);
+    w->PreviousPage();
+    EXPECT_EQ(w->Pages.CurPageID, 0);
+
+    // The page typed in the current-page box, limited to the document.
+    const std::vector<std::pair<QString, int>> typed{
+        {QStringLiteral("3"), 2}, {QStringLiteral("0"), 0}, {QStringLiteral("-4"), 0},
+        {QStringLiteral("999"), count - 1}, {QStringLiteral("abc"), count - 1}};
+    for (const auto& [text, page] : typed) {
+        w->edCurrentPage->setText(text);
+        QTest::keyClick(w->edCurrentPage, Qt::Key_Return);
+        EXPECT_EQ(w->Pages.CurPageID, page) << text.toStdString();
+        EXPECT_EQ(w->edCurrentPage->text(), QString::number(page + 1)) << text.toStdString();
+    }
+    w->FirstPage();
+    sample.Settle();
+    ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_one_page")));
+}
+
+TEST(PrintPreviewWindow, ZoomsInStepsAndKeepsPagesWithinThePixelLimit)
+{
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    TPrintPreviewOptions* s = sample.Sample.Settings();
+    w->SetPreviewZoom(1.0);
+    sample.Sample.Chart.Modified = false;
+    QTest::mouseClick(w->bnZoomIn, Qt::LeftButton);
+    EXPECT_NEAR(s->PreviewZoom, 1.07, 1e-9);
+    EXPECT_EQ(w->edZoomFactorPrintPreview->text(), QStringLiteral("107.00 %"));
+    EXPECT_TRUE(sample.Sample.Chart.Modified);
+    QTest::mouseClick(w->bnZoomOut, Qt::LeftButton);
+    EXPECT_NEAR(s->PreviewZoom, 1.0, 1e-9);
+    const int width100 = w->Pages.PreviewPages[0].prvBitmap.width();
+    w->edZoomFactorPrintPreview->setText(QStringLiteral("50,5 %"));
+    QTest::keyClick(w->edZoomFactorPrintPreview, Qt::Key_Return);
+    EXPECT_NEAR(s->PreviewZoom, 0.505, 1e-9);
+    EXPECT_NEAR(w->Pages.PreviewPages[0].prvBitmap.width(), width100 * 0.505, 2);
+
+    // A4 at 20 times its size is far above 100,000,000 pixels: the zoom found lies just below.
+    const double z = w->LimitPreviewZoom(20);
+    const TPoint page = MMToPixels(ScreenDeviceCaps(), GetPageSizeMM(w->Pages.PrinterCaps));
+    const double pixels = double(RoundHalfEven(page.X * z)) * RoundHalfEven(page.Y * z);
+    EXPECT_LE(pixels, 1e8);
+    EXPECT_GT(pixels, 0.85e8);
+    EXPECT_EQ(w->LimitPreviewZoom(2.5), 2.5);
+}
+
+TEST(PrintPreviewWindow, ThumbnailsAndAllPagesRenderOnePagePerTurnOfTheEventLoop)
+{
+    TWindowSample sample;
+    // A timer of the event loop notes how many pages were rendered each time it is served.
+    std::vector<int> seen;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] { seen.push_back(sample.Window->ChainRenderCount()); });
+    tick.start();
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    tick.stop();
+    const int count = w->Pages.PageCount;
+    ASSERT_EQ(w->ChainRenderCount(), count);
+    for (const TPageInfo& page : w->Pages.PreviewPages)
+        EXPECT_EQ(page.thumbBitmapState, TPagePreviewBitmapState::bpsReady);
+    int between = 0;
+    for (int n : seen)
+        between += n > 0 && n < count ? 1 : 0;
+    EXPECT_GE(between, count - 2) << "the event loop was not served between pages";
+
+    // All pages: the second chain draws every page at its place.
+    sample.Window->SetZoomMode(TPreviewZoomMode::pzmMultiplePages);
+    sample.Settle();
+    EXPECT_EQ(w->ChainRenderCount(), 2 * count);
+    for (const TPageInfo& page : w->Pages.PreviewPages) {
+        EXPECT_TRUE(page.whpBitmapShown);
+        EXPECT_FALSE(page.whpDrawRect.IsEmpty());
+    }
+    EXPECT_TRUE(w->bnZoomModeAllPages->isChecked());
+    ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_all_pages")));
+
+    // A click on a thumbnail opens its page in the page-width view.
+    const TRect thumb = w->Pages.PreviewPages[2].thmbRect;
+    QTest::mouseClick(w->ThumbnailsImg, Qt::LeftButton, {}, QPoint(thumb.Left + 5, thumb.Top + 5));
+    EXPECT_EQ(sample.Sample.Settings()->PreviewZoomMode, TPreviewZoomMode::pzmFitToPageWidth);
+    EXPECT_EQ(w->Pages.CurPageID, 2);
+    sample.Settle();
+    ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_page_width")));
+
+    // Without thumbnails the strip goes and nothing more is rendered for it.
+    w->actThumbnails->trigger();
+    EXPECT_FALSE(w->pnThumbnails->isVisible());
+    EXPECT_FALSE(w->ShowThumbnails());
+}
+
+TEST(PrintPreviewWindow, OrientationAndPaperLayTheChartOutAgain)
+{
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    TPrintPreviewOptions* s = sample.Sample.Settings();
+    sample.Sample.Chart.Modified = false;
+    QTest::mouseClick(w->bnHochformat, Qt::LeftButton);
+    EXPECT_EQ(s->Printer_Orientation, TPrinterOrientation::poPortrait);
+    EXPECT_LT(w->Pages.PrepValues_Preview.FullPageMM.X, w->Pages.PrepValues_Preview.FullPageMM.Y);
+    EXPECT_TRUE(sample.Sample.Chart.Modified);
+    const int portraitWidth = w->Pages.PrepValues_Preview.FullPageMM.X;
+
+    const int a3 = w->cbPaperformats->findText(QStringLiteral("A3"));
+    ASSERT_GE(a3, 0);
+    w->cbPaperformats->setCurrentIndex(a3);
+    EXPECT_EQ(s->Paperformat, QStringLiteral("A3"));
+    EXPECT_GT(w->Pages.PrepValues_Preview.FullPageMM.X, portraitWidth);
+    EXPECT_TRUE(w->lbFormatInfo->text().startsWith(QString::number(w->Pages.PrepValues_Preview.FullPageMM.X)));
+
+    // Scaling onto one page width.
+    w->edPagesWidth->setValue(0);
+    EXPECT_TRUE(s->ScaleToPagesWidth);
+    EXPECT_EQ(s->ScaleToPageWidthCount, 1);
+    EXPECT_EQ(w->Pages.Pages.X, 1);
+    w->edPrintZoom->setText(QStringLiteral("1000"));
+    QTest::keyClick(w->edPrintZoom, Qt::Key_Return);
+    EXPECT_FALSE(s->ScaleToPagesWidth);
+    EXPECT_DOUBLE_EQ(s->Zoom, 5.0);
+
+    // The time-scale zoom never goes below 30 %.
+    w->ApplyColumnZoom(30);
+    QTest::mouseClick(w->GanttFlatButton3, Qt::LeftButton);
+    EXPECT_EQ(w->edGanttColumnZoom->text(), QStringLiteral("30"));
+    EXPECT_EQ(s->GanttColumnZoom, 30);
+}
+
+TEST(PrintPreviewWindow, DraggingGuideLinesStoresTheMargins)
+{
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    TPrintPreviewOptions* s = sample.Sample.Settings();
+    const TRect page = w->ADrawRectPage;
+    const int H = w->Pages.PrepValues_Preview.FullPageMM.Y;
+    const int before = s->MarginTopMM;
+    const int x = (page.Left + page.Right) / 2;
+    const QPoint from(x, w->Margins[1].Pos);
+    const QPoint to(x, w->Margins[1].Pos + 40);
+    QTest::mousePress(w->Preview, Qt::LeftButton, {}, from);
+    EXPECT_EQ(w->PreviewOperationMode, TPreviewOperationMode::omMarginDragging);
+    QTest::mouseMove(w->Preview, to);
+    QTest::mouseRelease(w->Preview, Qt::LeftButton, {}, to);
+    EXPECT_EQ(w->PreviewOperationMode, TPreviewOperationMode::omNothing);
+    EXPECT_NEAR(s->MarginTopMM, before + 40.0 / page.Height() * H, 1.5);
+    EXPECT_EQ(w->MarginsOrder[0], 1);
+
+    // Dragged below the bottom line the top margin stops there, leaving a tenth of the page.
+    const QPoint top(x, w->Margins[1].Pos);
+    const QPoint low(x, w->ADrawRectPage.Bottom - 2);
+    QTest::mousePress(w->Preview, Qt::LeftButton, {}, top);
+    QTest::mouseRelease(w->Preview, Qt::LeftButton, {}, low);
+    EXPECT_LE(s->MarginTopMM, H - s->MarginBottomMM - H / 10);
+
+    // The left line.
+    const int leftBefore = s->MarginLeftMM;
+    const QPoint left(w->Margins[6].Pos, (page.Top + page.Bottom) / 2);
+    QTest::mousePress(w->Preview, Qt::LeftButton, {}, left);
+    QTest::mouseRelease(w->Preview, Qt::LeftButton, {}, left + QPoint(30, 0));
+    EXPECT_GT(s->MarginLeftMM, leftBefore);
+}
+
+TEST(PrintPreviewWindow, PrintsAllTheCurrentPageOrAListToPdfWithProgress)
+{
+    TScriptedMessageService messages;
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    w->ShowPageID(2);
+    struct TCase {
+        const char* Name;
+        int Choice;  // 0 all, 1 current, 2 list
+        const char* List;
+    };
+    const int count = w->Pages.PageCount;
+    for (const TCase& c : {TCase{"all", 0, ""}, TCase{"current", 1, ""}, TCase{"list", 2, "1,3-4"}}) {
+        TPdfOutput pdf;
+        TfrmGanttPrintForm dialog;
+        dialog.PageCount = count;
+        (c.Choice == 0 ? dialog.cbPrintAll : c.Choice == 1 ? dialog.cbPrintCurrent : dialog.cbPrintRange)
+            ->setChecked(true);
+        dialog.edPageNumbers->setText(QString::fromUtf8(c.List));
+        dialog.accept();
+        std::vector<int> printed;
+        int progressMax = -1;
+        bool progressShown = false;
+        w->OnPagePrinted = [&](int AIndex, QDialog* AProgress) {
+            printed.push_back(AIndex);
+            progressMax = static_cast<TfrmPrintProgress*>(AProgress)->ProgressBar1->maximum();
+            progressShown = AProgress->isVisible();
+        };
+        ASSERT_TRUE(w->PrintFromDialog(dialog)) << c.Name;
+        std::vector<int> expected;
+        if (c.Choice == 0)
+            for (int i = 0; i < count; ++i)
+                expected.push_back(i);
+        else
+            expected = c.Choice == 1 ? std::vector<int>{2} : std::vector<int>{0, 2, 3};
+        EXPECT_EQ(printed, expected) << c.Name;
+        EXPECT_EQ(PdfPageCount(pdf.FileName), static_cast<int>(expected.size())) << c.Name;
+        EXPECT_EQ(progressMax, static_cast<int>(expected.size())) << c.Name;
+        EXPECT_EQ(progressShown, expected.size() > 1) << c.Name;
+        // The page shown stays the current page.
+        EXPECT_EQ(w->Pages.CurPageID, 2) << c.Name;
+    }
+    EXPECT_TRUE(messages.Asked.isEmpty());
+    // An empty job name titles the job with the interface text.
+    EXPECT_EQ(w->Printer.docName(), ResStr(TResId::rsPrintJobTitle));
+}
+
+TEST(PrintPreviewWindow, ThePrintCommandAsksInItsDialog)
+{
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    TPdfOutput pdf;
+    std::vector<int> printed;
+    w->OnPagePrinted = [&](int AIndex, QDialog*) { printed.push_back(AIndex); };
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmGanttPrintForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(testutil::SaveScreenshot(dialog, QStringLiteral("print_dialog_from_preview")));
+        QTest::keyClicks(dialog->edPageNumbers, QStringLiteral("2"));
+        QTest::mouseClick(dialog->bnOkBtn, Qt::LeftButton);
+    });
+    EXPECT_TRUE(w->perform_PrintDialog());
+    EXPECT_EQ(printed, std::vector<int>{1});
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmGanttPrintForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->bnCancelBtn, Qt::LeftButton);
+    });
+    EXPECT_FALSE(w->perform_PrintDialog());
+    EXPECT_EQ(printed.size(), 1u);
+}
+
+TEST(PrintPreviewWindow, CancellingHalfWayStopsTheJobAndLeavesNoFile)
+{
+    TScriptedMessageService messages;
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    TPdfOutput pdf;
+    std::vector<int> printed;
+    w->OnPagePrinted = [&](int AIndex, QDialog* AProgress) {
+        printed.push_back(AIndex);
+        if (printed.size() == 2)
+            QTest::mouseClick(static_cast<TfrmPrintProgress*>(AProgress)->bnCancel, Qt::LeftButton);
+    };
+    EXPECT_FALSE(w->PrintPages({0, 1, 2, 3}, 1));
+    EXPECT_EQ(printed, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(QFile::exists(pdf.FileName));
+    EXPECT_TRUE(messages.Asked.isEmpty());
+    // The window shows its pages again.
+    EXPECT_EQ(w->Pages.PageCount, static_cast<int>(w->Pages.PreviewPages.size()));
+}
+
+TEST(PrintPreviewWindow, AFailedPrintJobIsReported)
+{
+    TScriptedMessageService messages;
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    sample.Sample.Preview.PrinterJobName = QStringLiteral("Plan 7");
+    TfrmGanttPrintPreview_2::PdfFileNameHook() = [](QWidget*, const QString&) {
+        return QStringLiteral("/nonexistent-folder/none/out.pdf");
+    };
+    EXPECT_FALSE(w->PrintPages({0, 1}, 1));
+    TfrmGanttPrintPreview_2::PdfFileNameHook() = [](QWidget*, const QString&) { return QString(); };
+    ASSERT_EQ(messages.Asked.size(), 1);
+    EXPECT_TRUE(messages.Asked[0].startsWith(ResStr(TResId::rsPrintErrorFile)));
+    EXPECT_EQ(w->Printer.docName(), QStringLiteral("Plan 7"));
+}
