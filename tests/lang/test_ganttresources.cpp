@@ -196,6 +196,7 @@ TEST(Resources, GermanIsNotTheDefaults)
     EXPECT_EQ(texts.Text(rsMainClear), u"Löschen");
     EXPECT_EQ(texts.Text(rsMainRedo), u"Wiederherstellen");
     EXPECT_EQ(texts.Text(rsDlgRangeEnd), u"Ablauf:");
+    EXPECT_EQ(texts.Text(rsPpExit), u"Schließen");
 }
 
 TEST(Resources, ReadingSharesTheTableText)
@@ -430,6 +431,23 @@ const TKeyTextTable KeyTextTables[] = {
          {u"О Quorvatel", u"Начало:", u"Истекает:", u"НерабочийДень"},  // Russian
          {u"Acerca de Quorvatel", u"Inicio:", u"Fin:", u"No laboral"},  // Spanish
          {u"Kuhusu Quorvatel", u"Anza:", u"Mwisho:", u"Siku isiyo ya kazi"},  // Swahili
+     }},
+    {{rsPfRangeHint},
+     {
+         {u"(مثال: 1-4 أو 1,4)"},  // Arabic
+         {u"(例如: 1-4 或 1,4)"},  // Simplified Chinese
+         {u"(例: 1-4 或 1,4)"},  // Traditional Chinese
+         {u"(e.g. 1-4 or 1,4)"},  // English
+         {u"(ex: 1-4 ou 1,4)"},  // French
+         {u"(z.B. 1-4 oder 1,4)"},  // German
+         {u"(उदा: 1-4 या 1,4)"},  // Hindi
+         {u"(es: 1-4 o 1,4)"},  // Italian
+         {u"(例: 1-4 または 1,4)"},  // Japanese
+         {u"(예: 1-4 또는 1,4)"},  // Korean
+         {u"(ex: 1-4 ou 1,4)"},  // Portuguese
+         {u"(например, 1-4 или 1,4)"},  // Russian
+         {u"(ej: 1-4 o 1,4)"},  // Spanish
+         {u"(mfano: 1-4 au 1,4)"},  // Swahili
      }},
     {{rsColSortAscending, rsColSortDescending, rsColMaxValue},
      {
