@@ -3,13 +3,17 @@
 #include "about_frm.h"
 #include "appoption_frm.h"
 #include "main_frm.h"
+#include "menu_file_frm.h"
 
 void TfrmMain::scButton49Click()
 {
     TfrmAppOption dialog(this);
     // A language choice re-captions the windows that are open now; windows made later read
     // the new texts when they are made.
-    connect(&dialog, &TfrmAppOption::LanguageChanged, this, [this] { LocalizeDlg(); });
+    connect(&dialog, &TfrmAppOption::LanguageChanged, this, [this] {
+        LocalizeDlg();
+        frmMenu_File()->LocalizeDlg();
+    });
     dialog.exec();
 }
 

@@ -276,4 +276,8 @@
     /* image-combo column */ \
     X(rsColImagesExceedItems, Lang) /* "The number of images in the image list exceeds the number of text items!" */ \
     X(rsColImagesFewerThanItems, Lang) /* "The number of images in the image list is less than the number of text items!" */ \
+    /* sort-order list of the column dialogs */ \
+    X(rsColSortNone, Lang) /* "No sort" */ \
+    X(rsColSortAscending, Lang) /* "Aufsteigend" */ \
+    X(rsColSortDescending, Lang) /* "Absteigend" */ \
     /* end of the list */

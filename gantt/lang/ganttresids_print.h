@@ -100,6 +100,26 @@
     X(rsLegendFileCannotOpen, Lang) /* "Die Legendendatei \"%1\" konnte nicht geöffnet werden." */ \
     X(rsLegendFileDamaged, Lang) /* "Die Legendendatei \"%1\" ist beschädigt und wurde nicht geladen." */ \
     X(rsLegendFileTooLarge, Lang) /* "Die Legendendatei \"%1\" enthält zu viele Zeilen, Zellen, Rahmen oder Bilder und wurde nicht geladen." */ \
+    /* print-preview window: time-scale zoom units and print profiles */ \
+    X(rsPpTimeScale, Lang) /* "Zeitskala" */ \
+    X(rsPpDays, Lang) /* "Tage" */ \
+    X(rsPpWeeks, Lang) /* "Wochen" */ \
+    X(rsPpMonths, Lang) /* "Monate" */ \
+    X(rsPpYears, Lang) /* "Jahre" */ \
+    X(rsPpProfiles, Lang) /* "Druckprofile:" */ \
+    X(rsPpNewProfile, Lang) /* "Neues Druckprofil anlegen" */ \
+    X(rsPpSaveProfile, Lang) /* "Aktuelle Einstellungen unter neuem Druckprofil speichern" */ \
+    X(rsPpRenameProfile, Lang) /* "Druckprofil umbenennen" */ \
+    X(rsPpDeleteProfile, Lang) /* "Druckprofil löschen" */ \
+    X(rsPpAskDeleteProfile, Lang) /* "Wollen Sie wirklich das Profil " */ \
+    X(rsPpAskDeleteProfileEnd, Lang) /* " löschen?" */ \
+    X(rsPpCopyOf, Lang) /* "Kopie von " */ \
+    /* save-profile and rename-profile dialogs */ \
+    X(rsProfileRenameCaption, Lang) /* "Druckprofil umbenennen" */ \
+    X(rsProfileLabel, Lang) /* "Druckprofil" */ \
+    X(rsProfileSaveAs, Lang) /* "Druckprofil speichern unter" */ \
+    X(rsProfileExisting, Lang) /* "Bestehendem Profil" */ \
+    X(rsProfileNew, Lang) /* "Neuem Profil" */ \
     /* print preview component, print-preview command, page geometry */                                    \
     X(rsPrintProfileStandard, Lang)   /* "Standard" */                                                       \
     X(rsPrintXmlNotInitialized, Lang) /* "XML document not initialized!" */                                  \

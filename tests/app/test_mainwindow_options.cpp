@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "ganttresources.h"
 #include "languageswitch.h"
 #include "main_frm.h"
+#include "menu_file_frm.h"
 #include "messages.h"
 #include "optionini.h"
 #include "ribbon.h"
@@ -137,6 +139,24 @@ TEST_F(MainWindowOptions, EveryScriptReachesTheOpenMainWindow)
         EXPECT_EQ(form->GanttChart1->Columns()->Items(0)->Caption(), ResStr(TResId::rsMainColTaskName)) << code;
         EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-") + LanguageCode(c.Language)));
     }
+}
+
+// A language switch re-captions the File page at once, and the page follows the language's
+// direction: Arabic lays the commands out on the right.
+TEST_F(MainWindowOptions, LanguageSwitchReachesTheFilePage)
+{
+    TfrmMenu_File* page = form->frmMenu_File();
+    EXPECT_EQ(page->Item(0)->text(), u"New");
+    WithModal<TfrmAppOption>(form->scButton49, [](TfrmAppOption& dialog) { Choose(dialog.LanguageList(), 0); });
+    EXPECT_EQ(page->Item(0)->text(), ResStr(TResId::rsMainNew));
+    EXPECT_EQ(page->Item(8)->text(), ResStr(TResId::rsMenuExit));
+    EXPECT_NE(ResStr(TResId::rsMainNew), u"New");
+    EXPECT_EQ(page->layoutDirection(), Qt::RightToLeft);
+    page->resize(700, 520);
+    page->show();
+    QApplication::processEvents();
+    EXPECT_GT(page->Item(0)->mapTo(page, QPoint()).x(), page->width() / 2);
+    EXPECT_TRUE(testutil::SaveScreenshot(page, QStringLiteral("file-page-ar")));
 }
 
 // German and Russian captions run long: every button of every ribbon page shows its whole

@@ -195,6 +195,8 @@ TEST(Resources, GermanIsNotTheDefaults)
     EXPECT_EQ(texts.Text(rsMainColTaskName), u"Aufgabenname");
     EXPECT_EQ(texts.Text(rsMainClear), u"Löschen");
     EXPECT_EQ(texts.Text(rsMainRedo), u"Wiederherstellen");
+    EXPECT_EQ(texts.Text(rsDlgRangeEnd), u"Ablauf:");
+    EXPECT_EQ(texts.Text(rsPpExit), u"Schließen");
 }
 
 TEST(Resources, ReadingSharesTheTableText)
@@ -396,22 +398,22 @@ const TKeyTextTable KeyTextTables[] = {
          {u"Nuevo proyecto", u"Nueva columna", u"¿Guardar?", u"Barra de texto"},  // Spanish
          {u"Mradi mpya", u"Safu mpya", u"Je, unahitaji kuhifadhi?", u"Baa ya maandishi"},  // Swahili
      }},
-    {{rsPrintPageCountBefore, rsPrintPageCountAfter, rsPrintProfileStandard},
+    {{rsPpAskDeleteProfile, rsPpAskDeleteProfileEnd, rsPrintPageCountBefore, rsPrintPageCountAfter, rsPpCopyOf, rsPrintProfileStandard},
      {
-         {u"سيكون هناك ", u" صفحات مع الإعدادات الحالية.", u"افتراضي"},  // Arabic
-         {u"将会有 ", u" 页面，与当前设置。", u"默认"},  // Simplified Chinese
-         {u"將產生 ", u" 頁", u"預設"},  // Traditional Chinese
-         {u"There will be ", u" pages, with to current settings.", u"Standard"},  // English
-         {u"Il y aura ", u" pages.", u"Défaut"},  // French
-         {u"Es werden ", u" Seiten mit den aktuellen Einstellungen erzeugt.", u"Standard"},  // German
-         {u"वर्तमान सेटिंग्स के साथ ", u" पेज होंगे।", u"डिफ़ॉल्ट"},  // Hindi
-         {u"Ci saranno ", u" pagine con le impostazioni attuali.", u"Standard"},  // Italian
-         {u"現在設定では ", u" ページになります。", u"標準"},  // Japanese
-         {u"현재 설정으로 ", u" 페이지가 생성됩니다.", u"기본"},  // Korean
-         {u"Haverá ", u" páginas com as configurações atuais.", u"Padrão"},  // Portuguese
-         {u"Будет ", u" страниц с текущими настройками.", u"Стандартный"},  // Russian
-         {u"Habrá ", u" páginas con esta configuración.", u"Estándar"},  // Spanish
-         {u"Kutakuwa na ", u" kurasa, na mipangilio ya sasa.", u"Chaguo-msingi"},  // Swahili
+         {u"هل تريد حقًا حذف إعداد الطباعة: ", u" ?", u"سيكون هناك ", u" صفحات مع الإعدادات الحالية.", u"نسخة من ", u"افتراضي"},  // Arabic
+         {u"你真的想删除打印设置： ", u" ?", u"将会有 ", u" 页面，与当前设置。", u"复制自 ", u"默认"},  // Simplified Chinese
+         {u"確定刪除列印設定: ", u" ?", u"將產生 ", u" 頁", u"複製自 ", u"預設"},  // Traditional Chinese
+         {u"Do you realy want to delete the profile ", u" ?", u"There will be ", u" pages, with to current settings.", u"Copy of ", u"Standard"},  // English
+         {u"Supprimer profil: ", u" ?", u"Il y aura ", u" pages.", u"Copie de ", u"Défaut"},  // French
+         {u"Möchten Sie das Profil ", u" wirklich löschen?", u"Es werden ", u" Seiten mit den aktuellen Einstellungen erzeugt.", u"Kopie von ", u"Standard"},  // German
+         {u"क्या आप वाकई प्रिंट प्रोफाइल हटाना चाहते हैं: ", u" ?", u"वर्तमान सेटिंग्स के साथ ", u" पेज होंगे।", u"की प्रति ", u"डिफ़ॉल्ट"},  // Hindi
+         {u"Vuoi davvero eliminare il profilo stampa: ", u" ?", u"Ci saranno ", u" pagine con le impostazioni attuali.", u"Copia di ", u"Standard"},  // Italian
+         {u"印刷設定を削除: ", u" ?", u"現在設定では ", u" ページになります。", u"のコピー ", u"標準"},  // Japanese
+         {u"정말로 인쇄 설정을 삭제하시겠습니까: ", u" ?", u"현재 설정으로 ", u" 페이지가 생성됩니다.", u"복사본 ", u"기본"},  // Korean
+         {u"Deseja excluir o perfil: ", u" ?", u"Haverá ", u" páginas com as configurações atuais.", u"Cópia de ", u"Padrão"},  // Portuguese
+         {u"Вы действительно хотите удалить профиль ", u" ?", u"Будет ", u" страниц с текущими настройками.", u"Копия ", u"Стандартный"},  // Russian
+         {u"¿Eliminar perfil: ", u"?", u"Habrá ", u" páginas con esta configuración.", u"Copia de ", u"Estándar"},  // Spanish
+         {u"Unataka kufuta mipangilio: ", u" ?", u"Kutakuwa na ", u" kurasa, na mipangilio ya sasa.", u"Nakala ya ", u"Chaguo-msingi"},  // Swahili
      }},
     {{rsAboutCaption, rsDlgRangeStart, rsDlgRangeEnd, rsDlgNonWorkingDay},
      {
@@ -430,22 +432,39 @@ const TKeyTextTable KeyTextTables[] = {
          {u"Acerca de Quorvatel", u"Inicio:", u"Fin:", u"No laboral"},  // Spanish
          {u"Kuhusu Quorvatel", u"Anza:", u"Mwisho:", u"Siku isiyo ya kazi"},  // Swahili
      }},
-    {{rsColMaxValue},
+    {{rsPfRangeHint},
      {
-         {u"القيمة القصوى:"},  // Arabic
-         {u"最大数值:"},  // Simplified Chinese
-         {u"最大:"},  // Traditional Chinese
-         {u"MaxValue:"},  // English
-         {u"Max:"},  // French
-         {u"Maximalwert:"},  // German
-         {u"अधिकतम मान:"},  // Hindi
-         {u"Valore massimo:"},  // Italian
-         {u"最大:"},  // Japanese
-         {u"최대 값:"},  // Korean
-         {u"Máximo:"},  // Portuguese
-         {u"МаксЗначение:"},  // Russian
-         {u"Máx:"},  // Spanish
-         {u"Thamani ya juu:"},  // Swahili
+         {u"(مثال: 1-4 أو 1,4)"},  // Arabic
+         {u"(例如: 1-4 或 1,4)"},  // Simplified Chinese
+         {u"(例: 1-4 或 1,4)"},  // Traditional Chinese
+         {u"(e.g. 1-4 or 1,4)"},  // English
+         {u"(ex: 1-4 ou 1,4)"},  // French
+         {u"(z.B. 1-4 oder 1,4)"},  // German
+         {u"(उदा: 1-4 या 1,4)"},  // Hindi
+         {u"(es: 1-4 o 1,4)"},  // Italian
+         {u"(例: 1-4 または 1,4)"},  // Japanese
+         {u"(예: 1-4 또는 1,4)"},  // Korean
+         {u"(ex: 1-4 ou 1,4)"},  // Portuguese
+         {u"(например, 1-4 или 1,4)"},  // Russian
+         {u"(ej: 1-4 o 1,4)"},  // Spanish
+         {u"(mfano: 1-4 au 1,4)"},  // Swahili
+     }},
+    {{rsColSortAscending, rsColSortDescending, rsColMaxValue},
+     {
+         {u"تصاعدي", u"تنازلي", u"القيمة القصوى:"},  // Arabic
+         {u"升序", u"降序", u"最大数值:"},  // Simplified Chinese
+         {u"升冪", u"降冪", u"最大:"},  // Traditional Chinese
+         {u"Aufsteigend", u"Absteigend", u"MaxValue:"},  // English
+         {u"Croissant", u"Décroissant", u"Max:"},  // French
+         {u"Aufsteigend", u"Absteigend", u"Maximalwert:"},  // German
+         {u"आरोही", u"अवरोही", u"अधिकतम मान:"},  // Hindi
+         {u"Crescente", u"Decrescente", u"Valore massimo:"},  // Italian
+         {u"昇順", u"降順", u"最大:"},  // Japanese
+         {u"오름차순", u"내림차순", u"최대 값:"},  // Korean
+         {u"Ascendente", u"Descendente", u"Máximo:"},  // Portuguese
+         {u"По возрастанию", u"По убыванию", u"МаксЗначение:"},  // Russian
+         {u"Ascendente", u"Descendente", u"Máx:"},  // Spanish
+         {u"Panda", u"Shuka", u"Thamani ya juu:"},  // Swahili
      }},
 };
 
@@ -459,6 +478,52 @@ TEST_P(EveryLanguage, ShowsItsKeyTexts)
         ASSERT_EQ(row.size(), table.Ids.size());
         for (size_t column = 0; column < row.size(); ++column)
             EXPECT_EQ(texts.Text(table.Ids[column]), Text(row[column])) << ResIdName(table.Ids[column]).toStdString();
+    }
+}
+
+// The terms of planning read alike throughout a language: every text that names the term holds
+// the language's word for it (any of the words split by "|", case aside; stems where the word
+// is inflected).
+struct TTerm {
+    const char* Name;
+    std::vector<TResId> Ids;
+    const char16_t* Words[LanguageCount];
+};
+
+const TTerm Terms[] = {
+    {"task",
+     {rsInsertTask, rsRemoveTask, rsRemoveTasks, rsGroupTasks, rsCreateNewTask, rsTaskCannotBeCreated,
+      rsNetworkPromptLine2, rsMainColTaskName, rsDlgTaskName, rsAiGenerateTasks, rsAiManyTasks},
+     {u"مهمة|مهام", u"任务", u"任務", u"task", u"tâche", u"aufgabe", u"कार्य", u"task", u"タスク", u"작업", u"tarefa", u"задач", u"tarea", u"kazi"}},
+    {"milestone",
+     {rsMilestone, rsDlgMileStoneTaskBar, rsColMileStoneBar},
+     {u"معلم رئيسي", u"里程碑", u"里程碑", u"milestone", u"jalon", u"meilenstein", u"माइलस्टोन", u"milestone", u"マイルストーン", u"마일스톤", u"marco", u"вех", u"hito", u"hatua muhimu"}},
+    {"critical path",
+     {rsHintCriticalPath, rsOptCriticalPath},
+     {u"المسار الحرج", u"关键路径", u"關鍵路徑", u"critical path", u"chemin critique", u"kritische", u"महत्वपूर्ण पथ", u"percorso critico", u"クリティカルパス", u"임계 경로", u"caminho crítico", u"критическ", u"ruta crítica", u"njia muhimu"}},
+    {"predecessor",
+     {rsMainColPredecessors, rsPredLinkRefused},
+     {u"السابقة", u"前置任务", u"前置任務", u"predecessor", u"prédécesseur", u"vorgänger", u"पूर्ववर्ती", u"predecessor", u"先行タスク", u"선행 작업", u"predecessora", u"предшественник", u"predecesora", u"tangulizi"}},
+    {"working time",
+     {rsWorkingTime, rsNonWorkingTime, rsColAsWorkingTime},
+     {u"عمل", u"工作", u"工作", u"working", u"ouvré", u"arbeit", u"कार्य", u"lavorativ", u"稼働", u"작업", u"útil", u"рабоч", u"laborable", u"kazi"}},
+    {"link",
+     {rsLinkFromStart, rsLinkFromFinish, rsMainSelectConnection, rsMainDeleteLink},
+     {u"ارتباط", u"链接", u"連結", u"con", u"liaison", u"verknüpfung", u"लिंक", u"colleg", u"リンク", u"연결", u"vínculo", u"связ", u"vínculo", u"kiungo|viungo"}},
+};
+
+TEST_P(EveryLanguage, UsesOneWordPerTerm)
+{
+    TResourceTexts texts;
+    texts.SetLanguage(GetParam());
+    for (const TTerm& term : Terms) {
+        const QStringList words = Text(term.Words[GetParam()]).split(u'|');
+        for (TResId id : term.Ids) {
+            const QString text = texts.Text(id);
+            const bool found = std::any_of(words.begin(), words.end(),
+                                           [&](const QString& word) { return text.contains(word, Qt::CaseInsensitive); });
+            EXPECT_TRUE(found) << term.Name << ", " << ResIdName(id).toStdString() << ": \"" << text.toStdString() << "\"";
+        }
     }
 }
 
