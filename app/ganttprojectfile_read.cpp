@@ -599,7 +599,9 @@ void TReader::ReadRow(TAttrs& a, pugi::xml_node node, TGanttRow* row, int index)
     a.Int("Tag3", row->Tag3);
     a.Int("Tag4", row->Tag4);
     a.Int("ID", row->FID);
-    a.Bool("Visible", row->FVisible);
+    bool visible = row->FVisible;
+    a.Bool("Visible", visible);
+    row->FVisible = visible;
     a.Bool("AutomaticScheduling", row->FAutomaticScheduling);
     a.Str("Note", row->FNote);
     a.Bool("Collapsed", row->FCollapsed);

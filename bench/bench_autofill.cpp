@@ -3,10 +3,10 @@
 // column whose cells show dates with their times.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <memory>
 #include <random>
 
+#include "benchprojects.h"
 #include "ganttcell.h"
 #include "ganttcellautofill.h"
 #include "ganttcolumns.h"
@@ -27,22 +27,17 @@ constexpr int RowCount = 100000;
 std::unique_ptr<TCustomGanttChart> MakeProject()
 {
     auto chart = std::make_unique<TCustomGanttChart>();
-    TGanttDataController* dc = chart->DataController();
     chart->Columns()->Add(TGanttColumnEditorType::etSpinEdit)->SetCaption("Number");
     TGanttColumn* when = chart->Columns()->Add(TGanttColumnEditorType::etDateTime);
     static_cast<TDateTimeEditorProperties*>(when->CellEditor())->Kind = TDateTimeKind::dtkDateTime;
     TGanttColumn* start = chart->Columns()->Add(TGanttColumnEditorType::etAutoStart);
     static_cast<TAutoDateEditProperties*>(start->CellEditor())->DisplayMode = TAutoStartEndCellDisplayMode::acdmDateTime;
     std::mt19937 random(11);
-    TChartUpdateGuard update(chart.get());
-    TUndoBlockGuard block(chart->UndoRedoStack());
-    for (int i = 0; i < RowCount; ++i) {
-        TGanttRow* row = dc->AddRow();
+    AddRowsInOneUpdate(*chart, RowCount, [&](TGanttRow* row, int) {
         const TDateTime date = EncodeDate(2024, 1, 1) + random() % 1100 + (random() % 24) / 24.0;
         row->FCells[1]->SetText(DateTimeToStr(date));
         row->FCells[2]->SetText(AutoStartEndCellText(TAutoStartEndCellDisplayMode::acdmDateTime, date));
-    }
-    chart->Modified = false;
+    });
     return chart;
 }
 
@@ -82,12 +77,5 @@ BENCHMARK(BM_SortByAutoStart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    // One date format for every machine.
-    PinHelperLocale(QLocale(QLocale::German, QLocale::Germany));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunModelBenchmarks(argc, argv);
 }

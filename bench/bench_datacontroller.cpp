@@ -3,7 +3,6 @@
 // snapshots of a project with 10,000 rows and 20,000 bars.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <malloc.h>
 #include <memory>
 #include <random>
@@ -18,6 +17,8 @@
 #include "ganttselection.h"
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
+
+#include "benchprojects.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ std::unique_ptr<TCustomGanttChart> MakeProject(int rows, int barsPerRow)
     chart->Columns()->Add(TGanttColumnEditorType::etMultiLineText)->SetCaption("Notes");
     const TLocaleDateFormats& formats = LocaleDateFormats();
     std::mt19937 random(7);
-    TChartUpdateGuard update(chart.get());
-    TUndoBlockGuard block(chart->UndoRedoStack());
-    for (int i = 0; i < rows; ++i) {
-        TGanttRow* row = dc->AddRow();
+    AddRowsInOneUpdate(*chart, rows, [&](TGanttRow* row, int i) {
         row->FCells[0]->SetText(QStringLiteral("Task %1").arg(random() % 1000));
         row->FCells[1]->SetText(QString::number(random() % 100000));
         const QDate date = QDate(2024, 1, 1).addDays(random() % 1100);
@@ -54,8 +52,7 @@ std::unique_ptr<TCustomGanttChart> MakeProject(int rows, int barsPerRow)
             dc->AddTaskBar(start, start + 1 + random() % 20, row);
         if (barsPerRow > 1)
             dc->AddTextBar(start, start + 3, row);
-    }
-    chart->Modified = false;
+    });
     return chart;
 }
 
@@ -219,12 +216,5 @@ BENCHMARK(BM_UndoSnapshot_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    // One date format for every machine.
-    PinHelperLocale(QLocale(QLocale::German, QLocale::Germany));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunModelBenchmarks(argc, argv);
 }

@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
+#include "benchprojects.h"
 #include "aoabars.h"
 #include "dcabars.h"
 #include "dcachartview.h"
@@ -43,11 +43,7 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
 
     const TDateTime start = EncodeDate(2025, 1, 6);
     for (int i = 0; i < ARows; ++i) {
-        chart->Rows().push_back(std::make_unique<TGanttRow>(chart.get()));
-        TGanttRow* row = chart->Rows().back().get();
-        row->FAbsoluteIndex = i;
-        row->FVisibleIndex = i;
-        row->FContinuousNumber = QString::number(i + 1);
+        TGanttRow* row = AppendFlatRow(*chart);
         row->Cells(0)->SetText(QStringLiteral("Task number %1").arg(i + 1));
         row->Cells(1)->SetText(QStringLiteral("%1 Tage").arg(i % 9 + 1));
         const TDateTime first = start + (i % 60) + (i % 3);
@@ -67,8 +63,6 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
         dca->DCAEndCircleNode()->SetY(dy + 1);
         row->SetDcaBar(std::move(dca));
         row->SetAOABar(std::make_unique<TAOABar>(first, first + 3, row, row->FBars.front().get()));
-        chart->AbsoluteRows().push_back(row);
-        chart->VisibleRows().push_back(row);
     }
     for (int i = 0; i + 1 < ARows; ++i)
         chart->DataController()->AddConnection(chart->VisibleRows()[i]->FBars[0].get(),
@@ -83,11 +77,7 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
 
 TGanttChart& Project(int ARows)
 {
-    static std::map<int, std::unique_ptr<TGanttChart>> projects;
-    auto& chart = projects[ARows];
-    if (!chart)
-        chart = MakeProject(ARows);
-    return *chart;
+    return CachedProject<TGanttChart>(ARows, MakeProject);
 }
 
 // Arguments: rows and the view (0 PERT, 1 DCA, 2 AOA). The view is shown at its top-left.

@@ -5,10 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <map>
 #include <memory>
 
+#include "benchprojects.h"
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
 #include "ganttcell.h"
@@ -42,11 +41,7 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
 
     const TDateTime start = EncodeDate(2025, 1, 6);
     for (int i = 0; i < ARows; ++i) {
-        chart->Rows().push_back(std::make_unique<TGanttRow>(chart.get()));
-        TGanttRow* row = chart->Rows().back().get();
-        row->FAbsoluteIndex = i;
-        row->FVisibleIndex = i;
-        row->FContinuousNumber = QString::number(i + 1);
+        TGanttRow* row = AppendFlatRow(*chart);
         row->Cells(0)->SetText(QStringLiteral("Task number %1 of the project").arg(i + 1));
         row->Cells(1)->SetText(QStringLiteral("%1 Tage").arg(i % 9 + 1));
         row->Cells(2)->SetText(QStringLiteral("06.01.2025"));
@@ -65,8 +60,6 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
                                       .get();
             text->SetHeight(60);
         }
-        chart->AbsoluteRows().push_back(row);
-        chart->VisibleRows().push_back(row);
     }
 
     for (int i = 0; i + 1 < ARows; ++i)
@@ -85,11 +78,7 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
 
 TGanttChart& Project(int ARows)
 {
-    static std::map<int, std::unique_ptr<TGanttChart>> projects;
-    auto& chart = projects[ARows];
-    if (!chart)
-        chart = MakeProject(ARows);
-    return *chart;
+    return CachedProject<TGanttChart>(ARows, MakeProject);
 }
 
 // Argument: rows. The first frame resets every row's rectangles once; the timed frames are

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -22,6 +21,8 @@
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
 #include "messages.h"
+
+#include "benchprojects.h"
 
 namespace {
 
@@ -84,15 +85,9 @@ public:
     std::vector<TDateTime> ends;
 };
 
-// Built once per size and kept to the end of the run: it must not outlive the application
-// object.
 TProject& Project(int ARowCount)
 {
-    static auto* projects = new std::map<int, std::unique_ptr<TProject>>;
-    auto& project = (*projects)[ARowCount];
-    if (!project)
-        project = std::make_unique<TProject>(ARowCount);
-    return *project;
+    return CachedProject<TProject>(ARowCount, [](int ARows) { return std::make_unique<TProject>(ARows); });
 }
 
 // The whole project built through the data controller inside one update bracket: what a

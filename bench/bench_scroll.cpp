@@ -4,10 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <map>
 #include <memory>
 
+#include "benchprojects.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttchart.h"
@@ -30,17 +29,11 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
     chart->Columns()->Add()->SetWidth(120);
     const TDateTime start = EncodeDate(2025, 1, 6);
     for (int i = 0; i < ARows; ++i) {
-        chart->Rows().push_back(std::make_unique<TGanttRow>(chart.get()));
-        TGanttRow* row = chart->Rows().back().get();
-        row->FAbsoluteIndex = i;
-        row->FVisibleIndex = i;
-        row->FContinuousNumber = QString::number(i + 1);
+        TGanttRow* row = AppendFlatRow(*chart);
         row->Cells(0)->SetText(QStringLiteral("Task number %1").arg(i + 1));
         row->Cells(1)->SetText(QStringLiteral("%1 Tage").arg(i % 9 + 1));
         const TDateTime first = start + i % 200;
         row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first, first + 3));
-        chart->AbsoluteRows().push_back(row);
-        chart->VisibleRows().push_back(row);
     }
     chart->GanttChartView()->SetStartDate(start);
     chart->GanttChartView()->SetSmoothScrolling(false);
@@ -50,13 +43,11 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
 
 TGanttChart& Project(int ARows)
 {
-    static std::map<int, std::unique_ptr<TGanttChart>> projects;
-    auto& chart = projects[ARows];
-    if (!chart) {
-        chart = MakeProject(ARows);
+    return CachedProject<TGanttChart>(ARows, [](int ARowCount) {
+        auto chart = MakeProject(ARowCount);
         chart->Repaint();
-    }
-    return *chart;
+        return chart;
+    });
 }
 
 // One notch down from the middle of the project; back to the middle at the end (untimed).

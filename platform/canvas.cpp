@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <cstdlib>
@@ -295,16 +296,66 @@ void TCanvas::Pixel(int x, int y, TColor color)
     FPainter->fillRect(QRect(x, y, 1, 1), ColorToQColor(color));
 }
 
+// Widths of texts in one font on devices of one resolution. A frame measures mostly the
+// texts the frame before measured (cells, labels, numbers), and shaping a text costs far more
+// than finding its width again. Kept per thread, as pages may be drawn off the main thread.
+struct TTextWidths {
+    QFont Font;
+    int Dpi = 0;
+    QHash<QString, int> Widths;
+};
+
+namespace {
+
+constexpr size_t MaxWidthFonts = 32;
+constexpr qsizetype MaxWidthTexts = 4096;
+
+std::shared_ptr<TTextWidths> WidthTable(const QFont& font, int dpi)
+{
+    thread_local std::vector<std::shared_ptr<TTextWidths>> tables;
+    for (const auto& table : tables)
+        if (table->Dpi == dpi && table->Font == font)
+            return table;
+    if (tables.size() >= MaxWidthFonts)
+        tables.erase(tables.begin());
+    auto table = std::make_shared<TTextWidths>();
+    table->Font = font;
+    table->Dpi = dpi;
+    tables.push_back(table);
+    return table;
+}
+
+} // namespace
+
+int TCanvas::Advance(const QString& text)
+{
+    ApplyFont();
+    // The painter's own font decides: a restored painter state may hold another one.
+    const QFont& font = FPainter->font();
+    const int dpi = FPainter->device() ? FPainter->device()->logicalDpiX() : 0;
+    if (!FWidths || FWidths->Dpi != dpi || !(FWidths->Font == font))
+        FWidths = WidthTable(font, dpi);
+    const auto found = FWidths->Widths.constFind(text);
+    if (found != FWidths->Widths.constEnd())
+        return *found;
+    const int width = FPainter->fontMetrics().horizontalAdvance(text);
+    if (FWidths->Widths.size() >= MaxWidthTexts)
+        FWidths->Widths.clear();
+    FWidths->Widths.insert(text, width);
+    return width;
+}
+
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
     ApplyFont();
     const QFontMetrics fm = FPainter->fontMetrics();
+    const int width = Advance(text);
     if (Brush.Style != TBrushStyle::bsClear)
-        FPainter->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ColorToQColor(Brush.Color));
+        FPainter->fillRect(QRect(x, y, width, fm.height()), ColorToQColor(Brush.Color));
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     FPainter->setPen(ColorToQColor(Font.Color));
     FPainter->drawText(QPoint(x, y + fm.ascent()), text);
-    FPenPos = {x + fm.horizontalAdvance(text), y};
+    FPenPos = {x + width, y};
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text)
@@ -329,7 +380,7 @@ QFontMetrics TCanvas::FontMetrics()
 
 int TCanvas::TextWidth(const QString& text)
 {
-    return FontMetrics().horizontalAdvance(text);
+    return Advance(text);
 }
 
 int TCanvas::TextHeight(const QString& text)
@@ -339,8 +390,8 @@ int TCanvas::TextHeight(const QString& text)
 
 QSize TCanvas::TextExtent(const QString& text)
 {
-    const QFontMetrics fm = FontMetrics();
-    return QSize(fm.horizontalAdvance(text), fm.height());
+    const int width = Advance(text);
+    return QSize(width, FontMetrics().height());
 }
 
 void TCanvas::Draw(int x, int y, const QImage& image)

@@ -35,6 +35,8 @@ struct TBrush {
 Qt::BrushStyle ToQtBrushStyle(TBrushStyle style);
 Qt::PenStyle ToQtPenStyle(TPenStyle style);
 
+struct TTextWidths;
+
 // Drawing with the semantics the painters assume: pen, brush and font as plain values that
 // each operation applies; Rectangle and FillRect with exclusive right and bottom edges;
 // LineTo leaves out its end point; TextOut places the top-left of the text cell and fills
@@ -111,6 +113,9 @@ public:
 
 private:
     void SelectBaseClip();
+    // The width of a text in the painter's font, remembered per font and screen resolution
+    // across canvases and paints.
+    int Advance(const QString& text);
 
     bool Smooth() const;
     QPainter* FPainter = nullptr;
@@ -120,6 +125,7 @@ private:
     TPoint FPenPos;
     bool FFontValid = false;
     TFont FAppliedFont;
+    std::shared_ptr<TTextWidths> FWidths;
 };
 
 // A bitmap with its own canvas: an ARGB image painted through a TCanvas.

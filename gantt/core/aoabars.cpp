@@ -53,12 +53,7 @@ bool TAOACircleNode::SameValues(const TGanttBaseBar& AOther) const
 bool TAOABar::SameValues(const TGanttBaseBar& AOther) const
 {
     const auto* o = dynamic_cast<const TAOABar*>(&AOther);
-    return o && TGanttBaseBar::SameValues(AOther) && FBufferTimeLeft == o->FBufferTimeLeft &&
-           FBufferTimeRight == o->FBufferTimeRight && FProgress == o->FProgress && FStartShape == o->FStartShape &&
-           FStartShapeColor == o->FStartShapeColor && FStartShapeAlignment == o->FStartShapeAlignment &&
-           FEndShape == o->FEndShape && FEndShapeColor == o->FEndShapeColor &&
-           FEndShapeAlignment == o->FEndShapeAlignment && SamePicture(FStartGlyph, o->FStartGlyph) &&
-           SamePicture(FEndGlyph, o->FEndGlyph) && FAOABarType == o->FAOABarType &&
+    return o && TGanttBaseBar::SameValues(AOther) && FEnds.SameValues(o->FEnds) && FAOABarType == o->FAOABarType &&
            FAOAGuanlianBarGUID == o->FAOAGuanlianBarGUID && FDrawAOABar_Frame == o->FDrawAOABar_Frame &&
            FShowTaskName == o->FShowTaskName && FTaskNameFont == o->FTaskNameFont &&
            FShowDurationText == o->FShowDurationText && FShowDurationText_unit == o->FShowDurationText_unit &&
@@ -72,17 +67,7 @@ void TAOABar::Assign(const TGanttBaseBar& ASource)
     const auto* source = dynamic_cast<const TAOABar*>(&ASource);
     if (!source || source == this)
         return;
-    FBufferTimeLeft = source->FBufferTimeLeft;
-    FBufferTimeRight = source->FBufferTimeRight;
-    FProgress = source->FProgress;
-    FStartShape = source->FStartShape;
-    FStartShapeColor = source->FStartShapeColor;
-    FStartShapeAlignment = source->FStartShapeAlignment;
-    FEndShape = source->FEndShape;
-    FEndShapeColor = source->FEndShapeColor;
-    FEndShapeAlignment = source->FEndShapeAlignment;
-    FStartGlyph.Assign(source->FStartGlyph);
-    FEndGlyph.Assign(source->FEndGlyph);
+    FEnds.Assign(source->FEnds);
     FAOABarType = source->FAOABarType;
     FAOAGuanlianBarGUID = source->FAOAGuanlianBarGUID;
     FDrawAOABar_Frame = source->FDrawAOABar_Frame;

@@ -39,7 +39,7 @@ private:
     TAOABar* FOwnerAOABar;
 };
 
-class TAOABar : public TGanttBaseBar {
+class TAOABar : public TGanttBaseBar, public TGanttBarEnds {
 public:
     // AAOAGuanlianBar: the Gantt bar the activity stands for (kept by GUID); may be nil.
     TAOABar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow, const TGanttBaseBar* AAOAGuanlianBar = nullptr);
@@ -76,30 +76,6 @@ public:
     TAOABarType AOABarType() const { return FAOABarType; }
     void SetAOABarType(TAOABarType Value) { FAOABarType = Value; }
 
-    int Progress() const { return FProgress; }
-    void SetProgress(int Value) { FProgress = Value; }
-    TDateTime BufferTimeLeft() const { return FBufferTimeLeft; }
-    void SetBufferTimeLeft(TDateTime Value) { FBufferTimeLeft = Value; }
-    TDateTime BufferTimeRight() const { return FBufferTimeRight; }
-    void SetBufferTimeRight(TDateTime Value) { FBufferTimeRight = Value; }
-    TPicture& StartGlyph() { return FStartGlyph; }
-    const TPicture& StartGlyph() const { return FStartGlyph; }
-    void SetStartGlyph(const TPicture& Value) { FStartGlyph.Assign(Value); }
-    TPicture& EndGlyph() { return FEndGlyph; }
-    const TPicture& EndGlyph() const { return FEndGlyph; }
-    void SetEndGlyph(const TPicture& Value) { FEndGlyph.Assign(Value); }
-    TBarShape StartShape() const { return FStartShape; }
-    void SetStartShape(TBarShape Value) { FStartShape = Value; }
-    TColor StartShapeColor() const { return FStartShapeColor; }
-    void SetStartShapeColor(TColor Value) { FStartShapeColor = Value; }
-    TCellHorzAlign StartShapeAlignment() const { return FStartShapeAlignment; }
-    void SetStartShapeAlignment(TCellHorzAlign Value) { FStartShapeAlignment = Value; }
-    TBarShape EndShape() const { return FEndShape; }
-    void SetEndShape(TBarShape Value) { FEndShape = Value; }
-    TColor EndShapeColor() const { return FEndShapeColor; }
-    void SetEndShapeColor(TColor Value) { FEndShapeColor = Value; }
-    TCellHorzAlign EndShapeAlignment() const { return FEndShapeAlignment; }
-    void SetEndShapeAlignment(TCellHorzAlign Value) { FEndShapeAlignment = Value; }
 
     TAOACircleNode* AOAStartCircleNode() const { return FAOAStartCircleNode.get(); }
     TAOACircleNode* AOAEndCircleNode() const { return FAOAEndCircleNode.get(); }
@@ -112,17 +88,6 @@ public:
     void SetAOAGuanlianBarGUID(const TGUID& Value) { FAOAGuanlianBarGUID = Value; }
 
 private:
-    int FProgress = 0;
-    TDateTime FBufferTimeLeft = 0;
-    TDateTime FBufferTimeRight = 0;
-    TPicture FStartGlyph;
-    TPicture FEndGlyph;
-    TBarShape FStartShape = TBarShape::bsNothing;
-    TBarShape FEndShape = TBarShape::bsNothing;
-    TColor FStartShapeColor = clNavy;
-    TColor FEndShapeColor = clNavy;
-    TCellHorzAlign FStartShapeAlignment = TCellHorzAlign::chaCenter;
-    TCellHorzAlign FEndShapeAlignment = TCellHorzAlign::chaCenter;
     TGUID FAOAGuanlianBarGUID;
     bool FDrawAOABar_Frame = false;
     std::unique_ptr<TAOACircleNode> FAOAStartCircleNode;

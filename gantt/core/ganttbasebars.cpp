@@ -335,6 +335,15 @@ bool SamePicture(const TPicture& a, const TPicture& b)
     return a.Format() == b.Format() && a.Bytes() == b.Bytes() && a.Image().cacheKey() == b.Image().cacheKey();
 }
 
+bool TGanttBarEndSettings::SameValues(const TGanttBarEndSettings& o) const
+{
+    return Progress == o.Progress && BufferTimeLeft == o.BufferTimeLeft && BufferTimeRight == o.BufferTimeRight &&
+           StartShape == o.StartShape && StartShapeColor == o.StartShapeColor &&
+           StartShapeAlignment == o.StartShapeAlignment && EndShape == o.EndShape && EndShapeColor == o.EndShapeColor &&
+           EndShapeAlignment == o.EndShapeAlignment && SamePicture(StartGlyph, o.StartGlyph) &&
+           SamePicture(EndGlyph, o.EndGlyph);
+}
+
 bool TGanttBaseBar::SameValues(const TGanttBaseBar& AOther) const
 {
     const TGanttBaseBar& o = AOther;
@@ -730,17 +739,7 @@ void TGanttTaskBar::Assign(const TGanttBaseBar& ASource)
     if (!source || source == this)
         return;
     DrawOptions = source->DrawOptions;
-    FBufferTimeLeft = source->FBufferTimeLeft;
-    FBufferTimeRight = source->FBufferTimeRight;
-    FProgress = source->FProgress;
-    FStartShape = source->FStartShape;
-    FStartShapeColor = source->FStartShapeColor;
-    FStartShapeAlignment = source->FStartShapeAlignment;
-    FEndShape = source->FEndShape;
-    FEndShapeColor = source->FEndShapeColor;
-    FEndShapeAlignment = source->FEndShapeAlignment;
-    FStartGlyph.Assign(source->FStartGlyph);
-    FEndGlyph.Assign(source->FEndGlyph);
+    FEnds.Assign(source->FEnds);
     FIsMileStoneTaskBar = source->FIsMileStoneTaskBar;
     FMileStoneTaskBarColor = source->FMileStoneTaskBarColor;
     FShowDurationText_unit = source->FShowDurationText_unit;
@@ -751,11 +750,7 @@ bool TGanttTaskBar::SameValues(const TGanttBaseBar& AOther) const
 {
     const auto* o = dynamic_cast<const TGanttTaskBar*>(&AOther);
     return o && TGanttBaseBar::SameValues(AOther) && DrawOptions == o->DrawOptions &&
-           FBufferTimeLeft == o->FBufferTimeLeft && FBufferTimeRight == o->FBufferTimeRight &&
-           FProgress == o->FProgress && FStartShape == o->FStartShape && FStartShapeColor == o->FStartShapeColor &&
-           FStartShapeAlignment == o->FStartShapeAlignment && FEndShape == o->FEndShape &&
-           FEndShapeColor == o->FEndShapeColor && FEndShapeAlignment == o->FEndShapeAlignment &&
-           SamePicture(FStartGlyph, o->FStartGlyph) && SamePicture(FEndGlyph, o->FEndGlyph) &&
+           FEnds.SameValues(o->FEnds) &&
            FIsMileStoneTaskBar == o->FIsMileStoneTaskBar && FMileStoneTaskBarColor == o->FMileStoneTaskBarColor &&
            FShowDurationText_unit == o->FShowDurationText_unit;
 }

@@ -381,13 +381,68 @@ double BarWorkingHours(const TGanttBaseBar* ABar);
 // The cost of one person on one bar: working hours × assignment units × hourly rate.
 inline double AssignmentCost(double AWorkingHours, double AUnits, double ARate) { return AWorkingHours * AUnits * ARate; }
 
+// --- Bar ends ------------------------------------------------------------------------------
+// The settings of a bar's two ends that the task bar and the AOA activity both carry:
+// progress, buffers, glyphs and end shapes.
+struct TGanttBarEndSettings {
+    int Progress = 0;
+    TDateTime BufferTimeLeft = 0;
+    TDateTime BufferTimeRight = 0;
+    TPicture StartGlyph;
+    TPicture EndGlyph;
+    TBarShape StartShape = TBarShape::bsNothing;
+    TBarShape EndShape = TBarShape::bsNothing;
+    TColor StartShapeColor = clNavy;
+    TColor EndShapeColor = clNavy;
+    TCellHorzAlign StartShapeAlignment = TCellHorzAlign::chaCenter;
+    TCellHorzAlign EndShapeAlignment = TCellHorzAlign::chaCenter;
+
+    void Assign(const TGanttBarEndSettings& ASource) { *this = ASource; }
+    bool SameValues(const TGanttBarEndSettings& AOther) const;
+};
+
+// The accessors of the end settings, for the bars that carry them.
+class TGanttBarEnds {
+public:
+    const TGanttBarEndSettings& EndSettings() const { return FEnds; }
+    void SetEndSettings(const TGanttBarEndSettings& Value) { FEnds.Assign(Value); }
+
+    int Progress() const { return FEnds.Progress; }
+    void SetProgress(int Value) { FEnds.Progress = Value; }
+    TDateTime BufferTimeLeft() const { return FEnds.BufferTimeLeft; }
+    void SetBufferTimeLeft(TDateTime Value) { FEnds.BufferTimeLeft = Value; }
+    TDateTime BufferTimeRight() const { return FEnds.BufferTimeRight; }
+    void SetBufferTimeRight(TDateTime Value) { FEnds.BufferTimeRight = Value; }
+    TPicture& StartGlyph() { return FEnds.StartGlyph; }
+    const TPicture& StartGlyph() const { return FEnds.StartGlyph; }
+    void SetStartGlyph(const TPicture& Value) { FEnds.StartGlyph.Assign(Value); }
+    TPicture& EndGlyph() { return FEnds.EndGlyph; }
+    const TPicture& EndGlyph() const { return FEnds.EndGlyph; }
+    void SetEndGlyph(const TPicture& Value) { FEnds.EndGlyph.Assign(Value); }
+    TBarShape StartShape() const { return FEnds.StartShape; }
+    void SetStartShape(TBarShape Value) { FEnds.StartShape = Value; }
+    TColor StartShapeColor() const { return FEnds.StartShapeColor; }
+    void SetStartShapeColor(TColor Value) { FEnds.StartShapeColor = Value; }
+    TCellHorzAlign StartShapeAlignment() const { return FEnds.StartShapeAlignment; }
+    void SetStartShapeAlignment(TCellHorzAlign Value) { FEnds.StartShapeAlignment = Value; }
+    TBarShape EndShape() const { return FEnds.EndShape; }
+    void SetEndShape(TBarShape Value) { FEnds.EndShape = Value; }
+    TColor EndShapeColor() const { return FEnds.EndShapeColor; }
+    void SetEndShapeColor(TColor Value) { FEnds.EndShapeColor = Value; }
+    TCellHorzAlign EndShapeAlignment() const { return FEnds.EndShapeAlignment; }
+    void SetEndShapeAlignment(TCellHorzAlign Value) { FEnds.EndShapeAlignment = Value; }
+
+protected:
+    TGanttBarEndSettings FEnds;
+};
+
 // --- Task bar -----------------------------------------------------------------------------------
 // The planned bar ("Sollbalken"): fill style, progress, buffers, glyphs, end shapes, the
 // milestone look, and the people assigned to it. The assignments themselves are kept by the
 // chart's people list (each person's AssignmentTasks name the bar by GUID), so the bar, its
 // drag copies and its undo copies all see the same people, and a person removed from the list
 // is no longer assigned anywhere.
-class TGanttTaskBar : public TGanttBaseBar {
+class TGanttTaskBar : public TGanttBaseBar, public TGanttBarEnds {
 public:
     // Bar texts from the chart's default task-bar options; the milestone look from the row.
     TGanttTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
@@ -407,30 +462,6 @@ public:
     QString GetDurationText() const;
     QString DurationText() const { return GetDurationText(); }
 
-    int Progress() const { return FProgress; }
-    void SetProgress(int Value) { FProgress = Value; }
-    TDateTime BufferTimeLeft() const { return FBufferTimeLeft; }
-    void SetBufferTimeLeft(TDateTime Value) { FBufferTimeLeft = Value; }
-    TDateTime BufferTimeRight() const { return FBufferTimeRight; }
-    void SetBufferTimeRight(TDateTime Value) { FBufferTimeRight = Value; }
-    TPicture& StartGlyph() { return FStartGlyph; }
-    const TPicture& StartGlyph() const { return FStartGlyph; }
-    void SetStartGlyph(const TPicture& Value) { FStartGlyph.Assign(Value); }
-    TPicture& EndGlyph() { return FEndGlyph; }
-    const TPicture& EndGlyph() const { return FEndGlyph; }
-    void SetEndGlyph(const TPicture& Value) { FEndGlyph.Assign(Value); }
-    TBarShape StartShape() const { return FStartShape; }
-    void SetStartShape(TBarShape Value) { FStartShape = Value; }
-    TColor StartShapeColor() const { return FStartShapeColor; }
-    void SetStartShapeColor(TColor Value) { FStartShapeColor = Value; }
-    TCellHorzAlign StartShapeAlignment() const { return FStartShapeAlignment; }
-    void SetStartShapeAlignment(TCellHorzAlign Value) { FStartShapeAlignment = Value; }
-    TBarShape EndShape() const { return FEndShape; }
-    void SetEndShape(TBarShape Value) { FEndShape = Value; }
-    TColor EndShapeColor() const { return FEndShapeColor; }
-    void SetEndShapeColor(TColor Value) { FEndShapeColor = Value; }
-    TCellHorzAlign EndShapeAlignment() const { return FEndShapeAlignment; }
-    void SetEndShapeAlignment(TCellHorzAlign Value) { FEndShapeAlignment = Value; }
 
     TBarDrawOptions DrawOptions;
 
@@ -462,18 +493,7 @@ public:
     void ClearHumans();
 
 private:
-    int FProgress = 0;
-    TDateTime FBufferTimeLeft = 0;
-    TDateTime FBufferTimeRight = 0;
-    TPicture FStartGlyph;
-    TPicture FEndGlyph;
     TColor FMileStoneTaskBarColor = clBlack;
-    TBarShape FStartShape = TBarShape::bsNothing;
-    TBarShape FEndShape = TBarShape::bsNothing;
-    TColor FStartShapeColor = clNavy;
-    TColor FEndShapeColor = clNavy;
-    TCellHorzAlign FStartShapeAlignment = TCellHorzAlign::chaCenter;
-    TCellHorzAlign FEndShapeAlignment = TCellHorzAlign::chaCenter;
     bool FShowDurationText_unit = false;
     bool FIsMileStoneTaskBar = false;
 };

@@ -336,6 +336,12 @@ int64_t TBaseGanttCalendar::HoursBefore(const TCachedYear& AYear, int64_t ADay, 
 
 double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
 {
+    // Years after the first one are taken from the year cache itself: the window follows where
+    // questions start, and a span of decades would otherwise move it at every year crossed.
+    auto YearFrom = [this](int64_t ADay) -> const TCachedYear& {
+        const TCalendarDay d = TCalendarDay::FromDay(ADay);
+        return CachedYear(d.Year, ADay - (d.DayOfTheYear - 1));
+    };
     if (std::isnan(AFrom) || std::isnan(ATo))
         return 0;
     const double a = ClampInstant(std::min(AFrom, ATo));
@@ -356,8 +362,8 @@ double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
     int64_t day = dayA;
     int hour = hourA + 1;
     const TCachedYear* year;
-    for (;;) {
-        year = &DayYear(day);
+    for (bool first = true;; first = false) {
+        year = first ? &DayYear(day) : &YearFrom(day);
         const int64_t base = HoursBefore(*year, day, hour);
         const int64_t yearEnd = year->FirstDay + year->Days;
         if (dayB < yearEnd) {
@@ -389,6 +395,12 @@ TDateTime TBaseGanttCalendar::SubtEffective2(TDateTime AStart, double AEffDurati
 
 TDateTime TBaseGanttCalendar::AddEffective3(TDateTime AStart, double AEffDuration)
 {
+    // Years after the first one are taken from the year cache itself: the window follows where
+    // questions start, and a span of decades would otherwise move it at every year crossed.
+    auto YearFrom = [this](int64_t ADay) -> const TCachedYear& {
+        const TCalendarDay d = TCalendarDay::FromDay(ADay);
+        return CachedYear(d.Year, ADay - (d.DayOfTheYear - 1));
+    };
     if (!(AEffDuration > Tolerance) || std::isnan(AStart))
         return AStart;
     if (AEffDuration >= UnreachableDuration)
@@ -415,10 +427,10 @@ TDateTime TBaseGanttCalendar::AddEffective3(TDateTime AStart, double AEffDuratio
     const double hoursNeeded = remaining * 24.0;
     int64_t k = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(hoursNeeded - Tolerance * 24.0)));
     const double overshoot = std::max(0.0, static_cast<double>(k) - hoursNeeded);
-    for (;;) {
+    for (bool first = true;; first = false) {
         if (day >= MaxDay)
             return CalendarMaxDate;
-        const TCachedYear& year = DayYear(day);
+        const TCachedYear& year = first ? DayYear(day) : YearFrom(day);
         const size_t last = static_cast<size_t>(std::min<int64_t>(year.Days - 1, MaxDay - 1 - year.FirstDay));
         const int64_t base = HoursBefore(year, day, hour);
         const int64_t available = year.Hours[last + 1] - base;
@@ -449,6 +461,12 @@ TDateTime TBaseGanttCalendar::AddEffective3(TDateTime AStart, double AEffDuratio
 
 TDateTime TBaseGanttCalendar::SubtEffective4(TDateTime AStart, double AEffDuration)
 {
+    // Years after the first one are taken from the year cache itself: the window follows where
+    // questions start, and a span of decades would otherwise move it at every year crossed.
+    auto YearFrom = [this](int64_t ADay) -> const TCachedYear& {
+        const TCalendarDay d = TCalendarDay::FromDay(ADay);
+        return CachedYear(d.Year, ADay - (d.DayOfTheYear - 1));
+    };
     if (!(AEffDuration > Tolerance) || std::isnan(AStart))
         return AStart;
     if (AEffDuration >= UnreachableDuration)
@@ -471,8 +489,8 @@ TDateTime TBaseGanttCalendar::SubtEffective4(TDateTime AStart, double AEffDurati
     const double hoursNeeded = remaining * 24.0;
     int64_t k = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(hoursNeeded - Tolerance * 24.0)));
     const double overshoot = std::max(0.0, static_cast<double>(k) - hoursNeeded);
-    for (;;) {
-        const TCachedYear& year = DayYear(day);
+    for (bool firstYear = true;; firstYear = false) {
+        const TCachedYear& year = firstYear ? DayYear(day) : YearFrom(day);
         const size_t first = static_cast<size_t>(std::max<int64_t>(0, MinDay - year.FirstDay));
         const int64_t base = HoursBefore(year, day, hour);
         const int64_t available = base - year.Hours[first];

@@ -23,7 +23,7 @@ constexpr double NoValue = std::numeric_limits<double>::infinity();
 struct TWork {
     TGanttCalendar* Calendar;
 
-    explicit TWork(const TGanttBaseBar* ABar) : Calendar(ABar->Calendar()) {}
+    explicit TWork(TGanttCalendar* ACalendar) : Calendar(ACalendar) {}
 
     // From A to B, negative when B lies before A: a link that binds has no slack even with a
     // negative lag.
@@ -36,8 +36,12 @@ struct TWork {
     TDateTime Subt(TDateTime A, double D) const { return Calendar ? Calendar->SubtEffective2(A, D) : A - D; }
 };
 
+// A bar as the pass reads it: its calendar and dates are looked up once, not once per link.
 struct TNode {
     TGanttBaseBar* Bar = nullptr;
+    TGanttCalendar* Calendar = nullptr;
+    TDateTime Start = 0;
+    TDateTime End = 0;  // GetEndDate
     bool Planned = false;
     bool HasOut = false;   // some link leaves the bar (found target or not)
     bool HasIn = false;
@@ -83,29 +87,29 @@ void TPass::LinkBuffers(TEdge& e, const TBarConnection& ALink)
     e.BufferTo = 0;
     if (ALink.DistanceFixed())
         return;
-    const TGanttBaseBar* from = FNodes[e.From].Bar;
-    const TGanttBaseBar* to = FNodes[e.To].Bar;
-    const TWork wf(from);
-    const TWork wt(to);
-    const double fromDur = FNodes[e.From].Duration;
-    const double toDur = FNodes[e.To].Duration;
+    const TNode& from = FNodes[e.From];
+    const TNode& to = FNodes[e.To];
+    const TWork wf(from.Calendar);
+    const TWork wt(to.Calendar);
+    const double fromDur = from.Duration;
+    const double toDur = to.Duration;
     const double lag = ALink.MinDistance();
     switch (ALink.ConnectionType()) {
     case bc::bcFinishToStart:
-        e.BufferFrom = wf.Time(from->StartDate(), wf.Subt(to->StartDate(), fromDur)) - lag;
-        e.BufferTo = wt.Time(from->GetEndDate(), to->StartDate()) - lag;
+        e.BufferFrom = wf.Time(from.Start, wf.Subt(to.Start, fromDur)) - lag;
+        e.BufferTo = wt.Time(from.End, to.Start) - lag;
         break;
     case bc::bcStartToFinish:
-        e.BufferFrom = wf.Time(from->StartDate(), to->GetEndDate()) - lag;
-        e.BufferTo = wt.Time(wt.Subt(from->StartDate(), toDur), to->StartDate()) - lag;
+        e.BufferFrom = wf.Time(from.Start, to.End) - lag;
+        e.BufferTo = wt.Time(wt.Subt(from.Start, toDur), to.Start) - lag;
         break;
     case bc::bcStartToStart:
-        e.BufferFrom = wf.Time(from->StartDate(), to->StartDate()) - lag;
-        e.BufferTo = wt.Time(from->StartDate(), to->StartDate()) - lag;
+        e.BufferFrom = wf.Time(from.Start, to.Start) - lag;
+        e.BufferTo = wt.Time(from.Start, to.Start) - lag;
         break;
     case bc::bcFinishToFinish:
-        e.BufferFrom = wf.Time(from->StartDate(), wf.Subt(to->GetEndDate(), fromDur)) - lag;
-        e.BufferTo = wt.Time(wt.Subt(from->GetEndDate(), toDur), to->StartDate()) - lag;
+        e.BufferFrom = wf.Time(from.Start, wf.Subt(to.End, fromDur)) - lag;
+        e.BufferTo = wt.Time(wt.Subt(from.End, toDur), to.Start) - lag;
         break;
     }
 }
@@ -193,11 +197,14 @@ void TPass::Run()
     for (TNode& node : FNodes) {
         if (!node.Bar)
             continue;
-        const TWork w(node.Bar);
+        node.Calendar = node.Bar->Calendar();
+        node.Start = node.Bar->StartDate();
+        node.End = node.Bar->GetEndDate();
+        const TWork w(node.Calendar);
         node.Duration = node.Bar->GetEffectiveDuration();
         if (node.Planned) {
-            node.BufferLeft = w.Time(ps, node.Bar->StartDate());
-            node.BufferRight = w.Time(node.Bar->GetEndDate(), pe);
+            node.BufferLeft = w.Time(ps, node.Start);
+            node.BufferRight = w.Time(node.End, pe);
         }
     }
     const int n = static_cast<int>(FNodes.size());
@@ -272,11 +279,11 @@ void TPass::Run()
             if (!e.Ignored && FNodes[e.To].Right != NoValue)
                 local = std::min(local, e.BufferTo);
         }
-        const TWork w(node.Bar);
+        const TWork w(node.Calendar);
         TCPMData& data = node.Bar->CPMData;
-        data.EarliestStart = w.Subt(node.Bar->StartDate(), left);
+        data.EarliestStart = w.Subt(node.Start, left);
         data.EarliestFinish = w.Add(data.EarliestStart, node.Duration);
-        data.LatestStart = w.Add(node.Bar->StartDate(), right);
+        data.LatestStart = w.Add(node.Start, right);
         data.LatestFinish = w.Add(data.LatestStart, node.Duration);
         data.GlobalBuffer = right;
         data.LocalBuffer = local == NoValue ? 0 : local;

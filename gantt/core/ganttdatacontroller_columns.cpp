@@ -41,17 +41,29 @@ constexpr int CellMarginRight = 3;
 constexpr int CellMarginTop = 3;
 constexpr int CellMarginBottom = 3;
 
-// The back buffer's canvas, or a small one of its own while the chart has none.
+// A canvas on a one-pixel image for measuring while a chart has no back buffer: made once per
+// thread and kept, since starting a painter costs far more than a measure (a project built
+// row by row measures every appended row's number).
+TCanvas* SpareMeasureCanvas()
+{
+    thread_local QImage* image = nullptr;
+    thread_local TCanvas* canvas = nullptr;
+    if (!canvas) {
+        // Never freed: a painter must not end after the application object is gone.
+        image = new QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        canvas = new TCanvas(image);
+    }
+    return canvas;
+}
+
+// The back buffer's canvas, or the spare one while the chart has none.
 class TMeasureCanvas {
 public:
     explicit TMeasureCanvas(TCustomGanttChart* AChart)
     {
         FCanvas = AChart->GetBackCanvas();
-        if (!FCanvas) {
-            FImage = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-            FOwn = std::make_unique<TCanvas>(&FImage);
-            FCanvas = FOwn.get();
-        }
+        if (!FCanvas)
+            FCanvas = SpareMeasureCanvas();
         FSavedFont = FCanvas->Font;
     }
     ~TMeasureCanvas() { FCanvas->Font = FSavedFont; }
@@ -80,8 +92,6 @@ public:
 
 private:
     TCanvas* FCanvas = nullptr;
-    QImage FImage;
-    std::unique_ptr<TCanvas> FOwn;
     TFont FSavedFont;
 };
 

@@ -6,6 +6,8 @@
 // keeps the flattened lists, indices, order keys and numbers that a row only stores.
 
 #include <QString>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,32 @@ DECLARE_NAMED_ENUM(TSpinDurationMode, dmHours, dmDays, dmWeeks)
 inline const TGanttBarTypeSet MultiRowBarTypes{TGanttBarType::btTextBar, TGanttBarType::btImageBar,
                                                TGanttBarType::btShadowTaskBar,
                                                TGanttBarType::btShadowProgressBar};
+
+// A row flag that decides whether the row takes height in the grid (FVisible, FFolded). It
+// reads and writes as a bool; every change counts in one process-wide generation, so that
+// what is counted over the rows' heights (the rows' places) is counted again only after a
+// change.
+class TRowHeightFlag {
+public:
+    TRowHeightFlag(bool AValue) : FValue(AValue) { Bump(); }
+    TRowHeightFlag(const TRowHeightFlag& AOther) : FValue(AOther.FValue) { Bump(); }
+    TRowHeightFlag& operator=(bool AValue)
+    {
+        if (AValue != FValue) {
+            FValue = AValue;
+            Bump();
+        }
+        return *this;
+    }
+    TRowHeightFlag& operator=(const TRowHeightFlag& AOther) { return *this = AOther.FValue; }
+    operator bool() const { return FValue; }
+    static uint64_t Generation() { return FGeneration.load(std::memory_order_relaxed); }
+
+private:
+    static void Bump() { FGeneration.fetch_add(1, std::memory_order_relaxed); }
+    bool FValue;
+    static inline std::atomic<uint64_t> FGeneration{0};
+};
 
 // One indicator glyph as painted in a row.
 struct TIndicatorStateItem {
@@ -327,7 +355,7 @@ public:
     void* Data = nullptr;
 
     // --- Fields the data controller, the painters and the chart use directly ------------------
-    bool FVisible = true;
+    TRowHeightFlag FVisible = true;
     int FHeight = 25;
     int FID = 0;
     bool FCollapsed = false;
@@ -363,7 +391,7 @@ public:
     int FSelectorY2 = 0;
     TRect FResizerRect;
     bool FHot = false;
-    bool FFolded = false;
+    TRowHeightFlag FFolded = false;
     double FOrder = 0;
     TIndicatorStateItemArray FIndicatorState;
     TIndicatorHotDrawItem FIndicatorHotDrawItem;

@@ -460,6 +460,13 @@ private:
     // The row at a place among the visible, unfolded rows (-1 past them) and a row's place.
     int RowAtPlace(int APlace) const;
     int PlaceOfRow(int AIndex) const;
+    // The place of each visible row (the rows before it that take height), and one past the
+    // last; counted again only when the visible-row list or a row's visibility or folding
+    // changed since.
+    const std::vector<int>& RowPlaces() const;
+    mutable std::vector<int> FRowPlaces;
+    mutable std::vector<TGanttRow*> FRowPlacesList;
+    mutable uint64_t FRowPlacesGeneration = UINT64_MAX;
     int ColumnAtPlace(int APlace) const;
     int PlaceOfColumn(int AIndex) const;
     void StepBar(TGanttScrollBar* ABar, int ADelta);

@@ -195,27 +195,40 @@ int TGanttChart::TableWidth() const
     return std::max(width() - GetTreeWidth(), 0) - GetSplitterWidth() - BarSize;
 }
 
+const std::vector<int>& TGanttChart::RowPlaces() const
+{
+    const uint64_t generation = TRowHeightFlag::Generation();
+    if (generation == FRowPlacesGeneration && FRowPlacesList == FVisibleRows)
+        return FRowPlaces;
+    FRowPlaces.resize(FVisibleRows.size() + 1);
+    int place = 0;
+    for (size_t i = 0; i < FVisibleRows.size(); ++i) {
+        FRowPlaces[i] = place;
+        if (TakesHeight(FVisibleRows[i]))
+            ++place;
+    }
+    FRowPlaces.back() = place;
+    FRowPlacesList = FVisibleRows;
+    FRowPlacesGeneration = generation;
+    return FRowPlaces;
+}
+
 int TGanttChart::RowAtPlace(int APlace) const
 {
-    int place = 0;
-    for (const TGanttRow* row : FVisibleRows) {
-        if (!TakesHeight(row))
-            continue;
-        if (place == APlace)
-            return row->VisibleIndex();
-        ++place;
-    }
-    return -1;
+    if (APlace < 0)
+        return -1;
+    // The row with the place is the one after which the count first passes it.
+    const std::vector<int>& places = RowPlaces();
+    const auto after = std::lower_bound(places.begin() + 1, places.end(), APlace + 1);
+    if (after == places.end())
+        return -1;
+    return FVisibleRows[static_cast<size_t>(after - places.begin() - 1)]->VisibleIndex();
 }
 
 int TGanttChart::PlaceOfRow(int AIndex) const
 {
-    int place = 0;
     const int end = std::min(AIndex, VisibleRowCount());
-    for (int i = 0; i < end; ++i)
-        if (TakesHeight(FVisibleRows[static_cast<size_t>(i)]))
-            ++place;
-    return place;
+    return end <= 0 ? 0 : RowPlaces()[static_cast<size_t>(end)];
 }
 
 int TGanttChart::ColumnAtPlace(int APlace) const

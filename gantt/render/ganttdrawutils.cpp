@@ -478,6 +478,22 @@ void DrawDimensionLine(TCanvas& canvas, TColor color, quint8, const TRect& rect,
     canvas.Pen.Mode = oldMode;
 }
 
+namespace {
+
+// Whether a one-pixel line of the canvas's pen covers exactly the pixels of a one-pixel-wide
+// rectangle: a plain solid pen drawn in copy mode, on a painter that maps whole pixels to
+// whole pixels.
+bool PenLinesAreFills(TCanvas& canvas)
+{
+    if (canvas.Pen.Style != TPenStyle::psSolid || canvas.Pen.Width > 1 || canvas.Pen.Mode != TPenMode::pmCopy)
+        return false;
+    const QTransform& t = canvas.Painter()->worldTransform();
+    return t.type() == QTransform::TxNone ||
+           (t.type() == QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()));
+}
+
+} // namespace
+
 void FillGradient(TCanvas& canvas, const TRect& rect, TColor startColor, TColor endColor, bool alongX)
 {
     const int first = alongX ? rect.Left : rect.Top;
@@ -488,18 +504,46 @@ void FillGradient(TCanvas& canvas, const TRect& rect, TColor startColor, TColor 
     const double dr = (GetRValue(endColor) - r) / steps;
     const double dg = (GetGValue(endColor) - g) / steps;
     const double db = (GetBValue(endColor) - b) / steps;
+    // Each step is a line across the rectangle; where such a line is a plain fill, steps of
+    // one colour are filled together, which costs far less than a pen per line.
+    const bool fills = last >= first && (alongX ? rect.Bottom > rect.Top : rect.Right > rect.Left) &&
+                       PenLinesAreFills(canvas);
+    QPainter* painter = canvas.Painter();
+    if (fills)
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    int runStart = first;
+    TColor runColor = clNone;
+    auto fillRun = [&](int AEnd) {
+        if (AEnd <= runStart)
+            return;
+        const QRect band = alongX ? QRect(runStart, rect.Top, AEnd - runStart, rect.Bottom - rect.Top)
+                                  : QRect(rect.Left, runStart, rect.Right - rect.Left, AEnd - runStart);
+        if (!band.isEmpty())
+            painter->fillRect(band, ColorToQColor(runColor));
+    };
     for (int p = first; p <= last; ++p) {
-        canvas.Pen.Color = RGB(RoundHalfEven(r), RoundHalfEven(g), RoundHalfEven(b));
-        if (alongX) {
-            canvas.MoveTo(p, rect.Top);
-            canvas.LineTo(p, rect.Bottom);
-        } else {
-            canvas.MoveTo(rect.Left, p);
-            canvas.LineTo(rect.Right, p);
+        const TColor color = RGB(RoundHalfEven(r), RoundHalfEven(g), RoundHalfEven(b));
+        canvas.Pen.Color = color;
+        if (!fills) {
+            if (alongX) {
+                canvas.MoveTo(p, rect.Top);
+                canvas.LineTo(p, rect.Bottom);
+            } else {
+                canvas.MoveTo(rect.Left, p);
+                canvas.LineTo(rect.Right, p);
+            }
+        } else if (color != runColor) {
+            fillRun(p);
+            runStart = p;
+            runColor = color;
         }
         r += dr;
         g += dg;
         b += db;
+    }
+    if (fills) {
+        fillRun(last + 1);
+        canvas.MoveTo(alongX ? last : rect.Right, alongX ? rect.Bottom : last);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 #include "ganttdrawutils.h"
 #include "testutil.h"
@@ -201,6 +202,31 @@ TEST_F(DrawUtilsTest, GradientRunsFromTheStartColourToTheEndColour)
     EXPECT_EQ(FImage.pixel(2, 16), qRgb(255, 255, 255));
     EXPECT_EQ(FImage.pixel(2, 11), qRgb(128, 128, 128));
     EXPECT_EQ(FImage.pixel(5, 11), qRgb(255, 255, 255));
+}
+
+// A plain solid pen on whole pixels fills the gradient's steps in runs of one colour; any other
+// pen draws a line per step. Both give the same pixels (an inside-frame pen is drawn solid).
+TEST_F(DrawUtilsTest, GradientFilledInRunsMatchesOneLinePerStep)
+{
+    auto draw = [this](TPenStyle AStyle, int AShift) {
+        Start(300, 120);
+        C().Painter()->translate(AShift, AShift);
+        C().Pen.Style = AStyle;
+        FillGradient(C(), TRect(3, 2, 260, 40), 0xE0E0E0, clWhite, true);    // few colours, long runs
+        FillGradient(C(), TRect(5, 45, 12, 110), clRed, 0x00FF10, false);     // a colour per step
+        FillGradient(C(), TRect(20, 50, 21, 100), 0xD0D0D0, clWhite, false);  // a one-pixel line
+        const TPoint penPos = C().PenPos();
+        const TColor penColor = C().Pen.Color;
+        Done();
+        return std::make_tuple(FImage.copy(), penPos, penColor);
+    };
+    for (int shift : {0, 3}) {
+        const auto [runs, runsPos, runsColor] = draw(TPenStyle::psSolid, shift);
+        const auto [lines, linesPos, linesColor] = draw(TPenStyle::psInsideFrame, shift);
+        EXPECT_TRUE(runs == lines) << "shift " << shift;
+        EXPECT_EQ(runsPos, linesPos);
+        EXPECT_EQ(runsColor, linesColor);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
