@@ -244,14 +244,26 @@ void TfrmGanttPrintPreview_2::SetLandscape(bool ALandscape)
     SettingsChanged();
 }
 
+namespace {
+
+enum class TScaling { FitToPage, PageWidths, PageHeights, Zoom };
+
+// One way of scaling onto pages: the others are switched off.
+void ChooseScaling(TPrintPreviewOptions* AOptions, TScaling AScaling)
+{
+    AOptions->FitToPage = AScaling == TScaling::FitToPage;
+    AOptions->ScaleToPagesWidth = AScaling == TScaling::PageWidths;
+    AOptions->ScaleToPagesHeight = AScaling == TScaling::PageHeights;
+}
+
+} // namespace
+
 void TfrmGanttPrintPreview_2::SetFitToPage()
 {
     if (!PrintPreviewOptions)
         return;
     StopRunningThreads();
-    PrintPreviewOptions->FitToPage = true;
-    PrintPreviewOptions->ScaleToPagesWidth = false;
-    PrintPreviewOptions->ScaleToPagesHeight = false;
+    ChooseScaling(PrintPreviewOptions, TScaling::FitToPage);
     SettingsChanged();
 }
 
@@ -260,9 +272,7 @@ void TfrmGanttPrintPreview_2::SetFitToPageWidths(int ACount)
     if (!PrintPreviewOptions)
         return;
     StopRunningThreads();
-    PrintPreviewOptions->FitToPage = false;
-    PrintPreviewOptions->ScaleToPagesWidth = true;
-    PrintPreviewOptions->ScaleToPagesHeight = false;
+    ChooseScaling(PrintPreviewOptions, TScaling::PageWidths);
     PrintPreviewOptions->ScaleToPageWidthCount = std::max(ACount, 1);
     SettingsChanged();
 }
@@ -272,9 +282,7 @@ void TfrmGanttPrintPreview_2::SetFitToPageHeights(int ACount)
     if (!PrintPreviewOptions)
         return;
     StopRunningThreads();
-    PrintPreviewOptions->FitToPage = false;
-    PrintPreviewOptions->ScaleToPagesWidth = false;
-    PrintPreviewOptions->ScaleToPagesHeight = true;
+    ChooseScaling(PrintPreviewOptions, TScaling::PageHeights);
     PrintPreviewOptions->ScaleToPageHeightCount = std::max(ACount, 1);
     SettingsChanged();
 }
@@ -284,9 +292,7 @@ void TfrmGanttPrintPreview_2::SetPrintZoomText(const QString& AText)
     if (!PrintPreviewOptions)
         return;
     StopRunningThreads();
-    PrintPreviewOptions->FitToPage = false;
-    PrintPreviewOptions->ScaleToPagesWidth = false;
-    PrintPreviewOptions->ScaleToPagesHeight = false;
+    ChooseScaling(PrintPreviewOptions, TScaling::Zoom);
     PrintPreviewOptions->Zoom = std::clamp(ExtractNumber(AText, 100), 0.25, 500.0) / 100;
     SettingsChanged();
 }
