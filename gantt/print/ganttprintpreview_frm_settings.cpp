@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
@@ -28,7 +29,10 @@
 #include "ganttconsts.h"
 #include "ganttdrawutils.h"
 #include "ganttindicator.h"
+#include "dlgganttprintpreview_columnsselect.h"
+#include "dlgganttprintpreview_pagesetupdlg.h"
 #include "ganttprintprepare.h"
+#include "ganttprintpreviewutils.h"
 #include "ganttprintpreview_frm.h"
 #include "ganttresources.h"
 #include "mathutil.h"
@@ -373,12 +377,62 @@ void TfrmGanttPrintPreview_2::AutoCellWidth()
 
 void TfrmGanttPrintPreview_2::OpenPageSetup(int ASection, int APicture)
 {
-    Q_UNUSED(ASection);
-    Q_UNUSED(APicture);
+    if (!PrintPreview || !PrintPreviewOptions)
+        return;
+    StopRunningThreads();
+    const QString printer = PrintPreviewOptions->PrinterName;
+    const QString paper = PrintPreviewOptions->Paperformat;
+    const TPrinterOrientation orientation = PrintPreviewOptions->Printer_Orientation;
+    TPageSetupDlg dlg(this, PrintPreview->GanttChart());
+    dlg.ShowPrintPreviewOptions(PrintPreviewOptions);
+    dlg.FocusSection(ASection, APicture);
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    // Printer, paper and orientation act at once in the dialog, so a cancel keeps them too.
+    if (ok)
+        dlg.GetPrintPreviewOptions(PrintPreviewOptions);
+    else
+        dlg.GetPrinterChoice(PrintPreviewOptions);
+    {
+        const QSignalBlocker block(cbPrinters);
+        cbPrinters->setCurrentIndex(cbPrinters->findText(PrintPreviewOptions->PrinterName));
+    }
+    {
+        const QSignalBlocker block(cbPaperformats);
+        FillPaperCombo(cbPaperformats, PrintPreviewOptions->PrinterName, PrintPreviewOptions->Paperformat);
+    }
+    ApplyPrinter();
+    UpdateOrientationButtons();
+    if (ok || printer != PrintPreviewOptions->PrinterName || paper != PrintPreviewOptions->Paperformat ||
+        orientation != PrintPreviewOptions->Printer_Orientation)
+        SettingsChanged();
+    else
+        Refresh();
 }
 
 void TfrmGanttPrintPreview_2::OpenPrintableColumns()
 {
+    TGanttChart* chart = PrintPreview ? PrintPreview->GanttChart() : nullptr;
+    TGanttChartPrintPreparation* preparation = PrintPreview ? PrintPreview->Preparation() : nullptr;
+    if (!chart || !preparation || !PrintPreviewOptions)
+        return;
+    // The columns offered are those the chart showed before it was prepared for paper.
+    const std::vector<bool> offered = preparation->PrepareBackUp().AColumnVisibleStates;
+    TfrmColumnsSelect dlg(this);
+    dlg.SetUp_Columns(chart, offered);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const TGraphType type = chart->GraphType();
+    if (type != TGraphType::gtGantt && type != TGraphType::gtPert && type != TGraphType::gtAOA)
+        return;
+    StopRunningThreads();
+    dlg.GetColStates(offered);
+    {
+        const TChartUpdateGuard update(chart);
+        dlg.ApplyColStates(chart);
+        preparation->SetColumnVisibilities();
+        chart->FitTreeWidth();
+    }
+    SettingsChanged();
 }
 
 // --- Overlay pictures --------------------------------------------------------------------------

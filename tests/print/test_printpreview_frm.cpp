@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 
 #include "dlgganttprintform.h"
+#include "dlgganttprintpreview_pagesetupdlg.h"
 #include "dlgganttprintformprogress.h"
 #include "ganttprintpreview_frm.h"
 #include "ganttresources.h"
@@ -374,4 +376,38 @@ TEST(PrintPreviewWindow, AFailedPrintJobIsReported)
     ASSERT_EQ(messages.Asked.size(), 1);
     EXPECT_TRUE(messages.Asked[0].startsWith(ResStr(TResId::rsPrintErrorFile)));
     EXPECT_EQ(w->Printer.docName(), QStringLiteral("Plan 7"));
+}
+
+// The toolbar's page setup opens the dialog on the window's settings; OK writes them back and
+// marks the chart modified, Cancel without a printer change leaves it as it was. A double
+// click on the title opens the dialog on the title's tab.
+TEST(PrintPreviewWindow, PageSetupOpensOnTheSettingsAndOKMarksTheChartModified)
+{
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    TGanttChart* chart = w->PrintPreview->GanttChart();
+    struct TCase {
+        int Section;
+        bool Accept;
+        int Tab;
+    };
+    for (const TCase c : {TCase{7, false, TPageSetupDlg::tsTitle}, TCase{-1, true, -1}}) {
+        chart->Modified = false;
+        int tab = -2;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<TPageSetupDlg*>(QApplication::activeModalWidget());
+            seen = dlg != nullptr;
+            if (!dlg)
+                return;
+            tab = dlg->ActivePage();
+            c.Accept ? dlg->accept() : dlg->reject();
+        });
+        w->OpenPageSetup(c.Section, -1);
+        sample.Settle();
+        EXPECT_TRUE(seen);
+        if (c.Tab >= 0)
+            EXPECT_EQ(tab, c.Tab);
+        EXPECT_EQ(chart->Modified, c.Accept);
+    }
 }
