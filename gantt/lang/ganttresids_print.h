@@ -6,21 +6,7 @@
 // under a comment naming its topic, above the closing comment.
 #define QUORVATEL_RESOURCE_IDS_PRINT(X) \
     /* page setup, printable columns, legend files */          \
-    X(rsPrintPageSetup, Lang) /* "Seite einrichten" */ \
-    X(rsPrintLandscape, Lang) /* "Querformat" */ \
-    X(rsPrintPortrait, Lang) /* "Portrait" */ \
-    X(rsPrintFitToPage, Lang) /* "Auf eine Seite anpassen" */ \
-    X(rsPrintScaleTo, Lang) /* "Skalieren auf:" */ \
-    X(rsPrintAdjustTo, Lang) /* "Anpassen auf:" */ \
-    X(rsPrintPagesWidth, Lang) /* "Seitenbreite(n)" */ \
-    X(rsPrintPagesHeight, Lang) /* "Seitenhöhe(n)" */ \
     X(rsPrintLegendImages, Lang) /* "Legende/Bilder" */ \
-    X(rsPrintAnchor, Lang) /* "Ankerpunkt:" */ \
-    X(rsPrintTopLeft, Lang) /* "Links Oben" */ \
-    X(rsPrintTopRight, Lang) /* "Rechts Oben" */ \
-    X(rsPrintBottomRight, Lang) /* "Rechts Unten" */ \
-    X(rsPrintBottomLeft, Lang) /* "Links Unten" */ \
-    X(rsPrintAutoAlign, Lang) /* "Automatisch bestimmenn" */ \
     X(rsPsPrintSettings, Lang) /* "Druckeinstellungen" */ \
     X(rsPsPrinterAndFormat, Lang) /* "Drucker und Format:" */ \
     X(rsPsSetupPrinter, Lang) /* "Drucker einrichten ..." */ \

@@ -83,6 +83,31 @@ Qt::Alignment ToQtAlignment(TAlignment AHorz, TVerticalAlignment AVert)
     return a;
 }
 
+// A group box whose name finds its caption, with a layout of the given kind.
+template <class TLayout>
+std::pair<QGroupBox*, TLayout*> NewGroup(QWidget* AParent, const QString& AName)
+{
+    auto* box = new QGroupBox(AParent);
+    box->setObjectName(AName);
+    return {box, new TLayout(box)};
+}
+
+// A label whose name finds its caption.
+QLabel* NewCaption(QWidget* AParent, const QString& AName)
+{
+    auto* label = new QLabel(AParent);
+    label->setObjectName(AName);
+    return label;
+}
+
+// Widgets side by side in one grid row from the first column.
+void AddRow(QGridLayout* AGrid, int ARow, std::initializer_list<QWidget*> AWidgets)
+{
+    int column = 0;
+    for (QWidget* w : AWidgets)
+        AGrid->addWidget(w, ARow, column++);
+}
+
 QSpinBox* NewSpin(QWidget* AParent, int AMin, int AMax)
 {
     auto* spin = new QSpinBox(AParent);
@@ -494,31 +519,21 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
 
-    auto* printer = new QGroupBox(page);
-    printer->setObjectName(QStringLiteral("gbPrinter"));
-    auto* pl = new QGridLayout(printer);
+    auto [printer, pl] = NewGroup<QGridLayout>(page, QStringLiteral("gbPrinter"));
     cbPrinters = new QComboBox(printer);
     lbSetupPrinter = new QPushButton(printer);
     lbSetupPrinter->setFlat(true);
     cbPaperformats = new QComboBox(printer);
     chkPortrait = new QRadioButton(printer);
     chkLandscape = new QRadioButton(printer);
-    auto* formatLabel = new QLabel(printer);
-    formatLabel->setObjectName(QStringLiteral("lbFormat"));
-    auto* orientationLabel = new QLabel(printer);
-    orientationLabel->setObjectName(QStringLiteral("lbOrientation"));
     pl->addWidget(cbPrinters, 0, 0, 1, 2);
     pl->addWidget(lbSetupPrinter, 0, 2);
-    pl->addWidget(formatLabel, 1, 0);
+    pl->addWidget(NewCaption(printer, QStringLiteral("lbFormat")), 1, 0);
     pl->addWidget(cbPaperformats, 1, 1, 1, 2);
-    pl->addWidget(orientationLabel, 2, 0);
-    pl->addWidget(chkPortrait, 2, 1);
-    pl->addWidget(chkLandscape, 2, 2);
+    AddRow(pl, 2, {NewCaption(printer, QStringLiteral("lbOrientation")), chkPortrait, chkLandscape});
     grid->addWidget(printer, 0, 0);
 
-    auto* scaling = new QGroupBox(page);
-    scaling->setObjectName(QStringLiteral("gbScaling"));
-    auto* sl = new QGridLayout(scaling);
+    auto [scaling, sl] = NewGroup<QGridLayout>(page, QStringLiteral("gbScaling"));
     chkFitToPage = new QRadioButton(scaling);
     chkZoom = new QRadioButton(scaling);
     edPrintZoom = new QLineEdit(scaling);
@@ -527,30 +542,16 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
     edPagesWidth = NewSpin(scaling, 0, 9999);
     chkFitToPageHeights = new QRadioButton(scaling);
     edPagesHeight = NewSpin(scaling, 0, 9999);
-    auto* percent = new QLabel(scaling);
-    percent->setObjectName(QStringLiteral("lbPercent"));
-    auto* widths = new QLabel(scaling);
-    widths->setObjectName(QStringLiteral("lbPagesWidth"));
-    auto* heights = new QLabel(scaling);
-    heights->setObjectName(QStringLiteral("lbPagesHeight"));
     sl->addWidget(chkFitToPage, 0, 0, 1, 3);
-    sl->addWidget(chkZoom, 1, 0);
-    sl->addWidget(edPrintZoom, 1, 1);
-    sl->addWidget(percent, 1, 2);
-    sl->addWidget(chkFitToPageWidths, 2, 0);
-    sl->addWidget(edPagesWidth, 2, 1);
-    sl->addWidget(widths, 2, 2);
-    sl->addWidget(chkFitToPageHeights, 3, 0);
-    sl->addWidget(edPagesHeight, 3, 1);
-    sl->addWidget(heights, 3, 2);
+    AddRow(sl, 1, {chkZoom, edPrintZoom, NewCaption(scaling, QStringLiteral("lbPercent"))});
+    AddRow(sl, 2, {chkFitToPageWidths, edPagesWidth, NewCaption(scaling, QStringLiteral("lbPagesWidth"))});
+    AddRow(sl, 3, {chkFitToPageHeights, edPagesHeight, NewCaption(scaling, QStringLiteral("lbPagesHeight"))});
     auto* scaleGroup = new QButtonGroup(scaling);
     for (QRadioButton* r : {chkFitToPage, chkZoom, chkFitToPageWidths, chkFitToPageHeights})
         scaleGroup->addButton(r);
     grid->addWidget(scaling, 1, 0);
 
-    auto* margins = new QGroupBox(page);
-    margins->setObjectName(QStringLiteral("gbMargins"));
-    auto* ml = new QGridLayout(margins);
+    auto [margins, ml] = NewGroup<QGridLayout>(page, QStringLiteral("gbMargins"));
     Image4 = new TPageSetupMarginGuides(margins);
     // Field places around the guides: header, title, top above; bottom, footer below; left
     // and right beside.
@@ -560,10 +561,8 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
         auto* spin = NewSpin(margins, 0, 9999);
         seMargins[static_cast<size_t>(i)] = spin;
         spin->setProperty("Tag", i + 1);
-        auto* label = new QLabel(margins);
-        label->setObjectName(QStringLiteral("lbMargin%1").arg(i + 1));
         auto* cell = new QHBoxLayout;
-        cell->addWidget(label);
+        cell->addWidget(NewCaption(margins, QStringLiteral("lbMargin%1").arg(i + 1)));
         cell->addWidget(spin);
         ml->addLayout(cell, places[static_cast<size_t>(i)].first, places[static_cast<size_t>(i)].second);
         spin->installEventFilter(this);
@@ -572,9 +571,7 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
     ml->addWidget(Image4, 3, 1);
     grid->addWidget(margins, 0, 1, 2, 1);
 
-    auto* preview = new QGroupBox(page);
-    preview->setObjectName(QStringLiteral("gbPreview"));
-    auto* vl = new QVBoxLayout(preview);
+    auto [preview, vl] = NewGroup<QVBoxLayout>(page, QStringLiteral("gbPreview"));
     Image12 = new TPageSetupPagePreview(preview);
     vl->addWidget(Image12);
     grid->addWidget(preview, 0, 2, 2, 1);
@@ -689,9 +686,7 @@ QWidget* TPageSetupDlg::BuildHeaderFooterPage()
             return s ? TTextFormat{&s->Font, &s->Color, &s->HorzAlignment, &s->VertAlignment} : TTextFormat{};
         },
         [this] { DrawSectionPreviews(); });
-    auto* autoTexts = new QGroupBox(textPage);
-    autoTexts->setObjectName(QStringLiteral("gbAutoTexts"));
-    auto* al = new QHBoxLayout(autoTexts);
+    auto [autoTexts, al] = NewGroup<QHBoxLayout>(textPage, QStringLiteral("gbAutoTexts"));
     for (int tag = 1; tag <= 6; ++tag) {
         auto* b = new QPushButton(AutoTextField(tag), autoTexts);
         al->addWidget(b);
@@ -705,12 +700,8 @@ QWidget* TPageSetupDlg::BuildHeaderFooterPage()
     bnSectionPicture = new QPushButton(picturePage);
     bnSectionPictureRemove = new QPushButton(picturePage);
     cbHdrFtrImageMode = new QComboBox(picturePage);
-    auto* modeLabel = new QLabel(picturePage);
-    modeLabel->setObjectName(QStringLiteral("lbImageMode"));
-    il->addWidget(bnSectionPicture, 0, 0);
-    il->addWidget(bnSectionPictureRemove, 0, 1);
-    il->addWidget(modeLabel, 1, 0);
-    il->addWidget(cbHdrFtrImageMode, 1, 1);
+    AddRow(il, 0, {bnSectionPicture, bnSectionPictureRemove});
+    AddRow(il, 1, {NewCaption(picturePage, QStringLiteral("lbImageMode")), cbHdrFtrImageMode});
     il->setRowStretch(2, 1);
     pcSectionKind->addTab(picturePage, QString());
     vl->addWidget(pcSectionKind, 1);
@@ -757,9 +748,7 @@ QWidget* TPageSetupDlg::BuildTitlePage()
 {
     auto* page = new QWidget;
     auto* gl = new QGridLayout(page);
-    auto* previewBox = new QGroupBox(page);
-    previewBox->setObjectName(QStringLiteral("gbTitlePreview"));
-    auto* pl = new QVBoxLayout(previewBox);
+    auto [previewBox, pl] = NewGroup<QVBoxLayout>(page, QStringLiteral("gbTitlePreview"));
     lbTitlePreview = new QLabel(previewBox);
     lbTitlePreview->setMinimumHeight(80);
     lbTitlePreview->setAutoFillBackground(true);
@@ -796,9 +785,7 @@ QWidget* TPageSetupDlg::BuildGanttChartPage()
 {
     auto* page = new QWidget;
     auto* gl = new QGridLayout(page);
-    auto* breaks = new QGroupBox(page);
-    breaks->setObjectName(QStringLiteral("gbBreaks"));
-    auto* bl = new QVBoxLayout(breaks);
+    auto [breaks, bl] = NewGroup<QVBoxLayout>(page, QStringLiteral("gbBreaks"));
     cbRowPageBreak = new QCheckBox(breaks);
     cbColumnPageBreak = new QCheckBox(breaks);
     cbShowTimeScaleAtBottom = new QCheckBox(breaks);
@@ -807,9 +794,7 @@ QWidget* TPageSetupDlg::BuildGanttChartPage()
         bl->addWidget(c);
     gl->addWidget(breaks, 0, 0);
 
-    auto* range = new QGroupBox(page);
-    range->setObjectName(QStringLiteral("gbTimeRange"));
-    auto* rl = new QVBoxLayout(range);
+    auto [range, rl] = NewGroup<QVBoxLayout>(page, QStringLiteral("gbTimeRange"));
     cbTimeRangeAuto = new QRadioButton(range);
     cbTimeRangeDefined = new QRadioButton(range);
     auto* radios = new QHBoxLayout;
@@ -820,15 +805,11 @@ QWidget* TPageSetupDlg::BuildGanttChartPage()
     auto* dl = new QGridLayout(gbTimeRangeDays);
     peTimeRangeAdditionalDaysLeft = NewSpin(gbTimeRangeDays, 0, 9999);
     peTimeRangeAdditionalDaysRight = NewSpin(gbTimeRangeDays, 0, 9999);
-    for (int i = 0; i < 2; ++i) {
-        auto* side = new QLabel(gbTimeRangeDays);
-        side->setObjectName(i == 0 ? QStringLiteral("lbDaysLeft") : QStringLiteral("lbDaysRight"));
-        auto* unit = new QLabel(gbTimeRangeDays);
-        unit->setObjectName(QStringLiteral("lbDaysUnit%1").arg(i));
-        dl->addWidget(side, i, 0);
-        dl->addWidget(i == 0 ? peTimeRangeAdditionalDaysLeft : peTimeRangeAdditionalDaysRight, i, 1);
-        dl->addWidget(unit, i, 2);
-    }
+    for (int i = 0; i < 2; ++i)
+        AddRow(dl, i,
+               {NewCaption(gbTimeRangeDays, i == 0 ? QStringLiteral("lbDaysLeft") : QStringLiteral("lbDaysRight")),
+                i == 0 ? peTimeRangeAdditionalDaysLeft : peTimeRangeAdditionalDaysRight,
+                NewCaption(gbTimeRangeDays, QStringLiteral("lbDaysUnit%1").arg(i))});
     rl->addWidget(gbTimeRangeDays);
     gbTimeRangeDates = new QGroupBox(range);
     auto* el = new QGridLayout(gbTimeRangeDates);
@@ -836,29 +817,19 @@ QWidget* TPageSetupDlg::BuildGanttChartPage()
     deTimeRangeEnd = new QDateEdit(gbTimeRangeDates);
     for (QDateEdit* d : {deTimeRangeStart, deTimeRangeEnd})
         d->setCalendarPopup(true);
-    auto* startLabel = new QLabel(gbTimeRangeDates);
-    startLabel->setObjectName(QStringLiteral("lbStart"));
-    auto* endLabel = new QLabel(gbTimeRangeDates);
-    endLabel->setObjectName(QStringLiteral("lbEnd"));
-    el->addWidget(startLabel, 0, 0);
-    el->addWidget(deTimeRangeStart, 0, 1);
-    el->addWidget(endLabel, 1, 0);
-    el->addWidget(deTimeRangeEnd, 1, 1);
+    AddRow(el, 0, {NewCaption(gbTimeRangeDates, QStringLiteral("lbStart")), deTimeRangeStart});
+    AddRow(el, 1, {NewCaption(gbTimeRangeDates, QStringLiteral("lbEnd")), deTimeRangeEnd});
     rl->addWidget(gbTimeRangeDates);
     rl->addStretch(1);
     gl->addWidget(range, 1, 0);
     connect(cbTimeRangeAuto, &QRadioButton::toggled, this, [this] { UpdateTimeRangeGroups(); });
 
-    auto* columns = new QGroupBox(page);
-    columns->setObjectName(QStringLiteral("gbColumns"));
-    auto* cl = new QVBoxLayout(columns);
+    auto [columns, cl] = NewGroup<QVBoxLayout>(page, QStringLiteral("gbColumns"));
     clbColumns = new QListWidget(columns);
     cl->addWidget(clbColumns);
     gl->addWidget(columns, 0, 1, 2, 1);
 
-    auto* misc = new QGroupBox(page);
-    misc->setObjectName(QStringLiteral("gbMisc"));
-    auto* xl = new QVBoxLayout(misc);
+    auto [misc, xl] = NewGroup<QVBoxLayout>(page, QStringLiteral("gbMisc"));
     cbPrintFixedBarLabels = new QCheckBox(misc);
     cbPrintConnections = new QCheckBox(misc);
     xl->addWidget(cbPrintFixedBarLabels);
@@ -871,9 +842,7 @@ QWidget* TPageSetupDlg::BuildOverlayPage()
 {
     auto* page = new QWidget;
     auto* gl = new QGridLayout(page);
-    auto* imagesLabel = new QLabel(page);
-    imagesLabel->setObjectName(QStringLiteral("lbImages"));
-    gl->addWidget(imagesLabel, 0, 0);
+    gl->addWidget(NewCaption(page, QStringLiteral("lbImages")), 0, 0);
     lbOverlayImages = new QListWidget(page);
     gl->addWidget(lbOverlayImages, 1, 0, 4, 1);
     bnOverlayAdd = new QPushButton(page);
@@ -890,28 +859,20 @@ QWidget* TPageSetupDlg::BuildOverlayPage()
 
     gbOverlayProperties = new QGroupBox(page);
     auto* pl = new QGridLayout(gbOverlayProperties);
-    auto* anchor = new QLabel(gbOverlayProperties);
-    anchor->setObjectName(QStringLiteral("lbAnchor"));
     cbOverlayAutoAlignTo = new QRadioButton(gbOverlayProperties);
     cbAlignTo = new QRadioButton(gbOverlayProperties);
     cbOverlayAlignTo = new QComboBox(gbOverlayProperties);
     cbOverlayAlignTo->addItems({QString(), QString(), QString(), QString()});
     seOverlayHeight = NewSpin(gbOverlayProperties, 1, 300);
     seOverlayWidth = NewSpin(gbOverlayProperties, 1, 300);
-    auto* heightLabel = new QLabel(gbOverlayProperties);
-    heightLabel->setObjectName(QStringLiteral("lbOverlayHeight"));
-    auto* widthLabel = new QLabel(gbOverlayProperties);
-    widthLabel->setObjectName(QStringLiteral("lbOverlayWidth"));
     cbOverlayProportional = new QCheckBox(gbOverlayProperties);
     cbOverlayAutoSize = new QCheckBox(gbOverlayProperties);
-    pl->addWidget(anchor, 0, 0);
+    pl->addWidget(NewCaption(gbOverlayProperties, QStringLiteral("lbAnchor")), 0, 0);
     pl->addWidget(cbOverlayAutoAlignTo, 0, 1, 1, 2);
     pl->addWidget(cbAlignTo, 1, 1);
     pl->addWidget(cbOverlayAlignTo, 1, 2);
-    pl->addWidget(widthLabel, 2, 0);
-    pl->addWidget(seOverlayWidth, 2, 1);
-    pl->addWidget(heightLabel, 3, 0);
-    pl->addWidget(seOverlayHeight, 3, 1);
+    AddRow(pl, 2, {NewCaption(gbOverlayProperties, QStringLiteral("lbOverlayWidth")), seOverlayWidth});
+    AddRow(pl, 3, {NewCaption(gbOverlayProperties, QStringLiteral("lbOverlayHeight")), seOverlayHeight});
     pl->addWidget(cbOverlayProportional, 4, 0, 1, 3);
     pl->addWidget(cbOverlayAutoSize, 5, 0, 1, 3);
     gl->addWidget(gbOverlayProperties, 3, 2, 2, 1);
@@ -952,31 +913,20 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
 {
     auto* page = new QWidget;
     auto* vl = new QVBoxLayout(page);
-    auto* border = new QGroupBox(page);
-    border->setObjectName(QStringLiteral("gbBorder"));
-    auto* bl = new QGridLayout(border);
+    auto [border, bl] = NewGroup<QGridLayout>(page, QStringLiteral("gbBorder"));
     cbShowBorder = new QCheckBox(border);
     seBorderWidth = NewSpin(border, 0, 300);
     spBorderColor = new TPageSetupColorSwatch(border);
     bnBorderColor = new QPushButton(border);
-    auto* widthLabel = new QLabel(border);
-    widthLabel->setObjectName(QStringLiteral("lbBorderWidth"));
-    auto* colorLabel = new QLabel(border);
-    colorLabel->setObjectName(QStringLiteral("lbBorderColor"));
     bl->addWidget(cbShowBorder, 0, 0, 1, 3);
-    bl->addWidget(widthLabel, 1, 0);
-    bl->addWidget(seBorderWidth, 1, 1);
-    bl->addWidget(colorLabel, 2, 0);
-    bl->addWidget(spBorderColor, 2, 1);
-    bl->addWidget(bnBorderColor, 2, 2);
+    AddRow(bl, 1, {NewCaption(border, QStringLiteral("lbBorderWidth")), seBorderWidth});
+    AddRow(bl, 2, {NewCaption(border, QStringLiteral("lbBorderColor")), spBorderColor, bnBorderColor});
     bl->setColumnStretch(3, 1);
     vl->addWidget(border);
     connect(cbShowBorder, &QCheckBox::toggled, this, [this] { UpdateBorderControls(); });
     connect(bnBorderColor, &QPushButton::clicked, spBorderColor, [this] { spBorderColor->Pick(); });
 
-    auto* background = new QGroupBox(page);
-    background->setObjectName(QStringLiteral("gbBackground"));
-    auto* gl = new QGridLayout(background);
+    auto [background, gl] = NewGroup<QGridLayout>(page, QStringLiteral("gbBackground"));
     cbNoBackground = new QRadioButton(background);
     cbFillBackground = new QRadioButton(background);
     cbFillPicture = new QRadioButton(background);
@@ -986,9 +936,7 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
     bnBackgroundPicture = new QPushButton(background);
     bnBackgroundPictureClear = new QPushButton(background);
     gl->addWidget(cbNoBackground, 0, 0);
-    gl->addWidget(cbFillBackground, 1, 0);
-    gl->addWidget(spBackgroundColor, 1, 1);
-    gl->addWidget(bnBackgroundColor, 1, 2);
+    AddRow(gl, 1, {cbFillBackground, spBackgroundColor, bnBackgroundColor});
     gl->addWidget(cbFillPicture, 2, 0);
     gl->addWidget(previewBackgroundImage, 2, 1, 2, 1);
     gl->addWidget(bnBackgroundPicture, 2, 2);
@@ -1018,7 +966,7 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
 
 void TPageSetupDlg::LocalizeDlg()
 {
-    setWindowTitle(Res(TResId::rsPrintPageSetup));
+    setWindowTitle(Res(TResId::rsPpPageSetup));
     const TResId tabs[6] = {TResId::rsPsPrintSettings, TResId::rsPsHeaderFooter, TResId::rsPsTitleTab,
                             TResId::rsPsGanttChart,    TResId::rsPrintLegendImages, TResId::rsPsBorderBackground};
     for (int i = 0; i < 6; ++i)
@@ -1037,17 +985,17 @@ void TPageSetupDlg::LocalizeDlg()
     text(QStringLiteral("lbOrientation"), TResId::rsPsOrientation);
     text(QStringLiteral("gbScaling"), TResId::rsPsScaling);
     text(QStringLiteral("lbPercent"), TResId::rsPsPercentOfNormal);
-    text(QStringLiteral("lbPagesWidth"), TResId::rsPrintPagesWidth);
-    text(QStringLiteral("lbPagesHeight"), TResId::rsPrintPagesHeight);
+    text(QStringLiteral("lbPagesWidth"), TResId::rsPpPageWidths);
+    text(QStringLiteral("lbPagesHeight"), TResId::rsPpPageHeights);
     text(QStringLiteral("gbMargins"), TResId::rsPsMargins);
     text(QStringLiteral("gbPreview"), TResId::rsPsPreview);
     lbSetupPrinter->setText(Res(TResId::rsPsSetupPrinter));
-    chkPortrait->setText(Res(TResId::rsPrintPortrait));
-    chkLandscape->setText(Res(TResId::rsPrintLandscape));
-    chkFitToPage->setText(Res(TResId::rsPrintFitToPage));
-    chkZoom->setText(Res(TResId::rsPrintScaleTo));
-    chkFitToPageWidths->setText(Res(TResId::rsPrintAdjustTo));
-    chkFitToPageHeights->setText(Res(TResId::rsPrintAdjustTo));
+    chkPortrait->setText(Res(TResId::rsPpPortrait));
+    chkLandscape->setText(Res(TResId::rsPpLandscape));
+    chkFitToPage->setText(Res(TResId::rsPpFitToPage));
+    chkZoom->setText(Res(TResId::rsPpScaleTo));
+    chkFitToPageWidths->setText(Res(TResId::rsPpAdjustTo));
+    chkFitToPageHeights->setText(Res(TResId::rsPpAdjustTo));
     const TResId marginTexts[MarginFieldCount] = {TResId::rsPsHeader, TResId::rsPsTitle,  TResId::rsPsTop,
                                                    TResId::rsPsBottom, TResId::rsPsFooter, TResId::rsPsLeft,
                                                    TResId::rsPsRight};
@@ -1105,11 +1053,11 @@ void TPageSetupDlg::LocalizeDlg()
     bnOverlayDeleteAll->setText(Res(TResId::rsPsDeleteAll));
     bnOverlayChange->setText(Res(TResId::rsPsModify));
     gbOverlayProperties->setTitle(Res(TResId::rsPsProperties));
-    text(QStringLiteral("lbAnchor"), TResId::rsPrintAnchor);
-    cbOverlayAutoAlignTo->setText(Res(TResId::rsPrintAutoAlign));
+    text(QStringLiteral("lbAnchor"), TResId::rsPpAnchor);
+    cbOverlayAutoAlignTo->setText(Res(TResId::rsPpAutoAnchor));
     cbAlignTo->setText(Res(TResId::rsPsAlign));
-    const TResId anchors[4] = {TResId::rsPrintTopLeft, TResId::rsPrintTopRight, TResId::rsPrintBottomRight,
-                               TResId::rsPrintBottomLeft};
+    const TResId anchors[4] = {TResId::rsPpTopLeft, TResId::rsPpTopRight, TResId::rsPpBottomRight,
+                               TResId::rsPpBottomLeft};
     for (int i = 0; i < 4; ++i)
         cbOverlayAlignTo->setItemText(i, Res(anchors[i]));
     text(QStringLiteral("lbOverlayHeight"), TResId::rsPsHeight);

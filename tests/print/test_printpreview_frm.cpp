@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <map>
 
 #include "dlgganttprintform.h"
 #include "dlgganttprintpreview_pagesetupdlg.h"
@@ -410,4 +411,184 @@ TEST(PrintPreviewWindow, PageSetupOpensOnTheSettingsAndOKMarksTheChartModified)
             EXPECT_EQ(tab, c.Tab);
         EXPECT_EQ(chart->Modified, c.Accept);
     }
+}
+
+namespace {
+
+// A stretched 40 x 30 mm picture over the sample's pages, anchored top left, and its place
+// on the preview image.
+struct TPictureWindow : TWindowSample {
+    TOverlayImageEntity* Picture = nullptr;
+    TfrmGanttPrintPreview_2* W = nullptr;
+
+    TPictureWindow()
+    {
+        Picture = Sample.Settings()->OverlayImages.Add();
+        Picture->Picture = PngPicture(qRgb(200, 40, 40));
+        Picture->Stretched = true;
+        Place(TOverlayAlignToMode::atTopLeft, 20, 30, false);
+        W = Open();
+    }
+    void Place(TOverlayAlignToMode AAnchor, int AX, int AY, bool AAuto)
+    {
+        Picture->WidthMM = 40;
+        Picture->HeightMM = 30;
+        Picture->AlignTo = AAnchor;
+        Picture->DistanceX_MM = AX;
+        Picture->DistanceY_MM = AY;
+        Picture->AutoAlignTo = AAuto;
+    }
+    TRect OnPreview() const
+    {
+        TRect r;
+        W->Pages.GetOverlayImageRect(Picture, W->Pages.PrepValues_Preview, r, true, W->ADrawRectPage);
+        return r;
+    }
+    // Preview pixels per mm of the page.
+    double PxPerMM() const { return double(W->ADrawRectPage.Width()) / W->Pages.PrepValues_Preview.FullPageMM.X; }
+};
+
+// The picture's edges on the preview image, within a millimetre.
+void ExpectEdges(const TPictureWindow& AWindow, const TRect& AExpected, const char* ACase)
+{
+    const TRect r = AWindow.OnPreview();
+    const double mm = AWindow.PxPerMM() + 1;
+    EXPECT_NEAR(r.Left, AExpected.Left, mm) << ACase;
+    EXPECT_NEAR(r.Top, AExpected.Top, mm) << ACase;
+    EXPECT_NEAR(r.Right, AExpected.Right, mm) << ACase;
+    EXPECT_NEAR(r.Bottom, AExpected.Bottom, mm) << ACase;
+}
+
+TRect Moved(const TRect& R, int ADx, int ADy)
+{
+    return TRect(R.Left + ADx, R.Top + ADy, R.Right + ADx, R.Bottom + ADy);
+}
+
+} // namespace
+
+// Dragging a picture's body moves it by the mouse travel, never off the page; with automatic
+// anchoring the corner nearest its centre becomes the anchor and the picture stays where it
+// was dropped.
+TEST(PrintPreviewWindow, DraggingAPictureMovesItOnThePage)
+{
+    TPictureWindow w;
+    const TRect P = w.W->ADrawRectPage;
+    struct TCase {
+        const char* Name;
+        bool Auto;
+        QPoint Travel;
+        TOverlayAlignToMode Anchor;
+    };
+    const QPoint farRight(P.Width() * 2, 0);
+    const QPoint lowerRight(P.Width() / 2, P.Height() / 2);
+    for (const TCase& c : {TCase{"plain move", false, QPoint(60, 45), TOverlayAlignToMode::atTopLeft},
+                           TCase{"past the right edge", false, farRight, TOverlayAlignToMode::atTopLeft},
+                           TCase{"re-anchored", true, lowerRight, TOverlayAlignToMode::atBottomRight}}) {
+        w.Place(TOverlayAlignToMode::atTopLeft, 20, 30, c.Auto);
+        const TRect R = w.OnPreview();
+        const QPoint from(R.Left + R.Width() / 2, R.Top + R.Height() / 2);
+        QTest::mousePress(w.W->Preview, Qt::LeftButton, {}, from);
+        EXPECT_EQ(w.W->PreviewOperationMode, TPreviewOperationMode::omMoveImage) << c.Name;
+        QTest::mouseRelease(w.W->Preview, Qt::LeftButton, {}, from + c.Travel);
+        w.Settle();
+        EXPECT_EQ(w.W->PreviewOperationMode, TPreviewOperationMode::omNothing) << c.Name;
+        EXPECT_EQ(w.Picture->AlignTo, c.Anchor) << c.Name;
+        TRect expected = Moved(R, c.Travel.x(), c.Travel.y());
+        if (expected.Right > P.Right)
+            expected = Moved(expected, P.Right - expected.Right, 0);
+        ExpectEdges(w, expected, c.Name);
+    }
+    EXPECT_EQ(w.Picture->WidthMM, 40);
+    EXPECT_EQ(w.Picture->HeightMM, 30);
+}
+
+// A handle moves only its own sides; the picture's size in mm follows the new rectangle.
+TEST(PrintPreviewWindow, DraggingAPictureHandleResizesIt)
+{
+    TPictureWindow w;
+    struct TCase {
+        const char* Name;
+        int Handle;
+        QPoint Travel;
+    };
+    for (const TCase& c : {TCase{"bottom right", 5, QPoint(40, 20)}, TCase{"top left", 1, QPoint(-30, -20)},
+                           TCase{"right side", 4, QPoint(50, 30)}, TCase{"bottom side", 6, QPoint(30, 25)}}) {
+        w.Place(TOverlayAlignToMode::atTopLeft, 60, 60, false);
+        const TRect R = w.OnPreview();
+        // A point inside the handle's 5 x 5 square.
+        const std::map<int, QPoint> grips{{1, QPoint(R.Left + 2, R.Top + 2)},
+                                          {4, QPoint(R.Right - 3, R.Top + R.Height() / 2 + 2)},
+                                          {5, QPoint(R.Right - 3, R.Bottom - 3)},
+                                          {6, QPoint(R.Left + R.Width() / 2 + 2, R.Bottom - 3)}};
+        const QPoint from = grips.at(c.Handle);
+        QTest::mousePress(w.W->Preview, Qt::LeftButton, {}, from);
+        EXPECT_EQ(w.W->PreviewOperationMode, TPreviewOperationMode::omScaleImage) << c.Name;
+        QTest::mouseRelease(w.W->Preview, Qt::LeftButton, {}, from + c.Travel);
+        w.Settle();
+        TRect expected = R;
+        const int dx = c.Travel.x();
+        const int dy = c.Travel.y();
+        if (c.Handle == 1) {
+            expected.Left += dx;
+            expected.Top += dy;
+        }
+        if (c.Handle == 4 || c.Handle == 5)
+            expected.Right += dx;
+        if (c.Handle == 5 || c.Handle == 6)
+            expected.Bottom += dy;
+        ExpectEdges(w, expected, c.Name);
+        EXPECT_NEAR(w.Picture->WidthMM, 40.0 * expected.Width() / R.Width(), 1) << c.Name;
+        EXPECT_NEAR(w.Picture->HeightMM, 30.0 * expected.Height() / R.Height(), 1) << c.Name;
+        EXPECT_EQ(w.Picture->AlignTo, TOverlayAlignToMode::atTopLeft) << c.Name;
+    }
+}
+
+// The picture menu opened by a right click: automatic anchoring picks the nearest corner
+// and keeps the picture in place, a chosen corner keeps the distances so the picture jumps
+// there, and delete removes it.
+TEST(PrintPreviewWindow, ThePictureMenuAnchorsAndDeletes)
+{
+    TPictureWindow w;
+    const TRect P = w.W->ADrawRectPage;
+    const TPoint page = w.W->Pages.PrepValues_Preview.FullPageMM;
+    // Near the bottom right corner, but measured from the top left.
+    w.Place(TOverlayAlignToMode::atTopLeft, page.X - 40 - 20, page.Y - 30 - 35, false);
+    const TRect R = w.OnPreview();
+    auto menu = [&](const QString& AItem) {
+        QTest::mouseClick(w.W->Preview, Qt::RightButton, {}, QPoint(R.Left + R.Width() / 2, R.Top + R.Height() / 2));
+        EXPECT_TRUE(w.W->ImagePopUP->isVisible()) << AItem.toStdString();
+        EXPECT_EQ(w.W->HotImgID, 0);
+        EXPECT_EQ(w.W->bnOverlaySetAutoAlignTo->isChecked(), w.Picture->AutoAlignTo);
+        QAction* action = AItem.isEmpty() ? w.W->bnOverlaySetAutoAlignTo
+                                          : w.W->ImagePopUP->findChild<QAction*>(AItem);
+        EXPECT_NE(action, nullptr) << AItem.toStdString();
+        if (action)
+            action->trigger();
+        w.W->ImagePopUP->hide();
+        w.Settle();
+    };
+
+    menu(QString());
+    EXPECT_TRUE(w.Picture->AutoAlignTo);
+    EXPECT_EQ(w.Picture->AlignTo, TOverlayAlignToMode::atBottomRight);
+    EXPECT_NEAR(w.Picture->DistanceX_MM, 20, 1);
+    EXPECT_NEAR(w.Picture->DistanceY_MM, 35, 1);
+    ExpectEdges(w, R, "automatic anchor");
+
+    menu(QStringLiteral("bnOverlaySetAncor0"));
+    EXPECT_FALSE(w.Picture->AutoAlignTo);
+    EXPECT_EQ(w.Picture->AlignTo, TOverlayAlignToMode::atTopLeft);
+    const double k = w.PxPerMM();
+    const int dx = RoundHalfEven(w.Picture->DistanceX_MM * k);
+    const int dy = RoundHalfEven(w.Picture->DistanceY_MM * k);
+    ExpectEdges(w, TRect(P.Left + dx, P.Top + dy, P.Left + dx + R.Width(), P.Top + dy + R.Height()), "top left");
+    EXPECT_NEAR(w.Picture->DistanceX_MM, 20, 1);
+
+    // The menu is opened on the picture's new place.
+    const TRect moved = w.OnPreview();
+    QTest::mouseClick(w.W->Preview, Qt::RightButton, {}, QPoint(moved.Left + 3, moved.Top + 8));
+    ASSERT_EQ(w.W->HotImgID, 0);
+    w.W->ImagePopUP->findChild<QAction*>(QStringLiteral("delete11"))->trigger();
+    w.W->ImagePopUP->hide();
+    EXPECT_EQ(w.Sample.Settings()->OverlayImages.Count(), 0);
 }
