@@ -1,7 +1,7 @@
 // Printing a long Gantt chart: the layout of all pages (page geometry with row and column
 // breaks) and the drawing of single pages. A page draws only the rows and bars inside its
-// region, so the last page of a 5,000-row printout of about 100 pages costs what the first
-// does; the layout is linear in rows plus columns.
+// region, so the last page of a 5,000-row printout costs what the first does; the layout is
+// linear in rows plus columns.
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +34,9 @@ struct TPrintProject {
     TGanttPrintPages Pages{&Preview};
     std::unique_ptr<TGanttChartPrintPreparation> Preparation;
 
-    explicit TPrintProject(int ARows)
+    // AZoom 0 scales the chart onto ARows / 100 pages in height; any other value prints at
+    // that zoom.
+    explicit TPrintProject(int ARows, double AZoom = 0)
     {
         TGanttChart* chart = Chart.get();
         {
@@ -71,8 +73,10 @@ struct TPrintProject {
         s->PageBreak = true;
         s->ColumnBreak = true;
         s->HeaderOnEachPage = true;
-        s->ScaleToPagesHeight = true;
+        s->ScaleToPagesHeight = AZoom == 0;
         s->ScaleToPageHeightCount = ARows / 100;
+        if (AZoom != 0)
+            s->Zoom = AZoom;
         s->PreviewZoomMode = TPreviewZoomMode::pzmOnePage;
         TDeviceCaps a4;
         a4.SizeMM = TPoint(287, 200);
@@ -101,10 +105,12 @@ void BM_PrintLayout(benchmark::State& state)
 }
 BENCHMARK(BM_PrintLayout)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// Page 0 (the first) or the last page of the 5,000-row printout.
-void BM_RenderPage(benchmark::State& state)
+// Page 0 (the first) or the last page of the 5,000-row printout. Scaled onto 50 pages in
+// height, the layout still breaks the rows as at full size: 329 pages, of which those after
+// the 44th show no rows.
+void RenderPage(benchmark::State& state, double AZoom)
 {
-    TPrintProject project(5000);
+    TPrintProject project(5000, AZoom);
     TPrepareValues& v = project.Pages.PrepValues_Preview;
     if (project.Pages.PreparePreview(ScreenDeviceCaps(), false, v) != TPrepareResult::rsOK) {
         state.SkipWithError("the printout has too many pages");
@@ -121,7 +127,18 @@ void BM_RenderPage(benchmark::State& state)
     state.counters["pages"] = project.Pages.PageCount;
     state.counters["page_row"] = page.Y;
 }
+void BM_RenderPage(benchmark::State& state)
+{
+    RenderPage(state, 0);
+}
 BENCHMARK(BM_RenderPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same chart at a fixed print zoom of 30 %: about 100 pages, each full of rows.
+void BM_RenderPageFixedZoom(benchmark::State& state)
+{
+    RenderPage(state, 0.3);
+}
+BENCHMARK(BM_RenderPageFixedZoom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The preview window on the 5,000-row printout: opening it lays the pages out and renders
 // the current page, then the thumbnail chain renders one thumbnail per turn of the event

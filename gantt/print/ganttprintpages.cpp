@@ -366,6 +366,7 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
         FPrepareResult = TPrepareResult::rsERROR;
         return FPrepareResult;
     }
+    FRowBottoms.clear();
     V.MultiplePagesZoomFactor = 1.0;
     V.RepeatedOffsetHeader = 0;
     V.RepeatedOffsetHeaderPX = 0;

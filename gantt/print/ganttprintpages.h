@@ -182,4 +182,7 @@ private:
     void LayoutAllPages(const TPrepareValues& AValues);
 
     TGanttPrintPreview* FPrintPreview;
+    // The bottoms of the visible rows below the chart header, summed once per layout: a page
+    // finds its first row by a search instead of walking every row above it.
+    std::vector<int> FRowBottoms;
 };

@@ -91,18 +91,20 @@ void TGanttPrintPages::DrawChartRegion(TCanvas& ACanvas, const TPrepareValues& A
     int skipHeight = 0;
     const TGraphType graph = chart->GraphType();
     if (graph == TGraphType::gtGantt || graph == TGraphType::gtAOA) {
-        int y = drawer->FPrintBorderWidth + chart->GetHeaderHeight();
         const std::vector<TGanttRow*>& rows = chart->VisibleRows();
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const int bottom = y + rows[i]->VisibleHeight();
-            if (bottom > logical.Top)
-                break;
-            y = bottom;
-            skipRows = static_cast<int>(i) + 1;
-            skipHeight = y - drawer->FPrintBorderWidth - chart->GetHeaderHeight();
+        if (FRowBottoms.size() != rows.size()) {
+            FRowBottoms.clear();
+            FRowBottoms.reserve(rows.size());
+            int bottom = 0;
+            for (const TGanttRow* row : rows)
+                FRowBottoms.push_back(bottom += row->VisibleHeight());
         }
+        const int top = logical.Top - drawer->FPrintBorderWidth - chart->GetHeaderHeight();
+        const auto first = std::upper_bound(FRowBottoms.begin(), FRowBottoms.end(), top);
+        skipRows = static_cast<int>(first - FRowBottoms.begin());
         if (skipRows >= static_cast<int>(rows.size()))
-            skipRows = skipHeight = 0;
+            skipRows = 0;
+        skipHeight = skipRows > 0 ? FRowBottoms[static_cast<size_t>(skipRows - 1)] : 0;
     }
 
     ACanvas.SetBaseClip(ARegion.ToQRect());

@@ -302,6 +302,14 @@ void TGanttDrawer::Draw(TCanvas& ACanvas, const TRect& AClientRect, bool ADrawTr
         FBarInfoPanel->Draw(ACanvas, r);
 }
 
+int TGanttDrawer::WalkedRowsBottom(const TRect& AArea) const
+{
+    const TRect clip = GetClipRect();
+    if (!FPrinting || clip == NoClipRect)
+        return AArea.Bottom;
+    return std::max(AArea.Top, std::min(clip.Bottom, AArea.Bottom));
+}
+
 int TGanttDrawer::RowsBottom(int AFirstRow, int ATop, int ALimit) const
 {
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();

@@ -344,6 +344,10 @@ public:
     TRect ResetClipRect(TCanvas& ACanvas);
     // The top of the stack; NoClipRect means no clipping.
     TRect GetClipRect() const { return FClipRectStack.back(); }
+    // How far down an area's rows are walked. A printed page is a clip on an area as tall as
+    // the whole chart; rows below the clip are neither printed on the page nor hit-tested,
+    // so a page costs what its own rows cost.
+    int WalkedRowsBottom(const TRect& AArea) const;
     int ClipStackDepth() const { return static_cast<int>(FClipRectStack.size()); }
 
     // --- Text and graphics helpers -----------------------------------------------------------

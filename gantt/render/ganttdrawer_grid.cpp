@@ -70,13 +70,14 @@ void TTreeDrawer::DrawRows(const TRect& ARect, TCanvas& ACanvas, bool APrinting,
 {
     ACanvas.Font.Style = TFontStyles();
     ACanvas.Font.Color = clBlack;
-    UpdateRowSelectorSpans(AFirstRow, FOwner->GetHeaderHeight() + ARect.Height());
+    const int walked = FGanttDrawer->WalkedRowsBottom(ARect);
+    UpdateRowSelectorSpans(AFirstRow, FOwner->GetHeaderHeight() + walked - ARect.Top);
 
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
     const int clipBottom = ClipBottom(FGanttDrawer->GetClipRect());
     int y = ARect.Top;
     bool firstShown = true;
-    for (size_t i = static_cast<size_t>(std::max(AFirstRow, 0)); i < rows.size() && y < ARect.Bottom; ++i) {
+    for (size_t i = static_cast<size_t>(std::max(AFirstRow, 0)); i < rows.size() && y < walked; ++i) {
         TGanttRow* row = rows[i];
         if (!row->FVisible || row->FFolded)
             continue;

@@ -80,7 +80,7 @@ void TTableDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     const int off = FGanttDrawer->SMOOTHSCROLLOFFSET;
 
     // The bar layout comes before the date lines.
-    LayoutBars(a);
+    LayoutBars(TRect(a.Left, a.Top, a.Right, FGanttDrawer->WalkedRowsBottom(a)));
     if (!APrinting)
         DrawDateLines(ACanvas, a, off);
     DrawBars(ACanvas, a, false, off);
@@ -125,8 +125,9 @@ void TTableDrawer::DrawBackground(const TRect& ARect, TCanvas& ACanvas, bool APr
     };
     std::vector<TBand> bands;
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    const int rowsBottom = FGanttDrawer->WalkedRowsBottom(a);
     int y = a.Top;
-    for (size_t i = static_cast<size_t>(std::max(FirstRow(), 0)); i < rows.size() && y < a.Bottom;
+    for (size_t i = static_cast<size_t>(std::max(FirstRow(), 0)); i < rows.size() && y < rowsBottom;
          ++i) {
         TGanttRow* row = rows[i];
         if (!row->FVisible || row->FFolded)
@@ -376,7 +377,8 @@ void TTableDrawer::DrawBars(TCanvas& ACanvas, const TRect& ARect, bool AOpBars, 
                 paint(bar.get());
     }
     y = ARect.Top;
-    for (int i = first; i < count && y < ARect.Bottom; ++i) {
+    const int rowsBottom = FGanttDrawer->WalkedRowsBottom(ARect);
+    for (int i = first; i < count && y < rowsBottom; ++i) {
         TGanttRow* row = rows[static_cast<size_t>(i)];
         if (!row->FVisible || row->FFolded)
             continue;

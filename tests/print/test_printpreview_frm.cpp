@@ -407,8 +407,9 @@ TEST(PrintPreviewWindow, PageSetupOpensOnTheSettingsAndOKMarksTheChartModified)
         w->OpenPageSetup(c.Section, -1);
         sample.Settle();
         EXPECT_TRUE(seen);
-        if (c.Tab >= 0)
+        if (c.Tab >= 0) {
             EXPECT_EQ(tab, c.Tab);
+        }
         EXPECT_EQ(chart->Modified, c.Accept);
     }
 }
