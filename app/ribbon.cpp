@@ -1,5 +1,6 @@
 #include "ribbon.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -212,8 +213,28 @@ TRibbonGroup* TRibbonPage::AddGroup(const QString& AName)
     }
     auto* group = new TRibbonGroup(this);
     group->setObjectName(AName);
+    group->installEventFilter(this);
     FLayout->addWidget(group);
     return group;
+}
+
+// New captions (a language switch) make a group ask for more room, but the request stops short
+// of the page inside its scroll area, which would keep its width and squeeze the buttons until
+// the window is resized. So the group is laid out at once, then the page, and the area sizes the
+// page anew: wider, or scrolling when the window is too narrow.
+bool TRibbonPage::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::LayoutRequest) {
+        if (auto* group = qobject_cast<TRibbonGroup*>(AWatched); group && group->layout())
+            group->layout()->activate();
+        FLayout->activate();
+        QWidget* viewport = parentWidget();
+        if (auto* area = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr)) {
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(area, &request);
+        }
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 void TRibbonPage::Finish()

@@ -91,6 +91,9 @@ public:
     // Closes the page: the groups stand left, the rest is empty.
     void Finish();
 
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
 private:
     QHBoxLayout* FLayout;
 };

@@ -31,8 +31,7 @@ void RestoreView(TCustomTimeAxisView* AView, const TTimeScalesState::TView& AVal
 
 std::shared_ptr<TTimeScalesState> TTimeScalesState::Capture(TGanttChart* AChart)
 {
-    auto state = std::make_shared<TTimeScalesState>();
-    state->FChart = AChart;
+    auto state = Make(AChart);
     const TGanttTimeScales* scales = AChart->TimeScales();
     for (int i = 0; i < scales->Count(); ++i) {
         const TGanttTimeScale* b = scales->Items(i);
@@ -53,9 +52,8 @@ bool TTimeScalesState::SameAs(const TTimeScalesState& AOther) const
            GanttDaySpace == AOther.GanttDaySpace && AOADaySpace == AOther.AOADaySpace;
 }
 
-void TTimeScalesState::Restore() const
+void TTimeScalesState::RestoreValues() const
 {
-    TChartUpdateGuard update(FChart);
     TGanttTimeScales* scales = FChart->TimeScales();
     scales->BeginUpdate();
     while (scales->Count() > static_cast<int>(Bands.size()))
@@ -147,8 +145,7 @@ TChartOptionsState::~TChartOptionsState() = default;
 
 std::shared_ptr<TChartOptionsState> TChartOptionsState::Capture(TGanttChart* AChart)
 {
-    auto state = std::make_shared<TChartOptionsState>();
-    state->FChart = AChart;
+    auto state = Make(AChart);
     state->FValues = std::make_unique<TValues>();
     TValues& v = *state->FValues;
     const TGanttOptionsView* view = AChart->OptionsView();
@@ -207,10 +204,9 @@ bool TChartOptionsState::SameAs(const TChartOptionsState& AOther) const
            a.Cell.UseFontForEditor == b.Cell.UseFontForEditor;
 }
 
-void TChartOptionsState::Restore() const
+void TChartOptionsState::RestoreValues() const
 {
     const TValues& v = *FValues;
-    TChartUpdateGuard update(FChart);
     TGanttOptionsView* view = FChart->OptionsView();
     TGanttSplitter* splitter = FChart->Splitter();
     FChart->SetColor(v.Color);
@@ -248,16 +244,14 @@ TBaseCalendarState::~TBaseCalendarState() = default;
 
 std::shared_ptr<TBaseCalendarState> TBaseCalendarState::Capture(TCustomGanttChart* AChart)
 {
-    auto state = std::make_shared<TBaseCalendarState>();
-    state->FChart = AChart;
+    auto state = Make(AChart);
     state->FCalendar = std::make_unique<TGanttCalendar>(nullptr);
     state->FCalendar->Assign(AChart->BaseCalendar());
     return state;
 }
 
-void TBaseCalendarState::Restore() const
+void TBaseCalendarState::RestoreValues() const
 {
-    TChartUpdateGuard update(FChart);
     FChart->BaseCalendar()->Assign(FCalendar.get());
 }
 
@@ -265,22 +259,19 @@ TPeopleState::~TPeopleState() = default;
 
 std::shared_ptr<TPeopleState> TPeopleState::Capture(TCustomGanttChart* AChart)
 {
-    auto state = std::make_shared<TPeopleState>();
-    state->FChart = AChart;
+    auto state = Make(AChart);
     state->FPeople = std::make_unique<TPeopleSnapshot>(AChart->HumanResource());
     return state;
 }
 
-void TPeopleState::Restore() const
+void TPeopleState::RestoreValues() const
 {
-    TChartUpdateGuard update(FChart);
     FPeople->Restore(FChart->HumanResource());
 }
 
 std::shared_ptr<TIndicatorColumnState> TIndicatorColumnState::Capture(TCustomGanttChart* AChart)
 {
-    auto state = std::make_shared<TIndicatorColumnState>();
-    state->FChart = AChart;
+    auto state = Make(AChart);
     const TGanttIndicatorColumn* col = AChart->IndicatorColumn();
     state->Caption = col->Caption();
     state->Color = col->Color();
@@ -293,9 +284,8 @@ std::shared_ptr<TIndicatorColumnState> TIndicatorColumnState::Capture(TCustomGan
     return state;
 }
 
-void TIndicatorColumnState::Restore() const
+void TIndicatorColumnState::RestoreValues() const
 {
-    TChartUpdateGuard update(FChart);
     TGanttIndicatorColumn* col = FChart->IndicatorColumn();
     col->SetCaption(Caption);
     col->SetColor(Color);

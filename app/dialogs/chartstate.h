@@ -11,16 +11,38 @@
 
 #include "colors.h"
 #include "fonts.h"
+#include "ganttchart.h"
 #include "ganttconsts.h"
 #include "ganttundoredo.h"
 
-class TCustomGanttChart;
 class TGanttCalendar;
-class TGanttChart;
 class TPeopleSnapshot;
 
+// What every state below shares: the chart it was taken from, a capture of the same settings
+// as they are now, and putting the kept values back (the state's RestoreValues) inside one
+// update of the chart.
+template <class TState, class TChart = TCustomGanttChart>
+class TChartStateOf : public TUndoChartState {
+public:
+    std::shared_ptr<const TUndoChartState> CaptureNow() const final { return TState::Capture(FChart); }
+    void Restore() const final
+    {
+        TChartUpdateGuard update(FChart);
+        static_cast<const TState*>(this)->RestoreValues();
+    }
+
+protected:
+    static std::shared_ptr<TState> Make(TChart* AChart)
+    {
+        auto state = std::make_shared<TState>();
+        state->FChart = AChart;
+        return state;
+    }
+    TChart* FChart = nullptr;
+};
+
 // The bands of the time scale and the time-axis settings of the Gantt and AOA views.
-class TTimeScalesState : public TUndoChartState {
+class TTimeScalesState : public TChartStateOf<TTimeScalesState, TGanttChart> {
 public:
     struct TBand {
         TGanttChartTimeMode TimeMode = TGanttChartTimeMode::tmDay;
@@ -46,8 +68,6 @@ public:
     };
 
     static std::shared_ptr<TTimeScalesState> Capture(TGanttChart* AChart);
-    std::shared_ptr<const TUndoChartState> CaptureNow() const override { return Capture(FChart); }
-    void Restore() const override;
     bool SameAs(const TTimeScalesState& AOther) const;
 
     std::vector<TBand> Bands;
@@ -57,61 +77,58 @@ public:
     int AOADaySpace = 1;
 
 private:
-    TGanttChart* FChart = nullptr;
+    friend TChartStateOf;
+    void RestoreValues() const;
 };
 
 // What the chart options dialog edits: the chart's colour, the view options with the
 // critical-path marking and the default look of new bars and cells, the critical-path update
 // switch and the splitter.
-class TChartOptionsState : public TUndoChartState {
+class TChartOptionsState : public TChartStateOf<TChartOptionsState, TGanttChart> {
 public:
     ~TChartOptionsState() override;
     static std::shared_ptr<TChartOptionsState> Capture(TGanttChart* AChart);
-    std::shared_ptr<const TUndoChartState> CaptureNow() const override { return Capture(FChart); }
-    void Restore() const override;
     bool SameAs(const TChartOptionsState& AOther) const;
 
 private:
+    friend TChartStateOf;
+    void RestoreValues() const;
     struct TValues;
-    TGanttChart* FChart = nullptr;
     std::unique_ptr<TValues> FValues;
 };
 
 // The base calendar (the working-days dialog).
-class TBaseCalendarState : public TUndoChartState {
+class TBaseCalendarState : public TChartStateOf<TBaseCalendarState> {
 public:
     ~TBaseCalendarState() override;
     static std::shared_ptr<TBaseCalendarState> Capture(TCustomGanttChart* AChart);
-    std::shared_ptr<const TUndoChartState> CaptureNow() const override { return Capture(FChart); }
-    void Restore() const override;
 
 private:
-    TCustomGanttChart* FChart = nullptr;
+    friend TChartStateOf;
+    void RestoreValues() const;
     std::unique_ptr<TGanttCalendar> FCalendar;
 };
 
 // The people list with its assignments and default roles (the people-list dialog).
-class TPeopleState : public TUndoChartState {
+class TPeopleState : public TChartStateOf<TPeopleState> {
 public:
     ~TPeopleState() override;
     static std::shared_ptr<TPeopleState> Capture(TCustomGanttChart* AChart);
-    std::shared_ptr<const TUndoChartState> CaptureNow() const override { return Capture(FChart); }
-    void Restore() const override;
 
 private:
-    TCustomGanttChart* FChart = nullptr;
+    friend TChartStateOf;
+    void RestoreValues() const;
     std::unique_ptr<TPeopleSnapshot> FPeople;
 };
 
 // What the row-number column's dialog edits.
-class TIndicatorColumnState : public TUndoChartState {
+class TIndicatorColumnState : public TChartStateOf<TIndicatorColumnState> {
 public:
     static std::shared_ptr<TIndicatorColumnState> Capture(TCustomGanttChart* AChart);
-    std::shared_ptr<const TUndoChartState> CaptureNow() const override { return Capture(FChart); }
-    void Restore() const override;
 
 private:
-    TCustomGanttChart* FChart = nullptr;
+    friend TChartStateOf;
+    void RestoreValues() const;
     QString Caption;
     TColor Color = 0;
     TColor HeaderColor = 0;

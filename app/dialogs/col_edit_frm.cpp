@@ -31,6 +31,14 @@ constexpr std::array<TResId, 14> KindNames{
     TResId::rsColAutoEnd,        TResId::rsColAutoDuration,  TResId::rsColCurrency,   TResId::rsColImageComboBox,
     TResId::rsColBeforeWork,     TResId::rsColTaskName};
 
+// The dialogs' own captions; the indicator, image-combo and task-name dialogs read the list's names.
+constexpr std::array<TResId, 14> DialogCaptions{
+    TResId::rsColDlgSingleLineText, TResId::rsColDlgMultiLineText, TResId::rsColDlgDateTime,
+    TResId::rsColDlgComboBox,       TResId::rsColDlgSpinEdit,      TResId::rsColDlgButton,
+    TResId::rsColIndicator,         TResId::rsColDlgAutoStart,     TResId::rsColDlgAutoEnd,
+    TResId::rsColDlgAutoDuration,   TResId::rsColDlgCurrency,      TResId::rsColImageComboBox,
+    TResId::rsColDlgBeforeWork,     TResId::rsColTaskName};
+
 constexpr std::array<TResId, 10> BarKindNames{
     TResId::rsColBaseBar,     TResId::rsColTaskBar,  TResId::rsColSummaryBar,       TResId::rsColProgressBar,
     TResId::rsColMileStoneBar, TResId::rsColTextBar, TResId::rsColImageBar,         TResId::rsColShadowTaskBar,
@@ -130,7 +138,7 @@ bool TfrmCol_Edit::CaptionedByColumn(TGanttColumnEditorType AKind)
 
 TfrmCol_Edit::TfrmCol_Edit(QWidget* AOwner, TGanttColumnEditorType AKind) : TPropertyDialog(AOwner), FKind(AKind)
 {
-    setWindowTitle(ResStr(KindNames[static_cast<std::size_t>(AKind)]));
+    setWindowTitle(ResStr(DialogCaptions[static_cast<std::size_t>(AKind)]));
 
     // Facade
     QWidget* facade = AddPage(ResStr(TResId::rsDlgFacade));
@@ -246,7 +254,8 @@ void TfrmCol_Edit::BuildCellTab(QWidget* APage)
         break;
     case K::etMultiLineText:
         ComboBoxScrollBars = NewCombo(APage, "ComboBoxScrollBars",
-                                      {TResId::rsColNone, TResId::rsDlgHorizontal, TResId::rsDlgVertical, TResId::rsColBoth});
+                                      {TResId::rsColNone, TResId::rsColScrollHorizontal, TResId::rsColScrollVertical,
+                                       TResId::rsColBoth});
         form->addRow(ResStr(TResId::rsColScrollBar), ComboBoxScrollBars);
         break;
     case K::etDateTime:

@@ -128,6 +128,18 @@
     X(rsColImageComboBox, Lang) /* "ImageComboBox" */ \
     X(rsColBeforeWork, Lang) /* "BeforeWork" */ \
     X(rsColTaskName, Lang) /* "TaskName" */ \
+    /* the kind names again, as the captions of the kinds' dialogs */ \
+    X(rsColDlgSingleLineText, Lang) /* "SingleLineText" */ \
+    X(rsColDlgMultiLineText, Lang) /* "MultiLineText" */ \
+    X(rsColDlgDateTime, Lang) /* "DateTime" */ \
+    X(rsColDlgComboBox, Lang) /* "ComboBox" */ \
+    X(rsColDlgSpinEdit, Lang) /* "SpinEdit" */ \
+    X(rsColDlgButton, Lang) /* "Button" */ \
+    X(rsColDlgAutoStart, Lang) /* "AutoStart" */ \
+    X(rsColDlgAutoEnd, Lang) /* "AutoEnd" */ \
+    X(rsColDlgAutoDuration, Lang) /* "AutoDuration" */ \
+    X(rsColDlgCurrency, Lang) /* "Currency" */ \
+    X(rsColDlgBeforeWork, Lang) /* "BeforeWork" */ \
     X(rsColType, Lang) /* "Type" */ \
     X(rsColTypeColon, Lang) /* "Type:" */ \
     X(rsColFixed, Lang) /* "Fixiert" */ \
@@ -142,6 +154,8 @@
     X(rsColAutoComplete, Lang) /* "AutoComplete" */ \
     X(rsColScrollBar, Lang) /* "ScrollBar:" */ \
     X(rsColNone, Lang) /* "None" */ \
+    X(rsColScrollHorizontal, Lang) /* "Horizontal" */ \
+    X(rsColScrollVertical, Lang) /* "Vertical" */ \
     X(rsColBoth, Lang) /* "Both" */ \
     X(rsColTimeFormat, Lang) /* "TimeFormat:" */ \
     X(rsColKind, Lang) /* "Kind:" */ \

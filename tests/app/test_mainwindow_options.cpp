@@ -188,3 +188,40 @@ TEST_F(MainWindowOptions, RibbonButtonsShowTheirWholeCaption)
     }
 }
 
+// A switch in the open window lays the ribbon out again at once, with no resize in between:
+// every button of every page is as wide as its caption asks, in languages whose captions run
+// longer than the English ones, one of them laid out right to left, and in a window too narrow
+// for the page, which then scrolls.
+TEST_F(MainWindowOptions, LanguageSwitchWidensTheRibbonAtOnce)
+{
+    const struct {
+        int Width;
+        int Language;
+    } cases[] = {{1400, 5}, {1400, 0}, {900, 5}, {900, 11}};
+    for (const auto& c : cases) {
+        const std::string code = LanguageCode(c.Language).toStdString() + " " + std::to_string(c.Width);
+        WithModal<TfrmAppOption>(form->scButton49,
+                                 [](TfrmAppOption& dialog) { Choose(dialog.LanguageList(), EnglishLanguageIndex); });
+        form->resize(c.Width, 800);
+        QApplication::processEvents();
+        WithModal<TfrmAppOption>(form->scButton49,
+                                 [&](TfrmAppOption& dialog) { Choose(dialog.LanguageList(), c.Language); });
+        QApplication::processEvents();
+        // The page shown during the switch first, then the others as they are opened.
+        for (int i = 0; i < form->scGPToolPager1->PageCount(); ++i) {
+            form->scGPToolPager1->SetActivePageIndex(i);
+            QApplication::processEvents();
+            for (TRibbonButton* button : form->scGPToolPager1->Page(i)->findChildren<TRibbonButton*>()) {
+                if (button->isVisible() && button->Kind() != TRibbonButton::IconOnly) {
+                    EXPECT_GE(button->width(), button->sizeHint().width())
+                        << code << " page " << i << " " << button->objectName().toStdString() << " \""
+                        << button->text().toStdString() << "\"";
+                }
+            }
+        }
+        form->scGPToolPager1->SetActivePageIndex(0);
+        QApplication::processEvents();
+        EXPECT_TRUE(testutil::SaveScreenshot(
+            form.get(), QStringLiteral("main-window-switched-%1-%2").arg(LanguageCode(c.Language)).arg(c.Width)));
+    }
+}

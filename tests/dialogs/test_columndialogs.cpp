@@ -19,6 +19,7 @@
 #include "ganttcolumns.h"
 #include "gantteditors.h"
 #include "ganttindicatoritems.h"
+#include "ganttresources.h"
 #include "ganttselection.h"
 #include "gantttreecelleditor.h"
 #include "propertydialogs.h"
@@ -222,6 +223,24 @@ TEST_F(ColumnDialogs, CancelAndRefusedBoundsWriteNothing)
     EXPECT_EQ(e->MinValue, -4);
     EXPECT_EQ(e->MaxValue, 12);
     EXPECT_EQ(UndoCount(), 0);
+}
+
+// The kind names and the scroll-bar list are texts of their own, apart from the same words
+// elsewhere: French writes the scroll bars in the feminine of "barre", while the hatch patterns
+// of the bar dialogs keep "Horizontal".
+TEST_F(ColumnDialogs, KindCaptionsAndScrollBarListReadTheirOwnTexts)
+{
+    SetLanguage(4);
+    TGanttColumn* col = AddColumn(K::etMultiLineText);
+    TfrmCol_Edit dlg(nullptr, K::etMultiLineText);
+    dlg.ShowData(col);
+    EXPECT_EQ(dlg.windowTitle(), ResStr(TResId::rsColDlgMultiLineText));
+    QStringList items;
+    for (int i = 0; i < dlg.ComboBoxScrollBars->count(); ++i)
+        items << dlg.ComboBoxScrollBars->itemText(i);
+    EXPECT_EQ(items, (QStringList{u"Aucune"_qs, u"Horizontale"_qs, u"Verticale"_qs, u"Les deux"_qs}));
+    EXPECT_EQ(ResStr(TResId::rsDlgHorizontal), u"Horizontal");
+    SetLanguage(EnglishLanguageIndex);
 }
 
 TEST_F(ColumnDialogs, ScreenshotsOfThreeKinds)

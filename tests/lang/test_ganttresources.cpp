@@ -508,8 +508,9 @@ const TTerm Terms[] = {
      {rsWorkingTime, rsNonWorkingTime, rsColAsWorkingTime},
      {u"عمل", u"工作", u"工作", u"working", u"ouvré", u"arbeit", u"कार्य", u"lavorativ", u"稼働", u"작업", u"útil", u"рабоч", u"laborable", u"kazi"}},
     {"link",
-     {rsLinkFromStart, rsLinkFromFinish, rsMainSelectConnection, rsMainDeleteLink},
-     {u"ارتباط", u"链接", u"連結", u"con", u"liaison", u"verknüpfung", u"लिंक", u"colleg", u"リンク", u"연결", u"vínculo", u"связ", u"vínculo", u"kiungo|viungo"}},
+     {rsLinkFromStart, rsLinkFromFinish, rsLinkButtonHint, rsMainSelectConnection, rsMainDeleteLink, rsMainRowHasLink,
+      rsPredLinkRefused, rsScheduleBeyondCalendar, rsPsPrintConnections},
+     {u"ارتباط", u"链接", u"連結", u"connection|link|del con", u"liaison", u"verknüpfung", u"लिंक", u"colleg", u"リンク", u"연결", u"vínculo", u"связ", u"vínculo", u"kiungo|viungo"}},
 };
 
 TEST_P(EveryLanguage, UsesOneWordPerTerm)
