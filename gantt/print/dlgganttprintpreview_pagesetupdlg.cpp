@@ -966,117 +966,89 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
 
 void TPageSetupDlg::LocalizeDlg()
 {
-    setWindowTitle(Res(TResId::rsPpPageSetup));
-    const TResId tabs[6] = {TResId::rsPsPrintSettings, TResId::rsPsHeaderFooter, TResId::rsPsTitleTab,
-                            TResId::rsPsGanttChart,    TResId::rsPrintLegendImages, TResId::rsPsBorderBackground};
+    using enum TResId;
+    setWindowTitle(Res(rsPpPageSetup));
+    const TResId tabs[6] = {rsPsPrintSettings, rsPsHeaderFooter,    rsPsTitleTab,
+                            rsPsGanttChart,    rsPrintLegendImages, rsPsBorderBackground};
     for (int i = 0; i < 6; ++i)
         PageControl->setTabText(i, Res(tabs[i]));
-    auto text = [this](const QString& name, TResId id) {
-        if (auto* w = findChild<QGroupBox*>(name))
+
+    // Group boxes, labels and buttons found by their names.
+    const std::pair<const char*, TResId> named[] = {
+        // Print settings.
+        {"gbPrinter", rsPsPrinterAndFormat}, {"lbFormat", rsPsFormat}, {"lbOrientation", rsPsOrientation},
+        {"gbScaling", rsPsScaling}, {"lbPercent", rsPsPercentOfNormal}, {"lbPagesWidth", rsPpPageWidths},
+        {"lbPagesHeight", rsPpPageHeights}, {"gbMargins", rsPsMargins}, {"gbPreview", rsPsPreview},
+        {"lbMargin1", rsPsHeader}, {"lbMargin2", rsPsTitle}, {"lbMargin3", rsPsTop}, {"lbMargin4", rsPsBottom},
+        {"lbMargin5", rsPsFooter}, {"lbMargin6", rsPsLeft}, {"lbMargin7", rsPsRight},
+        // Header and footer.
+        {"bnSectionFont", rsPsFont}, {"bnSectionColor", rsPsSectionBackground}, {"gbAutoTexts", rsPsAutoTextFields},
+        {"lbImageMode", rsPsViewMode},
+        // Title.
+        {"gbTitlePreview", rsPsTitlePreview}, {"bnTitleFont", rsPsFont}, {"bnTitleColor", rsPsSectionBackground},
+        // Gantt chart.
+        {"gbBreaks", rsPsBreaks}, {"gbTimeRange", rsPsTimeRange}, {"lbDaysLeft", rsPsLeft}, {"lbDaysRight", rsPsRight},
+        {"lbDaysUnit0", rsPsDays}, {"lbDaysUnit1", rsPsDays}, {"lbStart", rsPsStart}, {"lbEnd", rsPsEnd},
+        {"gbColumns", rsPsColumnsOnEachPage}, {"gbMisc", rsPsMisc},
+        // Overlay pictures.
+        {"lbImages", rsPsImages}, {"lbAnchor", rsPpAnchor}, {"lbOverlayHeight", rsPsHeight},
+        {"lbOverlayWidth", rsPsWidth},
+        // Frame and background.
+        {"gbBorder", rsPsBorder}, {"lbBorderWidth", rsPsWidth}, {"lbBorderColor", rsPsColor},
+        {"gbBackground", rsPsBackground}};
+    for (const auto& [name, id] : named) {
+        const QString objectName = QString::fromLatin1(name);
+        if (auto* w = findChild<QGroupBox*>(objectName))
             w->setTitle(Res(id));
-        else if (auto* l = findChild<QLabel*>(name))
+        else if (auto* l = findChild<QLabel*>(objectName))
             l->setText(Res(id));
-        else if (auto* b = findChild<QAbstractButton*>(name))
+        else if (auto* b = findChild<QAbstractButton*>(objectName))
             b->setText(Res(id));
-    };
-    // Print settings.
-    text(QStringLiteral("gbPrinter"), TResId::rsPsPrinterAndFormat);
-    text(QStringLiteral("lbFormat"), TResId::rsPsFormat);
-    text(QStringLiteral("lbOrientation"), TResId::rsPsOrientation);
-    text(QStringLiteral("gbScaling"), TResId::rsPsScaling);
-    text(QStringLiteral("lbPercent"), TResId::rsPsPercentOfNormal);
-    text(QStringLiteral("lbPagesWidth"), TResId::rsPpPageWidths);
-    text(QStringLiteral("lbPagesHeight"), TResId::rsPpPageHeights);
-    text(QStringLiteral("gbMargins"), TResId::rsPsMargins);
-    text(QStringLiteral("gbPreview"), TResId::rsPsPreview);
-    lbSetupPrinter->setText(Res(TResId::rsPsSetupPrinter));
-    chkPortrait->setText(Res(TResId::rsPpPortrait));
-    chkLandscape->setText(Res(TResId::rsPpLandscape));
-    chkFitToPage->setText(Res(TResId::rsPpFitToPage));
-    chkZoom->setText(Res(TResId::rsPpScaleTo));
-    chkFitToPageWidths->setText(Res(TResId::rsPpAdjustTo));
-    chkFitToPageHeights->setText(Res(TResId::rsPpAdjustTo));
-    const TResId marginTexts[MarginFieldCount] = {TResId::rsPsHeader, TResId::rsPsTitle,  TResId::rsPsTop,
-                                                   TResId::rsPsBottom, TResId::rsPsFooter, TResId::rsPsLeft,
-                                                   TResId::rsPsRight};
-    for (int i = 0; i < MarginFieldCount; ++i)
-        text(QStringLiteral("lbMargin%1").arg(i + 1), marginTexts[i]);
-    // Header and footer.
-    const TResId sections[6] = {TResId::rsPsHeaderLeft, TResId::rsPsHeaderCenter, TResId::rsPsHeaderRight,
-                                TResId::rsPsFooterLeft, TResId::rsPsFooterCenter, TResId::rsPsFooterRight};
+    }
+
+    const std::pair<QAbstractButton*, TResId> buttons[] = {
+        // Print settings.
+        {lbSetupPrinter, rsPsSetupPrinter}, {chkPortrait, rsPpPortrait}, {chkLandscape, rsPpLandscape},
+        {chkFitToPage, rsPpFitToPage}, {chkZoom, rsPpScaleTo}, {chkFitToPageWidths, rsPpAdjustTo},
+        {chkFitToPageHeights, rsPpAdjustTo},
+        // Header and footer.
+        {bnSectionPicture, rsPsChoose}, {bnSectionPictureRemove, rsPsRemove},
+        // Title.
+        {cbTitleOnEachPage, rsPsTitleOnEachPage},
+        // Gantt chart.
+        {cbRowPageBreak, rsPsAvoidRowBreak}, {cbColumnPageBreak, rsPsAvoidColumnBreak},
+        {cbShowTimeScaleAtBottom, rsPsTimeScaleBelow}, {cbHeaderOnEachPage, rsPsHeaderOnEachPage},
+        {cbTimeRangeAuto, rsPsTimeRangeAll}, {cbTimeRangeDefined, rsPsTimeRangeDefined},
+        {cbPrintFixedBarLabels, rsPsPrintFixed}, {cbPrintConnections, rsPsPrintConnections},
+        // Overlay pictures.
+        {bnOverlayAdd, rsPsAdd}, {bnOverlayDelete, rsPsDelete}, {bnOverlayDeleteAll, rsPsDeleteAll},
+        {bnOverlayChange, rsPsModify}, {cbOverlayAutoAlignTo, rsPpAutoAnchor}, {cbAlignTo, rsPsAlign},
+        {cbOverlayProportional, rsPsProportional}, {cbOverlayAutoSize, rsPsAutoSize},
+        // Frame and background.
+        {cbShowBorder, rsPsPrintBorder}, {bnBorderColor, rsPsModify}, {cbNoBackground, rsPsNone},
+        {cbFillBackground, rsPsColor}, {cbFillPicture, rsPsBackgroundImage}, {bnBackgroundColor, rsPsModify},
+        {bnBackgroundPicture, rsPsModify}, {bnBackgroundPictureClear, rsPsRemove}};
+    for (const auto& [button, id] : buttons)
+        button->setText(Res(id));
+
+    const TResId sections[6] = {rsPsHeaderLeft, rsPsHeaderCenter, rsPsHeaderRight,
+                                rsPsFooterLeft, rsPsFooterCenter, rsPsFooterRight};
     for (int i = 0; i < 6; ++i)
         SectionBoxes[static_cast<size_t>(i)]->Caption = Res(sections[i]);
-    pcSectionKind->setTabText(0, Res(TResId::rsPsText));
-    pcSectionKind->setTabText(1, Res(TResId::rsPsImage));
-    text(QStringLiteral("bnSectionFont"), TResId::rsPsFont);
-    text(QStringLiteral("bnSectionColor"), TResId::rsPsSectionBackground);
-    text(QStringLiteral("gbAutoTexts"), TResId::rsPsAutoTextFields);
-    text(QStringLiteral("lbImageMode"), TResId::rsPsViewMode);
-    bnSectionPicture->setText(Res(TResId::rsPsChoose));
-    bnSectionPictureRemove->setText(Res(TResId::rsPsRemove));
+    pcSectionKind->setTabText(0, Res(rsPsText));
+    pcSectionKind->setTabText(1, Res(rsPsImage));
     {
         const QSignalBlocker block(cbHdrFtrImageMode);
         const int index = cbHdrFtrImageMode->currentIndex();
         cbHdrFtrImageMode->clear();
-        cbHdrFtrImageMode->addItems({Res(TResId::rsPsStretch), Res(TResId::rsPsAlign), Res(TResId::rsPsTile)});
+        cbHdrFtrImageMode->addItems({Res(rsPsStretch), Res(rsPsAlign), Res(rsPsTile)});
         cbHdrFtrImageMode->setCurrentIndex(std::max(index, 0));
     }
-    // Title.
-    text(QStringLiteral("gbTitlePreview"), TResId::rsPsTitlePreview);
-    text(QStringLiteral("bnTitleFont"), TResId::rsPsFont);
-    text(QStringLiteral("bnTitleColor"), TResId::rsPsSectionBackground);
-    cbTitleOnEachPage->setText(Res(TResId::rsPsTitleOnEachPage));
-    // Gantt chart.
-    text(QStringLiteral("gbBreaks"), TResId::rsPsBreaks);
-    cbRowPageBreak->setText(Res(TResId::rsPsAvoidRowBreak));
-    cbColumnPageBreak->setText(Res(TResId::rsPsAvoidColumnBreak));
-    cbShowTimeScaleAtBottom->setText(Res(TResId::rsPsTimeScaleBelow));
-    cbHeaderOnEachPage->setText(Res(TResId::rsPsHeaderOnEachPage));
-    text(QStringLiteral("gbTimeRange"), TResId::rsPsTimeRange);
-    cbTimeRangeAuto->setText(Res(TResId::rsPsTimeRangeAll));
-    cbTimeRangeDefined->setText(Res(TResId::rsPsTimeRangeDefined));
-    gbTimeRangeDays->setTitle(Res(TResId::rsPsAdditionalDays));
-    text(QStringLiteral("lbDaysLeft"), TResId::rsPsLeft);
-    text(QStringLiteral("lbDaysRight"), TResId::rsPsRight);
-    text(QStringLiteral("lbDaysUnit0"), TResId::rsPsDays);
-    text(QStringLiteral("lbDaysUnit1"), TResId::rsPsDays);
-    text(QStringLiteral("lbStart"), TResId::rsPsStart);
-    text(QStringLiteral("lbEnd"), TResId::rsPsEnd);
-    text(QStringLiteral("gbColumns"), TResId::rsPsColumnsOnEachPage);
-    text(QStringLiteral("gbMisc"), TResId::rsPsMisc);
-    cbPrintFixedBarLabels->setText(Res(TResId::rsPsPrintFixed));
-    cbPrintConnections->setText(Res(TResId::rsPsPrintConnections));
-    // Overlay pictures.
-    text(QStringLiteral("lbImages"), TResId::rsPsImages);
-    bnOverlayAdd->setText(Res(TResId::rsPsAdd));
-    bnOverlayDelete->setText(Res(TResId::rsPsDelete));
-    bnOverlayDeleteAll->setText(Res(TResId::rsPsDeleteAll));
-    bnOverlayChange->setText(Res(TResId::rsPsModify));
-    gbOverlayProperties->setTitle(Res(TResId::rsPsProperties));
-    text(QStringLiteral("lbAnchor"), TResId::rsPpAnchor);
-    cbOverlayAutoAlignTo->setText(Res(TResId::rsPpAutoAnchor));
-    cbAlignTo->setText(Res(TResId::rsPsAlign));
-    const TResId anchors[4] = {TResId::rsPpTopLeft, TResId::rsPpTopRight, TResId::rsPpBottomRight,
-                               TResId::rsPpBottomLeft};
+    gbTimeRangeDays->setTitle(Res(rsPsAdditionalDays));
+    gbOverlayProperties->setTitle(Res(rsPsProperties));
+    const TResId anchors[4] = {rsPpTopLeft, rsPpTopRight, rsPpBottomRight, rsPpBottomLeft};
     for (int i = 0; i < 4; ++i)
         cbOverlayAlignTo->setItemText(i, Res(anchors[i]));
-    text(QStringLiteral("lbOverlayHeight"), TResId::rsPsHeight);
-    text(QStringLiteral("lbOverlayWidth"), TResId::rsPsWidth);
-    cbOverlayProportional->setText(Res(TResId::rsPsProportional));
-    cbOverlayAutoSize->setText(Res(TResId::rsPsAutoSize));
-    // Frame and background.
-    text(QStringLiteral("gbBorder"), TResId::rsPsBorder);
-    cbShowBorder->setText(Res(TResId::rsPsPrintBorder));
-    text(QStringLiteral("lbBorderWidth"), TResId::rsPsWidth);
-    text(QStringLiteral("lbBorderColor"), TResId::rsPsColor);
-    bnBorderColor->setText(Res(TResId::rsPsModify));
-    text(QStringLiteral("gbBackground"), TResId::rsPsBackground);
-    cbNoBackground->setText(Res(TResId::rsPsNone));
-    cbFillBackground->setText(Res(TResId::rsPsColor));
-    cbFillPicture->setText(Res(TResId::rsPsBackgroundImage));
-    bnBackgroundColor->setText(Res(TResId::rsPsModify));
-    bnBackgroundPicture->setText(Res(TResId::rsPsModify));
-    bnBackgroundPictureClear->setText(Res(TResId::rsPsRemove));
 }
 
 void TPageSetupDlg::FillPrinters()
