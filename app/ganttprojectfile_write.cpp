@@ -178,13 +178,24 @@ public:
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
         return P(name, std::string_view(buffer, static_cast<size_t>(end - buffer)));
     }
-    TOut& F(const char* name, double v) { return S(name, FloatText(v)); }
+    TOut& F(const char* name, double v)
+    {
+        // Whole numbers (rates, units, whole-day lags) have no separator or exponent.
+        if (v == std::trunc(v) && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v))) {
+            char buffer[24];
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(v)).ptr;
+            return P(name, std::string_view(buffer, static_cast<size_t>(end - buffer)));
+        }
+        return S(name, FloatText(v));
+    }
     TOut& D(const char* name, TDateTime v)
     {
         char buffer[40];
         std::string_view text;
         return SortableDate(v, buffer, text) ? P(name, text) : S(name, DateText(v));
     }
+    // A signed day count, written as a date.
+    TOut& Days(const char* name, double v) { return D(name, v); }
     TOut& C(const char* name, TColor v) { return X ? P(name, X->Colour(v)) : S(name, ColourText(v)); }
     template <typename E>
     TOut& E_(const char* name, E v) { return P(name, EnumBytes(v)); }
@@ -691,8 +702,8 @@ void WriteBar(TXmlWriter& w, TTexts& x, int index, const TGanttBaseBar* b, const
             .C("PatternColor", t->DrawOptions.PatternColor)
             .C("ProgressColor", t->DrawOptions.ProgressColor)
             .I("Progress", t->Progress())
-            .S("BufferTimeLeft", DayCountText(t->BufferTimeLeft()))
-            .S("BufferTimeRight", DayCountText(t->BufferTimeRight()))
+            .Days("BufferTimeLeft", t->BufferTimeLeft())
+            .Days("BufferTimeRight", t->BufferTimeRight())
             .C("MileStoneTaskBarColor", t->MileStoneTaskBarColor())
             .S("StartGlyph", PictureOf(t->StartGlyph()))
             .S("EndGlyph", PictureOf(t->EndGlyph()))
@@ -869,7 +880,7 @@ void WriteLinks(TXmlWriter& w, TTexts& x, TGanttChart* c)
         const int toRow = to->Row()->AbsoluteIndex();
         o.I("BarToIndex", dc->FindBarIndexByGUID(toRow, to->GUID()))
             .E_("ConnectionType", link->ConnectionType())
-            .S("MinDistance", DayCountText(link->MinDistance()))
+            .Days("MinDistance", link->MinDistance())
             .B("DistanceFixed", link->DistanceFixed())
             .B("Valid", link->Valid())
             .B("IsPartOfCriticalPath", link->IsPartOfCriticalPath())

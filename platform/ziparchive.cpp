@@ -1,5 +1,7 @@
 #include "ziparchive.h"
 
+#include <algorithm>
+
 #include <zip.h>
 
 #include <cstdlib>
@@ -142,10 +144,20 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
         errorText = QString::fromUtf8(zip_strerror(archive.get()));
         return false;
     }
-    char buffer[65536];
+    // Read straight into the result, sized once from the size the archive states (bounded
+    // by the limit and by what the compressed bytes can plausibly hold; it grows if wrong).
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+        data.reserve(static_cast<qsizetype>(std::min<qint64>({static_cast<qint64>(stat.size) + 1, maxSize + 1,
+                                                                archiveBytes.size() * qint64(64) + 65536})));
+    constexpr qsizetype Chunk = 65536;
     bool ok = true;
     for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        const qsizetype at = data.size();
+        data.resize(at + Chunk);
+        const zip_int64_t n = zip_fread(file, data.data() + at, Chunk);
+        data.resize(at + std::max<qsizetype>(n, 0));
         if (n < 0) {
             errorText = QString::fromUtf8(zip_file_strerror(file));
             ok = false;
@@ -153,12 +165,11 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
         }
         if (n == 0)
             break;
-        if (data.size() + n > maxSize) {
+        if (data.size() > maxSize) {
             errorText = QStringLiteral("The entry \"%1\" is larger than %2 bytes.").arg(entryName).arg(maxSize);
             ok = false;
             break;
         }
-        data.append(buffer, static_cast<qsizetype>(n));
     }
     zip_fclose(file);
     if (!ok)

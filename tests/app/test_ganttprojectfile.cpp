@@ -456,3 +456,48 @@ TEST(ProjectFile, DISABLED_WriteFuzzSeeds)
         }
     }
 }
+
+// The quick readers of the forms the writer makes either decline a text or read what the
+// general readers read from it.
+TEST(ProjectFileValues, QuickReadersAgreeWithTheGeneralOnes)
+{
+    using namespace projectfile;
+    auto check = [](const char* text, auto quick, auto general) {
+        bool generalOk = true;
+        decltype(general(QString())) expected{};
+        try {
+            expected = general(QString::fromUtf8(text));
+        } catch (const EProjectFileError&) {
+            generalOk = false;
+        }
+        decltype(expected) value{};
+        if (quick(text, value)) {
+            EXPECT_TRUE(generalOk) << text;
+            EXPECT_EQ(value, expected) << text;
+        }
+    };
+    const char* numbers[] = {"0",   "-1",  "42", "007", "2147483647", "-2147483648", "2147483648", "+5",
+                             " 5",  "5 ",  "",   "-",   "1.0",        "0x10",        "99999999999"};
+    for (const char* t : numbers) {
+        check(t, ReadWrittenInt, [](const QString& s) { return ReadInt(s, "n"); });
+        check(t, ReadWrittenBool, [](const QString& s) { return ReadBool(s, "n"); });
+    }
+    const char* colours[] = {"clRed", "clred", "clBtnFace", "clNone", "$000000FF", "$ff",
+                             "$",     "$123456789", "$0000FF00 ", "$-1", "255", ""};
+    for (const char* t : colours)
+        check(t, ReadWrittenColour, [](const QString& s) { return ReadColour(s, "c"); });
+    const char* pens[] = {"psSolid", "psDashDot", "pssolid", "psNone", ""};
+    for (const char* t : pens)
+        check(t, ReadWrittenEnum<TPenStyle>, [](const QString& s) { return ReadEnum<TPenStyle>(s, "e"); });
+
+    // Dates in the locale's form come back, with and without a time of day.
+    const TLocalDateFormat format;
+    const QLocale locale = QLocale::system();
+    for (TDateTime d : {EncodeDate(2024, 1, 5), EncodeDate(1900, 2, 28), EncodeDateTime(2024, 12, 31, 23, 59, 59, 0),
+                        EncodeDateTime(2100, 12, 31, 12, 0, 0, 0)}) {
+        const QString text = format.Text(d);
+        EXPECT_NEAR(format.Read(text, "d"), d, 1e-8) << text.toStdString();
+        EXPECT_EQ(ToQDate(format.Read(text, "d")), ToQDate(d)) << text.toStdString();
+    }
+    EXPECT_THROW(format.Read(QStringLiteral("no date"), "d"), EProjectFileError);
+}
