@@ -86,7 +86,7 @@ void TGanttProjectFile::ReadArchive(const QByteArray& AArchive)
     if (!ZipReadEntry(AArchive, QString::fromLatin1(DocumentEntry), ProjectPassword(), MaxProjectDocumentSize, document,
                       error))
         throw EProjectFileError(error);
-    ReadDocument(document);
+    ReadDocumentBuffer(document);
 }
 
 void TGanttProjectFile::SaveToFile(const QString& AFileName, bool AUpdate) const

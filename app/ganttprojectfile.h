@@ -84,6 +84,9 @@ public:
     void SetPrintSettings(const TProjectPrintSettings& ASettings);
 
 private:
+    // Parses the buffer in place (it is changed) and reads it.
+    void ReadDocumentBuffer(QByteArray& ADocument);
+
     TGanttChart* FChart;
     TImageList* FSharedImages;
     QStringList FWarnings;

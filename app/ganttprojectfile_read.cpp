@@ -78,11 +78,36 @@ public:
     QString Text(const char* name) { return QString::fromUtf8(Raw(name)); }
     bool Has(const char* name) { return *Raw(name) != 0; }
 
-    // Guarded reads: the value is converted and stored only when the text is not empty.
-    bool Bool(const char* n, bool& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadBool(t, m); }); }
-    bool Int(const char* n, int& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadInt(t, m); }); }
+    // Guarded reads: the value is converted and stored only when the text is not empty. The
+    // forms the writer makes are read straight from the bytes; others go the general way.
+    bool Bool(const char* n, bool& v)
+    {
+        const char* t = Raw(n);
+        if (!*t)
+            return false;
+        if (!ReadWrittenBool(t, v))
+            v = ReadBool(QString::fromUtf8(t), n);
+        return true;
+    }
+    bool Int(const char* n, int& v)
+    {
+        const char* t = Raw(n);
+        if (!*t)
+            return false;
+        if (!ReadWrittenInt(t, v))
+            v = ReadInt(QString::fromUtf8(t), n);
+        return true;
+    }
     bool Float(const char* n, double& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadFloat(t, m); }); }
-    bool Colour(const char* n, TColor& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadColour(t, m); }); }
+    bool Colour(const char* n, TColor& v)
+    {
+        const char* t = Raw(n);
+        if (!*t)
+            return false;
+        if (!ReadWrittenColour(t, v))
+            v = ReadColour(QString::fromUtf8(t), n);
+        return true;
+    }
     bool Date(const char* n, TDateTime& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadDate(t, m); }); }
     bool Str(const char* n, QString& v)
     {
@@ -95,7 +120,12 @@ public:
     template <typename E>
     bool Enum(const char* n, E& v)
     {
-        return Get(n, v, [](const QString& t, const char* m) { return ReadEnum<E>(t, m); });
+        const char* t = Raw(n);
+        if (!*t)
+            return false;
+        if (!ReadWrittenEnum(t, v))
+            v = ReadEnum<E>(QString::fromUtf8(t), n);
+        return true;
     }
 
 private:
@@ -125,53 +155,51 @@ enum class TFontRead {
 };
 
 // A font group "<prefix>Charset" ... "<prefix>Style" over the given font.
-void ReadFont(TAttrs& a, const QByteArray& prefix, TFont& f, TFontRead mode)
+void ReadFont(TAttrs& a, const char* prefix, TFont& f, TFontRead mode)
 {
-    auto name = [&](const char* suffix) { return QByteArray(prefix + suffix); };
+    // The member's name, made in place: a font is read for every cell and bar.
+    char name[128];
+    const size_t length = std::min(std::strlen(prefix), sizeof name - 16);
+    std::memcpy(name, prefix, length);
+    auto member = [&](const char* suffix) -> const char* {
+        std::strcpy(name + length, suffix);
+        return a.Raw(name);
+    };
     const bool always = mode == TFontRead::CellDefault;
     auto readInt = [&](const char* suffix, bool required, auto set) {
-        const QByteArray n = name(suffix);
-        const QString t = a.Text(n.constData());
-        if (!t.isEmpty() || required)
-            set(ReadInt(t, n.constData()));
+        const char* t = member(suffix);
+        int v = 0;
+        if (*t && ReadWrittenInt(t, v))
+            set(v);
+        else if (*t || required)
+            set(ReadInt(QString::fromUtf8(t), name));
     };
     readInt("Charset", false, [&](int v) { f.Charset = v; });
-    {
-        const QByteArray n = name("Color");
-        const QString t = a.Text(n.constData());
-        if (!t.isEmpty() || always)
-            f.Color = ReadColour(t, n.constData());
-    }
+    if (const char* t = member("Color"); (*t || always) && !ReadWrittenColour(t, f.Color))
+        f.Color = ReadColour(QString::fromUtf8(t), name);
     readInt("Height", always, [&](int v) { f.SetHeight(v); });
-    {
-        const QByteArray n = name("Name");
-        const QString t = a.Text(n.constData());
-        if (!t.isEmpty() || always)
-            f.Name = t;
-    }
+    if (const char* t = member("Name"); *t || always)
+        f.Name = QString::fromUtf8(t);
     readInt("Orientation", always, [&](int v) { f.Orientation = v; });
-    {
-        const QByteArray n = name("Pitch");
-        const QString t = a.Text(n.constData());
-        if (!t.isEmpty())
-            f.Pitch = ReadEnum<TFontPitch>(t, n.constData());
-    }
-    {
-        const QByteArray n = name("Quality");
-        const QString t = a.Text(n.constData());
-        if (!t.isEmpty())
-            f.Quality = ReadEnum<TFontQuality>(t, n.constData());
-    }
+    if (const char* t = member("Pitch"); *t && !ReadWrittenEnum(t, f.Pitch))
+        f.Pitch = ReadEnum<TFontPitch>(QString::fromUtf8(t), name);
+    if (const char* t = member("Quality"); *t && !ReadWrittenEnum(t, f.Quality))
+        f.Quality = ReadEnum<TFontQuality>(QString::fromUtf8(t), name);
     readInt("Size", always, [&](int v) {
         if (v < -1000 || v > 1000)
-            Damaged(QStringLiteral("The attribute \"%1\" holds a font size out of range.").arg(QString::fromLatin1(name("Size"))));
+            Damaged(QStringLiteral("The attribute \"%1\" holds a font size out of range.").arg(QString::fromLatin1(name)));
         f.SetSize(v);
     });
-    const QByteArray styleName = name("Style");
-    const QString style = a.Text(styleName.constData());
-    if (mode == TFontRead::StyleGuarded && style.isEmpty())
+    const char* style = member("Style");
+    if (mode == TFontRead::StyleGuarded && !*style)
         return;
-    f.Style = ReadSet<TFontStyle>(style);
+    // Every member whose identifier occurs in the text.
+    const std::vector<QByteArray>& styles = EnumIdentBytes<TFontStyle>();
+    TFontStyles set;
+    for (size_t i = 0; i < styles.size(); ++i)
+        if (std::strstr(style, styles[i].constData()))
+            set.Include(static_cast<TFontStyle>(i));
+    f.Style = set;
 }
 
 // A picture text; any error leaves the picture as it was.
@@ -295,6 +323,9 @@ private:
     bool FPeopleRead = false;
     std::vector<TBarPerson> FBarPeople;
     std::optional<std::vector<QImage>> FImageList;
+    // What a bar without dates gets: the time of the open.
+    std::optional<TDateTime> FNow;
+    TLocalDateFormat FDateFormat;
     int FImageWidth = 16;
     int FImageHeight = 16;
 };
@@ -644,8 +675,13 @@ void ReadTexts(TAttrs& a, TGanttTextSettings& ts, bool flags)
         *t.Text = a.Text(t.Name);
         if (!flags)
             continue;
-        a.Bool((QByteArray(t.Name) + "TaskName").constData(), *t.TaskName);
-        a.Bool((QByteArray(t.Name) + "DurationText").constData(), *t.Duration);
+        char flag[64];
+        const size_t length = std::strlen(t.Name);
+        std::memcpy(flag, t.Name, length);
+        std::strcpy(flag + length, "TaskName");
+        a.Bool(flag, *t.TaskName);
+        std::strcpy(flag + length, "DurationText");
+        a.Bool(flag, *t.Duration);
     }
 }
 
@@ -657,15 +693,17 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
         TGanttBarType::btTextBar,     TGanttBarType::btImageBar,      TGanttBarType::btShadowTaskBar,
         TGanttBarType::btShadowProgressBar, TGanttBarType::btSummaryBar,
     };
-    const QString typeText = a.Text("BarType");
+    const char* typeText = a.Raw("BarType");
     const TGanttBarType* kind = nullptr;
     for (const TGanttBarType& k : kinds)
-        if (typeText == EnumText(k))
+        if (EnumIdentBytes<TGanttBarType>()[static_cast<size_t>(k)] == typeText)
             kind = &k;
     if (!kind)
         return;  // other kinds are no bars of a row's list
-    TDateTime start = Now();
-    TDateTime end = Now() + 1;
+    if (!FNow)
+        FNow = Now();
+    TDateTime start = *FNow;
+    TDateTime end = *FNow + 1;
     a.Date("StartDate", start);
     a.Date("EndDate", end);
     if (start > end)
@@ -1358,10 +1396,10 @@ void TReader::ReadPeople(pugi::xml_node chart)
                         Damaged(QStringLiteral("it names a bar that does not exist"));
                     task.TaskName = ta.Text("HumanResource_AssignmentTasks_TaskName");
                     task.Units = ReadFloat(ta.Text("HumanResource_AssignmentTasks_Units"), "HumanResource_AssignmentTasks_Units");
-                    task.Start = ReadLocalDate(ta.Text("HumanResource_AssignmentTasks_StartDate"),
-                                               "HumanResource_AssignmentTasks_StartDate");
-                    task.End = ReadLocalDate(ta.Text("HumanResource_AssignmentTasks_EndDate"),
-                                             "HumanResource_AssignmentTasks_EndDate");
+                    task.Start = FDateFormat.Read(ta.Text("HumanResource_AssignmentTasks_StartDate"),
+                                                  "HumanResource_AssignmentTasks_StartDate");
+                    task.End = FDateFormat.Read(ta.Text("HumanResource_AssignmentTasks_EndDate"),
+                                                "HumanResource_AssignmentTasks_EndDate");
                     task.Description = ta.Text("HumanResource_AssignmentTasks_Description");
                     task.Completed = ReadBool(ta.Text("HumanResource_AssignmentTasks_IsCompleted"),
                                               "HumanResource_AssignmentTasks_IsCompleted");
@@ -1412,6 +1450,8 @@ void TReader::Commit()
 
     THumanResource* people = c->HumanResource();
     people->Clear();
+    // The bars each person has an assignment for, kept beside the lists for the look-ups below.
+    std::unordered_map<const THuman*, std::unordered_set<TGUID>> assignedBars;
     for (const TPerson& p : FPeople) {
         THuman* h = people->Add();
         h->SetId(p.Id);
@@ -1425,6 +1465,7 @@ void TReader::Commit()
             TAssignmentTask* task = h->AddAssignmentTask(t.Guid, t.TaskName, t.Units);
             if (!task)
                 continue;
+            assignedBars[h].insert(t.Guid);
             task->SetStartDate(t.Start);
             task->SetEndDate(t.End);
             task->SetDescription(t.Description);
@@ -1452,7 +1493,7 @@ void TReader::Commit()
             h->SetStandardRate(assigned.Data.Rate);
             h->SetDescription(assigned.Data.Description);
         }
-        if (!h->AssignmentTasks()->FindTaskBarByGUID(assigned.Bar)) {
+        if (assignedBars[h].insert(assigned.Bar).second) {
             const auto* bar = dynamic_cast<const TGanttTaskBar*>(c->FindBarByGUID(assigned.Bar));
             h->AddAssignmentTask(assigned.Bar, bar ? bar->GetTaskNameText() : QString(), 1.0);
         }
@@ -1494,10 +1535,16 @@ void TReader::CreateNetworkNodes()
 
 void TGanttProjectFile::ReadDocument(const QByteArray& ADocument)
 {
+    QByteArray copy(ADocument.constData(), ADocument.size());
+    ReadDocumentBuffer(copy);
+}
+
+void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
+{
     FWarnings.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(ADocument.constData(), static_cast<size_t>(ADocument.size()),
-                                                          XmlParseOptions(), pugi::encoding_auto);
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(ADocument.data(), static_cast<size_t>(ADocument.size()),
+                                                                  XmlParseOptions(), pugi::encoding_auto);
     if (!parsed)
         throw EProjectFileError(QStringLiteral("The project document is no valid XML (%1 at byte %2).")
                                     .arg(QString::fromLatin1(parsed.description()))

@@ -3,7 +3,11 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
@@ -36,22 +40,181 @@ using namespace projectfile;
 
 namespace {
 
-// Appends attributes to one element; every name is new there.
+// Texts the writer needs over and over, made once per save: colours, the locale's dates, the
+// names of font groups, people's places in the list.
+class TTexts {
+public:
+    std::string_view Colour(TColor v)
+    {
+        auto it = FColours.find(v);
+        if (it == FColours.end())
+            it = FColours.emplace(v, ColourText(v).toLatin1()).first;
+        return View(it->second);
+    }
+    const QString& LocalDate(TDateTime v)
+    {
+        auto it = FLocalDates.find(v);
+        if (it == FLocalDates.end())
+            it = FLocalDates.emplace(v, FDateFormat.Text(v)).first;
+        return it->second;
+    }
+    // "<prefix>Charset" ... "<prefix>Style"; prefixes are literals, known by their address.
+    const std::array<QByteArray, 9>& FontNames(const char* prefix)
+    {
+        auto it = FFontNames.find(prefix);
+        if (it == FFontNames.end()) {
+            std::array<QByteArray, 9> names;
+            for (size_t i = 0; i < names.size(); ++i)
+                names[i] = QByteArray(prefix) + FontSuffixes[i];
+            it = FFontNames.emplace(prefix, std::move(names)).first;
+        }
+        return it->second;
+    }
+    int PersonIndex(const THumanResource* people, const THuman* h)
+    {
+        if (FPeople.empty())
+            for (int i = 0; i < people->Count(); ++i)
+                FPeople.emplace(people->GetItem(i), i);
+        const auto it = FPeople.find(h);
+        return it == FPeople.end() ? -1 : it->second;
+    }
+
+    static constexpr const char* FontSuffixes[9] = {"Charset", "Color",   "Height", "Name", "Orientation",
+                                                    "Pitch",   "Quality", "Size",   "Style"};
+    static std::string_view View(const QByteArray& b) { return {b.constData(), static_cast<size_t>(b.size())}; }
+
+private:
+    std::unordered_map<TColor, QByteArray> FColours;
+    std::unordered_map<TDateTime, QString> FLocalDates;
+    std::unordered_map<const char*, std::array<QByteArray, 9>> FFontNames;
+    std::unordered_map<const THuman*, int> FPeople;
+    TLocalDateFormat FDateFormat;
+};
+
+// The identifiers of an enumeration as bytes.
+template <typename E>
+std::string_view EnumBytes(E v)
+{
+    static const std::vector<QByteArray> names = [] {
+        std::vector<QByteArray> bytes;
+        for (const QString& name : EnumIdents(static_cast<const E*>(nullptr)))
+            bytes.push_back(name.toLatin1());
+        return bytes;
+    }();
+    const size_t i = static_cast<size_t>(v);
+    return i < names.size() ? TTexts::View(names[i]) : std::string_view();
+}
+
+// Zero-padded decimal digits of a number that is not negative.
+char* PutDigits(char* p, int v, int width)
+{
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    for (; width > n; --width)
+        *p++ = '0';
+    while (n > 0)
+        *p++ = digits[--n];
+    return p;
+}
+
+// DateText into a buffer; false for values whose parts are not all positive, which go the
+// long way.
+bool SortableDate(TDateTime v, char (&buffer)[40], std::string_view& text)
+{
+    int y, m, d, h, n, s, ms;
+    DecodeDate(v, y, m, d);
+    DecodeTime(v, h, n, s, ms);
+    if (y <= 0 || m <= 0 || d <= 0 || h < 0 || n < 0 || s < 0 || ms < 0)
+        return false;
+    char* p = PutDigits(buffer, y, 4);
+    *p++ = '-';
+    p = PutDigits(p, m, 2);
+    *p++ = '-';
+    p = PutDigits(p, d, 2);
+    if (h != 0 || n != 0 || s != 0 || ms != 0) {
+        *p++ = ' ';
+        p = PutDigits(p, h, 2);
+        *p++ = ':';
+        p = PutDigits(p, n, 2);
+        *p++ = ':';
+        p = PutDigits(p, s, 2);
+    }
+    text = std::string_view(buffer, static_cast<size_t>(p - buffer));
+    return true;
+}
+
+// Appends attributes to one element, either a node of a tree (the chart and the columns,
+// whose attributes and children are made in turns) or the element a writer has open.
 class TOut {
 public:
     explicit TOut(TXmlNode* ANode) : N(ANode) {}
-    TOut& S(const char* name, const QString& v) { N->AppendAttribute(name, v); return *this; }
-    TOut& B(const char* name, bool v) { return S(name, BoolText(v)); }
-    TOut& I(const char* name, int v) { return S(name, IntText(v)); }
-    TOut& F(const char* name, double v) { return S(name, FloatText(v)); }
-    TOut& D(const char* name, TDateTime v) { return S(name, DateText(v)); }
-    TOut& C(const char* name, TColor v) { return S(name, ColourText(v)); }
-    template <typename E>
-    TOut& E_(const char* name, E v) { return S(name, EnumText(v)); }
-    // The nine members of a font group, "<prefix>Charset" ... "<prefix>Style"; with
-    // AReplace an existing group is overwritten in place.
-    TOut& Font(const QByteArray& prefix, const TFont& f, bool AReplace = false)
+    TOut(TXmlWriter& AWriter, TTexts& ATexts) : W(&AWriter), X(&ATexts) {}
+
+    TOut& S(const char* name, QStringView v)
     {
+        if (W)
+            W->Attribute(name, v);
+        else
+            N->AppendAttribute(name, v.toString());
+        return *this;
+    }
+    // A text that needs no entities.
+    TOut& P(const char* name, std::string_view v)
+    {
+        if (W)
+            W->PlainAttribute(name, v);
+        else
+            N->AppendAttributeUtf8(name, QByteArray(v.data(), static_cast<qsizetype>(v.size())));
+        return *this;
+    }
+    TOut& B(const char* name, bool v) { return P(name, v ? "-1" : "0"); }
+    TOut& I(const char* name, int v)
+    {
+        char buffer[16];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+        return P(name, std::string_view(buffer, static_cast<size_t>(end - buffer)));
+    }
+    TOut& F(const char* name, double v) { return S(name, FloatText(v)); }
+    TOut& D(const char* name, TDateTime v)
+    {
+        char buffer[40];
+        std::string_view text;
+        return SortableDate(v, buffer, text) ? P(name, text) : S(name, DateText(v));
+    }
+    TOut& C(const char* name, TColor v) { return X ? P(name, X->Colour(v)) : S(name, ColourText(v)); }
+    template <typename E>
+    TOut& E_(const char* name, E v) { return P(name, EnumBytes(v)); }
+    // The nine members of a font group, "<prefix>Charset" ... "<prefix>Style"; with
+    // AReplace an existing group is overwritten in place (tree nodes only).
+    TOut& Font(const char* prefix, const TFont& f, bool AReplace = false)
+    {
+        if (W) {
+            const std::array<QByteArray, 9>& n = X->FontNames(prefix);
+            char style[80];
+            char* p = style;
+            *p++ = '[';
+            for (int i = 0; i < 4; ++i)
+                if (f.Style.Contains(static_cast<TFontStyle>(i))) {
+                    if (p != style + 1)
+                        *p++ = ',';
+                    const std::string_view name = EnumBytes(static_cast<TFontStyle>(i));
+                    p = std::copy(name.begin(), name.end(), p);
+                }
+            *p++ = ']';
+            I(n[0].constData(), f.Charset);
+            P(n[1].constData(), X->Colour(f.Color));
+            I(n[2].constData(), f.Height());
+            S(n[3].constData(), f.Name);
+            I(n[4].constData(), f.Orientation);
+            P(n[5].constData(), EnumBytes(f.Pitch));
+            P(n[6].constData(), EnumBytes(f.Quality));
+            I(n[7].constData(), f.Size());
+            return P(n[8].constData(), std::string_view(style, static_cast<size_t>(p - style)));
+        }
         const std::pair<const char*, QString> members[] = {
             {"Charset", IntText(f.Charset)},
             {"Color", ColourText(f.Color)},
@@ -64,7 +227,7 @@ public:
             {"Style", SetText(f.Style)},
         };
         for (const auto& [suffix, value] : members) {
-            const QByteArray name = prefix + suffix;
+            const QByteArray name = QByteArray(prefix) + suffix;
             if (AReplace)
                 N->SetAttribute(std::string_view(name.constData(), static_cast<size_t>(name.size())), value);
             else
@@ -72,7 +235,18 @@ public:
         }
         return *this;
     }
-    TXmlNode* N;
+    TXmlNode* N = nullptr;
+    TXmlWriter* W = nullptr;
+    TTexts* X = nullptr;
+};
+
+// An element of the writer, open for its lifetime.
+class TElement : public TOut {
+public:
+    TElement(TXmlWriter& AWriter, TTexts& ATexts, const char* AName) : TOut(AWriter, ATexts) { AWriter.Open(AName); }
+    ~TElement() { W->Close(); }
+    TElement(const TElement&) = delete;
+    TElement& operator=(const TElement&) = delete;
 };
 
 QByteArray ImageBytes(const QImage& image, const char* format)
@@ -101,7 +275,7 @@ void WriteBarOptions(TOut& o, const char* prefix, const TGanttDefaultBarOptions&
         .C(p + "Color", b.Color);
 }
 
-void WriteChart(TXmlNode* root, TGanttChart* c)
+void WriteChart(TXmlNode* root, TTexts& x, TGanttChart* c)
 {
     TXmlNode* node = root->AddChild("GanttChart");
     TOut o(node);
@@ -305,8 +479,8 @@ void WriteChart(TXmlNode* root, TGanttChart* c)
                 .S("HumanResource_AssignmentTasks_GUID", GuidText(t->TaskBar_GUID()))
                 .S("HumanResource_AssignmentTasks_TaskName", t->TaskName())
                 .F("HumanResource_AssignmentTasks_Units", t->Units())
-                .S("HumanResource_AssignmentTasks_StartDate", LocalDateText(t->StartDate()))
-                .S("HumanResource_AssignmentTasks_EndDate", LocalDateText(t->EndDate()))
+                .S("HumanResource_AssignmentTasks_StartDate", x.LocalDate(t->StartDate()))
+                .S("HumanResource_AssignmentTasks_EndDate", x.LocalDate(t->EndDate()))
                 .S("HumanResource_AssignmentTasks_Description", t->Description())
                 .B("HumanResource_AssignmentTasks_IsCompleted", t->IsCompleted());
         }
@@ -469,14 +643,18 @@ void WriteText(TOut& o, const char* name, const QString& text, bool flags, bool 
     o.S(name, text);
     if (!flags)
         return;
-    o.B((QByteArray(name) + "TaskName").constData(), taskName);
-    o.B((QByteArray(name) + "DurationText").constData(), duration);
+    char flag[64];
+    const size_t length = std::strlen(name);
+    std::memcpy(flag, name, length);
+    std::strcpy(flag + length, "TaskName");
+    o.B(flag, taskName);
+    std::strcpy(flag + length, "DurationText");
+    o.B(flag, duration);
 }
 
-void WriteBar(TXmlNode* rowNode, int index, const TGanttBaseBar* b, const THumanResource* people)
+void WriteBar(TXmlWriter& w, TTexts& x, int index, const TGanttBaseBar* b, const THumanResource* people)
 {
-    TXmlNode* node = rowNode->AddChild("Bar");
-    TOut o(node);
+    TElement o(w, x, "Bar");
     const TGanttBarType kind = b->BarType();
     const bool flags = kind == TGanttBarType::btTaskBar || kind == TGanttBarType::btSummaryBar;
     o.I("BarIndex", index)
@@ -526,8 +704,8 @@ void WriteBar(TXmlNode* rowNode, int index, const TGanttBaseBar* b, const THuman
             .E_("EndShapeAlignment", t->EndShapeAlignment());
         for (int n = 0; n < t->AssignedHumansCount(); ++n) {
             const THuman* h = t->GetAssignedHuman(n);
-            TOut(node->AddChild("BarAssignedHumans"))
-                .I("AssignedHuman_Index", people->IndexOf(h))
+            TElement(w, x, "BarAssignedHumans")
+                .I("AssignedHuman_Index", x.PersonIndex(people, h))
                 .S("AssignedHuman_TaskBar_GUID", GuidText(t->GUID()))
                 .I("AssignedHuman_ID", h->Id())
                 .S("AssignedHuman_Name", h->Name())
@@ -577,7 +755,7 @@ std::vector<int> DescendantCounts(const TGanttChart* c)
     return counts;
 }
 
-void WriteRows(TXmlNode* root, TGanttChart* c)
+void WriteRows(TXmlWriter& w, TTexts& x, TGanttChart* c)
 {
     int levelCounters[100] = {};
     const std::vector<int> descendantCounts = DescendantCounts(c);
@@ -586,8 +764,7 @@ void WriteRows(TXmlNode* root, TGanttChart* c)
     const THumanResource* people = c->HumanResource();
     for (int i = 0; i < c->AbsoluteRowCount(); ++i) {
         const TGanttRow* r = c->GetAbsoluteGanttRow(i);
-        TXmlNode* node = root->AddChild("Row");
-        TOut o(node);
+        TElement o(w, x, "Row");
         o.I("RowIndex", i)
             .I("Tag", r->Tag)
             .I("Tag2", r->Tag2)
@@ -601,17 +778,14 @@ void WriteRows(TXmlNode* root, TGanttChart* c)
             .B("Collapsed", r->Collapsed())
             .B("Filtered", r->Filtered())
             .C("Color", r->Color())
-            .S("StartDate", LocalDateText(r->GetStartDate()))
-            .S("EndDate", LocalDateText(r->GetEndDate()))
+            .S("StartDate", x.LocalDate(r->GetStartDate()))
+            .S("EndDate", x.LocalDate(r->GetEndDate()))
             .B("AllowResize", r->AllowResize())
             .E_("DurationDisplayMode", r->DurationDisplayMode())
             .I("VisibleIndex", r->VisibleIndex())
             .B("MileStoneTaskBar", r->MileStoneTaskBar());
-        if (r->BarCount() > 0) {
+        if (r->BarCount() > 0)
             o.I("BarCount", r->BarCount());
-            for (int k = 0; k < r->BarCount(); ++k)
-                WriteBar(node, k, r->GetBar(k), people);
-        }
         const TGanttRow* parent = r->Parent();
         auto parentAttributes = [&] {
             if (!parent)
@@ -627,7 +801,7 @@ void WriteRows(TXmlNode* root, TGanttChart* c)
         if (r->IsGroupRow()) {
             o.S("IsGroupRow", QStringLiteral("True")).S("Number", r->GetNumber());
             if (r->Level() <= 99)
-                o.I(QByteArray("Level" + QByteArray::number(r->Level()) + "_Index").constData(), ++levelCounters[r->Level()]);
+                o.I(("Level" + std::to_string(r->Level()) + "_Index").c_str(), ++levelCounters[r->Level()]);
             parentAttributes();
             const int descendants = descendantsOf(r);
             o.I("Level", r->Level())
@@ -648,10 +822,11 @@ void WriteRows(TXmlNode* root, TGanttChart* c)
                 .S("HierarchicalNumber", r->HierarchicalNumber())
                 .S("ContinuousNumber", r->ContinuousNumber());
         }
+        for (int k = 0; k < r->BarCount(); ++k)
+            WriteBar(w, x, k, r->GetBar(k), people);
         for (int k = 0; k < columns && k < r->CellCount(); ++k) {
             const TGanttCell* cell = r->GetGanttCell(k);
-            TXmlNode* cn = node->AddChild("Cell");
-            TOut co(cn);
+            TElement co(w, x, "Cell");
             co.I("CellIndex", k)
                 .S("CellText", cell->Text())
                 .E_("Cell_VertAlignment", cell->VertAlignment())
@@ -661,7 +836,7 @@ void WriteRows(TXmlNode* root, TGanttChart* c)
                 .Font("Cell_Font_", cell->Font());
             const TEditorProperties* editor = c->Columns()->GetItem(k)->CellEditor();
             if (const char* name = EditorClassName(editor))
-                co.S("CellEditor", QString::fromLatin1(name));
+                co.P("CellEditor", name);
             if (const auto* combo = dynamic_cast<const TImageComboBoxEditorProperties*>(editor)) {
                 const QString value = cell->Value().isNull() ? QString() : cell->Value().toString();
                 int itemIndex = -1;
@@ -670,18 +845,18 @@ void WriteRows(TXmlNode* root, TGanttChart* c)
                         itemIndex = n;
                         break;
                     }
-                TOut(cn->AddChild("CellImageComboBox")).S("value", value).I("ItemIndex", itemIndex);
+                TElement(w, x, "CellImageComboBox").S("value", value).I("ItemIndex", itemIndex);
             }
         }
     }
 }
 
-void WriteLinks(TXmlNode* root, TGanttChart* c)
+void WriteLinks(TXmlWriter& w, TTexts& x, TGanttChart* c)
 {
     TGanttDataController* dc = c->DataController();
     for (int i = 0; i < dc->ConnectionsCount(); ++i) {
         const TBarConnection* link = dc->GetConnection(i);
-        TOut o(root->AddChild("GanttConnection"));
+        TElement o(w, x, "GanttConnection");
         o.I("Index", i).S("BarFromGUID", GuidText(link->BarFromGUID()));
         const TGanttBaseBar* from = link->BarFrom();
         if (!from || !from->Row())
@@ -708,7 +883,7 @@ void WriteLinks(TXmlNode* root, TGanttChart* c)
     }
 }
 
-void WriteCalendar(TXmlNode* root, TGanttChart* c)
+void WriteCalendar(TXmlWriter& w, TTexts& x, TGanttChart* c)
 {
     TGanttCalendar* calendar = c->BaseCalendar();
     for (int k = 0; k < calendar->Count(); ++k) {
@@ -721,7 +896,7 @@ void WriteCalendar(TXmlNode* root, TGanttChart* c)
                 continue;
             for (int n = 0; n < exception->ExceptionListCount(); ++n) {
                 const TExceptionListElement element = exception->ExceptionList(n);
-                TOut(root->AddChild("Calendar_DateCategory"))
+                TElement(w, x, "Calendar_DateCategory")
                     .I("Index", k)
                     .S("Name", category->Name())
                     .S("ACaption", element.ACaption)
@@ -737,17 +912,26 @@ void WriteCalendar(TXmlNode* root, TGanttChart* c)
 
 QByteArray TGanttProjectFile::WriteDocument() const
 {
-    TXmlDocument doc;
-    TXmlNode* root = doc.SetRoot("GanttData");
-    WriteChart(root, FChart);
-    WriteColumns(root, FChart, FSharedImages);
-    WriteRows(root, FChart);
-    WriteLinks(root, FChart);
-    WriteCalendar(root, FChart);
+    // The chart and the columns are built as a tree (their attributes and children are made
+    // in turns); rows, links and the calendar, the bulk of a project, go straight out.
+    TTexts x;
+    TXmlDocument head;
+    TXmlNode* headRoot = head.SetRoot("GanttData");
+    WriteChart(headRoot, x, FChart);
+    WriteColumns(headRoot, FChart, FSharedImages);
+
+    TXmlWriter w;
+    w.Open("GanttData");
+    for (int i = 0; i < headRoot->ChildCount(); ++i)
+        w.Node(*headRoot->Child(i));
+    WriteRows(w, x, FChart);
+    WriteLinks(w, x, FChart);
+    WriteCalendar(w, x, FChart);
     for (size_t i = 0; i < PrintElementNames.size(); ++i) {
-        TXmlNode* node = root->AddChild(PrintElementNames[i]);
+        w.Open(PrintElementNames[i]);
         for (const auto& [name, value] : FPrintSettings[i])
-            node->AppendAttributeUtf8(std::string_view(name.constData(), static_cast<size_t>(name.size())), value);
+            w.Attribute(TTexts::View(name), TTexts::View(value));
+        w.Close();
     }
-    return doc.SaveToBytes();
+    return w.Take();
 }

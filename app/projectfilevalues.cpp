@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
+#include <limits>
 
+#include "colornames.h"
 #include "gantthelpers.h"
 
 namespace projectfile {
@@ -83,26 +85,131 @@ QString LocalDateFormat()
 
 }  // namespace
 
+TLocalDateFormat::TLocalDateFormat() : FLocale(QLocale::system()), FFormat(LocalDateFormat())
+{
+    if (FFormat.contains(QLatin1String("MMM")))
+        for (int m = 1; m <= 12; ++m)
+            FMonthNames << FLocale.monthName(m, QLocale::ShortFormat);
+}
+
+QString TLocalDateFormat::Text(TDateTime v) const
+{
+    QString text = FLocale.toString(ToQDate(v), FFormat);
+    if (TimeOf(v) != 0) {
+        int h, n, s, ms;
+        DecodeTime(v, h, n, s, ms);
+        text += QLatin1Char(' ') + QTime(h, n, s, ms).toString(QStringLiteral("HH:mm:ss"));
+    }
+    return text;
+}
+
+namespace {
+
+// Reads digits at pos: at least min, at most max of them.
+bool ReadNumber(QStringView text, qsizetype& pos, int min, int max, int& value)
+{
+    value = 0;
+    int n = 0;
+    while (n < max && pos < text.size() && text[pos] >= QLatin1Char('0') && text[pos] <= QLatin1Char('9')) {
+        value = value * 10 + (text[pos].unicode() - '0');
+        ++pos;
+        ++n;
+    }
+    return n >= min;
+}
+
+}  // namespace
+
+// What Text writes, read without the locale's general parser (which is slow): the format's
+// sections one by one, the result accepted only when writing it gives the same text back.
+// Anything else (another format, names of days ...) is left to the parser.
+bool TLocalDateFormat::ReadWritten(const QString& text, TDateTime& value) const
+{
+    int year = -1, month = -1, day = -1;
+    qsizetype pos = 0;
+    const QStringView format(FFormat);
+    for (qsizetype f = 0; f < format.size();) {
+        const QChar ch = format[f];
+        qsizetype run = 1;
+        while (f + run < format.size() && format[f + run] == ch)
+            ++run;
+        if (ch == QLatin1Char('d') && run <= 2) {
+            if (!ReadNumber(text, pos, static_cast<int>(run), 2, day))
+                return false;
+        } else if (ch == QLatin1Char('M') && run <= 2) {
+            if (!ReadNumber(text, pos, static_cast<int>(run), 2, month))
+                return false;
+        } else if (ch == QLatin1Char('M') && run == 3) {
+            month = -1;
+            for (int m = 1; m <= FMonthNames.size() && month < 0; ++m) {
+                const QString& name = FMonthNames[m - 1];
+                if (!name.isEmpty() && QStringView(text).mid(pos).startsWith(name)) {
+                    month = m;
+                    pos += name.size();
+                }
+            }
+            if (month < 0)
+                return false;
+        } else if (ch == QLatin1Char('y') && run == 4) {
+            if (!ReadNumber(text, pos, 4, 4, year))
+                return false;
+        } else if (ch.isLetter() || ch == QLatin1Char('\'')) {
+            return false;
+        } else {
+            for (qsizetype k = 0; k < run; ++k, ++pos)
+                if (pos >= text.size() || text[pos] != ch)
+                    return false;
+        }
+        f += run;
+    }
+    if (year < 0 || month < 0 || day < 0)
+        return false;
+    const QDate date(year, month, day);
+    if (!date.isValid() || FLocale.toString(date, FFormat) != QStringView(text).left(pos))
+        return false;
+    TDateTime time = 0;
+    if (pos < text.size()) {
+        // " HH:mm:ss"
+        const QStringView rest = QStringView(text).mid(pos);
+        if (rest.size() != 9 || rest[0] != QLatin1Char(' ') || rest[3] != QLatin1Char(':') || rest[6] != QLatin1Char(':'))
+            return false;
+        int parts[3];
+        for (int k = 0; k < 3; ++k) {
+            qsizetype at = 1 + 3 * k;
+            if (!ReadNumber(rest, at, 2, 2, parts[k]))
+                return false;
+        }
+        if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
+            return false;
+        time = QTime(parts[0], parts[1], parts[2]).msecsSinceStartOfDay() / 86400000.0;
+    }
+    const TDateTime d = FromQDate(date);
+    value = d >= 0 ? d + time : d - time;
+    return value >= MinDate && value <= MaxDate + 1;
+}
+
+TDateTime TLocalDateFormat::Read(const QString& text, const char* name) const
+{
+    TDateTime value = 0;
+    if (ReadWritten(text, value))
+        return value;
+    const QDateTime withTime = FLocale.toDateTime(text, FFormat + QStringLiteral(" HH:mm:ss"));
+    if (withTime.isValid())
+        return FromQDateTime(withTime);
+    const QDate date = FLocale.toDate(text, FFormat);
+    if (date.isValid())
+        return FromQDate(date);
+    return ReadDate(text, name);
+}
+
 QString LocalDateText(TDateTime v)
 {
-    const QDateTime dt = ToQDateTime(v);
-    QString text = QLocale::system().toString(dt.date(), LocalDateFormat());
-    if (TimeOf(v) != 0)
-        text += QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
-    return text;
+    return TLocalDateFormat().Text(v);
 }
 
 TDateTime ReadLocalDate(const QString& text, const char* name)
 {
-    const QString format = LocalDateFormat();
-    const QLocale locale = QLocale::system();
-    const QDateTime withTime = locale.toDateTime(text, format + QStringLiteral(" HH:mm:ss"));
-    if (withTime.isValid())
-        return FromQDateTime(withTime);
-    const QDate date = locale.toDate(text, format);
-    if (date.isValid())
-        return FromQDate(date);
-    return ReadDate(text, name);
+    return TLocalDateFormat().Read(text, name);
 }
 
 QString DayCountText(double days)
@@ -154,6 +261,71 @@ const QStringList& EnumIdents(const TFontStyle*)
 {
     static const QStringList names = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
     return names;
+}
+
+bool ReadWrittenInt(const char* text, int& v)
+{
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    qint64 n = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (++digits > 10)
+            return false;
+        else
+            n = n * 10 + (*p - '0');
+    if (*p || digits == 0)
+        return false;
+    n = negative ? -n : n;
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        return false;
+    v = static_cast<int>(n);
+    return true;
+}
+
+bool ReadWrittenBool(const char* text, bool& v)
+{
+    int n = 0;
+    if (!ReadWrittenInt(text, n))
+        return false;
+    v = n != 0;
+    return true;
+}
+
+bool ReadWrittenColour(const char* text, TColor& v)
+{
+    if (text[0] == '$') {
+        quint32 n = 0;
+        int digits = 0;
+        for (const char* p = text + 1; *p; ++p, ++digits) {
+            const int d = HexDigit(static_cast<unsigned char>(*p));
+            if (d < 0 || digits == 8)
+                return false;
+            n = n * 16 + static_cast<quint32>(d);
+        }
+        if (digits == 0)
+            return false;
+        v = static_cast<TColor>(n);
+        return true;
+    }
+    // Identifiers as written; the first of the list that matches, as the general reader.
+    static const std::vector<std::pair<QByteArray, TColor>> idents = [] {
+        std::vector<std::pair<QByteArray, TColor>> list;
+        for (const QString& name : ColorIdentNames()) {
+            TColor c = 0;
+            if (IdentToColor(name, c))
+                list.emplace_back(name.toLatin1(), c);
+        }
+        return list;
+    }();
+    for (const auto& [name, colour] : idents)
+        if (name == text) {
+            v = colour;
+            return true;
+        }
+    return false;
 }
 
 bool ReadBool(const QString& text, const char* name)

@@ -5,9 +5,11 @@
 // every text: what does not convert throws EProjectFileError naming the attribute.
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
+#include <vector>
 
 #include "canvas.h"
 #include "colors.h"
@@ -47,6 +49,22 @@ QString DateText(TDateTime v);
 // The locale's short date (with four-digit years), a blank and the time, the time left out
 // at midnight.
 QString LocalDateText(TDateTime v);
+
+// LocalDateText and ReadLocalDate for many values: the locale and its format are looked up
+// once.
+class TLocalDateFormat {
+public:
+    TLocalDateFormat();
+    QString Text(TDateTime v) const;
+    TDateTime Read(const QString& text, const char* name) const;
+
+private:
+    bool ReadWritten(const QString& text, TDateTime& value) const;
+
+    QLocale FLocale;
+    QString FFormat;
+    QStringList FMonthNames;  // short names, when the format shows them
+};
 inline QString ColourText(TColor c) { return ColorToString(c); }
 inline QString GuidText(const TGUID& g) { return GUIDToString(g); }
 // Upper-case hexadecimal digits of the bytes; "None" for no bytes.
@@ -63,6 +81,19 @@ template <typename E>
 const QStringList& EnumIdents(const E*)
 {
     return TEnumNames<E>::Names();
+}
+
+// The same identifiers as Latin-1 bytes.
+template <typename E>
+const std::vector<QByteArray>& EnumIdentBytes()
+{
+    static const std::vector<QByteArray> names = [] {
+        std::vector<QByteArray> bytes;
+        for (const QString& name : EnumIdents(static_cast<const E*>(nullptr)))
+            bytes.push_back(name.toLatin1());
+        return bytes;
+    }();
+    return names;
 }
 
 template <typename E>
@@ -106,6 +137,23 @@ TGUID ReadGuid(const QString& text, const char* name);
 // a character that is not a hexadecimal digit.
 QByteArray ReadPicture(const QString& text, const char* name);
 int ReadEnumIndex(const QString& text, const QStringList& names, const char* name);
+
+// The forms the writer makes, read straight from the UTF-8 bytes of an attribute; false for
+// any other form, which the readers above take.
+bool ReadWrittenInt(const char* text, int& v);
+bool ReadWrittenBool(const char* text, bool& v);
+bool ReadWrittenColour(const char* text, TColor& v);
+template <typename E>
+bool ReadWrittenEnum(const char* text, E& v)
+{
+    const std::vector<QByteArray>& names = EnumIdentBytes<E>();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == text) {
+            v = static_cast<E>(i);
+            return true;
+        }
+    return false;
+}
 
 template <typename E>
 E ReadEnum(const QString& text, const char* name)

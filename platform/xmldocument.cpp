@@ -39,20 +39,30 @@ bool TXmlNode::HasAttribute(std::string_view name) const
     return false;
 }
 
-void AppendXmlEscaped(QByteArray& out, const QByteArray& value)
+namespace {
+
+const char* EntityOf(char16_t c)
 {
-    const char* p = value.constData();
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void AppendXmlEscaped(QByteArray& out, std::string_view value)
+{
+    const char* p = value.data();
     const char* end = p + value.size();
     const char* run = p;
     for (; p != end; ++p) {
-        const char* entity = nullptr;
-        switch (*p) {
-        case '&': entity = "&amp;"; break;
-        case '<': entity = "&lt;"; break;
-        case '>': entity = "&gt;"; break;
-        case '"': entity = "&quot;"; break;
-        default: continue;
-        }
+        const char* entity = EntityOf(static_cast<unsigned char>(*p));
+        if (!entity)
+            continue;
         out.append(run, p - run);
         out.append(entity);
         run = p + 1;
@@ -60,29 +70,116 @@ void AppendXmlEscaped(QByteArray& out, const QByteArray& value)
     out.append(run, end - run);
 }
 
-void TXmlNode::Write(QByteArray& out, int level) const
+void AppendXmlEscaped(QByteArray& out, QStringView value)
 {
-    out.append(level * 2, ' ');
-    out.append('<');
-    out.append(FName);
-    for (const auto& [name, value] : FAttributes) {
-        out.append(' ');
-        out.append(name);
-        out.append("=\"");
-        AppendXmlEscaped(out, value);
-        out.append('"');
+    // Texts are nearly always ASCII: those are copied byte by byte; any other goes through
+    // the one UTF-8 encoder, so that unpaired surrogates come out as they always did.
+    const qsizetype start = out.size();
+    for (const QChar ch : value) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x80) {
+            out.truncate(start);
+            AppendXmlEscaped(out, value.toUtf8());
+            return;
+        }
+        if (const char* entity = EntityOf(c))
+            out.append(entity);
+        else
+            out.append(static_cast<char>(c));
     }
-    if (FChildren.empty()) {
-        out.append("/>\r\n");
+}
+
+TXmlWriter::TXmlWriter()
+{
+    FOut.append("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
+}
+
+void TXmlWriter::StartChild()
+{
+    if (FInStartTag) {
+        FOut.append(">\r\n", 3);
+        FInStartTag = false;
+    }
+}
+
+void TXmlWriter::Open(std::string_view name)
+{
+    Room(name.size() + FOpen.size() * 2 + 8);
+    StartChild();
+    Indent();
+    FOut.append('<');
+    FOut.append(name.data(), static_cast<qsizetype>(name.size()));
+    FOpen.push_back(name);
+    FInStartTag = true;
+}
+
+void TXmlWriter::Close()
+{
+    const std::string_view name = FOpen.back();
+    Room(name.size() + FOpen.size() * 2 + 8);
+    FOpen.pop_back();
+    if (FInStartTag) {
+        FOut.append("/>\r\n", 4);
+        FInStartTag = false;
         return;
     }
-    out.append(">\r\n");
+    Indent();
+    FOut.append("</", 2);
+    FOut.append(name.data(), static_cast<qsizetype>(name.size()));
+    FOut.append(">\r\n", 3);
+}
+
+void TXmlWriter::PlainAttribute(std::string_view name, std::string_view value)
+{
+    Room(name.size() + value.size() + 4);
+    FOut.append(' ');
+    FOut.append(name.data(), static_cast<qsizetype>(name.size()));
+    FOut.append("=\"", 2);
+    FOut.append(value.data(), static_cast<qsizetype>(value.size()));
+    FOut.append('"');
+}
+
+void TXmlWriter::Attribute(std::string_view name, std::string_view utf8)
+{
+    Room(name.size() + utf8.size() * 6 + 4);
+    FOut.append(' ');
+    FOut.append(name.data(), static_cast<qsizetype>(name.size()));
+    FOut.append("=\"", 2);
+    AppendXmlEscaped(FOut, utf8);
+    FOut.append('"');
+}
+
+void TXmlWriter::Attribute(std::string_view name, QStringView text)
+{
+    Room(name.size() + static_cast<size_t>(text.size()) * 6 + 4);
+    FOut.append(' ');
+    FOut.append(name.data(), static_cast<qsizetype>(name.size()));
+    FOut.append("=\"", 2);
+    AppendXmlEscaped(FOut, text);
+    FOut.append('"');
+}
+
+void TXmlWriter::Node(const TXmlNode& node)
+{
+    node.Write(*this);
+}
+
+QByteArray TXmlWriter::Take()
+{
+    while (!FOpen.empty())
+        Close();
+    return std::move(FOut);
+}
+
+void TXmlNode::Write(TXmlWriter& out) const
+{
+    out.Open(std::string_view(FName.constData(), static_cast<size_t>(FName.size())));
+    for (const auto& [name, value] : FAttributes)
+        out.Attribute(std::string_view(name.constData(), static_cast<size_t>(name.size())),
+                      std::string_view(value.constData(), static_cast<size_t>(value.size())));
     for (const auto& child : FChildren)
-        child->Write(out, level + 1);
-    out.append(level * 2, ' ');
-    out.append("</");
-    out.append(FName);
-    out.append(">\r\n");
+        child->Write(out);
+    out.Close();
 }
 
 TXmlNode* TXmlDocument::SetRoot(QByteArray name)
@@ -93,11 +190,10 @@ TXmlNode* TXmlDocument::SetRoot(QByteArray name)
 
 QByteArray TXmlDocument::SaveToBytes() const
 {
-    QByteArray out;
-    out.append("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
+    TXmlWriter out;
     if (FRoot)
-        FRoot->Write(out, 0);
-    return out;
+        FRoot->Write(out);
+    return out.Take();
 }
 
 unsigned XmlParseOptions()

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -41,7 +43,7 @@ public:
         return FAttributes[static_cast<size_t>(index)];
     }
 
-    void Write(QByteArray& out, int level) const;
+    void Write(class TXmlWriter& out) const;
 
 private:
     QByteArray FName;
@@ -65,8 +67,50 @@ private:
     std::unique_ptr<TXmlNode> FRoot;
 };
 
+// Writes the same bytes as TXmlDocument straight into one buffer, element by element, for
+// documents too large to build as a tree first. All attributes of an element come before its
+// first child element. Element names must stay alive until their element is closed.
+class TXmlWriter {
+public:
+    // Starts with the BOM and the declaration.
+    TXmlWriter();
+
+    void Open(std::string_view name);
+    void Close();
+    void Attribute(std::string_view name, std::string_view utf8);
+    void Attribute(std::string_view name, QStringView text);
+    // A value known to hold no character that needs an entity (numbers, identifiers).
+    void PlainAttribute(std::string_view name, std::string_view value);
+    // A ready element with its subtree, at the current depth.
+    void Node(const TXmlNode& node);
+
+    // Closes what is still open and hands over the bytes.
+    QByteArray Take();
+
+private:
+    void StartChild();
+    void Indent() { FOut.append(static_cast<qsizetype>(FOpen.size() * 2), ' '); }
+    // Room for n more bytes, the buffer doubling when it grows: appending alone may copy
+    // the whole buffer far more often.
+    void Room(size_t n)
+    {
+        if (static_cast<size_t>(FOut.capacity() - FOut.size()) < n)
+            FOut.reserve(std::max(FOut.capacity() * 2, FOut.size() + static_cast<qsizetype>(n) + 4096));
+    }
+
+    QByteArray FOut;
+    std::vector<std::string_view> FOpen;
+    bool FInStartTag = false;
+};
+
 // Appends value with &, <, > and " replaced by their entities.
-void AppendXmlEscaped(QByteArray& out, const QByteArray& value);
+void AppendXmlEscaped(QByteArray& out, std::string_view value);
+inline void AppendXmlEscaped(QByteArray& out, const QByteArray& value)
+{
+    AppendXmlEscaped(out, std::string_view(value.constData(), static_cast<size_t>(value.size())));
+}
+// The same for a UTF-16 text, encoded as UTF-8.
+void AppendXmlEscaped(QByteArray& out, QStringView value);
 
 // pugixml parse options that keep attribute values as written: entities decoded, but no
 // line-end conversion and no whitespace normalisation (tabs and line breaks survive).

@@ -49,6 +49,30 @@ double ClampInstant(double t)
     return std::clamp(t, CalendarMinDate, CalendarMaxDate);
 }
 
+// Day number of 1 January of a year (1 to 9999), counted from 30 December 1899.
+int64_t FirstDayOfYear(int AYear)
+{
+    const int64_t p = AYear - 1;
+    return 365 * p + p / 4 - p / 100 + p / 400 - 693593;
+}
+
+int YearOfDay(int64_t ADay)
+{
+    int year = static_cast<int>((ADay + 693593) * 400 / 146097) + 1;
+    while (FirstDayOfYear(year + 1) <= ADay)
+        ++year;
+    while (year > 1 && FirstDayOfYear(year) > ADay)
+        --year;
+    return year;
+}
+
+// The years that hold the limits of the walks.
+const int MinYear = YearOfDay(MinDay);
+const int MaxYear = YearOfDay(MaxDay);
+// Spans of up to this many years are summed year by year rather than from the running totals,
+// which may first have to be extended over the years between.
+constexpr int DirectYears = 3;
+
 } // namespace
 
 // --- TBaseGanttCalendar ----------------------------------------------------------------------
@@ -176,11 +200,21 @@ void TBaseGanttCalendar::GetHours2(TDateTime ADay, TDayExeptionInfoArr& ADayExep
 
 const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::CachedYear(int AYear, int64_t AFirstDay)
 {
-    std::unique_ptr<TCachedYear>& slot = FCachedYears[AYear];
-    if (slot)
-        return *slot;
-    slot = std::make_unique<TCachedYear>();
-    TCachedYear& year = *slot;
+    if (FYearIndex.empty())
+        FYearIndexFirst = AYear;
+    if (AYear < FYearIndexFirst) {
+        FYearIndex.insert(FYearIndex.begin(), static_cast<size_t>(FYearIndexFirst - AYear), nullptr);
+        FYearIndexFirst = AYear;
+    }
+    const size_t at = static_cast<size_t>(AYear - FYearIndexFirst);
+    if (at >= FYearIndex.size())
+        FYearIndex.resize(at + 1, nullptr);
+    if (FYearIndex[at])
+        return *FYearIndex[at];
+    FYearStore.push_back(std::make_unique<TCachedYear>());
+    TCachedYear& year = *FYearStore.back();
+    FYearIndex[at] = &year;
+    year.Year = AYear;
     year.FirstDay = AFirstDay;
     year.Days = DaysInYear(AYear);
     for (size_t i = 0; i < static_cast<size_t>(year.Days); ++i) {
@@ -210,8 +244,12 @@ const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::CachedYear(int AYear,
 
 void TBaseGanttCalendar::RebuildCache(int64_t AFromDay)
 {
-    if (FRequireUpdate || FCachedYears.size() > MaxCachedYears)
-        FCachedYears.clear();
+    if (FRequireUpdate || FYearStore.size() > MaxCachedYears) {
+        FYearStore.clear();
+        FYearIndex.clear();
+        FLastYear = nullptr;
+        FRunTotals.clear();
+    }
     RenumberExceptions();
     const TCalendarDay from = TCalendarDay::FromDay(AFromDay);
     FCacheStartDay = AFromDay - (from.DayOfTheYear - 1);
@@ -221,6 +259,120 @@ void TBaseGanttCalendar::RebuildCache(int64_t AFromDay)
         FWindowYearStart[s + 1] = FWindowYearStart[s] + DaysInYear(FWindowFirstYear + static_cast<int>(s));
     FWindowYear.fill(nullptr);
     FRequireUpdate = false;
+}
+
+const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::YearNumbered(int AYear)
+{
+    return CachedYear(AYear, FirstDayOfYear(AYear));
+}
+
+const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::ArithmeticYear(int64_t ADay)
+{
+    if (FRequireUpdate)
+        RebuildCache(ADay - 356);
+    if (!FLastYear || ADay < FLastYear->FirstDay || ADay >= FLastYear->FirstDay + FLastYear->Days)
+        FLastYear = &YearNumbered(YearOfDay(ADay));
+    return *FLastYear;
+}
+
+void TBaseGanttCalendar::ExtendRun(int AYear)
+{
+    if (FRunTotals.empty()) {
+        FRunFirst = AYear;
+        FRunTotals.push_back(0);
+        return;
+    }
+    while (AYear >= FRunFirst + static_cast<int>(FRunTotals.size())) {
+        const TCachedYear& year = YearNumbered(FRunFirst + static_cast<int>(FRunTotals.size()) - 1);
+        FRunTotals.push_back(FRunTotals.back() + year.Hours[static_cast<size_t>(year.Days)]);
+    }
+    if (AYear < FRunFirst) {
+        // Totals are kept from the run's first year on: the earlier years shift them all.
+        std::vector<int64_t> totals{0};
+        for (int y = AYear; y < FRunFirst; ++y) {
+            const TCachedYear& year = YearNumbered(y);
+            totals.push_back(totals.back() + year.Hours[static_cast<size_t>(year.Days)]);
+        }
+        const int64_t shift = totals.back();
+        for (size_t i = 1; i < FRunTotals.size(); ++i)
+            totals.push_back(FRunTotals[i] + shift);
+        FRunTotals = std::move(totals);
+        FRunFirst = AYear;
+    }
+}
+
+int64_t TBaseGanttCalendar::RunTotal(int AYear)
+{
+    ExtendRun(AYear);
+    return FRunTotals[static_cast<size_t>(AYear - FRunFirst)];
+}
+
+int64_t TBaseGanttCalendar::HoursBetweenYears(int AFrom, int ATo)
+{
+    if (ATo - AFrom > DirectYears) {
+        // Both ends first: reaching an earlier year shifts the totals.
+        ExtendRun(AFrom);
+        ExtendRun(ATo);
+        return FRunTotals[static_cast<size_t>(ATo - FRunFirst)] - FRunTotals[static_cast<size_t>(AFrom - FRunFirst)];
+    }
+    int64_t hours = 0;
+    for (int y = AFrom; y < ATo; ++y) {
+        const TCachedYear& year = YearNumbered(y);
+        hours += year.Hours[static_cast<size_t>(year.Days)];
+    }
+    return hours;
+}
+
+int TBaseGanttCalendar::YearReachedForward(int AYear, int ALast, int64_t& AK)
+{
+    for (int step = 0; AYear < ALast; ++step, ++AYear) {
+        if (step == DirectYears) {
+            // Many years ahead: the running totals, extended only as far as the target.
+            const int64_t target = RunTotal(AYear) + AK;
+            int end = FRunFirst + static_cast<int>(FRunTotals.size()) - 1;
+            while (end < ALast && FRunTotals.back() < target)
+                ExtendRun(++end);
+            const auto first = FRunTotals.begin() + (AYear - FRunFirst);
+            const auto it = std::lower_bound(first, FRunTotals.end(), target);
+            const int year = it == FRunTotals.end() ? end : FRunFirst + static_cast<int>(it - FRunTotals.begin()) - 1;
+            AYear = std::min(year, ALast);
+            AK = target - RunTotal(AYear);
+            return AYear;
+        }
+        const TCachedYear& year = YearNumbered(AYear);
+        const int64_t worked = year.Hours[static_cast<size_t>(year.Days)];
+        if (AK <= worked)
+            return AYear;
+        AK -= worked;
+    }
+    return AYear;
+}
+
+int TBaseGanttCalendar::YearReachedBackward(int AYear, int AFirst, int64_t& AK)
+{
+    for (int step = 0; AYear > AFirst; ++step, --AYear) {
+        if (step == DirectYears) {
+            // The hour sought starts at the running total target; earlier years shift the
+            // totals, so it is taken again after each.
+            int64_t target = RunTotal(AYear + 1) - AK;
+            while (FRunFirst > AFirst && FRunTotals.front() > target) {
+                ExtendRun(FRunFirst - 1);
+                target = RunTotal(AYear + 1) - AK;
+            }
+            const auto last = FRunTotals.begin() + (AYear + 1 - FRunFirst) + 1;
+            const auto it = std::upper_bound(FRunTotals.begin(), last, target);
+            const int year = FRunFirst + static_cast<int>(it - FRunTotals.begin()) - 1;
+            AYear = std::max(year, AFirst);
+            AK = RunTotal(AYear + 1) - target;
+            return AYear;
+        }
+        const TCachedYear& year = YearNumbered(AYear);
+        const int64_t worked = year.Hours[static_cast<size_t>(year.Days)];
+        if (AK <= worked)
+            return AYear;
+        AK -= worked;
+    }
+    return AYear;
 }
 
 int TBaseGanttCalendar::GetCacheIndex(TDateTime ADate) const
@@ -324,9 +476,10 @@ TBaseDateException* TBaseGanttCalendar::GetException(int ADay, int AHour)
 // --- Working-time arithmetic -----------------------------------------------------------------
 //
 // Each cached year keeps its days' worked hours as bits and the running sum of worked hours
-// before each day. The working time up to the start of hour h of a day is then one lookup and
-// one bit count, so measuring costs one step per year crossed, and adding or subtracting is a
-// search for the day where the running sum reaches the target, whatever the duration.
+// before each day, and a run of consecutive years keeps the running sum at each year's start.
+// The working time up to the start of hour h of a day is then a few lookups and one bit count,
+// whatever the span, and adding or subtracting is a search for the year and then the day where
+// the running sum reaches the target, whatever the duration.
 
 int64_t TBaseGanttCalendar::HoursBefore(const TCachedYear& AYear, int64_t ADay, int AHour)
 {
@@ -336,12 +489,6 @@ int64_t TBaseGanttCalendar::HoursBefore(const TCachedYear& AYear, int64_t ADay, 
 
 double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
 {
-    // Years after the first one are taken from the year cache itself: the window follows where
-    // questions start, and a span of decades would otherwise move it at every year crossed.
-    auto YearFrom = [this](int64_t ADay) -> const TCachedYear& {
-        const TCalendarDay d = TCalendarDay::FromDay(ADay);
-        return CachedYear(d.Year, ADay - (d.DayOfTheYear - 1));
-    };
     if (std::isnan(AFrom) || std::isnan(ATo))
         return 0;
     const double a = ClampInstant(std::min(AFrom, ATo));
@@ -352,29 +499,25 @@ double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
     SplitCalendarInstant(a, dayA, hourA, fracA);
     SplitCalendarInstant(b, dayB, hourB, fracB);
 
-    const bool workedA = ((DayMask(dayA) >> hourA) & 1u) == 0;
+    const TCachedYear& yearA = ArithmeticYear(dayA);
+    const bool workedA = ((yearA.Mask[static_cast<size_t>(dayA - yearA.FirstDay)] >> hourA) & 1u) == 0;
     if (dayA == dayB && hourA == hourB)
         return workedA ? b - a : 0.0;
 
     // The rest of A's hour, the whole hours between, and the part of B's hour before B.
     const double partA = workedA ? std::max(0.0, OneHour - fracA) : 0.0;
-    int64_t hours = 0;
-    int64_t day = dayA;
-    int hour = hourA + 1;
-    const TCachedYear* year;
-    for (bool first = true;; first = false) {
-        year = first ? &DayYear(day) : &YearFrom(day);
-        const int64_t base = HoursBefore(*year, day, hour);
-        const int64_t yearEnd = year->FirstDay + year->Days;
-        if (dayB < yearEnd) {
-            hours += HoursBefore(*year, dayB, hourB) - base;
-            break;
-        }
-        hours += year->Hours[static_cast<size_t>(year->Days)] - base;
-        day = yearEnd;
-        hour = 0;
+    const int64_t fromA = HoursBefore(yearA, dayA, hourA + 1);
+    const TCachedYear* yearB = &yearA;
+    int64_t hours;
+    if (dayB < yearA.FirstDay + yearA.Days) {
+        hours = HoursBefore(yearA, dayB, hourB) - fromA;
+    } else {
+        const int numberB = YearOfDay(dayB);
+        hours = yearA.Hours[static_cast<size_t>(yearA.Days)] - fromA + HoursBetweenYears(yearA.Year + 1, numberB);
+        yearB = &YearNumbered(numberB);
+        hours += HoursBefore(*yearB, dayB, hourB);
     }
-    const bool workedB = ((year->Mask[static_cast<size_t>(dayB - year->FirstDay)] >> hourB) & 1u) == 0;
+    const bool workedB = ((yearB->Mask[static_cast<size_t>(dayB - yearB->FirstDay)] >> hourB) & 1u) == 0;
     const double partB = fracB > 0 && workedB ? fracB : 0.0;
     return static_cast<double>(hours / 24) + static_cast<double>(hours % 24) / 24.0 + partA + partB;
 }
@@ -395,12 +538,6 @@ TDateTime TBaseGanttCalendar::SubtEffective2(TDateTime AStart, double AEffDurati
 
 TDateTime TBaseGanttCalendar::AddEffective3(TDateTime AStart, double AEffDuration)
 {
-    // Years after the first one are taken from the year cache itself: the window follows where
-    // questions start, and a span of decades would otherwise move it at every year crossed.
-    auto YearFrom = [this](int64_t ADay) -> const TCachedYear& {
-        const TCalendarDay d = TCalendarDay::FromDay(ADay);
-        return CachedYear(d.Year, ADay - (d.DayOfTheYear - 1));
-    };
     if (!(AEffDuration > Tolerance) || std::isnan(AStart))
         return AStart;
     if (AEffDuration >= UnreachableDuration)
@@ -413,8 +550,9 @@ TDateTime TBaseGanttCalendar::AddEffective3(TDateTime AStart, double AEffDuratio
     if (day >= MaxDay)
         return CalendarMaxDate;
 
+    const TCachedYear* year = &ArithmeticYear(day);
     double remaining = AEffDuration;
-    if (((DayMask(day) >> hour) & 1u) == 0) {
+    if (((year->Mask[static_cast<size_t>(day - year->FirstDay)] >> hour) & 1u) == 0) {
         const double available = OneHour - fraction;
         if (remaining - available <= Tolerance)
             return available > remaining ? start + remaining : static_cast<double>(day) + (hour + 1) / 24.0;
@@ -427,46 +565,40 @@ TDateTime TBaseGanttCalendar::AddEffective3(TDateTime AStart, double AEffDuratio
     const double hoursNeeded = remaining * 24.0;
     int64_t k = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(hoursNeeded - Tolerance * 24.0)));
     const double overshoot = std::max(0.0, static_cast<double>(k) - hoursNeeded);
-    for (bool first = true;; first = false) {
+    for (;;) {
         if (day >= MaxDay)
             return CalendarMaxDate;
-        const TCachedYear& year = first ? DayYear(day) : YearFrom(day);
-        const size_t last = static_cast<size_t>(std::min<int64_t>(year.Days - 1, MaxDay - 1 - year.FirstDay));
-        const int64_t base = HoursBefore(year, day, hour);
-        const int64_t available = year.Hours[last + 1] - base;
+        const size_t last = static_cast<size_t>(std::min<int64_t>(year->Days - 1, MaxDay - 1 - year->FirstDay));
+        const int64_t base = HoursBefore(*year, day, hour);
+        const int64_t available = year->Hours[last + 1] - base;
         if (k > available) {
-            if (year.FirstDay + static_cast<int64_t>(last) >= MaxDay - 1)
+            if (year->FirstDay + static_cast<int64_t>(last) >= MaxDay - 1)
                 return CalendarMaxDate;
             k -= available;
-            day = year.FirstDay + year.Days;
+            year = &YearNumbered(YearReachedForward(year->Year + 1, MaxYear, k));
+            day = year->FirstDay;
             hour = 0;
             continue;
         }
         const int64_t target = base + k;
         // The first day whose running sum reaches the target: short durations end within a
         // few days, long ones are found by bisection.
-        size_t i = static_cast<size_t>(day - year.FirstDay);
+        size_t i = static_cast<size_t>(day - year->FirstDay);
         const size_t probeEnd = std::min(i + LinearProbeDays, last);
-        while (i < probeEnd && year.Hours[i + 1] < target)
+        while (i < probeEnd && year->Hours[i + 1] < target)
             ++i;
-        if (year.Hours[i + 1] < target) {
-            const auto it = std::lower_bound(year.Hours.begin() + static_cast<ptrdiff_t>(i + 2),
-                                             year.Hours.begin() + static_cast<ptrdiff_t>(last + 2), target);
-            i = static_cast<size_t>(it - year.Hours.begin()) - 1;
+        if (year->Hours[i + 1] < target) {
+            const auto it = std::lower_bound(year->Hours.begin() + static_cast<ptrdiff_t>(i + 2),
+                                             year->Hours.begin() + static_cast<ptrdiff_t>(last + 2), target);
+            i = static_cast<size_t>(it - year->Hours.begin()) - 1;
         }
-        const int slot = SelectBit(~year.Mask[i] & FullDayHourMask, target - year.Hours[i]);
-        return static_cast<double>(year.FirstDay + static_cast<int64_t>(i)) + (slot + 1 - overshoot) / 24.0;
+        const int slot = SelectBit(~year->Mask[i] & FullDayHourMask, target - year->Hours[i]);
+        return static_cast<double>(year->FirstDay + static_cast<int64_t>(i)) + (slot + 1 - overshoot) / 24.0;
     }
 }
 
 TDateTime TBaseGanttCalendar::SubtEffective4(TDateTime AStart, double AEffDuration)
 {
-    // Years after the first one are taken from the year cache itself: the window follows where
-    // questions start, and a span of decades would otherwise move it at every year crossed.
-    auto YearFrom = [this](int64_t ADay) -> const TCachedYear& {
-        const TCalendarDay d = TCalendarDay::FromDay(ADay);
-        return CachedYear(d.Year, ADay - (d.DayOfTheYear - 1));
-    };
     if (!(AEffDuration > Tolerance) || std::isnan(AStart))
         return AStart;
     if (AEffDuration >= UnreachableDuration)
@@ -477,8 +609,9 @@ TDateTime TBaseGanttCalendar::SubtEffective4(TDateTime AStart, double AEffDurati
     double fraction;
     SplitCalendarInstant(start, day, hour, fraction);
 
+    const TCachedYear* year = &ArithmeticYear(day);
     double remaining = AEffDuration;
-    if (fraction > 0 && ((DayMask(day) >> hour) & 1u) == 0) {
+    if (fraction > 0 && ((year->Mask[static_cast<size_t>(day - year->FirstDay)] >> hour) & 1u) == 0) {
         if (remaining - fraction <= Tolerance)
             return fraction > remaining ? start - remaining : static_cast<double>(day) + hour / 24.0;
         remaining -= fraction;
@@ -489,32 +622,32 @@ TDateTime TBaseGanttCalendar::SubtEffective4(TDateTime AStart, double AEffDurati
     const double hoursNeeded = remaining * 24.0;
     int64_t k = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(hoursNeeded - Tolerance * 24.0)));
     const double overshoot = std::max(0.0, static_cast<double>(k) - hoursNeeded);
-    for (bool firstYear = true;; firstYear = false) {
-        const TCachedYear& year = firstYear ? DayYear(day) : YearFrom(day);
-        const size_t first = static_cast<size_t>(std::max<int64_t>(0, MinDay - year.FirstDay));
-        const int64_t base = HoursBefore(year, day, hour);
-        const int64_t available = base - year.Hours[first];
+    for (;;) {
+        const size_t first = static_cast<size_t>(std::max<int64_t>(0, MinDay - year->FirstDay));
+        const int64_t base = HoursBefore(*year, day, hour);
+        const int64_t available = base - year->Hours[first];
         if (k > available) {
-            if (year.FirstDay + static_cast<int64_t>(first) <= MinDay)
+            if (year->FirstDay + static_cast<int64_t>(first) <= MinDay)
                 return CalendarMinDate;
             k -= available;
-            day = year.FirstDay - 1;
+            year = &YearNumbered(YearReachedBackward(year->Year - 1, MinYear, k));
+            day = year->FirstDay + year->Days - 1;
             hour = 24;
             continue;
         }
         const int64_t target = base - k;
         // The last day whose running sum is not above the target.
-        size_t i = static_cast<size_t>(day - year.FirstDay);
+        size_t i = static_cast<size_t>(day - year->FirstDay);
         const size_t probeEnd = i > first + LinearProbeDays ? i - LinearProbeDays : first;
-        while (i > probeEnd && year.Hours[i] > target)
+        while (i > probeEnd && year->Hours[i] > target)
             --i;
-        if (year.Hours[i] > target) {
-            const auto it = std::upper_bound(year.Hours.begin() + static_cast<ptrdiff_t>(first),
-                                             year.Hours.begin() + static_cast<ptrdiff_t>(i), target);
-            i = static_cast<size_t>(it - year.Hours.begin()) - 1;
+        if (year->Hours[i] > target) {
+            const auto it = std::upper_bound(year->Hours.begin() + static_cast<ptrdiff_t>(first),
+                                             year->Hours.begin() + static_cast<ptrdiff_t>(i), target);
+            i = static_cast<size_t>(it - year->Hours.begin()) - 1;
         }
-        const int slot = SelectBit(~year.Mask[i] & FullDayHourMask, target - year.Hours[i] + 1);
-        return static_cast<double>(year.FirstDay + static_cast<int64_t>(i)) + (slot + overshoot) / 24.0;
+        const int slot = SelectBit(~year->Mask[i] & FullDayHourMask, target - year->Hours[i] + 1);
+        return static_cast<double>(year->FirstDay + static_cast<int64_t>(i)) + (slot + overshoot) / 24.0;
     }
 }
 

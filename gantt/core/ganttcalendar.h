@@ -123,6 +123,7 @@ private:
     // and forth does not evaluate the same days again; the window of 3650 days that the
     // questions see is a view of ten of them.
     struct TCachedYear {
+        int Year = 0;
         int64_t FirstDay = 0;
         int Days = 0;
         std::array<uint32_t, 366> Mask{};
@@ -155,6 +156,22 @@ private:
         const TCachedYear& year = DayYear(ADay);
         return year.Mask[static_cast<size_t>(ADay - year.FirstDay)];
     }
+    // The arithmetic reads the years directly, without moving the window: a project spanning
+    // decades would otherwise move it back and forth between its questions.
+    const TCachedYear& ArithmeticYear(int64_t ADay);
+    const TCachedYear& YearNumbered(int AYear);
+    // Worked hours from the start of year AFrom to the start of year ATo (AFrom <= ATo).
+    int64_t HoursBetweenYears(int AFrom, int ATo);
+    // The year, not after ALast, holding the AK-th worked hour from the start of AYear; AK
+    // becomes its number within that year (AYear <= ALast).
+    int YearReachedForward(int AYear, int ALast, int64_t& AK);
+    // The year, not before AFirst, holding the AK-th worked hour counted back from the end of
+    // AYear; AK becomes its number counted back from the end of that year.
+    int YearReachedBackward(int AYear, int AFirst, int64_t& AK);
+    // Running totals of worked hours at the start of each year of a run of consecutive years,
+    // so that long spans cost a lookup instead of a step per year.
+    int64_t RunTotal(int AYear);
+    void ExtendRun(int AYear);
     // Day number of a date for the cached questions, kept inside the dates that exist.
     static int64_t QueryDay(TDateTime ADate);
     // Worked hours of the year before hour AHour (0..24) of ADay.
@@ -168,7 +185,16 @@ private:
     int FWindowFirstYear = 0;
     std::array<int64_t, WindowYears + 1> FWindowYearStart{};
     std::array<const TCachedYear*, WindowYears> FWindowYear{};
-    std::unordered_map<int, std::unique_ptr<TCachedYear>> FCachedYears;
+    // The evaluated years: owned in FYearStore, found by number in FYearIndex, whose first
+    // entry is year FYearIndexFirst.
+    std::vector<std::unique_ptr<TCachedYear>> FYearStore;
+    std::vector<TCachedYear*> FYearIndex;
+    int FYearIndexFirst = 0;
+    const TCachedYear* FLastYear = nullptr;
+    // FRunTotals[i]: worked hours from the start of year FRunFirst to the start of year
+    // FRunFirst + i; every year before the last entry is evaluated.
+    int FRunFirst = 0;
+    std::vector<int64_t> FRunTotals;
     std::vector<std::unique_ptr<TBaseDateException>> FExceptionObserver;
 };
 

@@ -19,6 +19,58 @@ using bc = TBarConnectionType;
 
 constexpr double NoValue = std::numeric_limits<double>::infinity();
 
+// Widens the range (0 while empty) by the row's planned bars.
+void AddToProjectRange(const TGanttRow& ARow, TDateTime& AStart, TDateTime& AEnd)
+{
+    const TDateTime start = ARow.GetStartDate(PlannedActivityBarTypes);
+    const TDateTime end = ARow.GetEndDate(PlannedActivityBarTypes);
+    if (start != 0 && (AStart == 0 || start < AStart))
+        AStart = start;
+    if (end != 0 && end > AEnd)
+        AEnd = end;
+}
+
+// A set of bars by address, open addressing in one array: asked once for every bar of the
+// project, it costs one memory access where a look-up by GUID costs several.
+class TBarSet {
+public:
+    explicit TBarSet(int ACount)
+    {
+        size_t size = 16;
+        while (size < static_cast<size_t>(ACount) * 2)
+            size *= 2;
+        FSlots.assign(size, nullptr);
+    }
+    void Insert(const TGanttBaseBar* ABar)
+    {
+        for (size_t i = Slot(ABar);; i = (i + 1) & (FSlots.size() - 1)) {
+            if (FSlots[i] == ABar)
+                return;
+            if (!FSlots[i]) {
+                FSlots[i] = ABar;
+                return;
+            }
+        }
+    }
+    bool Contains(const TGanttBaseBar* ABar) const
+    {
+        for (size_t i = Slot(ABar);; i = (i + 1) & (FSlots.size() - 1)) {
+            if (FSlots[i] == ABar)
+                return true;
+            if (!FSlots[i])
+                return false;
+        }
+    }
+
+private:
+    size_t Slot(const TGanttBaseBar* ABar) const
+    {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(ABar) >> 4) * 0x9E3779B97F4A7C15ull) &
+               (FSlots.size() - 1);
+    }
+    std::vector<const TGanttBaseBar*> FSlots;
+};
+
 // Working-time arithmetic in a bar's calendar; a bar without one works every hour.
 struct TWork {
     TGanttCalendar* Calendar;
@@ -50,6 +102,7 @@ struct TNode {
     double BufferRight = 0;
     double Right = NoValue;  // smallest chain sum to the right
     double Left = NoValue;
+    bool Critical = false;  // the bar's IsPartOfCriticalPath once its data is written
 };
 
 struct TEdge {
@@ -150,44 +203,50 @@ void TPass::Order()
 
 void TPass::Run()
 {
-    TDateTime ps = 0;
-    TDateTime pe = 0;
-    GetProjectRange(FChart, ps, pe);
     const int linked = FGraph.NodeCount();
-    for (int u = 0; u < linked; ++u)
-        for (TBarConnection* link : FGraph.OutLinks(u))
-            link->SetIsPartOfCriticalPath(false);
-    if (ps == 0 || pe == 0)
-        return;
-
     FNodes.resize(linked);
+    TBarSet linkedBars(linked);
     for (int u = 0; u < linked; ++u) {
         TNode& node = FNodes[u];
         node.Bar = FGraph.NodeBar(u, FChart, false);
         node.Planned = node.Bar && PlannedActivityBarTypes.Contains(node.Bar->BarType());
+        if (node.Bar)
+            linkedBars.Insert(node.Bar);
     }
-    for (const TGanttRow* row : FChart.AbsoluteRows())
+    // One walk over the rows finds the project's range and the planned bars without links.
+    TDateTime ps = 0;
+    TDateTime pe = 0;
+    for (const TGanttRow* row : FChart.AbsoluteRows()) {
+        AddToProjectRange(*row, ps, pe);
         for (const auto& bar : row->FBars) {
-            if (!PlannedActivityBarTypes.Contains(bar->BarType()))
-                continue;
-            const int u = FGraph.NodeIndex(bar->GUID());
-            if (u >= 0 && FNodes[u].Bar == bar.get())
+            if (!PlannedActivityBarTypes.Contains(bar->BarType()) || linkedBars.Contains(bar.get()))
                 continue;
             TNode node;
             node.Bar = bar.get();
             node.Planned = true;
             FNodes.push_back(node);
         }
+    }
+    if (ps == 0 || pe == 0) {
+        for (int u = 0; u < linked; ++u)
+            for (TBarConnection* link : FGraph.OutLinks(u))
+                link->SetIsPartOfCriticalPath(false);
+        return;
+    }
     // A link whose other bar is gone still leaves (enters) its bar: it ends every chain there.
+    // The links between two bars are marked at the end; the others are on no path.
     FEdges.reserve(FGraph.LinkCount());
     for (int u = 0; u < linked; ++u) {
         const auto& links = FGraph.OutLinks(u);
         const auto& targets = FGraph.OutNodes(u);
         for (size_t k = 0; k < links.size(); ++k) {
             const int v = targets[k];
-            if (FNodes[u].Bar && FNodes[v].Bar)
+            if (FNodes[u].Bar && FNodes[v].Bar) {
                 FEdges.push_back(TEdge{u, v, 0, 0, links[k]});
-            else if (FNodes[u].Bar)
+                continue;
+            }
+            links[k]->SetIsPartOfCriticalPath(false);
+            if (FNodes[u].Bar)
                 FNodes[u].HasOut = true;
             else if (FNodes[v].Bar)
                 FNodes[v].HasIn = true;
@@ -267,7 +326,7 @@ void TPass::Run()
     }
 
     for (int i = 0; i < n; ++i) {
-        const TNode& node = FNodes[i];
+        TNode& node = FNodes[i];
         if (!node.Planned)
             continue;
         const double right = node.HasOut && node.Right < CriticalPathNoChain ? node.Right : node.BufferRight;
@@ -287,11 +346,14 @@ void TPass::Run()
         data.LatestFinish = w.Add(data.LatestStart, node.Duration);
         data.GlobalBuffer = right;
         data.LocalBuffer = local == NoValue ? 0 : local;
+        node.Critical = node.Bar->IsPartOfCriticalPath();
     }
 
-    for (const TEdge& e : FEdges)
+    for (const TEdge& e : FEdges) {
+        const TNode& to = FNodes[e.To];
         e.Link->SetIsPartOfCriticalPath(std::abs(e.BufferTo) < CriticalBufferTolerance &&
-                                        FNodes[e.To].Bar->IsPartOfCriticalPath());
+                                        (to.Planned ? to.Critical : to.Bar->IsPartOfCriticalPath()));
+    }
 }
 
 // The earliest-starting and the latest-ending task bar of a row (the first of equals).
@@ -331,14 +393,8 @@ void GetProjectRange(const TCustomGanttChart& AChart, TDateTime& AStart, TDateTi
 {
     AStart = 0;
     AEnd = 0;
-    for (const TGanttRow* row : AChart.AbsoluteRows()) {
-        const TDateTime start = row->GetStartDate(PlannedActivityBarTypes);
-        const TDateTime end = row->GetEndDate(PlannedActivityBarTypes);
-        if (start != 0 && (AStart == 0 || start < AStart))
-            AStart = start;
-        if (end != 0 && end > AEnd)
-            AEnd = end;
-    }
+    for (const TGanttRow* row : AChart.AbsoluteRows())
+        AddToProjectRange(*row, AStart, AEnd);
 }
 
 void ComputeCriticalPath(const TCustomGanttChart& AChart, const TConnectionGraph& AGraph)

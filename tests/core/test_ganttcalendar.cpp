@@ -304,6 +304,50 @@ TEST(CalendarArithmetic, LongSpansCrossManyCacheWindowsBothWays)
     EXPECT_NEAR(w.SubtEffective2(to, weekdays + 1), D(1949, 12, 30), Eps);
 }
 
+// Spans of years are summed from running totals at each year's start, kept over a run of
+// years that grows both ways as questions reach further: every order of questions must give
+// what the slot walks give, holidays and leap years included.
+TEST(CalendarArithmetic, SpansOfYearsAgreeWithTheSlotWalksWhateverTheOrderOfQuestions)
+{
+    auto build = [](TGanttCalendar& cal) {
+        BuildRichCalendar(cal);
+        TYearException* far = cal.Add("Far holidays")->AddYearException();
+        for (const TDateTime day : {D(1950, 1, 4), D(1904, 12, 30), D(2060, 12, 29), D(2090, 6, 5), D(2100, 12, 17)})
+            far->DeclareDate("NotWorkDate", day, day, false);
+    };
+    struct Span {
+        TDateTime from, to;
+    };
+    // In this order the run starts in the middle, then grows back and forth and reaches both
+    // limits of the date range; the last span crosses one year only.
+    const Span spans[] = {
+        {DT(2024, 3, 4, 10, 30), DT(2031, 7, 1, 14, 15)},
+        {DT(1950, 1, 3, 10, 30), DT(2060, 12, 30, 9, 45)},
+        {DT(2061, 6, 1, 11), DT(2100, 12, 20, 15, 30)},
+        {DT(1900, 1, 2, 9), DT(1905, 1, 3, 16, 30)},
+        {DT(1960, 2, 2, 13, 30), DT(2090, 6, 6, 10, 15)},
+        {DT(2023, 12, 29, 10), DT(2027, 1, 4, 10)},
+        {DT(2024, 12, 31, 16, 30), DT(2025, 1, 2, 8, 30)},
+    };
+    TGanttCalendar shared;
+    build(shared);
+    Reference ref(shared);
+    for (const Span& span : spans) {
+        ASSERT_TRUE(shared.IsWorking(span.from) && shared.IsWorking(span.to)) << span.from;
+        const double between = ref.WorkingTime(span.from, span.to);
+        EXPECT_NEAR(shared.GetWorkingTime2(span.from, span.to), between, 1e-7) << span.from;
+        EXPECT_NEAR(shared.GetWorkingTime2(span.to, span.from), between, 1e-7) << span.from;
+        EXPECT_NEAR(shared.AddEffective2(span.from, between), span.to, Eps) << span.from;
+        EXPECT_NEAR(shared.SubtEffective2(span.to, between), span.from, Eps) << span.from;
+        // A calendar that has answered nothing yet grows its run from the long walk itself.
+        TGanttCalendar fresh;
+        build(fresh);
+        EXPECT_NEAR(fresh.SubtEffective2(span.to, between), span.from, Eps) << span.from;
+        EXPECT_NEAR(fresh.AddEffective2(span.from, between), span.to, Eps) << span.from;
+        EXPECT_NEAR(fresh.AddEffective2(span.from, between + 1), shared.AddEffective2(span.to, 1), Eps) << span.from;
+    }
+}
+
 // --- Limits of the date range --------------------------------------------------------------------
 
 TEST(CalendarArithmetic, WalksEndAtTheLimitsOfTheDateRange)
