@@ -16,6 +16,16 @@ int PageRowStart(const TPrepareValues& V, int n)
     return n * V.GraphPrintAreaSize.Y - V.PageSumRowOffsets[static_cast<size_t>(n)];
 }
 
+// Fit to one page, to wc pages wide or to hc pages high.
+void SetFit(TPrintPreviewOptions& S, bool AFit, bool AWidth, bool AHeight, int AWc, int AHc)
+{
+    S.FitToPage = AFit;
+    S.ScaleToPagesWidth = AWidth;
+    S.ScaleToPagesHeight = AHeight;
+    S.ScaleToPageWidthCount = AWc;
+    S.ScaleToPageHeightCount = AHc;
+}
+
 } // namespace
 
 TEST(PrintPages, BandsAndScaleFollowTheMarginsAndTheTarget)
@@ -59,11 +69,7 @@ TEST(PrintPages, FitsScaleTheChartOntoTheAskedPages)
         SCOPED_TRACE(c.name);
         TPrintSample sample(120);
         TPrintPreviewOptions* s = sample.Settings();
-        s->FitToPage = c.fit;
-        s->ScaleToPagesWidth = c.width;
-        s->ScaleToPagesHeight = c.height;
-        s->ScaleToPageWidthCount = c.wc;
-        s->ScaleToPageHeightCount = c.hc;
+        SetFit(*s, c.fit, c.width, c.height, c.wc, c.hc);
         ASSERT_EQ(sample.Prepare(ScreenDeviceCaps()), TPrepareResult::rsOK);
         if (c.pages.X) {
             EXPECT_EQ(sample.Pages.Pages.X, c.pages.X);
@@ -133,11 +139,7 @@ TEST(PrintPages, FittedPagesHoldEveryRowOnceAndNoneIsEmpty)
         SCOPED_TRACE(c.name);
         TPrintSample sample(c.rows);
         TPrintPreviewOptions* s = sample.Settings();
-        s->FitToPage = c.fit;
-        s->ScaleToPagesWidth = c.width;
-        s->ScaleToPagesHeight = c.height;
-        s->ScaleToPageWidthCount = c.wc;
-        s->ScaleToPageHeightCount = c.hc;
+        SetFit(*s, c.fit, c.width, c.height, c.wc, c.hc);
         s->PageBreak = s->ColumnBreak = c.breaks;
         s->HeaderOnEachPage = c.header;
         ASSERT_EQ(sample.Prepare(ScreenDeviceCaps()), TPrepareResult::rsOK);
