@@ -105,9 +105,8 @@ void BM_PrintLayout(benchmark::State& state)
 }
 BENCHMARK(BM_PrintLayout)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// Page 0 (the first) or the last page of the 5,000-row printout. Scaled onto 50 pages in
-// height, the layout still breaks the rows as at full size: 329 pages, of which those after
-// the 44th show no rows.
+// Page 0 (the first) or the last page of the 5,000-row printout, scaled onto 50 pages in
+// height (or at the fixed zoom AZoom).
 void RenderPage(benchmark::State& state, double AZoom)
 {
     TPrintProject project(5000, AZoom);

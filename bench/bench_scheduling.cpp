@@ -1,4 +1,4 @@
-// Generated projects of 10,000 and 100,000 task rows with about 1.5 finish-to-start links a
+// Generated projects of 1,000 to 100,000 task rows with about 1.5 finish-to-start links a
 // row: building one through the data controller inside one update bracket, placing every bar
 // after its predecessors from scratch with the critical path, moving one early bar by a day so
 // that the project follows it, and, as the baseline, one plain pass over the rows and the
@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <chrono>
+#include <malloc.h>
 #include <memory>
 #include <random>
 #include <vector>
@@ -91,20 +93,28 @@ TProject& Project(int ARowCount)
 }
 
 // The whole project built through the data controller inside one update bracket: what a
-// project file reader costs at least.
+// project file reader costs at least. The iterations build into the memory that a first,
+// untimed build of the same size left to the program; that first build, on memory fresh from
+// the system, is the counter cold_ms.
 void BM_BuildProjectInOneUpdate(benchmark::State& state)
 {
+    const int rows = static_cast<int>(state.range(0));
+    const auto start = std::chrono::steady_clock::now();
+    auto first = std::make_unique<TProject>(rows);
+    const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - start;
+    first.reset();
     int links = 0;
     for (auto _ : state) {
-        auto p = std::make_unique<TProject>(static_cast<int>(state.range(0)));
+        auto p = std::make_unique<TProject>(rows);
         links = p->chart.DataController()->ConnectionsCount();
         state.PauseTiming();
         p.reset();
         state.ResumeTiming();
     }
     state.counters["links"] = links;
+    state.counters["cold_ms"] = cold.count();
 }
-BENCHMARK(BM_BuildProjectInOneUpdate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildProjectInOneUpdate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One look at every bar (its working duration) and at every link (both bars by GUID and the
 // working time between them): what any pass over the project costs at least.
@@ -129,7 +139,7 @@ void BM_PlainPassOverRowsAndLinks(benchmark::State& state)
     }
     state.counters["links"] = p.chart.DataController()->ConnectionsCount();
 }
-BENCHMARK(BM_PlainPassOverRowsAndLinks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainPassOverRowsAndLinks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Every bar on the first day; the links place them all after their predecessors, then the
 // critical path is computed.
@@ -147,7 +157,7 @@ void BM_ScheduleFromScratchWithCriticalPath(benchmark::State& state)
         end = std::max(end, bar->EndDate());
     state.counters["project_days"] = end - ProjectStart;
 }
-BENCHMARK(BM_ScheduleFromScratchWithCriticalPath)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScheduleFromScratchWithCriticalPath)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The scheduled project; the first bar moves one day later and everything after it follows.
 void BM_MoveEarlyBarOneDay(benchmark::State& state)
@@ -172,12 +182,17 @@ void BM_MoveEarlyBarOneDay(benchmark::State& state)
         followed += p.bars[i]->StartDate() != scheduled[i].first;
     state.counters["followed"] = followed;
 }
-BENCHMARK(BM_MoveEarlyBarOneDay)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveEarlyBarOneDay)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Freed memory stays with the program, as it does in a long-running application: the
+    // build benchmark measures the program's own work rather than the system handing out
+    // fresh pages (which on a virtual machine can cost more than the build itself).
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 25);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // The largest project runs past the calendar's last date; its message is answered here.

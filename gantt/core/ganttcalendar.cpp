@@ -73,6 +73,17 @@ const int MaxYear = YearOfDay(MaxDay);
 // which may first have to be extended over the years between.
 constexpr int DirectYears = 3;
 
+// Whether the AK-th worked hour lies within the year; if not, AK is counted on past it.
+template <class TYear>
+bool HoldsOrPasses(const TYear& AYear, int64_t& AK)
+{
+    const int64_t worked = AYear.Hours[static_cast<size_t>(AYear.Days)];
+    if (AK <= worked)
+        return true;
+    AK -= worked;
+    return false;
+}
+
 } // namespace
 
 // --- TBaseGanttCalendar ----------------------------------------------------------------------
@@ -247,7 +258,7 @@ void TBaseGanttCalendar::RebuildCache(int64_t AFromDay)
     if (FRequireUpdate || FYearStore.size() > MaxCachedYears) {
         FYearStore.clear();
         FYearIndex.clear();
-        FLastYear = nullptr;
+        FLastYears.fill(nullptr);
         FRunTotals.clear();
     }
     RenumberExceptions();
@@ -270,9 +281,12 @@ const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::ArithmeticYear(int64_
 {
     if (FRequireUpdate)
         RebuildCache(ADay - 356);
-    if (!FLastYear || ADay < FLastYear->FirstDay || ADay >= FLastYear->FirstDay + FLastYear->Days)
-        FLastYear = &YearNumbered(YearOfDay(ADay));
-    return *FLastYear;
+    for (const TCachedYear* year : FLastYears)
+        if (year && ADay >= year->FirstDay && ADay < year->FirstDay + year->Days)
+            return *year;
+    FLastYears[1] = FLastYears[0];
+    FLastYears[0] = &YearNumbered(YearOfDay(ADay));
+    return *FLastYears[0];
 }
 
 void TBaseGanttCalendar::ExtendRun(int AYear)
@@ -325,53 +339,40 @@ int64_t TBaseGanttCalendar::HoursBetweenYears(int AFrom, int ATo)
 
 int TBaseGanttCalendar::YearReachedForward(int AYear, int ALast, int64_t& AK)
 {
-    for (int step = 0; AYear < ALast; ++step, ++AYear) {
-        if (step == DirectYears) {
-            // Many years ahead: the running totals, extended only as far as the target.
-            const int64_t target = RunTotal(AYear) + AK;
-            int end = FRunFirst + static_cast<int>(FRunTotals.size()) - 1;
-            while (end < ALast && FRunTotals.back() < target)
-                ExtendRun(++end);
-            const auto first = FRunTotals.begin() + (AYear - FRunFirst);
-            const auto it = std::lower_bound(first, FRunTotals.end(), target);
-            const int year = it == FRunTotals.end() ? end : FRunFirst + static_cast<int>(it - FRunTotals.begin()) - 1;
-            AYear = std::min(year, ALast);
-            AK = target - RunTotal(AYear);
+    for (int step = 0; step < DirectYears && AYear < ALast; ++step, ++AYear)
+        if (HoldsOrPasses(YearNumbered(AYear), AK))
             return AYear;
-        }
-        const TCachedYear& year = YearNumbered(AYear);
-        const int64_t worked = year.Hours[static_cast<size_t>(year.Days)];
-        if (AK <= worked)
-            return AYear;
-        AK -= worked;
-    }
+    if (AYear >= ALast)
+        return AYear;
+    // Many years ahead: the running totals, extended only as far as the target.
+    const int64_t target = RunTotal(AYear) + AK;
+    int end = FRunFirst + static_cast<int>(FRunTotals.size()) - 1;
+    while (end < ALast && FRunTotals.back() < target)
+        ExtendRun(++end);
+    const auto it = std::lower_bound(FRunTotals.begin() + (AYear - FRunFirst), FRunTotals.end(), target);
+    const int year = it == FRunTotals.end() ? end : FRunFirst + static_cast<int>(it - FRunTotals.begin()) - 1;
+    AYear = std::min(year, ALast);
+    AK = target - RunTotal(AYear);
     return AYear;
 }
 
 int TBaseGanttCalendar::YearReachedBackward(int AYear, int AFirst, int64_t& AK)
 {
-    for (int step = 0; AYear > AFirst; ++step, --AYear) {
-        if (step == DirectYears) {
-            // The hour sought starts at the running total target; earlier years shift the
-            // totals, so it is taken again after each.
-            int64_t target = RunTotal(AYear + 1) - AK;
-            while (FRunFirst > AFirst && FRunTotals.front() > target) {
-                ExtendRun(FRunFirst - 1);
-                target = RunTotal(AYear + 1) - AK;
-            }
-            const auto last = FRunTotals.begin() + (AYear + 1 - FRunFirst) + 1;
-            const auto it = std::upper_bound(FRunTotals.begin(), last, target);
-            const int year = FRunFirst + static_cast<int>(it - FRunTotals.begin()) - 1;
-            AYear = std::max(year, AFirst);
-            AK = RunTotal(AYear + 1) - target;
+    for (int step = 0; step < DirectYears && AYear > AFirst; ++step, --AYear)
+        if (HoldsOrPasses(YearNumbered(AYear), AK))
             return AYear;
-        }
-        const TCachedYear& year = YearNumbered(AYear);
-        const int64_t worked = year.Hours[static_cast<size_t>(year.Days)];
-        if (AK <= worked)
-            return AYear;
-        AK -= worked;
+    if (AYear <= AFirst)
+        return AYear;
+    // The hour sought starts at the running total target; earlier years shift the totals, so
+    // it is taken again after each.
+    int64_t target = RunTotal(AYear + 1) - AK;
+    while (FRunFirst > AFirst && FRunTotals.front() > target) {
+        ExtendRun(FRunFirst - 1);
+        target = RunTotal(AYear + 1) - AK;
     }
+    const auto it = std::upper_bound(FRunTotals.begin(), FRunTotals.begin() + (AYear + 2 - FRunFirst), target);
+    AYear = std::max(FRunFirst + static_cast<int>(it - FRunTotals.begin()) - 1, AFirst);
+    AK = RunTotal(AYear + 1) - target;
     return AYear;
 }
 
@@ -512,10 +513,9 @@ double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
     if (dayB < yearA.FirstDay + yearA.Days) {
         hours = HoursBefore(yearA, dayB, hourB) - fromA;
     } else {
-        const int numberB = YearOfDay(dayB);
-        hours = yearA.Hours[static_cast<size_t>(yearA.Days)] - fromA + HoursBetweenYears(yearA.Year + 1, numberB);
-        yearB = &YearNumbered(numberB);
-        hours += HoursBefore(*yearB, dayB, hourB);
+        yearB = &ArithmeticYear(dayB);
+        hours = yearA.Hours[static_cast<size_t>(yearA.Days)] - fromA + HoursBetweenYears(yearA.Year + 1, yearB->Year) +
+                HoursBefore(*yearB, dayB, hourB);
     }
     const bool workedB = ((yearB->Mask[static_cast<size_t>(dayB - yearB->FirstDay)] >> hourB) & 1u) == 0;
     const double partB = fracB > 0 && workedB ? fracB : 0.0;

@@ -18,6 +18,8 @@ namespace {
 using bc = TBarConnectionType;
 
 constexpr double NoValue = std::numeric_limits<double>::infinity();
+// How many items ahead the passes over scattered links ask for them.
+constexpr size_t PrefetchAhead = 8;
 
 // Widens the range (0 while empty) by the row's planned bars.
 void AddToProjectRange(const TGanttRow& ARow, TDateTime& AStart, TDateTime& AEnd)
@@ -269,7 +271,16 @@ void TPass::Run()
     const int n = static_cast<int>(FNodes.size());
     FOutStart.assign(n + 1, 0);
     FInStart.assign(n + 1, 0);
-    for (TEdge& e : FEdges) {
+    for (size_t i = 0; i < FEdges.size(); ++i) {
+        // The links and their bars' nodes lie scattered in memory: they are asked for a few
+        // edges ahead, so that their loads overlap.
+        if (i + PrefetchAhead < FEdges.size()) {
+            const TEdge& ahead = FEdges[i + PrefetchAhead];
+            __builtin_prefetch(ahead.Link);
+            __builtin_prefetch(&FNodes[ahead.From]);
+            __builtin_prefetch(&FNodes[ahead.To]);
+        }
+        TEdge& e = FEdges[i];
         LinkBuffers(e, *e.Link);
         FNodes[e.From].HasOut = true;
         FNodes[e.To].HasIn = true;
@@ -349,7 +360,10 @@ void TPass::Run()
         node.Critical = node.Bar->IsPartOfCriticalPath();
     }
 
-    for (const TEdge& e : FEdges) {
+    for (size_t i = 0; i < FEdges.size(); ++i) {
+        if (i + PrefetchAhead < FEdges.size())
+            __builtin_prefetch(FEdges[i + PrefetchAhead].Link, 1);
+        const TEdge& e = FEdges[i];
         const TNode& to = FNodes[e.To];
         e.Link->SetIsPartOfCriticalPath(std::abs(e.BufferTo) < CriticalBufferTolerance &&
                                         (to.Planned ? to.Critical : to.Bar->IsPartOfCriticalPath()));

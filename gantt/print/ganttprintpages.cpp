@@ -244,7 +244,9 @@ void TGanttPrintPages::SetUp_PageBreaks(TPrepareValues& V)
     auto height = [&rows](size_t i) { return rows[i]->VisibleHeight(); };
     while (r > 0 && static_cast<int>(V.PageVClipCuts.size()) <= MaxPrintPages) {
         r = r - P + hh;
-        if (r <= 0)
+        // r counts the next page's repeated header too: at r <= hh every row is placed, and
+        // a further page would show the header alone.
+        if (r <= hh)
             break;
         int l = 0;
         if (r < R) {
@@ -462,37 +464,121 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     const TRect titleArea(printArea.Left, V.RealMarginTitle, printArea.Right, printArea.Top);
     const TRect footerArea(printArea.Left, printArea.Bottom, printArea.Right, H - s->MarginFooterMM);
 
-    V.GraphPrintAreaSize =
-        ScalePointXY(UnscalePoint(TPoint(W - M.Left - M.Right, H - M.Top - M.Bottom), V.zoomPrint), ReferenceResolution);
-
-    V.PageSumRowOffsets.clear();
-    V.PageVClipCuts.clear();
-    V.PageSumColumnOffsets.clear();
-    V.PageHClipCuts.clear();
-    if (s->PageBreak)
-        SetUp_PageBreaks(V);
-    if (s->ColumnBreak && !s->FitToPage)
-        SetUp_ColumnBreaks(V);
-    const int S = s->PageBreak && !V.PageSumRowOffsets.empty() ? V.PageSumRowOffsets.back() : 0;
-    const int Vc = s->ColumnBreak && !V.PageSumColumnOffsets.empty() ? V.PageSumColumnOffsets.back() : 0;
+    const TPoint printAreaMM(W - M.Left - M.Right, H - M.Top - M.Bottom);
+    int S = 0;
+    int Vc = 0;
+    // A page's chart rectangle in chart pixels at print zoom AZoom, and the row and column
+    // breaks that fall on it.
+    auto breakAt = [&](double AZoom) {
+        V.GraphPrintAreaSize = ScalePointXY(UnscalePoint(printAreaMM, AZoom), ReferenceResolution);
+        V.PageSumRowOffsets.clear();
+        V.PageVClipCuts.clear();
+        V.PageSumColumnOffsets.clear();
+        V.PageHClipCuts.clear();
+        if (s->PageBreak)
+            SetUp_PageBreaks(V);
+        if (s->ColumnBreak && !s->FitToPage)
+            SetUp_ColumnBreaks(V);
+        S = s->PageBreak && !V.PageSumRowOffsets.empty() ? V.PageSumRowOffsets.back() : 0;
+        Vc = s->ColumnBreak && !V.PageSumColumnOffsets.empty() ? V.PageSumColumnOffsets.back() : 0;
+    };
+    breakAt(V.zoomPrint);
 
     const int wc = s->ScaleToPagesWidth ? std::max(s->ScaleToPageWidthCount, 1) : 1;
     const int hc = s->ScaleToPagesHeight ? std::max(s->ScaleToPageHeightCount, 1) : 1;
-    // A chart of no size has nothing to fit: its zoom stays.
-    const bool canFitX = V.GanttSize.X + Vc > 0 && V.GanttSize.X > 0;
-    const bool canFitY = V.GanttSize.Y + S > 0 && V.GanttSize.Y > 0;
-    const double ZW = canFitX ? (V.PrintablePageSizePX.X * wc / V.fx) / (V.GanttSize.X + Vc) - 1.0 / V.GanttSize.X / V.fx
-                              : V.zoomPrint;
-    const double ZH = canFitY ? (V.PrintablePageSizePX.Y * hc / V.fy) / (V.GanttSize.Y + S) - 1.0 / V.GanttSize.Y / V.fy
-                              : V.zoomPrint;
-    if (s->FitToPage)
-        V.zoomPrint = std::min(ZW, ZH);
-    if (s->ScaleToPagesWidth)
-        V.zoomPrint = ZW;
-    if (s->ScaleToPagesHeight)
-        V.zoomPrint = ZH;
-    if (!std::isfinite(V.zoomPrint) || V.zoomPrint < MinPrintZoom)
-        V.zoomPrint = MinPrintZoom;
+    const bool fits = s->FitToPage || s->ScaleToPagesWidth || s->ScaleToPagesHeight;
+    // The zoom that scales the chart, its breaks and AHeader chart pixels of repeated header
+    // onto the asked pages; a chart of no size has nothing to fit and keeps its zoom.
+    auto fitZoom = [&](int AHeader) {
+        const bool canFitX = V.GanttSize.X + Vc > 0 && V.GanttSize.X > 0;
+        const bool canFitY = V.GanttSize.Y + S + AHeader > 0 && V.GanttSize.Y > 0;
+        const double ZW = canFitX ? (V.PrintablePageSizePX.X * wc / V.fx) / (V.GanttSize.X + Vc) -
+                                        1.0 / V.GanttSize.X / V.fx
+                                  : V.zoomPrint;
+        const double ZH = canFitY ? (V.PrintablePageSizePX.Y * hc / V.fy) / (V.GanttSize.Y + S + AHeader) -
+                                        1.0 / V.GanttSize.Y / V.fy
+                                  : V.zoomPrint;
+        double z = V.zoomPrint;
+        if (s->FitToPage)
+            z = std::min(ZW, ZH);
+        if (s->ScaleToPagesWidth)
+            z = ZW;
+        if (s->ScaleToPagesHeight)
+            z = ZH;
+        return std::isfinite(z) && z >= MinPrintZoom ? z : MinPrintZoom;
+    };
+    V.zoomPrint = fitZoom(0);
+
+    SetUp_SelectedColumns_And_DeviceColumns(V);
+
+    // Pages across and down at the current zoom and breaks.
+    auto countPages = [&] {
+        PagesReal.X = (V.GanttSize.X + Vc) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx;
+        PagesReal.Y = (V.GanttSize.Y + S) * V.zoomPrint / V.PrintablePageSizePX.Y * V.fy;
+        V.GraphFirstPageX =
+            static_cast<int>(Trunc64((Vc + V.SplitterXPos) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx)) + 1;
+        if (!V.SelectedColumns.empty() && !fits) {
+            const int Pw = std::max(V.GraphPrintAreaSize.X, 1);
+            int d = Pw - V.RepeatedOffsetOWidth;
+            if (d <= 0)
+                d = Pw;
+            PagesReal.X = std::trunc(static_cast<double>(V.GanttSize.X + d - V.GraphFirstPageX * Pw - 1) / d) +
+                          V.GraphFirstPageX;
+        } else if (s->ColumnBreak && !V.PageHClipCuts.empty() &&
+                   static_cast<int>(V.PageHClipCuts.size()) <= MaxPrintPages) {
+            // Each cut starts a page: the count follows the cuts, so no page is left blank and
+            // none is missing.
+            PagesReal.X = static_cast<double>(V.PageHClipCuts.size());
+        }
+        const int Ph = V.GraphPrintAreaSize.Y;
+        if (s->PageBreak && !V.PageVClipCuts.empty() && static_cast<int>(V.PageVClipCuts.size()) <= MaxPrintPages) {
+            PagesReal.Y = static_cast<double>(V.PageVClipCuts.size());
+        } else if (s->HeaderOnEachPage && PagesReal.Y > 1 && Ph > V.RepeatedOffsetHeaderPX) {
+            // A repeated header needs room for rows below it on every page.
+            if (s->PageBreak)
+                PagesReal.Y = std::trunc(
+                    (S + V.GanttSize.Y + std::trunc(PagesReal.Y - 1) * V.RepeatedOffsetHeaderPX + Ph) /
+                    static_cast<double>(Ph));
+            else
+                PagesReal.Y = std::trunc(static_cast<double>(V.GanttSize.Y - V.RepeatedOffsetHeaderPX - 1) /
+                                         (Ph - V.RepeatedOffsetHeaderPX)) +
+                              1;
+        }
+        Pages = TPoint(PageCountOf(PagesReal.X), PageCountOf(PagesReal.Y));
+        // An empty printout is one empty page.
+        Pages.X = std::max(Pages.X, 1);
+        Pages.Y = std::max(Pages.Y, 1);
+    };
+
+    if (fits) {
+        // Breaks and page counts hold at the zoom the pages are printed at, not at the asked
+        // one. Cut again at the fitted zoom, twice more with the fit taking those cuts and the
+        // repeated headers into account, then shrink the chart step by step until the cuts
+        // fit the asked pages: a chart never spills onto more pages than asked, nor is a row
+        // left off.
+        const int header = s->HeaderOnEachPage ? (hc - 1) * (chart->GetHeaderHeight() + 1) : 0;
+        if (s->PageBreak || s->ColumnBreak || s->HeaderOnEachPage)
+            for (int i = 0; i < 2; ++i) {
+                breakAt(V.zoomPrint);
+                V.zoomPrint = fitZoom(header);
+            }
+        auto fitsAsked = [&] {
+            if (s->ScaleToPagesHeight)
+                return Pages.Y <= hc;
+            if (s->ScaleToPagesWidth)
+                return Pages.X <= wc;
+            return Pages.X <= 1 && Pages.Y <= 1;
+        };
+        for (int i = 0; i < 400; ++i) {
+            breakAt(V.zoomPrint);
+            countPages();
+            if (fitsAsked() || V.zoomPrint <= MinPrintZoom)
+                break;
+            V.zoomPrint = std::max(V.zoomPrint * 0.99, MinPrintZoom);
+        }
+    } else {
+        countPages();
+    }
 
     if (V.IsMultiplePages && !V.IsThumbnail) {
         CalcMultiplePagesZoom(V);
@@ -518,37 +604,6 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     band(titleArea, V.PageTitleAreaUnzoomed, V.PageTitleArea, V.TitlePrintSize);
 
     V.GraphSize = TRealPt{V.GraphSizeNotZoomed.X / V.zoomPrint, V.GraphSizeNotZoomed.Y / V.zoomPrint};
-    PagesReal.X = (V.GanttSize.X + Vc) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx;
-    PagesReal.Y = (V.GanttSize.Y + S) * V.zoomPrint / V.PrintablePageSizePX.Y * V.fy;
-    V.GraphFirstPageX =
-        static_cast<int>(Trunc64((Vc + V.SplitterXPos) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx)) + 1;
-
-    SetUp_SelectedColumns_And_DeviceColumns(V);
-
-    const bool fits = s->FitToPage || s->ScaleToPagesWidth || s->ScaleToPagesHeight;
-    if (!V.SelectedColumns.empty() && !fits) {
-        const int Pw = std::max(V.GraphPrintAreaSize.X, 1);
-        int d = Pw - V.RepeatedOffsetOWidth;
-        if (d <= 0)
-            d = Pw;
-        PagesReal.X = std::trunc(static_cast<double>(V.GanttSize.X + d - V.GraphFirstPageX * Pw - 1) / d) +
-                      V.GraphFirstPageX;
-    }
-    const int Ph = V.GraphPrintAreaSize.Y;
-    // A repeated header needs room for rows below it on every page.
-    if (s->HeaderOnEachPage && PagesReal.Y > 1 && Ph > V.RepeatedOffsetHeaderPX) {
-        if (s->PageBreak)
-            PagesReal.Y = std::trunc((S + V.GanttSize.Y + std::trunc(PagesReal.Y - 1) * V.RepeatedOffsetHeaderPX + Ph) /
-                                     static_cast<double>(Ph));
-        else
-            PagesReal.Y = std::trunc(static_cast<double>(V.GanttSize.Y - V.RepeatedOffsetHeaderPX - 1) /
-                                     (Ph - V.RepeatedOffsetHeaderPX)) +
-                          1;
-    }
-    Pages = TPoint(PageCountOf(PagesReal.X), PageCountOf(PagesReal.Y));
-    // An empty printout is one empty page.
-    Pages.X = std::max(Pages.X, 1);
-    Pages.Y = std::max(Pages.Y, 1);
     PageCount = static_cast<int>(std::min(static_cast<double>(Pages.X) * Pages.Y, 1e9));
 
     if (PageCount <= MaxPrintPages) {

@@ -16,6 +16,16 @@ int PageRowStart(const TPrepareValues& V, int n)
     return n * V.GraphPrintAreaSize.Y - V.PageSumRowOffsets[static_cast<size_t>(n)];
 }
 
+// Fit to one page, to wc pages wide or to hc pages high.
+void SetFit(TPrintPreviewOptions& S, bool AFit, bool AWidth, bool AHeight, int AWc, int AHc)
+{
+    S.FitToPage = AFit;
+    S.ScaleToPagesWidth = AWidth;
+    S.ScaleToPagesHeight = AHeight;
+    S.ScaleToPageWidthCount = AWc;
+    S.ScaleToPageHeightCount = AHc;
+}
+
 } // namespace
 
 TEST(PrintPages, BandsAndScaleFollowTheMarginsAndTheTarget)
@@ -59,11 +69,7 @@ TEST(PrintPages, FitsScaleTheChartOntoTheAskedPages)
         SCOPED_TRACE(c.name);
         TPrintSample sample(120);
         TPrintPreviewOptions* s = sample.Settings();
-        s->FitToPage = c.fit;
-        s->ScaleToPagesWidth = c.width;
-        s->ScaleToPagesHeight = c.height;
-        s->ScaleToPageWidthCount = c.wc;
-        s->ScaleToPageHeightCount = c.hc;
+        SetFit(*s, c.fit, c.width, c.height, c.wc, c.hc);
         ASSERT_EQ(sample.Prepare(ScreenDeviceCaps()), TPrepareResult::rsOK);
         if (c.pages.X) {
             EXPECT_EQ(sample.Pages.Pages.X, c.pages.X);
@@ -104,6 +110,92 @@ TEST(PrintPages, RowBreaksFallBetweenRowsAndColumnBreaksOnEdges)
         SCOPED_TRACE(x);
         if (x >= tree) {
             EXPECT_EQ((x - tree) % sample.Chart.GanttChartView()->GanttCellWidth(), 0);
+        }
+    }
+}
+
+TEST(PrintPages, FittedPagesHoldEveryRowOnceAndNoneIsEmpty)
+{
+    // The breaks must be cut at the zoom the pages are printed at: cut at the asked zoom, a
+    // long chart fitted onto few pages came out as hundreds of pages, most of them blank.
+    struct TCase {
+        const char* name;
+        int rows;
+        bool fit, width, height;
+        int wc, hc;
+        bool breaks, header;
+    };
+    const TCase cases[] = {
+        {"one page", 150, true, false, false, 1, 1, false, false},
+        {"one page, breaks and header", 150, true, false, false, 1, 1, true, true},
+        {"two pages wide, breaks and header", 150, false, true, false, 2, 1, true, true},
+        {"three pages high", 150, false, false, true, 1, 3, false, false},
+        {"three pages high, breaks", 150, false, false, true, 1, 3, true, false},
+        {"three pages high, breaks and header", 150, false, false, true, 1, 3, true, true},
+        {"2 x 3: the height wins, breaks and header", 150, false, true, true, 2, 3, true, true},
+        {"twelve pages high, breaks and header", 1200, false, false, true, 1, 12, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPrintSample sample(c.rows);
+        TPrintPreviewOptions* s = sample.Settings();
+        SetFit(*s, c.fit, c.width, c.height, c.wc, c.hc);
+        s->PageBreak = s->ColumnBreak = c.breaks;
+        s->HeaderOnEachPage = c.header;
+        ASSERT_EQ(sample.Prepare(ScreenDeviceCaps()), TPrepareResult::rsOK);
+        const TPrepareValues& v = sample.Pages.PrepValues_Preview;
+        const TPoint pages = sample.Pages.Pages;
+        if (c.height) {
+            EXPECT_LE(pages.Y, c.hc);
+        } else if (c.width) {
+            EXPECT_LE(pages.X, c.wc);
+        } else {
+            EXPECT_EQ(pages, TPoint(1, 1));
+        }
+        EXPECT_EQ(static_cast<int>(sample.Pages.PreviewPages.size()), pages.X * pages.Y);
+
+        // The chart y range each page row shows below its repeated header.
+        const int P = v.GraphPrintAreaSize.Y;
+        const int hh = c.header && pages.Y > 1 ? v.RepeatedOffsetHeaderPX : 0;
+        std::vector<std::pair<int, int>> shown;
+        for (int k = 0; k < pages.Y; ++k) {
+            const int offset = c.breaks ? v.PageSumRowOffsets.at(static_cast<size_t>(k)) : 0;
+            const int clip = c.breaks ? v.PageVClipCuts.at(static_cast<size_t>(k)) : 0;
+            const int top = k == 0 ? 0 : k * P - offset - (k - 1) * hh;
+            shown.emplace_back(top, top + P - (k == 0 ? 0 : hh) - clip);
+        }
+        const int rowsTop = sample.Chart.GetHeaderHeight() + sample.Chart.Drawer()->FPrintBorderWidth;
+        std::vector<int> rowsOnPage(static_cast<size_t>(pages.Y), 0);
+        for (int i = 0; i < c.rows; ++i) {
+            const int top = rowsTop + 25 * i;
+            int on = 0;
+            for (int k = 0; k < pages.Y; ++k)
+                if (shown[static_cast<size_t>(k)].first < top + 25 && top < shown[static_cast<size_t>(k)].second) {
+                    ++on;
+                    ++rowsOnPage[static_cast<size_t>(k)];
+                }
+            // Without breaks a row may straddle two pages; with them it lies on one.
+            if (c.breaks) {
+                EXPECT_EQ(on, 1) << "row " << i;
+            } else {
+                EXPECT_GE(on, 1) << "row " << i;
+            }
+        }
+        for (int k = 0; k < pages.Y; ++k)
+            EXPECT_GT(rowsOnPage[static_cast<size_t>(k)], 0) << "page row " << k + 1;
+        // The last page as printed shows chart below its repeated header.
+        const QImage last = sample.RenderPage(pages.X, pages.Y);
+        testutil::SaveScreenshot(last, QStringLiteral("print-fitted-last-page-%1").arg(&c - cases));
+        const int below = v.PrintArea.Top + (pages.Y > 1 && c.header ? static_cast<int>(v.zoomPreview * v.RepeatedOffsetHeader * v.zoomPrint) + 2 : 0);
+        const TRect ink = renderfixture::InkBounds(last, TRect(v.PrintArea.Left, below, v.PrintArea.Right,
+                                                               v.PrintArea.Bottom));
+        EXPECT_LT(ink.Top, ink.Bottom);
+        // Every page column starts inside the chart.
+        for (int k = 1; k < pages.X; ++k) {
+            const int offset = c.breaks && !v.PageSumColumnOffsets.empty()
+                                   ? v.PageSumColumnOffsets.at(static_cast<size_t>(k))
+                                   : 0;
+            EXPECT_LT(k * v.GraphPrintAreaSize.X - offset, v.GanttSize.X) << "page column " << k + 1;
         }
     }
 }
