@@ -258,7 +258,7 @@ void TBaseGanttCalendar::RebuildCache(int64_t AFromDay)
     if (FRequireUpdate || FYearStore.size() > MaxCachedYears) {
         FYearStore.clear();
         FYearIndex.clear();
-        FLastYear = nullptr;
+        FLastYears.fill(nullptr);
         FRunTotals.clear();
     }
     RenumberExceptions();
@@ -281,9 +281,12 @@ const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::ArithmeticYear(int64_
 {
     if (FRequireUpdate)
         RebuildCache(ADay - 356);
-    if (!FLastYear || ADay < FLastYear->FirstDay || ADay >= FLastYear->FirstDay + FLastYear->Days)
-        FLastYear = &YearNumbered(YearOfDay(ADay));
-    return *FLastYear;
+    for (const TCachedYear* year : FLastYears)
+        if (year && ADay >= year->FirstDay && ADay < year->FirstDay + year->Days)
+            return *year;
+    FLastYears[1] = FLastYears[0];
+    FLastYears[0] = &YearNumbered(YearOfDay(ADay));
+    return *FLastYears[0];
 }
 
 void TBaseGanttCalendar::ExtendRun(int AYear)
@@ -510,10 +513,9 @@ double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
     if (dayB < yearA.FirstDay + yearA.Days) {
         hours = HoursBefore(yearA, dayB, hourB) - fromA;
     } else {
-        const int numberB = YearOfDay(dayB);
-        hours = yearA.Hours[static_cast<size_t>(yearA.Days)] - fromA + HoursBetweenYears(yearA.Year + 1, numberB);
-        yearB = &YearNumbered(numberB);
-        hours += HoursBefore(*yearB, dayB, hourB);
+        yearB = &ArithmeticYear(dayB);
+        hours = yearA.Hours[static_cast<size_t>(yearA.Days)] - fromA + HoursBetweenYears(yearA.Year + 1, yearB->Year) +
+                HoursBefore(*yearB, dayB, hourB);
     }
     const bool workedB = ((yearB->Mask[static_cast<size_t>(dayB - yearB->FirstDay)] >> hourB) & 1u) == 0;
     const double partB = fracB > 0 && workedB ? fracB : 0.0;

@@ -190,7 +190,9 @@ private:
     std::vector<std::unique_ptr<TCachedYear>> FYearStore;
     std::vector<TCachedYear*> FYearIndex;
     int FYearIndexFirst = 0;
-    const TCachedYear* FLastYear = nullptr;
+    // The years of the last two arithmetic questions: a pass over a project asks about its
+    // start or end and about each bar in turn.
+    std::array<const TCachedYear*, 2> FLastYears{};
     // FRunTotals[i]: worked hours from the start of year FRunFirst to the start of year
     // FRunFirst + i; every year before the last entry is evaluated.
     int FRunFirst = 0;
