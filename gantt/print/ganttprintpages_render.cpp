@@ -175,7 +175,20 @@ void TGanttPrintPages::GetPagePreview(TCanvas& ACanvas, int APageX, int APageY, 
     const TRect& PA = V.PrintArea;
     const TRect& B = V.PrintAreaBorders;
     double OX = Z * -V.FullPageSizePx.X * (APageX - 1) + APageX * B.Left + (APageX - 1) * B.Right + CS;
-    const double OY = Z * -V.FullPageSizePx.Y * (APageY - 1) + APageY * B.Top + (APageY - 1) * B.Bottom + RS;
+    double OY = Z * -V.FullPageSizePx.Y * (APageY - 1) + APageY * B.Top + (APageY - 1) * B.Bottom + RS;
+    // With breaks a page starts where the layout cut: the page's chart height in whole chart
+    // pixels differs from the paper's by a fraction, which would add up page by page and move
+    // the cuts off the rows' and columns' edges.
+    if (s->PageBreak && static_cast<int>(V.PageSumRowOffsets.size()) >= APageY) {
+        const int n = APageY - 1;
+        const int hh = repeatHeader ? V.RepeatedOffsetHeaderPX : 0;
+        const int top = n == 0 ? 0 : n * V.GraphPrintAreaSize.Y - entry(V.PageSumRowOffsets, n) - (n - 1) * hh;
+        OY = PA.Top + HH - HS - top * sy;
+    }
+    if (s->ColumnBreak && static_cast<int>(V.PageSumColumnOffsets.size()) >= APageX) {
+        const int n = APageX - 1;
+        OX = PA.Left - (n * V.GraphPrintAreaSize.X - entry(V.PageSumColumnOffsets, n)) * sx;
+    }
 
     int placed = 0;
     if (repeatColumns) {

@@ -145,6 +145,41 @@ TEST(PrintRender, LowerPagesShowTheChartAsOneTallPictureWould)
     }
 }
 
+TEST(PrintRender, FittedPagesWithBreaksStartOnARowsEdge)
+{
+    // A page's chart height in whole chart pixels differs from the paper's by a fraction; were
+    // pages placed by the paper, the difference would add up until later pages began inside
+    // a row, cutting its bar and printing part of it twice.
+    TPrintSample sample(1200);
+    TPrintPreviewOptions* s = sample.Settings();
+    s->ScaleToPagesHeight = true;
+    s->ScaleToPageHeightCount = 12;
+    s->PageBreak = s->HeaderOnEachPage = true;
+    s->PreviewZoom = 4;
+    ASSERT_EQ(sample.Prepare(ScreenDeviceCaps()), TPrepareResult::rsOK);
+    const TPrepareValues& v = sample.Pages.PrepValues_Preview;
+    ASSERT_EQ(sample.Pages.Pages.Y, 12);
+    const int HH = static_cast<int>(std::lround(v.zoomPreview * v.RepeatedOffsetHeader * v.zoomPrint));
+    for (int y : {2, 8, 12}) {
+        SCOPED_TRACE(y);
+        const QImage page = sample.RenderPage(1, y);
+        // Below the repeated header the first row is whole: the first row edge (a grid line
+        // across the days right of every bar) lies a row's height down, not earlier.
+        const double k = v.zoomPreview * v.zoomPrint * v.fy;
+        const int left = v.PrintArea.Left + static_cast<int>((v.GanttSize.X - 200) * k);
+        const int right = v.PrintArea.Left + static_cast<int>((v.GanttSize.X - 20) * k);
+        int edge = 0;
+        for (int dy = 2; dy < 40 && edge == 0; ++dy) {
+            int inked = 0;
+            for (int x = left; x < right; ++x)
+                inked += page.pixel(x, v.PrintArea.Top + HH + dy) != qRgb(255, 255, 255) ? 1 : 0;
+            if (inked == right - left)
+                edge = dy;
+        }
+        EXPECT_NEAR(edge, 25 * k, 2);
+    }
+}
+
 TEST(PrintRender, PagesOfEveryGraphTypePrintToPdf)
 {
     const QString dir = testutil::ScreenshotDir();
