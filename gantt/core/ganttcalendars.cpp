@@ -99,7 +99,12 @@ void SplitCalendarInstant(TDateTime ADateTime, int64_t& ADay, int& AHour, double
 {
     const double whole = std::trunc(ADateTime);
     ADay = static_cast<int64_t>(whole);
-    int64_t ms = std::llround(std::fabs(ADateTime - whole) * 86400000.0);
+    // Rounded half away from zero as llround does, without the library call: this runs for
+    // every date of the working-time arithmetic. Taking the whole part off a double is exact.
+    const double exact = std::fabs(ADateTime - whole) * 86400000.0;
+    int64_t ms = static_cast<int64_t>(exact);
+    if (exact - static_cast<double>(ms) >= 0.5)
+        ++ms;
     if (ms >= 86400000) {
         ms -= 86400000;
         ADay += ADateTime >= 0 ? 1 : -1;

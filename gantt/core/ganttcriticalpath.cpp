@@ -102,8 +102,6 @@ struct TNode {
     double Duration = 0;
     double BufferLeft = 0;
     double BufferRight = 0;
-    double Right = NoValue;  // smallest chain sum to the right
-    double Left = NoValue;
     bool Critical = false;  // the bar's IsPartOfCriticalPath once its data is written
 };
 
@@ -130,6 +128,9 @@ private:
     const TConnectionGraph& FGraph;
     // The nodes of the link index (same numbers), then the planned bars without links.
     std::vector<TNode> FNodes;
+    // Smallest chain sums to the right (left) of each node, apart from the nodes: the passes
+    // read them for every link in scattered order, and a compact array keeps them in cache.
+    std::vector<double> FRight, FLeft;
     std::vector<TEdge> FEdges;
     // Compressed adjacency: the edges leaving (entering) node i are FOut[FOutStart[i] ..].
     std::vector<int> FOutStart, FOut, FInStart, FIn;
@@ -302,51 +303,48 @@ void TPass::Run()
         }
     }
     Order();
-
-    // Right: the chains end at a bar no link leaves, worth that bar's distance to the project
-    // end (nothing for a bar that is not planned); a link whose target is gone ends no chain.
+    // Each sum starts at what the bar itself allows, so the passes read only these arrays and
+    // the links. Right: the chains end at a bar no link leaves, worth that bar's distance to
+    // the project end (nothing for a bar that is not planned); a link whose target is gone ends
+    // no chain. Whatever its links allow, a planned bar cannot end after the project does, nor
+    // start before it. The left side mirrors it.
+    FRight.resize(n);
+    FLeft.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const TNode& node = FNodes[i];
+        FRight[i] = node.Planned ? node.BufferRight : node.HasOut ? NoValue : 0;
+        FLeft[i] = node.Planned ? node.BufferLeft : node.HasIn ? NoValue : 0;
+    }
     for (auto it = FTopo.rbegin(); it != FTopo.rend(); ++it) {
-        TNode& node = FNodes[*it];
-        if (!node.HasOut) {
-            node.Right = node.Planned ? node.BufferRight : 0;
-            continue;
-        }
+        double right = FRight[*it];
         for (int k = FOutStart[*it]; k < FOutStart[*it + 1]; ++k) {
             const TEdge& e = FEdges[FOut[k]];
             if (!e.Ignored)
-                node.Right = std::min(node.Right, e.BufferFrom + FNodes[e.To].Right);
+                right = std::min(right, e.BufferFrom + FRight[e.To]);
         }
-        // Whatever its links allow, a planned bar cannot end after the project does.
-        if (node.Planned)
-            node.Right = std::min(node.Right, node.BufferRight);
+        FRight[*it] = right;
     }
     for (const int i : FTopo) {
-        TNode& node = FNodes[i];
-        if (!node.HasIn) {
-            node.Left = node.Planned ? node.BufferLeft : 0;
-            continue;
-        }
+        double left = FLeft[i];
         for (int k = FInStart[i]; k < FInStart[i + 1]; ++k) {
             const TEdge& e = FEdges[FIn[k]];
             if (!e.Ignored)
-                node.Left = std::min(node.Left, e.BufferTo + FNodes[e.From].Left);
+                left = std::min(left, e.BufferTo + FLeft[e.From]);
         }
-        // Nor start before the project does.
-        if (node.Planned)
-            node.Left = std::min(node.Left, node.BufferLeft);
+        FLeft[i] = left;
     }
 
     for (int i = 0; i < n; ++i) {
         TNode& node = FNodes[i];
         if (!node.Planned)
             continue;
-        const double right = node.HasOut && node.Right < CriticalPathNoChain ? node.Right : node.BufferRight;
-        const double left = node.HasIn && node.Left < CriticalPathNoChain ? node.Left : node.BufferLeft;
+        const double right = node.HasOut && FRight[i] < CriticalPathNoChain ? FRight[i] : node.BufferRight;
+        const double left = node.HasIn && FLeft[i] < CriticalPathNoChain ? FLeft[i] : node.BufferLeft;
         // The slack to the nearest direct successor among the links that start a chain.
         double local = NoValue;
         for (int k = FOutStart[i]; k < FOutStart[i + 1]; ++k) {
             const TEdge& e = FEdges[FOut[k]];
-            if (!e.Ignored && FNodes[e.To].Right != NoValue)
+            if (!e.Ignored && FRight[e.To] != NoValue)
                 local = std::min(local, e.BufferTo);
         }
         const TWork w(node.Calendar);
