@@ -80,34 +80,10 @@ public:
 
     // Guarded reads: the value is converted and stored only when the text is not empty. The
     // forms the writer makes are read straight from the bytes; others go the general way.
-    bool Bool(const char* n, bool& v)
-    {
-        const char* t = Raw(n);
-        if (!*t)
-            return false;
-        if (!ReadWrittenBool(t, v))
-            v = ReadBool(QString::fromUtf8(t), n);
-        return true;
-    }
-    bool Int(const char* n, int& v)
-    {
-        const char* t = Raw(n);
-        if (!*t)
-            return false;
-        if (!ReadWrittenInt(t, v))
-            v = ReadInt(QString::fromUtf8(t), n);
-        return true;
-    }
+    bool Bool(const char* n, bool& v) { return Quick(n, v, ReadWrittenBool, ReadBool); }
+    bool Int(const char* n, int& v) { return Quick(n, v, ReadWrittenInt, ReadInt); }
     bool Float(const char* n, double& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadFloat(t, m); }); }
-    bool Colour(const char* n, TColor& v)
-    {
-        const char* t = Raw(n);
-        if (!*t)
-            return false;
-        if (!ReadWrittenColour(t, v))
-            v = ReadColour(QString::fromUtf8(t), n);
-        return true;
-    }
+    bool Colour(const char* n, TColor& v) { return Quick(n, v, ReadWrittenColour, ReadColour); }
     bool Date(const char* n, TDateTime& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadDate(t, m); }); }
     bool Str(const char* n, QString& v)
     {
@@ -120,15 +96,21 @@ public:
     template <typename E>
     bool Enum(const char* n, E& v)
     {
-        const char* t = Raw(n);
-        if (!*t)
-            return false;
-        if (!ReadWrittenEnum(t, v))
-            v = ReadEnum<E>(QString::fromUtf8(t), n);
-        return true;
+        return Quick(n, v, ReadWrittenEnum<E>, ReadEnum<E>);
     }
 
 private:
+    // The written form read straight from the bytes, any other by the general reader.
+    template <typename T, typename Q, typename G>
+    bool Quick(const char* n, T& v, Q quick, G general)
+    {
+        const char* t = Raw(n);
+        if (!*t)
+            return false;
+        if (!quick(t, v))
+            v = general(QString::fromUtf8(t), n);
+        return true;
+    }
     template <typename T, typename F>
     bool Get(const char* n, T& v, F convert)
     {
