@@ -30,6 +30,15 @@ uint32_t HoursBelow(int AHour)
     return AHour >= 24 ? FullDayHourMask : (1u << AHour) - 1;
 }
 
+// Set bits of a day's hour mask. The plain bit trick: without a CPU-specific build flag the
+// standard count becomes a library call, and this runs for every working-time question.
+int HourCount(uint32_t ABits)
+{
+    ABits = ABits - ((ABits >> 1) & 0x55555555u);
+    ABits = (ABits & 0x33333333u) + ((ABits >> 2) & 0x33333333u);
+    return static_cast<int>((((ABits + (ABits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+
 // Hour of the k-th (1-based) set bit.
 int SelectBit(uint32_t ABits, int64_t k)
 {
@@ -248,7 +257,7 @@ const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::CachedYear(int AYear,
                 mask |= static_cast<uint32_t>(ev.Exception->ID()) << 24;
         }
         year.Mask[i] = mask;
-        year.Hours[i + 1] = year.Hours[i] + (24 - std::popcount(mask & FullDayHourMask));
+        year.Hours[i + 1] = year.Hours[i] + (24 - HourCount(mask & FullDayHourMask));
     }
     return year;
 }
@@ -485,7 +494,7 @@ TBaseDateException* TBaseGanttCalendar::GetException(int ADay, int AHour)
 int64_t TBaseGanttCalendar::HoursBefore(const TCachedYear& AYear, int64_t ADay, int AHour)
 {
     const size_t j = static_cast<size_t>(ADay - AYear.FirstDay);
-    return AYear.Hours[j] + std::popcount(~AYear.Mask[j] & HoursBelow(AHour));
+    return AYear.Hours[j] + HourCount(~AYear.Mask[j] & HoursBelow(AHour));
 }
 
 double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
