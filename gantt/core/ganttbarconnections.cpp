@@ -474,20 +474,22 @@ bool TConnectionGraph::CanAdd(const TGUID& AFrom, const TGUID& ATo) const
 
 bool TConnectionGraph::Add(TBarConnection* AConnection)
 {
-    if (!AConnection || FLinks.Contains(AConnection))
+    if (!AConnection || AConnection->BarFromGUID() == AConnection->BarToGUID())
         return false;
-    const TGUID from = AConnection->BarFromGUID();
-    const TGUID to = AConnection->BarToGUID();
-    if (from == to)
+    const auto [nodes, added] = FLinks.Insert(AConnection, {-1, -1});
+    if (!added)
         return false;
-    const int u = NodeOf(from);
-    const int v = NodeOf(to);
+    const int u = NodeOf(AConnection->BarFromGUID());
+    const int v = NodeOf(AConnection->BarToGUID());
+    *nodes = {u, v};
     const int64_t ub = FNodes[u].Ord;
     const int64_t lb = FNodes[v].Ord;
     if (ub > lb) {
         std::vector<int> forward;
-        if (!Collect(v, true, lb, ub, u, forward))
+        if (!Collect(v, true, lb, ub, u, forward)) {
+            FLinks.Erase(AConnection);
             return false;
+        }
         std::vector<int> backward;
         Collect(u, false, lb, ub, -1, backward);
         auto byOrd = [this](int a, int b) { return FNodes[a].Ord < FNodes[b].Ord; };
@@ -510,7 +512,6 @@ bool TConnectionGraph::Add(TBarConnection* AConnection)
     FNodes[u].OutNode.push_back(v);
     FNodes[v].In.push_back(AConnection);
     FNodes[v].InNode.push_back(u);
-    FLinks.Insert(AConnection, {u, v});
     ++FLinkCount;
     return true;
 }
