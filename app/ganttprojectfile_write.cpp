@@ -1,7 +1,6 @@
 // The writer: every node of the document from the chart, attribute by attribute in the order
 // files are known by.
 
-#include <QBuffer>
 #include <QImage>
 #include <charconv>
 #include <cmath>
@@ -31,6 +30,7 @@
 #include "gantttextbars.h"
 #include "gantttimescale.h"
 #include "humanresource.h"
+#include "imageencode.h"
 #include "imagelist.h"
 #include "mathutil.h"
 #include "pertchartview.h"
@@ -259,17 +259,6 @@ public:
     TElement(const TElement&) = delete;
     TElement& operator=(const TElement&) = delete;
 };
-
-QByteArray ImageBytes(const QImage& image, const char* format)
-{
-    if (image.isNull())
-        return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 QString PictureOf(const TPicture& p)
 {
@@ -573,8 +562,8 @@ void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
                 TOut(o.N->AddChild("ColCellEditor_Items"))
                     .I("ItemIndex", k)
                     .S("ItemCaption", item->Caption)
-                    .S("ItemGlpyh", PictureText(ImageBytes(item->Glpyh(), "PNG")))
-                    .S("ItemGlyphInactive", PictureText(ImageBytes(item->GlyphInactive(), "PNG")));
+                    .S("ItemGlpyh", PictureText(EncodeImage(item->Glpyh(), "PNG")))
+                    .S("ItemGlyphInactive", PictureText(EncodeImage(item->GlyphInactive(), "PNG")));
             }
         } else if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(editor))
             o.B("ColCellEditor_AsWorkingTime", e->AsWorkingTime)
@@ -601,7 +590,7 @@ void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
                     io.S("Image", QStringLiteral("None"));
                     continue;
                 }
-                io.I("Image_Width", image.width()).I("Image_Height", image.height()).S("Image", PictureText(ImageBytes(image, "BMP")));
+                io.I("Image_Width", image.width()).I("Image_Height", image.height()).S("Image", PictureText(EncodeImage(image, "BMP")));
             }
         }
         o.C("Col_Color", col->Color())
@@ -613,7 +602,7 @@ void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
             .E_("Col_DefaultCellHorizontalAlignmen", col->DefaultCellHorizontalAlignment())
             .E_("Col_DefaultCellVerticalAlignment", col->DefaultCellVerticalAlignment())
             .Font("Col_Font_", col->Font())
-            .S("Col_HeaderGlyph", PictureText(ImageBytes(col->HeaderGlyph(), "PNG")))
+            .S("Col_HeaderGlyph", PictureText(EncodeImage(col->HeaderGlyph(), "PNG")))
             .E_("Col_HeaderGlyphVertAlignmnet", col->HeaderGlyphVertAlignmnet())
             .E_("Col_HeaderGlyphHorzAlignmnet", col->HeaderGlyphHorzAlignmnet())
             .E_("Col_HorzAlignment", col->HorzAlignment())

@@ -1,7 +1,6 @@
 // The chart's event handlers, and undo and redo with their history lists.
 
 #include <QAction>
-#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
@@ -17,6 +16,7 @@
 #include "ganttselection.h"
 #include "gantttextbars.h"
 #include "ganttundoredo.h"
+#include "imageencode.h"
 #include "main_frm.h"
 #include "paths.h"
 
@@ -30,12 +30,7 @@ TPicture NewImageBarPicture()
     const QString file = QDir(ApplicationDataFolder()).filePath(QStringLiteral("Configuration/Logo.png"));
     if (QFileInfo::exists(file) && picture.LoadFromFile(file))
         return picture;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    RibbonIcon(QStringLiteral("app")).pixmap(64, 64).toImage().save(&buffer, "PNG");
-    picture.LoadFromBytes(bytes);
-    return picture;
+    return PictureFromImage(RibbonIcon(QStringLiteral("app")).pixmap(64, 64).toImage());
 }
 
 } // namespace

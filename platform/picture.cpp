@@ -1,6 +1,9 @@
 #include "picture.h"
 
+#include <QBuffer>
 #include <QFile>
+
+#include "imageencode.h"
 
 #include "jpegcodec.h"
 
@@ -48,4 +51,22 @@ bool TPicture::LoadFromFile(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     return LoadFromBytes(file.readAll());
+}
+
+QByteArray EncodeImage(const QImage& AImage, const char* AFormat)
+{
+    if (AImage.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    AImage.save(&buffer, AFormat);
+    return bytes;
+}
+
+TPicture PictureFromImage(const QImage& AImage)
+{
+    TPicture picture;
+    picture.LoadFromBytes(EncodeImage(AImage));
+    return picture;
 }

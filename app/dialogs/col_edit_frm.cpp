@@ -1,6 +1,5 @@
 #include "col_edit_frm.h"
 
-#include <QBuffer>
 #include <algorithm>
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,6 +16,7 @@
 #include "gantteditors.h"
 #include "ganttindicatoritems.h"
 #include "ganttsuite.h"
+#include "imageencode.h"
 #include "imagelist.h"
 #include "imagelisteditor_frm.h"
 #include "messages.h"
@@ -86,19 +86,6 @@ QLineEdit* NewEdit(QWidget* AParent, const char* AName)
     auto* edit = new QLineEdit(AParent);
     edit->setObjectName(QLatin1String(AName));
     return edit;
-}
-
-TPicture PictureOf(const QImage& AImage)
-{
-    TPicture picture;
-    if (AImage.isNull())
-        return picture;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    AImage.save(&buffer, "PNG");
-    picture.LoadFromBytes(bytes);
-    return picture;
 }
 
 // A bound field's text as a 32-bit whole number.
@@ -400,8 +387,8 @@ void TfrmCol_Edit::ShowIndicator(int AIndex)
         return;
     const TIndicatorItem* item = items->Items(AIndex);
     Edit2->setText(item->Caption);
-    Image3->SetPicture(PictureOf(item->Glpyh()));
-    Image4->SetPicture(PictureOf(item->GlyphInactive()));
+    Image3->SetPicture(PictureFromImage(item->Glpyh()));
+    Image4->SetPicture(PictureFromImage(item->GlyphInactive()));
 }
 
 void TfrmCol_Edit::ChangeIndicators(const std::function<void()>& AChange)
@@ -426,7 +413,7 @@ void TfrmCol_Edit::ShowData(TGanttColumn* AColumn)
     CheckBoxSort->setChecked(AColumn->ColumnMenueOptions().Sorting);
     CheckBoxFixedTillHere->setChecked(AColumn->FixedTillHere());
     UI_font->SetFont(AColumn->Font());
-    Image1->SetPicture(PictureOf(AColumn->HeaderGlyph()));
+    Image1->SetPicture(PictureFromImage(AColumn->HeaderGlyph()));
     FPictureTouched = false;
     CheckBox1->setChecked(AColumn->Printable());
     SpinEdit1->SetValue(AColumn->Width());

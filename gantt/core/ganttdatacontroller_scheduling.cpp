@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "autodatevalues.h"
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
 #include "ganttcolumns.h"
@@ -354,6 +355,7 @@ void TGanttDataController::RebuildRowAutoValues()
         return;
     // The tree, not the flattened list: a notice in the middle of a row move or delete
     // arrives while that list may still hold freed rows.
+    const TAutoDateValues dates;
     ForEachRowInTree(FOwner->Rows(), [](TGanttRow* row) { row->RefreshAutoValues(); });
 }
 

@@ -1,9 +1,11 @@
 // The row's drag copies, its collision test and its automatic start, end and duration cells.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "aoabars.h"
+#include "autodatevalues.h"
 #include "dcabars.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
@@ -94,12 +96,31 @@ void ClearDragMarks(TGanttBaseBar& ABar)
     ABar.FOpActiveSumBar = false;
 }
 
-QVariant DateValue(TDateTime ADate)
-{
-    return QVariant(ToQDateTime(ADate));
-}
+thread_local TAutoDateValues* CurrentAutoDateValues = nullptr;
 
 } // namespace
+
+TAutoDateValues::TAutoDateValues() : FOuter(CurrentAutoDateValues)
+{
+    CurrentAutoDateValues = this;
+}
+
+TAutoDateValues::~TAutoDateValues()
+{
+    CurrentAutoDateValues = FOuter;
+}
+
+QVariant TAutoDateValues::Of(TDateTime ADate)
+{
+    TAutoDateValues* values = CurrentAutoDateValues;
+    if (!values)
+        return QVariant(ToQDateTime(ADate));
+    // Keyed by the exact bits: equal keys are equal dates.
+    const auto [it, added] = values->FValues.try_emplace(std::bit_cast<std::uint64_t>(ADate));
+    if (added)
+        it->second = QVariant(ToQDateTime(ADate));
+    return it->second;
+}
 
 // --- Drag copies -------------------------------------------------------------------------------
 
@@ -431,7 +452,7 @@ void TGanttRow::UpdateAutoStartCell(TGanttCell* ACell, TGanttBarTypeSet AInclude
     const TDateTime real = BarCount() > 0 ? GetStartDate(AIncludeBars) : 0;
     if (!copies) {
         if (real > 0) {
-            ACell->SetValue(DateValue(real));
+            ACell->SetValue(TAutoDateValues::Of(real));
             ACell->SetText(AutoStartEndCellText(mode, real));
         }
         return;
@@ -440,7 +461,7 @@ void TGanttRow::UpdateAutoStartCell(TGanttCell* ACell, TGanttBarTypeSet AInclude
     if (copy <= 0)
         return;
     const QString text = AutoStartEndCellText(mode, copy);
-    ACell->SetValue(DateValue(copy));
+    ACell->SetValue(TAutoDateValues::Of(copy));
     ACell->SetText(real > 0 ? DateWithShift(text, copy, real) : text);
 }
 
@@ -457,7 +478,7 @@ void TGanttRow::UpdateAutoEndCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBa
     const TDateTime real = BarCount() > 0 ? GetEndDate(AIncludeBars) - shift : 0;
     if (!copies) {
         if (real > 0) {
-            ACell->SetValue(DateValue(real));
+            ACell->SetValue(TAutoDateValues::Of(real));
             ACell->SetText(AutoStartEndCellText(mode, real));
         }
         return;
@@ -466,7 +487,7 @@ void TGanttRow::UpdateAutoEndCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBa
     if (copy <= 0)
         return;
     const QString text = AutoStartEndCellText(mode, copy);
-    ACell->SetValue(DateValue(copy));
+    ACell->SetValue(TAutoDateValues::Of(copy));
     ACell->SetText(real > 0 ? DateWithShift(text, copy, real) : text);
 }
 

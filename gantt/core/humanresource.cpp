@@ -398,6 +398,8 @@ void TAssignmentTask::SetTaskBar_GUID(const TGUID& Value)
     if (Value == FTaskBar_GUID)
         return;
     FTaskBar_GUID = Value;
+    if (auto* tasks = static_cast<TAssignmentTasks*>(Collection()))
+        tasks->TaskBarChanged();
     Changed();
 }
 
@@ -458,6 +460,8 @@ void TAssignmentTask::Assign(const TAssignmentTask& ASource)
     FEndDate = ASource.FEndDate;
     FDescription = ASource.FDescription;
     FIsCompleted = ASource.FIsCompleted;
+    if (auto* tasks = static_cast<TAssignmentTasks*>(Collection()))
+        tasks->TaskBarChanged();
     // No change notice, but the people list's index of assignments must see the new bar.
     NotifyCollection();
 }
@@ -469,10 +473,27 @@ QString TAssignmentTask::GetDisplayName() const
 
 TAssignmentTask* TAssignmentTasks::FindTaskBarByGUID(const TGUID& AGUID) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (GetItem(i)->TaskBar_GUID() == AGUID)
-            return GetItem(i);
-    return nullptr;
+    if (!FFirstOfBarValid) {
+        FFirstOfBar.clear();
+        for (int i = 0; i < Count(); ++i)
+            FFirstOfBar.emplace(GetItem(i)->TaskBar_GUID(), GetItem(i));
+        FFirstOfBarValid = true;
+    }
+    const auto it = FFirstOfBar.find(AGUID);
+    return it == FFirstOfBar.end() ? nullptr : it->second;
+}
+
+TAssignmentTask* TAssignmentTasks::AddForTaskBar(const TGUID& AGUID)
+{
+    const bool valid = FFirstOfBarValid;
+    TAssignmentTask* task = Add();
+    task->SetTaskBar_GUID(AGUID);
+    // The new one is last: it is its bar's first only when the bar had none.
+    if (valid) {
+        FFirstOfBar.emplace(AGUID, task);
+        FFirstOfBarValid = true;
+    }
+    return task;
 }
 
 bool TAssignmentTasks::DeleteByTaskBarGUID(const TGUID& AGUID)
@@ -493,8 +514,11 @@ std::unique_ptr<TAssignmentTask> TAssignmentTasks::CreateItem()
     return task;
 }
 
-void TAssignmentTasks::Notify(TCollectionItem*)
+void TAssignmentTasks::Notify(TCollectionItem* AItem)
 {
+    // Items tell their own bar changes; a change of the list may be any.
+    if (!AItem)
+        FFirstOfBarValid = false;
     if (FOwner)
         FOwner->AssignmentsChanged();
 }
@@ -650,10 +674,8 @@ TCustomField* THuman::AddCustomField(const QString& AName, const QString& ADataT
 TAssignmentTask* THuman::AddAssignmentTask(const TGUID& FGUID, const QString& ATaskName, double AUnits)
 {
     TAssignmentTask* task = FAssignmentTasks->FindTaskBarByGUID(FGUID);
-    if (!task) {
-        task = FAssignmentTasks->Add();
-        task->SetTaskBar_GUID(FGUID);
-    }
+    if (!task)
+        task = FAssignmentTasks->AddForTaskBar(FGUID);
     task->SetTaskName(ATaskName);
     task->SetUnits(AUnits);
     return task;
@@ -894,6 +916,7 @@ void THumanResource::TaskBarEntered(const TGUID& ABarGUID)
         THuman* human = FindByID(k.HumanID);
         if (!human)
             continue;
+        // Added, so the list's look-up of bars is rebuilt when next asked.
         TAssignmentTask* task = human->AssignmentTasks()->Add();
         task->FTaskBar_GUID = ABarGUID;
         task->FTaskName = k.TaskName;

@@ -240,13 +240,23 @@ public:
     TAssignmentTask* FindTaskBarByGUID(const TGUID& AGUID) const;
     // Deletes the first assignment of that bar; False when there is none.
     bool DeleteByTaskBarGUID(const TGUID& AGUID);
+    // Appends an assignment of that bar.
+    TAssignmentTask* AddForTaskBar(const TGUID& AGUID);
 
 protected:
     std::unique_ptr<TAssignmentTask> CreateItem() override;
     void Notify(TCollectionItem* AItem) override;
 
 private:
+    friend class TAssignmentTask;
+    void TaskBarChanged() { FFirstOfBarValid = false; }
+
     THuman* FOwner;
+    // The first assignment of each bar, built on the first look-up after a change of the
+    // list or of a bar; an append through AddForTaskBar keeps it, so that a person's
+    // assignments are added in linear time.
+    mutable std::unordered_map<TGUID, TAssignmentTask*> FFirstOfBar;
+    mutable bool FFirstOfBarValid = false;
 };
 
 // One person assigned to one bar.

@@ -1,10 +1,10 @@
 #include "gantt20legendedrawer.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include "canvas.h"
+#include "imageencode.h"
 #include "mathutil.h"
 
 namespace {
@@ -222,11 +222,5 @@ TPicture LegendToPicture(TLegendHandler& ALegend)
         TLegendDrawer drawer(&canvas, &ALegend, ALegend.DefaultSettings);
         drawer.DrawLegende();
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    TPicture picture;
-    picture.LoadFromBytes(bytes);
-    return picture;
+    return PictureFromImage(image);
 }

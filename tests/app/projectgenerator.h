@@ -4,7 +4,6 @@
 // benchmarks: rows of any depth, every bar kind with its appearance and people, every column
 // kind, links of every type with lags, calendar exceptions, date lines, time scales, options.
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -31,6 +30,7 @@
 #include "gantttextbars.h"
 #include "gantttimescale.h"
 #include "humanresource.h"
+#include "imageencode.h"
 #include "imagelist.h"
 #include "dcachartview.h"
 #include "pertchartview.h"
@@ -54,11 +54,7 @@ inline QByteArray PngBytes(QColor colour, int size = 8)
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(colour);
     QPainter(&image).drawLine(0, 0, size - 1, size - 1);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return EncodeImage(image);
 }
 
 inline TFont MakeFont(const QString& name, int size, TFontStyles style, TColor colour)

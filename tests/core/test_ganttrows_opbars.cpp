@@ -2,6 +2,7 @@
 
 #include "ganttcell.h"
 #include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
 #include "gantteditors.h"
 #include "ganttresources.h"
 #include "ganttsummarybar.h"
@@ -208,6 +209,25 @@ TEST_F(AutoCellTest, DurationCellsUseTheRowsUnitAndShowTheCopiesDifference)
     row->SetMileStoneTaskBar(true);
     row->UpdateAutoValues();
     EXPECT_EQ(Cell(2), QStringLiteral("0天"));
+}
+
+TEST_F(AutoCellTest, ARebuildOfAllRowsGivesEveryRowTheDatesOfItsOwnBars)
+{
+    // The same date twice, and times a minute apart on one day.
+    const TDateTime eight = March + 10 + 8.0 / 24;
+    const TDateTime starts[] = {March + 10, eight, eight + OneMinute, March + 10, eight};
+    std::vector<TGanttRow*> rows{row};
+    while (rows.size() < std::size(starts))
+        rows.push_back(Row());
+    for (size_t i = 0; i < rows.size(); ++i)
+        Task(starts[i], starts[i] + 2 + i * OneMinute, rows[i]);
+    chart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttMinutes;
+    chart.DataController()->RebuildRowAutoValues();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i]->GetGanttCell(0)->Value().toDateTime(), ToQDateTime(starts[i]));
+        EXPECT_EQ(rows[i]->GetGanttCell(1)->Value().toDateTime(), ToQDateTime(starts[i] + 2 + i * OneMinute));
+    }
 }
 
 TEST_F(AutoCellTest, ARowWithoutBarsHasEmptyCells)

@@ -294,6 +294,38 @@ TEST_F(People, AssignmentTasksAreKeptOnePerBarAndReported)
     EXPECT_EQ(human->GetAssignmentsInfo().count(QStringLiteral("\r\n")), 2);
 }
 
+TEST_F(People, TheFirstAssignmentOfABarIsFoundAfterEveryChangeOfTheList)
+{
+    THuman* human = people->Add();
+    TAssignmentTasks* tasks = human->AssignmentTasks();
+    const TGUID x = CreateGUID(), y = CreateGUID(), z = CreateGUID();
+    TAssignmentTask* a = human->AddAssignmentTask(x, QStringLiteral("A"), 1);
+    TAssignmentTask* b = human->AddAssignmentTask(y, QStringLiteral("B"), 1);
+    TAssignmentTask* c = tasks->Add();
+    c->SetTaskBar_GUID(x);
+    EXPECT_EQ(tasks->FindTaskBarByGUID(x), a);
+
+    a->SetTaskBar_GUID(z);  // [a:z, b:y, c:x]
+    EXPECT_EQ(tasks->FindTaskBarByGUID(x), c);
+    EXPECT_EQ(tasks->FindTaskBarByGUID(z), a);
+    c->SetIndex(0);  // [c:x, a:z, b:y]
+    EXPECT_EQ(human->AddAssignmentTask(x, QStringLiteral("C"), 2), c);
+    EXPECT_EQ(tasks->Count(), 3);
+
+    TAssignmentTask* d = tasks->Add();  // [c:x, a:z, b:y, d:y]
+    d->Assign(*b);
+    EXPECT_EQ(tasks->FindTaskBarByGUID(y), b);
+    d->SetIndex(0);  // [d:y, c:x, a:z, b:y]
+    EXPECT_EQ(tasks->FindTaskBarByGUID(y), d);
+    b->Assign(*c);  // [d:y, c:x, a:z, b:x]
+    tasks->Delete(0);
+    EXPECT_EQ(tasks->FindTaskBarByGUID(y), nullptr);
+    tasks->Delete(0);
+    EXPECT_EQ(tasks->FindTaskBarByGUID(x), b);
+    tasks->Clear();
+    EXPECT_EQ(tasks->FindTaskBarByGUID(z), nullptr);
+}
+
 TEST_F(People, DayOffAndDisplayNames)
 {
     THuman* human = people->Add();

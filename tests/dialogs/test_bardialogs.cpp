@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include "ganttprogressbars.h"
 #include "ganttsummarybar.h"
 #include "gantttextbars.h"
+#include "imageencode.h"
 #include "progressbaredit_frm.h"
 #include "propertydialogs.h"
 #include "taskbaredit_frm.h"
@@ -210,13 +210,7 @@ TEST_F(BarDialogs, FamilyMembersWriteTheirOwnValues)
     auto* milestone = AddBar<TGanttMileStoneBar>(Row, TGanttBarType::btMileStoneBar, kDay, kDay);
     QImage img(4, 4, QImage::Format_ARGB32);
     img.fill(Qt::red);
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        img.save(&buffer, "PNG");
-    }
-    milestone->Picture().LoadFromBytes(bytes);
+    milestone->Picture() = PictureFromImage(img);
     TfrmMilestoneBarEdit m(nullptr);
     m.ShowData(milestone);
     m.Image1->DeleteButton->click();

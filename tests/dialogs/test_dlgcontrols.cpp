@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,6 +8,7 @@
 #include <QTest>
 
 #include "dlgcontrols.h"
+#include "imageencode.h"
 #include "messages.h"
 #include "testutil.h"
 
@@ -18,13 +18,7 @@ TPicture Square(int side, Qt::GlobalColor color)
 {
     QImage img(side, side, QImage::Format_ARGB32);
     img.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    TPicture pic;
-    pic.LoadFromBytes(bytes);
-    return pic;
+    return PictureFromImage(img);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "httptestserver.h"
+#include "imageencode.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -46,9 +46,5 @@ QByteArray PngBytes(int size, QColor colour)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return EncodeImage(image);
 }

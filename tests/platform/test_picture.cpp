@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 
 #include <jpeglib.h>
 
+#include "imageencode.h"
 #include "picture.h"
 
 namespace {
@@ -45,11 +45,7 @@ QByteArray QtEncoded(const char* format)
     QImage image(2, 1, QImage::Format_RGB32);
     image.setPixel(0, 0, qRgb(255, 0, 0));
     image.setPixel(1, 0, qRgb(0, 0, 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return EncodeImage(image, format);
 }
 
 // 2 × 1 pixels, red then blue.

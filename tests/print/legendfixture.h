@@ -2,11 +2,12 @@
 
 // Legend files built in memory: INI text followed by image blocks.
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include "imageencode.h"
 
 namespace legendfixture {
 
@@ -15,11 +16,7 @@ inline QByteArray Bmp(int w, int h, QRgb AColor)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(AColor);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
+    return EncodeImage(image, "BMP");
 }
 
 // One image block: length byte, header text, zero bytes up to 51, then the data. ASize

@@ -3,7 +3,6 @@
 // A chart printed on A4 landscape: the render tests' sample chart with task bars, bound to a
 // print preview component, laid out by a page set for a target device.
 
-#include <QBuffer>
 #include <QPrinter>
 
 #include "../render/renderfixture.h"
@@ -12,6 +11,7 @@
 #include "ganttprintprepare.h"
 #include "ganttprintpreview.h"
 #include "ganttprintpreviewutils.h"
+#include "imageencode.h"
 #include "testutil.h"
 
 namespace printfixture {
@@ -42,13 +42,7 @@ inline TPicture PngPicture(QRgb AColor)
 {
     QImage image(5, 4, QImage::Format_RGB32);
     image.fill(AColor);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    TPicture picture;
-    picture.LoadFromBytes(bytes);
-    return picture;
+    return PictureFromImage(image);
 }
 
 struct TPrintSample {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-
 #include "ganttbardrawer.h"
 #include "ganttbasebars.h"
 #include "ganttimagebars.h"
@@ -10,6 +8,7 @@
 #include "ganttrows.h"
 #include "ganttsummarybar.h"
 #include "gantttextbars.h"
+#include "imageencode.h"
 #include "renderfixture.h"
 
 using namespace renderfixture;
@@ -201,14 +200,8 @@ TEST(GanttBarPainters, SummaryShadowProgressTextAndImageBarsInTheirBands)
     auto* image = static_cast<TGanttImageBar*>(AddBar(chart.GetVisibleGanttRow(5), TGanttBarType::btImageBar, Day(2), Day(4)));
     QImage picture(10, 10, QImage::Format_RGB32);
     picture.fill(QColor(255, 0, 255));
-    TPicture pic;
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-    }
-    ASSERT_TRUE(pic.LoadFromBytes(bytes));
+    const TPicture pic = PictureFromImage(picture);
+    ASSERT_FALSE(pic.Empty());
     image->SetPicture(pic);
     image->SetHeight(20);
 

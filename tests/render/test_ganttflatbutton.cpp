@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QSignalSpy>
@@ -6,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ganttflatbutton.h"
+#include "imageencode.h"
 
 namespace {
 
@@ -36,13 +36,7 @@ TPicture Square16()
 {
     QImage image(16, 16, QImage::Format_ARGB32);
     image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    TPicture picture;
-    picture.LoadFromBytes(bytes);
-    return picture;
+    return PictureFromImage(image);
 }
 
 } // namespace
