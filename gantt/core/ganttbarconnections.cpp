@@ -717,6 +717,11 @@ private:
                     return true;
         return false;
     }
+    // Asks for the memory that applying a node's links will read: the links, and the bars and
+    // index entries at their other ends. Large projects leave the caches, and the order of
+    // the pass jumps around in memory.
+    void Prefetch(int ANode, bool AForward);
+    void PrefetchRows(int ANode, bool AForward);
     void Phase(const std::vector<int>& ASeeds, bool AForward, std::vector<int>& AMoved);
     void Unplaced(int ANode, const TBarConnection* ALink);
 
@@ -749,6 +754,8 @@ void TLinkResolver::Phase(const std::vector<int>& ASeeds, bool AForward, std::ve
         FStamp[ANode] = phase;
         heap.emplace_back(AForward ? -FGraph.NodeOrder(ANode) : FGraph.NodeOrder(ANode), ANode);
         std::push_heap(heap.begin(), heap.end());
+        __builtin_prefetch((AForward ? FGraph.OutLinks(ANode) : FGraph.InLinks(ANode)).data());
+        __builtin_prefetch((AForward ? FGraph.OutNodes(ANode) : FGraph.InNodes(ANode)).data());
     };
     for (const int seed : ASeeds)
         push(seed);
@@ -756,6 +763,10 @@ void TLinkResolver::Phase(const std::vector<int>& ASeeds, bool AForward, std::ve
         std::pop_heap(heap.begin(), heap.end());
         const int node = heap.back().second;
         heap.pop_back();
+        // The next node is known now: its memory arrives while this one is worked on.
+        if (!heap.empty())
+            Prefetch(heap.front().second, AForward);
+        PrefetchRows(node, AForward);
         TGanttBaseBar* driver = Bar(node);
         if (!driver)
             continue;
@@ -777,6 +788,27 @@ void TLinkResolver::Phase(const std::vector<int>& ASeeds, bool AForward, std::ve
             push(other);
         }
     }
+}
+
+void TLinkResolver::Prefetch(int ANode, bool AForward)
+{
+    const auto& links = AForward ? FGraph.OutLinks(ANode) : FGraph.InLinks(ANode);
+    const auto& others = AForward ? FGraph.OutNodes(ANode) : FGraph.InNodes(ANode);
+    for (size_t k = 0; k < links.size(); ++k) {
+        links[k]->PrefetchScheduleFields();
+        const int other = others[k];
+        FGraph.PrefetchNode(other);
+        if (const TGanttBaseBar* bar = FPinned[other] ? nullptr : Bar(other))
+            bar->PrefetchScheduleFields();
+    }
+}
+
+void TLinkResolver::PrefetchRows(int ANode, bool AForward)
+{
+    for (const int other : AForward ? FGraph.OutNodes(ANode) : FGraph.InNodes(ANode))
+        if (const TGanttBaseBar* bar = FPinned[other] ? nullptr : Bar(other))
+            if (const TGanttRow* row = bar->Row())
+                row->PrefetchScheduleFields();
 }
 
 void TLinkResolver::Unplaced(int ANode, const TBarConnection* ALink)

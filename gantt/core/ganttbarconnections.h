@@ -105,6 +105,13 @@ public:
     bool IsPartOfCriticalPath() const { return FIsPartOfCriticalPath; }
     void SetIsPartOfCriticalPath(bool Value) { FIsPartOfCriticalPath = Value; }
     bool IsOpConnection() const { return FIsOpConnection; }
+    // Asks for the cache lines of the link's type, lag and marks, ahead of passes over many
+    // links.
+    void PrefetchScheduleFields() const
+    {
+        __builtin_prefetch(&FConnectionType);
+        __builtin_prefetch(&FIsPartOfCriticalPath);
+    }
 
     // Asks the data controller to remove this link; False when it is none of the chart's or
     // the removal is refused.
@@ -303,6 +310,12 @@ public:
     // The chart's bar (drag copy) with the node's GUID, nil when there is none. Lookups are
     // remembered while no bar enters or leaves the chart's GUID index.
     TGanttBaseBar* NodeBar(int ANode, const TCustomGanttChart& AChart, bool AOpBar) const;
+    // Asks for the cache lines of a node's order and links, ahead of a pass that visits it.
+    void PrefetchNode(int ANode) const
+    {
+        __builtin_prefetch(&FNodes[ANode].Ord);
+        __builtin_prefetch(&FNodes[ANode].InNode);
+    }
 
 private:
     struct TNode {

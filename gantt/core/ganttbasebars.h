@@ -289,6 +289,16 @@ public:
     // The bar is selected.
     bool Selected = false;
 
+    // Asks for the cache lines that scheduling and the critical path read of the bar, ahead of
+    // passes over large projects whose order jumps around in memory.
+    void PrefetchScheduleFields() const
+    {
+        for (const void* field : {static_cast<const void*>(this), static_cast<const void*>(&FHotCollision),
+                                  static_cast<const void*>(&CPMData), static_cast<const void*>(&FRow),
+                                  static_cast<const void*>(&FBarType), static_cast<const void*>(&FLocked)})
+            __builtin_prefetch(field);
+    }
+
     // Fields the drag operations, link scheduling, the critical path and the painters read
     // and write directly.
     TDateTime FOpStart = 0;      // start when the drag began

@@ -1,6 +1,7 @@
 #include "ganttcalendar.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
@@ -30,12 +31,47 @@ uint32_t HoursBelow(int AHour)
     return AHour >= 24 ? FullDayHourMask : (1u << AHour) - 1;
 }
 
-// Hour of the k-th (1-based) set bit.
+// Set bits of a day's hour mask. The plain bit trick: without a CPU-specific build flag the
+// standard count becomes a library call, and this runs for every working-time question.
+int HourCount(uint32_t ABits)
+{
+    ABits = ABits - ((ABits >> 1) & 0x55555555u);
+    ABits = (ABits & 0x33333333u) + ((ABits >> 2) & 0x33333333u);
+    return static_cast<int>((((ABits + (ABits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+
+// Hour of the k-th (1-based) set bit; 32 when there are fewer. Byte by byte, so that a late
+// hour of a full day takes a few steps rather than one per earlier hour.
 int SelectBit(uint32_t ABits, int64_t k)
 {
-    for (; k > 1; --k)
-        ABits &= ABits - 1;
-    return std::countr_zero(ABits);
+    k = std::max<int64_t>(k, 1);
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t byte = (ABits >> shift) & 0xFFu;
+        const int count = HourCount(byte);
+        if (k > count) {
+            k -= count;
+            continue;
+        }
+        for (; k > 1; --k)
+            byte &= byte - 1;
+        return shift + std::countr_zero(byte);
+    }
+    return 32;
+}
+
+// The start of hour h as a fraction of the day, h / 24.0 exactly as the division gives it: a
+// look-up costs far less than a division, and the working-time arithmetic needs it for every
+// date.
+constexpr std::array<double, 24> HourStarts = [] {
+    std::array<double, 24> starts{};
+    for (int h = 0; h < 24; ++h)
+        starts[static_cast<size_t>(h)] = h / 24.0;
+    return starts;
+}();
+
+double HourStart(int AHour)
+{
+    return AHour >= 0 && AHour < 24 ? HourStarts[static_cast<size_t>(AHour)] : AHour / 24.0;
 }
 
 int DaysInYear(int AYear)
@@ -207,6 +243,31 @@ void TBaseGanttCalendar::GetHours2(TDateTime ADay, TDayExeptionInfoArr& ADayExep
         category->EvaluateDay(day, ev);
 }
 
+// --- Instants ---------------------------------------------------------------------------------
+
+void SplitCalendarInstant(TDateTime ADateTime, int64_t& ADay, int& AHour, double& AFraction)
+{
+    const double whole = std::trunc(ADateTime);
+    ADay = static_cast<int64_t>(whole);
+    // Rounded half away from zero as llround does, without the library call: this runs for
+    // every date of the working-time arithmetic. Taking the whole part off a double is exact.
+    const double exact = std::fabs(ADateTime - whole) * 86400000.0;
+    int64_t ms = static_cast<int64_t>(exact);
+    if (exact - static_cast<double>(ms) >= 0.5)
+        ++ms;
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        ADay += ADateTime >= 0 ? 1 : -1;
+    }
+    AHour = static_cast<int>(ms / 3600000);
+    if (ADateTime >= 0) {
+        AFraction = ADateTime - (static_cast<double>(ADay) + HourStart(AHour));
+        AFraction = std::clamp(AFraction, 0.0, OneHour);
+    } else {
+        AFraction = 0;
+    }
+}
+
 // --- Cache -----------------------------------------------------------------------------------
 
 const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::CachedYear(int AYear, int64_t AFirstDay)
@@ -248,7 +309,7 @@ const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::CachedYear(int AYear,
                 mask |= static_cast<uint32_t>(ev.Exception->ID()) << 24;
         }
         year.Mask[i] = mask;
-        year.Hours[i + 1] = year.Hours[i] + (24 - std::popcount(mask & FullDayHourMask));
+        year.Hours[i + 1] = year.Hours[i] + (24 - HourCount(mask & FullDayHourMask));
     }
     return year;
 }
@@ -485,7 +546,7 @@ TBaseDateException* TBaseGanttCalendar::GetException(int ADay, int AHour)
 int64_t TBaseGanttCalendar::HoursBefore(const TCachedYear& AYear, int64_t ADay, int AHour)
 {
     const size_t j = static_cast<size_t>(ADay - AYear.FirstDay);
-    return AYear.Hours[j] + std::popcount(~AYear.Mask[j] & HoursBelow(AHour));
+    return AYear.Hours[j] + HourCount(~AYear.Mask[j] & HoursBelow(AHour));
 }
 
 double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
@@ -519,7 +580,7 @@ double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
     }
     const bool workedB = ((yearB->Mask[static_cast<size_t>(dayB - yearB->FirstDay)] >> hourB) & 1u) == 0;
     const double partB = fracB > 0 && workedB ? fracB : 0.0;
-    return static_cast<double>(hours / 24) + static_cast<double>(hours % 24) / 24.0 + partA + partB;
+    return static_cast<double>(hours / 24) + HourStart(static_cast<int>(hours % 24)) + partA + partB;
 }
 
 TDateTime TBaseGanttCalendar::AddEffective2(TDateTime AStart, double AEffDuration)

@@ -95,29 +95,6 @@ TCalendarDay MakeDay(int64_t day, double value, int hour)
 
 // --- TCalendarDay ---------------------------------------------------------------------------
 
-void SplitCalendarInstant(TDateTime ADateTime, int64_t& ADay, int& AHour, double& AFraction)
-{
-    const double whole = std::trunc(ADateTime);
-    ADay = static_cast<int64_t>(whole);
-    // Rounded half away from zero as llround does, without the library call: this runs for
-    // every date of the working-time arithmetic. Taking the whole part off a double is exact.
-    const double exact = std::fabs(ADateTime - whole) * 86400000.0;
-    int64_t ms = static_cast<int64_t>(exact);
-    if (exact - static_cast<double>(ms) >= 0.5)
-        ++ms;
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        ADay += ADateTime >= 0 ? 1 : -1;
-    }
-    AHour = static_cast<int>(ms / 3600000);
-    if (ADateTime >= 0) {
-        AFraction = ADateTime - (static_cast<double>(ADay) + AHour / 24.0);
-        AFraction = std::clamp(AFraction, 0.0, OneHour);
-    } else {
-        AFraction = 0;
-    }
-}
-
 TCalendarDay TCalendarDay::FromDateTime(TDateTime ADateTime)
 {
     int64_t day;

@@ -277,7 +277,7 @@ void TPass::Run()
         // edges ahead, so that their loads overlap.
         if (i + PrefetchAhead < FEdges.size()) {
             const TEdge& ahead = FEdges[i + PrefetchAhead];
-            __builtin_prefetch(ahead.Link);
+            ahead.Link->PrefetchScheduleFields();
             __builtin_prefetch(&FNodes[ahead.From]);
             __builtin_prefetch(&FNodes[ahead.To]);
         }
@@ -360,7 +360,7 @@ void TPass::Run()
 
     for (size_t i = 0; i < FEdges.size(); ++i) {
         if (i + PrefetchAhead < FEdges.size())
-            __builtin_prefetch(FEdges[i + PrefetchAhead].Link, 1);
+            FEdges[i + PrefetchAhead].Link->PrefetchScheduleFields();
         const TEdge& e = FEdges[i];
         const TNode& to = FNodes[e.To];
         e.Link->SetIsPartOfCriticalPath(std::abs(e.BufferTo) < CriticalBufferTolerance &&

@@ -347,6 +347,15 @@ public:
     // The calendar every working-time computation of the row's bars uses: its own, else the
     // chart's base calendar.
     TGanttCalendar* GetCalendar() const;
+    // Asks for the cache lines that scheduling reads of the row (calendar, bars, scheduling
+    // mode), ahead of passes over large projects.
+    void PrefetchScheduleFields() const
+    {
+        for (const void* field : {static_cast<const void*>(&FAutomaticScheduling),
+                                  static_cast<const void*>(&FRowCalendarID), static_cast<const void*>(&FBars),
+                                  static_cast<const void*>(&FOwner)})
+            __builtin_prefetch(field);
+    }
 
     int Tag = 0;
     int Tag2 = 0;
