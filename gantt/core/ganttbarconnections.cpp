@@ -763,10 +763,13 @@ void TLinkResolver::Phase(const std::vector<int>& ASeeds, bool AForward, std::ve
         std::pop_heap(heap.begin(), heap.end());
         const int node = heap.back().second;
         heap.pop_back();
-        // The next node is known now: its memory arrives while this one is worked on.
+        // The next node is known now, and the one after it is one of the next two in the
+        // heap: the bars at their links' other ends arrive while this node is worked on, and
+        // then the rows of the next node's bars, whose addresses the bars hold.
+        for (size_t k = 1; k < 3 && k < heap.size(); ++k)
+            Prefetch(heap[k].second, AForward);
         if (!heap.empty())
-            Prefetch(heap.front().second, AForward);
-        PrefetchRows(node, AForward);
+            PrefetchRows(heap.front().second, AForward);
         TGanttBaseBar* driver = Bar(node);
         if (!driver)
             continue;
