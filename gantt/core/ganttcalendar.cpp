@@ -74,6 +74,15 @@ double HourStart(int AHour)
     return AHour >= 0 && AHour < 24 ? HourStarts[static_cast<size_t>(AHour)] : AHour / 24.0;
 }
 
+// std::ceil as a whole number, without the library call for the values a walk meets.
+int64_t CeilToInt(double x)
+{
+    if (!(x > -9.0e18 && x < 9.0e18))
+        return static_cast<int64_t>(std::ceil(x));
+    const int64_t whole = static_cast<int64_t>(x);
+    return static_cast<double>(whole) < x ? whole + 1 : whole;
+}
+
 int DaysInYear(int AYear)
 {
     // Proleptic Gregorian years, as the day numbers are counted.
@@ -245,7 +254,10 @@ void TBaseGanttCalendar::GetHours2(TDateTime ADay, TDayExeptionInfoArr& ADayExep
 
 // --- Instants ---------------------------------------------------------------------------------
 
-void SplitCalendarInstant(TDateTime ADateTime, int64_t& ADay, int& AHour, double& AFraction)
+namespace {
+
+// Kept in line with the arithmetic below, which splits every date it is given.
+inline void SplitInstant(TDateTime ADateTime, int64_t& ADay, int& AHour, double& AFraction)
 {
     const double whole = std::trunc(ADateTime);
     ADay = static_cast<int64_t>(whole);
@@ -266,6 +278,13 @@ void SplitCalendarInstant(TDateTime ADateTime, int64_t& ADay, int& AHour, double
     } else {
         AFraction = 0;
     }
+}
+
+} // namespace
+
+void SplitCalendarInstant(TDateTime ADateTime, int64_t& ADay, int& AHour, double& AFraction)
+{
+    SplitInstant(ADateTime, ADay, AHour, AFraction);
 }
 
 // --- Cache -----------------------------------------------------------------------------------
@@ -338,7 +357,7 @@ const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::YearNumbered(int AYea
     return CachedYear(AYear, FirstDayOfYear(AYear));
 }
 
-const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::ArithmeticYear(int64_t ADay)
+inline const TBaseGanttCalendar::TCachedYear& TBaseGanttCalendar::ArithmeticYear(int64_t ADay)
 {
     if (FRequireUpdate)
         RebuildCache(ADay - 356);
@@ -454,7 +473,7 @@ void QueryPos(TDateTime ADate, int64_t& ADay, int& AHour)
         ADate = 0;
     ADate = std::clamp(ADate, FirstQueryDate, LastQueryDate);
     double fraction;
-    SplitCalendarInstant(ADate, ADay, AHour, fraction);
+    SplitInstant(ADate, ADay, AHour, fraction);
 }
 
 } // namespace
@@ -543,7 +562,7 @@ TBaseDateException* TBaseGanttCalendar::GetException(int ADay, int AHour)
 // whatever the span, and adding or subtracting is a search for the year and then the day where
 // the running sum reaches the target, whatever the duration.
 
-int64_t TBaseGanttCalendar::HoursBefore(const TCachedYear& AYear, int64_t ADay, int AHour)
+inline int64_t TBaseGanttCalendar::HoursBefore(const TCachedYear& AYear, int64_t ADay, int AHour)
 {
     const size_t j = static_cast<size_t>(ADay - AYear.FirstDay);
     return AYear.Hours[j] + HourCount(~AYear.Mask[j] & HoursBelow(AHour));
@@ -558,8 +577,8 @@ double TBaseGanttCalendar::GetWorkingTime2(TDateTime AFrom, TDateTime ATo)
     int64_t dayA, dayB;
     int hourA, hourB;
     double fracA, fracB;
-    SplitCalendarInstant(a, dayA, hourA, fracA);
-    SplitCalendarInstant(b, dayB, hourB, fracB);
+    SplitInstant(a, dayA, hourA, fracA);
+    SplitInstant(b, dayB, hourB, fracB);
 
     const TCachedYear& yearA = ArithmeticYear(dayA);
     const bool workedA = ((yearA.Mask[static_cast<size_t>(dayA - yearA.FirstDay)] >> hourA) & 1u) == 0;
@@ -607,7 +626,7 @@ TDateTime TBaseGanttCalendar::AddEffective3(TDateTime AStart, double AEffDuratio
     int64_t day;
     int hour;
     double fraction;
-    SplitCalendarInstant(start, day, hour, fraction);
+    SplitInstant(start, day, hour, fraction);
     if (day >= MaxDay)
         return CalendarMaxDate;
 
@@ -624,7 +643,7 @@ TDateTime TBaseGanttCalendar::AddEffective3(TDateTime AStart, double AEffDuratio
     // From the boundary (day, hour) on, the remaining time ends inside the k-th worked hour;
     // the result is that hour's end less what is not needed of it.
     const double hoursNeeded = remaining * 24.0;
-    int64_t k = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(hoursNeeded - Tolerance * 24.0)));
+    int64_t k = std::max<int64_t>(1, CeilToInt(hoursNeeded - Tolerance * 24.0));
     const double overshoot = std::max(0.0, static_cast<double>(k) - hoursNeeded);
     for (;;) {
         if (day >= MaxDay)
@@ -668,7 +687,7 @@ TDateTime TBaseGanttCalendar::SubtEffective4(TDateTime AStart, double AEffDurati
     int64_t day;
     int hour;
     double fraction;
-    SplitCalendarInstant(start, day, hour, fraction);
+    SplitInstant(start, day, hour, fraction);
 
     const TCachedYear* year = &ArithmeticYear(day);
     double remaining = AEffDuration;
@@ -681,7 +700,7 @@ TDateTime TBaseGanttCalendar::SubtEffective4(TDateTime AStart, double AEffDurati
     // From the boundary (day, hour) back, the remaining time starts inside the k-th worked
     // hour; the result is that hour's start plus what is not needed of it.
     const double hoursNeeded = remaining * 24.0;
-    int64_t k = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(hoursNeeded - Tolerance * 24.0)));
+    int64_t k = std::max<int64_t>(1, CeilToInt(hoursNeeded - Tolerance * 24.0));
     const double overshoot = std::max(0.0, static_cast<double>(k) - hoursNeeded);
     for (;;) {
         const size_t first = static_cast<size_t>(std::max<int64_t>(0, MinDay - year->FirstDay));
