@@ -407,28 +407,28 @@ void CalcPertConnectionPoints(const TRect& F, const TRect& T, TPtsArray& APoints
 void TConnectionGraph::Clear()
 {
     FNodes.clear();
-    FIndex.clear();
-    FLinks.clear();
+    FIndex.Clear();
+    FLinks.Clear();
     FNextOrd = 0;
     FLinkCount = 0;
 }
 
 int TConnectionGraph::FindNode(const TGUID& AGUID) const
 {
-    const auto it = FIndex.find(AGUID);
-    return it == FIndex.end() ? -1 : it->second;
+    const int* node = FIndex.Find(AGUID);
+    return node ? *node : -1;
 }
 
 int TConnectionGraph::NodeOf(const TGUID& AGUID)
 {
-    const auto [it, added] = FIndex.emplace(AGUID, static_cast<int>(FNodes.size()));
+    const auto [node, added] = FIndex.Insert(AGUID, static_cast<int>(FNodes.size()));
     if (added) {
-        TNode node;
-        node.GUID = AGUID;
-        node.Ord = FNextOrd++;
-        FNodes.push_back(std::move(node));
+        TNode fresh;
+        fresh.GUID = AGUID;
+        fresh.Ord = FNextOrd++;
+        FNodes.push_back(std::move(fresh));
     }
-    return it->second;
+    return *node;
 }
 
 uint32_t TConnectionGraph::NextMark() const
@@ -474,20 +474,22 @@ bool TConnectionGraph::CanAdd(const TGUID& AFrom, const TGUID& ATo) const
 
 bool TConnectionGraph::Add(TBarConnection* AConnection)
 {
-    if (!AConnection || FLinks.count(AConnection))
+    if (!AConnection || AConnection->BarFromGUID() == AConnection->BarToGUID())
         return false;
-    const TGUID from = AConnection->BarFromGUID();
-    const TGUID to = AConnection->BarToGUID();
-    if (from == to)
+    const auto [nodes, added] = FLinks.Insert(AConnection, {-1, -1});
+    if (!added)
         return false;
-    const int u = NodeOf(from);
-    const int v = NodeOf(to);
+    const int u = NodeOf(AConnection->BarFromGUID());
+    const int v = NodeOf(AConnection->BarToGUID());
+    *nodes = {u, v};
     const int64_t ub = FNodes[u].Ord;
     const int64_t lb = FNodes[v].Ord;
     if (ub > lb) {
         std::vector<int> forward;
-        if (!Collect(v, true, lb, ub, u, forward))
+        if (!Collect(v, true, lb, ub, u, forward)) {
+            FLinks.Erase(AConnection);
             return false;
+        }
         std::vector<int> backward;
         Collect(u, false, lb, ub, -1, backward);
         auto byOrd = [this](int a, int b) { return FNodes[a].Ord < FNodes[b].Ord; };
@@ -510,32 +512,31 @@ bool TConnectionGraph::Add(TBarConnection* AConnection)
     FNodes[u].OutNode.push_back(v);
     FNodes[v].In.push_back(AConnection);
     FNodes[v].InNode.push_back(u);
-    FLinks.emplace(AConnection, std::make_pair(u, v));
     ++FLinkCount;
     return true;
 }
 
 void TConnectionGraph::Remove(const TBarConnection* AConnection)
 {
-    const auto it = FLinks.find(AConnection);
-    if (it == FLinks.end())
+    const std::pair<int, int>* nodes = FLinks.Find(AConnection);
+    if (!nodes)
         return;
     auto drop = [AConnection](std::vector<TBarConnection*>& links, std::vector<int>& nodes) {
         const auto pos = std::find(links.begin(), links.end(), AConnection) - links.begin();
         links.erase(links.begin() + pos);
         nodes.erase(nodes.begin() + pos);
     };
-    TNode& from = FNodes[it->second.first];
-    TNode& to = FNodes[it->second.second];
+    TNode& from = FNodes[nodes->first];
+    TNode& to = FNodes[nodes->second];
     drop(from.Out, from.OutNode);
     drop(to.In, to.InNode);
-    FLinks.erase(it);
+    FLinks.Erase(AConnection);
     --FLinkCount;
 }
 
 bool TConnectionGraph::Contains(const TBarConnection* AConnection) const
 {
-    return FLinks.count(AConnection) != 0;
+    return FLinks.Contains(AConnection);
 }
 
 const std::vector<TBarConnection*>& TConnectionGraph::Outgoing(const TGUID& AGUID) const

@@ -14,6 +14,7 @@
 
 #include "colors.h"
 #include "datetime.h"
+#include "flathashmap.h"
 #include "ganttconsts.h"
 #include "geometry.h"
 #include "guid.h"
@@ -342,8 +343,9 @@ private:
     };
     std::vector<TNode> FNodes;
     mutable TBarCache FBarCache[2];
-    std::unordered_map<TGUID, int> FIndex;
-    std::unordered_map<const TBarConnection*, std::pair<int, int>> FLinks;
+    TGUIDMap<int> FIndex;
+    // The from and to node of every link.
+    TFlatHashMap<const TBarConnection*, std::pair<int, int>, TAddressHash> FLinks;
     int64_t FNextOrd = 0;
     int FLinkCount = 0;
     mutable uint32_t FMark = 0;

@@ -134,20 +134,19 @@ void ApplyDefaultBarTexts(TGanttTextSettings& ASettings, TGanttBarDrawText ATop,
 
 TGanttBaseBar* TGanttBarIndex::Lookup(const TMap& AMap, const TGUID& AGUID)
 {
-    const auto it = AMap.find(AGUID);
-    return it == AMap.end() ? nullptr : it->second.Top;
+    TGanttBaseBar* const* top = AMap.Find(AGUID);
+    return top ? *top : nullptr;
 }
 
 void TGanttBarIndex::Add(TGanttBaseBar* ABar, const TGUID& AGUID, bool AOp)
 {
     ++FGeneration;
-    TEntry& entry = (AOp ? FOp : FReal)[AGUID];
-    if (entry.Top) {
-        entry.Below.push_back(entry.Top);
-        entry.Top = ABar;
+    const auto [top, added] = (AOp ? FOp : FReal).Insert(AGUID, ABar);
+    if (!added) {
+        FBelow[AOp].Insert(AGUID, {}).first->push_back(*top);
+        *top = ABar;
         return;
     }
-    entry.Top = ABar;
     if (!AOp && OnGUIDEntered)
         OnGUIDEntered(AGUID);
 }
@@ -156,22 +155,29 @@ void TGanttBarIndex::Remove(TGanttBaseBar* ABar, const TGUID& AGUID, bool AOp)
 {
     ++FGeneration;
     TMap& map = AOp ? FOp : FReal;
-    const auto it = map.find(AGUID);
-    if (it == map.end())
+    TGanttBaseBar** top = map.Find(AGUID);
+    if (!top)
         return;
-    TEntry& entry = it->second;
-    if (entry.Top != ABar) {
-        const auto below = std::find(entry.Below.begin(), entry.Below.end(), ABar);
-        if (below != entry.Below.end())
-            entry.Below.erase(below);
+    TGUIDMap<std::vector<TGanttBaseBar*>>& belowMap = FBelow[AOp];
+    std::vector<TGanttBaseBar*>* below = belowMap.Empty() ? nullptr : belowMap.Find(AGUID);
+    if (*top != ABar) {
+        if (below) {
+            const auto it = std::find(below->begin(), below->end(), ABar);
+            if (it != below->end())
+                below->erase(it);
+            if (below->empty())
+                belowMap.Erase(AGUID);
+        }
         return;
     }
-    if (!entry.Below.empty()) {
-        entry.Top = entry.Below.back();
-        entry.Below.pop_back();
+    if (below) {
+        *top = below->back();
+        below->pop_back();
+        if (below->empty())
+            belowMap.Erase(AGUID);
         return;
     }
-    map.erase(it);
+    map.Erase(AGUID);
     if (!AOp && OnGUIDLeft)
         OnGUIDLeft(AGUID);
 }

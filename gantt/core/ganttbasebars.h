@@ -13,6 +13,7 @@
 
 #include "colors.h"
 #include "datetime.h"
+#include "flathashmap.h"
 #include "fonts.h"
 #include "ganttconsts.h"
 #include "geometry.h"
@@ -110,8 +111,8 @@ public:
     TGanttBaseBar* Find(const TGUID& AGUID) const { return Lookup(FReal, AGUID); }
     TGanttBaseBar* FindOp(const TGUID& AGUID) const { return Lookup(FOp, AGUID); }
     // Number of distinct GUIDs of real bars and of drag copies.
-    int Count() const { return static_cast<int>(FReal.size()); }
-    int OpCount() const { return static_cast<int>(FOp.size()); }
+    int Count() const { return FReal.Size(); }
+    int OpCount() const { return FOp.Size(); }
     // Changes whenever a bar enters or leaves the index, so that a lookup remembered under
     // the same generation is still good.
     uint64_t Generation() const { return FGeneration; }
@@ -123,17 +124,15 @@ public:
 
 private:
     friend class TGanttBaseBar;
-    struct TEntry {
-        TGanttBaseBar* Top = nullptr;
-        std::vector<TGanttBaseBar*> Below;
-    };
-    using TMap = std::unordered_map<TGUID, TEntry>;
+    // The bar registered last under each GUID; the ones it hides, oldest first, in FBelow.
+    using TMap = TGUIDMap<TGanttBaseBar*>;
     static TGanttBaseBar* Lookup(const TMap& AMap, const TGUID& AGUID);
     void Add(TGanttBaseBar* ABar, const TGUID& AGUID, bool AOp);
     void Remove(TGanttBaseBar* ABar, const TGUID& AGUID, bool AOp);
 
     TMap FReal;
     TMap FOp;
+    TGUIDMap<std::vector<TGanttBaseBar*>> FBelow[2];
     uint64_t FGeneration = 0;
 };
 

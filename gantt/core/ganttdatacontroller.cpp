@@ -133,7 +133,8 @@ TGanttRow* TGanttDataController::AddRow()
     // The new row is last in tree order, so no other row's number changes.
     row->FID = FOwner->RowCount();
     row->FHierarchicalNumber = QString::number(row->FID);
-    row->FContinuousNumber = QString::number(absoluteCount + 1);
+    // In a flat list both numbers are the same text, which the row then holds once.
+    row->FContinuousNumber = row->FID == absoluteCount + 1 ? row->FHierarchicalNumber : QString::number(absoluteCount + 1);
     FitIndicatorColumnToAppendedRow(row);
     FOwner->Update();
     if (!FEventsSilenced) {

@@ -26,6 +26,7 @@
 #include "fonts.h"
 #include "ganttconsts.h"
 #include "ganttbarconnections.h"
+#include "ganttnumberwidth.h"
 #include "geometry.h"
 #include "object.h"
 
@@ -256,7 +257,7 @@ public:
     struct TIndicatorFit {
         int RowCount = -1;
         int Level = 0;
-        int Widest = 0;
+        TWidestNumber Widest;
         TFont Font;
         TRowNumeration Numeration = TRowNumeration::rnContinuous;
     };

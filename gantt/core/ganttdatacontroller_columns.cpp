@@ -70,6 +70,12 @@ public:
     TMeasureCanvas(const TMeasureCanvas&) = delete;
     TMeasureCanvas& operator=(const TMeasureCanvas&) = delete;
 
+    // The canvas with that font, for measuring many texts in it.
+    TCanvas& WithFont(const TFont& AFont)
+    {
+        FCanvas->Font = AFont;
+        return *FCanvas;
+    }
     int TextWidth(const TFont& AFont, const QString& AText)
     {
         FCanvas->Font = AFont;
@@ -136,7 +142,7 @@ int IndicatorFitWidth(TMeasureCanvas& ACanvas, const TGanttIndicatorColumn* ACol
     constexpr int MaxFittedWidth = 300;
     int width = std::max(AColumn->MinWidth(), ACanvas.TextWidth(Bold(AColumn->Font()), AColumn->Caption()) +
                                                   CellMarginLeft + CellMarginRight + 2);
-    width = std::max(width, AFit.Widest + (AFit.Level + 1) * AColumn->TreeNodeIndentWidth() + 20);
+    width = std::max(width, AFit.Widest.Widest() + (AFit.Level + 1) * AColumn->TreeNodeIndentWidth() + 20);
     return std::min(width, MaxFittedWidth);
 }
 
@@ -466,18 +472,22 @@ void TGanttDataController::ApplyBestFit(TGanttIndicatorColumn* AColumn)
     // Only the deepest rows are measured: they carry the longest hierarchical numbers and
     // the widest indentation. The tree is walked, as the flattened list may still hold rows
     // that a running operation has just freed.
-    TIndicatorFit fit{0, 0, 0, AColumn->FontRow(), AColumn->Numeration()};
+    TIndicatorFit other;
+    TIndicatorFit& fit = AColumn == FOwner->IndicatorColumn() ? FIndicatorFit : other;
+    fit.RowCount = 0;
+    fit.Level = 0;
+    fit.Font = AColumn->FontRow();
+    fit.Numeration = AColumn->Numeration();
+    fit.Widest.Clear();
     ForEachRowInTree(FOwner->Rows(), [&](const TGanttRow* row) {
         fit.Level = std::max(fit.Level, row->FLevel);
         ++fit.RowCount;
     });
-    const TFont font = Bold(fit.Font);
+    TCanvas& numbers = canvas.WithFont(Bold(fit.Font));
     ForEachRowInTree(FOwner->Rows(), [&](const TGanttRow* row) {
         if (row->FLevel == fit.Level)
-            fit.Widest = std::max(fit.Widest, canvas.TextWidth(font, row->Number()));
+            fit.Widest.Add(numbers, row->Number());
     });
-    if (AColumn == FOwner->IndicatorColumn())
-        FIndicatorFit = fit;
     AColumn->SetWidth(IndicatorFitWidth(canvas, AColumn, fit));
 }
 
@@ -496,7 +506,7 @@ void TGanttDataController::FitIndicatorColumnToAppendedRow(const TGanttRow* ARow
     TMeasureCanvas canvas(FOwner);
     ++FIndicatorFit.RowCount;
     if (ARow->FLevel == FIndicatorFit.Level)
-        FIndicatorFit.Widest = std::max(FIndicatorFit.Widest, canvas.TextWidth(Bold(FIndicatorFit.Font), ARow->Number()));
+        FIndicatorFit.Widest.Add(canvas.WithFont(Bold(FIndicatorFit.Font)), ARow->Number());
     indicator->SetWidth(IndicatorFitWidth(canvas, indicator, FIndicatorFit));
 }
 

@@ -148,12 +148,19 @@ TBarConnection* TGanttDataController::DoAddConnection(TGanttBaseBar* ABarFrom, T
         return Refuse(TConnectionRefusal::crNoLinks);
     if (ABarFrom->GUID() == ABarTo->GUID())
         return Refuse(TConnectionRefusal::crSameBar);
-    for (const TBarConnection* link : FConnectionGraph.Outgoing(ABarFrom->GUID()))
-        if (link->BarToGUID() == ABarTo->GUID())
-            return Refuse(TConnectionRefusal::crDuplicate);
-    // Wherever links come from (the user, a project file, the assistant), none closes a cycle.
-    if (!FConnectionGraph.CanAdd(ABarFrom->GUID(), ABarTo->GUID()))
-        return Refuse(TConnectionRefusal::crCycle);
+    // Each bar is looked up once: a project file adds many links.
+    const int fromNode = FConnectionGraph.NodeIndex(ABarFrom->GUID());
+    const int toNode = fromNode < 0 ? -1 : FConnectionGraph.NodeIndex(ABarTo->GUID());
+    if (toNode >= 0) {
+        for (const TBarConnection* link : FConnectionGraph.OutLinks(fromNode))
+            if (link->BarToGUID() == ABarTo->GUID())
+                return Refuse(TConnectionRefusal::crDuplicate);
+        // Wherever links come from (the user, a project file, the assistant), none closes a
+        // cycle; a link that runs forward in the order of the links closes none.
+        if (FConnectionGraph.NodeOrder(toNode) < FConnectionGraph.NodeOrder(fromNode) &&
+            !FConnectionGraph.CanAdd(ABarFrom->GUID(), ABarTo->GUID()))
+            return Refuse(TConnectionRefusal::crCycle);
+    }
 
     auto link = std::make_unique<TBarConnection>(FOwner, ABarFrom, ABarTo, AConnectionType);
     if (AAutoResolve)

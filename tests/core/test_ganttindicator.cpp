@@ -2,8 +2,12 @@
 
 #include <map>
 
+#include <QImage>
+
+#include "canvas.h"
 #include "controllerfixture.h"
 #include "ganttindicator.h"
+#include "ganttnumberwidth.h"
 
 TEST(IndicatorColumn, ANewChartNumbersItsRowsInAWhiteColumnOf100Pixels)
 {
@@ -210,4 +214,54 @@ TEST_F(IndicatorNumbering, TheRowFontDecidesTheRowsBestFitHeight)
     indicator()->SetFontRow(large);
     dc()->ApplyBestFit(Row("A"));
     EXPECT_GT(Row("A")->Height(), plain + 20);
+}
+
+// --- The widest of many numbers -------------------------------------------------------------
+
+// Whatever the font (tabular or proportional digits, whole or fractional advances), the widest
+// number found without shaping most of them is the widest one measured one by one, after
+// every count of numbers.
+TEST(WidestNumber, EqualsMeasuringEveryNumber)
+{
+    struct TCase {
+        const char* Family;
+        int Size;
+        TFontStyles Style;
+    };
+    const TCase fonts[] = {
+        {"DejaVu Sans", 8, {}},
+        {"DejaVu Sans", 9, {TFontStyle::fsBold}},
+        {"DejaVu Serif", 11, {TFontStyle::fsItalic}},
+        {"DejaVu Sans Mono", 10, {}},
+        {"Noto Sans", 7, {TFontStyle::fsBold}},
+        // Digits of different widths with fractional advances.
+        {"Noto Serif CJK JP", 9, {}},
+        {"Noto Serif CJK JP", 13, {TFontStyle::fsBold, TFontStyle::fsItalic}},
+    };
+    const std::vector<int> counts = {1, 9, 150, 151, 999, 1000, 4321, 12000};
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    TCanvas canvas(&image);
+    for (const TCase& font : fonts) {
+        canvas.Font.Name = QString::fromLatin1(font.Family);
+        canvas.Font.SetSize(font.Size);
+        canvas.Font.Style = font.Style;
+        // Running numbers, hierarchical ones and texts of other characters.
+        for (const int kind : {0, 1, 2}) {
+            TWidestNumber widest;
+            int measured = 0;
+            size_t next = 0;
+            for (int n = 1; next < counts.size(); ++n) {
+                const QString text = kind == 0   ? QString::number(n)
+                                     : kind == 1 ? QStringLiteral("%1.%2").arg(n % 37 + 1).arg(n / 37 + 1)
+                                                 : QStringLiteral("A%1").arg(n);
+                widest.Add(canvas, text);
+                measured = std::max(measured, canvas.TextWidth(text));
+                if (n == counts[next]) {
+                    EXPECT_EQ(widest.Widest(), measured) << font.Family << " " << font.Size << " kind " << kind
+                                                         << ", " << n << " numbers";
+                    ++next;
+                }
+            }
+        }
+    }
 }
