@@ -180,8 +180,8 @@ TBarConnection* TGanttDataController::DoAddConnection(TGanttBaseBar* ABarFrom, T
     FDerivedDirty = true;
 
     // Linking two PERT nodes links the tasks they stand for.
-    if (dynamic_cast<TPertBar*>(ABarFrom) && dynamic_cast<TPertBar*>(ABarTo) &&
-        FOwner->PertChartView()->AutoCreatePertBars && ABarFrom->Row() && ABarTo->Row()) {
+    if (FOwner->PertChartView()->AutoCreatePertBars && dynamic_cast<TPertBar*>(ABarFrom) &&
+        dynamic_cast<TPertBar*>(ABarTo) && ABarFrom->Row() && ABarTo->Row()) {
         TGanttBaseBar* fromTask = LastTaskBar(ABarFrom->Row());
         TGanttBaseBar* toTask = LastTaskBar(ABarTo->Row());
         if (fromTask && toTask && DoAddConnection(fromTask, toTask, bc::bcFinishToStart, false, nullptr))
