@@ -686,7 +686,9 @@ public:
           FLooked(AGraph.NodeCount(), 0),
           FPrepared(AGraph.NodeCount(), 0),
           FPinned(AGraph.NodeCount(), 0),
-          FStamp(AGraph.NodeCount(), 0)
+          FStamp(AGraph.NodeCount(), 0),
+          FMovedIn(AGraph.NodeCount(), 0),
+          FTraits(AGraph.NodeCount(), 0)
     {
     }
 
@@ -717,6 +719,17 @@ private:
                     return true;
         return false;
     }
+    // What a moved node hands to the next round: whether it has a fixed link, and whether its
+    // bar is a summary. Found once, best while the node's links are at hand.
+    enum : uint8_t { tKnown = 1, tFixedLink = 2, tSummary = 4 };
+    uint8_t Traits(int ANode)
+    {
+        uint8_t& traits = FTraits[ANode];
+        if (!traits)
+            traits = tKnown | (HasFixedLink(ANode) ? tFixedLink : 0) |
+                     (FBars[ANode] && FBars[ANode]->BarType() == TGanttBarType::btSummaryBar ? tSummary : 0);
+        return traits;
+    }
     // Asks for the memory that applying a node's links will read: the links, and the bars and
     // index entries at their other ends. Large projects leave the caches, and the order of
     // the pass jumps around in memory.
@@ -737,6 +750,8 @@ private:
     std::vector<uint8_t> FPrepared;
     std::vector<uint8_t> FPinned;
     std::vector<uint32_t> FStamp;
+    std::vector<uint32_t> FMovedIn;  // the last phase that moved the node
+    std::vector<uint8_t> FTraits;
     uint32_t FPhase = 0;
     int FMoves = 0;
 };
@@ -756,6 +771,7 @@ void TLinkResolver::Phase(const std::vector<int>& ASeeds, bool AForward, std::ve
         std::push_heap(heap.begin(), heap.end());
         __builtin_prefetch((AForward ? FGraph.OutLinks(ANode) : FGraph.InLinks(ANode)).data());
         __builtin_prefetch((AForward ? FGraph.OutNodes(ANode) : FGraph.InNodes(ANode)).data());
+        __builtin_prefetch((AForward ? FGraph.InLinks(ANode) : FGraph.OutLinks(ANode)).data());
     };
     for (const int seed : ASeeds)
         push(seed);
@@ -773,6 +789,9 @@ void TLinkResolver::Phase(const std::vector<int>& ASeeds, bool AForward, std::ve
         TGanttBaseBar* driver = Bar(node);
         if (!driver)
             continue;
+        // Every link that moves this node in this phase came from an earlier one.
+        if (FMovedIn[node] == phase)
+            Traits(node);
         const auto& links = AForward ? FGraph.OutLinks(node) : FGraph.InLinks(node);
         const auto& others = AForward ? FGraph.OutNodes(node) : FGraph.InNodes(node);
         for (size_t k = 0; k < links.size(); ++k) {
@@ -785,6 +804,7 @@ void TLinkResolver::Phase(const std::vector<int>& ASeeds, bool AForward, std::ve
             if (ResolveBarConnection(links[k], AForward ? 1 : 2, driver, bar, &outOfCalendar)) {
                 ++FMoves;
                 AMoved.push_back(other);
+                FMovedIn[other] = phase;
             } else if (outOfCalendar) {
                 Unplaced(other, links[k]);
             }
@@ -870,9 +890,10 @@ int TLinkResolver::Run(const std::vector<TGanttBaseBar*>& ASeeds, bool AToRight)
         std::vector<int> next;
         for (const auto* moved : {&movedForward, &movedBackward})
             for (const int node : *moved) {
-                if (HasFixedLink(node))
+                const uint8_t traits = Traits(node);
+                if (traits & tFixedLink)
                     next.push_back(node);
-                if (FBars[node] && FBars[node]->BarType() == TGanttBarType::btSummaryBar)
+                if (traits & tSummary)
                     Carried(FBars[node], next);
             }
         forwardSeeds = next;

@@ -32,45 +32,51 @@ void AddToProjectRange(const TGanttRow& ARow, TDateTime& AStart, TDateTime& AEnd
         AEnd = end;
 }
 
-// A set of bars by address, open addressing in one array: asked once for every bar of the
-// project, it costs one memory access where a look-up by GUID costs several.
-class TBarSet {
+// The node of each linked bar by the bar's address, open addressing in one array: asked once
+// for every bar of the project, it costs one memory access where a look-up by GUID costs
+// several.
+class TBarNodes {
 public:
-    explicit TBarSet(int ACount)
+    explicit TBarNodes(int ACount)
     {
         size_t size = 16;
         while (size < static_cast<size_t>(ACount) * 2)
             size *= 2;
-        FSlots.assign(size, nullptr);
+        FSlots.assign(size, TSlot{});
     }
-    void Insert(const TGanttBaseBar* ABar)
+    void Insert(const TGanttBaseBar* ABar, int ANode)
     {
         for (size_t i = Slot(ABar);; i = (i + 1) & (FSlots.size() - 1)) {
-            if (FSlots[i] == ABar)
+            if (FSlots[i].Bar == ABar)
                 return;
-            if (!FSlots[i]) {
-                FSlots[i] = ABar;
+            if (!FSlots[i].Bar) {
+                FSlots[i] = TSlot{ABar, ANode};
                 return;
             }
         }
     }
-    bool Contains(const TGanttBaseBar* ABar) const
+    // -1 for a bar without links.
+    int Find(const TGanttBaseBar* ABar) const
     {
         for (size_t i = Slot(ABar);; i = (i + 1) & (FSlots.size() - 1)) {
-            if (FSlots[i] == ABar)
-                return true;
-            if (!FSlots[i])
-                return false;
+            if (FSlots[i].Bar == ABar)
+                return FSlots[i].Node;
+            if (!FSlots[i].Bar)
+                return -1;
         }
     }
 
 private:
+    struct TSlot {
+        const TGanttBaseBar* Bar = nullptr;
+        int Node = -1;
+    };
     size_t Slot(const TGanttBaseBar* ABar) const
     {
         return static_cast<size_t>((reinterpret_cast<uintptr_t>(ABar) >> 4) * 0x9E3779B97F4A7C15ull) &
                (FSlots.size() - 1);
     }
-    std::vector<const TGanttBaseBar*> FSlots;
+    std::vector<TSlot> FSlots;
 };
 
 // Working-time arithmetic in a bar's calendar; a bar without one works every hour.
@@ -123,6 +129,9 @@ public:
 private:
     void LinkBuffers(TEdge& AEdge, const TBarConnection& ALink);
     void Order();
+    // What the pass reads of a node's bar: whether it is planned, its calendar, dates and
+    // working duration.
+    static void ReadBar(TNode& ANode);
 
     const TCustomGanttChart& FChart;
     const TConnectionGraph& FGraph;
@@ -170,6 +179,16 @@ void TPass::LinkBuffers(TEdge& e, const TBarConnection& ALink)
     }
 }
 
+void TPass::ReadBar(TNode& ANode)
+{
+    const TGanttBaseBar& bar = *ANode.Bar;
+    ANode.Planned = PlannedActivityBarTypes.Contains(bar.BarType());
+    ANode.Calendar = bar.Calendar();
+    ANode.Start = bar.StartDate();
+    ANode.End = bar.GetEndDate();
+    ANode.Duration = bar.GetEffectiveDuration();
+}
+
 // Depth-first post order over the found links; a link to a bar still on the walk's path would
 // close a cycle and is left out, so every remaining link runs forward in FTopo.
 void TPass::Order()
@@ -208,28 +227,38 @@ void TPass::Run()
 {
     const int linked = FGraph.NodeCount();
     FNodes.resize(linked);
-    TBarSet linkedBars(linked);
-    for (int u = 0; u < linked; ++u) {
-        TNode& node = FNodes[u];
-        node.Bar = FGraph.NodeBar(u, FChart, false);
-        node.Planned = node.Bar && PlannedActivityBarTypes.Contains(node.Bar->BarType());
-        if (node.Bar)
-            linkedBars.Insert(node.Bar);
-    }
-    // One walk over the rows finds the project's range and the planned bars without links.
+    TBarNodes linkedBars(linked);
+    for (int u = 0; u < linked; ++u)
+        if ((FNodes[u].Bar = FGraph.NodeBar(u, FChart, false)))
+            linkedBars.Insert(FNodes[u].Bar, u);
+    // One walk over the rows finds the project's range and the planned bars without links,
+    // and reads each bar while it is at hand: the bars of a large project lie beyond the
+    // caches, and the rows hold them in the order they were made.
+    std::vector<uint8_t> read(linked, 0);
     TDateTime ps = 0;
     TDateTime pe = 0;
     for (const TGanttRow* row : FChart.AbsoluteRows()) {
         AddToProjectRange(*row, ps, pe);
         for (const auto& bar : row->FBars) {
-            if (!PlannedActivityBarTypes.Contains(bar->BarType()) || linkedBars.Contains(bar.get()))
+            const int u = linkedBars.Find(bar.get());
+            if (u >= 0) {
+                if (!read[u])
+                    ReadBar(FNodes[u]);
+                read[u] = 1;
+                continue;
+            }
+            if (!PlannedActivityBarTypes.Contains(bar->BarType()))
                 continue;
             TNode node;
             node.Bar = bar.get();
-            node.Planned = true;
+            ReadBar(node);
             FNodes.push_back(node);
         }
     }
+    // Linked bars outside the rows' bar lists.
+    for (int u = 0; u < linked; ++u)
+        if (FNodes[u].Bar && !read[u])
+            ReadBar(FNodes[u]);
     if (ps == 0 || pe == 0) {
         for (int u = 0; u < linked; ++u)
             for (TBarConnection* link : FGraph.OutLinks(u))
@@ -257,17 +286,11 @@ void TPass::Run()
     }
 
     for (TNode& node : FNodes) {
-        if (!node.Bar)
+        if (!node.Bar || !node.Planned)
             continue;
-        node.Calendar = node.Bar->Calendar();
-        node.Start = node.Bar->StartDate();
-        node.End = node.Bar->GetEndDate();
         const TWork w(node.Calendar);
-        node.Duration = node.Bar->GetEffectiveDuration();
-        if (node.Planned) {
-            node.BufferLeft = w.Time(ps, node.Start);
-            node.BufferRight = w.Time(node.End, pe);
-        }
+        node.BufferLeft = w.Time(ps, node.Start);
+        node.BufferRight = w.Time(node.End, pe);
     }
     const int n = static_cast<int>(FNodes.size());
     FOutStart.assign(n + 1, 0);
