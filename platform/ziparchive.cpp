@@ -119,7 +119,9 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
     TZipError zipError;
     zip_error_t& error = zipError.error;
 
-    TSource source = MakeSource(archiveBytes, &error);
+    // Read only: the source reads the caller's bytes in place.
+    TSource source(zip_source_buffer_create(archiveBytes.constData(), static_cast<zip_uint64_t>(archiveBytes.size()), 0,
+                                            &error));
     if (!source) {
         errorText = LibzipMessage(&error);
         return false;
