@@ -59,6 +59,43 @@ constexpr int MaxWarnings = 50;
     throw EProjectFileError(what);
 }
 
+// Conversions of an attribute text already looked up, for the attribute of that name. The
+// guarded ones convert and store only a text that is not empty. The forms the writer makes
+// are read straight from the bytes; others go the general way.
+template <typename T, typename Q, typename G>
+bool Guarded(const char* t, const char* n, T& v, Q quick, G general)
+{
+    if (!*t)
+        return false;
+    if (!quick(t, v))
+        v = general(QString::fromUtf8(t), n);
+    return true;
+}
+bool GuardedBool(const char* t, const char* n, bool& v) { return Guarded(t, n, v, ReadWrittenBool, ReadBool); }
+bool GuardedInt(const char* t, const char* n, int& v) { return Guarded(t, n, v, ReadWrittenInt, ReadInt); }
+bool GuardedFloat(const char* t, const char* n, double& v) { return Guarded(t, n, v, ReadWrittenFloat, ReadFloat); }
+bool GuardedColour(const char* t, const char* n, TColor& v) { return Guarded(t, n, v, ReadWrittenColour, ReadColour); }
+bool GuardedDate(const char* t, const char* n, TDateTime& v)
+{
+    if (!*t)
+        return false;
+    v = ReadDate(QString::fromUtf8(t), n);
+    return true;
+}
+// The same conversions for a text that must hold a value: an empty one fails too.
+template <typename T, typename Q, typename G>
+T Required(const char* t, const char* n, Q quick, G general)
+{
+    T v{};
+    if (!quick(t, v))
+        v = general(QString::fromUtf8(t), n);
+    return v;
+}
+int RequiredInt(const char* t, const char* n) { return Required<int>(t, n, ReadWrittenInt, ReadInt); }
+bool RequiredBool(const char* t, const char* n) { return Required<bool>(t, n, ReadWrittenBool, ReadBool); }
+double RequiredFloat(const char* t, const char* n) { return Required<double>(t, n, ReadWrittenFloat, ReadFloat); }
+TGUID RequiredGuid(const char* t, const char* n) { return Required<TGUID>(t, n, ReadWrittenGuid, ReadGuid); }
+
 // The attributes of one element, looked up by name. Files list them in a known order, so
 // the search starts after the last one found.
 class TAttrs {
@@ -78,13 +115,12 @@ public:
     QString Text(const char* name) { return QString::fromUtf8(Raw(name)); }
     bool Has(const char* name) { return *Raw(name) != 0; }
 
-    // Guarded reads: the value is converted and stored only when the text is not empty. The
-    // forms the writer makes are read straight from the bytes; others go the general way.
-    bool Bool(const char* n, bool& v) { return Quick(n, v, ReadWrittenBool, ReadBool); }
-    bool Int(const char* n, int& v) { return Quick(n, v, ReadWrittenInt, ReadInt); }
-    bool Float(const char* n, double& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadFloat(t, m); }); }
-    bool Colour(const char* n, TColor& v) { return Quick(n, v, ReadWrittenColour, ReadColour); }
-    bool Date(const char* n, TDateTime& v) { return Get(n, v, [](const QString& t, const char* m) { return ReadDate(t, m); }); }
+    // Guarded reads (see Guarded).
+    bool Bool(const char* n, bool& v) { return GuardedBool(Raw(n), n, v); }
+    bool Int(const char* n, int& v) { return GuardedInt(Raw(n), n, v); }
+    bool Float(const char* n, double& v) { return GuardedFloat(Raw(n), n, v); }
+    bool Colour(const char* n, TColor& v) { return GuardedColour(Raw(n), n, v); }
+    bool Date(const char* n, TDateTime& v) { return GuardedDate(Raw(n), n, v); }
     bool Str(const char* n, QString& v)
     {
         QString t = Text(n);
@@ -96,30 +132,10 @@ public:
     template <typename E>
     bool Enum(const char* n, E& v)
     {
-        return Quick(n, v, ReadWrittenEnum<E>, ReadEnum<E>);
+        return Guarded(Raw(n), n, v, ReadWrittenEnum<E>, ReadEnum<E>);
     }
 
 private:
-    // The written form read straight from the bytes, any other by the general reader.
-    template <typename T, typename Q, typename G>
-    bool Quick(const char* n, T& v, Q quick, G general)
-    {
-        const char* t = Raw(n);
-        if (!*t)
-            return false;
-        if (!quick(t, v))
-            v = general(QString::fromUtf8(t), n);
-        return true;
-    }
-    template <typename T, typename F>
-    bool Get(const char* n, T& v, F convert)
-    {
-        const QString t = Text(n);
-        if (t.isEmpty())
-            return false;
-        v = convert(t, n);
-        return true;
-    }
     const char* Found(pugi::xml_attribute a)
     {
         FCursor = a.next_attribute() ? a.next_attribute() : FNode.first_attribute();
@@ -129,6 +145,14 @@ private:
     pugi::xml_node FNode;
     pugi::xml_attribute FCursor;
 };
+
+bool IsAscii(const char* t)
+{
+    for (; *t; ++t)
+        if (static_cast<unsigned char>(*t) >= 0x80)
+            return false;
+    return true;
+}
 
 enum class TFontRead {
     Guarded,       // every member guarded, the style always (empty text: no style)
@@ -161,7 +185,8 @@ void ReadFont(TAttrs& a, const char* prefix, TFont& f, TFontRead mode)
         f.Color = ReadColour(QString::fromUtf8(t), name);
     readInt("Height", always, [&](int v) { f.SetHeight(v); });
     if (const char* t = member("Name"); *t || always)
-        f.Name = QString::fromUtf8(t);
+        if (!IsAscii(t) || f.Name != QLatin1StringView(t))  // an equal name stays shared
+            f.Name = QString::fromUtf8(t);
     readInt("Orientation", always, [&](int v) { f.Orientation = v; });
     if (const char* t = member("Pitch"); *t && !ReadWrittenEnum(t, f.Pitch))
         f.Pitch = ReadEnum<TFontPitch>(QString::fromUtf8(t), name);
@@ -566,6 +591,7 @@ void TReader::ReadRows(pugi::xml_node root)
     const int n = static_cast<int>(nodes.size());
     if (static_cast<qint64>(n) * static_cast<qint64>(FCols.size()) > MaxCells)
         Damaged(QStringLiteral("The document has more cells than %1.").arg(MaxCells));
+    FBarGuids.reserve(static_cast<size_t>(n) * 2);
 
     // The tree: a group row holds the rows up to its "AbsoluteEndIndex"; ranges nest.
     struct TOpen {
@@ -608,14 +634,16 @@ void TReader::ReadRows(pugi::xml_node root)
 
 void TReader::ReadRow(TAttrs& a, pugi::xml_node node, TGanttRow* row, int index)
 {
-    a.Int("RowHeight", row->FHeight);
-    a.Int("Tag", row->Tag);
-    a.Int("Tag2", row->Tag2);
-    a.Int("Tag3", row->Tag3);
-    a.Int("Tag4", row->Tag4);
-    a.Int("ID", row->FID);
+    // Looked up in the order the file has them, converted with the height first.
+    const char* tags[] = {a.Raw("Tag"), a.Raw("Tag2"), a.Raw("Tag3"), a.Raw("Tag4"), a.Raw("ID"), a.Raw("Visible")};
+    GuardedInt(a.Raw("RowHeight"), "RowHeight", row->FHeight);
+    GuardedInt(tags[0], "Tag", row->Tag);
+    GuardedInt(tags[1], "Tag2", row->Tag2);
+    GuardedInt(tags[2], "Tag3", row->Tag3);
+    GuardedInt(tags[3], "Tag4", row->Tag4);
+    GuardedInt(tags[4], "ID", row->FID);
     bool visible = row->FVisible;
-    a.Bool("Visible", visible);
+    GuardedBool(tags[5], "Visible", visible);
     row->FVisible = visible;
     a.Bool("AutomaticScheduling", row->FAutomaticScheduling);
     a.Str("Note", row->FNote);
@@ -675,6 +703,9 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
         TGanttBarType::btTextBar,     TGanttBarType::btImageBar,      TGanttBarType::btShadowTaskBar,
         TGanttBarType::btShadowProgressBar, TGanttBarType::btSummaryBar,
     };
+    // The dates come before the kind in the file; they are converted for bars of a kind read.
+    const char* startText = a.Raw("StartDate");
+    const char* endText = a.Raw("EndDate");
     const char* typeText = a.Raw("BarType");
     const TGanttBarType* kind = nullptr;
     for (const TGanttBarType& k : kinds)
@@ -686,8 +717,8 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
         FNow = Now();
     TDateTime start = *FNow;
     TDateTime end = *FNow + 1;
-    a.Date("StartDate", start);
-    a.Date("EndDate", end);
+    GuardedDate(startText, "StartDate", start);
+    GuardedDate(endText, "EndDate", end);
     if (start > end)
         std::swap(start, end);
     if (*kind == TGanttBarType::btMileStoneBar)
@@ -720,15 +751,20 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
     default: break;
     }
 
-    const QString guidText = a.Text("GUID");
-    if (!guidText.isEmpty()) {
-        const TGUID guid = ReadGuid(guidText, "GUID");
-        if (FBarGuids.count(guid))
-            Warn(QStringLiteral("Row %1: a second bar with the identity %2 got a new one.").arg(rowIndex + 1).arg(guidText));
-        else
+    const char* guidText = a.Raw("GUID");
+    bool known = false;
+    if (*guidText) {
+        const TGUID guid = RequiredGuid(guidText, "GUID");
+        known = FBarGuids.insert(guid).second;
+        if (known)
             b->SetGUID(guid);
+        else
+            Warn(QStringLiteral("Row %1: a second bar with the identity %2 got a new one.")
+                     .arg(rowIndex + 1)
+                     .arg(QString::fromUtf8(guidText)));
     }
-    FBarGuids.insert(b->GUID());
+    if (!known)
+        FBarGuids.insert(b->GUID());
     bool flag;
     int number;
     TColor colour;
@@ -853,15 +889,10 @@ void TReader::ReadCell(pugi::xml_node node, TGanttRow* row, int rowIndex)
 {
     TAttrs a(node);
     try {
-        const int index = ReadInt(a.Text("CellIndex"), "CellIndex");
+        const int index = RequiredInt(a.Raw("CellIndex"), "CellIndex");
         if (index < 0 || index >= row->CellCount())
             Damaged(QStringLiteral("there is no column %1").arg(index + 1));
         QString text = a.Text("CellText");
-        QVariant value;
-        if (a.Text("CellEditor") == QLatin1String("TImageComboBoxEditorProperties"))
-            if (pugi::xml_node combo = node.child("CellImageComboBox"))
-                if (*combo.attribute("value").value())  // an empty text stands for no value
-                    value = QString::fromUtf8(combo.attribute("value").value());
         TGanttCell* cell = row->GetGanttCell(index);
         TCellVerticalAlign v = cell->VertAlignment();
         TCellHorzAlign h = cell->HorzAlignment();
@@ -873,6 +904,12 @@ void TReader::ReadCell(pugi::xml_node node, TGanttRow* row, int rowIndex)
         a.Bool("CellWordWrap", wrap);
         a.Colour("CellColor", colour);
         ReadFont(a, "Cell_Font_", font, TFontRead::Guarded);
+        // Last in the file.
+        QVariant value;
+        if (std::strcmp(a.Raw("CellEditor"), "TImageComboBoxEditorProperties") == 0)
+            if (pugi::xml_node combo = node.child("CellImageComboBox"))
+                if (*combo.attribute("value").value())  // an empty text stands for no value
+                    value = QString::fromUtf8(combo.attribute("value").value());
         cell->SetText(text);
         if (value.isValid())
             cell->SetValue(value);
@@ -906,12 +943,23 @@ void TReader::ReadLinks(pugi::xml_node root)
     for (pugi::xml_node node : root.children("GanttConnection")) {
         ++position;
         TAttrs a(node);
+        // Looked up in the order the file has them.
+        const char* fromIndexText = a.Raw("BarFromIndex");
+        const char* toIndexText = a.Raw("BarToIndex");
+        const char* typeText = a.Raw("ConnectionType");
+        const char* lagText = a.Raw("MinDistance");
+        const char* fixedText = a.Raw("DistanceFixed");
+        const char* colourText = a.Raw("Color");
+        const char* fromRowText = a.Raw("BarFrom_Row_AbsoluteIndex");
+        const char* toRowText = a.Raw("BarTo_Row_AbsoluteIndex");
+        const char* daysText = a.Raw("MinDistanceDays");
         try {
-            const auto type = ReadEnum<TBarConnectionType>(a.Text("ConnectionType"), "ConnectionType");
-            const int toRow = ReadInt(a.Text("BarTo_Row_AbsoluteIndex"), "BarTo_Row_AbsoluteIndex");
-            const int toIndex = ReadInt(a.Text("BarToIndex"), "BarToIndex");
-            const int fromRow = ReadInt(a.Text("BarFrom_Row_AbsoluteIndex"), "BarFrom_Row_AbsoluteIndex");
-            const int fromIndex = ReadInt(a.Text("BarFromIndex"), "BarFromIndex");
+            const auto type = Required<TBarConnectionType>(typeText, "ConnectionType", ReadWrittenEnum<TBarConnectionType>,
+                                                           ReadEnum<TBarConnectionType>);
+            const int toRow = RequiredInt(toRowText, "BarTo_Row_AbsoluteIndex");
+            const int toIndex = RequiredInt(toIndexText, "BarToIndex");
+            const int fromRow = RequiredInt(fromRowText, "BarFrom_Row_AbsoluteIndex");
+            const int fromIndex = RequiredInt(fromIndexText, "BarFromIndex");
             TGanttBaseBar* to = barAt(toRow, toIndex);
             TGanttBaseBar* from = barAt(fromRow, fromIndex);
             if (!from || !to)
@@ -923,14 +971,11 @@ void TReader::ReadLinks(pugi::xml_node root)
             link.BarToGUID = to->GUID();
             link.ConnectionType = type;
             double days = 0;
-            if (!a.Float("MinDistanceDays", days)) {
-                const QString lag = a.Text("MinDistance");
-                if (!lag.isEmpty())
-                    days = ReadDayCount(lag, "MinDistance");
-            }
+            if (!GuardedFloat(daysText, "MinDistanceDays", days) && *lagText)
+                days = ReadDayCount(QString::fromUtf8(lagText), "MinDistance");
             link.MinDistance = days;
-            a.Bool("DistanceFixed", link.DistanceFixed);
-            a.Colour("Color", link.Color);
+            GuardedBool(fixedText, "DistanceFixed", link.DistanceFixed);
+            GuardedColour(colourText, "Color", link.Color);
             if (!pairs.insert({link.BarFromGUID, link.BarToGUID}).second)
                 continue;  // the same two bars once only
             auto probe = std::make_unique<TBarConnection>(C, link.BarFromGUID, link.BarToGUID, type);
@@ -1344,12 +1389,12 @@ void TReader::ReadCalendar(pugi::xml_node root)
 TPerson TReader::ReadPersonFields(TAttrs& a, const char* const names[7])
 {
     TPerson p;
-    p.Id = ReadInt(a.Text(names[0]), names[0]);
+    p.Id = RequiredInt(a.Raw(names[0]), names[0]);
     p.Name = a.Text(names[1]);
     p.Job = a.Text(names[2]);
     p.Phone = a.Text(names[3]);
     p.Email = a.Text(names[4]);
-    p.Rate = ReadFloat(a.Text(names[5]), names[5]);
+    p.Rate = RequiredFloat(a.Raw(names[5]), names[5]);
     p.Description = a.Text(names[6]);
     return p;
 }
@@ -1373,18 +1418,18 @@ void TReader::ReadPeople(pugi::xml_node chart)
                 TAttrs ta(taskNode);
                 try {
                     TPersonTask task;
-                    task.Guid = ReadGuid(ta.Text("HumanResource_AssignmentTasks_GUID"), "HumanResource_AssignmentTasks_GUID");
+                    task.Guid = RequiredGuid(ta.Raw("HumanResource_AssignmentTasks_GUID"), "HumanResource_AssignmentTasks_GUID");
                     if (!FBarGuids.count(task.Guid))
                         Damaged(QStringLiteral("it names a bar that does not exist"));
                     task.TaskName = ta.Text("HumanResource_AssignmentTasks_TaskName");
-                    task.Units = ReadFloat(ta.Text("HumanResource_AssignmentTasks_Units"), "HumanResource_AssignmentTasks_Units");
+                    task.Units = RequiredFloat(ta.Raw("HumanResource_AssignmentTasks_Units"), "HumanResource_AssignmentTasks_Units");
                     task.Start = FDateFormat.Read(ta.Text("HumanResource_AssignmentTasks_StartDate"),
                                                   "HumanResource_AssignmentTasks_StartDate");
                     task.End = FDateFormat.Read(ta.Text("HumanResource_AssignmentTasks_EndDate"),
                                                 "HumanResource_AssignmentTasks_EndDate");
                     task.Description = ta.Text("HumanResource_AssignmentTasks_Description");
-                    task.Completed = ReadBool(ta.Text("HumanResource_AssignmentTasks_IsCompleted"),
-                                              "HumanResource_AssignmentTasks_IsCompleted");
+                    task.Completed = RequiredBool(ta.Raw("HumanResource_AssignmentTasks_IsCompleted"),
+                                                  "HumanResource_AssignmentTasks_IsCompleted");
                     person.Tasks.push_back(std::move(task));
                 } catch (const EProjectFileError& e) {
                     Warn(QStringLiteral("An assignment of %1 was skipped: %2").arg(person.Name, e.Message()));

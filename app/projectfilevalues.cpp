@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "colornames.h"
@@ -165,7 +167,13 @@ bool TLocalDateFormat::ReadWritten(const QString& text, TDateTime& value) const
     if (year < 0 || month < 0 || day < 0)
         return false;
     const QDate date(year, month, day);
-    if (!date.isValid() || FLocale.toString(date, FFormat) != QStringView(text).left(pos))
+    if (!date.isValid())
+        return false;
+    if (date != FCheckedDate) {
+        FCheckedText = FLocale.toString(date, FFormat);
+        FCheckedDate = date;
+    }
+    if (FCheckedText != QStringView(text).left(pos))
         return false;
     TDateTime time = 0;
     if (pos < text.size()) {
@@ -291,6 +299,43 @@ bool ReadWrittenBool(const char* text, bool& v)
     if (!ReadWrittenInt(text, n))
         return false;
     v = n != 0;
+    return true;
+}
+
+bool ReadWrittenFloat(const char* text, double& v)
+{
+    const char* p = text + (*text == '-');
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    if (p == digits)
+        return false;
+    if (*p == '.') {
+        const char* fraction = ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        if (p == fraction)
+            return false;
+    }
+    // Longer texts (and other forms) go the general way, which decides what they mean.
+    if (*p || p - text > 30)
+        return false;
+    double n = 0;
+    const auto [end, error] = std::from_chars(text, p, n);
+    if (error != std::errc() || end != p || !std::isfinite(n))
+        return false;
+    v = n;
+    return true;
+}
+
+bool ReadWrittenGuid(const char* text, TGUID& v)
+{
+    if (text[0] != '{' || std::strlen(text) != 38 || text[37] != '}')
+        return false;
+    const TGUID g = QUuid::fromString(QLatin1StringView(text, 38));
+    if (g.isNull())
+        return false;
+    v = g;
     return true;
 }
 

@@ -5,6 +5,7 @@
 // every text: what does not convert throws EProjectFileError naming the attribute.
 
 #include <QByteArray>
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,9 @@ private:
     QLocale FLocale;
     QString FFormat;
     QStringList FMonthNames;  // short names, when the format shows them
+    // The last date written to check a text against, and its text: files repeat dates.
+    mutable QDate FCheckedDate;
+    mutable QString FCheckedText;
 };
 inline QString ColourText(TColor c) { return ColorToString(c); }
 inline QString GuidText(const TGUID& g) { return GUIDToString(g); }
@@ -142,7 +146,11 @@ int ReadEnumIndex(const QString& text, const QStringList& names, const char* nam
 // any other form, which the readers above take.
 bool ReadWrittenInt(const char* text, int& v);
 bool ReadWrittenBool(const char* text, bool& v);
+// Digits with an optional minus sign and an optional "." and fraction.
+bool ReadWrittenFloat(const char* text, double& v);
 bool ReadWrittenColour(const char* text, TColor& v);
+// A braced GUID other than the null GUID.
+bool ReadWrittenGuid(const char* text, TGUID& v);
 template <typename E>
 bool ReadWrittenEnum(const char* text, E& v)
 {

@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "../core/modeldigest.h"
 #include "ganttbarconnections.h"
@@ -489,11 +491,27 @@ TEST(ProjectFileValues, QuickReadersAgreeWithTheGeneralOnes)
     const char* pens[] = {"psSolid", "psDashDot", "pssolid", "psNone", ""};
     for (const char* t : pens)
         check(t, ReadWrittenEnum<TPenStyle>, [](const QString& s) { return ReadEnum<TPenStyle>(s, "e"); });
+    const std::string huge = "1" + std::string(400, '0');
+    const char* floats[] = {"0",   "-0",    "1.5", "-12.25", "3.14159265358979", "0.1", "1e5", "1,5", ".5",
+                            "5.",  "1.2.3", "- 1", "99999999999999999999999", huge.c_str(), "inf", "nan", ""};
+    for (const char* t : floats)
+        check(t, ReadWrittenFloat, [](const QString& s) { return ReadFloat(s, "f"); });
+    double negativeZero = 1;
+    ASSERT_TRUE(ReadWrittenFloat("-0", negativeZero));
+    EXPECT_TRUE(std::signbit(negativeZero));
+    const char* guids[] = {"{935A17D0-3459-4350-BADD-C820C11DB9AB}", "{935a17d0-3459-4350-badd-c820c11db9ab}",
+                           "{00000000-0000-0000-0000-000000000000}", "935A17D0-3459-4350-BADD-C820C11DB9AB",
+                           " {935A17D0-3459-4350-BADD-C820C11DB9AB}", "{935A17D0-3459-4350-BADD-C820C11DB9AZ}",
+                           "{935A17D0-3459-4350-BADD-C820C11DB9AB}x", ""};
+    for (const char* t : guids)
+        check(t, ReadWrittenGuid, [](const QString& s) { return ReadGuid(s, "g"); });
 
     // Dates in the locale's form come back, with and without a time of day.
     const TLocalDateFormat format;
     const QLocale locale = QLocale::system();
-    for (TDateTime d : {EncodeDate(2024, 1, 5), EncodeDate(1900, 2, 28), EncodeDateTime(2024, 12, 31, 23, 59, 59, 0),
+    // Dates repeat, one with another time of day.
+    for (TDateTime d : {EncodeDate(2024, 1, 5), EncodeDate(2024, 1, 5), EncodeDate(1900, 2, 28),
+                        EncodeDateTime(2024, 12, 31, 23, 59, 59, 0), EncodeDate(2024, 12, 31),
                         EncodeDateTime(2100, 12, 31, 12, 0, 0, 0)}) {
         const QString text = format.Text(d);
         EXPECT_NEAR(format.Read(text, "d"), d, 1e-8) << text.toStdString();
