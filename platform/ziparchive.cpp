@@ -157,8 +157,11 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
     bool ok = true;
     for (;;) {
         const qsizetype at = data.size();
-        data.resize(at + Chunk);
-        const zip_int64_t n = zip_fread(file, data.data() + at, Chunk);
+        // Within the reserved room while it lasts, so that the bytes read are never moved.
+        const qsizetype room = data.capacity() - at;
+        const qsizetype chunk = room > 0 ? std::min(Chunk, room) : Chunk;
+        data.resize(at + chunk);
+        const zip_int64_t n = zip_fread(file, data.data() + at, static_cast<zip_uint64_t>(chunk));
         data.resize(at + std::max<qsizetype>(n, 0));
         if (n < 0) {
             errorText = QString::fromUtf8(zip_file_strerror(file));
