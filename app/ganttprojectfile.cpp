@@ -73,7 +73,10 @@ void TGanttProjectFile::SetPrintSettings(const TProjectPrintSettings& ASettings)
 QByteArray TGanttProjectFile::WriteArchive(const QByteArray& ABase) const
 {
     try {
-        return ZipWriteEntry(ABase, QString::fromLatin1(DocumentEntry), WriteDocument(), ProjectPassword());
+        QByteArray document = WriteDocumentInto(std::move(FDocumentBuffer));
+        QByteArray archive = ZipWriteEntry(ABase, QString::fromLatin1(DocumentEntry), document, ProjectPassword());
+        FDocumentBuffer = std::move(document);
+        return archive;
     } catch (const EZipError& e) {
         throw EProjectFileError(e.Message());
     }

@@ -86,9 +86,14 @@ public:
 private:
     // Parses the buffer in place (it is changed) and reads it.
     void ReadDocumentBuffer(QByteArray& ADocument);
+    // WriteDocument in the room of the given buffer.
+    QByteArray WriteDocumentInto(QByteArray ABuffer) const;
 
     TGanttChart* FChart;
     TImageList* FSharedImages;
     QStringList FWarnings;
     std::array<TXmlAttributeList, 3> FPrintSettings;
+    // The memory of the last saved document: the next save writes into it instead of
+    // growing a new buffer of tens of megabytes for a large project.
+    mutable QByteArray FDocumentBuffer;
 };

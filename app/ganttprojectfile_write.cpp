@@ -912,6 +912,11 @@ void WriteCalendar(TXmlWriter& w, TTexts& x, TGanttChart* c)
 
 QByteArray TGanttProjectFile::WriteDocument() const
 {
+    return WriteDocumentInto({});
+}
+
+QByteArray TGanttProjectFile::WriteDocumentInto(QByteArray ABuffer) const
+{
     // The chart and the columns are built as a tree (their attributes and children are made
     // in turns); rows, links and the calendar, the bulk of a project, go straight out.
     TTexts x;
@@ -920,7 +925,7 @@ QByteArray TGanttProjectFile::WriteDocument() const
     WriteChart(headRoot, x, FChart);
     WriteColumns(headRoot, FChart, FSharedImages);
 
-    TXmlWriter w;
+    TXmlWriter w(std::move(ABuffer));
     w.Open("GanttData");
     for (int i = 0; i < headRoot->ChildCount(); ++i)
         w.Node(*headRoot->Child(i));

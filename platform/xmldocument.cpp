@@ -89,8 +89,9 @@ void AppendXmlEscaped(QByteArray& out, QStringView value)
     }
 }
 
-TXmlWriter::TXmlWriter()
+TXmlWriter::TXmlWriter(QByteArray ABuffer) : FOut(std::move(ABuffer))
 {
+    FOut.resize(0);
     FOut.append("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
 }
 

@@ -72,8 +72,9 @@ private:
 // first child element. Element names must stay alive until their element is closed.
 class TXmlWriter {
 public:
-    // Starts with the BOM and the declaration.
-    TXmlWriter();
+    // Starts with the BOM and the declaration, in the room of the given buffer (its bytes are
+    // dropped, its allocation kept).
+    explicit TXmlWriter(QByteArray ABuffer = {});
 
     void Open(std::string_view name);
     void Close();

@@ -189,6 +189,24 @@ TEST(ProjectFile, RoundTripKeepsTheWholeProject)
     }
 }
 
+// A save writes into the memory of the one before: a smaller project after a larger one
+// leaves nothing of the larger in the archive.
+TEST(ProjectFile, ASaveHoldsOnlyTheProjectSaved)
+{
+    TFixture f;
+    Build(*f.Chart, f.Images, {"every feature", 24, 9, true, true, true, true, true, true});
+    f.File.WriteArchive();
+    TFixture small;
+    Build(*small.Chart, small.Images, {"flat", 2});
+    f.File.ReadArchive(small.File.WriteArchive());
+    QByteArray document;
+    QString error;
+    ASSERT_TRUE(ZipReadEntry(f.File.WriteArchive(), QStringLiteral("data.xml"), ProjectPassword(),
+                             MaxProjectDocumentSize, document, error));
+    EXPECT_EQ(document, f.File.WriteDocument());
+    EXPECT_EQ(document, small.File.WriteDocument());
+}
+
 TEST(ProjectFile, DocumentBytesAndEncodings)
 {
     TFixture f;
