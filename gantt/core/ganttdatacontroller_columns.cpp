@@ -76,21 +76,12 @@ public:
         FCanvas->Font = AFont;
         return *FCanvas;
     }
-    int TextWidth(const TFont& AFont, const QString& AText)
-    {
-        FCanvas->Font = AFont;
-        return FCanvas->TextWidth(AText);
-    }
-    int TextHeight(const TFont& AFont, const QString& AText)
-    {
-        FCanvas->Font = AFont;
-        return FCanvas->TextHeight(AText);
-    }
+    int TextWidth(const TFont& AFont, const QString& AText) { return WithFont(AFont).TextWidth(AText); }
+    int TextHeight(const TFont& AFont, const QString& AText) { return WithFont(AFont).TextHeight(AText); }
     // Height of the text word-wrapped to AWidth pixels.
     int WrappedHeight(const TFont& AFont, const QString& AText, int AWidth)
     {
-        FCanvas->Font = AFont;
-        const QFontMetrics metrics = FCanvas->FontMetrics();
+        const QFontMetrics metrics = WithFont(AFont).FontMetrics();
         const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(AWidth, 1), INT_MAX / 2),
                                                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, AText);
         return bounds.height();
