@@ -115,8 +115,7 @@ void TfrmMain::FormCreate(const QStringList& AArguments)
     // new project as without an argument.
     const bool openFile = !first.isEmpty() && first.endsWith(QStringLiteral(".gant")) && QFileInfo(first).isFile();
     // The second instance of the program names its project "NewProject2", and so on.
-    ProjectCounter = openFile ? static_cast<int32_t>(static_cast<uint32_t>(NewTimeStampID()))
-                              : std::max(1, CountRunningInstances());
+    ProjectCounter = openFile ? TProjectCommands::TimeStampProjectNumber() : std::max(1, CountRunningInstances());
     GantteFileName = ResStr(TResId::rsMainNewProject) + QString::number(ProjectCounter);
     UpdateCaption();
     SetModified(false);
@@ -259,8 +258,13 @@ void TfrmMain::LocalizeDlg()
     scLabel6->setText(ResStr(TResId::rsMainPertHeight));
     scButton34->SetCaption(ResStr(TResId::rsMainPertTitle));
     scButton36->SetCaption(ResStr(TResId::rsMainPertSubTitle));
-    GanttChart1->PertChartView()->SetPertCaption(ResStr(TResId::rsPertTitle));
-    GanttChart1->PertChartView()->SetPertSubCaption(ResStr(TResId::rsPertSubtitle));
+    // The PERT titles follow the language only while they are the program's own: a title the
+    // user typed, or a project brought with it, stays.
+    TPertChartView* pert = GanttChart1->PertChartView();
+    if (IsTextOfAnyLanguage(TResId::rsPertTitle, pert->PertCaption()))
+        pert->SetPertCaption(ResStr(TResId::rsPertTitle));
+    if (IsTextOfAnyLanguage(TResId::rsPertSubtitle, pert->PertSubCaption()))
+        pert->SetPertSubCaption(ResStr(TResId::rsPertSubtitle));
     scToolGroupPanel16->SetCaption(ResStr(TResId::rsMainSchedule));
     scButton1->SetCaption(ResStr(TResId::rsMainDateTime));
     Hours1->setText(ResStr(TResId::rsTimeScaleHour));
@@ -297,7 +301,7 @@ void TfrmMain::InitEmptyProject()
 void TfrmMain::ResetToNewProject()
 {
     ResetToNewProjectModel(GanttChart1);
-    ++ProjectCounter;
+    ProjectCounter = TProjectCommands::NextProjectNumber(ProjectCounter);
     GantteFileName = ResStr(TResId::rsMainNewProject) + QString::number(ProjectCounter);
     UpdateCaption();
     OpenOrNew = NewGanttFile;

@@ -9,6 +9,7 @@
 
 #include "ganttcell.h"
 #include "ganttchart.h"
+#include "ganttdatacontroller.h"
 #include "ganttlegend.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
@@ -154,7 +155,13 @@ void TfrmMain::scButton43Click()
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText())
         return;
-    FormatSelectedCells(QStringLiteral("CellAlignment"), [](TGanttCell* cell) { cell->Paste(); });
+    // Each column reads the text as it reads a typed value; a paste it cannot take changes no
+    // cell and says so once.
+    QString failure;
+    if (!GanttChart1->DataController()->PasteCellText(GanttChart1->Selection()->SelectedCells(), data->text(),
+                                                      QStringLiteral("CellAlignment"), failure) &&
+        !failure.isEmpty())
+        ShowWarning(failure);
 }
 
 // --- Colour commands of the project tab -----------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdint>
+#include <limits>
 #include <new>
 
 #include "ganttchart.h"
@@ -40,6 +41,17 @@ QString TProjectCommands::TemplateFileName()
 QString TProjectCommands::NewProjectName() const
 {
     return ResStr(TResId::rsMainNewProject) + QString::number(ProjectCounter);
+}
+
+int TProjectCommands::TimeStampProjectNumber()
+{
+    // A name never reads "NewProject-1227937785": the sign bit is left out.
+    return static_cast<int>(NewTimeStampID() & 0x7FFFFFFF);
+}
+
+int TProjectCommands::NextProjectNumber(int ANumber)
+{
+    return ANumber >= std::numeric_limits<int>::max() || ANumber < 0 ? 1 : ANumber + 1;
 }
 
 QString TProjectCommands::CaptionText() const
@@ -126,7 +138,7 @@ void TProjectCommands::New()
     }
     if (NewProjectReset)
         NewProjectReset();
-    ++ProjectCounter;
+    ProjectCounter = NextProjectNumber(ProjectCounter);
     GantteFileName = NewProjectName();
     SetCaption(CaptionText());
     OpenOrNew = NewGanttFile;
@@ -265,7 +277,7 @@ bool TProjectCommands::OpenCommandLine(const QStringList& AArguments)
     const QFileInfo info(path);
     if (!info.isFile() || !path.endsWith(QLatin1String(".gant"), Qt::CaseSensitive))
         return false;
-    ProjectCounter = static_cast<int32_t>(static_cast<uint32_t>(NewTimeStampID() & 0xFFFFFFFF));
+    ProjectCounter = TimeStampProjectNumber();
     GantteFileName = NewProjectName();
     OpenOrNew = CommandLineGanttFile;
     const bool opened = OpenPath(info.absoluteFilePath(), TOpenSource::CommandLine);

@@ -34,6 +34,10 @@ public:
     static QString TemplateFileName();
     // "NewProject" and the counter.
     QString NewProjectName() const;
+    // The counter of a start with a file named: the low bits of the time stamp, never negative.
+    static int TimeStampProjectNumber();
+    // The counter after ANumber; past the largest number it starts again at 1.
+    static int NextProjectNumber(int ANumber);
     // The caption rule: the file name, eight blanks and the product name.
     QString CaptionText() const;
 

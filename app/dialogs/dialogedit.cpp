@@ -23,6 +23,8 @@ bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const 
     ABar->Assign(*before);
     AChart->UndoRedoStack()->PushUndo(ACaption, std::move(AState));
     ABar->Assign(*after);
+    // New dates move the bar's successors (or predecessors) and its summaries, in this entry.
+    AChart->DataController()->FollowBarDates(ABar, before->StartDate(), before->GetEndDate());
     AChart->DoDataModified(ABar, ACaption);
     return true;
 }

@@ -14,7 +14,8 @@ class TUndoChartState;
 
 // Runs AAssign (a dialog's AssignValue on ABar). When the bar's values then differ from
 // before, the undo entry holds the bar as it was (and AState, chart-wide settings as they were
-// before the dialog, when given). True when the bar changed.
+// before the dialog, when given); new dates move the bars linked to it and its summaries as a
+// drag would, in the same entry. True when the bar changed.
 bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const QString& ACaption,
                           const std::function<void()>& AAssign, std::shared_ptr<const TUndoChartState> AState = nullptr);
 

@@ -194,6 +194,13 @@ public:
     // the result False.
     bool EditCell(TGanttCell*& ACell, const QString& ACaption, bool ARecord, QString& AFailure,
                   const std::function<void(TGanttCell*)>& AChange);
+    // Text from the clipboard into the cells, in one undo entry under ACaption. A column of a
+    // kind takes the text as that kind reads a typed value: a date or a duration moves the row's
+    // bars as typed, a number column keeps the number; text columns take it as it is. When any
+    // cell cannot read it, nothing changes and the result is False with AFailure the message.
+    // False with an empty AFailure when there is no cell.
+    bool PasteCellText(const std::vector<TGanttCell*>& ACells, const QString& AText, const QString& ACaption,
+                       QString& AFailure);
     // The column's header caption. False, with nothing recorded, for a nil column or an
     // unchanged caption.
     bool SetColumnCaption(TGanttColumn* AColumn, const QString& ACaption);
@@ -215,6 +222,10 @@ public:
     // to clear.
     TGanttBaseBar* CommitBarDrag(const TGUID& APressed, bool AResize, bool ARebuild,
                                  const std::function<void(TGanttBaseBar*)>& AAfter = {});
+    // A bar whose dates were set directly (its dialog) from AOldStart .. AOldEnd: the links
+    // around it and the summary bars follow, as after a drag of the bar. The caller has
+    // recorded the edit; nothing happens when the dates are the same.
+    void FollowBarDates(TGanttBaseBar* ABar, TDateTime AOldStart, TDateTime AOldEnd);
 
     // --- Columns ---------------------------------------------------------------------------
     TGanttColumn* AddColumn();
@@ -430,6 +441,7 @@ public:
     const TScheduleShortfall& LastScheduleShortfall() const { return FLastShortfall; }
     // Every group row's summary bar (and summary drag copy) spans its children, deepest
     // groups first; summary bars come and go with their children's bars. The number made.
+    // Applying links to real bars (ResolveConnections) ends with it, once per action.
     int RebuildSummaryBars();
     // Every row's automatic cells.
     void RebuildRowAutoValues();
@@ -527,6 +539,21 @@ private:
     TGanttBaseBar* AddChosenBar(TGanttRow* ARow, bool ATaskBar, bool ADuration, TDateTime AStart, TDateTime AEnd);
     // After a typed date: the summary bars and automatic cells catch up.
     void AfterTypedDate();
+    // The summary bars span their children again: now, or, while a batch of scheduling runs,
+    // once at its end.
+    void RespanSummaries();
+    class TRespanBatch {
+    public:
+        explicit TRespanBatch(TGanttDataController* AController);
+        ~TRespanBatch();
+        TRespanBatch(const TRespanBatch&) = delete;
+        TRespanBatch& operator=(const TRespanBatch&) = delete;
+
+    private:
+        TGanttDataController* FController;
+    };
+    int FRespanHeld = 0;
+    bool FRespanPending = false;
     void SummaryOfGroupRow(TGanttRow* ARow, int& ACreated);
 
     TCustomGanttChart* FOwner;

@@ -182,6 +182,22 @@ TGanttBaseBar* TGanttDataController::CommitBarDrag(const TGUID& APressed, bool A
     return bar;
 }
 
+void TGanttDataController::FollowBarDates(TGanttBaseBar* ABar, TDateTime AOldStart, TDateTime AOldEnd)
+{
+    if (!ABar || !ABar->Row() || ABar->OpIsOpBar())
+        return;
+    const TDateTime start = ABar->StartDate();
+    const TDateTime end = ABar->GetEndDate();
+    if (start == AOldStart && end == AOldEnd)
+        return;
+    TUndoBlockGuard block(Undo());
+    TChartUpdateGuard update(FOwner);
+    // As after a drag: a bar that moved or grew to the right pushes its successors first;
+    // the summaries of the bars that moved span them again.
+    ResolveConnections(ABar, false, start > AOldStart || (start == AOldStart && end > AOldEnd));
+    RebuildRowAutoValues();
+}
+
 TGanttBaseBar* TGanttDataController::MoveBarToRow(TGanttBaseBar* ABar, TGanttRow* ARow)
 {
     TGanttRow* source = ABar ? ABar->Row() : nullptr;

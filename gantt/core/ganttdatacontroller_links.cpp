@@ -222,6 +222,8 @@ TBarConnection* TGanttDataController::AddConnectionAndResolve(TGanttBaseBar* ABa
         return nullptr;
     TUndoBlockGuard block(Undo());
     ResolveConnections(ABarFrom, false, true);
+    // The link was noticed before it moved its successors: their cells show where they went.
+    RebuildRowAutoValues();
     return link;
 }
 

@@ -113,8 +113,30 @@ TGanttBaseBar* TGanttDataController::AddChosenBar(TGanttRow* ARow, bool ATaskBar
 
 void TGanttDataController::AfterTypedDate()
 {
-    RebuildSummaryBars();
+    RespanSummaries();
     RebuildRowAutoValues();
+}
+
+TGanttDataController::TRespanBatch::TRespanBatch(TGanttDataController* AController) : FController(AController)
+{
+    ++FController->FRespanHeld;
+}
+
+TGanttDataController::TRespanBatch::~TRespanBatch()
+{
+    if (--FController->FRespanHeld > 0 || !FController->FRespanPending)
+        return;
+    FController->RebuildSummaryBars();
+    // The group rows' cells show the new spans.
+    FController->RebuildRowAutoValues();
+}
+
+void TGanttDataController::RespanSummaries()
+{
+    if (FRespanHeld > 0)
+        FRespanPending = true;
+    else
+        RebuildSummaryBars();
 }
 
 void TGanttDataController::AssignStartDate(TGanttRow* ARow, TDateTime AStartDate, bool ATaskBar,
@@ -122,9 +144,10 @@ void TGanttDataController::AssignStartDate(TGanttRow* ARow, TDateTime AStartDate
 {
     if (!ARow)
         return;
-    // The caller has recorded the edit; one critical path at the end.
+    // The caller has recorded the edit; one critical path and one re-span at the end.
     TUndoBlockGuard block(Undo());
     TChartUpdateGuard update(FOwner);
+    TRespanBatch batch(this);
     if (ARow->IsGroupRow()) {
         if (TGanttSummaryBar* summary = ARow->GetSummaryBar()) {
             const TDateTime shift = AStartDate - summary->StartDate();
@@ -175,6 +198,7 @@ void TGanttDataController::AssignEndDate(TGanttRow* ARow, TDateTime AEndDate, bo
     }
     TUndoBlockGuard block(Undo());
     TChartUpdateGuard update(FOwner);
+    TRespanBatch batch(this);
     // A typed end is the end of that day.
     const TDateTime typedEnd = AEndDate + 1;
     const std::vector<TGanttBaseBar*> bars = ChosenBars(ARow, ATaskBar, AGanttBarSet, false);
@@ -207,6 +231,7 @@ void TGanttDataController::AssignEffDur(TGanttRow* ARow, TDateTime AEffDur, bool
         return;
     TUndoBlockGuard block(Undo());
     TChartUpdateGuard update(FOwner);
+    TRespanBatch batch(this);
     std::vector<TGanttBaseBar*> bars = ChosenBars(ARow, ATaskBar, AGanttBarSet, true);
     if (bars.empty()) {
         // On the second (task bars) or third (progress bars) day of the visible range.
@@ -257,6 +282,8 @@ void TGanttDataController::ResolveConnections(TGanttBaseBar* AFromBar, bool OpBa
     ResolveLinksAround(*FOwner, FConnectionGraph, seeds, OpBars, AToRight, &FLastShortfall);
     if (!FLastShortfall.Empty() && !FEventsSilenced)
         ReportShortfall();
+    // The groups of the bars that moved span them again before the critical path reads them.
+    RespanSummaries();
     // The marks a summary left on the bars it carried are spent; kept, they would seed the
     // next schedule.
     for (TGanttRow* row : FOwner->AbsoluteRows())
@@ -331,6 +358,7 @@ int TGanttDataController::RebuildSummaryBars()
     // Deepest groups first: every group row spans its child groups' settled summaries. The
     // operation that changed the rows has recorded its undo entry.
     TUndoBlockGuard block(Undo());
+    FRespanPending = false;
     int created = 0;
     const std::vector<TGanttRow*> rows = FOwner->AbsoluteRows();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)

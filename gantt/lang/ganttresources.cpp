@@ -159,6 +159,17 @@ QString ResDefault(TResId id)
     return Defaults()[static_cast<int>(id)];
 }
 
+bool IsTextOfAnyLanguage(TResId id, const QString& text)
+{
+    if (text == ResStr(id) || text == ResDefault(id))
+        return true;
+    for (int index = 0; index < LanguageCount; ++index)
+        for (const TResTableEntry& entry : LanguageTable(index))
+            if (entry.Id == id && entry.Text == text)
+                return true;
+    return false;
+}
+
 bool SetLanguage(int index)
 {
     return AppTexts().SetLanguage(index);

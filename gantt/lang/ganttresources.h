@@ -178,6 +178,9 @@ bool ResIdFromName(QStringView name, TResId& id);     // false for an unknown na
 // The text of an interface text now: its default until a language names it.
 QString ResStr(TResId id);
 QString ResDefault(TResId id);
+// Whether the text is that interface text in its default or in any language: a text the program
+// put there, not one the user chose.
+bool IsTextOfAnyLanguage(TResId id, const QString& text);
 
 // Languages, by index (the LangIndex of Option.ini and the item index of the
 // options dialog's language list): 0 Arabic, 1 Simplified Chinese, 2 Traditional Chinese,

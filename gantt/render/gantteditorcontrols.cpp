@@ -447,7 +447,7 @@ QWidget* TGanttEditorControls::CreateControl(TEditorProperties& AKind, QChar AIn
         QDateTimeEdit* picker =
             MakeDatePicker(static_cast<TDateTimeEditorProperties&>(AKind), FChart, host, rect, ACell);
         ShowAndFocus(picker);
-        SendChar(picker, AInitialChar);
+        StartTyping(picker, AInitialChar);
         control = picker;
         break;
     }
@@ -486,8 +486,9 @@ void TGanttEditorControls::BindKeyDown(QWidget* AEditor, const TGanttKeyDownEven
 
 QString TGanttEditorControls::ControlText(const TEditorProperties& AKind, QWidget* AEditor) const
 {
+    // A duration that does not read is posted as typed, so that it is refused by its text.
     if (auto* spin = qobject_cast<TGanttDurationSpin*>(AEditor))
-        return spin->Text();
+        return spin->Valid() ? spin->Text() : spin->Edit()->text();
     if (auto* picker = qobject_cast<QDateTimeEdit*>(AEditor)) {
         if (auto* typed = qobject_cast<TGanttDateEdit*>(picker)) {
             // A text that reads as no date is posted as typed, so that it is refused; one that

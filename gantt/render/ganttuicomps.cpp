@@ -115,11 +115,17 @@ void TGanttDurationSpin::SetValid(bool AValid)
 void TGanttDurationSpin::ReadValue()
 {
     QString number;
-    for (QChar c : FEdit->text())
+    bool negative = false;
+    for (QChar c : FEdit->text()) {
         if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.'))
             number += c;
-    if (number.isEmpty()) {
-        SetValid(true);
+        else if (c == QLatin1Char('-') && number.isEmpty())
+            negative = true;
+    }
+    // A text without a number, or with a negative one, is no duration: posting it is refused
+    // instead of keeping the old value without a word.
+    if (number.isEmpty() || negative) {
+        SetValid(false);
         return;
     }
     double value = 0;

@@ -36,7 +36,7 @@ public:
     QString HourString, DayString, WeekString;
     // Sends the character to the inner edit as typed and reads the value.
     void SetChar(QChar AChar);
-    // False while the typed text holds a number it cannot read.
+    // False while the typed text holds no number, a negative one or one it cannot read.
     bool Valid() const { return FValid; }
     QLineEdit* Edit() const { return FEdit; }
     QToolButton* UpButton() const { return FUpButton; }
@@ -47,8 +47,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The digits, "," and "." of the inner edit's text, read as the value; an empty result
-    // leaves the value as it was.
+    // The digits, "," and "." of the inner edit's text, read as the value; without a number,
+    // or after a minus sign, the value stays as it was and the text is marked invalid.
     void ReadValue();
     void WriteText();
     void SetValid(bool AValid);
