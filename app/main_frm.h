@@ -18,6 +18,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "colors.h"
 #include "fonts.h"
@@ -40,6 +41,7 @@ class TGanttBaseBar;
 class TGanttCell;
 class TGanttRow;
 class TPredecessorColumn;
+enum class TChartColor : int;
 class TRibbonButton;
 class TRibbonColorButton;
 class TProjectFileCommands;
@@ -360,6 +362,8 @@ public:
     void GanttChart1AfterConnectionAccepted(TObject* Sender, TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo,
                                             TBarConnectionType AConnectionType, bool& ACreateConnection,
                                             bool& AAutoResolveConnection);
+    // A link the user deleted: the predecessor cells follow.
+    void GanttChart1AfterLinkRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo);
     // The predecessor text without the row number ARowNumber.
     static QString RemoveRowNumber(const QString& AText, int ARowNumber);
     // After any change of the project: rows inserted, deleted or moved renumber the
@@ -420,9 +424,8 @@ private:
     // A styled message box with one OK button.
     void ShowInfo(const QString& AText);
     void ShowWarning(const QString& AText);
-    // Runs AChange on every selected cell after an undo entry ACaption, in one update
-    // bracket; no cell selected: nothing at all.
-    void FormatSelectedCells(const QString& ACaption, const std::function<void(TGanttCell*)>& AChange);
+    // The selected cells, for the formatting operations.
+    std::vector<TGanttCell*> SelectedCells() const;
     // Bold, italic and underline: flips the toggle and applies it, with cells selected only.
     void ToggleCellStyle(bool& AToggle, TFontStyle AStyle);
     // The column of the first selected cell moves by ADelta places, within the columns.
@@ -430,8 +433,8 @@ private:
     // The chart shows AType; AItem alone is ticked in the chart-type menu.
     void ShowGraph(TGraphType AType, QAction* AItem);
     void PlaceLegend(TGanttLegendPosition APosition);
-    // A colour command of the project tab: the colour dialog, then one undo entry and AApply.
-    void ApplyChartColor(const std::function<void(TColor)>& AApply);
+    // A colour command of the project tab: the colour dialog, then the chart's colour AWhich.
+    void ApplyChartColor(TChartColor AWhich);
     TColor FLastColor = clBlack;
     bool FShownOnce = false;
     // Keeps the before-work cells and the links in step.

@@ -35,6 +35,11 @@ void TfrmMain::GanttChart1AfterConnectionAccepted(TObject*, TGanttBaseBar* BarFr
     Keeper(FPredecessors, GanttChart1).ConnectionAccepted(BarFrom, BarTo);
 }
 
+void TfrmMain::GanttChart1AfterLinkRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo)
+{
+    Keeper(FPredecessors, GanttChart1).ConnectionRemoved(BarFrom, BarTo);
+}
+
 void TfrmMain::GanttChart1DataModified()
 {
     if (FProjectCommandRunning)

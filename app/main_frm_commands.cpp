@@ -93,21 +93,18 @@ void TfrmMain::DowngradeRows()
 
 void TfrmMain::scButton28Click()
 {
-    if (GanttChart1->DataController()->AddColumn())
-        SetModified(true);
+    GanttChart1->DataController()->AddColumn();
 }
 
 void TfrmMain::scButton32Click()
 {
     TGanttDataController* controller = GanttChart1->DataController();
     const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
-    TGanttColumn* column = cell ? controller->InsertColumn(cell->ColumnIndex()) : controller->AddColumn();
-    if (!column)
-        return;
-    controller->MakeVisible(column);
-    column->SetPropertySelector(TGanttColumnEditorType::etAutoStart);
-    column->SetCaption(ResStr(TResId::rsMainNewColumn));
-    SetModified(true);
+    // Without a selected cell the column goes to the end.
+    if (TGanttColumn* column = controller->InsertColumn(cell ? cell->ColumnIndex() : -1,
+                                                        TGanttColumnEditorType::etAutoStart,
+                                                        ResStr(TResId::rsMainNewColumn)))
+        controller->MakeVisible(column);
 }
 
 void TfrmMain::scButton31Click()
@@ -117,10 +114,7 @@ void TfrmMain::scButton31Click()
         ShowInfo(ResStr(TResId::rsMainSelectColumn));
         return;
     }
-    const int index = cell->ColumnIndex();
-    GanttChart1->GetGanttColumn(index)->OnButtonClicked = nullptr;
-    GanttChart1->DataController()->DeleteColumn(index);
-    SetModified(true);
+    GanttChart1->DataController()->DeleteColumn(cell->ColumnIndex());
 }
 
 void TfrmMain::MoveSelectedColumn(int ADelta)
@@ -136,7 +130,6 @@ void TfrmMain::MoveSelectedColumn(int ADelta)
     if (from < 0 || to < 0 || to >= GanttChart1->DataController()->ColCount())
         return;
     GanttChart1->DataController()->MoveColumn(from, to);
-    SetModified(true);
 }
 
 void TfrmMain::scButton30Click()
@@ -166,14 +159,7 @@ void TfrmMain::scButton6Click()
         ShowInfo(ResStr(TResId::rsMainSelectBar));
         return;
     }
-    // A summary bar takes the bars below it along: remove by GUID, so that a bar already gone
-    // is skipped.
-    std::vector<TGUID> guids;
-    for (const TGanttBaseBar* bar : bars)
-        guids.push_back(bar->GUID());
-    for (const TGUID& guid : guids)
-        if (TGanttBaseBar* bar = GanttChart1->FindBarByGUID(guid))
-            GanttChart1->DataController()->RemoveBar(bar, false);
+    GanttChart1->DataController()->RemoveBars(bars, false);
 }
 
 void TfrmMain::DeleteBar()
@@ -193,53 +179,8 @@ void TfrmMain::scButton7Click()
         ShowInfo(ResStr(TResId::rsMainSelectConnection));
         return;
     }
-    TGanttDataController* controller = GanttChart1->DataController();
-    switch (GanttChart1->GraphType()) {
-    case TGraphType::gtGantt: {
-        const TGanttBaseBar* from = link->BarFrom();
-        const TGanttBaseBar* to = link->BarTo();
-        TGanttRow* successor = to ? to->Row() : nullptr;
-        const int n = from && from->Row() ? from->Row()->AbsoluteIndex() + 1 : 0;
-        if (!controller->RemoveConnection(link))
-            break;
-        selection->SelectedConnection = nullptr;
-        // The predecessor cells follow only once the link is gone, in every before-work
-        // column; the link's undo entry restores them with it.
-        if (successor && n > 0) {
-            TUndoBlockGuard block(GanttChart1->UndoRedoStack());
-            for (int c = 0; c < controller->ColCount(); ++c) {
-                if (GanttChart1->GetGanttColumn(c)->PropertySelector() != TGanttColumnEditorType::etBeforeWork)
-                    continue;
-                TGanttCell* cell = successor->Cells(c);
-                if (!cell)
-                    continue;
-                const QString text = RemoveRowNumber(cell->Text(), n);
-                if (text != cell->Text()) {
-                    cell->SetValue(text);
-                    cell->SetText(text);
-                }
-            }
-        }
-        break;
-    }
-    case TGraphType::gtPert:
-        if (auto* pert = dynamic_cast<TPertBarConnection*>(link))
-            controller->RemovePertConnection(pert);
-        selection->SelectedConnection = nullptr;
-        break;
-    case TGraphType::gtAOA:
-        if (auto* aoa = dynamic_cast<TAOABarConnection*>(link))
-            controller->RemoveAOAConnection(aoa);
-        selection->SelectedConnection = nullptr;
-        break;
-    case TGraphType::gtDca:
-        if (auto* dca = dynamic_cast<TDcaBarConnection*>(link))
-            controller->RemoveDcaConnection(dca);
-        selection->SelectedConnection = nullptr;
-        break;
-    default:
-        break;
-    }
+    // The predecessor cells follow through the chart's link-removed event.
+    GanttChart1->DataController()->RemoveLink(link);
     GanttChart1->Update();
 }
 

@@ -67,6 +67,9 @@ void TfrmMain::BindChartEvents()
                                               TBarConnectionType AType, bool& ACreate, bool& AAutoResolve) {
         GanttChart1AfterConnectionAccepted(Sender, BarFrom, BarTo, AType, ACreate, AAutoResolve);
     };
+    chart->OnAfterLinkRemoved = [this](TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo) {
+        GanttChart1AfterLinkRemoved(BarFrom, BarTo);
+    };
 }
 
 void TfrmMain::GanttChart1AfterBarAdd(TGanttBaseBar* Bar)

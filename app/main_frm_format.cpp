@@ -1,6 +1,6 @@
-// Cell formatting, clipboard and colour commands. Each change that alters the project records
-// one undo entry and marks the project modified; a command that changes nothing records
-// nothing.
+// Cell formatting, clipboard and colour commands: each is one call of a data-controller
+// operation, which records one undo entry and marks the project modified when it changes
+// something.
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,80 +9,53 @@
 
 #include "ganttcell.h"
 #include "ganttchart.h"
+#include "ganttchartcolors.h"
 #include "ganttdatacontroller.h"
 #include "ganttlegend.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
-#include "ganttundoredo.h"
 #include "main_frm.h"
-#include "pertchartview.h"
 
-void TfrmMain::FormatSelectedCells(const QString& ACaption, const std::function<void(TGanttCell*)>& AChange)
+std::vector<TGanttCell*> TfrmMain::SelectedCells() const
 {
-    const std::vector<TGanttCell*> cells = GanttChart1->Selection()->SelectedCells();
-    if (cells.empty())
-        return;
-    GanttChart1->UndoRedoStack()->PushUndo(ACaption);
-    {
-        TChartUpdateGuard update(GanttChart1);
-        TUndoBlockGuard block(GanttChart1->UndoRedoStack());
-        for (TGanttCell* cell : cells)
-            AChange(cell);
-    }
-    SetModified(true);
+    return GanttChart1->Selection()->SelectedCells();
 }
 
 void TfrmMain::SetCellColor(TColor Value)
 {
-    FormatSelectedCells(QStringLiteral("CellColor"), [Value](TGanttCell* cell) { cell->SetColor(Value); });
+    GanttChart1->DataController()->SetCellsColor(SelectedCells(), Value);
 }
 
 void TfrmMain::SetCellHorzAlignment(TCellHorzAlign Value)
 {
-    FormatSelectedCells(QStringLiteral("CellAlignment"), [Value](TGanttCell* cell) { cell->SetHorzAlignment(Value); });
+    GanttChart1->DataController()->SetCellsHorzAlignment(SelectedCells(), Value);
 }
 
 void TfrmMain::SetCellVertAlignment(TCellVerticalAlign Value)
 {
-    FormatSelectedCells(QStringLiteral("CellAlignment"), [Value](TGanttCell* cell) { cell->SetVertAlignment(Value); });
+    GanttChart1->DataController()->SetCellsVertAlignment(SelectedCells(), Value);
 }
 
 void TfrmMain::SetCellFontName(const QString& Name)
 {
-    FormatSelectedCells(QStringLiteral("Font"), [&Name](TGanttCell* cell) {
-        TFont font = cell->Font();
-        font.Name = Name;
-        cell->SetFont(font);
-    });
+    GanttChart1->DataController()->SetCellsFontName(SelectedCells(), Name);
 }
 
 void TfrmMain::SetCellFontColor(TColor Value)
 {
-    FormatSelectedCells(QStringLiteral("FontColor"), [Value](TGanttCell* cell) {
-        TFont font = cell->Font();
-        font.Color = Value;
-        cell->SetFont(font);
-    });
+    GanttChart1->DataController()->SetCellsFontColor(SelectedCells(), Value);
 }
 
 void TfrmMain::SetCellFontSize(int Value)
 {
-    FormatSelectedCells(QStringLiteral("FontSize"), [Value](TGanttCell* cell) {
-        TFont font = cell->Font();
-        font.SetSize(Value);
-        cell->SetFont(font);
-    });
+    GanttChart1->DataController()->SetCellsFontSize(SelectedCells(), Value);
 }
 
 void TfrmMain::SetCellFontStyle(TFontStyles Styles, bool Add)
 {
-    FormatSelectedCells(QStringLiteral("FontStyle"), [Styles, Add](TGanttCell* cell) {
-        TFont font = cell->Font();
-        font.Style = Add ? font.Style + Styles : font.Style - Styles;
-        cell->SetFont(font);
-    });
+    GanttChart1->DataController()->SetCellsFontStyle(SelectedCells(), Styles, Add);
 }
 
 void TfrmMain::cbFontNamesChange()
@@ -127,20 +100,7 @@ void TfrmMain::scButton17Click()
 
 void TfrmMain::Cut_ButtonClick()
 {
-    TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
-    if (!cell)
-        return;
-    if (cell->Text().isEmpty() && cell->Value().isNull()) {
-        cell->Copy();
-        return;
-    }
-    GanttChart1->UndoRedoStack()->PushUndo(QStringLiteral("CellAlignment"));
-    {
-        TChartUpdateGuard update(GanttChart1);
-        TUndoBlockGuard block(GanttChart1->UndoRedoStack());
-        cell->cut();
-    }
-    SetModified(true);
+    GanttChart1->DataController()->CutCell(GanttChart1->Selection()->GetFirstSelectedCell());
 }
 
 void TfrmMain::scButton40Click()
@@ -166,67 +126,56 @@ void TfrmMain::scButton43Click()
 
 // --- Colour commands of the project tab -----------------------------------------------------------
 
-void TfrmMain::ApplyChartColor(const std::function<void(TColor)>& AApply)
+void TfrmMain::ApplyChartColor(TChartColor AWhich)
 {
     TColor color;
-    if (!PickColor(color))
-        return;
-    GanttChart1->UndoRedoStack()->PushUndo(QStringLiteral("FontColor"));
-    {
-        TChartUpdateGuard update(GanttChart1);
-        TUndoBlockGuard block(GanttChart1->UndoRedoStack());
-        AApply(color);
-    }
-    SetModified(true);
+    if (PickColor(color))
+        GanttChart1->DataController()->SetChartColor(AWhich, color);
 }
 
 void TfrmMain::scButton33Click()
 {
-    ApplyChartColor([this](TColor color) { GanttChart1->SetColor(color); });
+    ApplyChartColor(TChartColor::ccTableArea);
 }
 
 void TfrmMain::scButton5Click()
 {
-    if (GanttChart1->Selection()->SelectedRows().empty()) {
+    const std::vector<TGanttRow*> rows = GanttChart1->Selection()->SelectedRows();
+    if (rows.empty()) {
         ShowInfo(ResStr(TResId::rsMainSelectRow));
         return;
     }
-    ApplyChartColor([this](TColor color) {
-        for (TGanttRow* row : GanttChart1->Selection()->SelectedRows()) {
-            row->SetColor(color);
-            for (int c = 0; c < row->CellCount(); ++c)
-                row->Cells(c)->SetColor(color);
-        }
-    });
+    TColor color;
+    if (PickColor(color))
+        GanttChart1->DataController()->SetRowsColor(rows, color);
 }
 
 void TfrmMain::scButton44Click()
 {
-    ApplyChartColor([this](TColor color) { GanttChart1->OptionsView()->SetGridLineBorderColor(color); });
+    ApplyChartColor(TChartColor::ccGridLineBorder);
 }
 
 void TfrmMain::scButton45Click()
 {
-    ApplyChartColor([this](TColor color) { GanttChart1->OptionsView()->SetGridLineSoftColor(color); });
+    ApplyChartColor(TChartColor::ccGridLineSoft);
 }
 
 void TfrmMain::scButton46Click()
 {
-    ApplyChartColor([this](TColor color) { GanttChart1->OptionsView()->SetGridLineColor(color); });
+    ApplyChartColor(TChartColor::ccGridLine);
 }
 
 void TfrmMain::scButton48Click()
 {
-    ApplyChartColor([this](TColor color) { GanttChart1->PertChartView()->PertGridColor = color; });
-    GanttChart1->Repaint();
+    ApplyChartColor(TChartColor::ccPertGrid);
 }
 
 void TfrmMain::scButton41Click()
 {
-    ApplyChartColor([this](TColor color) { GanttChart1->Legend()->BorderColor = color; });
+    ApplyChartColor(TChartColor::ccLegendBorder);
 }
 
 void TfrmMain::scButton42Click()
 {
-    ApplyChartColor([this](TColor color) { GanttChart1->Legend()->Color = color; });
+    ApplyChartColor(TChartColor::ccLegend);
 }

@@ -654,3 +654,11 @@ void TPredecessorColumn::RegenerateCells()
         }
     }
 }
+
+void TPredecessorColumn::ConnectionRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo)
+{
+    if (!BarFrom || !BarTo)
+        return;
+    RegenerateCells();
+    FChart->Update();
+}

@@ -58,6 +58,9 @@ public:
     // A link drawn with the mouse in the Gantt view: the predecessor's number joins every
     // before-work cell of the successor's row that does not hold link notation.
     void ConnectionAccepted(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo);
+    // A link the user deleted (in any view): the before-work cells are written anew from the
+    // links, so the predecessor's number leaves the successor's cells.
+    void ConnectionRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo);
     // After any change of the model: when rows were inserted, deleted or moved, the numbers
     // of every before-work cell are written anew from the links.
     void ModelChanged();

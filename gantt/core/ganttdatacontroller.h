@@ -50,6 +50,7 @@ class TDcaBar;
 class TAOABar;
 class TGanttDataController;
 enum class TResId : int;
+enum class TChartColor : int;
 
 // One run of selected sibling rows with the targets of indenting and outdenting it.
 // Silences the controller's events for a scope and restores them as they were, also when
@@ -227,10 +228,30 @@ public:
     // recorded the edit; nothing happens when the dates are the same.
     void FollowBarDates(TGanttBaseBar* ABar, TDateTime AOldStart, TDateTime AOldEnd);
 
+    // --- Formatting commands: one undo entry each, none when nothing would change ----------------
+    // The cells' fill, alignments and font parts, under the commands' own captions.
+    bool SetCellsColor(const std::vector<TGanttCell*>& ACells, TColor AValue);
+    bool SetCellsHorzAlignment(const std::vector<TGanttCell*>& ACells, TCellHorzAlign AValue);
+    bool SetCellsVertAlignment(const std::vector<TGanttCell*>& ACells, TCellVerticalAlign AValue);
+    bool SetCellsFontName(const std::vector<TGanttCell*>& ACells, const QString& AName);
+    bool SetCellsFontColor(const std::vector<TGanttCell*>& ACells, TColor AValue);
+    bool SetCellsFontSize(const std::vector<TGanttCell*>& ACells, int ASize);
+    bool SetCellsFontStyle(const std::vector<TGanttCell*>& ACells, TFontStyles AStyles, bool AAdd);
+    // The rows' colour and that of every cell of theirs.
+    bool SetRowsColor(const std::vector<TGanttRow*>& ARows, TColor AValue);
+    // The cell's text goes to the clipboard (also from an empty cell), then its content is
+    // cleared.
+    bool CutCell(TGanttCell* ACell);
+    // A chart-wide colour; its undo entry puts the colour back.
+    bool SetChartColor(TChartColor AWhich, TColor AValue);
+
     // --- Columns ---------------------------------------------------------------------------
     TGanttColumn* AddColumn();
     TGanttColumn* AddColumn(TGanttColumnEditorType AColumnType);
     TGanttColumn* InsertColumn(int Index);
+    // A new column of kind AType captioned ACaption before column Index, or at the end when
+    // Index is outside the columns.
+    TGanttColumn* InsertColumn(int Index, TGanttColumnEditorType AType, const QString& ACaption);
     // Nothing happens for an index outside the columns.
     void DeleteColumn(int Index);
     void ClearColumns();
@@ -329,6 +350,9 @@ public:
     bool RemoveBarsFromRow(TGanttRow* ARow, TGanttBarTypeSet BarsToRemove, bool AKeepConnection);
     // Every bar but summary bars.
     bool RemoveBarsFromRow(TGanttRow* ARow, bool AKeepConnection);
+    // Removes the bars (those still there when their turn comes: a summary bar takes the bars
+    // below it along) in one undo entry. False, with nothing recorded, when none was removed.
+    bool RemoveBars(const std::vector<TGanttBaseBar*>& ABars, bool AKeepConnection);
     // Frees one drag copy. True.
     bool RemoveOpBar(TGanttBaseBar* AOpBar);
     // Removes the row's bars (not summary or network bars) and empties its cells, in one
@@ -361,6 +385,11 @@ public:
     // False when the link is none of the chart's or OnBeforeConnectionDelete refuses; nothing
     // is recorded then.
     bool RemoveConnection(TBarConnection* AConnection);
+    // A link the user deletes, in any view, as one undo entry: a Gantt link itself, or for a
+    // network link every Gantt link between its two rows. OnAfterLinkRemoved tells each
+    // removed Gantt link (the predecessor cells follow it), and the selection lets go of the
+    // link. False, with nothing recorded, when nothing was removed.
+    bool RemoveLink(TBarConnection* ALink);
     // Every Gantt link between the two rows a network link joins, in both directions.
     void RemovePertConnection(TPertBarConnection* AConnection);
     void RemoveAOAConnection(TAOABarConnection* AConnection);
@@ -489,6 +518,13 @@ private:
     void PushUndo(const QString& ACaption);
     void Notice(TObject* ASender, const QString& ACaption);
     void PostEditor();
+    // The formatting commands' common steps: AApply runs on the cells that AChanges, in one
+    // entry under ACaption.
+    bool FormatCells(const std::vector<TGanttCell*>& ACells, const QString& ACaption,
+                     const std::function<bool(const TGanttCell*)>& AChanges,
+                     const std::function<void(TGanttCell*)>& AApply);
+    bool FormatCellFonts(const std::vector<TGanttCell*>& ACells, const QString& ACaption,
+                         const std::function<void(TFont&)>& AChange);
     // A new row of the chart, not yet in any list.
     std::unique_ptr<TGanttRow> NewRow();
     // The row list a row lives in: its parent's children or the chart's top-level rows.
@@ -531,8 +567,13 @@ private:
     TBarConnection* Refuse(TConnectionRefusal AReason);
     void DropConnection(TBarConnection* AConnection);
     void EnsureDerivedConnections();
-    // The Gantt links between the rows of a network link's two bars.
-    void RemoveLinksBetweenRowsOf(const TGUID& AFrom, const TGUID& ATo, bool AAllowed);
+    // The Gantt links between the rows of a network link's two bars; each through ARemove when
+    // given, else RemoveConnection.
+    void RemoveLinksBetweenRowsOf(const TGUID& AFrom, const TGUID& ATo, bool AAllowed,
+                                  const std::function<bool(TBarConnection*)>& ARemove = {});
+    // Whether a network link's Gantt links may go: its ends are network bars of its kind, or
+    // the view makes its bars automatically.
+    bool NetworkLinkAllowsRemoval(const TBarConnection* ALink) const;
     // The bars a typed date acts on.
     std::vector<TGanttBaseBar*> ChosenBars(TGanttRow* ARow, bool ATaskBar, TGanttBarTypeSet AGanttBarSet,
                                            bool ADuration) const;

@@ -540,3 +540,20 @@ void TGanttDataController::ClearRow(TGanttRow* ARow)
         cell->ClearContent();
     FOwner->Update();
 }
+
+bool TGanttDataController::RemoveBars(const std::vector<TGanttBaseBar*>& ABars, bool AKeepConnection)
+{
+    // By GUID: a bar removed with an earlier one (below a summary bar) is skipped.
+    std::vector<TGUID> guids;
+    guids.reserve(ABars.size());
+    for (const TGanttBaseBar* bar : ABars)
+        if (bar)
+            guids.push_back(bar->GUID());
+    TUndoGroupGuard group(Undo());
+    TChartUpdateGuard update(FOwner);
+    bool removed = false;
+    for (const TGUID& guid : guids)
+        if (TGanttBaseBar* bar = FOwner->FindBarByGUID(guid))
+            removed = RemoveBar(bar, AKeepConnection) || removed;
+    return removed;
+}

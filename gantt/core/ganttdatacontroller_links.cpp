@@ -13,6 +13,7 @@
 #include "ganttdatacontroller.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
+#include "ganttselection.h"
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
 #include "pertbars.h"
@@ -260,7 +261,8 @@ bool TGanttDataController::RemoveConnection(TBarConnection* AConnection)
     return true;
 }
 
-void TGanttDataController::RemoveLinksBetweenRowsOf(const TGUID& AFrom, const TGUID& ATo, bool AAllowed)
+void TGanttDataController::RemoveLinksBetweenRowsOf(const TGUID& AFrom, const TGUID& ATo, bool AAllowed,
+                                                   const std::function<bool(TBarConnection*)>& ARemove)
 {
     const TGanttBaseBar* first = FOwner->FindBarByGUID(AFrom);
     const TGanttBaseBar* second = FOwner->FindBarByGUID(ATo);
@@ -276,38 +278,81 @@ void TGanttDataController::RemoveLinksBetweenRowsOf(const TGUID& AFrom, const TG
         const TGanttBaseBar* to = FOwner->FindBarByGUID(link->BarToGUID());
         if (!from || !to)
             continue;
-        if ((from->Row() == r1 && to->Row() == r2) || (from->Row() == r2 && to->Row() == r1))
-            RemoveConnection(link);
+        if ((from->Row() == r1 && to->Row() == r2) || (from->Row() == r2 && to->Row() == r1)) {
+            if (ARemove)
+                ARemove(link);
+            else
+                RemoveConnection(link);
+        }
     }
+}
+
+bool TGanttDataController::NetworkLinkAllowsRemoval(const TBarConnection* ALink) const
+{
+    const TGanttBaseBar* from = FOwner->FindBarByGUID(ALink->BarFromGUID());
+    const TGanttBaseBar* to = FOwner->FindBarByGUID(ALink->BarToGUID());
+    if (dynamic_cast<const TPertBarConnection*>(ALink))
+        return (dynamic_cast<const TPertBar*>(from) && dynamic_cast<const TPertBar*>(to)) ||
+               FOwner->PertChartView()->AutoCreatePertBars;
+    if (dynamic_cast<const TAOABarConnection*>(ALink))
+        return (dynamic_cast<const TAOABar*>(from) && dynamic_cast<const TAOABar*>(to)) || FOwner->AutoCreateAOABars();
+    return (dynamic_cast<const TDcaBar*>(from) && dynamic_cast<const TDcaBar*>(to)) ||
+           FOwner->DcaChartView()->AutoCreateDcaBars;
+}
+
+bool TGanttDataController::RemoveLink(TBarConnection* ALink)
+{
+    if (!ALink)
+        return false;
+    bool removed = false;
+    auto remove = [&](TBarConnection* link) {
+        TGanttBaseBar* from = FOwner->FindBarByGUID(link->BarFromGUID());
+        TGanttBaseBar* to = FOwner->FindBarByGUID(link->BarToGUID());
+        if (!RemoveConnection(link))
+            return false;
+        removed = true;
+        // Still inside the entry, so that undo puts back what the handler writes.
+        if (!FEventsSilenced && FOwner->OnAfterLinkRemoved)
+            FOwner->OnAfterLinkRemoved(from, to);
+        return true;
+    };
+    const bool selected = FOwner->Selection()->SelectedConnection == ALink;
+    const bool network = dynamic_cast<TPertBarConnection*>(ALink) || dynamic_cast<TAOABarConnection*>(ALink) ||
+                         dynamic_cast<TDcaBarConnection*>(ALink);
+    {
+        // Every removal and what its handlers write make one entry.
+        TUndoGroupGuard group(Undo());
+        TChartUpdateGuard update(FOwner);
+        if (network)
+            RemoveLinksBetweenRowsOf(ALink->BarFromGUID(), ALink->BarToGUID(), NetworkLinkAllowsRemoval(ALink), remove);
+        else
+            remove(ALink);
+    }
+    // A network link is freed when the network links are next rebuilt.
+    if (removed && selected)
+        FOwner->Selection()->SelectedConnection = nullptr;
+    return removed;
 }
 
 void TGanttDataController::RemovePertConnection(TPertBarConnection* AConnection)
 {
-    if (!AConnection)
-        return;
-    const bool nodes = dynamic_cast<TPertBar*>(FOwner->FindBarByGUID(AConnection->BarFromGUID())) &&
-                       dynamic_cast<TPertBar*>(FOwner->FindBarByGUID(AConnection->BarToGUID()));
-    RemoveLinksBetweenRowsOf(AConnection->BarFromGUID(), AConnection->BarToGUID(),
-                             nodes || FOwner->PertChartView()->AutoCreatePertBars);
+    if (AConnection)
+        RemoveLinksBetweenRowsOf(AConnection->BarFromGUID(), AConnection->BarToGUID(),
+                                 NetworkLinkAllowsRemoval(AConnection));
 }
 
 void TGanttDataController::RemoveAOAConnection(TAOABarConnection* AConnection)
 {
-    if (!AConnection)
-        return;
-    const bool nodes = dynamic_cast<TAOABar*>(FOwner->FindBarByGUID(AConnection->BarFromGUID())) &&
-                       dynamic_cast<TAOABar*>(FOwner->FindBarByGUID(AConnection->BarToGUID()));
-    RemoveLinksBetweenRowsOf(AConnection->BarFromGUID(), AConnection->BarToGUID(), nodes || FOwner->AutoCreateAOABars());
+    if (AConnection)
+        RemoveLinksBetweenRowsOf(AConnection->BarFromGUID(), AConnection->BarToGUID(),
+                                 NetworkLinkAllowsRemoval(AConnection));
 }
 
 void TGanttDataController::RemoveDcaConnection(TDcaBarConnection* AConnection)
 {
-    if (!AConnection)
-        return;
-    const bool nodes = dynamic_cast<TDcaBar*>(FOwner->FindBarByGUID(AConnection->BarFromGUID())) &&
-                       dynamic_cast<TDcaBar*>(FOwner->FindBarByGUID(AConnection->BarToGUID()));
-    RemoveLinksBetweenRowsOf(AConnection->BarFromGUID(), AConnection->BarToGUID(),
-                             nodes || FOwner->DcaChartView()->AutoCreateDcaBars);
+    if (AConnection)
+        RemoveLinksBetweenRowsOf(AConnection->BarFromGUID(), AConnection->BarToGUID(),
+                                 NetworkLinkAllowsRemoval(AConnection));
 }
 
 void TGanttDataController::RemoveHierarchyLinks(const TGUID& AGUID)

@@ -46,6 +46,7 @@ class TGanttTimeScales;
 class TGanttDateLines;
 class TGanttIndicatorColumn;
 class TEditorControlFactory;
+enum class TChartColor : int;
 class TGanttRangeAutoFill;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
@@ -56,6 +57,7 @@ using TGanttBarCancelEvent = std::function<void(TGanttBaseBar* Bar, bool& Cancel
 using TGanttBarEvent = std::function<void(TGanttBaseBar* Bar)>;
 using TGanttConnectionCancelEvent = std::function<void(TBarConnection* Connection, bool& Cancel)>;
 using TGanttConnectionEvent = std::function<void(TBarConnection* Connection)>;
+using TGanttLinkRemovedEvent = std::function<void(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo)>;
 using TGanttColumnSortEvent = std::function<void(TGanttColumn* Column, TColumnSortOrder ASortOrder)>;
 // In-place editing of cells and column titles.
 using TGanttCellEvent = std::function<void(TGanttCell* Cell)>;
@@ -126,6 +128,9 @@ public:
     // --- Appearance and geometry kept by the model ---------------------------------------
     TColor Color() const { return FColor; }
     void SetColor(TColor value) { FColor = value; Update(); }
+    // The chart-wide colours of the colour commands, by name; the control adds the legend's.
+    virtual TColor ChartColor(TChartColor AWhich) const;
+    virtual void SetChartColor(TChartColor AWhich, TColor AValue);
     int HeaderHeight() const { return FHeaderHeight; }
     void SetHeaderHeight(int Value);
     // The larger of HeaderHeight and the heights of the visible time scales.
@@ -359,6 +364,8 @@ public:
     TGanttConnectionEvent OnAfterConnectionAdd;
     TGanttConnectionCancelEvent OnBeforeConnectionDelete;
     TNotifyEvent OnAfterConnectionDelete;
+    // A link the user deleted (RemoveLink) is gone; its two bars are still there.
+    TGanttLinkRemovedEvent OnAfterLinkRemoved;
     TGanttColumnSortEvent OnColumnSort;
     // Sender is the filtered column.
     TNotifyEvent OnColumnFiltered;

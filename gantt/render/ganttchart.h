@@ -128,6 +128,9 @@ public:
     TGanttHintController* HintController() const { return FHintController.get(); }
     // The legend that printed pages show beside the chart.
     TGanttLegend* Legend() const { return FLegend.get(); }
+    // The legend's colours besides the model's.
+    TColor ChartColor(TChartColor AWhich) const override;
+    void SetChartColor(TChartColor AWhich, TColor AValue) override;
 
     // The paint pipeline.
     TGanttDrawer* Drawer() const { return FDrawer.get(); }

@@ -142,26 +142,8 @@ void TGanttChart::DeleteAtHotObject()
     }
     if (FOptionsBehavior->DeleteConnections && FSelection->SelectedConnection &&
         FSelection->SelectedConnection->Selected()) {
-        TBarConnection* link = FSelection->SelectedConnection;
-        switch (FGraphType) {
-        case TGraphType::gtGantt:
-            FDataController->RemoveConnection(link);
-            break;
-        case TGraphType::gtPert:
-            if (auto* pert = dynamic_cast<TPertBarConnection*>(link))
-                FDataController->RemovePertConnection(pert);
-            break;
-        case TGraphType::gtAOA:
-            if (auto* aoa = dynamic_cast<TAOABarConnection*>(link))
-                FDataController->RemoveAOAConnection(aoa);
-            break;
-        case TGraphType::gtDca:
-            if (auto* dca = dynamic_cast<TDcaBarConnection*>(link))
-                FDataController->RemoveDcaConnection(dca);
-            break;
-        default:
-            break;
-        }
+        // The same operation as the ribbon's delete-link command.
+        FDataController->RemoveLink(FSelection->SelectedConnection);
         FSelection->SelectedConnection = nullptr;
         Update();
     }
