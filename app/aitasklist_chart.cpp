@@ -4,18 +4,21 @@
 #include "ganttcell.h"
 #include "ganttdatacontroller.h"
 #include "ganttoptions.h"
+#include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
 
-void AddAiTasks(TCustomGanttChart* AChart, const std::vector<TAiTask>& ATasks)
+bool AddAiTasks(TCustomGanttChart* AChart, const std::vector<TAiTask>& ATasks,
+                const std::function<bool(int ADone)>& AProgress)
 {
     if (ATasks.empty())
-        return;
+        return true;
     TGanttDataController* dc = AChart->DataController();
     const TGanttDefaultTaskBarOptions* defaults = AChart->OptionsView()->DefaultTaskBarOptions();
     TChartUpdateGuard update(AChart);
-    TUndoGroupGuard group(AChart->UndoRedoStack());
+    TUndoCancellableChange change(AChart->UndoRedoStack(), ResStr(TResId::rsInsertTask));
+    int done = 0;
     for (const TAiTask& task : ATasks) {
         TGanttRow* row = dc->AddRow();
         if (!row)
@@ -26,5 +29,10 @@ void AddAiTasks(TCustomGanttChart* AChart, const std::vector<TAiTask>& ATasks)
         }
         if (row->CellCount() > 0)
             row->GetGanttCell(0)->SetText(task.Name);
+        if (AProgress && !AProgress(++done)) {
+            change.Cancel();
+            return false;
+        }
     }
+    return true;
 }
