@@ -341,6 +341,7 @@ bool TfrmAI_Assistant::AddTasksWithProgress(const std::vector<TAiTask>& ATasks)
     constexpr qint64 EventIntervalMs = 40;
     QProgressDialog progress(ResStr(TResId::rsAiAddingTasks), ResStr(TResId::rsCancel), 0,
                              static_cast<int>(ATasks.size()), this);
+    progress.setWindowTitle(ResStr(TResId::rsAiGenerateTasks));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(ProgressAfterMs);
     progress.setAutoReset(false);

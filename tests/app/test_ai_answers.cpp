@@ -16,10 +16,12 @@
 #include <QTimer>
 
 #include "ai_assistant_frm.h"
+#include "aitasklist.h"
 #include "fakeservice.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttchart.h"
+#include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -283,4 +285,21 @@ TEST_F(AiAnswers, ALongInsertShowsItsProgressAndIsOneUndoEntry)
     ASSERT_EQ(chart()->UndoRedoStack()->UndoStack().size(), 1u);
     chart()->UndoRedoStack()->Undo();
     EXPECT_EQ(Project(chart()), before);
+}
+
+TEST(AiTaskInsert, ListenersHearOfAnInsertOnce)
+{
+    // A listener that walks every row on each notice (the main window's predecessor column)
+    // would make the insert quadratic if it heard of each row.
+    TGanttChart chart;
+    chart.Columns()->Add(TGanttColumnEditorType::etTaskName);
+    int notices = 0;
+    chart.OnDataModified = [&](TObject*, const QString&) { ++notices; };
+    const TAiTaskList list = ReadAiTaskList(Tasks(50));
+    ASSERT_EQ(list.Tasks.size(), 50u);
+    EXPECT_TRUE(AddAiTasks(&chart, list.Tasks));
+    EXPECT_EQ(chart.AbsoluteRowCount(), 50);
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(chart.Modified);
+    EXPECT_TRUE(chart.OnDataModified);
 }
