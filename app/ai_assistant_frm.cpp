@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -319,11 +322,40 @@ void TfrmAI_Assistant::Button_GenerateGanttTasksClick()
                        TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
                        TMsgDlgBtn::mbNo) != mrYes)
             return;
-        AddAiTasks(FChart, list.Tasks);
+        if (!AddTasksWithProgress(list.Tasks))
+            return;
     }
     if (!list.Error.isEmpty())
         ShowMessage((list.JsonError ? ResStr(TResId::rsAiJsonErrorPrefix) : ResStr(TResId::rsAiErrorPrefix)) +
                     list.Error);
+    else if (list.Tasks.empty())
+        // Prose with a bracket before the JSON cuts the answer there: say why nothing came.
+        ShowMessage(ResStr(TResId::rsAiNoTasks));
+}
+
+bool TfrmAI_Assistant::AddTasksWithProgress(const std::vector<TAiTask>& ATasks)
+{
+    // Thousands of tasks take a while: the progress shows once the insert outlasts
+    // ProgressAfterMs, and events get in every few dozen milliseconds so that the windows
+    // repaint and Cancel is heard.
+    constexpr qint64 EventIntervalMs = 40;
+    QProgressDialog progress(ResStr(TResId::rsAiAddingTasks), ResStr(TResId::rsCancel), 0,
+                             static_cast<int>(ATasks.size()), this);
+    progress.setWindowTitle(ResStr(TResId::rsAiGenerateTasks));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(ProgressAfterMs);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    return AddAiTasks(FChart, ATasks, [&](int done) {
+        if (sinceEvents.elapsed() < EventIntervalMs)
+            return true;
+        progress.setValue(done);
+        QCoreApplication::processEvents();
+        sinceEvents.restart();
+        return !progress.wasCanceled();
+    });
 }
 
 void TfrmAI_Assistant::closeEvent(QCloseEvent* AEvent)

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "cloudai.h"
 
@@ -16,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class TCustomGanttChart;
+struct TAiTask;
 
 class TfrmAI_Assistant : public QDialog {
 public:
@@ -29,6 +31,8 @@ public:
     static QString DefaultPrompt();
     // Tasks above this many are added only when the user agrees.
     static constexpr int LargeTaskCount = 100;
+    // Milliseconds an insert of tasks runs before it shows its progress.
+    int ProgressAfterMs = 500;
 
     void LocalizeDlg();
     void GetLLMsAPIKeys();
@@ -68,6 +72,8 @@ protected:
 
 private:
     void SetRunning(bool ARunning);
+    // False when the user cancelled: the chart is then as it was.
+    bool AddTasksWithProgress(const std::vector<TAiTask>& ATasks);
     void ShowAttachment();
 
     TCustomGanttChart* FChart;

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 QString ValueText(const QJsonValue& AValue)
 {
     switch (AValue.type()) {
@@ -26,6 +25,14 @@ QString ValueText(const QJsonValue& AValue)
     case QJsonValue::Null: return QStringLiteral("null");
     default: return QString();
     }
+}
+
+// JSON that is one number, string, true, false or null: a document of its own holds only an
+// object or an array, so the value is read as the one element of an array.
+bool IsJsonScalar(const QByteArray& AText)
+{
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + AText + ']');
+    return wrapped.isArray() && wrapped.array().size() == 1;
 }
 
 bool ReadTask(const QJsonObject& AObject, TAiTask& ATask, QString& AError)
@@ -45,7 +52,9 @@ bool ReadTask(const QJsonObject& AObject, TAiTask& ATask, QString& AError)
         }
         // Dates outside the chart's range would give bars that no view or calendar can walk.
         if (*date < CalendarMinDate || *date > CalendarMaxDate) {
-            AError = ResStr(TResId::rsAiDateOutOfRange).replace(QLatin1String("%s"), *text);
+            AError = ResStr(TResId::rsAiDateOutOfRange)
+                         .arg(*text, ToQDateTime(CalendarMinDate).date().toString(Qt::ISODate),
+                              ToQDateTime(CalendarMaxDate).date().toString(Qt::ISODate));
             return false;
         }
     }
@@ -118,9 +127,10 @@ TAiTaskList ReadAiTaskList(const QString& AAnswer)
 {
     TAiTaskList list;
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(ExtractJsonText(AAnswer).toUtf8(), &parseError);
+    const QByteArray cut = ExtractJsonText(AAnswer).toUtf8();
+    const QJsonDocument document = QJsonDocument::fromJson(cut, &parseError);
     if (document.isNull()) {
-        list.Error = ResStr(TResId::rsAiInvalidJson);
+        list.Error = IsJsonScalar(cut) ? ResStr(TResId::rsAiUnsupportedJson) : ResStr(TResId::rsAiInvalidJson);
         return list;
     }
     QJsonArray items;

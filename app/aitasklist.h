@@ -4,6 +4,7 @@
 // tasks with their dates and names, and the tasks added to a chart as new rows with task bars.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "datetime.h"
@@ -42,5 +43,8 @@ bool ReadIsoDateTime(const QString& AText, TDateTime& AValue);
 
 // One new top-level row per task, with a task bar in the chart's default task bar style and
 // the name in the first cell, inside one update bracket and one undo entry. The chart must
-// have a column.
-void AddAiTasks(TCustomGanttChart* AChart, const std::vector<TAiTask>& ATasks);
+// have a column. AProgress, when given, hears after each task how many were added; when it
+// answers false the insert stops and the chart, its undo and redo entries and its modified
+// flag are as they were before; the result is then false.
+bool AddAiTasks(TCustomGanttChart* AChart, const std::vector<TAiTask>& ATasks,
+                const std::function<bool(int ADone)>& AProgress = {});

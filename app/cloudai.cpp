@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "ganttresources.h"
 #include "inifiles.h"
 #include "optionini.h"
 #include "paths.h"
@@ -450,15 +451,22 @@ bool ReadAIReply(TCloudAIService AService, const QByteArray& ABody, QString& ATe
         break;
     }
     default: {
-        const QJsonValue content = reply.value(QLatin1String("choices")).toArray().at(0).toObject()
-                                       .value(QLatin1String("message")).toObject().value(QLatin1String("content"));
-        found = content.isString() || content.isArray();
+        const QJsonValue message = reply.value(QLatin1String("choices")).toArray().at(0).toObject()
+                                       .value(QLatin1String("message"));
+        // A tool call comes as a message whose content is null.
+        found = message.isObject();
+        const QJsonValue content = message.toObject().value(QLatin1String("content"));
         AText = content.isString() ? content.toString() : JoinTexts(content.toArray(), true);
         break;
     }
     }
     if (!found) {
         AError = QStringLiteral("The answer of %1 holds no answer text").arg(ServiceName(AService));
+        return false;
+    }
+    // A tool call, or nothing at all: one message whichever service sent it.
+    if (AText.trimmed().isEmpty()) {
+        AError = ResStr(TResId::rsAiNoAnswerText);
         return false;
     }
     return true;

@@ -90,7 +90,7 @@ struct TCloudAIRequest {
 TCloudAIRequest BuildAIRequest(TCloudAIService AService, const QString& AKey, const TCloudAIServiceSettings& ASettings,
                                const QString& APrompt, const QList<TCloudAIFile>& AFiles);
 // The answer text of a reply body; False with the reason when the body is not the
-// service's reply form.
+// service's reply form or holds no text (a tool call).
 bool ReadAIReply(TCloudAIService AService, const QByteArray& ABody, QString& AText, QString& AError);
 // The service's own error message in an error reply, empty when there is none.
 QString ReadAIErrorMessage(const QByteArray& ABody);

@@ -5,6 +5,7 @@
 #include "ai_assistant_frm.h"
 #include "ganttchart.h"
 #include "predecessorcolumn.h"
+#include "propertydialogs.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ QString TfrmMain::RemoveRowNumber(const QString& AText, int ARowNumber)
 void TfrmMain::scButton38Click()
 {
     TfrmAI_Assistant dialog(GanttChart1, this);
-    dialog.exec();
+    DialogRunner()(&dialog);
 }
 
 void TfrmMain::scButton51Click()

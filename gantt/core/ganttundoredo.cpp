@@ -492,19 +492,21 @@ void TGanttUndoRedoStack::RollBack()
 {
     if (FUndoStack.empty())
         return;
-    {
-        TChartUpdateGuard update(FOwner);
-        TChartBlockUpdateGuard block(FOwner);
-        TUndoBlockGuard undoBlock(this);
-        const TUndoRedoStackEntry& entry = *FUndoStack.back();
-        TPreparedModel model = Prepare(entry);
-        TSilencedEvents silenced(FOwner->DataController());
-        SwapIn(model, entry);
-        if (entry.ChartState)
-            entry.ChartState->Restore();
-        FUndoStack.pop_back();
-    }
+    PutBack(*FUndoStack.back());
+    FUndoStack.pop_back();
     DoStackChanged();
+}
+
+void TGanttUndoRedoStack::PutBack(const TUndoRedoStackEntry& AEntry)
+{
+    TChartUpdateGuard update(FOwner);
+    TChartBlockUpdateGuard block(FOwner);
+    TUndoBlockGuard undoBlock(this);
+    TPreparedModel model = Prepare(AEntry);
+    TSilencedEvents silenced(FOwner->DataController());
+    SwapIn(model, AEntry);
+    if (AEntry.ChartState)
+        AEntry.ChartState->Restore();
 }
 
 void TGanttUndoRedoStack::Undo()
@@ -543,4 +545,46 @@ void TGanttUndoRedoStack::StepTo(bool AUndo, int AIndex)
             AUndo ? Undo() : Redo();
     }
     DoStackChanged();
+}
+
+// --- A change that may be cancelled -----------------------------------------------------------------
+
+TUndoCancellableChange::TUndoCancellableChange(TGanttUndoRedoStack* AStack, const QString& ACaption)
+    : FStack(AStack), FRecords(AStack->IsActive()), FModified(AStack->FOwner->Modified)
+{
+    {
+        TChartBlockUpdateGuard block(FStack->FOwner);
+        FBefore = FStack->Capture(ACaption);
+    }
+    FOldBlock = FStack->BlockUndo();
+}
+
+TUndoCancellableChange::~TUndoCancellableChange()
+{
+    if (!FBlocked)
+        return;
+    EndBlock();
+    if (!FRecords || !FStack->IsActive())
+        return;
+    FStack->FRedoStack.clear();
+    // Inside an open group whose entry exists, that entry already holds an earlier state.
+    if (FStack->MergesIntoGroup(FStack->FUndoStack))
+        FStack->DoStackChanged();
+    else
+        FStack->AppendEntry(FStack->FUndoStack, std::move(FBefore));
+}
+
+void TUndoCancellableChange::EndBlock()
+{
+    FBlocked = false;
+    FStack->EndBlockUndo(FOldBlock);
+}
+
+void TUndoCancellableChange::Cancel()
+{
+    if (!FBlocked)
+        return;
+    EndBlock();
+    FStack->PutBack(*FBefore);
+    FStack->FOwner->Modified = FModified;
 }

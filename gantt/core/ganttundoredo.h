@@ -191,6 +191,9 @@ public:
     TUndoRedoStackArray& RedoStack() { return FRedoStack; }
 
 private:
+    friend class TUndoCancellableChange;
+    // Puts the model of a snapshot back without recording anything.
+    void PutBack(const TUndoRedoStackEntry& AEntry);
     // Undoes or redoes until the stack holds AIndex entries, as one change.
     void StepTo(bool AUndo, int AIndex);
     // The blocks a live row had in the newest snapshot; held weakly, so that the map keeps
@@ -254,4 +257,29 @@ public:
 
 private:
     TGanttUndoRedoStack* FStack;
+};
+
+// One change that the user may cancel half-way, such as a long insert that lets events in
+// between its steps. The state before it is kept aside and becomes the change's one undo
+// entry when the change is kept (at destruction); Cancel puts the model back as it was and
+// leaves both stacks as they were, the oldest undo entry and the redo entries included,
+// which a push would have dropped. The change's own operations record nothing meanwhile.
+class TUndoCancellableChange {
+public:
+    TUndoCancellableChange(TGanttUndoRedoStack* AStack, const QString& ACaption);
+    ~TUndoCancellableChange();
+    TUndoCancellableChange(const TUndoCancellableChange&) = delete;
+    TUndoCancellableChange& operator=(const TUndoCancellableChange&) = delete;
+
+    void Cancel();
+
+private:
+    void EndBlock();
+
+    TGanttUndoRedoStack* FStack;
+    std::unique_ptr<TUndoRedoStackEntry> FBefore;
+    bool FRecords;
+    bool FModified;
+    bool FOldBlock;
+    bool FBlocked = true;
 };

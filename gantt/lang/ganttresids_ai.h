@@ -24,7 +24,7 @@
     X(rsAiUnsupportedJson, Lang) /* "Unsupported JSON format: must be an object or array" */ \
     X(rsAiMissingMember, Lang) /* "Das Element \"%s\" fehlt" */ \
     X(rsAiBadDate, Lang) /* "\"%s\" ist kein Datum nach ISO 8601" */ \
-    X(rsAiDateOutOfRange, Lang) /* "Das Datum %s liegt außerhalb des Zeitraums des Diagramms (30.12.1899 bis 31.12.2100)" */ \
+    X(rsAiDateOutOfRange, Lang) /* "Das Datum %1 liegt außerhalb des Zeitraums des Diagramms (%2 bis %3)" */ \
     X(rsAiManyTasks, Lang) /* "Die Antwort enthält %d Vorgänge. Alle hinzufügen?" */ \
     X(rsAiNoColumns, Lang) /* "Das Diagramm hat keine Spalten: fügen Sie zuerst eine Spalte hinzu." */ \
     X(rsAiNoAttachment, Lang) /* "Kein Anhang" */ \
@@ -34,4 +34,7 @@
     X(rsAiKeyLabel, Lang) /* "Key:" */ \
     X(rsAiShowKeys, Lang) /* "Schlüssel anzeigen" */ \
     X(rsAiKeysNotSaved, Lang) /* "Die Schlüssel konnten nicht gespeichert werden: %s" */ \
+    X(rsAiNoTasks, Lang) /* "The answer holds no tasks." */ \
+    X(rsAiNoAnswerText, Lang) /* "The service answered without text." */ \
+    X(rsAiAddingTasks, Lang) /* "Adding tasks…" */ \
     /* end of the list */

@@ -1,0 +1,305 @@
+// Answers of the AI assistant that a user can act on, and long inserts of their tasks, driven
+// through the main window's AI assistant command.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "ai_assistant_frm.h"
+#include "aitasklist.h"
+#include "fakeservice.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttundoredo.h"
+#include "inifiles.h"
+#include "main_frm.h"
+#include "messages.h"
+#include "paths.h"
+#include "propertydialogs.h"
+#include "testutil.h"
+
+namespace {
+
+const TCloudAIService AllServices[] = {TCloudAIService::aiOpenAI, TCloudAIService::aiClaude,
+                                       TCloudAIService::aiGemini, TCloudAIService::aiGrok,
+                                       TCloudAIService::aiMistral, TCloudAIService::aiDeepSeek};
+
+// An answer of the chat-completion services whose text is AText.
+QByteArray TextReply(const QString& AText)
+{
+    const QJsonObject message{{"role", "assistant"}, {"content", AText}};
+    return QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", message}}}}}).toJson();
+}
+
+QString Tasks(int ACount, const char* AStart = "2025-08-11", const char* AEnd = "2025-08-29")
+{
+    QStringList tasks;
+    for (int i = 0; i < ACount; ++i)
+        tasks << QStringLiteral(R"({"StartTime":"%1","EndTime":"%2","TaskName":"T%3"})").arg(AStart, AEnd).arg(i);
+    return QLatin1Char('[') + tasks.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+// Every row's cells and bars, and the links: what the user sees of the project.
+QStringList Project(TGanttChart* AChart)
+{
+    QStringList lines;
+    for (TGanttRow* row : AChart->AbsoluteRows()) {
+        QString line;
+        for (int c = 0; c < row->CellCount(); ++c)
+            line += row->GetGanttCell(c)->Text() + QLatin1Char('|');
+        for (int b = 0; b < row->BarCount(); ++b)
+            line += QStringLiteral("[%1 %2-%3]")
+                        .arg(static_cast<int>(row->GetBar(b)->BarType()))
+                        .arg(row->GetBar(b)->StartDate())
+                        .arg(row->GetBar(b)->EndDate());
+        lines << line;
+    }
+    lines << QString::number(AChart->DataController()->SaveConnections().size());
+    return lines;
+}
+
+// Both stacks by entry: id and caption.
+QStringList UndoStacks(TGanttChart* AChart)
+{
+    QStringList entries;
+    const TGanttUndoRedoStack* stack = AChart->UndoRedoStack();
+    for (const auto& entry : stack->UndoStack())
+        entries << QStringLiteral("undo %1 %2").arg(entry->ID).arg(entry->Caption);
+    for (const auto& entry : stack->RedoStack())
+        entries << QStringLiteral("redo %1 %2").arg(entry->ID).arg(entry->Caption);
+    return entries;
+}
+
+// The main window, the fake service standing for all six services, and a key for each.
+class AiAnswers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TIniFile ini(OptionIni());
+        TCloudAIAPIKeys keys;
+        for (TCloudAIService service : AllServices) {
+            ini.WriteString("AIServices", ServiceName(service) + "Address", fake.Address("/answer"));
+            keys.Key(service) = QStringLiteral("key-") + ServiceName(service);
+        }
+        ASSERT_TRUE(keys.SaveToFile(AIKeysFileName(), AIKeysPassword()));
+        form = std::make_unique<TfrmMain>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QFile::remove(OptionIni());
+        QFile::remove(AIKeysFileName());
+    }
+    static QString OptionIni() { return QDir(ConfigurationFolder()).filePath("Option.ini"); }
+
+    TGanttChart* chart() const { return form->GanttChart1; }
+
+    // Opens the assistant with the ribbon command and lets AUse work in it.
+    void InAssistant(const std::function<void(TfrmAI_Assistant&)>& AUse)
+    {
+        bool opened = false;
+        TDialogRunnerGuard runner([&](QDialog* ADialog) {
+            auto* window = dynamic_cast<TfrmAI_Assistant*>(ADialog);
+            EXPECT_NE(window, nullptr);
+            if (window) {
+                opened = true;
+                window->show();
+                AUse(*window);
+            }
+            return mrOk;
+        });
+        form->scButton38Click();
+        EXPECT_TRUE(opened);
+    }
+
+    // Sends the prompt to the service of the box's item AItem and waits for the answer.
+    void Ask(TfrmAI_Assistant& AWindow, int AItem, const QByteArray& AReply)
+    {
+        fake.Body = AReply;
+        AWindow.ComboBox1->setCurrentIndex(AItem);
+        AWindow.Button_Send->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return AWindow.Button_Send->isEnabled(); }, 10000));
+    }
+
+    TScriptedMessageService messages;
+    TFakeService fake;
+    std::unique_ptr<TfrmMain> form;
+};
+
+// Watches for the insert's progress while it runs; presses its Cancel once some tasks are in
+// when asked to.
+class TProgressWatch {
+public:
+    TProgressWatch(TfrmAI_Assistant& AWindow, TGanttChart* AChart, bool ACancel)
+    {
+        const int rowsBefore = AChart->AbsoluteRowCount();
+        QObject::connect(&FPoll, &QTimer::timeout, [this, &AWindow, AChart, ACancel, rowsBefore] {
+            auto* progress = AWindow.findChild<QProgressDialog*>();
+            if (Pressed || !progress || !progress->isVisible())
+                return;
+            if (!Shown) {
+                EXPECT_TRUE(testutil::SaveScreenshot(progress, "ai_insert_progress"));
+            }
+            Shown = true;
+            if (ACancel && AChart->AbsoluteRowCount() > rowsBefore) {
+                Pressed = true;
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+        });
+        FPoll.start(5);
+    }
+    bool Shown = false;
+    bool Pressed = false;
+
+private:
+    QTimer FPoll;
+};
+
+} // namespace
+
+TEST_F(AiAnswers, GenerateSaysWhyAnAnswerAddsNothing)
+{
+    const struct {
+        QString Answer;
+        QStringList Shown;
+        int Rows;
+    } cases[] = {
+        {"42", {"Error: Unsupported JSON format: must be an object or array"}, 0},
+        {"\"a plan\"", {"Error: Unsupported JSON format: must be an object or array"}, 0},
+        {"Mind [1] first: " + Tasks(1), {"The answer holds no tasks."}, 0},
+        {"[]", {"The answer holds no tasks."}, 0},
+        {"no json", {"Error: Invalid JSON format"}, 0},
+        // The last instant that working-time walks reach is the last date taken.
+        {Tasks(1, "2100-12-01", "2100-12-22"),
+         {"Error: The date 2100-12-22 lies outside the chart's date range (1899-12-30 to 2100-12-21)"}, 0},
+        {Tasks(1, "2100-12-01", "2100-12-21"), {}, 1},
+        {Tasks(1, "1899-12-30", "1900-01-02"), {}, 1},
+    };
+    InAssistant([&](TfrmAI_Assistant& window) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Answer.toStdString());
+            const int rows = chart()->AbsoluteRowCount();
+            messages.Asked.clear();
+            Ask(window, 0, TextReply(c.Answer));
+            window.Button_GenerateGanttTasks->click();
+            EXPECT_EQ(messages.Asked, c.Shown);
+            ASSERT_EQ(chart()->AbsoluteRowCount(), rows + c.Rows);
+            if (c.Rows) {
+                EXPECT_EQ(chart()->GetAbsoluteGanttRow(rows)->BarCount(), 1);
+            }
+        }
+    });
+}
+
+TEST_F(AiAnswers, AToolCallReadsTheSameForEveryService)
+{
+    const char* arguments = R"({"StartTime":"2025-08-11","EndTime":"2025-08-29","Task":"Preparation"})";
+    const QByteArray chatToolCall =
+        R"({"choices":[{"message":{"role":"assistant","content":null,"tool_calls":[{"id":"c1","type":"function",)"
+        R"("function":{"name":"AddDesks","arguments":"{\"Task\":\"Preparation\"}"}}]},"finish_reason":"tool_calls"}]})";
+    const QByteArray replies[] = {
+        chatToolCall,
+        QByteArray(R"({"content":[{"type":"tool_use","id":"t1","name":"AddDesks","input":)") + arguments +
+            R"(}],"stop_reason":"tool_use"})",
+        QByteArray(R"({"candidates":[{"content":{"parts":[{"functionCall":{"name":"AddDesks","args":)") + arguments +
+            R"(}}]}}]})",
+        chatToolCall,
+        chatToolCall,
+        chatToolCall,
+    };
+    InAssistant([&](TfrmAI_Assistant& window) {
+        for (int item = 0; item < 6; ++item) {
+            SCOPED_TRACE(window.ComboBox1->itemText(item).toStdString());
+            Ask(window, item, replies[item]);
+            EXPECT_EQ(window.Memo2->toPlainText(), "200\n" + ResStr(TResId::rsAiNoAnswerText));
+            EXPECT_FALSE(window.Button_GenerateGanttTasks->isEnabled());
+        }
+    });
+    EXPECT_EQ(ResStr(TResId::rsAiNoAnswerText), QStringLiteral("The service answered without text."));
+}
+
+TEST_F(AiAnswers, CancellingALongInsertLeavesTheProjectAndItsUndoAsTheyWere)
+{
+    TGanttUndoRedoStack* undo = chart()->UndoRedoStack();
+    undo->Clear();
+    undo->SetMaxStackSize(3);
+    for (int i = 0; i < 4; ++i)
+        chart()->DataController()->AddRow();  // the undo stack is full
+    chart()->GetAbsoluteGanttRow(0)->GetGanttCell(0)->SetText("kept");
+    InAssistant([&](TfrmAI_Assistant& window) {
+        Ask(window, 0, TextReply(Tasks(3000)));
+        window.ProgressAfterMs = 0;
+        // Once with the undo stack full, once with a redo entry and the project unmodified.
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            if (round == 1) {
+                undo->Undo();
+                chart()->Modified = false;
+            }
+            const QStringList project = Project(chart());
+            const QStringList stacks = UndoStacks(chart());
+            const bool modified = chart()->Modified;
+            messages.Answers = {mrYes};  // add all 3000
+            TProgressWatch watch(window, chart(), true);
+            window.Button_GenerateGanttTasks->click();
+            EXPECT_TRUE(watch.Pressed);
+            EXPECT_EQ(Project(chart()), project);
+            EXPECT_EQ(UndoStacks(chart()), stacks);
+            EXPECT_EQ(chart()->Modified, modified);
+            EXPECT_EQ(messages.Asked.size(), round + 1);  // only the question
+        }
+    });
+}
+
+TEST_F(AiAnswers, ALongInsertShowsItsProgressAndIsOneUndoEntry)
+{
+    chart()->UndoRedoStack()->Clear();
+    const QStringList before = Project(chart());
+    InAssistant([&](TfrmAI_Assistant& window) {
+        Ask(window, 0, TextReply(Tasks(300)));
+        window.ProgressAfterMs = 0;
+        messages.Answers = {mrYes};
+        TProgressWatch watch(window, chart(), false);
+        window.Button_GenerateGanttTasks->click();
+        EXPECT_TRUE(watch.Shown);
+        EXPECT_FALSE(window.findChild<QProgressDialog*>());
+    });
+    EXPECT_EQ(chart()->AbsoluteRowCount(), before.size() - 1 + 300);
+    EXPECT_EQ(chart()->GetAbsoluteGanttRow(chart()->AbsoluteRowCount() - 1)->GetGanttCell(0)->Text(), "T299");
+    EXPECT_TRUE(chart()->Modified);
+    ASSERT_EQ(chart()->UndoRedoStack()->UndoStack().size(), 1u);
+    chart()->UndoRedoStack()->Undo();
+    EXPECT_EQ(Project(chart()), before);
+}
+
+TEST(AiTaskInsert, ListenersHearOfAnInsertOnce)
+{
+    // A listener that walks every row on each notice (the main window's predecessor column)
+    // would make the insert quadratic if it heard of each row.
+    TGanttChart chart;
+    chart.Columns()->Add(TGanttColumnEditorType::etTaskName);
+    int notices = 0;
+    chart.OnDataModified = [&](TObject*, const QString&) { ++notices; };
+    const TAiTaskList list = ReadAiTaskList(Tasks(50));
+    ASSERT_EQ(list.Tasks.size(), 50u);
+    EXPECT_TRUE(AddAiTasks(&chart, list.Tasks));
+    EXPECT_EQ(chart.AbsoluteRowCount(), 50);
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(chart.Modified);
+    EXPECT_TRUE(chart.OnDataModified);
+}
