@@ -47,6 +47,7 @@ class TProjectCommands;
 class TGanttProjectFile;
 class TfrmMenu_File;
 class TImageList;
+enum class TResId : int;
 
 // The project states of the main window.
 inline const QString NewGanttFile = QStringLiteral("NewGanttFile");
@@ -362,11 +363,6 @@ public:
                                             bool& AAutoResolveConnection);
     // The predecessor text without the row number ARowNumber.
     static QString RemoveRowNumber(const QString& AText, int ARowNumber);
-    // After any change of the project: rows inserted, deleted or moved renumber the
-    // before-work cells from the links.
-    void GanttChart1DataModified();
-    // The present rows are the ones the before-work cells number (after a project is read).
-    void PredecessorRowsLoaded();
 
     // --- Print preview (main_frm_print.cpp) ---------------------------------------------------
     // The File page's print item: prepares the page settings of the preview of the chart's
@@ -422,7 +418,7 @@ private:
     void ShowWarning(const QString& AText);
     // Runs AChange on every selected cell after an undo entry ACaption, in one update
     // bracket; no cell selected: nothing at all.
-    void FormatSelectedCells(const QString& ACaption, const std::function<void(TGanttCell*)>& AChange);
+    void FormatSelectedCells(TResId ACaption, const std::function<void(TGanttCell*)>& AChange);
     // Bold, italic and underline: flips the toggle and applies it, with cells selected only.
     void ToggleCellStyle(bool& AToggle, TFontStyle AStyle);
     // The column of the first selected cell moves by ADelta places, within the columns.
@@ -436,9 +432,6 @@ private:
     bool FShownOnce = false;
     // Keeps the before-work cells and the links in step.
     std::unique_ptr<TPredecessorColumn> FPredecessors;
-    // Set while a project command runs: a project read or replaced brings its own cells, which
-    // no change of rows renumbers.
-    bool FProjectCommandRunning = false;
 };
 
 // The application's main window (nil before it is created).

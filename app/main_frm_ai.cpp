@@ -10,10 +10,8 @@ namespace {
 
 TPredecessorColumn& Keeper(std::unique_ptr<TPredecessorColumn>& AKeeper, TGanttChart* AChart)
 {
-    if (!AKeeper) {
+    if (!AKeeper)
         AKeeper = std::make_unique<TPredecessorColumn>(AChart);
-        AKeeper->ResetRows();
-    }
     return *AKeeper;
 }
 
@@ -33,18 +31,6 @@ void TfrmMain::GanttChart1AfterConnectionAccepted(TObject*, TGanttBaseBar* BarFr
                                                   TBarConnectionType, bool&, bool&)
 {
     Keeper(FPredecessors, GanttChart1).ConnectionAccepted(BarFrom, BarTo);
-}
-
-void TfrmMain::GanttChart1DataModified()
-{
-    if (FProjectCommandRunning)
-        return;
-    Keeper(FPredecessors, GanttChart1).ModelChanged();
-}
-
-void TfrmMain::PredecessorRowsLoaded()
-{
-    Keeper(FPredecessors, GanttChart1).ResetRows();
 }
 
 QString TfrmMain::RemoveRowNumber(const QString& AText, int ARowNumber)

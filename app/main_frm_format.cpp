@@ -18,7 +18,7 @@
 #include "main_frm.h"
 #include "pertchartview.h"
 
-void TfrmMain::FormatSelectedCells(const QString& ACaption, const std::function<void(TGanttCell*)>& AChange)
+void TfrmMain::FormatSelectedCells(TResId ACaption, const std::function<void(TGanttCell*)>& AChange)
 {
     const std::vector<TGanttCell*> cells = GanttChart1->Selection()->SelectedCells();
     if (cells.empty())
@@ -35,22 +35,22 @@ void TfrmMain::FormatSelectedCells(const QString& ACaption, const std::function<
 
 void TfrmMain::SetCellColor(TColor Value)
 {
-    FormatSelectedCells(QStringLiteral("CellColor"), [Value](TGanttCell* cell) { cell->SetColor(Value); });
+    FormatSelectedCells(TResId::rsUndoCellColor, [Value](TGanttCell* cell) { cell->SetColor(Value); });
 }
 
 void TfrmMain::SetCellHorzAlignment(TCellHorzAlign Value)
 {
-    FormatSelectedCells(QStringLiteral("CellAlignment"), [Value](TGanttCell* cell) { cell->SetHorzAlignment(Value); });
+    FormatSelectedCells(TResId::rsUndoCellAlignment, [Value](TGanttCell* cell) { cell->SetHorzAlignment(Value); });
 }
 
 void TfrmMain::SetCellVertAlignment(TCellVerticalAlign Value)
 {
-    FormatSelectedCells(QStringLiteral("CellAlignment"), [Value](TGanttCell* cell) { cell->SetVertAlignment(Value); });
+    FormatSelectedCells(TResId::rsUndoCellAlignment, [Value](TGanttCell* cell) { cell->SetVertAlignment(Value); });
 }
 
 void TfrmMain::SetCellFontName(const QString& Name)
 {
-    FormatSelectedCells(QStringLiteral("Font"), [&Name](TGanttCell* cell) {
+    FormatSelectedCells(TResId::rsUndoFont, [&Name](TGanttCell* cell) {
         TFont font = cell->Font();
         font.Name = Name;
         cell->SetFont(font);
@@ -59,7 +59,7 @@ void TfrmMain::SetCellFontName(const QString& Name)
 
 void TfrmMain::SetCellFontColor(TColor Value)
 {
-    FormatSelectedCells(QStringLiteral("FontColor"), [Value](TGanttCell* cell) {
+    FormatSelectedCells(TResId::rsUndoFontColor, [Value](TGanttCell* cell) {
         TFont font = cell->Font();
         font.Color = Value;
         cell->SetFont(font);
@@ -68,7 +68,7 @@ void TfrmMain::SetCellFontColor(TColor Value)
 
 void TfrmMain::SetCellFontSize(int Value)
 {
-    FormatSelectedCells(QStringLiteral("FontSize"), [Value](TGanttCell* cell) {
+    FormatSelectedCells(TResId::rsUndoFontSize, [Value](TGanttCell* cell) {
         TFont font = cell->Font();
         font.SetSize(Value);
         cell->SetFont(font);
@@ -77,7 +77,7 @@ void TfrmMain::SetCellFontSize(int Value)
 
 void TfrmMain::SetCellFontStyle(TFontStyles Styles, bool Add)
 {
-    FormatSelectedCells(QStringLiteral("FontStyle"), [Styles, Add](TGanttCell* cell) {
+    FormatSelectedCells(TResId::rsUndoFontStyle, [Styles, Add](TGanttCell* cell) {
         TFont font = cell->Font();
         font.Style = Add ? font.Style + Styles : font.Style - Styles;
         cell->SetFont(font);
@@ -133,7 +133,7 @@ void TfrmMain::Cut_ButtonClick()
         cell->Copy();
         return;
     }
-    GanttChart1->UndoRedoStack()->PushUndo(QStringLiteral("CellAlignment"));
+    GanttChart1->UndoRedoStack()->PushUndo(TResId::rsUndoCellAlignment);
     {
         TChartUpdateGuard update(GanttChart1);
         TUndoBlockGuard block(GanttChart1->UndoRedoStack());
@@ -154,7 +154,7 @@ void TfrmMain::scButton43Click()
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText())
         return;
-    FormatSelectedCells(QStringLiteral("CellAlignment"), [](TGanttCell* cell) { cell->Paste(); });
+    FormatSelectedCells(TResId::rsUndoCellAlignment, [](TGanttCell* cell) { cell->Paste(); });
 }
 
 // --- Colour commands of the project tab -----------------------------------------------------------
@@ -164,7 +164,7 @@ void TfrmMain::ApplyChartColor(const std::function<void(TColor)>& AApply)
     TColor color;
     if (!PickColor(color))
         return;
-    GanttChart1->UndoRedoStack()->PushUndo(QStringLiteral("FontColor"));
+    GanttChart1->UndoRedoStack()->PushUndo(TResId::rsUndoFontColor);
     {
         TChartUpdateGuard update(GanttChart1);
         TUndoBlockGuard block(GanttChart1->UndoRedoStack());

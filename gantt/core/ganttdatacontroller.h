@@ -37,6 +37,8 @@ class TGanttColumn;
 class TGanttIndicatorColumn;
 class TGanttRow;
 class TGanttUndoRedoStack;
+class TRowNumberTracker;
+class TUndoCaption;
 class TGanttTaskBar;
 class TGanttMileStoneBar;
 class TGanttProgressBar;
@@ -192,7 +194,7 @@ public:
     // snapshot, or the cell's own text and value when none was taken), the redo entries and the
     // Modified flag; then ACell is the cell at the edited place, AFailure the error's text, and
     // the result False.
-    bool EditCell(TGanttCell*& ACell, const QString& ACaption, bool ARecord, QString& AFailure,
+    bool EditCell(TGanttCell*& ACell, const TUndoCaption& ACaption, bool ARecord, QString& AFailure,
                   const std::function<void(TGanttCell*)>& AChange);
     // The column's header caption. False, with nothing recorded, for a nil column or an
     // unchanged caption.
@@ -473,7 +475,24 @@ private:
     bool FindFreePertPosition(TPoint& APoint, const TPertBar* AIgnore);
     bool FindFreeDcaPosition(TPoint& APoint, const TDcaBar* AIgnore);
 
+    // Follows the rows through an operation that changes the tree's shape, so that the texts
+    // naming rows by number follow them. Scopes nest; the outermost one writes the texts.
+    class TRenumberScope {
+    public:
+        explicit TRenumberScope(TGanttDataController* AController);
+        ~TRenumberScope();
+        TRenumberScope(const TRenumberScope&) = delete;
+        TRenumberScope& operator=(const TRenumberScope&) = delete;
+        // Once the row lists are rebuilt.
+        void Apply();
+
+    private:
+        TGanttDataController* FController;
+        std::unique_ptr<TRowNumberTracker> FTracker;
+    };
+
     TGanttUndoRedoStack* Undo() const;
+    void PushUndo(const TUndoCaption& ACaption);
     void PushUndo(const QString& ACaption);
     void Notice(TObject* ASender, const QString& ACaption);
     void PostEditor();
@@ -514,7 +533,7 @@ private:
     // Links: the add that AddConnection and AddTaskBarConnection share (the undo caption is
     // pushed once the link is known to be made); removing a link without the protocol.
     TBarConnection* DoAddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo,
-                                    TBarConnectionType AConnectionType, bool AAutoResolve, const QString* AUndo);
+                                    TBarConnectionType AConnectionType, bool AAutoResolve, const TUndoCaption* AUndo);
     // Nil, remembering why.
     TBarConnection* Refuse(TConnectionRefusal AReason);
     void DropConnection(TBarConnection* AConnection);
@@ -546,4 +565,6 @@ private:
     void ReportShortfall() const;
     // Putting an undo snapshot back: links of bars that leave on the way are not dropped.
     bool FRestoring = false;
+    // The rows of the operation under way, while texts name rows by number.
+    TRowNumberTracker* FRowNumbers = nullptr;
 };
