@@ -287,6 +287,8 @@ void TfrmMain::LocalizeDlg()
     if (OpenOrNew != OpenGanttFile)
         CaptionDefaultColumns(GanttChart1);
     scButton38->SetCaption(ResStr(TResId::rsMainAssistant));
+    // The history lists read each entry's caption in the language now shown.
+    RefreshUndoRedoMenus();
 }
 
 // --- Default project ----------------------------------------------------------------------------

@@ -49,6 +49,7 @@ class TProjectCommands;
 class TGanttProjectFile;
 class TfrmMenu_File;
 class TImageList;
+enum class TResId : int;
 
 // The project states of the main window.
 inline const QString NewGanttFile = QStringLiteral("NewGanttFile");
@@ -366,11 +367,6 @@ public:
     void GanttChart1AfterLinkRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo);
     // The predecessor text without the row number ARowNumber.
     static QString RemoveRowNumber(const QString& AText, int ARowNumber);
-    // After any change of the project: rows inserted, deleted or moved renumber the
-    // before-work cells from the links.
-    void GanttChart1DataModified();
-    // The present rows are the ones the before-work cells number (after a project is read).
-    void PredecessorRowsLoaded();
 
     // --- Print preview (main_frm_print.cpp) ---------------------------------------------------
     // The File page's print item: prepares the page settings of the preview of the chart's
@@ -439,9 +435,6 @@ private:
     bool FShownOnce = false;
     // Keeps the before-work cells and the links in step.
     std::unique_ptr<TPredecessorColumn> FPredecessors;
-    // Set while a project command runs: a project read or replaced brings its own cells, which
-    // no change of rows renumbers.
-    bool FProjectCommandRunning = false;
 };
 
 // The application's main window (nil before it is created).

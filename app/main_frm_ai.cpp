@@ -11,10 +11,8 @@ namespace {
 
 TPredecessorColumn& Keeper(std::unique_ptr<TPredecessorColumn>& AKeeper, TGanttChart* AChart)
 {
-    if (!AKeeper) {
+    if (!AKeeper)
         AKeeper = std::make_unique<TPredecessorColumn>(AChart);
-        AKeeper->ResetRows();
-    }
     return *AKeeper;
 }
 
@@ -39,18 +37,6 @@ void TfrmMain::GanttChart1AfterConnectionAccepted(TObject*, TGanttBaseBar* BarFr
 void TfrmMain::GanttChart1AfterLinkRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo)
 {
     Keeper(FPredecessors, GanttChart1).ConnectionRemoved(BarFrom, BarTo);
-}
-
-void TfrmMain::GanttChart1DataModified()
-{
-    if (FProjectCommandRunning)
-        return;
-    Keeper(FPredecessors, GanttChart1).ModelChanged();
-}
-
-void TfrmMain::PredecessorRowsLoaded()
-{
-    Keeper(FPredecessors, GanttChart1).ResetRows();
 }
 
 QString TfrmMain::RemoveRowNumber(const QString& AText, int ARowNumber)

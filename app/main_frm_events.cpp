@@ -58,7 +58,6 @@ void TfrmMain::BindChartEvents()
     // The shown tree width is bounded by the chart's width, so the spin edit follows resizes too.
     chart->OnResize = [this](TObject*) { GanttChart1SplitterMoved(); };
     chart->OnUndoRedoStackChanged = [this](TObject*) { RefreshUndoRedoMenus(); };
-    chart->OnDataModified = [this](TObject*, const QString&) { GanttChart1DataModified(); };
     chart->OnCellStartEditing = [this](TGanttCell* Cell) { GanttChart1CellStartEditing(Cell); };
     chart->OnCellValidate = [this](TGanttCell* Cell, QVariant& AValue, QString& AText) {
         GanttChart1CellValidate(Cell, AValue, AText);
@@ -155,7 +154,7 @@ void TfrmMain::RefreshUndoRedoMenus()
         const int n = static_cast<int>(AEntries.size());
         // The newest entry on top, numbered by how many entries are newer than it.
         for (int i = n - 1; i >= 0; --i) {
-            QAction* item = AMenu->addAction(QStringLiteral("(%1)  %2").arg(n - i - 1).arg(AEntries[i]->Caption));
+            QAction* item = AMenu->addAction(QStringLiteral("(%1)  %2").arg(n - i - 1).arg(AEntries[i]->Caption.Text()));
             item->setData(i);
             connect(item, &QAction::triggered, this, [this, i, AUndo] {
                 if (AUndo)

@@ -3,7 +3,6 @@
 // its file dialogs, resets and captions, and keeps the project state they change.
 
 #include <QFileDialog>
-#include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -120,11 +119,7 @@ void TfrmMain::RunFileCommand(const std::function<void(TProjectCommands&)>& ACom
     c.OpenOrNew = OpenOrNew == StartGanttFile ? NewGanttFile : OpenOrNew;
     c.PrintPreviewModified = PrintPreviewModified;
     c.ProjectCounter = ProjectCounter;
-    {
-        const QScopedValueRollback<bool> running(FProjectCommandRunning, true);
-        ACommand(c);
-    }
-    PredecessorRowsLoaded();
+    ACommand(c);
     GantteFileName = c.GantteFileName;
     OpenOrNew = c.OpenOrNew;
     PrintPreviewModified = c.PrintPreviewModified;

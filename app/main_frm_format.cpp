@@ -16,6 +16,7 @@
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
+#include "ganttundoredo.h"
 #include "main_frm.h"
 
 std::vector<TGanttCell*> TfrmMain::SelectedCells() const
@@ -119,7 +120,7 @@ void TfrmMain::scButton43Click()
     // cell and says so once.
     QString failure;
     if (!GanttChart1->DataController()->PasteCellText(GanttChart1->Selection()->SelectedCells(), data->text(),
-                                                      QStringLiteral("CellAlignment"), failure) &&
+                                                      TUndoCaption(TResId::rsUndoCellAlignment), failure) &&
         !failure.isEmpty())
         ShowWarning(failure);
 }

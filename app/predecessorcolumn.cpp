@@ -19,6 +19,7 @@
 #include "ganttrows.h"
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
+#include "messages.h"
 
 namespace {
 
@@ -139,12 +140,14 @@ bool IsLagForm(const QString& AText, QChar ASign)
     return IsDigitString(text.left(at)) && IsDigitString(text.mid(at + 1));
 }
 
-TGanttBaseBar* FirstTaskBar(const TGanttRow* ARow)
+// The row's first bar when it is a task or a milestone: the bars a typed number links.
+TGanttBaseBar* LinkableBar(const TGanttRow* ARow)
 {
     if (!ARow || ARow->BarCount() == 0)
         return nullptr;
     TGanttBaseBar* bar = ARow->GetBar(0);
-    return bar && bar->BarType() == TGanttBarType::btTaskBar ? bar : nullptr;
+    const TGanttBarType kind = bar ? bar->BarType() : TGanttBarType::btBaseBar;
+    return kind == TGanttBarType::btTaskBar || kind == TGanttBarType::btMileStoneBar ? bar : nullptr;
 }
 
 } // namespace
@@ -457,14 +460,18 @@ void TPredecessorColumn::Update(TUpdate& U)
     }
 
     // Links that the chart would refuse are found before anything changes.
-    TGanttBaseBar* to = FirstTaskBar(U.Row);
+    TGanttBaseBar* to = LinkableBar(U.Row);
     std::vector<std::pair<TGanttBaseBar*, TGanttBaseBar*>> toMake;
     bool refused = false;
+    QStringList unlinked;
     for (const QString& text : added) {
         TGanttRow* fromRow = FChart->GetAbsoluteGanttRow(text.toInt() - 1);
-        TGanttBaseBar* from = FirstTaskBar(fromRow);
-        if (!from || !to)
-            continue;  // a row without a task bar: the number stays in the text, no link
+        TGanttBaseBar* from = LinkableBar(fromRow);
+        if (!from || !to) {
+            // The number stays in the text without a link; the user is told below.
+            unlinked << text;
+            continue;
+        }
         if (FindLink(from, to))
             continue;  // the link is there already
         if (dc->IsRowChildOfParent(fromRow, U.Row) || dc->IsRowChildOfParent(U.Row, fromRow) ||
@@ -493,7 +500,7 @@ void TPredecessorColumn::Update(TUpdate& U)
             if (U.HasLag || U.OldHadLag) {
                 const std::set<int> rows = WholeNumbers(U.HasLag ? U.NewRows : U.OldRows);
                 if (rows.size() == 1 && WholeNumbers(U.NewRows).count(*rows.begin()) && to)
-                    SetLag(FirstTaskBar(FChart->GetAbsoluteGanttRow(*rows.begin() - 1)), to, U.HasLag ? U.Lag : 0);
+                    SetLag(LinkableBar(FChart->GetAbsoluteGanttRow(*rows.begin() - 1)), to, U.HasLag ? U.Lag : 0);
             }
         });
     } catch (const std::exception&) {
@@ -521,6 +528,9 @@ void TPredecessorColumn::Update(TUpdate& U)
         text += QLatin1Char(',') + n;
     NormalizeRowNumberList(text);
     U.Result = text + U.Suffix;
+    if (!unlinked.isEmpty())
+        MessageDlg(ResStr(TResId::rsPredNoLink).replace(QLatin1String("%s"), unlinked.join(QLatin1String(", "))),
+                   TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
 }
 
 void TPredecessorColumn::SetLag(TGanttBaseBar* AFrom, TGanttBaseBar* ATo, int ALag)
@@ -586,79 +596,24 @@ void TPredecessorColumn::ConnectionAccepted(TGanttBaseBar* BarFrom, TGanttBaseBa
     FChart->Update();
 }
 
-QString TPredecessorColumn::RowNumbersOfLinksInto(const TGanttRow* ARow) const
-{
-    std::set<int> numbers;
-    const TConnectionGraph& graph = FChart->DataController()->ConnectionGraph();
-    for (int b = 0; b < ARow->BarCount(); ++b) {
-        for (const TBarConnection* link : graph.Incoming(ARow->GetBar(b)->GUID())) {
-            const TGanttBaseBar* from = link->BarFrom();
-            if (from && from->Row())
-                numbers.insert(from->Row()->AbsoluteIndex() + 1);
-        }
-    }
-    return JoinNumbers(numbers);
-}
-
-std::vector<const TGanttRow*> TPredecessorColumn::RowSignature() const
-{
-    return {FChart->AbsoluteRows().begin(), FChart->AbsoluteRows().end()};
-}
-
-void TPredecessorColumn::ResetRows() { FRows = RowSignature(); }
-
-void TPredecessorColumn::ModelChanged()
-{
-    std::vector<const TGanttRow*> rows = RowSignature();
-    if (rows == FRows)
-        return;
-    FRows = std::move(rows);
-    RegenerateCells();
-}
-
-void TPredecessorColumn::RegenerateCells()
-{
-    std::vector<int> columns;
-    for (int c = 0; c < FChart->Columns()->Count(); ++c)
-        if (IsBeforeWorkColumn(c))
-            columns.push_back(c);
-    if (columns.empty())
-        return;
-    for (TGanttRow* row : FChart->AbsoluteRows()) {
-        const QString links = RowNumbersOfLinksInto(row);
-        for (int c : columns) {
-            if (c >= row->CellCount())
-                continue;
-            TGanttCell* cell = row->GetGanttCell(c);
-            const QString& text = cell->Text();
-            QString rowPart;
-            QString lagPart;
-            QString wanted;
-            if (ParseLinkNotation(text, rowPart, lagPart)) {
-                const qsizetype fs = text.indexOf(QLatin1String("FS"));
-                if (lagPart.isEmpty() || fs < 0)
-                    continue;  // SS, FF and SF notation is the user's own text
-                // A lag form keeps its suffix while it names the one predecessor.
-                wanted = links.isEmpty() || links.contains(QLatin1Char(',')) ? links : links + text.mid(fs);
-            } else if (text.isEmpty() || IsRowNumberList(text)) {
-                if (WholeNumbers(text) == WholeNumbers(links))
-                    continue;
-                wanted = links;
-            } else {
-                continue;
-            }
-            if (wanted == text)
-                continue;
-            cell->SetValue(wanted);
-            cell->SetText(wanted);
-        }
-    }
-}
-
 void TPredecessorColumn::ConnectionRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo)
 {
-    if (!BarFrom || !BarTo)
+    if (!BarFrom || !BarTo || !BarFrom->Row() || !BarTo->Row())
         return;
-    RegenerateCells();
+    const int number = BarFrom->Row()->AbsoluteIndex() + 1;
+    TGanttRow* row = BarTo->Row();
+    for (int c = 0; c < FChart->Columns()->Count() && c < row->CellCount(); ++c) {
+        if (!IsBeforeWorkColumn(c))
+            continue;
+        TGanttCell* cell = row->GetGanttCell(c);
+        if (!IsRowNumberList(cell->Text()))
+            continue;
+        QString text = cell->Text();
+        RemoveRowNumber(text, number);
+        if (text == cell->Text())
+            continue;
+        cell->SetValue(text);
+        cell->SetText(text);
+    }
     FChart->Update();
 }

@@ -58,17 +58,9 @@ public:
     // A link drawn with the mouse in the Gantt view: the predecessor's number joins every
     // before-work cell of the successor's row that does not hold link notation.
     void ConnectionAccepted(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo);
-    // A link the user deleted (in any view): the before-work cells are written anew from the
-    // links, so the predecessor's number leaves the successor's cells.
+    // A link the user deleted (in any view): the predecessor's number leaves the successor's
+    // before-work cells that list row numbers; link notation is the user's own text.
     void ConnectionRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo);
-    // After any change of the model: when rows were inserted, deleted or moved, the numbers
-    // of every before-work cell are written anew from the links.
-    void ModelChanged();
-    // The same without looking whether the rows changed.
-    void RegenerateCells();
-    // Takes the present rows as the ones the cells number (after a project is loaded, or an
-    // undo put back cells that match their rows).
-    void ResetRows();
 
     bool IsEditing() const { return FIsEditing; }
 
@@ -90,8 +82,6 @@ private:
     template <typename TChange>
     void ChangeLinks(bool AEditorPushed, TChange AChange);
     void Update(TUpdate& AUpdate);
-    QString RowNumbersOfLinksInto(const TGanttRow* ARow) const;
-    std::vector<const TGanttRow*> RowSignature() const;
 
     TCustomGanttChart* FChart;
     TCellBackup FCellBackup;
@@ -99,5 +89,4 @@ private:
     // The newest undo entry when the edit started: the editor pushes one before it validates
     // a changed text.
     int FUndoTop = 0;
-    std::vector<const TGanttRow*> FRows;
 };

@@ -9,9 +9,9 @@
 
 #include "ganttbasebars.h"
 
-TBarEditBase::TBarEditBase(QWidget* AOwner, const QString& ACaption, const TParts& AParts) : TPropertyDialog(AOwner)
+TBarEditBase::TBarEditBase(QWidget* AOwner, TResId ACaption, const TParts& AParts) : TPropertyDialog(AOwner)
 {
-    setWindowTitle(ACaption);
+    SetTitle(ACaption);
     PageControl1 = new QTabWidget(Content());
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     ContentLayout()->addWidget(PageControl1, 1);

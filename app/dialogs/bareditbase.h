@@ -20,7 +20,7 @@ public:
         bool Dates = true;         // start and end pickers
         bool TextFlags = false;    // "Task Name" and "Dauer" boxes on the text page
     };
-    TBarEditBase(QWidget* AOwner, const QString& ACaption, const TParts& AParts);
+    TBarEditBase(QWidget* AOwner, TResId ACaption, const TParts& AParts);
 
     QTabWidget* PageControl1;
     QWidget* TabFacade;

@@ -121,7 +121,7 @@ QWidget* TfrmBarsOptionsEdit::NewPage(TResId ACaption)
 
 TfrmBarsOptionsEdit::TfrmBarsOptionsEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
 {
-    setWindowTitle(ResStr(TResId::rsOptCaption));
+    SetTitle(TResId::rsOptCaption);
     PageControl1 = new QTabWidget(Content());
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     ContentLayout()->addWidget(PageControl1, 1);

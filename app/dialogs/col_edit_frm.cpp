@@ -125,7 +125,7 @@ bool TfrmCol_Edit::CaptionedByColumn(TGanttColumnEditorType AKind)
 
 TfrmCol_Edit::TfrmCol_Edit(QWidget* AOwner, TGanttColumnEditorType AKind) : TPropertyDialog(AOwner), FKind(AKind)
 {
-    setWindowTitle(ResStr(DialogCaptions[static_cast<std::size_t>(AKind)]));
+    SetTitle(DialogCaptions[static_cast<std::size_t>(AKind)]);
 
     // Facade
     QWidget* facade = AddPage(ResStr(TResId::rsDlgFacade));

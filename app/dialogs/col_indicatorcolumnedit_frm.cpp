@@ -13,7 +13,7 @@
 
 TfrmCol_IndicatorColumnEdit::TfrmCol_IndicatorColumnEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
 {
-    setWindowTitle(ResStr(TResId::rsDlgNo));
+    SetTitle(TResId::rsDlgNo);
     QWidget* page = AddPage(ResStr(TResId::rsDlgFacade));
     auto* pageLayout = new QVBoxLayout(page);
     auto* group = new QGroupBox(ResStr(TResId::rsDlgTitle), page);

@@ -6,7 +6,7 @@
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
 
-bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const QString& ACaption,
+bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const TUndoCaption& ACaption,
                           const std::function<void()>& AAssign, std::shared_ptr<const TUndoChartState> AState)
 {
     std::unique_ptr<TGanttBaseBar> before = TGanttRow::CopyBar(*ABar, nullptr);
@@ -29,7 +29,7 @@ bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const 
     return true;
 }
 
-bool AssignAsOneAction(TCustomGanttChart* AChart, bool AChanges, const QString& ACaption,
+bool AssignAsOneAction(TCustomGanttChart* AChart, bool AChanges, const TUndoCaption& ACaption,
                        const std::function<void()>& AAssign)
 {
     if (!AChanges) {

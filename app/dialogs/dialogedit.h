@@ -10,19 +10,20 @@
 
 class TCustomGanttChart;
 class TGanttBaseBar;
+class TUndoCaption;
 class TUndoChartState;
 
 // Runs AAssign (a dialog's AssignValue on ABar). When the bar's values then differ from
 // before, the undo entry holds the bar as it was (and AState, chart-wide settings as they were
 // before the dialog, when given); new dates move the bars linked to it and its summaries as a
 // drag would, in the same entry. True when the bar changed.
-bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const QString& ACaption,
+bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const TUndoCaption& ACaption,
                           const std::function<void()>& AAssign, std::shared_ptr<const TUndoChartState> AState = nullptr);
 
 // For objects that the undo snapshots hold (rows): when AChanges, pushes the entry, runs AAssign
 // and marks the project modified; otherwise runs AAssign with undo blocked (it may still fire
 // events or repaint, but stores nothing new). Returns AChanges.
-bool AssignAsOneAction(TCustomGanttChart* AChart, bool AChanges, const QString& ACaption,
+bool AssignAsOneAction(TCustomGanttChart* AChart, bool AChanges, const TUndoCaption& ACaption,
                        const std::function<void()>& AAssign);
 
 // For what no undo entry holds (the shared pictures, a column left half converted): marks the

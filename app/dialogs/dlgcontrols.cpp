@@ -1,5 +1,7 @@
 #include "dlgcontrols.h"
 
+#include "ganttundoredo.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -373,6 +375,20 @@ void FillCombo(QComboBox* ACombo, std::initializer_list<TResId> AItems)
 }
 
 // --- The dialog frame -----------------------------------------------------------------------
+void TPropertyDialog::SetTitle(TResId AId)
+{
+    FTitleId = AId;
+    setWindowTitle(ResStr(AId));
+}
+
+TUndoCaption TPropertyDialog::UndoCaption() const
+{
+    // A title set otherwise (a column's own caption) is no interface text.
+    if (FTitleId && windowTitle() == ResStr(*FTitleId))
+        return TUndoCaption(*FTitleId);
+    return TUndoCaption(windowTitle());
+}
+
 TPropertyDialog::TPropertyDialog(QWidget* AOwner) : QDialog(AOwner)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

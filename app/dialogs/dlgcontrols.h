@@ -14,12 +14,15 @@
 #include <QToolButton>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 #include "colors.h"
 #include "datetime.h"
 #include "fonts.h"
 #include "ganttresources.h"
 #include "picture.h"
+
+class TUndoCaption;
 
 class QBoxLayout;
 class QCheckBox;
@@ -228,6 +231,11 @@ public:
     QWidget* AddPage(const QString& ACaption);
     // A swatch of this dialog with the given object name.
     TColorSwatch* NewSwatch(QWidget* AParent, const QString& AName);
+    // The title, an interface text.
+    void SetTitle(TResId AId);
+    // The caption of the undo entry of the dialog's changes: its title, in the language shown
+    // whenever the caption is read.
+    TUndoCaption UndoCaption() const;
 
 protected:
     virtual bool CheckInput() { return true; }
@@ -240,4 +248,5 @@ private:
     QVBoxLayout* FContentLayout;
     QTabWidget* FPages = nullptr;
     TColor FLastPickedColor = clBlack;
+    std::optional<TResId> FTitleId;
 };

@@ -107,7 +107,7 @@ TfrmGC_TimeScalesEdit_Add::TfrmGC_TimeScalesEdit_Add(QWidget* AOwner) : TPropert
 TfrmGC_TimeScalesEdit::TfrmGC_TimeScalesEdit(QWidget* AOwner, TGanttChart* AChart)
     : TPropertyDialog(AOwner), FChart(AChart)
 {
-    setWindowTitle(ResStr(TResId::rsMainTimeScale));
+    SetTitle(TResId::rsMainTimeScale);
     QWidget* page = AddPage(ResStr(TResId::rsDlgFacade));
     auto* layout = new QVBoxLayout(page);
 

@@ -17,7 +17,7 @@
 
 TfrmHumanResource::TfrmHumanResource(QWidget* AOwner) : TPropertyDialog(AOwner)
 {
-    setWindowTitle(ResStr(TResId::rsDlgResource));
+    SetTitle(TResId::rsDlgResource);
     QWidget* human = AddPage(ResStr(TResId::rsDlgHuman));
     auto* lay = new QVBoxLayout(human);
     StringGrid1 = PeopleGrid::Create(human, QStringLiteral("StringGrid1"));

@@ -42,7 +42,7 @@ QString StoredBody(const QString& AMemoText)
 } // namespace
 
 // --- Progress bar -----------------------------------------------------------------------------
-TfrmProgressBarEdit::TfrmProgressBarEdit(QWidget* AOwner) : TBarEditBase(AOwner, ResStr(TResId::rsProgressBar), {})
+TfrmProgressBarEdit::TfrmProgressBarEdit(QWidget* AOwner) : TBarEditBase(AOwner, TResId::rsProgressBar, {})
 {
 }
 
@@ -58,7 +58,7 @@ void TfrmProgressBarEdit::AssignValue(TGanttProgressBar* ABar)
 }
 
 // --- Milestone ---------------------------------------------------------------------------------
-TfrmMilestoneBarEdit::TfrmMilestoneBarEdit(QWidget* AOwner) : TBarEditBase(AOwner, ResStr(TResId::rsMilestone), {})
+TfrmMilestoneBarEdit::TfrmMilestoneBarEdit(QWidget* AOwner) : TBarEditBase(AOwner, TResId::rsMilestone, {})
 {
     Image1 = AddPicturePage(PageControl1, TResId::rsDlgPictures);
 }
@@ -77,7 +77,7 @@ void TfrmMilestoneBarEdit::AssignValue(TGanttMileStoneBar* ABar)
 }
 
 // --- Image bar ---------------------------------------------------------------------------------
-TfrmImageBarEdit::TfrmImageBarEdit(QWidget* AOwner) : TBarEditBase(AOwner, ResStr(TResId::rsDlgImage), {})
+TfrmImageBarEdit::TfrmImageBarEdit(QWidget* AOwner) : TBarEditBase(AOwner, TResId::rsDlgImage, {})
 {
     Image1 = AddPicturePage(PageControl1, TResId::rsDlgPicture);
 }
@@ -96,7 +96,7 @@ void TfrmImageBarEdit::AssignValue(TGanttImageBar* ABar)
 }
 
 // --- Text bar ----------------------------------------------------------------------------------
-TfrmTextBarEdit::TfrmTextBarEdit(QWidget* AOwner) : TBarEditBase(AOwner, ResStr(TResId::rsDlgTextBar), {})
+TfrmTextBarEdit::TfrmTextBarEdit(QWidget* AOwner) : TBarEditBase(AOwner, TResId::rsDlgTextBar, {})
 {
     // The size group's caption and pixel label read the same in every language.
     auto* size = new QGroupBox(QStringLiteral("尺寸"), TabFacade);
@@ -168,7 +168,7 @@ void TfrmTextBarEdit::AssignValue(TGanttTextBar* ABar)
 
 // --- Summary bar -------------------------------------------------------------------------------
 TfrmSummaryBarEdit::TfrmSummaryBarEdit(QWidget* AOwner)
-    : TBarEditBase(AOwner, ResStr(TResId::rsSummaryBar), {.ColorGroup = true, .Dates = false, .TextFlags = true})
+    : TBarEditBase(AOwner, TResId::rsSummaryBar, {.ColorGroup = true, .Dates = false, .TextFlags = true})
 {
     TextPositions->TaskNameText = [this] { return FBar ? FBar->TaskNameText() : QString(); };
     TextPositions->DurationText = [this] { return FBar ? FBar->DurationText() : QString(); };

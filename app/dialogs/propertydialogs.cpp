@@ -58,7 +58,7 @@ bool RunBarDialog(QWidget* AOwner, TGanttChart* AChart, TBar* ABar)
     dlg.ShowData(ABar);
     if (DialogRunner()(&dlg) != mrOk)
         return false;
-    return AssignBarAsOneAction(AChart, ABar, dlg.windowTitle(), [&] { dlg.AssignValue(ABar); });
+    return AssignBarAsOneAction(AChart, ABar, dlg.UndoCaption(), [&] { dlg.AssignValue(ABar); });
 }
 
 void Inform(TResId AText)
@@ -69,7 +69,7 @@ void Inform(TResId AText)
 // After a dialog changed chart-wide settings that the rows do not hold (AChanged): one undo
 // entry keeps them as they were (ABefore) and the project is marked modified.
 bool KeepChartChange(TCustomGanttChart* AChart, bool AChanged, std::shared_ptr<const TUndoChartState> ABefore,
-                     const QString& ACaption)
+                     const TUndoCaption& ACaption)
 {
     if (!AChanged)
         return false;
@@ -82,7 +82,7 @@ bool KeepChartChange(TCustomGanttChart* AChart, bool AChanged, std::shared_ptr<c
 // keeps them as one undo entry, Cancel puts ABefore back.
 template <class TState>
 bool KeepChartState(TGanttChart* AChart, bool AAccepted, const std::shared_ptr<TState>& ABefore,
-                    const QString& ACaption)
+                    const TUndoCaption& ACaption)
 {
     if (TState::Capture(AChart)->SameAs(*ABefore))
         return false;
@@ -127,10 +127,10 @@ bool EditTaskBar(QWidget* AOwner, TGanttChart* AChart, TGanttTaskBar* ABar)
     }
     // Rows added or removed on the people tab count as part of OK, posted or not.
     const bool peopleChanged = dlg.People->Post() || dlg.People->Posted();
-    const bool barChanged = AssignBarAsOneAction(AChart, ABar, dlg.windowTitle(), [&] { dlg.AssignValue(ABar); },
+    const bool barChanged = AssignBarAsOneAction(AChart, ABar, dlg.UndoCaption(), [&] { dlg.AssignValue(ABar); },
                                                  peopleChanged ? before : nullptr);
     if (peopleChanged && !barChanged && AChart)
-        KeepChartChange(AChart, true, before, dlg.windowTitle());
+        KeepChartChange(AChart, true, before, dlg.UndoCaption());
     return barChanged || peopleChanged;
 }
 
@@ -171,7 +171,7 @@ bool EditRow(QWidget* AOwner, TGanttChart* AChart, TGanttRow* ARow)
     dlg.ShowData(ARow);
     if (DialogRunner()(&dlg) != mrOk)
         return false;
-    return AssignAsOneAction(AChart, dlg.Changes(ARow), dlg.windowTitle(), [&] { dlg.AssignValue(ARow); });
+    return AssignAsOneAction(AChart, dlg.Changes(ARow), dlg.UndoCaption(), [&] { dlg.AssignValue(ARow); });
 }
 
 bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart)
@@ -182,7 +182,7 @@ bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart)
         return false;
     std::shared_ptr<TIndicatorColumnState> before = TIndicatorColumnState::Capture(AChart);
     const bool changed = dlg.AssignValue(AChart);
-    return KeepChartChange(AChart, changed, before, dlg.windowTitle());
+    return KeepChartChange(AChart, changed, before, dlg.UndoCaption());
 }
 
 bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn, TImageList* AImages,
@@ -236,7 +236,7 @@ bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn, TIm
         std::optional<TChartUpdateGuard> update;
         if (bracket)
             update.emplace(AChart);
-        changed = AssignAsOneAction(AChart, indicatorsChanged || dlg.Changes(AColumn), dlg.windowTitle(), [&] {
+        changed = AssignAsOneAction(AChart, indicatorsChanged || dlg.Changes(AColumn), dlg.UndoCaption(), [&] {
             if (after)
                 indicators->Items()->Assign(*after);
             dlg.AssignValue(AColumn);
@@ -259,7 +259,7 @@ bool EditTimeScales(QWidget* AOwner, TGanttChart* AChart)
     TfrmGC_TimeScalesEdit dlg(AOwner, AChart);
     dlg.ShowData(AChart->TimeScales());
     const bool accepted = DialogRunner()(&dlg) == mrOk;
-    return KeepChartState(AChart, accepted, before, dlg.windowTitle());
+    return KeepChartState(AChart, accepted, before, dlg.UndoCaption());
 }
 
 bool EditChartOptions(QWidget* AOwner, TGanttChart* AChart)
@@ -270,7 +270,7 @@ bool EditChartOptions(QWidget* AOwner, TGanttChart* AChart)
         return false;
     std::shared_ptr<TChartOptionsState> before = TChartOptionsState::Capture(AChart);
     dlg.AssignValue(AChart);
-    return KeepChartState(AChart, true, before, dlg.windowTitle());
+    return KeepChartState(AChart, true, before, dlg.UndoCaption());
 }
 
 bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart)
@@ -284,7 +284,7 @@ bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart)
     TChartUpdateGuard update(AChart);
     std::shared_ptr<TBaseCalendarState> before = TBaseCalendarState::Capture(AChart);
     const bool changed = dlg.AssignValue(AChart);
-    return KeepChartChange(AChart, changed, before, dlg.windowTitle());
+    return KeepChartChange(AChart, changed, before, dlg.UndoCaption());
 }
 
 bool EditHumanResource(QWidget* AOwner, TGanttChart* AChart)
@@ -301,7 +301,7 @@ bool EditHumanResource(QWidget* AOwner, TGanttChart* AChart)
     }
     // OK keeps what the grid shows, posted or not.
     const bool changed = dlg.Post() || dlg.Posted();
-    return KeepChartChange(AChart, changed, before, dlg.windowTitle());
+    return KeepChartChange(AChart, changed, before, dlg.UndoCaption());
 }
 
 void BarSettingsCommand(QWidget* AOwner, TGanttChart* AChart)

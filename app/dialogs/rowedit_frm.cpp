@@ -13,7 +13,7 @@
 
 TfrmRowEdit::TfrmRowEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
 {
-    setWindowTitle(ResStr(TResId::rsDlgRow));
+    SetTitle(TResId::rsDlgRow);
     QWidget* c = Content();
     auto* form = new QFormLayout;
     SpinEditHeight = new TSpinEdit(c);

@@ -52,7 +52,7 @@ int TruncDays(double ADays)
 } // namespace
 
 TfrmTaskBarEdit::TfrmTaskBarEdit(QWidget* AOwner)
-    : TBarEditBase(AOwner, ResStr(TResId::rsTaskBar), {.ColorGroup = false, .Dates = true, .TextFlags = true})
+    : TBarEditBase(AOwner, TResId::rsTaskBar, {.ColorGroup = false, .Dates = true, .TextFlags = true})
 {
     TextPositions->TaskNameText = [this] { return FBar ? FBar->TaskNameText() : QString(); };
     TextPositions->DurationText = [this] { return FBar ? FBar->DurationText() : QString(); };

@@ -9,7 +9,7 @@
 
 TfrmTaskBarMileStoneEdit::TfrmTaskBarMileStoneEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
 {
-    setWindowTitle(ResStr(TResId::rsDlgMileStoneTaskBar));
+    SetTitle(TResId::rsDlgMileStoneTaskBar);
     QWidget* page = AddPage(ResStr(TResId::rsDlgMileStoneTaskBar));
     auto* lay = new QVBoxLayout(page);
     auto* form = new QFormLayout;

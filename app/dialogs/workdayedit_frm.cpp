@@ -54,7 +54,7 @@ void Inform(TResId AText)
 
 TfrmWorkDayEdit::TfrmWorkDayEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
 {
-    setWindowTitle(ResStr(TResId::rsDlgOptions));
+    SetTitle(TResId::rsDlgOptions);
     auto* columns = new QHBoxLayout;
     ContentLayout()->addLayout(columns, 1);
 

@@ -307,7 +307,7 @@ void TGanttRangeAutoFill::AutoFill(const TSelectionRange& ARangeFrom, const TSel
     // Nothing to write records nothing: an entry would only drop the redo stack.
     if (AutoFillColumns.empty() || ARangeFrom.FToRow + 1 >= rowCount)
         return;
-    const QString caption = ResStr(TResId::rsAutoComplete);
+    const TUndoCaption caption(TResId::rsAutoComplete);
     {
         TChartUpdateGuard update(FOwner);
         FOwner->UndoRedoStack()->PushUndo(caption);

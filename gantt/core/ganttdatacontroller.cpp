@@ -8,6 +8,7 @@
 #include "gantteditors.h"
 #include "ganttindicator.h"
 #include "ganttresources.h"
+#include "ganttrownumbers.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
 #include "ganttsuite.h"
@@ -36,10 +37,15 @@ TSilencedEvents::~TSilencedEvents()
         FController->ReleaseEvents();
 }
 
-void TGanttDataController::PushUndo(const QString& ACaption)
+void TGanttDataController::PushUndo(const TUndoCaption& ACaption)
 {
     if (TGanttUndoRedoStack* stack = Undo())
         stack->PushUndo(ACaption);
+}
+
+void TGanttDataController::PushUndo(const QString& ACaption)
+{
+    PushUndo(TUndoCaption(ACaption));
 }
 
 void TGanttDataController::Notice(TObject* ASender, const QString& ACaption)
@@ -97,12 +103,34 @@ int IndexIn(const std::vector<std::unique_ptr<TGanttRow>>& list, const TGanttRow
 
 } // namespace
 
+TGanttDataController::TRenumberScope::TRenumberScope(TGanttDataController* AController) : FController(AController)
+{
+    if (!FController->FRowNumbers && HasRowNumberColumn(FController->FOwner)) {
+        FTracker = std::make_unique<TRowNumberTracker>(FController->FOwner);
+        FController->FRowNumbers = FTracker.get();
+    }
+}
+
+TGanttDataController::TRenumberScope::~TRenumberScope()
+{
+    if (FTracker)
+        FController->FRowNumbers = nullptr;
+}
+
+void TGanttDataController::TRenumberScope::Apply()
+{
+    if (FTracker)
+        FTracker->Apply(FController->FOwner);
+}
+
 void TGanttDataController::UnlinkAndFree(TGanttRow* ARow)
 {
     auto& list = SiblingList(ARow);
     const int index = IndexIn(list, ARow);
     if (index < 0)
         return;
+    if (FRowNumbers)
+        FRowNumbers->Freeing(ARow);
     // Out of the list first, then freed: nothing can find a row that is being destroyed.
     std::unique_ptr<TGanttRow> owned = std::move(list[index]);
     list.erase(list.begin() + index);
@@ -113,7 +141,7 @@ void TGanttDataController::UnlinkAndFree(TGanttRow* ARow)
 
 TGanttRow* TGanttDataController::AddRow()
 {
-    PushUndo(ResStr(TResId::rsInsertTask));
+    PushUndo(TResId::rsInsertTask);
     std::unique_ptr<TGanttRow> owned = NewRow();
     TGanttRow* row = owned.get();
     const int absoluteCount = FOwner->AbsoluteRowCount();
@@ -149,8 +177,9 @@ TGanttRow* TGanttDataController::AddChildRow(TGanttRow* AParentRow)
 {
     if (!AParentRow)
         return AddRow();
-    PushUndo(ResStr(TResId::rsAddChildRow));
+    PushUndo(TResId::rsAddChildRow);
     PostEditor();
+    TRenumberScope renumber(this);
     std::unique_ptr<TGanttRow> owned = NewRow();
     TGanttRow* row = owned.get();
     AParentRow->FChilds.push_back(std::move(owned));
@@ -160,6 +189,7 @@ TGanttRow* TGanttDataController::AddChildRow(TGanttRow* AParentRow)
     row->FOrder = AParentRow->ChildCount() * 1000.0;
     Renumber();
     RebuildAbsoluteRows();
+    renumber.Apply();
     FOwner->Update();
     Notice(FOwner, ResStr(TResId::rsAddChildRow));
     return row;
@@ -175,7 +205,8 @@ TGanttRow* TGanttDataController::InsertRow(int AIndex)
     // Nothing to insert before: the row is appended.
     if (FOwner->RowCount() == 0)
         return AddRow();
-    PushUndo(ResStr(TResId::rsInsertTask));
+    PushUndo(TResId::rsInsertTask);
+    TRenumberScope renumber(this);
     AIndex = std::clamp(AIndex, 0, FOwner->RowCount() - 1);
     const double key = NewOrderKey(nullptr, AIndex);
     auto& rows = FOwner->Rows();
@@ -185,6 +216,7 @@ TGanttRow* TGanttDataController::InsertRow(int AIndex)
     row->FOrder = key;
     Renumber();
     RebuildAbsoluteRows();
+    renumber.Apply();
     if (!FEventsSilenced) {
         if (FOwner->OnRowAdd)
             FOwner->OnRowAdd(row);
@@ -203,7 +235,8 @@ TGanttRow* TGanttDataController::InsertChildRow(TGanttRow* AParentRow, int AInse
         AInsertPos = 0;
     if (AInsertPos >= AParentRow->ChildCount())
         return AddChildRow(AParentRow);
-    PushUndo(ResStr(TResId::rsInsertTask));
+    PushUndo(TResId::rsInsertTask);
+    TRenumberScope renumber(this);
     const double key = NewOrderKey(AParentRow, AInsertPos);
     auto& children = AParentRow->FChilds;
     TGanttRow* row = children.insert(children.begin() + AInsertPos, NewRow())->get();
@@ -212,6 +245,7 @@ TGanttRow* TGanttDataController::InsertChildRow(TGanttRow* AParentRow, int AInse
     row->FOrder = key;
     Renumber();
     RebuildAbsoluteRows();
+    renumber.Apply();
     FOwner->Update();
     Notice(FOwner, ResStr(TResId::rsInsertTask));
     return row;
@@ -236,14 +270,16 @@ bool TGanttDataController::DeleteRow(int ARowIndex)
     TGanttRow* row = FOwner->GetGanttRow(ARowIndex);
     if (!row)
         return false;
-    PushUndo(ResStr(TResId::rsRemoveTask));
+    PushUndo(TResId::rsRemoveTask);
     PostEditor();
     const int absoluteIndex = row->FAbsoluteIndex;
-    UnlinkAndFree(row);
     {
+        TRenumberScope renumber(this);
+        UnlinkAndFree(row);
         TChartBlockUpdateGuard block(FOwner);
         Renumber();
         RebuildAbsoluteRows();
+        renumber.Apply();
     }
     FOwner->Update();
     if (FOwner->OnRowDelete)
@@ -276,16 +312,18 @@ bool TGanttDataController::DeleteChildRow(TGanttRow* AParentRow, int AIndex)
 {
     if (!AParentRow || AParentRow->ChildCount() == 0)
         return false;
-    PushUndo(ResStr(TResId::rsRemoveTask));
+    PushUndo(TResId::rsRemoveTask);
     PostEditor();
     AIndex = std::clamp(AIndex, 0, AParentRow->ChildCount() - 1);
     TGanttRow* child = AParentRow->FChilds[AIndex].get();
     const int absoluteIndex = child->FAbsoluteIndex;
-    UnlinkAndFree(child);
     {
+        TRenumberScope renumber(this);
+        UnlinkAndFree(child);
         TChartBlockUpdateGuard block(FOwner);
         Renumber();
         RebuildAbsoluteRows();
+        renumber.Apply();
     }
     FOwner->Update();
     Notice(FOwner, ResStr(TResId::rsRemoveTask));
@@ -298,17 +336,22 @@ void TGanttDataController::DeleteChilds(TGanttRow* AParentRow)
 {
     if (!AParentRow || AParentRow->ChildCount() == 0)
         return;
-    const QString caption = ResStr(AParentRow->ChildCount() < 2 ? TResId::rsRemoveTask : TResId::rsRemoveTasks);
+    const TResId caption = AParentRow->ChildCount() < 2 ? TResId::rsRemoveTask : TResId::rsRemoveTasks;
     PushUndo(caption);
     PostEditor();
+    TRenumberScope renumber(this);
     std::vector<std::unique_ptr<TGanttRow>> children = std::move(AParentRow->FChilds);
     AParentRow->FChilds.clear();
+    if (FRowNumbers)
+        for (const auto& child : children)
+            FRowNumbers->Freeing(child.get());
     while (!children.empty())
         children.pop_back();
     Renumber();
     RebuildAbsoluteRows();
+    renumber.Apply();
     FOwner->Update();
-    Notice(FOwner, caption);
+    Notice(FOwner, ResStr(caption));
 }
 
 bool TGanttDataController::DeleteSelectedRows(bool AllowPartialSelectedRows)
@@ -320,9 +363,10 @@ bool TGanttDataController::DeleteSelectedRows(bool AllowPartialSelectedRows)
         return true;
 
     TChartUpdateGuard update(FOwner);
-    PushUndo(ResStr(selected.size() > 1 ? TResId::rsRemoveTasks : TResId::rsRemoveTask));
+    PushUndo(selected.size() > 1 ? TResId::rsRemoveTasks : TResId::rsRemoveTask);
     TUndoBlockGuard block(Undo());
     PostEditor();
+    TRenumberScope renumber(this);
 
     // The selected rows, and of these the ones no selected ancestor takes along.
     std::unordered_set<const TGanttRow*> doomed(selected.begin(), selected.end());
@@ -347,11 +391,15 @@ bool TGanttDataController::DeleteSelectedRows(bool AllowPartialSelectedRows)
         std::move(keep, list->end(), std::back_inserter(freed));
         list->erase(keep, list->end());
     }
+    if (FRowNumbers)
+        for (const auto& row : freed)
+            FRowNumbers->Freeing(row.get());
     while (!freed.empty())
         freed.pop_back();
 
     Renumber();
     RebuildAbsoluteRows();
+    renumber.Apply();
 
     // A selected row inside a selected subtree counts before its ancestor, as if the rows
     // had been deleted from the last to the first.
@@ -374,7 +422,7 @@ bool TGanttDataController::DeleteSelectedRows(bool AllowPartialSelectedRows)
 void TGanttDataController::Clear()
 {
     if (FOwner->RowCount() > 0)
-        PushUndo(ResStr(TResId::rsClearContent));
+        PushUndo(TResId::rsClearContent);
     {
         TChartUpdateGuard update(FOwner);
         PostEditor();
@@ -407,6 +455,7 @@ void TGanttDataController::SetRowCount(int Value)
         PostEditor();
         TChartUpdateGuard update(FOwner);
         TSilencedEvents silence(this);
+        TRenumberScope renumber(this);
         auto& rows = FOwner->Rows();
         // Keys as AddRow gives them, counting the rows added before.
         int absoluteCount = FOwner->AbsoluteRowCount();
@@ -423,6 +472,7 @@ void TGanttDataController::SetRowCount(int Value)
         }
         Renumber();
         RebuildAbsoluteRows();
+        renumber.Apply();
     }
     Notice(FOwner, ResStr(TResId::rsSetRowCount));
 }

@@ -37,6 +37,8 @@ class TGanttColumn;
 class TGanttIndicatorColumn;
 class TGanttRow;
 class TGanttUndoRedoStack;
+class TRowNumberTracker;
+class TUndoCaption;
 class TGanttTaskBar;
 class TGanttMileStoneBar;
 class TGanttProgressBar;
@@ -193,14 +195,14 @@ public:
     // snapshot, or the cell's own text and value when none was taken), the redo entries and the
     // Modified flag; then ACell is the cell at the edited place, AFailure the error's text, and
     // the result False.
-    bool EditCell(TGanttCell*& ACell, const QString& ACaption, bool ARecord, QString& AFailure,
+    bool EditCell(TGanttCell*& ACell, const TUndoCaption& ACaption, bool ARecord, QString& AFailure,
                   const std::function<void(TGanttCell*)>& AChange);
     // Text from the clipboard into the cells, in one undo entry under ACaption. A column of a
     // kind takes the text as that kind reads a typed value: a date or a duration moves the row's
     // bars as typed, a number column keeps the number; text columns take it as it is. When any
     // cell cannot read it, nothing changes and the result is False with AFailure the message.
     // False with an empty AFailure when there is no cell.
-    bool PasteCellText(const std::vector<TGanttCell*>& ACells, const QString& AText, const QString& ACaption,
+    bool PasteCellText(const std::vector<TGanttCell*>& ACells, const QString& AText, const TUndoCaption& ACaption,
                        QString& AFailure);
     // The column's header caption. False, with nothing recorded, for a nil column or an
     // unchanged caption.
@@ -514,16 +516,33 @@ private:
     bool FindFreePertPosition(TPoint& APoint, const TPertBar* AIgnore);
     bool FindFreeDcaPosition(TPoint& APoint, const TDcaBar* AIgnore);
 
+    // Follows the rows through an operation that changes the tree's shape, so that the texts
+    // naming rows by number follow them. Scopes nest; the outermost one writes the texts.
+    class TRenumberScope {
+    public:
+        explicit TRenumberScope(TGanttDataController* AController);
+        ~TRenumberScope();
+        TRenumberScope(const TRenumberScope&) = delete;
+        TRenumberScope& operator=(const TRenumberScope&) = delete;
+        // Once the row lists are rebuilt.
+        void Apply();
+
+    private:
+        TGanttDataController* FController;
+        std::unique_ptr<TRowNumberTracker> FTracker;
+    };
+
     TGanttUndoRedoStack* Undo() const;
+    void PushUndo(const TUndoCaption& ACaption);
     void PushUndo(const QString& ACaption);
     void Notice(TObject* ASender, const QString& ACaption);
     void PostEditor();
     // The formatting commands' common steps: AApply runs on the cells that AChanges, in one
     // entry under ACaption.
-    bool FormatCells(const std::vector<TGanttCell*>& ACells, const QString& ACaption,
+    bool FormatCells(const std::vector<TGanttCell*>& ACells, const TUndoCaption& ACaption,
                      const std::function<bool(const TGanttCell*)>& AChanges,
                      const std::function<void(TGanttCell*)>& AApply);
-    bool FormatCellFonts(const std::vector<TGanttCell*>& ACells, const QString& ACaption,
+    bool FormatCellFonts(const std::vector<TGanttCell*>& ACells, const TUndoCaption& ACaption,
                          const std::function<void(TFont&)>& AChange);
     // A new row of the chart, not yet in any list.
     std::unique_ptr<TGanttRow> NewRow();
@@ -562,7 +581,7 @@ private:
     // Links: the add that AddConnection and AddTaskBarConnection share (the undo caption is
     // pushed once the link is known to be made); removing a link without the protocol.
     TBarConnection* DoAddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo,
-                                    TBarConnectionType AConnectionType, bool AAutoResolve, const QString* AUndo);
+                                    TBarConnectionType AConnectionType, bool AAutoResolve, const TUndoCaption* AUndo);
     // Nil, remembering why.
     TBarConnection* Refuse(TConnectionRefusal AReason);
     void DropConnection(TBarConnection* AConnection);
@@ -614,4 +633,6 @@ private:
     void ReportShortfall() const;
     // Putting an undo snapshot back: links of bars that leave on the way are not dropped.
     bool FRestoring = false;
+    // The rows of the operation under way, while texts name rows by number.
+    TRowNumberTracker* FRowNumbers = nullptr;
 };

@@ -22,9 +22,9 @@
 namespace {
 
 // "Caption `Name`": an undo caption that names the column.
-QString WithColumn(TResId AId, const TGanttColumn* AColumn)
+TUndoCaption WithColumn(TResId AId, const TGanttColumn* AColumn)
 {
-    return ResStr(AId) + QStringLiteral(" `") + AColumn->Caption() + QStringLiteral("`");
+    return TUndoCaption(AId, QStringLiteral(" `") + AColumn->Caption() + QStringLiteral("`"));
 }
 
 const QString& CellText(const TGanttRow* ARow, int AColumn)
@@ -143,7 +143,7 @@ int IndicatorFitWidth(TMeasureCanvas& ACanvas, const TGanttIndicatorColumn* ACol
 
 TGanttColumn* TGanttDataController::AddColumn()
 {
-    PushUndo(ResStr(TResId::rsAddColumn));
+    PushUndo(TResId::rsAddColumn);
     TGanttColumn* column = FOwner->Columns()->Add();
     Notice(FOwner, ResStr(TResId::rsAddColumn));
     return column;
@@ -151,7 +151,7 @@ TGanttColumn* TGanttDataController::AddColumn()
 
 TGanttColumn* TGanttDataController::AddColumn(TGanttColumnEditorType AColumnType)
 {
-    PushUndo(ResStr(TResId::rsAddColumn));
+    PushUndo(TResId::rsAddColumn);
     TGanttColumn* column = FOwner->Columns()->Add(AColumnType);
     Notice(FOwner, ResStr(TResId::rsAddColumn));
     return column;
@@ -159,7 +159,7 @@ TGanttColumn* TGanttDataController::AddColumn(TGanttColumnEditorType AColumnType
 
 TGanttColumn* TGanttDataController::InsertColumn(int Index)
 {
-    PushUndo(ResStr(TResId::rsInsertColumn));
+    PushUndo(TResId::rsInsertColumn);
     TGanttColumn* column = FOwner->Columns()->Insert(Index);
     Notice(FOwner, ResStr(TResId::rsInsertColumn));
     return column;
@@ -170,7 +170,7 @@ void TGanttDataController::DeleteColumn(int Index)
     TGanttColumns* columns = FOwner->Columns();
     if (Index < 0 || Index >= columns->Count())
         return;
-    const QString caption = WithColumn(TResId::rsRemoveColumn, columns->Items(Index));
+    const TUndoCaption caption = WithColumn(TResId::rsRemoveColumn, columns->Items(Index));
     const bool filtered = !columns->Items(Index)->FilteredItems().isEmpty();
     PushUndo(caption);
     columns->Delete(Index);
@@ -190,7 +190,7 @@ void TGanttDataController::ClearColumns()
 {
     if (FOwner->Columns()->Count() == 0)
         return;
-    PushUndo(ResStr(TResId::rsRemoveAllColumns));
+    PushUndo(TResId::rsRemoveAllColumns);
     FOwner->Columns()->Clear();
     for (TGanttRow* row : FOwner->AbsoluteRows())
         row->FFiltered = false;
@@ -205,7 +205,7 @@ void TGanttDataController::MoveColumn(int IndexFrom, int IndexTo)
     if (IndexFrom < 0 || IndexFrom >= columns->Count() || IndexTo < 0 || IndexTo >= columns->Count() ||
         IndexFrom == IndexTo)
         return;
-    const QString caption = WithColumn(TResId::rsMoveColumn, columns->Items(IndexFrom));
+    const TUndoCaption caption = WithColumn(TResId::rsMoveColumn, columns->Items(IndexFrom));
     {
         TChartUpdateGuard update(FOwner);
         PushUndo(caption);
@@ -316,7 +316,7 @@ void TGanttDataController::SortColumn(int AColumnID, TColumnSortOrder ASortOrder
     if (!keysChange && column->SortOrder() == ASortOrder)
         return;
 
-    const QString caption = WithColumn(TResId::rsSort, column);
+    const TUndoCaption caption = WithColumn(TResId::rsSort, column);
     PushUndo(caption);
     column->SetSortOrder(ASortOrder);
     for (const auto& [row, key] : keys)
@@ -525,7 +525,7 @@ void TGanttDataController::BestFitSelectedRows()
                 after.push_back(rows[i]->FHeight);
                 rows[i]->FHeight = before[i];
             }
-            PushUndo(ResStr(TResId::rsRowHeight));
+            PushUndo(TResId::rsRowHeight);
             TUndoBlockGuard block(Undo());
             for (size_t i = 0; i < rows.size(); ++i)
                 rows[i]->SetHeight(after[i]);

@@ -19,7 +19,7 @@ namespace {
 // Modified flag; the undo snapshot, when one was taken, brings back the rest of the model.
 class TCellEditTransaction {
 public:
-    TCellEditTransaction(TCustomGanttChart* chart, TGanttCell* cell, bool push, const QString& caption)
+    TCellEditTransaction(TCustomGanttChart* chart, TGanttCell* cell, bool push, const TUndoCaption& caption)
         : FChart(chart), FOldText(cell->Text()), FOldValue(cell->Value()), FOldModified(chart->Modified),
           FRow(cell->AbsoluteRowIndex()), FColumn(cell->ColumnIndex())
     {
@@ -71,7 +71,7 @@ bool TGanttDataController::SetRowNote(TGanttRow* ARow, const QString& ANote, con
 {
     if (!ARow || ARow->Note() == ANote)
         return false;
-    const QString caption = ResStr(TResId::rsEditRowNote);
+    const TUndoCaption caption(TResId::rsEditRowNote);
     PushUndo(caption);
     ARow->SetNote(ANote);
     FOwner->Update();
@@ -85,7 +85,7 @@ bool TGanttDataController::SetRowAutomaticScheduling(TGanttRow* ARow, bool AValu
 {
     if (!ARow || ARow->AutomaticScheduling() == AValue)
         return false;
-    const QString caption = ResStr(TResId::rsRowModeAutoSchedule);
+    const TUndoCaption caption(TResId::rsRowModeAutoSchedule);
     // Recorded, so that a later undo does not silently switch the mode back with whatever
     // it undoes.
     PushUndo(caption);
@@ -102,7 +102,7 @@ bool TGanttDataController::ClearCellContents(const std::vector<TGanttCell*>& ACe
     if (std::none_of(ACells.begin(), ACells.end(),
                      [](const TGanttCell* cell) { return !cell->Text().isEmpty() || !cell->Value().isNull(); }))
         return false;
-    const QString caption = ResStr(TResId::rsRemoveCellContent);
+    const TUndoCaption caption(TResId::rsRemoveCellContent);
     PushUndo(caption);
     {
         TChartUpdateGuard update(FOwner);
@@ -118,7 +118,7 @@ bool TGanttDataController::SetColumnCaption(TGanttColumn* AColumn, const QString
 {
     if (!AColumn || AColumn->Caption() == ACaption)
         return false;
-    const QString caption = ResStr(TResId::rsEditColumnTitle);
+    const TUndoCaption caption(TResId::rsEditColumnTitle);
     PushUndo(caption);
     AColumn->SetCaption(ACaption);
     Notice(AColumn, caption);
@@ -128,7 +128,7 @@ bool TGanttDataController::SetColumnCaption(TGanttColumn* AColumn, const QString
 TGanttBaseBar* TGanttDataController::CommitBarChangeRow(TGanttBaseBar* ABar,
                                                          const std::function<void(TGanttBaseBar*)>& AAfter)
 {
-    const QString caption = ResStr(TResId::rsMoveBar);
+    const TUndoCaption caption(TResId::rsMoveBar);
     PushUndo(caption);
     TUndoBlockGuard block(Undo());
     FOwner->FBarForEventCreateOpBar = nullptr;
@@ -160,7 +160,7 @@ TGanttBaseBar* TGanttDataController::CommitBarDrag(const TGUID& APressed, bool A
 {
     // The copies alone changed while the mouse moved, so the snapshot taken now is the model
     // as it was before the drag.
-    const QString caption = ResStr(AResize ? TResId::rsChangeBar : TResId::rsMoveBar);
+    const TUndoCaption caption(AResize ? TResId::rsChangeBar : TResId::rsMoveBar);
     PushUndo(caption);
     TGanttBaseBar* bar = nullptr;
     {
@@ -228,7 +228,7 @@ TGanttBaseBar* TGanttDataController::MoveBarToRow(TGanttBaseBar* ABar, TGanttRow
     return made;
 }
 
-bool TGanttDataController::EditCell(TGanttCell*& ACell, const QString& ACaption, bool ARecord, QString& AFailure,
+bool TGanttDataController::EditCell(TGanttCell*& ACell, const TUndoCaption& ACaption, bool ARecord, QString& AFailure,
                                     const std::function<void(TGanttCell*)>& AChange)
 {
     TCellEditTransaction transaction(FOwner, ACell, ARecord, ACaption);

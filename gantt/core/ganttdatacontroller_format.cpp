@@ -14,15 +14,15 @@
 
 namespace {
 
-// The commands' captions are fixed English texts, not interface texts.
-const QString CellColorCaption = QStringLiteral("CellColor");
-const QString CellAlignmentCaption = QStringLiteral("CellAlignment");
-const QString ColorCaption = QStringLiteral("FontColor");
+// The commands' captions are interface texts whose defaults are the commands' own names.
+const TUndoCaption CellColorCaption{TResId::rsUndoCellColor};
+const TUndoCaption CellAlignmentCaption{TResId::rsUndoCellAlignment};
+const TUndoCaption ColorCaption{TResId::rsUndoFontColor};
 
 // AApply on the items that AChanges, after one undo entry under ACaption and in one update;
 // then the notice. Nothing at all when no item changes.
 template <typename T>
-bool ChangeEach(TCustomGanttChart* AChart, const std::vector<T*>& AItems, const QString& ACaption,
+bool ChangeEach(TCustomGanttChart* AChart, const std::vector<T*>& AItems, const TUndoCaption& ACaption,
                 const std::function<bool(const T*)>& AChanges, const std::function<void(T*)>& AApply)
 {
     std::vector<T*> changing;
@@ -40,20 +40,20 @@ bool ChangeEach(TCustomGanttChart* AChart, const std::vector<T*>& AItems, const 
         for (T* item : changing)
             AApply(item);
     }
-    AChart->DoDataModified(AChart, ACaption);
+    AChart->DoDataModified(AChart, ACaption.Text());
     return true;
 }
 
 } // namespace
 
-bool TGanttDataController::FormatCells(const std::vector<TGanttCell*>& ACells, const QString& ACaption,
+bool TGanttDataController::FormatCells(const std::vector<TGanttCell*>& ACells, const TUndoCaption& ACaption,
                                        const std::function<bool(const TGanttCell*)>& AChanges,
                                        const std::function<void(TGanttCell*)>& AApply)
 {
     return ChangeEach(FOwner, ACells, ACaption, AChanges, AApply);
 }
 
-bool TGanttDataController::FormatCellFonts(const std::vector<TGanttCell*>& ACells, const QString& ACaption,
+bool TGanttDataController::FormatCellFonts(const std::vector<TGanttCell*>& ACells, const TUndoCaption& ACaption,
                                            const std::function<void(TFont&)>& AChange)
 {
     auto changed = [&AChange](const TGanttCell* ACell) {
@@ -89,7 +89,7 @@ bool TGanttDataController::SetCellsVertAlignment(const std::vector<TGanttCell*>&
 
 bool TGanttDataController::SetCellsFontName(const std::vector<TGanttCell*>& ACells, const QString& AName)
 {
-    return FormatCellFonts(ACells, QStringLiteral("Font"), [&AName](TFont& font) { font.Name = AName; });
+    return FormatCellFonts(ACells, TUndoCaption(TResId::rsUndoFont), [&AName](TFont& font) { font.Name = AName; });
 }
 
 bool TGanttDataController::SetCellsFontColor(const std::vector<TGanttCell*>& ACells, TColor AValue)
@@ -99,12 +99,12 @@ bool TGanttDataController::SetCellsFontColor(const std::vector<TGanttCell*>& ACe
 
 bool TGanttDataController::SetCellsFontSize(const std::vector<TGanttCell*>& ACells, int ASize)
 {
-    return FormatCellFonts(ACells, QStringLiteral("FontSize"), [ASize](TFont& font) { font.SetSize(ASize); });
+    return FormatCellFonts(ACells, TUndoCaption(TResId::rsUndoFontSize), [ASize](TFont& font) { font.SetSize(ASize); });
 }
 
 bool TGanttDataController::SetCellsFontStyle(const std::vector<TGanttCell*>& ACells, TFontStyles AStyles, bool AAdd)
 {
-    return FormatCellFonts(ACells, QStringLiteral("FontStyle"), [AStyles, AAdd](TFont& font) {
+    return FormatCellFonts(ACells, TUndoCaption(TResId::rsUndoFontStyle), [AStyles, AAdd](TFont& font) {
         font.Style = AAdd ? font.Style + AStyles : font.Style - AStyles;
     });
 }
@@ -148,7 +148,7 @@ bool TGanttDataController::SetChartColor(TChartColor AWhich, TColor AValue)
         TChartUpdateGuard update(FOwner);
         FOwner->SetChartColor(AWhich, AValue);
     }
-    Notice(FOwner, ColorCaption);
+    Notice(FOwner, ColorCaption.Text());
     return true;
 }
 
@@ -156,7 +156,7 @@ TGanttColumn* TGanttDataController::InsertColumn(int Index, TGanttColumnEditorTy
 {
     TGanttColumns* columns = FOwner->Columns();
     const bool append = Index < 0 || Index >= columns->Count();
-    const QString caption = ResStr(append ? TResId::rsAddColumn : TResId::rsInsertColumn);
+    const TUndoCaption caption(append ? TResId::rsAddColumn : TResId::rsInsertColumn);
     PushUndo(caption);
     TGanttColumn* column = append ? columns->Add() : columns->Insert(Index);
     if (column) {
@@ -164,6 +164,6 @@ TGanttColumn* TGanttDataController::InsertColumn(int Index, TGanttColumnEditorTy
         column->SetPropertySelector(AType);
         column->SetCaption(ACaption);
     }
-    Notice(FOwner, caption);
+    Notice(FOwner, caption.Text());
     return column;
 }

@@ -135,12 +135,13 @@ TBarConnection* TGanttDataController::AddConnection(TGanttBaseBar* ABarFrom, TGa
                                                     TBarConnectionType AConnectionType, bool AAutoResolve,
                                                     const QString& AUndoCaption)
 {
-    return DoAddConnection(ABarFrom, ABarTo, AConnectionType, AAutoResolve, &AUndoCaption);
+    const TUndoCaption caption(AUndoCaption);
+    return DoAddConnection(ABarFrom, ABarTo, AConnectionType, AAutoResolve, &caption);
 }
 
 TBarConnection* TGanttDataController::DoAddConnection(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo,
                                                       TBarConnectionType AConnectionType, bool AAutoResolve,
-                                                      const QString* AUndo)
+                                                      const TUndoCaption* AUndo)
 {
     FLastRefusal = TConnectionRefusal::crNone;
     if (!ABarFrom || !ABarTo)
@@ -217,7 +218,7 @@ TBarConnection* TGanttDataController::AddTaskBarConnection(TGanttBaseBar* ABarFr
 TBarConnection* TGanttDataController::AddConnectionAndResolve(TGanttBaseBar* ABarFrom, TGanttBaseBar* ABarTo,
                                                               TBarConnectionType AConnectionType, bool AAutoResolve)
 {
-    const QString caption = ResStr(TResId::rsCreateLink);
+    const TUndoCaption caption(TResId::rsCreateLink);
     TBarConnection* link = DoAddConnection(ABarFrom, ABarTo, AConnectionType, AAutoResolve, &caption);
     if (!link)
         return nullptr;
@@ -251,7 +252,7 @@ bool TGanttDataController::RemoveConnection(TBarConnection* AConnection)
             return false;
     }
     if (!FEventsSilenced)
-        PushUndo(ResStr(TResId::rsRemoveLink));
+        PushUndo(TResId::rsRemoveLink);
     TUndoBlockGuard block(Undo());
     DropConnection(AConnection);
     RefreshCriticalPath();

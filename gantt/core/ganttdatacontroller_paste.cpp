@@ -159,7 +159,7 @@ void WritePastedCell(const QString& AText, const TPastedCell& A)
 } // namespace
 
 bool TGanttDataController::PasteCellText(const std::vector<TGanttCell*>& ACells, const QString& AText,
-                                         const QString& ACaption, QString& AFailure)
+                                         const TUndoCaption& ACaption, QString& AFailure)
 {
     AFailure.clear();
     std::vector<TPastedCell> cells;
@@ -192,6 +192,6 @@ bool TGanttDataController::PasteCellText(const std::vector<TGanttCell*>& ACells,
         for (const TPastedCell& cell : cells)
             WritePastedCell(AText, cell);
     }
-    Notice(cells.front().Cell, ACaption);
+    Notice(cells.front().Cell, ACaption.Text());
     return true;
 }

@@ -10,6 +10,7 @@
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
 #include "ganttresources.h"
+#include "ganttrownumbers.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
 #include "ganttsummarybar.h"
@@ -63,6 +64,8 @@ void TGanttDataController::CopyRowInto(TGanttRow* ANew, const TGanttRow* ASource
     const int id = ANew->FID;
     const double order = ANew->FOrder;
     ANew->Assign(ASource);
+    if (FRowNumbers)
+        FRowNumbers->Copied(ASource, ANew);
     ANew->FParent = AParent;
     ANew->FID = id;
     ANew->FOrder = order;
@@ -171,12 +174,14 @@ TGanttRow* TGanttDataController::RowsChangeParent(int AbsoluteStartIndex, int Ab
     {
         TChartBlockUpdateGuard blockUpdate(FOwner);
         TUndoGroupGuard group(Undo());
-        PushUndo(ResStr(TResId::rsChangeHierarchy));
+        PushUndo(TResId::rsChangeHierarchy);
         TUndoBlockGuard block(Undo());
         PostEditor();
+        TRenumberScope renumber(this);
         MoveRowsUnder(rows, ANewParent);
         Renumber();
         RebuildAbsoluteRows();
+        renumber.Apply();
     }
     FOwner->Update();
     Notice(FOwner, ResStr(TResId::rsChangeHierarchy));
@@ -197,9 +202,10 @@ TGanttRow* TGanttDataController::RowsGroup(int AbsoluteStartIndex, int AbsoluteE
     TGanttRow* group = nullptr;
     {
         TChartUpdateGuard update(FOwner);
-        PushUndo(ResStr(TResId::rsGroupTasks));
+        PushUndo(TResId::rsGroupTasks);
         TUndoBlockGuard block(Undo());
         PostEditor();
+        TRenumberScope renumber(this);
         // The new row takes the first row's place among its siblings, so it lies above the
         // range and outside it: the move cannot be refused.
         const double key = NewOrderKey(parent, at);
@@ -208,6 +214,7 @@ TGanttRow* TGanttDataController::RowsGroup(int AbsoluteStartIndex, int AbsoluteE
         MoveRowsUnder(rows, group);
         Renumber();
         RebuildAbsoluteRows();
+        renumber.Apply();
     }
     Notice(FOwner, ResStr(TResId::rsGroupTasks));
     return group;
@@ -303,14 +310,16 @@ void TGanttDataController::RowsUpgrade()
     {
         TChartBlockUpdateGuard blockUpdate(FOwner);
         TUndoGroupGuard group(Undo());
-        PushUndo(ResStr(TResId::rsChangeHierarchy));
+        PushUndo(TResId::rsChangeHierarchy);
         TUndoBlockGuard block(Undo());
         PostEditor();
+        TRenumberScope renumber(this);
         FOwner->Selection()->MarkSelectedRows();
         for (auto it = runs.rbegin(); it != runs.rend(); ++it)
             MoveRowsUnder(it->Rows, it->NewParent);
         Renumber();
         RebuildAbsoluteRows();
+        renumber.Apply();
         FOwner->Selection()->RestoreMarkedRows();
     }
     Notice(FOwner, ResStr(TResId::rsChangeHierarchy));
@@ -330,6 +339,7 @@ void TGanttDataController::RowsDowngrade()
         TChartBlockUpdateGuard blockUpdate(FOwner);
         TUndoGroupGuard group(Undo());
         std::unique_ptr<TUndoBlockGuard> block;
+        TRenumberScope renumber(this);
         // The moved rows are copies: the selection follows them through their marks.
         const std::vector<TSelectionRange> ranges = FOwner->Selection()->SelectedRanges;
         FOwner->Selection()->MarkRowPlaces();
@@ -363,7 +373,7 @@ void TGanttDataController::RowsDowngrade()
                 if (planned > 0 && answer != mrYes && answer != mrYesToAll)
                     continue;
                 if (!changed) {
-                    PushUndo(ResStr(TResId::rsChangeHierarchy));
+                    PushUndo(TResId::rsChangeHierarchy);
                     block = std::make_unique<TUndoBlockGuard>(Undo());
                     PostEditor();
                     changed = true;
@@ -384,6 +394,7 @@ void TGanttDataController::RowsDowngrade()
         if (changed) {
             Renumber();
             RebuildAbsoluteRows();
+            renumber.Apply();
             FOwner->Selection()->FollowMarkedRows(ranges);
         }
     }
@@ -417,9 +428,10 @@ bool TGanttDataController::DragRow_(int ARowIndexFrom, int ARowIndexTo)
     TGanttRow* moved = nullptr;
     {
         TChartUpdateGuard update(FOwner);
-        PushUndo(ResStr(TResId::rsMoveRow));
+        PushUndo(TResId::rsMoveRow);
         TUndoBlockGuard block(Undo());
         PostEditor();
+        TRenumberScope renumber(this);
         if (toEnd) {
             moved = LinkNewRow(nullptr, -1);
             moved->FOrder = count * 1000.0 + 1000.0;
@@ -435,6 +447,8 @@ bool TGanttDataController::DragRow_(int ARowIndexFrom, int ARowIndexTo)
         UnlinkAndFree(source);
         RebuildAbsoluteRows();
         Renumber();
+        // The texts that name rows by number follow them, in the same undo entry.
+        renumber.Apply();
         Notice(moved, ResStr(TResId::rsMoveRow));
     }
     return false;

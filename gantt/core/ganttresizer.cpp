@@ -33,7 +33,7 @@ void TGanttResizer::UpdateResizedObject()
     const int d = FResizeMode == TResizeMode::rmHorizontal ? FPos.X - FPosInitial.X : FPos.Y - FPosInitial.Y;
     const auto pushUndo = [&](TResId AId) {
         if (TGanttUndoRedoStack* stack = FOwner->UndoRedoStack())
-            stack->PushUndo(ResStr(AId));
+            stack->PushUndo(AId);
     };
 
     if (auto* row = dynamic_cast<TGanttRow*>(FResizerObject)) {

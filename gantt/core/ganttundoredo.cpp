@@ -259,7 +259,7 @@ void TGanttUndoRedoStack::Clear()
 
 // --- Snapshots ------------------------------------------------------------------------------------
 
-std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const QString& ACaption)
+std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCaption& ACaption)
 {
     auto entry = std::make_unique<TUndoRedoStackEntry>();
     entry->Caption = ACaption;
@@ -416,7 +416,7 @@ void TGanttUndoRedoStack::AppendEntry(TUndoRedoStackArray& ATarget, std::unique_
     DoStackChanged();
 }
 
-void TGanttUndoRedoStack::PushEntry(TUndoRedoStackArray& ATarget, const QString& ACaption, bool AClearRedo,
+void TGanttUndoRedoStack::PushEntry(TUndoRedoStackArray& ATarget, const TUndoCaption& ACaption, bool AClearRedo,
                                     std::shared_ptr<const TUndoChartState> AState)
 {
     TChartBlockUpdateGuard block(FOwner);
@@ -435,19 +435,34 @@ void TGanttUndoRedoStack::PushEntry(TUndoRedoStackArray& ATarget, const QString&
             FRedoStack.pop_back();
 }
 
-void TGanttUndoRedoStack::PushUndo(const QString& ACaption)
+void TGanttUndoRedoStack::PushUndo(const TUndoCaption& ACaption)
 {
     PushEntry(FUndoStack, ACaption, true);
 }
 
-void TGanttUndoRedoStack::PushUndo(const QString& ACaption, std::shared_ptr<const TUndoChartState> AState)
+void TGanttUndoRedoStack::PushUndo(const QString& ACaption)
+{
+    PushUndo(TUndoCaption(ACaption));
+}
+
+void TGanttUndoRedoStack::PushUndo(const TUndoCaption& ACaption, std::shared_ptr<const TUndoChartState> AState)
 {
     PushEntry(FUndoStack, ACaption, true, std::move(AState));
 }
 
-void TGanttUndoRedoStack::PushRedo(const QString& ACaption)
+void TGanttUndoRedoStack::PushUndo(const QString& ACaption, std::shared_ptr<const TUndoChartState> AState)
+{
+    PushUndo(TUndoCaption(ACaption), std::move(AState));
+}
+
+void TGanttUndoRedoStack::PushRedo(const TUndoCaption& ACaption)
 {
     PushEntry(FUndoStack, ACaption, false);
+}
+
+void TGanttUndoRedoStack::PushRedo(const QString& ACaption)
+{
+    PushRedo(TUndoCaption(ACaption));
 }
 
 // --- Undo and redo ----------------------------------------------------------------------------------

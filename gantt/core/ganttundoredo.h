@@ -11,12 +11,14 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "colors.h"
 #include "ganttbarconnections.h"
 #include "ganttconsts.h"
+#include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
 #include "object.h"
@@ -102,6 +104,28 @@ public:
     virtual void Restore() const = 0;
 };
 
+// An entry's caption: an interface text, read in the language shown at the moment the caption
+// is, followed by a text of its own (the column or the typed text the entry names). A caption
+// given as a plain text stays that text.
+class TUndoCaption {
+public:
+    TUndoCaption() = default;
+    TUndoCaption(TResId AId, QString ASuffix = QString()) : FId(AId), FText(std::move(ASuffix)) {}
+    explicit TUndoCaption(QString AText) : FText(std::move(AText)) {}
+
+    QString Text() const { return FId ? ResStr(*FId) + FText : FText; }
+    operator QString() const { return Text(); }
+    // The interface text, when the caption has one.
+    std::optional<TResId> Id() const { return FId; }
+
+    friend bool operator==(const TUndoCaption& A, const QString& B) { return A.Text() == B; }
+    friend bool operator==(const QString& A, const TUndoCaption& B) { return A == B.Text(); }
+
+private:
+    std::optional<TResId> FId;
+    QString FText;
+};
+
 class TUndoRedoStackEntry {
 public:
     TUndoRedoStackEntry();
@@ -109,7 +133,7 @@ public:
     TUndoRedoStackEntry(const TUndoRedoStackEntry&) = delete;
     TUndoRedoStackEntry& operator=(const TUndoRedoStackEntry&) = delete;
 
-    QString Caption;
+    TUndoCaption Caption;
     int GroupIndex = 0;
     // 1 for the first entry of the stack's life.
     int ID = 0;
@@ -137,11 +161,15 @@ public:
 
     // Records the present state under ACaption and empties the redo stack. Inside an open
     // group only the group's first push records; every push empties the redo stack.
+    void PushUndo(const TUndoCaption& ACaption);
+    // A caption that is no interface text.
     void PushUndo(const QString& ACaption);
     // A push that also keeps chart-wide settings as they were before the change (AState);
     // undoing the entry puts them back, and its redo entry keeps them as they were then.
+    void PushUndo(const TUndoCaption& ACaption, std::shared_ptr<const TUndoChartState> AState);
     void PushUndo(const QString& ACaption, std::shared_ptr<const TUndoChartState> AState);
     // The same push without emptying the redo stack.
+    void PushRedo(const TUndoCaption& ACaption);
     void PushRedo(const QString& ACaption);
 
     // Puts the newest snapshot back and keeps the present state on the other stack. The
@@ -205,13 +233,13 @@ private:
     };
     struct TPreparedModel;
 
-    void PushEntry(TUndoRedoStackArray& ATarget, const QString& ACaption, bool AClearRedo,
+    void PushEntry(TUndoRedoStackArray& ATarget, const TUndoCaption& ACaption, bool AClearRedo,
                    std::shared_ptr<const TUndoChartState> AState = nullptr);
     // Whether a push onto the stack merges into the open group's entry.
     bool MergesIntoGroup(const TUndoRedoStackArray& ATarget) const;
     void AppendEntry(TUndoRedoStackArray& ATarget, std::unique_ptr<TUndoRedoStackEntry> AEntry);
     void Step(TUndoRedoStackArray& AFrom, TUndoRedoStackArray& ATo, bool AUndo);
-    std::unique_ptr<TUndoRedoStackEntry> Capture(const QString& ACaption);
+    std::unique_ptr<TUndoRedoStackEntry> Capture(const TUndoCaption& ACaption);
     TPreparedModel Prepare(const TUndoRedoStackEntry& AEntry);
     void SwapIn(TPreparedModel& AModel, const TUndoRedoStackEntry& AEntry);
     void DoStackChanged();

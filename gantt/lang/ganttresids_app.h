@@ -99,4 +99,12 @@
     X(rsPredOutOfRange, Lang)         /* "第 %d 个值 %d 超出范围或与本行序号相同（允许范围：1-%d 之间）" */ \
     X(rsPredLinkRefused, Lang)        /* "输入的紧前工作序号错误：已经存在连接或其他原因，请重新输入！" */ \
     X(rsPredBadLag, Lang)             /* "输入的延迟天数无效：%s" */                                 \
+    X(rsPredNoLink, Lang)             /* "以下序号未创建链接（两行都需要任务或里程碑）：%s" */      \
+    /* undo captions of the cell and colour commands */                                         \
+    X(rsUndoCellColor, Lang)      /* "CellColor" */                                           \
+    X(rsUndoCellAlignment, Lang)  /* "CellAlignment" */                                       \
+    X(rsUndoFont, Lang)           /* "Font" */                                                \
+    X(rsUndoFontColor, Lang)      /* "FontColor" */                                           \
+    X(rsUndoFontSize, Lang)       /* "FontSize" */                                            \
+    X(rsUndoFontStyle, Lang)      /* "FontStyle" */                                           \
     /* end of the list */

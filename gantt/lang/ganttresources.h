@@ -59,26 +59,26 @@ enum class TResKind { Lang, Fixed };
     X(rsScrollPertVert, Fixed)        /* "Pert vertikal scrollen" */                           \
     X(rsScrollPertHorz, Fixed)        /* "Pert horizontal scrollen" */                         \
     X(rsScrollDcaVert, Fixed)         /* "Dca vertikal scrollen" */                            \
-    X(rsMoveRow, Fixed)               /* "Zeile verschieben" */                                \
-    X(rsAddProgressBar, Fixed)        /* "IstBalken hinzufügen" */                             \
-    X(rsAddMilestone, Fixed)          /* "Meilenstein hinzufügen" */                           \
-    X(rsAddSummaryBar, Fixed)         /* "Sammelbalken hinzufügen" */                          \
-    X(rsAddTextBar, Fixed)            /* "Textbalken hinzufügen" */                            \
-    X(rsAddImageBar, Fixed)           /* "Imagebalken hinzufügen" */                           \
-    X(rsAddPertBar, Fixed)            /* "Pertbar hinzufügen" */                               \
-    X(rsAddDcaBar, Fixed)             /* "Dcabar hinzufügen" */                                \
-    X(rsAddAOABar, Fixed)             /* "AOAbar hinzufügen" */                                \
-    X(rsDeleteBar, Fixed)             /* "Balken löschen" */                                   \
-    X(rsMoveBar, Fixed)               /* "Balken verschieben" */                               \
-    X(rsChangeBar, Fixed)             /* "Balken verändern" */                                 \
-    X(rsEditColumnTitle, Fixed)       /* "Spaltentitel bearbeiten" */                          \
-    X(rsRemoveLink, Fixed)            /* "Verknüpfung entfernen" */                            \
-    X(rsCreateLink, Fixed)            /* "Verknüpfung erstellen" */                            \
+    X(rsMoveRow, Lang)                /* "Zeile verschieben" */                                \
+    X(rsAddProgressBar, Lang)         /* "IstBalken hinzufügen" */                             \
+    X(rsAddMilestone, Lang)           /* "Meilenstein hinzufügen" */                           \
+    X(rsAddSummaryBar, Lang)          /* "Sammelbalken hinzufügen" */                          \
+    X(rsAddTextBar, Lang)             /* "Textbalken hinzufügen" */                            \
+    X(rsAddImageBar, Lang)            /* "Imagebalken hinzufügen" */                           \
+    X(rsAddPertBar, Lang)             /* "Pertbar hinzufügen" */                               \
+    X(rsAddDcaBar, Lang)              /* "Dcabar hinzufügen" */                                \
+    X(rsAddAOABar, Lang)              /* "AOAbar hinzufügen" */                                \
+    X(rsDeleteBar, Lang)              /* "Balken löschen" */                                   \
+    X(rsMoveBar, Lang)                /* "Balken verschieben" */                               \
+    X(rsChangeBar, Lang)              /* "Balken verändern" */                                 \
+    X(rsEditColumnTitle, Lang)        /* "Spaltentitel bearbeiten" */                          \
+    X(rsRemoveLink, Lang)             /* "Verknüpfung entfernen" */                            \
+    X(rsCreateLink, Lang)             /* "Verknüpfung erstellen" */                            \
     X(rsSetRowCount, Fixed)           /* "Zeileinanzahl setzen" */                             \
     X(rsAddTask, Fixed)               /* "Vorgang hinzufügen" */                               \
-    X(rsRemoveCellContent, Fixed)     /* "Zelleninhalt entfernen" */                           \
-    X(rsAddTaskBar, Fixed)            /* "Sollbalken hinzufügen" */                            \
-    X(rsRowModeAutoSchedule, Fixed)   /* "Zeilenmodus: Automatisches Planen" */                \
+    X(rsRemoveCellContent, Lang)      /* "Zelleninhalt entfernen" */                           \
+    X(rsAddTaskBar, Lang)             /* "Sollbalken hinzufügen" */                            \
+    X(rsRowModeAutoSchedule, Lang)    /* "Zeilenmodus: Automatisches Planen" */                \
     /* column drop-down menu */                                                    \
     X(rsAll, Lang)                    /* "Alles" */                                            \
     X(rsFilterEmpty, Lang)            /* "(leer)" */                                           \

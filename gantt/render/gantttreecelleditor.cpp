@@ -217,9 +217,11 @@ bool TGanttTreeCellEditor::Post(TGanttColumn* AColumn)
     // the date itself tells whether anything changed.
     if (changed && IsDateKind(AColumn->PropertySelector()) && !value.isNull() && !FCell->Value().isNull())
         changed = DateOfValue(value) != DateOfValue(FCell->Value());
-    const QString caption = ResStr(TResId::rsInput) + QStringLiteral(" `") + text + QLatin1Char('`');
+    const TUndoCaption caption(TResId::rsInput, QStringLiteral(" `") + text + QLatin1Char('`'));
     TGanttCell* cell = FCell;
     QString failure;
+    // Set while the column's own check (OnCellValidate) runs: a text it refuses is not kept.
+    bool validating = false;
     // A cell freed while the model is put back leaves the control on the screen: the refusal
     // below hands it back to the user.
     FRollingBack = true;
@@ -229,7 +231,9 @@ bool TGanttTreeCellEditor::Post(TGanttColumn* AColumn)
         if (FOwner->OnCellValidate) {
             QVariant checkedValue = cell->Value();
             QString checkedText = cell->Text();
+            validating = true;
             FOwner->OnCellValidate(cell, checkedValue, checkedText);
+            validating = false;
             cell->SetValue(checkedValue);
             cell->SetText(checkedText);
         }
@@ -248,7 +252,15 @@ bool TGanttTreeCellEditor::Post(TGanttColumn* AColumn)
     FRollingBack = false;
     if (!posted) {
         FCell = cell;
-        Refuse(failure.isEmpty() ? ResStr(TResId::rsInvalidCellText).replace(QLatin1String("%s"), text) : failure);
+        const QString message =
+            failure.isEmpty() ? ResStr(TResId::rsInvalidCellText).replace(QLatin1String("%s"), text) : failure;
+        if (validating) {
+            // The cell is back at its last good text: the edit ends with the message, and the
+            // click or key that posted goes on to where it was aimed.
+            MessageDlg(message, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+            return true;
+        }
+        Refuse(message);
         return false;
     }
     if (FOwner->OnCellFinishEditing)

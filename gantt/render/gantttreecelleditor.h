@@ -57,7 +57,8 @@ public:
     void EditorKeyDown(TObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
 
 private:
-    // Stores the text; False (and nothing changed) when refused.
+    // Stores the text; False (and nothing changed) when refused and the editor stays open. A
+    // text that OnCellValidate refuses leaves the cell as it was and ends the edit (True).
     bool Post(TGanttColumn* AColumn);
     // The value the control's text stands for; False when the kind cannot read it.
     bool ReadValue(TGanttColumn* AColumn, const QString& AText, QVariant& AValue) const;

@@ -107,26 +107,26 @@ struct MainWindowProject : MainWindow {
 TEST_F(MainWindowProject, FormattingCommandsRecordOneEntryAndMarkModifiedOnlyWithCellsSelected)
 {
     struct Case {
-        const char* caption;
+        TResId caption;
         std::function<void(TfrmMain&)> run;
         std::function<bool(const TGanttCell*)> applied;
     };
     const std::vector<Case> cases{
-        {"CellColor", [](TfrmMain& f) { f.SetCellColor(0x00FF00); }, [](const TGanttCell* c) { return c->Color() == 0x00FF00; }},
-        {"CellAlignment", [](TfrmMain& f) { QTest::mouseClick(f.scButton20, Qt::LeftButton); },
+        {TResId::rsUndoCellColor, [](TfrmMain& f) { f.SetCellColor(0x00FF00); }, [](const TGanttCell* c) { return c->Color() == 0x00FF00; }},
+        {TResId::rsUndoCellAlignment, [](TfrmMain& f) { QTest::mouseClick(f.scButton20, Qt::LeftButton); },
          [](const TGanttCell* c) { return c->HorzAlignment() == TCellHorzAlign::chaRight; }},
-        {"CellAlignment", [](TfrmMain& f) { QTest::mouseClick(f.scButton21, Qt::LeftButton); },
+        {TResId::rsUndoCellAlignment, [](TfrmMain& f) { QTest::mouseClick(f.scButton21, Qt::LeftButton); },
          [](const TGanttCell* c) { return c->VertAlignment() == TCellVerticalAlign::cvaTop; }},
-        {"Font", [](TfrmMain& f) { f.SetCellFontName("Courier New"); }, [](const TGanttCell* c) { return c->Font().Name == "Courier New"; }},
-        {"FontColor", [](TfrmMain& f) { f.SetCellFontColor(0x0000FF); },
+        {TResId::rsUndoFont, [](TfrmMain& f) { f.SetCellFontName("Courier New"); }, [](const TGanttCell* c) { return c->Font().Name == "Courier New"; }},
+        {TResId::rsUndoFontColor, [](TfrmMain& f) { f.SetCellFontColor(0x0000FF); },
          [](const TGanttCell* c) { return c->Font().Color == 0x0000FF; }},
-        {"FontSize", [](TfrmMain& f) { f.cbFontSize->setCurrentText("15"); f.cbFontSizeChange(); },
+        {TResId::rsUndoFontSize, [](TfrmMain& f) { f.cbFontSize->setCurrentText("15"); f.cbFontSizeChange(); },
          [](const TGanttCell* c) { return c->Font().Size() == 15; }},
-        {"FontStyle", [](TfrmMain& f) { QTest::mouseClick(f.scButton4, Qt::LeftButton); },
+        {TResId::rsUndoFontStyle, [](TfrmMain& f) { QTest::mouseClick(f.scButton4, Qt::LeftButton); },
          [](const TGanttCell* c) { return c->Font().Style.Contains(TFontStyle::fsBold); }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.caption);
+        SCOPED_TRACE(ResIdName(c.caption).toStdString());
         chart()->Selection()->Deselect();
         const size_t before = undoCount();
         c.run(*form);
@@ -136,7 +136,7 @@ TEST_F(MainWindowProject, FormattingCommandsRecordOneEntryAndMarkModifiedOnlyWit
         chart()->Selection()->SelectRange(0, 0, 1, 1, TSelectionAddMode::omDefaultSelect);
         c.run(*form);
         ASSERT_EQ(undoCount(), before + 1);
-        EXPECT_EQ(lastCaption(), c.caption);
+        EXPECT_EQ(lastCaption(), ResStr(c.caption));
         EXPECT_TRUE(form->Modified());
         for (int r = 0; r < 2; ++r)
             for (int col = 0; col < 2; ++col)

@@ -124,8 +124,6 @@ protected:
         chart->OnCellValidate = [this](TGanttCell* cell, QVariant& value, QString& text) {
             keeper.CellValidate(cell, value, text);
         };
-        chart->OnDataModified = [this](TObject*, const QString&) { keeper.ModelChanged(); };
-        keeper.ResetRows();
         host.show();
         Ready();
     }
@@ -261,7 +259,7 @@ TEST_F(PredecessorCells, ShorthandLagBecomesTheLinksLag)
     EXPECT_GE(Row(1)->GetBar(0)->StartDate(), Row(5)->GetBar(0)->EndDate() + 3);
 }
 
-TEST_F(PredecessorCells, RowsWithoutTaskBarsKeepTheirNumberWithoutLink)
+TEST_F(PredecessorCells, RowsWithoutABarKeepTheirNumberWithoutLinkAndMilestonesLink)
 {
     dc()->RemoveBar(Row(2)->GetBar(0), false);
     dc()->AddMileStoneBar(Mon, Mon, Row(5));
@@ -269,7 +267,10 @@ TEST_F(PredecessorCells, RowsWithoutTaskBarsKeepTheirNumberWithoutLink)
     Ready();
     ASSERT_TRUE(Type(4, QStringLiteral("2,5,1")));
     EXPECT_EQ(Cell(4), QStringLiteral("1,2,5"));
-    EXPECT_EQ(Links(), QStringList{"1>4"});
+    EXPECT_EQ(Links(), (QStringList{"1>4", "5>4"}));
+    // The number that made no link is named.
+    ASSERT_EQ(messages.Asked.size(), 1);
+    EXPECT_TRUE(messages.Asked[0].endsWith(QLatin1Char('2'))) << messages.Asked[0].toStdString();
 }
 
 TEST_F(PredecessorCells, MouseLinksJoinEveryPlainBeforeWorkCellInTheGanttViewOnly)

@@ -496,7 +496,7 @@ const TTerm Terms[] = {
       rsNetworkPromptLine2, rsMainColTaskName, rsDlgTaskName, rsAiGenerateTasks, rsAiManyTasks},
      {u"مهمة|مهام", u"任务", u"任務", u"task", u"tâche", u"aufgabe", u"कार्य", u"task", u"タスク", u"작업", u"tarefa", u"задач", u"tarea", u"kazi"}},
     {"milestone",
-     {rsMilestone, rsDlgMileStoneTaskBar, rsColMileStoneBar},
+     {rsMilestone, rsDlgMileStoneTaskBar, rsColMileStoneBar, rsPredNoLink},
      {u"معلم رئيسي", u"里程碑", u"里程碑", u"milestone", u"jalon", u"meilenstein", u"माइलस्टोन", u"milestone", u"マイルストーン", u"마일스톤", u"marco", u"вех", u"hito", u"hatua muhimu"}},
     {"critical path",
      {rsHintCriticalPath, rsOptCriticalPath},
@@ -509,7 +509,7 @@ const TTerm Terms[] = {
      {u"عمل", u"工作", u"工作", u"working", u"ouvré", u"arbeit", u"कार्य", u"lavorativ", u"稼働", u"작업", u"útil", u"рабоч", u"laborable", u"kazi"}},
     {"link",
      {rsLinkFromStart, rsLinkFromFinish, rsLinkButtonHint, rsMainSelectConnection, rsMainDeleteLink, rsMainRowHasLink,
-      rsPredLinkRefused, rsScheduleBeyondCalendar, rsPsPrintConnections},
+      rsPredLinkRefused, rsPredNoLink, rsScheduleBeyondCalendar, rsPsPrintConnections},
      {u"ارتباط", u"链接", u"連結", u"connection|link|del con", u"liaison", u"verknüpfung", u"लिंक", u"colleg", u"リンク", u"연결", u"vínculo", u"связ", u"vínculo", u"kiungo|viungo"}},
 };
 

@@ -319,7 +319,10 @@ TEST_F(CellEditing, APostThatFailsChangesNothingAndSaysWhy)
         QWidget* control = Open(edited->GetGanttCell(c.Column));
         ASSERT_NE(control, nullptr);
         c.Input(control);
-        EXPECT_FALSE(Editor()->PostEditor(0));
+        // A text that the column's own check refuses ends the edit at the cell's last good text;
+        // other refusals leave the control open for the text to be put right.
+        const bool checked = QByteArray(c.Name) == "validation";
+        EXPECT_EQ(Editor()->PostEditor(0), checked);
 
         edited = chart->GetAbsoluteGanttRow(0);
         EXPECT_EQ(edited->GetGanttCell(c.Column)->Text(), oldText);
@@ -331,10 +334,11 @@ TEST_F(CellEditing, APostThatFailsChangesNothingAndSaysWhy)
         EXPECT_EQ(messages.Asked.size(), 1);
         EXPECT_FALSE(chart->IsUpdateBlocked());
         EXPECT_EQ(chart->UpdateCount(), 0);
-        // The control stays open on the cell, for the text to be put right, or cancelled.
-        EXPECT_TRUE(Editor()->Active());
-        EXPECT_EQ(Editor()->Cell(), edited->GetGanttCell(c.Column));
-        Press(control, Qt::Key_Escape);
+        if (!checked) {
+            EXPECT_TRUE(Editor()->Active());
+            EXPECT_EQ(Editor()->Cell(), edited->GetGanttCell(c.Column));
+            Press(control, Qt::Key_Escape);
+        }
         EXPECT_FALSE(Editor()->Active());
         chart->OnCellValidate = nullptr;
         chart->OnAfterBarAdd = nullptr;
