@@ -38,7 +38,7 @@ bool AddAiTasks(TCustomGanttChart* AChart, const std::vector<TAiTask>& ATasks,
     TGanttDataController* dc = AChart->DataController();
     const TGanttDefaultTaskBarOptions* defaults = AChart->OptionsView()->DefaultTaskBarOptions();
     TChartUpdateGuard update(AChart);
-    TUndoCancellableChange change(AChart->UndoRedoStack(), ResStr(TResId::rsInsertTask));
+    TUndoCancellableChange change(AChart->UndoRedoStack(), TResId::rsInsertTask);
     {
         THeldDataNotices held(AChart);
         int done = 0;

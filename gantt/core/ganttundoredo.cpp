@@ -564,7 +564,7 @@ void TGanttUndoRedoStack::StepTo(bool AUndo, int AIndex)
 
 // --- A change that may be cancelled -----------------------------------------------------------------
 
-TUndoCancellableChange::TUndoCancellableChange(TGanttUndoRedoStack* AStack, const QString& ACaption)
+TUndoCancellableChange::TUndoCancellableChange(TGanttUndoRedoStack* AStack, const TUndoCaption& ACaption)
     : FStack(AStack), FRecords(AStack->IsActive()), FModified(AStack->FOwner->Modified)
 {
     {

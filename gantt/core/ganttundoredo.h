@@ -294,7 +294,7 @@ private:
 // which a push would have dropped. The change's own operations record nothing meanwhile.
 class TUndoCancellableChange {
 public:
-    TUndoCancellableChange(TGanttUndoRedoStack* AStack, const QString& ACaption);
+    TUndoCancellableChange(TGanttUndoRedoStack* AStack, const TUndoCaption& ACaption);
     ~TUndoCancellableChange();
     TUndoCancellableChange(const TUndoCancellableChange&) = delete;
     TUndoCancellableChange& operator=(const TUndoCancellableChange&) = delete;
