@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -231,8 +232,8 @@ void TfrmMain::LocalizeDlg()
         CBBarStyle->clear();
         CBBarStyle->addItems({ResStr(TResId::rsTaskBar), ResStr(TResId::rsProgressBar), ResStr(TResId::rsMilestone),
                               ResStr(TResId::rsMainTextBar), ResStr(TResId::rsMainImageBar)});
-        CBBarStyle->setCurrentIndex(0);
     }
+    ShowDragNewBarType();
     scToolGroupPanel5->SetCaption(ResStr(TResId::rsMainChart));
     scButton12->SetCaption(ResStr(TResId::rsMainChartStyle));
     Gantt1->setText(ResStr(TResId::rsMainGantt));
@@ -348,6 +349,7 @@ void TfrmMain::RefreshProjectControls()
     DateTimePicker_StartDate->setDate(ToQDate(GanttChart1->GanttChartView()->StartDate()));
     DateTimePicker_ScrollRangeStart->setDate(ToQDate(GanttChart1->GanttChartView()->ScrollRangeStart()));
     DateTimePicker_ScrollRangeEnd->setDate(ToQDate(GanttChart1->GanttChartView()->ScrollRangeEnd()));
+    ShowDragNewBarType();
     // The menus' ticks follow the chart too.
     const TRowNumeration numeration = GanttChart1->IndicatorColumn()->Numeration();
     Hierarchical1->setChecked(numeration == TRowNumeration::rnHierarchical);
@@ -361,6 +363,24 @@ void TfrmMain::RefreshProjectControls()
     Pert1->setChecked(graph == TGraphType::gtPert);
     Below->setChecked(GanttChart1->Legend()->Position == TGanttLegendPosition::glposBelow);
     Right->setChecked(GanttChart1->Legend()->Position == TGanttLegendPosition::glposRight);
+}
+
+void TfrmMain::ReturnKeyboardToChart()
+{
+    // A cell editor or another control inside the chart keeps the keyboard it has.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == GanttChart1 || GanttChart1->isAncestorOf(focused)))
+        return;
+    GanttChart1->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmMain::ShowDragNewBarType()
+{
+    // The items stand in the order of the kinds; a kind the box does not offer shows none, so
+    // that the box never names a kind that drawing does not make.
+    const int kind = static_cast<int>(GanttChart1->GanttChartView()->DragNewBarType());
+    const QSignalBlocker blocker(CBBarStyle);
+    CBBarStyle->setCurrentIndex(kind < CBBarStyle->count() ? kind : -1);
 }
 
 // --- View controls of the project tab -------------------------------------------------------------
@@ -410,8 +430,8 @@ void TfrmMain::SetTimeMode(TGanttChartTimeMode Value)
 {
     if (GanttChart1->GanttChartView()->TimeMode() == Value && GanttChart1->AOAChartView()->TimeMode() == Value)
         return;
-    GanttChart1->GanttChartView()->SetTimeMode(Value);
-    GanttChart1->AOAChartView()->SetTimeMode(Value);
+    GanttChart1->ZoomTimeMode(GanttChart1->GanttChartView(), Value);
+    GanttChart1->ZoomTimeMode(GanttChart1->AOAChartView(), Value);
     SetModified(true);
 }
 
@@ -486,13 +506,21 @@ void TfrmMain::CreateRibbon()
     CreateAIPage();
     CreateHelpPage();
     scGPToolPager1->SetPageCaption(2, QStringLiteral("AI"));
+    // The ribbon's drop-down menus are commands too.
+    for (QMenu* menu : {PopupMenu5, PopupMenu3, PopupMenuChart, PopupMenu6, PopupMenu2})
+        connect(menu, &QMenu::triggered, this, [this] { ReturnKeyboardToChart(); });
 }
 
 namespace {
+// A ribbon command runs, then the keyboard goes back to the chart, so that typing goes on in
+// the grid.
 template <typename F>
-void OnClick(QAbstractButton* AButton, QObject* AContext, F AHandler)
+void OnClick(QAbstractButton* AButton, TfrmMain* AWindow, F AHandler)
 {
-    QObject::connect(AButton, &QAbstractButton::clicked, AContext, [AHandler] { AHandler(); });
+    QObject::connect(AButton, &QAbstractButton::clicked, AWindow, [AWindow, AHandler] {
+        AHandler();
+        AWindow->ReturnKeyboardToChart();
+    });
 }
 } // namespace
 

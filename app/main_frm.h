@@ -34,6 +34,7 @@ class QDateEdit;
 class QLabel;
 class QMenu;
 class QSpinBox;
+class QUrl;
 class TGanttChart;
 class TGanttPrintPreview;
 struct TProjectPrintSettings;
@@ -101,6 +102,10 @@ public:
     static QString CaptionFor(const QString& AFileName);
     void FillFontNames();
     void AddWeekendCategories();
+    // The bar style box shows the kind of bar that drawing in the chart makes.
+    void ShowDragNewBarType();
+    // After a ribbon command the chart (the grid) has the keyboard again.
+    void ReturnKeyboardToChart();
 
     // --- Project file and File page (main_frm_file.cpp) ------------------------------------------
     // The project commands with their file dialogs, the project file and the File page; made
@@ -116,6 +121,8 @@ public:
     std::function<bool(TColor& AColor)> OnPickColor;
     // The input box: False when cancelled.
     std::function<bool(const QString& ACaption, const QString& APrompt, QString& AText)> OnInputQuery;
+    // Shows a page in the browser (QDesktopServices::openUrl when empty); False when it failed.
+    std::function<bool(const QUrl& AUrl)> OnOpenUrl;
 
     // --- Ribbon: tabs and groups --------------------------------------------------------------
     TRibbon* scGPToolPager1 = nullptr;
@@ -328,6 +335,9 @@ public:
     void scButton34Click(); // PERT title
     void scButton36Click(); // PERT subtitle button: edits the title as well
     void scButton15Click(); // help
+    // The help page shipped with the program, written out as a file the browser can show;
+    // empty when it could not be written.
+    static QString HelpPageFile();
 
     // --- Chart events, undo and redo (main_frm_events.cpp) -----------------------------------
     void GanttChart1AfterBarAdd(TGanttBaseBar* Bar);

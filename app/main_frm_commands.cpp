@@ -30,7 +30,15 @@ void CollectSubtree(TGanttRow* ARow, std::vector<TGanttRow*>& AList)
 
 void TfrmMain::acAddRowExecute()
 {
-    GanttChart1->DataController()->AddRow();
+    TGanttSelection* selection = GanttChart1->Selection();
+    const TGanttCell* current = selection->GetFirstSelectedCell();
+    const int column = current ? current->ColumnIndex() : 0;
+    TGanttRow* row = GanttChart1->DataController()->AddRow();
+    // Typing goes on in the new row, in the column the user was in.
+    if (TGanttCell* cell = row ? row->GetGanttCell(column) : nullptr) {
+        selection->SelectCell(cell);
+        GanttChart1->DataController()->MakeVisible(cell);
+    }
     GanttChart1->Update();
 }
 

@@ -104,6 +104,10 @@ TfrmMenu_File* TfrmMain::frmMenu_File()
     f.Page->OnOptions = [this] { Option_ButtonClick(); };
     f.Page->OnExit = [this] { close(); };
     f.Page->OnCloseProject = [this] {
+        // Without unsaved changes the page closes before the project does; otherwise it stays
+        // behind the save question.
+        if (!Modified())
+            frmMenu_File()->CloseUp(false);
         RunFileCommand([](TProjectCommands& c) { c.CloseProject(); });
     };
     f.Page->OnOpenRecent = [this](const QString& AFileName) {

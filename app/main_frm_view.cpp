@@ -3,6 +3,10 @@
 // marks the project modified, so that closing asks to save it.
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
 #include <QDateEdit>
 #include <QInputDialog>
 
@@ -12,6 +16,7 @@
 #include "ganttlegend.h"
 #include "ganttresources.h"
 #include "main_frm.h"
+#include "paths.h"
 #include "pertchartview.h"
 
 void TfrmMain::ShowGraph(TGraphType AType, QAction* AItem)
@@ -124,8 +129,33 @@ void TfrmMain::scButton36Click()
     scButton34Click();
 }
 
+QString TfrmMain::HelpPageFile()
+{
+    // The page lives in the program's resources, so that it always matches the program; the
+    // browser needs a file, written anew when the shipped page changed.
+    QFile source(QStringLiteral(":/app/help/index.html"));
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray page = source.readAll();
+    const QString folder = UserDataFolder() + QStringLiteral("/Help");
+    if (!ForceDirectories(folder))
+        return {};
+    const QString path = folder + QStringLiteral("/index.html");
+    QFile target(path);
+    if (target.open(QIODevice::ReadOnly) && target.readAll() == page)
+        return path;
+    target.close();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(page) != page.size() || !out.commit())
+        return {};
+    return path;
+}
+
 void TfrmMain::scButton15Click()
 {
-    // The help file is a Windows help book that no viewer here can show; the button stays
-    // for the ribbon's layout and does nothing.
+    const QString path = HelpPageFile();
+    const QUrl url = QUrl::fromLocalFile(path);
+    const bool shown = !path.isEmpty() && (OnOpenUrl ? OnOpenUrl(url) : QDesktopServices::openUrl(url));
+    if (!shown)
+        ShowWarning(ResStr(TResId::rsMainHelpUnavailable) + QLatin1Char('\n') + path);
 }

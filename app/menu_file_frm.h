@@ -43,13 +43,14 @@ public:
     std::function<void(const QString& AFileName)> OnOpenRecent;
     // The drop-down closes (accepted or not).
     std::function<void(bool AAccepted)> OnCloseUp;
+    // Closes the drop-down.
+    void CloseUp(bool AAccepted);
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
     void RecentMenuItemsClick(QListWidgetItem* AItem);
-    void CloseUp(bool AAccepted);
 
     QString FStoreFile;
     TRecentFiles FRecent;

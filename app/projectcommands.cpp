@@ -194,6 +194,8 @@ bool TProjectCommands::OpenPath(const QString& AFileName, TOpenSource ASource)
         return false;
     }
     FFile->OnBeforeReplace = nullptr;
+    // The project was read with painting held back: it is shown at once, before any message.
+    FChart->Repaint();
     if (PrintPreviewSettings)
         FFile->GetPrintSettings(PrintPreviewSettings());
     if (ASource == TOpenSource::Template)

@@ -93,6 +93,8 @@
     X(rsMainNewColumn, Lang)      /* "New Column" */                                                          \
     X(rsMainEnterText, Lang)      /* "Please enter text:" */                                                  \
     X(rsSplashStarting, Lang)     /* "The hourglass of time is starting .." */                                \
+    /* help page */                                                                              \
+    X(rsMainHelpUnavailable, Lang)  /* "The help page could not be shown:" */                                 \
     /* predecessor column */                                                                     \
     X(rsPredInvalidInput, Lang)       /* "输入错误，请输入正确的数字序号或用逗号分隔的正确数字序号！" */ \
     X(rsPredErrorsFound, Lang)        /* "发现以下错误：" */                                      \

@@ -115,8 +115,11 @@ public:
     }
     ~TChartPrintingFlag()
     {
-        if (FChart)
+        if (FChart) {
             FChart->SetPrinting(false);
+            // The screen shows the chart as it is again.
+            FChart->Repaint();
+        }
     }
     TChartPrintingFlag(const TChartPrintingFlag&) = delete;
     TChartPrintingFlag& operator=(const TChartPrintingFlag&) = delete;

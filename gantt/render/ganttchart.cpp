@@ -187,6 +187,11 @@ void TGanttChart::DrawChart()
 {
     if (FConstructing || FInDrawChart || width() <= 0 || height() <= 0)
         return;
+    // Laid out for paper (a print preview is up), the chart would draw its pages' layout on
+    // the screen: the screen keeps the picture of the chart as the user left it until the
+    // layout is given back. The pages draw through the drawer themselves.
+    if (FIsPrinting)
+        return;
     struct TPaintingFlag {
         bool& Flag;
         explicit TPaintingFlag(bool& AFlag) : Flag(AFlag) { Flag = true; }

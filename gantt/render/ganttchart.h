@@ -200,6 +200,9 @@ public:
     void ApplyScrollBarColors() override;
     // Puts a time axis's horizontal bar at the view's start date without scrolling again.
     void SyncHorzScrollBar(const TCustomTimeAxisView* AView);
+    // Zooms a time axis to another unit: the date at the centre of the date area stays there
+    // (to within a unit), the start date and the horizontal bar follow.
+    void ZoomTimeMode(TCustomTimeAxisView* AView, TGanttChartTimeMode AMode);
 
     void TreeScrollBarChange(TObject* Sender);
     void VerticalScrollBarChange(TObject* Sender);
@@ -460,6 +463,8 @@ private:
     void WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBar* ABar);
     void UpdateRowScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView);
     void UpdateTimeScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView);
+    // The last position of a time axis's horizontal bar: its span less the columns shown.
+    int MaxTimePosition(const TCustomTimeAxisView* AView) const;
     // The row at a place among the visible, unfolded rows (-1 past them) and a row's place.
     int RowAtPlace(int APlace) const;
     int PlaceOfRow(int AIndex) const;

@@ -324,14 +324,18 @@ void TGanttChart::UpdateAOAVertScrollBar()
     UpdateRowScrollBar(FAOAVertScrollBar, FAOAChartView.get());
 }
 
-void TGanttChart::UpdateTimeScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView)
+int TGanttChart::MaxTimePosition(const TCustomTimeAxisView* AView) const
 {
     // A cell is never narrower than a pixel; the guard keeps a zero width from dividing.
     const int cellWidth = std::max(AView->GanttCellWidth(), 1);
     const int visibleCells = TableWidth() / cellWidth - 1;
-    int max = AView->ScrollRangeUnits() - visibleCells;
-    if (max <= 0)
-        max = 1;
+    const int max = AView->ScrollRangeUnits() - visibleCells;
+    return max <= 0 ? 1 : max;
+}
+
+void TGanttChart::UpdateTimeScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView)
+{
+    const int max = MaxTimePosition(AView);
     {
         // Narrowing the range does not move the view.
         TDetachedChange detached(ABar);
@@ -443,8 +447,9 @@ int TGanttChart::TopRowIndex() const
 
 void TGanttChart::FollowWithBar(TGanttScrollBar* ABar, int APlace)
 {
-    // The bars do not exist yet while the chart is built.
-    if (ABar)
+    // The bars do not exist yet while the chart is built; laid out for paper, the chart keeps
+    // them where the user left them.
+    if (ABar && !FIsPrinting)
         SetPositionSilently(ABar, APlace);
     Update();
 }
@@ -486,9 +491,28 @@ int TGanttChart::MaxTopRowIndex() const
 void TGanttChart::SyncHorzScrollBar(const TCustomTimeAxisView* AView)
 {
     TGanttScrollBar* bar = AView == FAOAChartView.get() ? FAOAHorzScrollBar : FGanttScrollBar;
-    if (!bar || AView->StartDate() < AView->ScrollRangeStart())
+    if (!bar || FIsPrinting || AView->StartDate() < AView->ScrollSpanStart())
         return;
     SetPositionSilently(bar, AView->ScrollPositionOf(AView->StartDate()));
+}
+
+void TGanttChart::ZoomTimeMode(TCustomTimeAxisView* AView, TGanttChartTimeMode AMode)
+{
+    const int half = std::max(TableWidth(), 0) / 2;
+    const TDateTime centre = AView->GetDate(half);
+    {
+        TChartBlockUpdateGuard noPaint(this);
+        AView->SetTimeMode(AMode);
+        // The start lies as many units before the centre as fill the left half, as far as the
+        // scrollable span reaches: the range the user set is not widened by a zoom.
+        TDateTime start = centre;
+        for (int i = half / std::max(AView->GanttCellWidth(), 1); i > 0 && start > TCustomTimeAxisView::MinDate; --i)
+            start = AView->GetPrevTime(start);
+        const TDateTime first = AView->ScrollSpanStart();
+        const TDateTime last = std::max(AView->ScrollPositionDate(MaxTimePosition(AView)), first);
+        AView->SetStartDate(std::clamp(start, first, last));
+    }
+    Update();
 }
 
 void TGanttChart::SetGanttViewStartDate(TDateTime Value)
@@ -625,7 +649,8 @@ void TGanttChart::WidenScrollRangeStart(TCustomTimeAxisView* AView, TGanttScroll
         {
             TChartBlockUpdateGuard noPaint(this);
             ABar->SetMax(ABar->Max() + 1);
-            AView->SetScrollRangeStart(AView->GetPrevTime(AView->ScrollRangeStart()));
+            // The range starts one unit before what the bar reached, bars included.
+            AView->SetScrollRangeStart(AView->GetPrevTime(AView->ScrollSpanStart()));
         }
         ScrollTimeAxis(this, AView, ABar);
     }
@@ -637,12 +662,14 @@ void TGanttChart::WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBa
     if (AView->UseFixScrollRange())
         return;
     const TDateTime nearRightEdge = AView->GetDate(TableWidth() - AView->GanttCellWidth());
+    const int oldMax = ABar->Max();
     {
         TChartBlockUpdateGuard noPaint(this);
-        AView->SetScrollRangeEnd(AView->GetNextTime(std::max(AView->ScrollRangeEnd(), nearRightEdge)));
-        SetPositionSilently(ABar, ABar->Max());
+        AView->SetScrollRangeEnd(AView->GetNextTime(std::max(AView->ScrollSpanEnd(), nearRightEdge)));
+        // The grown range gives the bar its new Max, and the click its step into it.
+        UpdateTimeScrollBar(ABar, AView);
+        SetPositionSilently(ABar, std::min(oldMax + 1, ABar->Max()));
     }
-    // The new Max follows at the paint this runs.
     ScrollTimeAxis(this, AView, ABar);
     FUSESMOOTHSCROLL = false;
 }

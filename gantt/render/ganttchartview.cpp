@@ -523,9 +523,23 @@ int ClampToInt(double AValue)
 
 } // namespace
 
+TDateTime TCustomTimeAxisView::ScrollSpanStart() const
+{
+    const TDateTime first = GetFirstBarStart();
+    if (first > 0 && first < FScrollRangeStart)
+        return ClampDate(TruncStartDate(first, FTimeMode));
+    return FScrollRangeStart;
+}
+
+TDateTime TCustomTimeAxisView::ScrollSpanEnd() const
+{
+    return std::max(FScrollRangeEnd, ClampDate(GetLastBarEnd()));
+}
+
 int TCustomTimeAxisView::UnitsFromRangeStart(TDateTime ADate, bool AWhole) const
 {
-    const double days = ADate - FScrollRangeStart;
+    const TDateTime spanStart = ScrollSpanStart();
+    const double days = ADate - spanStart;
     auto units = [AWhole](double AValue) { return ClampToInt(AWhole ? std::trunc(AValue) : std::nearbyint(AValue)); };
     switch (FTimeMode) {
     case tm_::tmHour: return units(days * 24);
@@ -533,13 +547,13 @@ int TCustomTimeAxisView::UnitsFromRangeStart(TDateTime ADate, bool AWhole) const
     case tm_::tmWeek: return units(days / 7);
     default:
         return ClampToInt(static_cast<double>(CalendarUnitIndex(ADate, FTimeMode) -
-                                              CalendarUnitIndex(FScrollRangeStart, FTimeMode)));
+                                              CalendarUnitIndex(spanStart, FTimeMode)));
     }
 }
 
 TDateTime TCustomTimeAxisView::ScrollPositionDate(int APosition) const
 {
-    const TDateTime s = FScrollRangeStart;
+    const TDateTime s = ScrollSpanStart();
     TDateTime date;
     switch (FTimeMode) {
     case tm_::tmHour: date = s + APosition / 24.0; break;

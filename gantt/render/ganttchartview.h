@@ -160,12 +160,18 @@ public:
     int GetUnitCount(TDateTime AFrom, TDateTime ATo) const;
 
     // --- Positions of the horizontal scroll bar ---------------------------------------------
-    // Position P stands for the start date P units after ScrollRangeStart; months, quarters
+    // The span the scroll bar covers: the scroll range, widened to hold every bar of the
+    // project (from the start of the unit of the earliest bar start to the latest bar end),
+    // so that no bar lies out of reach. The range itself, what the user set and the project
+    // file keeps, does not change.
+    TDateTime ScrollSpanStart() const;
+    TDateTime ScrollSpanEnd() const;
+    // Position P stands for the start date P units after ScrollSpanStart; months, quarters
     // and years are counted on the calendar, so that no unit is skipped or met twice.
-    // ScrollRangeUnits: the units from ScrollRangeStart to ScrollRangeEnd.
-    int ScrollRangeUnits() const { return UnitsFromRangeStart(FScrollRangeEnd, true); }
+    // ScrollRangeUnits: the units from ScrollSpanStart to ScrollSpanEnd.
+    int ScrollRangeUnits() const { return UnitsFromRangeStart(ScrollSpanEnd(), true); }
     TDateTime ScrollPositionDate(int APosition) const;
-    // The position of a start date at or after ScrollRangeStart.
+    // The position of a start date at or after ScrollSpanStart.
     int ScrollPositionOf(TDateTime ADate) const { return UnitsFromRangeStart(ADate, false); }
 
     // The earliest positive start and the latest end over the bars of all rows; 0 without
@@ -179,7 +185,7 @@ protected:
     void UpdateChart() const;
     // The chart's horizontal scroll bar follows a new start date or unit.
     void SyncScrollBar() const;
-    // Units from ScrollRangeStart to a date: whole ones, or rounded to the nearest (hours,
+    // Units from ScrollSpanStart to a date: whole ones, or rounded to the nearest (hours,
     // days and weeks); calendar units are always counted whole.
     int UnitsFromRangeStart(TDateTime ADate, bool AWhole) const;
     // Start of the unit as the start date takes it: like GetTruncStart, but a week starts on

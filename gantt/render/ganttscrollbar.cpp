@@ -362,6 +362,12 @@ void TGanttScrollBar::TrackAreas(int X, int Y, bool APress, bool AHeld)
             FDownAt = a;
             StartScrolling(a, X, Y);
             SetAreaState(a, stDown, changed);
+            // A press steps at once, so that a click moves by one step; holding the button
+            // repeats after a short pause.
+            if (APress && a != saScroller) {
+                FRepeatDelayTicks = RepeatDelayTicks;
+                StepArea(a);
+            }
         }
     }
     RepaintChanged(changed);
@@ -428,7 +434,16 @@ void TGanttScrollBar::TimerTick()
         MouseMove(FMouseShift, FMousePoint.X, FMousePoint.Y);
         return;
     }
-    switch (FScrollArea) {
+    if (FRepeatDelayTicks > 0) {
+        --FRepeatDelayTicks;
+        return;
+    }
+    StepArea(FScrollArea);
+}
+
+void TGanttScrollBar::StepArea(int AArea)
+{
+    switch (AArea) {
     case saFirstArrow:
         SetPosition(std::max(FMin, FPosition - FSmallChange));
         FireArrowEvents(saFirstArrow);

@@ -107,6 +107,8 @@ public:
     enum TArea { saFirstArrow = 0, saSecondArrow = 1, saTrackBefore = 2, saTrackAfter = 3, saScroller = 4 };
     static constexpr int AreaCount = 5;
     static constexpr int NoArea = 5;
+    // Ticks of the repeat timer a held arrow or track part waits after its first step.
+    static constexpr int RepeatDelayTicks = 5;
     // Area states.
     static constexpr int stCold = 0, stHot = 1, stDown = 2;
 
@@ -217,6 +219,8 @@ private:
     void StartScrolling(int AArea, int X, int Y);
     void StopScrolling();
     void FireArrowEvents(int AArea);
+    // One step of an arrow (SmallChange) or a track part (LargeChange), with the arrow events.
+    void StepArea(int AArea);
     void DragScroller(int X, int Y);
 
     int FArrowWidth = 18;
@@ -242,6 +246,8 @@ private:
     TPoint FScrollOffset;
     QTimer FScrollTimer;
     int FScrollArea = NoArea;
+    // Ticks that pass before a held arrow or track part repeats: a click steps once.
+    int FRepeatDelayTicks = 0;
     TShiftState FMouseShift;
     TPoint FMousePoint{-1, -1};
     TBitmap FBuffer;

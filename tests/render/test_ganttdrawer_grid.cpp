@@ -175,9 +175,13 @@ TEST(GridPainter, AnEmptyGridSaysSoOnScreenOnly)
     ASSERT_FALSE(text.IsEmpty());
     EXPECT_NEAR((text.Left + text.Right) / 2, 151, 2);
 
+    // A page is drawn through the drawer (the screen keeps its picture while printing).
     chart.SetPrinting(true);
     chart.Drawer()->FPrinting = true;
-    EXPECT_TRUE(InkBounds(chart.Render(), grid).IsEmpty());
+    QImage page = testutil::BlankImage(1000, 400);
+    TCanvas canvas(&page);
+    chart.Drawer()->Draw(canvas, TRect(0, 0, 1000, 400), true, true, true, true);
+    EXPECT_TRUE(InkBounds(page, grid).IsEmpty());
 }
 
 TEST(GridPainter, RowSpansStartAtTheHeaderWithTheFirstShownRow)

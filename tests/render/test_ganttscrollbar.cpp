@@ -152,19 +152,26 @@ TEST(ScrollBar, HeldTrackAndArrowsRepeatOnTheTimer)
     bar.SetPosition(50);
     bar.Changes = 0;
 
-    // The track after the scroller steps by LargeChange, first at the first tick.
+    // A press on the track after the scroller steps by LargeChange at once, so that a click
+    // moves by one step; held, the part repeats on the timer after a pause of a few ticks.
+    const auto pause = [&bar] {
+        for (int i = 0; i < TGanttScrollBar::RepeatDelayTicks; ++i)
+            bar.TimerTick();
+    };
     const TPoint track = bar.Centre(TGanttScrollBar::saTrackAfter);
     bar.MouseDown(TMouseButton::mbLeft, LeftHeld(), track.X, track.Y);
     EXPECT_EQ(bar.DownAt(), TGanttScrollBar::saTrackAfter);
     EXPECT_EQ(bar.AreaState(TGanttScrollBar::saTrackAfter), TGanttScrollBar::stDown);
     EXPECT_TRUE(bar.TimerActive());
-    EXPECT_EQ(bar.Position(), 50);
-    bar.TimerTick();
     EXPECT_EQ(bar.Position(), 55);
+    pause();
+    EXPECT_EQ(bar.Position(), 55);
+    bar.TimerTick();
+    EXPECT_EQ(bar.Position(), 60);
     // Moved off the part, the next tick stops the repeat.
     bar.MouseMove(LeftHeld(), 5, 9);
     bar.TimerTick();
-    EXPECT_EQ(bar.Position(), 55);
+    EXPECT_EQ(bar.Position(), 60);
     EXPECT_FALSE(bar.TimerActive());
     bar.MouseUp(TMouseButton::mbLeft, TShiftState(), 5, 9);
 
@@ -177,8 +184,9 @@ TEST(ScrollBar, HeldTrackAndArrowsRepeatOnTheTimer)
     bar.SetPosition(1);
     const TPoint first = bar.Centre(TGanttScrollBar::saFirstArrow);
     bar.MouseDown(TMouseButton::mbLeft, LeftHeld(), first.X, first.Y);
-    bar.TimerTick();
     EXPECT_EQ(bar.Position(), 0);
+    EXPECT_EQ(downClicks, 1);
+    pause();
     bar.TimerTick();
     EXPECT_EQ(downClicks, 2);
     bar.MouseUp(TMouseButton::mbLeft, TShiftState(), first.X, first.Y);
@@ -186,13 +194,13 @@ TEST(ScrollBar, HeldTrackAndArrowsRepeatOnTheTimer)
     EXPECT_EQ(bar.DownAt(), TGanttScrollBar::NoArea);
     EXPECT_EQ(bar.AreaState(TGanttScrollBar::saFirstArrow), TGanttScrollBar::stHot);
 
-    // Holding the second arrow at Max reports on every tick and every move over it.
+    // Holding the second arrow at Max reports on the press, every tick and every move over it.
     int upClicks = 0;
     bar.OnUpArrowClick = [&](TObject*) { ++upClicks; };
     bar.SetPosition(100);
     const TPoint second = bar.Centre(TGanttScrollBar::saSecondArrow);
     bar.MouseDown(TMouseButton::mbLeft, LeftHeld(), second.X, second.Y);
-    bar.TimerTick();
+    pause();
     bar.TimerTick();
     bar.MouseMove(LeftHeld(), second.X + 1, second.Y);
     EXPECT_EQ(upClicks, 3);
