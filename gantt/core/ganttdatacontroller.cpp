@@ -103,6 +103,7 @@ void TGanttDataController::UnlinkAndFree(TGanttRow* ARow)
     const int index = IndexIn(list, ARow);
     if (index < 0)
         return;
+    NetworkNodesChanged();
     // Out of the list first, then freed: nothing can find a row that is being destroyed.
     std::unique_ptr<TGanttRow> owned = std::move(list[index]);
     list.erase(list.begin() + index);
@@ -381,6 +382,7 @@ void TGanttDataController::Clear()
         FOwner->CloseBarButtons();
         FOwner->Selection()->Deselect();
         auto& rows = FOwner->Rows();
+        NetworkNodesChanged();
         FOwner->AbsoluteRows().clear();
         FOwner->VisibleRows().clear();
         while (!rows.empty()) {
@@ -443,6 +445,8 @@ int TGanttDataController::SortedColumnIndex() const
 void TGanttDataController::RebuildAbsoluteRows()
 {
     const std::vector<TGanttRow*> oldVisible = FOwner->VisibleRows();
+    // The walk over the nodes follows the row order.
+    NetworkNodesChanged();
     auto& absolute = FOwner->AbsoluteRows();
     auto& visible = FOwner->VisibleRows();
     absolute.clear();

@@ -375,6 +375,8 @@ void TGanttDataController::RefreshCriticalPath()
 
 void TGanttDataController::RefreshCriticalPathGantt()
 {
+    // The nodes' lists take the new values and with them their heights.
+    NetworkNodesChanged();
     ComputeCriticalPath(*FOwner, FConnectionGraph);
     CopyCPMToPertBars(*FOwner);
     CopyCPMToAOABars(*FOwner);
@@ -382,6 +384,7 @@ void TGanttDataController::RefreshCriticalPathGantt()
 
 void TGanttDataController::RefreshCriticalPathDca()
 {
+    NetworkNodesChanged();
     ComputeCriticalPath(*FOwner, FConnectionGraph);
     CopyCPMToDcaBars(*FOwner);
 }
