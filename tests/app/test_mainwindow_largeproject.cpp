@@ -17,6 +17,7 @@
 #include "pertbars.h"
 #include "pertchartview.h"
 #include "plannernetwork.h"
+#include "projectcommands.h"
 #include "testutil.h"
 
 using namespace networkwalk;
@@ -57,6 +58,6 @@ TEST(MainWindowLargeProject, OpenMakesEveryRowsNetworkNodesInTheirFreePlacesAndP
 
     // The grid shows the first task's name.
     const QImage shot = form.grab().toImage();
-    SaveScreenshot(shot, QStringLiteral("main-window-large-project.png"));
+    testutil::SaveScreenshot(shot, QStringLiteral("main-window-large-project.png"));
     EXPECT_EQ(chart->GetAbsoluteGanttRow(0)->GetGanttCell(0)->Text(), QStringLiteral("Task 1"));
 }

@@ -19,7 +19,8 @@
 namespace plannernet {
 
 // ARows rows built into AChart inside one update bracket with undo blocked and events
-// silenced; no network nodes are made here (the file does not keep them).
+// silenced; no network nodes are made here (the file does not keep them), but the chart
+// makes PERT nodes and DCA activities automatically afterwards.
 inline void Build(TGanttChart& AChart, int ARows)
 {
     TGanttDataController* dc = AChart.DataController();
@@ -30,9 +31,6 @@ inline void Build(TGanttChart& AChart, int ARows)
         TChartUpdateGuard update(&AChart);
         TUndoBlockGuard undo(AChart.UndoRedoStack());
         dc->SilenceEvents();
-        const bool pert = AChart.PertChartView()->AutoCreatePertBars;
-        const bool dca = AChart.DcaChartView()->AutoCreateDcaBars;
-        const bool aoa = AChart.AutoCreateAOABars();
         AChart.PertChartView()->AutoCreatePertBars = false;
         AChart.DcaChartView()->AutoCreateDcaBars = false;
         AChart.AOAChartView()->SetAutoCreateAOABars(false);
@@ -50,9 +48,8 @@ inline void Build(TGanttChart& AChart, int ARows)
                 dc->AddConnection(tasks[t - 18], tasks[t], TBarConnectionType::bcFinishToStart, false);
         }
         dc->ReleaseEvents();
-        AChart.PertChartView()->AutoCreatePertBars = pert;
-        AChart.DcaChartView()->AutoCreateDcaBars = dca;
-        AChart.AOAChartView()->SetAutoCreateAOABars(aoa);
+        AChart.PertChartView()->AutoCreatePertBars = true;
+        AChart.DcaChartView()->AutoCreateDcaBars = true;
     }
     AChart.UndoRedoStack()->Clear();
     AChart.Modified = false;
