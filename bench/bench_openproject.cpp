@@ -15,6 +15,7 @@
 #include "ganttprojectfile.h"
 #include "imagelist.h"
 #include "main_frm.h"
+#include "pertchartview.h"
 #include "plannernetwork.h"
 
 namespace {
@@ -66,6 +67,7 @@ void BM_AddTaskBarsWithNetworkNodes(benchmark::State& state)
         state.PauseTiming();
         auto chart = std::make_unique<TGanttChart>();
         chart->resize(1200, 800);
+        chart->PertChartView()->AutoCreatePertBars = true;
         TGanttDataController* dc = chart->DataController();
         const TDateTime start = EncodeDate(2026, 1, 5);
         state.ResumeTiming();

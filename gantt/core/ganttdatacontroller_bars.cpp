@@ -251,8 +251,10 @@ TPertBar* TGanttDataController::AddPertbar(TGanttRow* ARow, const TPertBar* AFro
     // Any error ends the operation with nil; recording is restored whatever happens.
     try {
         auto node = std::make_unique<TPertBar>(ARow->GetStartDate(PlannedBars), ARow->GetEndDate(PlannedBars), ARow);
-        node->SetStartDate(HelperToday());
-        node->SetEndDate(HelperToday() + 1);
+        // The clock reads the time zone each time it is asked: once per node.
+        const TDateTime today = HelperToday();
+        node->SetStartDate(today);
+        node->SetEndDate(today + 1);
         if (AFromPertBar) {
             node->Assign(*AFromPertBar);
         } else {
@@ -284,8 +286,10 @@ TDcaBar* TGanttDataController::AddDcabar(TGanttRow* ARow, const TDcaBar* AFromDc
         return nullptr;
     try {
         auto node = std::make_unique<TDcaBar>(ARow->GetStartDate(PlannedBars), ARow->GetEndDate(PlannedBars), ARow);
-        node->SetStartDate(HelperToday());
-        node->SetEndDate(HelperToday() + 1);
+        // The clock reads the time zone each time it is asked: once per node.
+        const TDateTime today = HelperToday();
+        node->SetStartDate(today);
+        node->SetEndDate(today + 1);
         if (AFromDcaBar) {
             node->Assign(*AFromDcaBar);
         } else {
