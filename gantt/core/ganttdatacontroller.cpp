@@ -131,6 +131,7 @@ void TGanttDataController::UnlinkAndFree(TGanttRow* ARow)
         return;
     if (FRowNumbers)
         FRowNumbers->Freeing(ARow);
+    NetworkNodesChanged();
     // Out of the list first, then freed: nothing can find a row that is being destroyed.
     std::unique_ptr<TGanttRow> owned = std::move(list[index]);
     list.erase(list.begin() + index);
@@ -429,6 +430,7 @@ void TGanttDataController::Clear()
         FOwner->CloseBarButtons();
         FOwner->Selection()->Deselect();
         auto& rows = FOwner->Rows();
+        NetworkNodesChanged();
         FOwner->AbsoluteRows().clear();
         FOwner->VisibleRows().clear();
         while (!rows.empty()) {
@@ -493,6 +495,8 @@ int TGanttDataController::SortedColumnIndex() const
 void TGanttDataController::RebuildAbsoluteRows()
 {
     const std::vector<TGanttRow*> oldVisible = FOwner->VisibleRows();
+    // The walk over the nodes follows the row order.
+    NetworkNodesChanged();
     auto& absolute = FOwner->AbsoluteRows();
     auto& visible = FOwner->VisibleRows();
     absolute.clear();

@@ -25,6 +25,7 @@
 #include "datetime.h"
 #include "fonts.h"
 #include "ganttconsts.h"
+#include "networkslotindex.h"
 #include "ganttbarconnections.h"
 #include "ganttnumberwidth.h"
 #include "geometry.h"
@@ -341,6 +342,9 @@ public:
     // node needs a new line. Always True.
     bool FindFreePertPosition(TPoint& APoint);
     bool FindFreeDcaPosition(TPoint& APoint);
+    // Network nodes were moved, resized, replaced or removed, or rows reordered, other than
+    // by adding a node: the next free-place search walks the rows again.
+    void NetworkNodesChanged() { ++FNodeGeneration; }
 
     // Removes a bar of a row and what goes with it: the planned bars below a summary bar,
     // the planned bars of a PERT node's row, the PERT node of a row left without planned
@@ -515,6 +519,16 @@ private:
     // The searches with the node that is about to be replaced left out.
     bool FindFreePertPosition(TPoint& APoint, const TPertBar* AIgnore);
     bool FindFreeDcaPosition(TPoint& APoint, const TDcaBar* AIgnore);
+    // The nodes' places, kept within one update bracket while nothing but new nodes in row
+    // order changes them; 0 outside a bracket (the index is then made anew per search).
+    uint64_t NodeStamp() const;
+    template <typename TNode, typename TNodeOf>
+    TPoint FreeNodePlace(TNetworkSlotIndex& AIndex, TNodeOf ANodeOf, const TNode* AIgnore, int Sx, int Sy, int MaxW,
+                         int& MaxH, const TSlotGeometry& AGeometry);
+    // After ANode was attached to ARow: an index that is current takes it when its row comes
+    // after every row indexed, else the index is made anew at the next search.
+    template <typename TNode>
+    void NodeAttached(TNetworkSlotIndex& AIndex, const TNode* ANode, const TGanttRow* ARow, bool AReplaced);
 
     // Follows the rows through an operation that changes the tree's shape, so that the texts
     // naming rows by number follow them. Scopes nest; the outermost one writes the texts.
@@ -635,4 +649,7 @@ private:
     bool FRestoring = false;
     // The rows of the operation under way, while texts name rows by number.
     TRowNumberTracker* FRowNumbers = nullptr;
+    TNetworkSlotIndex FPertSlots;
+    TNetworkSlotIndex FDcaSlots;
+    uint64_t FNodeGeneration = 1;
 };

@@ -85,7 +85,7 @@ TBar* TGanttDataController::AddGanttBar(TDateTime AStartDate, TDateTime AEndDate
             return nullptr;
     }
     if (ASpec.Undo)
-        PushUndo(ResStr(*ASpec.Undo));
+        PushUndo(TUndoCaption(*ASpec.Undo));
     std::optional<TUndoBlockGuard> block;
     if (ASpec.Block)
         block.emplace(Undo());
@@ -233,7 +233,7 @@ TNode* TGanttDataController::AddNetworkBar(std::unique_ptr<TNode> ANode, TResId 
         if (cancel)
             return nullptr;
     }
-    PushUndo(ResStr(ACaption));
+    PushUndo(TUndoCaption(ACaption));
     TUndoBlockGuard block(Undo());
     AAttach(std::move(ANode));
     if (!FEventsSilenced && FOwner->OnAfterBarAdd)
@@ -251,8 +251,10 @@ TPertBar* TGanttDataController::AddPertbar(TGanttRow* ARow, const TPertBar* AFro
     // Any error ends the operation with nil; recording is restored whatever happens.
     try {
         auto node = std::make_unique<TPertBar>(ARow->GetStartDate(PlannedBars), ARow->GetEndDate(PlannedBars), ARow);
-        node->SetStartDate(HelperToday());
-        node->SetEndDate(HelperToday() + 1);
+        // The clock reads the time zone each time it is asked: once per node.
+        const TDateTime today = HelperToday();
+        node->SetStartDate(today);
+        node->SetEndDate(today + 1);
         if (AFromPertBar) {
             node->Assign(*AFromPertBar);
         } else {
@@ -263,7 +265,12 @@ TPertBar* TGanttDataController::AddPertbar(TGanttRow* ARow, const TPertBar* AFro
             node->SetY(place.Y);
         }
         return AddNetworkBar<TPertBar>(
-            std::move(node), TResId::rsAddPertBar, [&](std::unique_ptr<TPertBar> n) { ARow->SetPertBar(std::move(n)); },
+            std::move(node), TResId::rsAddPertBar, [&](std::unique_ptr<TPertBar> n) {
+                const bool replaced = ARow->PertBar() != nullptr;
+                const TPertBar* added = n.get();
+                ARow->SetPertBar(std::move(n));
+                NodeAttached(FPertSlots, added, ARow, replaced);
+            },
             [&](TPertBar*) {
                 if (FOwner->PertChartView()->AutoCreatePertBars)
                     SyncPertBar(ARow);
@@ -279,8 +286,10 @@ TDcaBar* TGanttDataController::AddDcabar(TGanttRow* ARow, const TDcaBar* AFromDc
         return nullptr;
     try {
         auto node = std::make_unique<TDcaBar>(ARow->GetStartDate(PlannedBars), ARow->GetEndDate(PlannedBars), ARow);
-        node->SetStartDate(HelperToday());
-        node->SetEndDate(HelperToday() + 1);
+        // The clock reads the time zone each time it is asked: once per node.
+        const TDateTime today = HelperToday();
+        node->SetStartDate(today);
+        node->SetEndDate(today + 1);
         if (AFromDcaBar) {
             node->Assign(*AFromDcaBar);
         } else {
@@ -294,7 +303,12 @@ TDcaBar* TGanttDataController::AddDcabar(TGanttRow* ARow, const TDcaBar* AFromDc
             node->DCAEndCircleNode()->SetY(place.Y);
         }
         return AddNetworkBar<TDcaBar>(
-            std::move(node), TResId::rsAddDcaBar, [&](std::unique_ptr<TDcaBar> n) { ARow->SetDcaBar(std::move(n)); },
+            std::move(node), TResId::rsAddDcaBar, [&](std::unique_ptr<TDcaBar> n) {
+                const bool replaced = ARow->DcaBar() != nullptr;
+                const TDcaBar* added = n.get();
+                ARow->SetDcaBar(std::move(n));
+                NodeAttached(FDcaSlots, added, ARow, replaced);
+            },
             [&](TDcaBar*) {
                 if (FOwner->DcaChartView()->AutoCreateDcaBars)
                     SyncDcaBar(ARow);
@@ -335,64 +349,46 @@ TAOABar* TGanttDataController::AddAOAbar(TGanttBaseBar* aBar, TDateTime AStartDa
 
 namespace {
 
-// The slot search shared by the PERT and the DCA view; the geometry differs by view.
-struct TSlotGeometry {
-    int FirstTopOffset;   // first slot: from Bottom - this
-    int FirstBottomOffset; // .. to Bottom + this
-    int Width;            // slot width
-    int WrapRoom;         // wrap when MaxWidth < Right + 2 * Sx + this
-    int GrowBy;           // wrap grows MaxHeight when MaxHeight < Bottom + Sy - GrowBy ...
-    int NewLineHeight;    // height of a slot on a new line after wrapping
-    int GrowTopBy;        // moving down grows MaxHeight when MaxHeight < Top + Sy + this
-    int GrowTopTo;        // ... to Top + 2 * Sy + this
-    int BelowHeight;      // height of a slot on the line below a node
-    TPoint ResultOffset;  // result := slot's top-left + this
-};
-
-template <typename TNode>
-TPoint FindFreeSlot(const std::vector<const TNode*>& nodes, int Sx, int Sy, int MaxW, int& MaxH, const TSlotGeometry& g)
-{
-    int bottom = Sy;
-    int right = Sx;
-    for (const TNode* node : nodes) {
-        const TRect r = NodeRect(node);
-        if (r.Bottom >= bottom && r.Right > right) {
-            bottom = r.Bottom;
-            right = r.Right;
-        }
-    }
-    if (Sy >= bottom)
-        return {Sx + 23, Sy};
-    TRect slot(Sx + right, bottom - g.FirstTopOffset, Sx + right + g.Width, bottom + g.FirstBottomOffset);
-    if (MaxW < right + 2 * Sx + g.WrapRoom) {
-        if (MaxH < bottom + Sy - g.GrowBy)
-            MaxH = bottom + 2 * Sy - g.GrowBy;
-        slot = TRect(Sx, bottom + Sy, Sx + g.Width, bottom + Sy + g.NewLineHeight);
-    }
-    // Every move takes the slot further right on its line or to a lower line, so the search
-    // ends once the slot lies beyond every node.
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (const TNode* node : nodes) {
-            const TRect r = NodeRect(node);
-            if (!r.IntersectsWith(slot))
-                continue;
-            const int f = Sx + r.Right;
-            if (f + g.Width < MaxW) {
-                slot = TRect(f, slot.Top, f + g.Width, slot.Bottom);
-            } else {
-                if (MaxH < slot.Top + Sy + g.GrowTopBy)
-                    MaxH = slot.Top + 2 * Sy + g.GrowTopTo;
-                slot = TRect(Sx, r.Bottom + Sy, Sx + g.Width, r.Bottom + Sy + g.BelowHeight);
-            }
-            moved = true;
-            break;
-        }
-    }
-    return {slot.Left + g.ResultOffset.X, slot.Top + g.ResultOffset.Y};
-}
+const TSlotGeometry PertSlots{150, 0, 200, 400, 50, 150, 100, 200, 100, {23, 0}};
+const TSlotGeometry DcaSlots{28, 28, 150, 300, 0, 56, 28, 56, 28, {30, 26}};
 
 } // namespace
+
+uint64_t TGanttDataController::NodeStamp() const
+{
+    if (!FOwner->IsInUpdateMode())
+        return 0;
+    return (FOwner->UpdateSerial() << 32) + FNodeGeneration;
+}
+
+template <typename TNode, typename TNodeOf>
+TPoint TGanttDataController::FreeNodePlace(TNetworkSlotIndex& AIndex, TNodeOf ANodeOf, const TNode* AIgnore, int Sx,
+                                           int Sy, int MaxW, int& MaxH, const TSlotGeometry& AGeometry)
+{
+    const uint64_t stamp = NodeStamp();
+    if (!AIndex.Current(stamp, Sx, Sy)) {
+        AIndex.Reset(stamp, Sx, Sy);
+        ForEachRowInTree(FOwner->Rows(), [&](const TGanttRow* row) {
+            if (const TNode* node = ANodeOf(row))
+                AIndex.Add(node, NodeRect(node), row->AbsoluteIndex());
+        });
+    }
+    return AIndex.FindFreeSlot(MaxW, MaxH, AGeometry, AIgnore);
+}
+
+template <typename TNode>
+void TGanttDataController::NodeAttached(TNetworkSlotIndex& AIndex, const TNode* ANode, const TGanttRow* ARow,
+                                        bool AReplaced)
+{
+    const uint64_t stamp = NodeStamp();
+    const auto& absolute = FOwner->AbsoluteRows();
+    const int at = ARow->AbsoluteIndex();
+    const bool inOrder = at > AIndex.LastRowIndex() && at < static_cast<int>(absolute.size()) && absolute[at] == ARow;
+    if (stamp != 0 && AIndex.Stamp() == stamp && !AReplaced && inOrder)
+        AIndex.Add(ANode, NodeRect(ANode), at);
+    else
+        AIndex.SetStamp(0);
+}
 
 bool TGanttDataController::FindFreePertPosition(TPoint& APoint)
 {
@@ -401,14 +397,9 @@ bool TGanttDataController::FindFreePertPosition(TPoint& APoint)
 
 bool TGanttDataController::FindFreePertPosition(TPoint& APoint, const TPertBar* AIgnore)
 {
-    std::vector<const TPertBar*> nodes;
-    ForEachRowInTree(FOwner->Rows(), [&](const TGanttRow* row) {
-        if (row->PertBar() && row->PertBar() != AIgnore)
-            nodes.push_back(row->PertBar());
-    });
     TPertChartView* view = FOwner->PertChartView();
-    const TSlotGeometry pert{150, 0, 200, 400, 50, 150, 100, 200, 100, {23, 0}};
-    APoint = FindFreeSlot(nodes, view->SpacingX, view->SpacingY, view->MaxWidth, view->MaxHeight, pert);
+    APoint = FreeNodePlace(FPertSlots, [](const TGanttRow* row) { return row->PertBar(); }, AIgnore, view->SpacingX,
+                           view->SpacingY, view->MaxWidth, view->MaxHeight, PertSlots);
     return true;
 }
 
@@ -419,14 +410,9 @@ bool TGanttDataController::FindFreeDcaPosition(TPoint& APoint)
 
 bool TGanttDataController::FindFreeDcaPosition(TPoint& APoint, const TDcaBar* AIgnore)
 {
-    std::vector<const TDcaBar*> nodes;
-    ForEachRowInTree(FOwner->Rows(), [&](const TGanttRow* row) {
-        if (row->DcaBar() && row->DcaBar() != AIgnore)
-            nodes.push_back(row->DcaBar());
-    });
     TDCAChartView* view = FOwner->DcaChartView();
-    const TSlotGeometry dca{28, 28, 150, 300, 0, 56, 28, 56, 28, {30, 26}};
-    APoint = FindFreeSlot(nodes, view->SpacingX, view->SpacingY, view->MaxWidth, view->MaxHeight, dca);
+    APoint = FreeNodePlace(FDcaSlots, [](const TGanttRow* row) { return row->DcaBar(); }, AIgnore, view->SpacingX,
+                           view->SpacingY, view->MaxWidth, view->MaxHeight, DcaSlots);
     return true;
 }
 
@@ -440,6 +426,8 @@ bool TGanttDataController::RemoveBar(TGanttBaseBar* ABar, bool AKeepConnection)
     if (!row || ABar->OpIsOpBar())
         return false;
     const bool network = ABar == row->PertBar() || ABar == row->DcaBar() || ABar == row->AOABar();
+    if (network)
+        NetworkNodesChanged();
     const auto at = std::find_if(row->FBars.begin(), row->FBars.end(), [&](const auto& bar) { return bar.get() == ABar; });
     if (!network && at == row->FBars.end())
         return false;
@@ -453,7 +441,7 @@ bool TGanttDataController::RemoveBar(TGanttBaseBar* ABar, bool AKeepConnection)
         // A refused removal leaves nothing behind, no undo entry either.
         if (cancel)
             return false;
-        PushUndo(ResStr(TResId::rsDeleteBar));
+        PushUndo(TUndoCaption(TResId::rsDeleteBar));
     }
     {
         TUndoBlockGuard block(Undo());
@@ -533,7 +521,7 @@ void TGanttDataController::ClearRow(TGanttRow* ARow)
                     [](const auto& cell) { return !cell->Text().isEmpty() || !cell->Value().isNull(); });
     if (!anything)
         return;
-    PushUndo(ResStr(TResId::rsClearContent));
+    PushUndo(TUndoCaption(TResId::rsClearContent));
     TUndoBlockGuard block(Undo());
     RemoveBarsFromRow(ARow, false);
     for (const auto& cell : ARow->FCells)

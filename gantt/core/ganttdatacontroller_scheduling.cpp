@@ -403,6 +403,8 @@ void TGanttDataController::RefreshCriticalPath()
 
 void TGanttDataController::RefreshCriticalPathGantt()
 {
+    // The nodes' lists take the new values and with them their heights.
+    NetworkNodesChanged();
     ComputeCriticalPath(*FOwner, FConnectionGraph);
     CopyCPMToPertBars(*FOwner);
     CopyCPMToAOABars(*FOwner);
@@ -410,6 +412,7 @@ void TGanttDataController::RefreshCriticalPathGantt()
 
 void TGanttDataController::RefreshCriticalPathDca()
 {
+    NetworkNodesChanged();
     ComputeCriticalPath(*FOwner, FConnectionGraph);
     CopyCPMToDcaBars(*FOwner);
 }

@@ -10,6 +10,7 @@
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
 #include "gantteditors.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
@@ -257,6 +258,9 @@ void TGanttRow::CommitOpBars()
         if (!copyStayed && old != source->FBars.end())
             source->FBars.erase(old);
     }
+    if ((FOpPertBar && FPertBar) || (FOpDcaBar && FDcaBar))
+        if (TGanttDataController* controller = FOwner ? FOwner->DataController() : nullptr)
+            controller->NetworkNodesChanged();
     if (FOpPertBar && FPertBar)
         FPertBar->Assign(*FOpPertBar);
     if (FOpDcaBar && FDcaBar) {

@@ -94,6 +94,7 @@ void TGanttRow::CreateBarsFromOpBars()
         FOwner->FBarForEventCreateOpBar = bar;
         const TPoint& node = FOwner->FStoreBarChangeRowPertRowPos;
         if (node.X != -1 && node.Y != -1 && FPertBar) {
+            controller->NetworkNodesChanged();
             FPertBar->SetX(node.X);
             FPertBar->SetY(node.Y);
         }

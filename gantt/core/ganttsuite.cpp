@@ -125,7 +125,8 @@ int TCustomGanttChart::GetFixedColumnIndex() const
 
 void TCustomGanttChart::BeginUpdate()
 {
-    ++FUpdateCount;
+    if (FUpdateCount++ == 0)
+        ++FUpdateSerial;
 }
 
 bool TCustomGanttChart::EndUpdate()

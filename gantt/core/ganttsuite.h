@@ -82,6 +82,8 @@ public:
     bool EndUpdate();
     bool IsInUpdateMode() const { return FUpdateCount > 0; }
     int UpdateCount() const { return FUpdateCount; }
+    // Counts the outermost update brackets begun: caches kept for one bracket compare it.
+    uint64_t UpdateSerial() const { return FUpdateSerial; }
 
     // BlockUpdate only holds back painting; it returns the previous state, which the caller
     // hands back to EndBlockUpdate. Each block also remembers what it saw, so that
@@ -396,6 +398,7 @@ protected:
 
     TGraphType FGraphType = TGraphType::gtGantt;
     int FUpdateCount = 0;
+    uint64_t FUpdateSerial = 0;
     bool FUpdateBlock = false;
     bool FUpdateBlockOldState = false;
     std::vector<bool> FBlockStates;

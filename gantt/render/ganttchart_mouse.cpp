@@ -947,6 +947,7 @@ void TGanttChart::CreateBarsFromDrafts()
 
     if (FDraftPertBar && FDraftPertBar->Row()) {
         if (TPertBar* pert = FDataController->AddPertbar(FDraftPertBar->Row(), nullptr)) {
+            FDataController->NetworkNodesChanged();
             pert->SetPertBarType(FDraftPertBar->PertBarType());
             pert->SetX(FDraftPertBar->X());
             pert->SetY(FDraftPertBar->Y());

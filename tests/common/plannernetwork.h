@@ -1,0 +1,58 @@
+#pragma once
+
+// A project as a planner builds one: one task bar per row, each task after the one before
+// it, and every eleventh task waiting also for the task eighteen rows back. The chart keeps
+// its automatic network nodes switched on, so that a file written from it makes them again
+// when it is opened.
+
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttrows.h"
+#include "ganttundoredo.h"
+#include "dcachartview.h"
+#include "ganttchartview.h"
+#include "pertchartview.h"
+
+namespace plannernet {
+
+// ARows rows built into AChart inside one update bracket with undo blocked and events
+// silenced; no network nodes are made here (the file does not keep them), but the chart
+// makes PERT nodes and DCA activities automatically afterwards.
+inline void Build(TGanttChart& AChart, int ARows)
+{
+    TGanttDataController* dc = AChart.DataController();
+    if (AChart.Columns()->Count() == 0)
+        dc->AddColumn(TGanttColumnEditorType::etTaskName);
+    std::vector<TGanttTaskBar*> tasks;
+    {
+        TChartUpdateGuard update(&AChart);
+        TUndoBlockGuard undo(AChart.UndoRedoStack());
+        dc->SilenceEvents();
+        AChart.PertChartView()->AutoCreatePertBars = false;
+        AChart.DcaChartView()->AutoCreateDcaBars = false;
+        AChart.AOAChartView()->SetAutoCreateAOABars(false);
+        TDateTime start = EncodeDate(2026, 1, 5);
+        for (int i = 0; i < ARows; ++i) {
+            TGanttRow* row = dc->AddRow();
+            row->GetGanttCell(0)->SetText(QStringLiteral("Task %1").arg(i + 1));
+            const int days = 1 + i % 5;
+            tasks.push_back(dc->AddTaskBar(start, start + days, row));
+            start += days;
+        }
+        for (size_t t = 1; t < tasks.size(); ++t) {
+            dc->AddConnection(tasks[t - 1], tasks[t], TBarConnectionType::bcFinishToStart, false);
+            if (t % 11 == 0 && t >= 18)
+                dc->AddConnection(tasks[t - 18], tasks[t], TBarConnectionType::bcFinishToStart, false);
+        }
+        dc->ReleaseEvents();
+        AChart.PertChartView()->AutoCreatePertBars = true;
+        AChart.DcaChartView()->AutoCreateDcaBars = true;
+    }
+    AChart.UndoRedoStack()->Clear();
+    AChart.Modified = false;
+}
+
+} // namespace plannernet
