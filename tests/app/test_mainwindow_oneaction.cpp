@@ -16,6 +16,7 @@
 #include "ganttdatacontroller.h"
 #include "ganttlegend.h"
 #include "ganttoptions.h"
+#include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
 #include "ganttundoredo.h"
@@ -214,27 +215,28 @@ TEST_F(OneAction, ChartColourCommandsAreUndoneAndRedone)
 TEST_F(OneAction, CellFormattingIsReportedAndRecordsNothingWhenNothingChanges)
 {
     struct Case {
-        const char* caption;
+        TResId caption;
         std::function<void(TfrmMain&)> run;
     };
     const std::vector<Case> cases{
-        {"CellColor", [](TfrmMain& f) { f.SetCellColor(0x00FF00); }},
-        {"CellAlignment", [](TfrmMain& f) { f.scButton20->click(); }},
-        {"CellAlignment", [](TfrmMain& f) { f.scButton21->click(); }},
-        {"Font", [](TfrmMain& f) { f.SetCellFontName("Courier New"); }},
-        {"FontColor", [](TfrmMain& f) { f.SetCellFontColor(0x0000FF); }},
-        {"FontSize", [](TfrmMain& f) { f.SetCellFontSize(15); }},
-        {"FontStyle", [](TfrmMain& f) { f.SetCellFontStyle(TFontStyles{TFontStyle::fsItalic}, true); }},
+        {TResId::rsUndoCellColor, [](TfrmMain& f) { f.SetCellColor(0x00FF00); }},
+        {TResId::rsUndoCellAlignment, [](TfrmMain& f) { f.scButton20->click(); }},
+        {TResId::rsUndoCellAlignment, [](TfrmMain& f) { f.scButton21->click(); }},
+        {TResId::rsUndoFont, [](TfrmMain& f) { f.SetCellFontName("Courier New"); }},
+        {TResId::rsUndoFontColor, [](TfrmMain& f) { f.SetCellFontColor(0x0000FF); }},
+        {TResId::rsUndoFontSize, [](TfrmMain& f) { f.SetCellFontSize(15); }},
+        {TResId::rsUndoFontStyle, [](TfrmMain& f) { f.SetCellFontStyle(TFontStyles{TFontStyle::fsItalic}, true); }},
     };
     chart()->Selection()->SelectRange(0, 0, 1, 1, TSelectionAddMode::omDefaultSelect);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.caption);
+        const QString caption = ResStr(c.caption);
+        SCOPED_TRACE(caption.toStdString());
         const size_t before = undoCount();
         notices.clear();
         c.run(*form);
         ASSERT_EQ(undoCount(), before + 1);
-        EXPECT_EQ(chart()->UndoRedoStack()->UndoStack().back()->Caption, c.caption);
-        EXPECT_TRUE(notices.contains(c.caption));
+        EXPECT_EQ(chart()->UndoRedoStack()->UndoStack().back()->Caption.Text(), caption);
+        EXPECT_TRUE(notices.contains(caption));
         c.run(*form);
         EXPECT_EQ(undoCount(), before + 1) << "the cells have that look already";
     }
