@@ -51,9 +51,9 @@ TEST(MainWindowLargeProject, OpenMakesEveryRowsNetworkNodesInTheirFreePlacesAndP
     ASSERT_EQ(chart->AbsoluteRowCount(), 1500);
     EXPECT_GT(chart->DataController()->ConnectionsCount(), 1500);
     ExpectWalkPlaces(*chart, [](const TGanttRow* r) { return r->PertBar(); }, chart->PertChartView(), pertHeight,
-                     PertWalk, "PERT node");
+                     PertWalk, "PERT node", 37);
     ExpectWalkPlaces(*chart, [](const TGanttRow* r) { return r->DcaBar(); }, chart->DcaChartView(), dcaHeight, DcaWalk,
-                     "DCA activity");
+                     "DCA activity", 37);
     EXPECT_FALSE(form.Modified());
 
     // The grid shows the first task's name.
