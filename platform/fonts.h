@@ -43,9 +43,10 @@ public:
 
     friend bool operator==(const TFont& a, const TFont& b)
     {
-        return a.Charset == b.Charset && a.Color == b.Color && a.Name == b.Name &&
-               a.Orientation == b.Orientation && a.Pitch == b.Pitch && a.Quality == b.Quality &&
-               a.Style == b.Style && a.FHeight == b.FHeight;
+        // A copy shares the name's characters, so copies compare without reading them.
+        return a.Charset == b.Charset && a.Color == b.Color && a.Orientation == b.Orientation &&
+               a.Pitch == b.Pitch && a.Quality == b.Quality && a.Style == b.Style && a.FHeight == b.FHeight &&
+               a.Name.size() == b.Name.size() && (a.Name.constData() == b.Name.constData() || a.Name == b.Name);
     }
 
     // The face to paint with; "Segoe UI", "Tahoma" and other names that are not installed

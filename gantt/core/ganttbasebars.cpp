@@ -194,6 +194,7 @@ TGanttBaseBar::TGanttBaseBar(TGanttRow* ARow, TDateTime AStartDate, TDateTime AE
       FBarIndex(ARow ? ARow->BarIndex() : nullptr)
 {
     Reindex();
+    DatesChanged();
 }
 
 TGanttBaseBar::TGanttBaseBar(TCustomGanttChart* AOwner, TGanttBarIndex* AIndex, TDateTime AStartDate,
@@ -211,6 +212,7 @@ TGanttBaseBar::TGanttBaseBar(TCustomGanttChart* AOwner, TGanttBarIndex* AIndex, 
 
 TGanttBaseBar::~TGanttBaseBar()
 {
+    DatesChanged();
     if (FRegisteredIndex)
         FRegisteredIndex->Remove(this, FRegisteredGUID, FRegisteredAsOp);
     if (FOwner)
@@ -264,6 +266,8 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
 {
     if (&ASource == this)
         return;
+    if (FStartDate != ASource.FStartDate || FEndDate != ASource.FEndDate || FBarType != ASource.FBarType)
+        DatesChanged();
     FStartDate = ASource.FStartDate;
     FEndDate = ASource.FEndDate;
     FBarType = ASource.FBarType;
@@ -308,13 +312,15 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
 
 bool SameTextSettings(const TGanttTextSettings& a, const TGanttTextSettings& b)
 {
-    return a.Font() == b.Font() && a.TextLeft == b.TextLeft && a.TextTop == b.TextTop && a.TextRight == b.TextRight &&
-           a.TextBottom == b.TextBottom && a.TextCenter == b.TextCenter && a.TextLeftTaskName == b.TextLeftTaskName &&
-           a.TextTopTaskName == b.TextTopTaskName && a.TextRightTaskName == b.TextRightTaskName &&
-           a.TextBottomTaskName == b.TextBottomTaskName && a.TextCenterTaskName == b.TextCenterTaskName &&
-           a.TextLeftDurationText == b.TextLeftDurationText && a.TextTopDurationText == b.TextTopDurationText &&
-           a.TextRightDurationText == b.TextRightDurationText && a.TextBottomDurationText == b.TextBottomDurationText &&
-           a.TextCenterDurationText == b.TextCenterDurationText;
+    return a.TextLeftTaskName == b.TextLeftTaskName && a.TextTopTaskName == b.TextTopTaskName &&
+           a.TextRightTaskName == b.TextRightTaskName && a.TextBottomTaskName == b.TextBottomTaskName &&
+           a.TextCenterTaskName == b.TextCenterTaskName && a.TextLeftDurationText == b.TextLeftDurationText &&
+           a.TextTopDurationText == b.TextTopDurationText && a.TextRightDurationText == b.TextRightDurationText &&
+           a.TextBottomDurationText == b.TextBottomDurationText &&
+           a.TextCenterDurationText == b.TextCenterDurationText && a.Font() == b.Font() &&
+           SameString(a.TextLeft, b.TextLeft) && SameString(a.TextTop, b.TextTop) &&
+           SameString(a.TextRight, b.TextRight) && SameString(a.TextBottom, b.TextBottom) &&
+           SameString(a.TextCenter, b.TextCenter);
 }
 
 namespace {
@@ -364,29 +370,34 @@ bool TGanttBaseBar::SameValues(const TGanttBaseBar& AOther) const
            FTag == o.FTag && FResizerArrow == o.FResizerArrow && FColor == o.FColor && FBorder == o.FBorder &&
            FBorderWidth == o.FBorderWidth && FBorderColor == o.FBorderColor && F_DEBUG_CAP == o.F_DEBUG_CAP &&
            FSelectedDR == o.FSelectedDR && SameTextSettings(*FTextSettings, *o.FTextSettings) && Data == o.Data &&
-           FHint == o.FHint && FDefaultHint == o.FDefaultHint && FHintTitle == o.FHintTitle &&
-           FHintDescription == o.FHintDescription && SameConstraints(ConnectionConstraints, o.ConnectionConstraints) &&
+           FHint == o.FHint && FDefaultHint == o.FDefaultHint && SameString(FHintTitle, o.FHintTitle) &&
+           SameString(FHintDescription, o.FHintDescription) && SameConstraints(ConnectionConstraints, o.ConnectionConstraints) &&
            SameCPM(CPMData, o.CPMData);
 }
 
 void TGanttBaseBar::SetStartDate(TDateTime Value)
 {
-    if (!FLocked)
-        FStartDate = Value;
+    if (FLocked || FStartDate == Value)
+        return;
+    FStartDate = Value;
+    DatesChanged();
 }
 
 void TGanttBaseBar::SetEndDate(TDateTime Value)
 {
-    if (!FLocked)
-        FEndDate = Value;
+    if (FLocked || FEndDate == Value)
+        return;
+    FEndDate = Value;
+    DatesChanged();
 }
 
 void TGanttBaseBar::SetDates(TDateTime AStart, TDateTime AEnd)
 {
-    if (FLocked)
+    if (FLocked || (FStartDate == AStart && FEndDate == AEnd))
         return;
     FStartDate = AStart;
     FEndDate = AEnd;
+    DatesChanged();
 }
 
 TGanttCalendar* TGanttBaseBar::Calendar() const
@@ -473,8 +484,11 @@ void TGanttBaseBar::SetDatesInScrollRange(double AEffDuration, TDateTime AStart,
             AStart = SubtEffective(AEnd, AEffDuration);
         }
     }
+    if (FStartDate == AStart && FEndDate == AEnd)
+        return;
     FStartDate = AStart;
     FEndDate = AEnd;
+    DatesChanged();
 }
 
 void TGanttBaseBar::UpdateWidthFromDates()

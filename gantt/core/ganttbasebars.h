@@ -6,6 +6,8 @@
 // bar. The other kinds live in their own units (ganttsummarybar, ganttmilestonebars, ...).
 
 #include <QString>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -164,6 +166,10 @@ public:
 
     // --- Dates ---------------------------------------------------------------------------
     TDateTime StartDate() const { return FStartDate; }
+    // Counts, process-wide, every change of the rows' bars that the automatic date and
+    // duration cells read: a bar made or freed in a row, a changed date or kind. An edit
+    // that leaves it as it was moved no bar.
+    static uint64_t DatesGeneration() { return FDatesGeneration.load(std::memory_order_relaxed); }
     // The setters ignore a locked bar.
     virtual void SetStartDate(TDateTime Value);
     virtual void SetEndDate(TDateTime Value);
@@ -326,6 +332,14 @@ protected:
     TGanttBaseBar(TCustomGanttChart* AOwner, TGanttBarIndex* AIndex, TDateTime AStartDate, TDateTime AEndDate);
     // Registers under the current GUID and copy state in the current index.
     void Reindex();
+    // Counts a change of a row's bar in DatesGeneration (bars of no row, such as undo copies,
+    // do not count).
+    void DatesChanged()
+    {
+        if (FRow)
+            FDatesGeneration.fetch_add(1, std::memory_order_relaxed);
+    }
+    static inline std::atomic<uint64_t> FDatesGeneration{0};
 
     TGanttRow* FRow;
     TCustomGanttChart* FOwner;
@@ -376,6 +390,12 @@ QString BarDurationText(const TGanttRow* ARow, bool AKeepUnit);
 // Two pictures that are copies of one another, and two equal sets of bar texts (undo
 // snapshots compare them).
 bool SamePicture(const TPicture& a, const TPicture& b);
+// Whether two strings are equal; a copy shares its characters with the string it was made
+// from while neither changes, so such a pair compares without reading them.
+inline bool SameString(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
 bool SameTextSettings(const TGanttTextSettings& a, const TGanttTextSettings& b);
 
 // Painted rows from ARow down (their last painted rectangles): the height they cover from

@@ -236,13 +236,13 @@ void TCustomGanttChart::SetBarInfoPanelError(bool AError, const QString& AText)
     FBarInfoPanelErrorText = AError ? AText : QString();
 }
 
-void TCustomGanttChart::DoDataModified(TObject* Sender, const QString& Action)
+void TCustomGanttChart::DoDataModified(TObject* Sender, const QString& Action, bool ABarsChanged)
 {
     Modified = true;
     // Inside a bracket the cells catch up once it closes.
     if (IsInUpdateMode() || FLoading)
-        FAutoValuesStale = true;
-    else
+        FAutoValuesStale = FAutoValuesStale || ABarsChanged;
+    else if (ABarsChanged || FAutoValuesStale)
         RefreshAutoValues();
     if (OnDataModified)
         OnDataModified(Sender, Action);

@@ -109,8 +109,9 @@ public:
 
     // --- Notices ---------------------------------------------------------------------
     // Marks the data modified and tells OnDataModified; Action is the operation's caption
-    // (the same text as its undo entry).
-    void DoDataModified(TObject* Sender, const QString& Action);
+    // (the same text as its undo entry). ABarsChanged False says that the change moved, made
+    // and freed no bar, so the automatic cells, current before it, stay as they are.
+    void DoDataModified(TObject* Sender, const QString& Action, bool ABarsChanged = true);
     void SetModified() { DoDataModified(nullptr, QString()); }
     void DoViewModified(TObject* Sender, const QString& Action);
 

@@ -31,9 +31,9 @@ namespace {
 // The values that TGanttCell::Assign copies.
 bool SameCell(const TGanttCell& a, const TGanttCell& b)
 {
-    return a.Text() == b.Text() && a.Value() == b.Value() && a.Font() == b.Font() && a.Color() == b.Color() &&
-           a.VertAlignment() == b.VertAlignment() && a.HorzAlignment() == b.HorzAlignment() &&
-           a.WordWrap() == b.WordWrap() && a.Tag == b.Tag;
+    return a.Color() == b.Color() && a.VertAlignment() == b.VertAlignment() &&
+           a.HorzAlignment() == b.HorzAlignment() && a.WordWrap() == b.WordWrap() && a.Tag == b.Tag &&
+           SameString(a.Text(), b.Text()) && a.Font() == b.Font() && a.Value() == b.Value();
 }
 
 bool SameCells(const TGanttRow& row, const TUndoCells& cells)
@@ -108,6 +108,17 @@ std::shared_ptr<const TUndoNetworkBars> CopyNetworkBars(const TGanttRow& row)
     bars->DcaBar = CopyAs(row.FDcaBar.get(), nullptr);
     bars->AOABar = CopyAs(row.FAOABar.get(), nullptr);
     return bars;
+}
+
+// The data controller's links still are those kept, in the same order.
+bool SameLinks(const TGanttDataController& controller, const std::vector<TUndoConnection>& links)
+{
+    if (controller.ConnectionsCount() != static_cast<int>(links.size()))
+        return false;
+    for (int i = 0; i < controller.ConnectionsCount(); ++i)
+        if (!(controller.GetConnection(i)->Snapshot() == links[static_cast<size_t>(i)]))
+            return false;
+    return true;
 }
 
 TUndoRowValues ValuesOf(const TGanttRow& row)
@@ -263,9 +274,11 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
 {
     auto entry = std::make_unique<TUndoRedoStackEntry>();
     entry->Caption = ACaption;
-    std::unordered_map<const TGanttRow*, TSharedBlocks> blocks;
-    blocks.reserve(FOwner->AbsoluteRowCount());
+    std::vector<TLastRow> lastRows;
+    lastRows.reserve(FOwner->AbsoluteRowCount());
     entry->Rows.reserve(FOwner->AbsoluteRowCount());
+    // The rows of the newest snapshot by row, made only when a row is not at its old place.
+    std::unordered_map<const TGanttRow*, const TSharedBlocks*> moved;
 
     std::vector<const TGanttRow*> stack;
     for (auto it = FOwner->Rows().rbegin(); it != FOwner->Rows().rend(); ++it)
@@ -273,31 +286,44 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
     while (!stack.empty()) {
         const TGanttRow* row = stack.back();
         stack.pop_back();
+        const size_t place = entry->Rows.size();
         TUndoRow& image = entry->Rows.emplace_back();
         image.Values = ValuesOf(*row);
         image.ChildCount = row->ChildCount();
         // Blocks that still equal the row's cells or bars of the previous snapshot are
         // shared with it.
+        const TSharedBlocks* last = nullptr;
+        if (place < FLastRows.size() && FLastRows[place].Row == row) {
+            last = &FLastRows[place].Blocks;
+        } else {
+            if (moved.empty() && !FLastRows.empty()) {
+                moved.reserve(FLastRows.size());
+                for (const TLastRow& lastRow : FLastRows)
+                    moved.emplace(lastRow.Row, &lastRow.Blocks);
+            }
+            auto found = moved.find(row);
+            if (found != moved.end())
+                last = found->second;
+        }
         std::shared_ptr<const TUndoCells> cells;
         std::shared_ptr<const TUndoBars> bars;
         std::shared_ptr<const TUndoNetworkBars> network;
-        const bool hasNetwork = row->FPertBar || row->FDcaBar || row->FAOABar;
-        auto last = FLastBlocks.find(row);
-        if (last != FLastBlocks.end()) {
-            cells = last->second.Cells.lock();
+        if (last) {
+            cells = last->Cells.lock();
             if (cells && !SameCells(*row, *cells))
                 cells.reset();
-            bars = last->second.Bars.lock();
+            bars = last->Bars.lock();
             if (bars && !SameBars(*row, *bars))
                 bars.reset();
-            network = last->second.NetworkBars.lock();
+            network = last->NetworkBars.lock();
+            const bool hasNetwork = row->FPertBar || row->FDcaBar || row->FAOABar;
             if (network && (!hasNetwork || !SameNetworkBars(*row, *network)))
                 network.reset();
         }
-        image.Cells = cells ? cells : CopyCells(*row);
-        image.Bars = bars ? bars : CopyBars(*row);
-        image.NetworkBars = network ? network : CopyNetworkBars(*row);
-        blocks.emplace(row, TSharedBlocks{image.Cells, image.Bars, image.NetworkBars});
+        image.Cells = cells ? std::move(cells) : CopyCells(*row);
+        image.Bars = bars ? std::move(bars) : CopyBars(*row);
+        image.NetworkBars = network ? std::move(network) : CopyNetworkBars(*row);
+        lastRows.push_back(TLastRow{row, TSharedBlocks{image.Cells, image.Bars, image.NetworkBars}});
         for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
             stack.push_back(it->get());
     }
@@ -312,14 +338,14 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
     entry->Visual.TopRowIndex = FOwner->TopRowIndex();
     entry->Visual.LeftColIndex = FOwner->LeftColumnIndex();
     entry->Selection = FOwner->Selection()->SelectedRanges;
-    std::vector<TUndoConnection> links = FOwner->DataController()->SaveConnections();
-    if (FLastLinks && *FLastLinks == links)
+    const TGanttDataController* controller = FOwner->DataController();
+    if (FLastLinks && SameLinks(*controller, *FLastLinks))
         entry->Links = FLastLinks;
     else
-        entry->Links = std::make_shared<const std::vector<TUndoConnection>>(std::move(links));
+        entry->Links = std::make_shared<const std::vector<TUndoConnection>>(controller->SaveConnections());
     FLastLinks = entry->Links;
 
-    FLastBlocks = std::move(blocks);
+    FLastRows = std::move(lastRows);
     return entry;
 }
 
@@ -386,12 +412,12 @@ void TGanttUndoRedoStack::SwapIn(TPreparedModel& AModel, const TUndoRedoStackEnt
     FOwner->Selection()->SelectedRanges = AEntry.Selection;
 
     // The restored rows share the entry's blocks, so the next snapshot need not copy them.
-    std::unordered_map<const TGanttRow*, TSharedBlocks> blocks;
-    blocks.reserve(AModel.Made.size());
-    for (const auto& [row, image] : AModel.Made) {
-        blocks.emplace(row, TSharedBlocks{image->Cells, image->Bars, image->NetworkBars});
-    }
-    FLastBlocks = std::move(blocks);
+    // They were made depth first, the order in which the next snapshot meets them.
+    std::vector<TLastRow> lastRows;
+    lastRows.reserve(AModel.Made.size());
+    for (const auto& [row, image] : AModel.Made)
+        lastRows.push_back(TLastRow{row, TSharedBlocks{image->Cells, image->Bars, image->NetworkBars}});
+    FLastRows = std::move(lastRows);
 
     if (!controller->EventsSilenced())
         FOwner->DoDataModified(FOwner, ResStr(TResId::rsClearContent));

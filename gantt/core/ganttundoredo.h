@@ -256,9 +256,15 @@ private:
     int FID = 0;
     TUndoRedoStackArray FUndoStack;
     TUndoRedoStackArray FRedoStack;
-    // The cell and bar blocks each live row had in the newest snapshot taken or restored;
-    // the next snapshot shares a block when the row's cells (bars) still equal it.
-    std::unordered_map<const TGanttRow*, TSharedBlocks> FLastBlocks;
+    // The cell and bar blocks each live row had in the newest snapshot taken or restored,
+    // depth first; the next snapshot shares a block when the row's cells (bars) still equal
+    // it. Rows usually keep their places between snapshots, so a row is looked for at its
+    // own place first.
+    struct TLastRow {
+        const TGanttRow* Row;
+        TSharedBlocks Blocks;
+    };
+    std::vector<TLastRow> FLastRows;
     std::shared_ptr<const std::vector<TUndoConnection>> FLastLinks;
 };
 

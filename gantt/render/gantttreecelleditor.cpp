@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttchart.h"
 #include "ganttcolumns.h"
@@ -225,6 +226,7 @@ bool TGanttTreeCellEditor::Post(TGanttColumn* AColumn)
     // A cell freed while the model is put back leaves the control on the screen: the refusal
     // below hands it back to the user.
     FRollingBack = true;
+    const uint64_t barsBefore = TGanttBaseBar::DatesGeneration();
     const bool posted = FOwner->DataController()->EditCell(cell, caption, changed, failure, [&](TGanttCell* cell) {
         cell->SetValue(value);
         cell->SetText(text);
@@ -265,8 +267,13 @@ bool TGanttTreeCellEditor::Post(TGanttColumn* AColumn)
     }
     if (FOwner->OnCellFinishEditing)
         FOwner->OnCellFinishEditing(cell);
+    // A text that moved no bar (a renamed task) leaves the automatic cells of the project as
+    // they were: only a change of the bars sends them all through again.
+    const ET type = AColumn->PropertySelector();
+    const bool barsChanged = TGanttBaseBar::DatesGeneration() != barsBefore || type == ET::etAutoStart ||
+                             type == ET::etAutoEnd || type == ET::etAutoDuration;
     if (changed)
-        FOwner->DoDataModified(cell, ResStr(TResId::rsInput));
+        FOwner->DoDataModified(cell, ResStr(TResId::rsInput), barsChanged);
     return true;
 }
 
