@@ -102,7 +102,7 @@ TEST(MainWindowCellEdit, ARenameIsOneUndoEntryAndATypedLinkStillReschedules)
     TypeAndEnter(chart, first->GetGanttCell(name), QStringLiteral("Renamed"));
     EXPECT_EQ(first->GetGanttCell(name)->Text(), QStringLiteral("Renamed"));
     ASSERT_EQ(chart->UndoRedoStack()->UndoStack().size(), entries + 1);
-    EXPECT_TRUE(chart->UndoRedoStack()->UndoStack().back()->Caption.endsWith(QStringLiteral(" `Renamed`")));
+    EXPECT_TRUE(chart->UndoRedoStack()->UndoStack().back()->Caption.Text().endsWith(QStringLiteral(" `Renamed`")));
     EXPECT_TRUE(chart->Modified);
     EXPECT_EQ(Schedule(chart), scheduled);
     EXPECT_TRUE(testutil::SaveScreenshot(&form, QStringLiteral("main-window-renamed-task")));
