@@ -4,48 +4,31 @@
 #include "ganttdatacontroller.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
-#include "ganttundoredo.h"
 
 bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const TUndoCaption& ACaption,
                           const std::function<void()>& AAssign, std::shared_ptr<const TUndoChartState> AState)
 {
+    if (AChart)
+        return AChart->DataController()->ChangeBar(ABar, ACaption, AAssign, std::move(AState));
+    // No chart to record in: only whether the bar changed.
     std::unique_ptr<TGanttBaseBar> before = TGanttRow::CopyBar(*ABar, nullptr);
-    {
-        TUndoBlockGuard block(AChart ? AChart->UndoRedoStack() : nullptr);
-        AAssign();
-    }
-    if (!before || ABar->SameValues(*before))
-        return false;
-    if (!AChart)
-        return true;
-    // The snapshot must hold the bar as it was: put it back for the push, then the new values.
-    std::unique_ptr<TGanttBaseBar> after = TGanttRow::CopyBar(*ABar, nullptr);
-    ABar->Assign(*before);
-    AChart->UndoRedoStack()->PushUndo(ACaption, std::move(AState));
-    ABar->Assign(*after);
-    // New dates move the bar's successors (or predecessors) and its summaries, in this entry.
-    AChart->DataController()->FollowBarDates(ABar, before->StartDate(), before->GetEndDate());
-    AChart->DoDataModified(ABar, ACaption);
-    return true;
+    AAssign();
+    return before && !ABar->SameValues(*before);
 }
 
 bool AssignAsOneAction(TCustomGanttChart* AChart, bool AChanges, const TUndoCaption& ACaption,
                        const std::function<void()>& AAssign)
 {
-    if (!AChanges) {
-        TUndoBlockGuard block(AChart ? AChart->UndoRedoStack() : nullptr);
-        AAssign();
-        return false;
-    }
     if (AChart)
-        AChart->UndoRedoStack()->PushUndo(ACaption);
-    {
-        TUndoBlockGuard block(AChart ? AChart->UndoRedoStack() : nullptr);
-        AAssign();
-    }
-    if (AChart)
-        AChart->DoDataModified(nullptr, ACaption);
-    return true;
+        return AChart->DataController()->ChangeSnapshotted(AChanges, ACaption, AAssign);
+    AAssign();
+    return AChanges;
+}
+
+bool KeepChartChange(TCustomGanttChart* AChart, bool AChanged, std::shared_ptr<const TUndoChartState> ABefore,
+                     const TUndoCaption& ACaption)
+{
+    return AChart && AChart->DataController()->KeepChartSettings(AChanged, std::move(ABefore), ACaption);
 }
 
 void MarkModified(TCustomGanttChart* AChart, bool AChanged, const QString& ACaption)

@@ -13,6 +13,8 @@ class TGanttBaseBar;
 class TUndoCaption;
 class TUndoChartState;
 
+// These forward to the chart's data controller, which records the entry.
+
 // Runs AAssign (a dialog's AssignValue on ABar). When the bar's values then differ from
 // before, the undo entry holds the bar as it was (and AState, chart-wide settings as they were
 // before the dialog, when given); new dates move the bars linked to it and its summaries as a
@@ -25,6 +27,12 @@ bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const 
 // events or repaint, but stores nothing new). Returns AChanges.
 bool AssignAsOneAction(TCustomGanttChart* AChart, bool AChanges, const TUndoCaption& ACaption,
                        const std::function<void()>& AAssign);
+
+// After a dialog changed chart-wide settings that the rows do not hold (AChanged): one undo
+// entry keeps them as they were (ABefore) and the project is marked modified. True when
+// AChanged (and there is a chart).
+bool KeepChartChange(TCustomGanttChart* AChart, bool AChanged, std::shared_ptr<const TUndoChartState> ABefore,
+                     const TUndoCaption& ACaption);
 
 // For what no undo entry holds (the shared pictures, a column left half converted): marks the
 // project modified when AChanged.

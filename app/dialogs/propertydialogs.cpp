@@ -66,18 +66,6 @@ void Inform(TResId AText)
     MessageDlg(ResStr(AText), TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
 }
 
-// After a dialog changed chart-wide settings that the rows do not hold (AChanged): one undo
-// entry keeps them as they were (ABefore) and the project is marked modified.
-bool KeepChartChange(TCustomGanttChart* AChart, bool AChanged, std::shared_ptr<const TUndoChartState> ABefore,
-                     const TUndoCaption& ACaption)
-{
-    if (!AChanged)
-        return false;
-    AChart->UndoRedoStack()->PushUndo(ACaption, std::move(ABefore));
-    AChart->DoDataModified(nullptr, ACaption);
-    return true;
-}
-
 // The same for a dialog whose settings can be compared: when they differ from ABefore, OK
 // keeps them as one undo entry, Cancel puts ABefore back.
 template <class TState>

@@ -40,6 +40,7 @@ class TGanttRow;
 class TGanttUndoRedoStack;
 class TRowNumberTracker;
 class TUndoCaption;
+class TUndoChartState;
 class TGanttTaskBar;
 class TGanttMileStoneBar;
 class TGanttProgressBar;
@@ -230,6 +231,23 @@ public:
     // around it and the summary bars follow, as after a drag of the bar. The caller has
     // recorded the edit; nothing happens when the dates are the same.
     void FollowBarDates(TGanttBaseBar* ABar, TDateTime AOldStart, TDateTime AOldEnd);
+
+    // --- Property dialogs: the write of OK as one user action ------------------------------
+    // A write that changes something makes one undo entry under the dialog's caption and the
+    // data-modified notice; a write that changes nothing records nothing.
+    // Runs AAssign (a dialog's write to ABar) with recording blocked. When the bar's values then
+    // differ from before, the entry holds the bar as it was (and AState, chart-wide settings as
+    // they were before the dialog, when given); new dates move the bars linked to it and its
+    // summaries as a drag would, in the same entry. True when the bar changed.
+    bool ChangeBar(TGanttBaseBar* ABar, const TUndoCaption& ACaption, const std::function<void()>& AAssign,
+                   std::shared_ptr<const TUndoChartState> AState = nullptr);
+    // For what the undo snapshots hold (rows, columns), where the dialog tells beforehand
+    // whether its write changes anything (AChanges): the entry, then AAssign and the notice;
+    // otherwise AAssign alone, with recording blocked. Returns AChanges.
+    bool ChangeSnapshotted(bool AChanges, const TUndoCaption& ACaption, const std::function<void()>& AAssign);
+    // Chart-wide settings that no snapshot holds, already changed by a dialog (AChanged): one
+    // entry keeps them as they were (ABefore), then the notice. Returns AChanged.
+    bool KeepChartSettings(bool AChanged, std::shared_ptr<const TUndoChartState> ABefore, const TUndoCaption& ACaption);
 
     // --- Formatting commands: one undo entry each, none when nothing would change ----------------
     // The cells' fill, alignments and font parts, under the commands' own captions.

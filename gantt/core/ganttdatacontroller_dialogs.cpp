@@ -1,0 +1,55 @@
+// The writes of the property dialogs' OK as operations: each is one undo entry and one notice,
+// and none at all when the dialog changed nothing.
+
+#include "ganttbasebars.h"
+#include "ganttdatacontroller.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+#include "ganttundoredo.h"
+
+bool TGanttDataController::ChangeBar(TGanttBaseBar* ABar, const TUndoCaption& ACaption,
+                                     const std::function<void()>& AAssign, std::shared_ptr<const TUndoChartState> AState)
+{
+    std::unique_ptr<TGanttBaseBar> before = TGanttRow::CopyBar(*ABar, nullptr);
+    {
+        TUndoBlockGuard block(Undo());
+        AAssign();
+    }
+    if (!before || ABar->SameValues(*before))
+        return false;
+    // The snapshot must hold the bar as it was: put it back for the push, then the new values.
+    std::unique_ptr<TGanttBaseBar> after = TGanttRow::CopyBar(*ABar, nullptr);
+    ABar->Assign(*before);
+    if (TGanttUndoRedoStack* stack = Undo())
+        stack->PushUndo(ACaption, std::move(AState));
+    ABar->Assign(*after);
+    // New dates move the bar's successors (or predecessors) and its summaries, in this entry.
+    FollowBarDates(ABar, before->StartDate(), before->GetEndDate());
+    Notice(ABar, ACaption);
+    return true;
+}
+
+bool TGanttDataController::ChangeSnapshotted(bool AChanges, const TUndoCaption& ACaption,
+                                             const std::function<void()>& AAssign)
+{
+    if (AChanges)
+        PushUndo(ACaption);
+    {
+        TUndoBlockGuard block(Undo());
+        AAssign();
+    }
+    if (AChanges)
+        Notice(nullptr, ACaption);
+    return AChanges;
+}
+
+bool TGanttDataController::KeepChartSettings(bool AChanged, std::shared_ptr<const TUndoChartState> ABefore,
+                                             const TUndoCaption& ACaption)
+{
+    if (!AChanged)
+        return false;
+    if (TGanttUndoRedoStack* stack = Undo())
+        stack->PushUndo(ACaption, std::move(ABefore));
+    Notice(nullptr, ACaption);
+    return true;
+}
