@@ -1,6 +1,6 @@
 #pragma once
 
-// A project as a planner builds one: one task bar per row, each task after the one before
+// A project as a planner builds one: one task bar of a few hours per row, each task after the one before
 // it, and every eleventh task waiting also for the task eighteen rows back. The chart keeps
 // its automatic network nodes switched on, so that a file written from it makes them again
 // when it is opened.
@@ -11,6 +11,7 @@
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
 #include "ganttrows.h"
+#include "ganttoptions.h"
 #include "ganttundoredo.h"
 #include "dcachartview.h"
 #include "ganttchartview.h"
@@ -34,13 +35,15 @@ inline void Build(TGanttChart& AChart, int ARows)
         AChart.PertChartView()->AutoCreatePertBars = false;
         AChart.DcaChartView()->AutoCreateDcaBars = false;
         AChart.AOAChartView()->SetAutoCreateAOABars(false);
+        AChart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
         TDateTime start = EncodeDate(2026, 1, 5);
         for (int i = 0; i < ARows; ++i) {
             TGanttRow* row = dc->AddRow();
             row->GetGanttCell(0)->SetText(QStringLiteral("Task %1").arg(i + 1));
-            const int days = 1 + i % 5;
-            tasks.push_back(dc->AddTaskBar(start, start + days, row));
-            start += days;
+            // Tasks of 2 to 6 hours, so that 100,000 of them end long before the calendar does.
+            const double length = (2 + i % 5) / 24.0;
+            tasks.push_back(dc->AddTaskBar(start, start + length, row));
+            start += length;
         }
         for (size_t t = 1; t < tasks.size(); ++t) {
             dc->AddConnection(tasks[t - 1], tasks[t], TBarConnectionType::bcFinishToStart, false);
