@@ -91,8 +91,9 @@ inline void ExpectWalkPlaces(const TCustomGanttChart& AChart, TNodeOf ANodeOf, c
         }
         placed.push_back(RectOf(node));
     }
-    if (AEvery == 1)
+    if (AEvery == 1) {
         EXPECT_EQ(AView->MaxHeight, maxHeight) << AKind;
+    }
 }
 
 } // namespace networkwalk
