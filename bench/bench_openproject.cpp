@@ -57,7 +57,7 @@ void BM_OpenProjectInMainWindow(benchmark::State& state)
     state.counters["rows"] = rows;
     state.counters["nodes"] = nodes;
 }
-BENCHMARK(BM_OpenProjectInMainWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenProjectInMainWindow)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AddTaskBarsWithNetworkNodes(benchmark::State& state)
 {
