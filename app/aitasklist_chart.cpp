@@ -13,8 +13,8 @@
 
 namespace {
 
-// Holds the chart's data-modified listener aside for a scope: a listener that walks every row
-// on each notice (the predecessor column does) would make an insert of n rows cost n².
+// Holds the chart's data-modified listener aside for a scope, so that it hears of an insert
+// once and not once per row: a listener that walks the rows would make n rows cost n².
 class THeldDataNotices {
 public:
     explicit THeldDataNotices(TCustomGanttChart* AChart)

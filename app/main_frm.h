@@ -50,7 +50,6 @@ class TProjectCommands;
 class TGanttProjectFile;
 class TfrmMenu_File;
 class TImageList;
-enum class TResId : int;
 
 // The project states of the main window.
 inline const QString NewGanttFile = QStringLiteral("NewGanttFile");
@@ -375,8 +374,6 @@ public:
                                             bool& AAutoResolveConnection);
     // A link the user deleted: the predecessor cells follow.
     void GanttChart1AfterLinkRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo);
-    // The predecessor text without the row number ARowNumber.
-    static QString RemoveRowNumber(const QString& AText, int ARowNumber);
 
     // --- Print preview (main_frm_print.cpp) ---------------------------------------------------
     // The File page's print item: prepares the page settings of the preview of the chart's

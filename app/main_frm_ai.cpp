@@ -39,13 +39,6 @@ void TfrmMain::GanttChart1AfterLinkRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar
     Keeper(FPredecessors, GanttChart1).ConnectionRemoved(BarFrom, BarTo);
 }
 
-QString TfrmMain::RemoveRowNumber(const QString& AText, int ARowNumber)
-{
-    QString text = AText;
-    ::RemoveRowNumber(text, ARowNumber);
-    return text;
-}
-
 void TfrmMain::scButton38Click()
 {
     TfrmAI_Assistant dialog(GanttChart1, this);

@@ -575,25 +575,34 @@ void TPredecessorColumn::RemoveLinksFromRow(TGanttRow* ARow, int ARowNumber, std
     }
 }
 
+void TPredecessorColumn::RewriteCellsOf(TGanttRow* ARow,
+                                        const std::function<std::optional<QString>(const QString&)>& ARewrite)
+{
+    for (int c = 0; c < FChart->Columns()->Count() && c < ARow->CellCount(); ++c) {
+        if (!IsBeforeWorkColumn(c))
+            continue;
+        TGanttCell* cell = ARow->GetGanttCell(c);
+        const std::optional<QString> text = ARewrite(cell->Text());
+        if (!text)
+            continue;
+        cell->SetValue(*text);
+        cell->SetText(*text);
+    }
+    FChart->Update();
+}
+
 void TPredecessorColumn::ConnectionAccepted(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo)
 {
     if (FChart->GraphType() != TGraphType::gtGantt || !BarFrom || !BarTo || !BarFrom->Row() || !BarTo->Row())
         return;
     const QString number = QString::number(BarFrom->Row()->AbsoluteIndex() + 1);
-    TGanttRow* row = BarTo->Row();
-    for (int c = 0; c < FChart->Columns()->Count() && c < row->CellCount(); ++c) {
-        if (!IsBeforeWorkColumn(c))
-            continue;
-        TGanttCell* cell = row->GetGanttCell(c);
+    RewriteCellsOf(BarTo->Row(), [&](const QString& AText) -> std::optional<QString> {
         QString rowPart;
         QString lagPart;
-        if (ParseLinkNotation(cell->Text(), rowPart, lagPart))
-            continue;
-        const QString text = MergeRowNumbers(cell->Text(), number);
-        cell->SetValue(text);
-        cell->SetText(text);
-    }
-    FChart->Update();
+        if (ParseLinkNotation(AText, rowPart, lagPart))
+            return std::nullopt;
+        return MergeRowNumbers(AText, number);
+    });
 }
 
 void TPredecessorColumn::ConnectionRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo)
@@ -601,19 +610,13 @@ void TPredecessorColumn::ConnectionRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar
     if (!BarFrom || !BarTo || !BarFrom->Row() || !BarTo->Row())
         return;
     const int number = BarFrom->Row()->AbsoluteIndex() + 1;
-    TGanttRow* row = BarTo->Row();
-    for (int c = 0; c < FChart->Columns()->Count() && c < row->CellCount(); ++c) {
-        if (!IsBeforeWorkColumn(c))
-            continue;
-        TGanttCell* cell = row->GetGanttCell(c);
-        if (!IsRowNumberList(cell->Text()))
-            continue;
-        QString text = cell->Text();
+    RewriteCellsOf(BarTo->Row(), [&](const QString& AText) -> std::optional<QString> {
+        if (!IsRowNumberList(AText))
+            return std::nullopt;
+        QString text = AText;
         RemoveRowNumber(text, number);
-        if (text == cell->Text())
-            continue;
-        cell->SetValue(text);
-        cell->SetText(text);
-    }
-    FChart->Update();
+        if (text == AText)
+            return std::nullopt;
+        return text;
+    });
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "ganttbarconnections.h"
@@ -72,6 +74,9 @@ private:
     struct TUpdate;
 
     bool IsBeforeWorkColumn(int AColumn) const;
+    // Every before-work cell of the row takes what ARewrite makes of its text; nothing where
+    // it gives none.
+    void RewriteCellsOf(TGanttRow* ARow, const std::function<std::optional<QString>(const QString&)>& ARewrite);
     void RemoveLinksInto(TGanttRow* ARow);
     // Removes every link from a bar of row ARowNumber to a bar of ARow; what went into
     // ADropped. Throws when the chart refuses a removal.

@@ -43,11 +43,6 @@ void TGanttDataController::PushUndo(const TUndoCaption& ACaption)
         stack->PushUndo(ACaption);
 }
 
-void TGanttDataController::PushUndo(const QString& ACaption)
-{
-    PushUndo(TUndoCaption(ACaption));
-}
-
 void TGanttDataController::Notice(TObject* ASender, const QString& ACaption)
 {
     FOwner->DoDataModified(ASender, ACaption);

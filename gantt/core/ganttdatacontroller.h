@@ -566,7 +566,6 @@ private:
 
     TGanttUndoRedoStack* Undo() const;
     void PushUndo(const TUndoCaption& ACaption);
-    void PushUndo(const QString& ACaption);
     void Notice(TObject* ASender, const QString& ACaption);
     void PostEditor();
     // The formatting commands' common steps: AApply runs on the cells that AChanges, in one

@@ -1,7 +1,6 @@
 #include "networkslotindex.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -24,11 +23,6 @@ void TNetworkSlotIndex::Reset(uint64_t AStamp, int Sx, int Sy)
     FRight = Sx;
     FLastRow = -1;
     FLast = {};
-}
-
-void TNetworkSlotIndex::Clear()
-{
-    Reset(0, 0, 0);
 }
 
 void TNetworkSlotIndex::Add(const void* ANode, const TRect& ARect, int ARowIndex)

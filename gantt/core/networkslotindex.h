@@ -36,14 +36,11 @@ public:
     void SetStamp(uint64_t AStamp) { FStamp = AStamp; }
     // Empties the index for a walk over the rows with these spacings.
     void Reset(uint64_t AStamp, int Sx, int Sy);
-    // Drops everything; the next search starts afresh.
-    void Clear();
     // The next node in row order, of the row at ARowIndex (its absolute index).
     void Add(const void* ANode, const TRect& ARect, int ARowIndex);
     // The absolute index of the last row added, -1 for none: a node of a later row may be
     // added without a rebuild.
     int LastRowIndex() const { return FLastRow; }
-    int Count() const { return static_cast<int>(FEntries.size()); }
 
     // The free place for a new node; AIgnore (the node a new one replaces) counts as absent.
     // MaxH grows where the search wraps below the view's height.

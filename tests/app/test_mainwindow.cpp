@@ -22,22 +22,13 @@
 #include "main_frm.h"
 #include "splashscreen_frm.h"
 #include <QLabel>
+#include "mainwindowtests.h"
 #include "messages.h"
 #include "testutil.h"
 
 namespace {
 
-struct MainWindow : ::testing::Test {
-    TScriptedMessageService messages;
-    std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>();
-
-    void SetUp() override
-    {
-        form->resize(1400, 800);
-        form->show();
-        QApplication::processEvents();
-    }
-    TGanttChart* chart() const { return form->GanttChart1; }
+struct MainWindow : TShownMainWindow {
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 };
 

@@ -16,20 +16,13 @@
 #include "gantttreecelleditor.h"
 #include "ganttundoredo.h"
 #include "main_frm.h"
+#include "mainwindowtests.h"
 #include "messages.h"
 #include "testutil.h"
 
 namespace {
 
 using ET = TGanttColumnEditorType;
-
-int ColumnOf(TGanttChart* chart, ET kind)
-{
-    for (int c = 0; c < chart->Columns()->Count(); ++c)
-        if (chart->GetGanttColumn(c)->PropertySelector() == kind)
-            return c;
-    return -1;
-}
 
 // Types AText into the cell's in-place editor and presses Enter.
 void TypeAndEnter(TGanttChart* chart, TGanttCell* cell, const QString& text)
@@ -51,7 +44,7 @@ QStringList Schedule(TGanttChart* chart)
     for (TGanttRow* row : chart->AbsoluteRows()) {
         QString line;
         for (ET kind : {ET::etAutoStart, ET::etAutoEnd, ET::etAutoDuration})
-            line += row->GetGanttCell(ColumnOf(chart, kind))->Text() + QLatin1Char('|');
+            line += row->GetGanttCell(ColumnOfKind(chart, kind))->Text() + QLatin1Char('|');
         for (int b = 0; b < row->BarCount(); ++b)
             line += QString::number(row->GetBar(b)->StartDate()) + QLatin1Char('-') +
                     QString::number(row->GetBar(b)->EndDate()) + QLatin1Char(' ');
@@ -75,9 +68,9 @@ TEST(MainWindowCellEdit, ARenameIsOneUndoEntryAndATypedLinkStillReschedules)
     const TDateTime start = chart->GanttChartView()->StartDate();
     for (int i = 0; i < 3; ++i)
         dc->AddTaskBar(start, start + 2, chart->GetAbsoluteGanttRow(i));
-    const int name = ColumnOf(chart, ET::etTaskName);
-    const int before = ColumnOf(chart, ET::etBeforeWork);
-    const int autoStart = ColumnOf(chart, ET::etAutoStart);
+    const int name = ColumnOfKind(chart, ET::etTaskName);
+    const int before = ColumnOfKind(chart, ET::etBeforeWork);
+    const int autoStart = ColumnOfKind(chart, ET::etAutoStart);
     ASSERT_GE(name, 0);
     ASSERT_GE(before, 0);
     ASSERT_GE(autoStart, 0);

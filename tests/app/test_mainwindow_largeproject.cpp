@@ -56,8 +56,10 @@ TEST(MainWindowLargeProject, OpenMakesEveryRowsNetworkNodesInTheirFreePlacesAndP
                      "DCA activity", 37);
     EXPECT_FALSE(form.Modified());
 
-    // The grid shows the first task's name.
-    const QImage shot = form.grab().toImage();
-    testutil::SaveScreenshot(shot, QStringLiteral("main-window-large-project.png"));
+    // The screen shows the opened project, as a fresh paint of it draws it.
+    const QImage shown = chart->grab().toImage();
+    testutil::SaveScreenshot(form.grab().toImage(), QStringLiteral("main-window-large-project.png"));
     EXPECT_EQ(chart->GetAbsoluteGanttRow(0)->GetGanttCell(0)->Text(), QStringLiteral("Task 1"));
+    chart->Repaint();
+    EXPECT_TRUE(shown == chart->grab().toImage()) << "the screen still shows the project before the open";
 }

@@ -21,6 +21,7 @@
 #include "ganttselection.h"
 #include "ganttundoredo.h"
 #include "main_frm.h"
+#include "mainwindowtests.h"
 #include "messages.h"
 #include "pertchartview.h"
 #include "testutil.h"
@@ -29,17 +30,13 @@ namespace {
 
 // Three rows with a task bar each; the first row's bar links to the second's, and the second
 // row's predecessor cell says so.
-struct OneAction : ::testing::Test {
-    TScriptedMessageService messages;
-    std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>();
+struct OneAction : TShownMainWindow {
     TBarConnection* link = nullptr;
     QStringList notices;
 
     void SetUp() override
     {
-        form->resize(1400, 800);
-        form->show();
-        QApplication::processEvents();
+        TShownMainWindow::SetUp();
         TGanttDataController* dc = chart()->DataController();
         dc->AddRow();
         dc->AddRow();

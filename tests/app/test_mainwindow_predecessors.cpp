@@ -16,7 +16,9 @@
 #include "ganttrows.h"
 #include "gantttreecelleditor.h"
 #include "main_frm.h"
+#include "mainwindowtests.h"
 #include "messages.h"
+#include "predecessorcolumn.h"
 #include "testutil.h"
 
 namespace {
@@ -31,10 +33,7 @@ int ThreeRowsWithTaskBars(TGanttChart* chart)
     const TDateTime start = chart->GanttChartView()->StartDate();
     for (int i = 0; i < 3; ++i)
         dc->AddTaskBar(start + i * 7, start + i * 7 + 2, chart->GetAbsoluteGanttRow(i));
-    for (int c = 0; c < chart->Columns()->Count(); ++c)
-        if (chart->GetGanttColumn(c)->PropertySelector() == TGanttColumnEditorType::etBeforeWork)
-            return c;
-    return -1;
+    return ColumnOfKind(chart, TGanttColumnEditorType::etBeforeWork);
 }
 
 }  // namespace
@@ -73,7 +72,9 @@ TEST(MainWindowPredecessors, TypedAndDrawnLinksAndInsertedRowsKeepTheColumnInSte
 
     dc->InsertAbsoluteRow(0);
     EXPECT_EQ(cellText(3), QStringLiteral("2,3"));
-    EXPECT_EQ(TfrmMain::RemoveRowNumber(QStringLiteral("2,3"), 3), QStringLiteral("2"));
+    QString listed = QStringLiteral("2,3");
+    RemoveRowNumber(listed, 3);
+    EXPECT_EQ(listed, QStringLiteral("2"));
     EXPECT_TRUE(messages.Asked.isEmpty());
 }
 

@@ -23,6 +23,7 @@
 #include "gantttreecelleditor.h"
 #include "ganttundoredo.h"
 #include "main_frm.h"
+#include "mainwindowtests.h"
 #include "messages.h"
 #include "testutil.h"
 
@@ -43,9 +44,7 @@ protected:
         const TDateTime start = chart->GanttChartView()->StartDate();
         for (int i : {0, 1, 2, 4})
             dc->AddTaskBar(start + i * 7, start + i * 7 + 2, chart->GetAbsoluteGanttRow(i));
-        for (int c = 0; c < chart->Columns()->Count() && column < 0; ++c)
-            if (chart->GetGanttColumn(c)->PropertySelector() == TGanttColumnEditorType::etBeforeWork)
-                column = c;
+        column = ColumnOfKind(chart, TGanttColumnEditorType::etBeforeWork);
         ASSERT_GE(column, 0);
         chart->UndoRedoStack()->Clear();
         chart->Repaint();
@@ -137,10 +136,8 @@ protected:
 
     TGanttCell* NameCell(int number) const
     {
-        for (int c = 0; c < chart->Columns()->Count(); ++c)
-            if (chart->GetGanttColumn(c)->PropertySelector() == TGanttColumnEditorType::etTaskName)
-                return Row(number)->GetGanttCell(c);
-        return Row(number)->GetGanttCell(0);
+        const int name = ColumnOfKind(chart, TGanttColumnEditorType::etTaskName);
+        return Row(number)->GetGanttCell(name >= 0 ? name : 0);
     }
 
     // The captions of the window's undo history, newest first.

@@ -30,6 +30,7 @@
 #include "ganttuicomps.h"
 #include "ganttundoredo.h"
 #include "main_frm.h"
+#include "mainwindowtests.h"
 #include "messages.h"
 #include "pertchartview.h"
 #include "projectcommands.h"
@@ -65,13 +66,7 @@ struct MainWindowSchedule : ::testing::Test {
     TGanttChart* chart() const { return form->GanttChart1; }
     TGanttDataController* dc() const { return chart()->DataController(); }
     TGanttRow* row(int i) const { return chart()->GetAbsoluteGanttRow(i); }
-    int column(ET kind) const
-    {
-        for (int c = 0; c < chart()->Columns()->Count(); ++c)
-            if (chart()->GetGanttColumn(c)->PropertySelector() == kind)
-                return c;
-        return -1;
-    }
+    int column(ET kind) const { return ColumnOfKind(chart(), kind); }
     TGanttCell* cell(int r, ET kind) const { return row(r)->GetGanttCell(column(kind)); }
     TGanttBaseBar* bar(int r) const { return row(r)->GetBar(0); }
     size_t undoCount() const { return chart()->UndoRedoStack()->UndoStack().size(); }
