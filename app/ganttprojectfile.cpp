@@ -74,6 +74,11 @@ QByteArray TGanttProjectFile::WriteArchive(const QByteArray& ABase) const
 {
     try {
         QByteArray document = WriteDocumentInto(std::move(FDocumentBuffer));
+        if (document.size() > FMaxDocumentSize)
+            throw EProjectFileError(
+                QStringLiteral("The project is too large to be saved: its data takes %1 MB, a project file holds at most %2 MB.")
+                    .arg((document.size() + (1 << 20) - 1) >> 20)
+                    .arg(FMaxDocumentSize >> 20));
         QByteArray archive = ZipWriteEntry(ABase, QString::fromLatin1(DocumentEntry), document, ProjectPassword());
         FDocumentBuffer = std::move(document);
         return archive;
@@ -86,8 +91,7 @@ void TGanttProjectFile::ReadArchive(const QByteArray& AArchive)
 {
     QByteArray document;
     QString error;
-    if (!ZipReadEntry(AArchive, QString::fromLatin1(DocumentEntry), ProjectPassword(), MaxProjectDocumentSize, document,
-                      error))
+    if (!ZipReadEntry(AArchive, QString::fromLatin1(DocumentEntry), ProjectPassword(), FMaxDocumentSize, document, error))
         throw EProjectFileError(error);
     ReadDocumentBuffer(document);
 }
@@ -122,7 +126,7 @@ void TGanttProjectFile::LoadFromFile(const QString& AFileName)
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EProjectFileError(QStringLiteral("The file \"%1\" cannot be read: %2").arg(AFileName, file.errorString()));
-    if (file.size() > MaxProjectDocumentSize)
+    if (file.size() > FMaxDocumentSize)
         throw EProjectFileError(QStringLiteral("The file \"%1\" is too large for a project.").arg(AFileName));
     ReadArchive(file.readAll());
 }

@@ -26,8 +26,10 @@ QByteArray DefaultProjectPassword();
 QByteArray ProjectPassword();
 void SetProjectPassword(const QByteArray& password);
 
-// The largest "data.xml" an open unpacks.
-constexpr qint64 MaxProjectDocumentSize = 256 * 1024 * 1024;
+// The largest "data.xml" an open unpacks and a save writes: a bound against archives that
+// unpack to far more than any project holds (a 100,000-row plan is under 300 MB), the same on
+// both sides so that every file a save writes opens again.
+constexpr qint64 MaxProjectDocumentSize = qint64(1) << 30;
 
 // One print-settings element as attribute names and texts, in their order.
 using TXmlAttributeList = TXmlAttributes;
@@ -57,6 +59,8 @@ public:
     // entries are kept. Throws EProjectFileError.
     void SaveToFile(const QString& AFileName, bool AUpdate) const;
     void LoadFromFile(const QString& AFileName);
+    // The document bound of this file's reads and saves (MaxProjectDocumentSize unless set).
+    void SetMaxDocumentSize(qint64 ASize) { FMaxDocumentSize = ASize; }
 
     // Called by a read once the whole file was read and checked, right before the chart's
     // project is replaced (the open commands reset the chart to the empty project there).
@@ -96,4 +100,5 @@ private:
     // The memory of the last saved document: the next save writes into it instead of
     // growing a new buffer of tens of megabytes for a large project.
     mutable QByteArray FDocumentBuffer;
+    qint64 FMaxDocumentSize = MaxProjectDocumentSize;
 };

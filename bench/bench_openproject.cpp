@@ -15,6 +15,7 @@
 #include "ganttprojectfile.h"
 #include "imagelist.h"
 #include "main_frm.h"
+#include "messages.h"
 #include "pertchartview.h"
 #include "plannernetwork.h"
 
@@ -40,6 +41,7 @@ void BM_OpenProjectInMainWindow(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     const QString path = ProjectFile(rows);
+    TScriptedMessageService messages;  // a refused open reports here instead of waiting on a box
     TfrmMain window;
     window.resize(1600, 900);
     window.show();
@@ -54,10 +56,15 @@ void BM_OpenProjectInMainWindow(benchmark::State& state)
             nodes += (row->PertBar() ? 1 : 0) + (row->DcaBar() ? 1 : 0);
         state.ResumeTiming();
     }
+    if (nodes != 2 * rows) {
+        state.SkipWithError(messages.Asked.isEmpty() ? "the project did not open"
+                                                     : qPrintable(messages.Asked.join(QLatin1Char(' '))));
+        return;
+    }
     state.counters["rows"] = rows;
     state.counters["nodes"] = nodes;
 }
-BENCHMARK(BM_OpenProjectInMainWindow)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenProjectInMainWindow)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AddTaskBarsWithNetworkNodes(benchmark::State& state)
 {

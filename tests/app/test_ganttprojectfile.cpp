@@ -146,6 +146,12 @@ struct TFixture {
     }
 };
 
+QByteArray ReadFileBytes(const QString& APath)
+{
+    QFile file(APath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Every match of the pattern replaced.
 QByteArray Replace(const QByteArray& document, const QByteArray& pattern, const QByteArray& to)
 {
@@ -205,6 +211,41 @@ TEST(ProjectFile, ASaveHoldsOnlyTheProjectSaved)
                              MaxProjectDocumentSize, document, error));
     EXPECT_EQ(document, f.File.WriteDocument());
     EXPECT_EQ(document, small.File.WriteDocument());
+}
+
+// Reader and writer share one bound on the document: a project over it is refused at save
+// (the file on disk stays as it was), never written as a file that cannot be opened again.
+TEST(ProjectFile, ASaveWritesNoFileThatItsOpenRefuses)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.gant"));
+    TFixture small;
+    Build(*small.Chart, small.Images, {"flat", 2});
+    small.File.SaveToFile(path, false);
+    const QByteArray before = ReadFileBytes(path);
+    const qint64 bound = small.File.WriteDocument().size() + 1024;
+
+    TFixture big;
+    Build(*big.Chart, big.Images, {"every feature", 24, 9, true, true, true, true, true, true});
+    ASSERT_GT(big.File.WriteDocument().size(), bound);
+    big.File.SetMaxDocumentSize(bound);
+    for (bool update : {false, true}) {
+        try {
+            big.File.SaveToFile(path, update);
+            ADD_FAILURE() << "saved over the bound";
+        } catch (const EProjectFileError& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String("too large"))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(ReadFileBytes(path), before);
+    }
+
+    // What fits is saved and opened again under the same bound.
+    small.File.SetMaxDocumentSize(bound);
+    small.File.SaveToFile(path, true);
+    TFixture reopened;
+    reopened.File.SetMaxDocumentSize(bound);
+    reopened.File.LoadFromFile(path);
+    EXPECT_EQ(ProjectDigest(*reopened.Chart), ProjectDigest(*small.Chart));
 }
 
 TEST(ProjectFile, DocumentBytesAndEncodings)
