@@ -112,8 +112,10 @@ TGanttDataController::TRenumberScope::~TRenumberScope()
         FController->FRowNumbers = nullptr;
 }
 
-void TGanttDataController::TRenumberScope::Apply()
+void TGanttDataController::TRenumberScope::Finish()
 {
+    FController->Renumber();
+    FController->RebuildAbsoluteRows();
     if (FTracker)
         FTracker->Apply(FController->FOwner);
 }
@@ -183,9 +185,7 @@ TGanttRow* TGanttDataController::AddChildRow(TGanttRow* AParentRow)
     row->FParent = AParentRow;
     row->FID = AParentRow->ChildCount();
     row->FOrder = AParentRow->ChildCount() * 1000.0;
-    Renumber();
-    RebuildAbsoluteRows();
-    renumber.Apply();
+    renumber.Finish();
     FOwner->Update();
     Notice(FOwner, ResStr(TResId::rsAddChildRow));
     return row;
@@ -210,9 +210,7 @@ TGanttRow* TGanttDataController::InsertRow(int AIndex)
     row->FLevel = 0;
     row->FParent = nullptr;
     row->FOrder = key;
-    Renumber();
-    RebuildAbsoluteRows();
-    renumber.Apply();
+    renumber.Finish();
     if (!FEventsSilenced) {
         if (FOwner->OnRowAdd)
             FOwner->OnRowAdd(row);
@@ -239,9 +237,7 @@ TGanttRow* TGanttDataController::InsertChildRow(TGanttRow* AParentRow, int AInse
     row->FLevel = AParentRow->FLevel + 1;
     row->FParent = AParentRow;
     row->FOrder = key;
-    Renumber();
-    RebuildAbsoluteRows();
-    renumber.Apply();
+    renumber.Finish();
     FOwner->Update();
     Notice(FOwner, ResStr(TResId::rsInsertTask));
     return row;
@@ -273,9 +269,7 @@ bool TGanttDataController::DeleteRow(int ARowIndex)
         TRenumberScope renumber(this);
         UnlinkAndFree(row);
         TChartBlockUpdateGuard block(FOwner);
-        Renumber();
-        RebuildAbsoluteRows();
-        renumber.Apply();
+        renumber.Finish();
     }
     FOwner->Update();
     if (FOwner->OnRowDelete)
@@ -317,9 +311,7 @@ bool TGanttDataController::DeleteChildRow(TGanttRow* AParentRow, int AIndex)
         TRenumberScope renumber(this);
         UnlinkAndFree(child);
         TChartBlockUpdateGuard block(FOwner);
-        Renumber();
-        RebuildAbsoluteRows();
-        renumber.Apply();
+        renumber.Finish();
     }
     FOwner->Update();
     Notice(FOwner, ResStr(TResId::rsRemoveTask));
@@ -343,9 +335,7 @@ void TGanttDataController::DeleteChilds(TGanttRow* AParentRow)
             FRowNumbers->Freeing(child.get());
     while (!children.empty())
         children.pop_back();
-    Renumber();
-    RebuildAbsoluteRows();
-    renumber.Apply();
+    renumber.Finish();
     FOwner->Update();
     Notice(FOwner, ResStr(caption));
 }
@@ -393,9 +383,7 @@ bool TGanttDataController::DeleteSelectedRows(bool AllowPartialSelectedRows)
     while (!freed.empty())
         freed.pop_back();
 
-    Renumber();
-    RebuildAbsoluteRows();
-    renumber.Apply();
+    renumber.Finish();
 
     // A selected row inside a selected subtree counts before its ancestor, as if the rows
     // had been deleted from the last to the first.
@@ -467,9 +455,7 @@ void TGanttDataController::SetRowCount(int Value)
             if (FOwner->OnRowDelete)
                 FOwner->OnRowDelete(FOwner, absoluteIndex);
         }
-        Renumber();
-        RebuildAbsoluteRows();
-        renumber.Apply();
+        renumber.Finish();
     }
     Notice(FOwner, ResStr(TResId::rsSetRowCount));
 }

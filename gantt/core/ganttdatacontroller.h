@@ -556,8 +556,9 @@ private:
         ~TRenumberScope();
         TRenumberScope(const TRenumberScope&) = delete;
         TRenumberScope& operator=(const TRenumberScope&) = delete;
-        // Once the row lists are rebuilt.
-        void Apply();
+        // Once the tree has its new shape: numbers the rows, rebuilds the row lists and makes
+        // the texts follow.
+        void Finish();
 
     private:
         TGanttDataController* FController;

@@ -179,9 +179,7 @@ TGanttRow* TGanttDataController::RowsChangeParent(int AbsoluteStartIndex, int Ab
         PostEditor();
         TRenumberScope renumber(this);
         MoveRowsUnder(rows, ANewParent);
-        Renumber();
-        RebuildAbsoluteRows();
-        renumber.Apply();
+        renumber.Finish();
     }
     FOwner->Update();
     Notice(FOwner, ResStr(TResId::rsChangeHierarchy));
@@ -212,9 +210,7 @@ TGanttRow* TGanttDataController::RowsGroup(int AbsoluteStartIndex, int AbsoluteE
         group = LinkNewRow(parent, at);
         group->FOrder = key;
         MoveRowsUnder(rows, group);
-        Renumber();
-        RebuildAbsoluteRows();
-        renumber.Apply();
+        renumber.Finish();
     }
     Notice(FOwner, ResStr(TResId::rsGroupTasks));
     return group;
@@ -317,9 +313,7 @@ void TGanttDataController::RowsUpgrade()
         FOwner->Selection()->MarkSelectedRows();
         for (auto it = runs.rbegin(); it != runs.rend(); ++it)
             MoveRowsUnder(it->Rows, it->NewParent);
-        Renumber();
-        RebuildAbsoluteRows();
-        renumber.Apply();
+        renumber.Finish();
         FOwner->Selection()->RestoreMarkedRows();
     }
     Notice(FOwner, ResStr(TResId::rsChangeHierarchy));
@@ -392,9 +386,7 @@ void TGanttDataController::RowsDowngrade()
             }
         }
         if (changed) {
-            Renumber();
-            RebuildAbsoluteRows();
-            renumber.Apply();
+            renumber.Finish();
             FOwner->Selection()->FollowMarkedRows(ranges);
         }
     }
@@ -445,10 +437,8 @@ bool TGanttDataController::DragRow_(int ARowIndexFrom, int ARowIndexTo)
             CopyRowInto(moved, source, parent);
         }
         UnlinkAndFree(source);
-        RebuildAbsoluteRows();
-        Renumber();
         // The texts that name rows by number follow them, in the same undo entry.
-        renumber.Apply();
+        renumber.Finish();
         Notice(moved, ResStr(TResId::rsMoveRow));
     }
     return false;
