@@ -236,12 +236,16 @@ void ResetToNewProjectModel(TGanttChart* AChart)
         AChart->RowCalendarRepository()->Clear();
         AChart->RowCalendarRepository()->Add();
         ViewsStartToday(AChart);
+        // The Chinese forms ("2026年12月", "四季度", "2026年") speak Chinese only; every
+        // other language gets the full forms that its own texts compose.
+        const int language = CurrentLanguageIndex();
+        const bool chinese = language == 1 || language == 2;
         SetTimeBands(AChart,
                      {{TM::tmDay, TF::tmfDayOfMonth},
                       {TM::tmWeek, TF::tmfWeekMonthNr},
-                      {TM::tmMonth, TF::tmfMonthFullYearM},
-                      {TM::tmQuarter, TF::tmfQuarterChina},
-                      {TM::tmYear, TF::tmfYearFullChina}},
+                      {TM::tmMonth, chinese ? TF::tmfMonthFullYearM : TF::tmfMonthFullYear},
+                      {TM::tmQuarter, chinese ? TF::tmfQuarterChina : TF::tmfQuarterFull},
+                      {TM::tmYear, chinese ? TF::tmfYearFullChina : TF::tmfYearFull}},
                      true);
         AChart->GanttChartView()->SetTimeMode(TM::tmDay);
         AChart->AOAChartView()->SetTimeMode(TM::tmDay);

@@ -2,6 +2,7 @@
 
 #include "about_frm.h"
 #include "appoption_frm.h"
+#include "ganttchart.h"
 #include "main_frm.h"
 #include "menu_file_frm.h"
 
@@ -13,6 +14,11 @@ void TfrmMain::scButton49Click()
     connect(&dialog, &TfrmAppOption::LanguageChanged, this, [this] {
         LocalizeDlg();
         frmMenu_File()->LocalizeDlg();
+        // The chart's own words (duration units in the cells, time-scale labels, the captions
+        // of the calendar categories) are read when they are computed and painted: compute and
+        // paint them now, not at the next change of the view.
+        GanttChart1->RefreshAutoValues();
+        GanttChart1->Repaint();
     });
     dialog.exec();
 }

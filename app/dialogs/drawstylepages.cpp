@@ -27,21 +27,21 @@ TDrawStylePages::TDrawStylePages(QWidget* AParent, TPropertyDialog* ADialog) : Q
         return new QFormLayout(w);
     };
     auto swatch = [&](const char* name) { return ADialog->NewSwatch(PageControl_Colors, QLatin1String(name)); };
-    // These page captions are the same in every language.
-    QFormLayout* solid = page(QStringLiteral("Solid实体"));
+    // One page per drawing style, captioned as the style list names it.
+    QFormLayout* solid = page(ResStr(TResId::rsDlgDrawSolid));
     spdSolidColor = swatch("spdSolidColor");
     solid->addRow(ResStr(TResId::rsDlgColorColon), spdSolidColor);
-    QFormLayout* gradH = page(QStringLiteral("Gradient (horizontally)"));
+    QFormLayout* gradH = page(ResStr(TResId::rsDlgGradientHorizontal));
     spdGradientHStart = swatch("spdGradientHStart");
     spdGradientHEnd = swatch("spdGradientHEnd");
     gradH->addRow(ResStr(TResId::rsDlgGradientStart), spdGradientHStart);
     gradH->addRow(ResStr(TResId::rsDlgGradientEnd), spdGradientHEnd);
-    QFormLayout* gradV = page(QStringLiteral("Gradient (vertically)"));
+    QFormLayout* gradV = page(ResStr(TResId::rsDlgGradientVertical));
     spdGradientVStart = swatch("spdGradientVStart");
     spdGradientVEnd = swatch("spdGradientVEnd");
     gradV->addRow(ResStr(TResId::rsDlgGradientStart), spdGradientVStart);
     gradV->addRow(ResStr(TResId::rsDlgGradientEnd), spdGradientVEnd);
-    QFormLayout* pattern = page(QStringLiteral("Pattern"));
+    QFormLayout* pattern = page(ResStr(TResId::rsDlgPattern));
     spdPatternColor = swatch("spdPatternColor");
     spdPatternPatternColor = swatch("spdPatternPatternColor");
     ComboBox_Pattern = new QComboBox(PageControl_Colors);
@@ -52,7 +52,7 @@ TDrawStylePages::TDrawStylePages(QWidget* AParent, TPropertyDialog* ADialog) : Q
     pattern->addRow(ResStr(TResId::rsDlgColorColon), spdPatternColor);
     pattern->addRow(ResStr(TResId::rsDlgPatternColorColon), spdPatternPatternColor);
     pattern->addRow(ResStr(TResId::rsDlgPatternStyleColon), ComboBox_Pattern);
-    QFormLayout* threeD = page(QStringLiteral("3D"));
+    QFormLayout* threeD = page(ResStr(TResId::rsDlg3D));
     spd3DColor = swatch("spd3DColor");
     threeD->addRow(ResStr(TResId::rsDlgColorColon), spd3DColor);
     connect(ComboBox_DrawStyle, &QComboBox::currentIndexChanged, PageControl_Colors, &QTabWidget::setCurrentIndex);

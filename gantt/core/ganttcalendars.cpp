@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ganttcalendar.h"
+#include "ganttresources.h"
 
 namespace {
 
@@ -781,4 +782,19 @@ TYearException* TDateCategory::AddYearException()
     TYearException* e = FCalendar->CreateException<TYearException>();
     AddException(e);
     return e;
+}
+
+QString ShownCategoryCaption(const QString& ACaption)
+{
+    static const struct {
+        const char* Identifier;
+        TResId Text;
+    } own[] = {{"WeekEnds6", TResId::rsDlgSaturday},
+               {"WeekEnds7", TResId::rsDlgSunday},
+               {"WorkDate", TResId::rsWorkingTime},
+               {"NotWorkDate", TResId::rsDlgNonWorkingDay}};
+    for (const auto& o : own)
+        if (ACaption == QLatin1String(o.Identifier))
+            return ResStr(o.Text);
+    return ACaption;
 }

@@ -357,3 +357,9 @@ private:
     friend class TGanttCalendar;
     explicit TDateCategory(TBaseGanttCalendar* ACalendar) : TBaseDateCategory(ACalendar) {}
 };
+
+// The caption a reader sees for an exception caption: the identifiers that the program gives
+// its own categories ("WeekEnds6", "WeekEnds7", "WorkDate", "NotWorkDate") read as interface
+// texts of the language now shown; any other caption is the user's and stays. The calendar and
+// the file keep the identifiers.
+QString ShownCategoryCaption(const QString& ACaption);

@@ -15,3 +15,13 @@ const TFormatSettings& HelperFormatSettings();
 QString FormatDateTime(QStringView Format, TDateTime Value);
 // The locale's date-time text: the short date, and the long time unless it is midnight.
 QString DateTimeToStr(TDateTime Value);
+
+// Texts that name months and days to the reader (time-scale labels and their hints) speak the
+// interface language: its month and day names over the helpers' locale, whose numeric formats
+// stand. While no language is applied (every text at its default) the helpers' names stand.
+const TFormatSettings& LabelFormatSettings();
+QString FormatLabelDateTime(QStringView Format, TDateTime Value);
+// One-letter names; the language's own narrow names, since the first character of a short
+// name is the same for every day in some scripts ("周一", "الاثنين").
+QString NarrowDayName(TDateTime Value);
+QString NarrowMonthName(TDateTime Value);

@@ -33,6 +33,89 @@ QString Num(int value)
     return QString::number(value);
 }
 
+// How a language composes a label of a number or name with a unit word. The defaults (no
+// language applied) write the parts as they come, with no blank; a language writes them in its
+// own order: "December 2026", "2026年12月", "4. Quartal", "CW 5".
+enum class TLabelOrder { Defaults, German, EastAsian, Other };
+
+TLabelOrder LabelOrder()
+{
+    switch (CurrentLanguageIndex()) {
+    case -1: return TLabelOrder::Defaults;
+    case 5: return TLabelOrder::German;
+    case 1: case 2: case 8: case 9: return TLabelOrder::EastAsian;
+    default: return TLabelOrder::Other;
+    }
+}
+
+// Korean writes the year apart from the month or quarter; Chinese and Japanese join them.
+QString EastAsianGap()
+{
+    return CurrentLanguageIndex() == 9 ? QStringLiteral(" ") : QString();
+}
+
+// A count with its unit word: week and quarter numbers. The defaults join them with
+// ADefaultsJoin ("5. KW", "4Quartal").
+QString Counted(int ANumber, TResId AWord, const QString& ADefaultsJoin = QString())
+{
+    const QString word = ResStr(AWord);
+    switch (LabelOrder()) {
+    case TLabelOrder::Defaults: return Num(ANumber) + ADefaultsJoin + word;
+    case TLabelOrder::German: return Num(ANumber) + QStringLiteral(". ") + word;
+    case TLabelOrder::EastAsian: return Num(ANumber) + word;
+    case TLabelOrder::Other: break;
+    }
+    return word + u' ' + Num(ANumber);
+}
+
+// A short prefix and a count ("Q4", "Кв 4"); East Asian scripts put their own word after it.
+QString Prefixed(int ANumber, TResId APrefix)
+{
+    const QString prefix = ResStr(APrefix);
+    const bool latinLetter = prefix.size() == 1 && prefix[0].isLetter() && prefix[0].unicode() < 0x80;
+    switch (LabelOrder()) {
+    case TLabelOrder::Defaults: return Num(ANumber) + prefix;
+    case TLabelOrder::EastAsian:
+        if (!latinLetter)
+            return Num(ANumber) + prefix;
+        break;
+    default: break;
+    }
+    return prefix + (latinLetter ? QString() : QStringLiteral(" ")) + Num(ANumber);
+}
+
+// Year and month: the defaults' "2026JahrDezember" and "2026Jahr12Monat", East Asian
+// "2026年12月", elsewhere the month's name and the year, or "12/2026" for the numeric form.
+QString MonthOfYear(TDateTime ADate, bool ANumeric)
+{
+    const QString year = FormatLabelDateTime(u"yyyy", ADate);
+    switch (LabelOrder()) {
+    case TLabelOrder::Defaults:
+        return ANumeric ? year + ResStr(TResId::rsTimeScaleYear) + FormatLabelDateTime(u"m", ADate) +
+                              ResStr(TResId::rsTimeScaleMonth)
+                        : year + ResStr(TResId::rsTimeScaleYear) + FormatLabelDateTime(u"mmmm", ADate);
+    case TLabelOrder::EastAsian:
+        return year + ResStr(TResId::rsTimeScaleYear) + EastAsianGap() + FormatLabelDateTime(u"m", ADate) +
+               ResStr(TResId::rsTimeScaleMonth);
+    default: break;
+    }
+    return ANumeric ? FormatLabelDateTime(u"m", ADate) + u'/' + year : FormatLabelDateTime(u"mmmm", ADate) + u' ' + year;
+}
+
+// Year and quarter: the defaults' "2026Jahr4Quartal", East Asian "2026年4季度", elsewhere the
+// quarter then the year.
+QString QuarterOfYear(TDateTime ADate, int AQuarter)
+{
+    const QString year = FormatLabelDateTime(u"yyyy", ADate);
+    switch (LabelOrder()) {
+    case TLabelOrder::Defaults: return year + ResStr(TResId::rsTimeScaleYear) + Counted(AQuarter, TResId::rsTimeScaleQuarter);
+    case TLabelOrder::EastAsian:
+        return year + ResStr(TResId::rsTimeScaleYear) + EastAsianGap() + Counted(AQuarter, TResId::rsTimeScaleQuarter);
+    default: break;
+    }
+    return Counted(AQuarter, TResId::rsTimeScaleQuarter) + u' ' + year;
+}
+
 QString StateWord(bool ANonWorking)
 {
     return ResStr(ANonWorking ? TResId::rsNonWorkingTime : TResId::rsWorkingTime);
@@ -143,7 +226,7 @@ void TGanttTimeScale::SetDisplayFormat(const QString& Value) { FDisplayFormat = 
 
 QString TGanttTimeScale::GetUnitText(TGanttChartTimeMode ATimeMode, TDateTime ADateTime) const
 {
-    const auto fmt = [ADateTime](QStringView format) { return FormatDateTime(format, ADateTime); };
+    const auto fmt = [ADateTime](QStringView format) { return FormatLabelDateTime(format, ADateTime); };
     if (!FDisplayFormat.isEmpty())
         return fmt(FDisplayFormat);
 
@@ -159,7 +242,7 @@ QString TGanttTimeScale::GetUnitText(TGanttChartTimeMode ATimeMode, TDateTime AD
     case tm_::tmDay:
         switch (FTimeFormat) {
         case tmf::tmfDayFull: return fmt(u"dddd");
-        case tmf::tmfDayShort: return fmt(u"ddd").left(1);
+        case tmf::tmfDayShort: return NarrowDayName(ADateTime);
         case tmf::tmfDayOfYear: return Num(DayOfTheYear(ADateTime));
         case tmf::tmfDayOfMonth: return fmt(u"d");
         case tmf::tmfDayOfWeek: return Num(DayOfTheWeek(ADateTime));
@@ -168,31 +251,28 @@ QString TGanttTimeScale::GetUnitText(TGanttChartTimeMode ATimeMode, TDateTime AD
         }
     case tm_::tmWeek:
         switch (FTimeFormat) {
-        case tmf::tmfWeekYear:
-            return Num(WeekOfTheYear(ADateTime)) + QStringLiteral(". ") + ResStr(TResId::rsCalendarWeekPrefix);
+        case tmf::tmfWeekYear: return Counted(WeekOfTheYear(ADateTime), TResId::rsCalendarWeekPrefix, QStringLiteral(". "));
         case tmf::tmfWeekYearNr: return Num(WeekOfTheYear(ADateTime));
-        case tmf::tmfWeekMonth:
-            return Num(WeekOfTheMonth(ADateTime)) + QStringLiteral(". ") + ResStr(TResId::rsWeekPrefix);
+        case tmf::tmfWeekMonth: return Counted(WeekOfTheMonth(ADateTime), TResId::rsWeekPrefix, QStringLiteral(". "));
         case tmf::tmfWeekMonthNr: return Num(WeekOfTheMonth(ADateTime));
-        default: return FormatDateTime(u"ddddd", MondayOfWeek(ADateTime));
+        default: return FormatLabelDateTime(u"ddddd", MondayOfWeek(ADateTime));
         }
     case tm_::tmMonth:
         switch (FTimeFormat) {
         case tmf::tmfMonthFull: return fmt(u"mmmm");
         case tmf::tmfMonthMedium: return fmt(u"mmm");
-        case tmf::tmfMonthShort: return fmt(u"mmm").left(1);
-        case tmf::tmfMonthFullYear: return year + ResStr(TResId::rsTimeScaleYear) + fmt(u"mmmm");
+        case tmf::tmfMonthShort: return NarrowMonthName(ADateTime);
+        case tmf::tmfMonthFullYear: return MonthOfYear(ADateTime, false);
         case tmf::tmfMonthMediumYear: return year + u'.' + fmt(u"mm");
-        case tmf::tmfMonthShortYear: return year + u'.' + fmt(u"mmm").left(1);
+        case tmf::tmfMonthShortYear: return year + u'.' + NarrowMonthName(ADateTime);
         case tmf::tmfMonthNumber: return fmt(u"m");
-        case tmf::tmfMonthFullYearM:
-            return year + ResStr(TResId::rsTimeScaleYear) + fmt(u"m") + ResStr(TResId::rsTimeScaleMonth);
+        case tmf::tmfMonthFullYearM: return MonthOfYear(ADateTime, true);
         default: return fmt(u"yyyy m");
         }
     case tm_::tmQuarter:
         switch (FTimeFormat) {
-        case tmf::tmfQuarterFull: return Num(quarter) + ResStr(TResId::rsTimeScaleQuarter);
-        case tmf::tmfQuarterShort: return Num(quarter) + ResStr(TResId::rsQuarterPrefix);
+        case tmf::tmfQuarterFull: return Counted(quarter, TResId::rsTimeScaleQuarter);
+        case tmf::tmfQuarterShort: return Prefixed(quarter, TResId::rsQuarterPrefix);
         case tmf::tmfQuarterShortYear: return year + u'.' + Num(quarter);
         case tmf::tmfQuarterRoman: {
             static const char16_t* const roman[] = {u"I", u"II", u"III", u"IV"};
@@ -202,8 +282,7 @@ QString TGanttTimeScale::GetUnitText(TGanttChartTimeMode ATimeMode, TDateTime AD
             static const char16_t* const china[] = {u"一季度", u"二季度", u"三季度", u"四季度"};
             return QString::fromUtf16(china[quarter - 1]);
         }
-        default:
-            return year + ResStr(TResId::rsTimeScaleYear) + Num(quarter) + ResStr(TResId::rsTimeScaleQuarter);
+        default: return QuarterOfYear(ADateTime, quarter);
         }
     case tm_::tmYear:
         switch (FTimeFormat) {
@@ -224,7 +303,7 @@ void TGanttTimeScale::GetHintInfo(TDateTime ADateTime, QString& ATitle, QString&
     ADescription.clear();
     if (!Owner())
         return;
-    const auto fmt = [](QStringView format, TDateTime date) { return FormatDateTime(format, date); };
+    const auto fmt = [](QStringView format, TDateTime date) { return FormatLabelDateTime(format, date); };
     switch (FVisibleTimeMode) {
     case tm_::tmHour: {
         ATitle = ResStr(TResId::rsTimeScaleHour) + u' ' + DateTimeToStr(ADateTime);
@@ -239,7 +318,7 @@ void TGanttTimeScale::GetHintInfo(TDateTime ADateTime, QString& ATitle, QString&
             TDayExWorkingInfoArr nonWorking{};
             calendar->GetHours2(day, ids, nonWorking);
             const bool off = nonWorking[static_cast<size_t>(HourOf(hour))];
-            ADescription = u'\'' + exception->GetCaption(hour) + QStringLiteral("' ") + StateWord(off);
+            ADescription = u'\'' + ShownCategoryCaption(exception->GetCaption(hour)) + QStringLiteral("' ") + StateWord(off);
             AStateTag = StateTag(off);
         }
         break;
@@ -258,7 +337,7 @@ void TGanttTimeScale::GetHintInfo(TDateTime ADateTime, QString& ATitle, QString&
             TDayExeptionInfoArr ids{};
             TDayExWorkingInfoArr nonWorking{};
             calendar->GetHours2(day, ids, nonWorking);
-            SummariseDay(nonWorking, exception->GetCaption(day + h / 24.0), AStateTag, ADescription);
+            SummariseDay(nonWorking, ShownCategoryCaption(exception->GetCaption(day + h / 24.0)), AStateTag, ADescription);
             break;
         }
         break;
@@ -266,7 +345,7 @@ void TGanttTimeScale::GetHintInfo(TDateTime ADateTime, QString& ATitle, QString&
     case tm_::tmWeek: {
         const TDateTime sunday = MondayOfWeek(ADateTime) + 6;
         ATitle = ResStr(TResId::rsTimeScaleWeek) + u' ' + fmt(u"ddd", ADateTime) + u' ' + fmt(u"ddddd", ADateTime) +
-                 QStringLiteral(" bis ") + fmt(u"ddd", sunday) + u' ' + fmt(u"ddddd", sunday);
+                 ResStr(TResId::rsHintTo) + fmt(u"ddd", sunday) + u' ' + fmt(u"ddddd", sunday);
         break;
     }
     case tm_::tmMonth:
@@ -275,7 +354,9 @@ void TGanttTimeScale::GetHintInfo(TDateTime ADateTime, QString& ATitle, QString&
     case tm_::tmQuarter: {
         const TDateTime start = StartOfQuarter(ADateTime);
         const int quarter = (MonthOf(start) - 1) / 3 + 1;
-        ATitle = Num(quarter) + QStringLiteral(". ") + ResStr(TResId::rsTimeScaleQuarter) + u' ' + fmt(u"yyyy", start);
+        ATitle = LabelOrder() == TLabelOrder::Defaults
+                     ? Num(quarter) + QStringLiteral(". ") + ResStr(TResId::rsTimeScaleQuarter) + u' ' + fmt(u"yyyy", start)
+                     : QuarterOfYear(start, quarter);
         break;
     }
     case tm_::tmYear:

@@ -432,7 +432,7 @@ void TTableDrawer::DrawCalendarExceptions(TBaseGanttCalendar* ACalendar, bool AB
     };
     const auto record = [&](TBaseDateException* AException, TDateTime AFrom, TDateTime ATo) {
         AddExceptionDrawInfo(TRect(xOf(AFrom), ATop, xOf(ATo), ABottom), AException->Color(), !ABaseCalendar,
-                             AException, AException->GetCaption(AFrom));
+                             AException, ShownCategoryCaption(AException->GetCaption(AFrom)));
     };
 
     switch (view->TimeMode()) {

@@ -166,7 +166,8 @@ TEST(TimeScales, HintsOfHoursAndDaysTellTheBaseCalendarsWorkingTime)
          "00:00 - 07:59 Arbeitsfreie Zeit\r\n08:00 - 16:59 Arbeitszeit\r\n17:00 - 23:59 Arbeitsfreie Zeit"},
         {tm_::tmDay, EncodeDate(2024, 10, 11), "",
          "00:00 - 11:59 Arbeitszeit\r\n12:00 - 12:59 Arbeitsfreie Zeit\r\n13:00 - 23:59 Arbeitszeit"},
-        {tm_::tmDay, EncodeDate(2024, 10, 13), "NONWORKING", " 'WeekEnds7' Arbeitsfreie Zeit"},
+        // The weekend identifier reads as the interface's name of its day.
+        {tm_::tmDay, EncodeDate(2024, 10, 13), "NONWORKING", " 'Sunday' Arbeitsfreie Zeit"},
         {tm_::tmDay, EncodeDate(2024, 10, 12), "WORKING", "Arbeitszeit"},
         {tm_::tmHour, EncodeDateTime(2024, 10, 7, 7, 30, 0, 0), "NONWORKING", "'Night' Arbeitsfreie Zeit"},
         {tm_::tmHour, EncodeDateTime(2024, 10, 11, 12, 0, 0, 0), "NONWORKING", "'Lunch' Arbeitsfreie Zeit"},
