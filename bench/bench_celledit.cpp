@@ -1,14 +1,15 @@
-// Committing a cell edit in the main window: a task of a generated project of 1,000 or 10,000
-// rows is renamed through the in-place editor and Enter posts it, the way a user commits a
-// cell; the repaint that the commit triggers is included. A rename moves no bar, so beside it
-// one repaint of the same chart alone is the baseline: the commit should cost what its repaint
-// costs, whatever the project's size.
+// Committing a cell edit in the main window: a task of a generated project of 1,000, 10,000
+// or 50,000 rows is renamed through the in-place editor and Enter posts it, the way a user
+// commits a cell; the repaint that the commit triggers is included. A rename moves no bar, so
+// beside it one repaint of the same chart alone is the baseline: the commit should cost what
+// its repaint costs, whatever the project's size.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -97,9 +98,12 @@ struct TWindowProject {
         // The cell in the middle of the project, on screen.
         Row = chart->GetAbsoluteGanttRow(ARows / 2 + 1);
         chart->SetTopRowIndex(Row->VisibleIndex() - 5);
-        // A first commit (untimed) lets the window catch up with the new rows.
-        Rename(QStringLiteral("first"));
+        // A first commit (untimed) lets the window catch up with the new rows, and leaves the
+        // snapshot that the timed commits share the unchanged rows with: the first snapshot
+        // after the stack is cleared copies the whole project, which is not what a commit
+        // costs.
         chart->UndoRedoStack()->Clear();
+        Rename(QStringLiteral("first"));
         chart->Modified = false;
     }
 
@@ -161,8 +165,24 @@ void BM_CommitRename(benchmark::State& state)
     if (project.Row->GetGanttCell(0)->Text() != QStringLiteral("Renamed task %1").arg(n % 2))
         state.SkipWithError("the rename did not reach the cell");
     state.counters["undo_entries"] = static_cast<double>(chart->UndoRedoStack()->UndoStack().size());
+    // Rows whose cells, bars or network bars the newest snapshot did not share with the one
+    // before it: a rename should copy one row's cells and nothing else.
+    const TUndoRedoStackArray& entries = chart->UndoRedoStack()->UndoStack();
+    if (entries.size() >= 2) {
+        const TUndoRedoStackEntry& older = *entries[entries.size() - 2];
+        const TUndoRedoStackEntry& newer = *entries.back();
+        int cells = 0, bars = 0, network = 0;
+        for (size_t i = 0; i < std::min(older.Rows.size(), newer.Rows.size()); ++i) {
+            cells += older.Rows[i].Cells != newer.Rows[i].Cells;
+            bars += older.Rows[i].Bars != newer.Rows[i].Bars;
+            network += older.Rows[i].NetworkBars != newer.Rows[i].NetworkBars;
+        }
+        state.counters["copied_cells"] = cells;
+        state.counters["copied_bars"] = bars;
+        state.counters["copied_network"] = network;
+    }
 }
-BENCHMARK(BM_CommitRename)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitRename)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The baseline: one repaint of the same chart, the edited row on screen.
 void BM_Repaint(benchmark::State& state)
@@ -171,6 +191,6 @@ void BM_Repaint(benchmark::State& state)
     for (auto _ : state)
         chart->Repaint();
 }
-BENCHMARK(BM_Repaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "aoabars.h"
 
 #include "ganttsuite.h"
+#include "samebarkind.h"
 
 TAOACircleNode::TAOACircleNode(TAOABar* AOwnerAOABar, TAOANodeType ANodeType)
     : TCircleNode(*AOwnerAOABar, TGanttBarType::btAOACircleNode), FAOANodeType(ANodeType), FOwnerAOABar(AOwnerAOABar)
@@ -45,14 +46,14 @@ void TAOABar::SetOpIsOpBar(bool Value)
 
 bool TAOACircleNode::SameValues(const TGanttBaseBar& AOther) const
 {
-    const auto* o = dynamic_cast<const TAOACircleNode*>(&AOther);
+    const auto* o = SameBarKind(*this, AOther);
     return o && TCircleNode::SameValues(AOther) && FAOANodeType == o->FAOANodeType && FNumber == o->FNumber &&
            FIsVirtual == o->FIsVirtual && FIsShared == o->FIsShared;
 }
 
 bool TAOABar::SameValues(const TGanttBaseBar& AOther) const
 {
-    const auto* o = dynamic_cast<const TAOABar*>(&AOther);
+    const auto* o = SameBarKind(*this, AOther);
     return o && TGanttBaseBar::SameValues(AOther) && FEnds.SameValues(o->FEnds) && FAOABarType == o->FAOABarType &&
            FAOAGuanlianBarGUID == o->FAOAGuanlianBarGUID && FDrawAOABar_Frame == o->FDrawAOABar_Frame &&
            FShowTaskName == o->FShowTaskName && FTaskNameFont == o->FTaskNameFont &&

@@ -2,6 +2,7 @@
 
 #include "ganttsuite.h"
 #include "pertbars.h"
+#include "samebarkind.h"
 
 // --- Event circles ------------------------------------------------------------------------------
 
@@ -30,14 +31,14 @@ void TCircleNode::Assign(const TGanttBaseBar& ASource)
 
 bool TCircleNode::SameValues(const TGanttBaseBar& AOther) const
 {
-    const auto* o = dynamic_cast<const TCircleNode*>(&AOther);
+    const auto* o = SameBarKind(*this, AOther);
     return o && TGanttBaseBar::SameValues(AOther) && FFont == o->FFont && FTitleFont == o->FTitleFont &&
            FText == o->FText && FTitle == o->FTitle && FTransparent == o->FTransparent && FShowTitle == o->FShowTitle;
 }
 
 bool TDCACircleNode::SameValues(const TGanttBaseBar& AOther) const
 {
-    const auto* o = dynamic_cast<const TDCACircleNode*>(&AOther);
+    const auto* o = SameBarKind(*this, AOther);
     return o && TCircleNode::SameValues(AOther) && FNodeType == o->FNodeType;
 }
 
@@ -48,7 +49,7 @@ bool SameCircle(const TCircleNode& a, const TCircleNode& b)
 
 bool TDcaBar::SameValues(const TGanttBaseBar& AOther) const
 {
-    const auto* o = dynamic_cast<const TDcaBar*>(&AOther);
+    const auto* o = SameBarKind(*this, AOther);
     return o && TGanttBaseBar::SameValues(AOther) && FX == o->FX && FY == o->FY && FActivityWidth == o->FActivityWidth &&
            FDcaBarType == o->FDcaBarType && FDetailed == o->FDetailed && FDrawDcaBar_Frame == o->FDrawDcaBar_Frame &&
            FText == o->FText && FColumnGUID == o->FColumnGUID && FGuanlianBarGUID == o->FGuanlianBarGUID &&

@@ -11,6 +11,7 @@
 #include "ganttrows.h"
 #include "ganttsuite.h"
 #include "humanresource.h"
+#include "samebarkind.h"
 
 namespace {
 
@@ -768,7 +769,7 @@ void TGanttTaskBar::Assign(const TGanttBaseBar& ASource)
 
 bool TGanttTaskBar::SameValues(const TGanttBaseBar& AOther) const
 {
-    const auto* o = dynamic_cast<const TGanttTaskBar*>(&AOther);
+    const auto* o = SameBarKind(*this, AOther);
     return o && TGanttBaseBar::SameValues(AOther) && DrawOptions == o->DrawOptions &&
            FEnds.SameValues(o->FEnds) &&
            FIsMileStoneTaskBar == o->FIsMileStoneTaskBar && FMileStoneTaskBarColor == o->FMileStoneTaskBarColor &&

@@ -1,4 +1,5 @@
 #include "ganttimagebars.h"
+#include "samebarkind.h"
 
 TGanttImageBar::TGanttImageBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
     : TGanttBaseBar(ARow, AStartDate, AEndDate)
@@ -8,7 +9,7 @@ TGanttImageBar::TGanttImageBar(TDateTime AStartDate, TDateTime AEndDate, TGanttR
 
 bool TGanttImageBar::SameValues(const TGanttBaseBar& AOther) const
 {
-    const auto* o = dynamic_cast<const TGanttImageBar*>(&AOther);
+    const auto* o = SameBarKind(*this, AOther);
     return o && TGanttBaseBar::SameValues(AOther) && FProportional == o->FProportional &&
            SamePicture(FPicture, o->FPicture) && FStringData1 == o->FStringData1;
 }

@@ -1,4 +1,5 @@
 #include "ganttmilestonebars.h"
+#include "samebarkind.h"
 
 TGanttMileStoneBar::TGanttMileStoneBar(TDateTime AStartDate, TDateTime, TGanttRow* ARow)
     : TGanttBaseBar(ARow, AStartDate, AStartDate)
@@ -8,7 +9,7 @@ TGanttMileStoneBar::TGanttMileStoneBar(TDateTime AStartDate, TDateTime, TGanttRo
 
 bool TGanttMileStoneBar::SameValues(const TGanttBaseBar& AOther) const
 {
-    const auto* o = dynamic_cast<const TGanttMileStoneBar*>(&AOther);
+    const auto* o = SameBarKind(*this, AOther);
     return o && TGanttBaseBar::SameValues(AOther) && FGlpyhTag == o->FGlpyhTag && SamePicture(FPicture, o->FPicture);
 }
 

@@ -5,6 +5,7 @@
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
+#include "samebarkind.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TGanttSummaryBar::TGanttSummaryBar(TDateTime AStartDate, TDateTime AEndDate, TGa
 
 bool TGanttSummaryBar::SameValues(const TGanttBaseBar& AOther) const
 {
-    const auto* o = dynamic_cast<const TGanttSummaryBar*>(&AOther);
+    const auto* o = SameBarKind(*this, AOther);
     return o && TGanttBaseBar::SameValues(AOther) && FShowDurationText_unit == o->FShowDurationText_unit;
 }
 

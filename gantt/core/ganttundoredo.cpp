@@ -24,7 +24,24 @@ TUndoCells::~TUndoCells() = default;
 TUndoBars::~TUndoBars() = default;
 TUndoNetworkBars::~TUndoNetworkBars() = default;
 TUndoRedoStackEntry::TUndoRedoStackEntry() = default;
-TUndoRedoStackEntry::~TUndoRedoStackEntry() = default;
+namespace {
+
+// The row list of the entry freed last, emptied, for the next snapshot: a large project's list
+// is megabytes, and memory fresh from the system costs a page fault per page on its first use.
+std::vector<TUndoRow>& SpareRows()
+{
+    thread_local std::vector<TUndoRow> spare;
+    return spare;
+}
+
+} // namespace
+
+TUndoRedoStackEntry::~TUndoRedoStackEntry()
+{
+    Rows.clear();
+    if (Rows.capacity() > SpareRows().capacity())
+        SpareRows().swap(Rows);
+}
 
 namespace {
 
@@ -274,8 +291,13 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
 {
     auto entry = std::make_unique<TUndoRedoStackEntry>();
     entry->Caption = ACaption;
+    // The previous list of the newest snapshot's rows, emptied, for the same reason as
+    // SpareRows.
+    thread_local std::vector<TLastRow> spareLastRows;
     std::vector<TLastRow> lastRows;
+    lastRows.swap(spareLastRows);
     lastRows.reserve(FOwner->AbsoluteRowCount());
+    entry->Rows.swap(SpareRows());
     entry->Rows.reserve(FOwner->AbsoluteRowCount());
     // The rows of the newest snapshot by row, made only when a row is not at its old place.
     std::unordered_map<const TGanttRow*, const TSharedBlocks*> moved;
@@ -345,7 +367,9 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
         entry->Links = std::make_shared<const std::vector<TUndoConnection>>(controller->SaveConnections());
     FLastLinks = entry->Links;
 
-    FLastRows = std::move(lastRows);
+    FLastRows.swap(lastRows);
+    lastRows.clear();
+    spareLastRows.swap(lastRows);
     return entry;
 }
 

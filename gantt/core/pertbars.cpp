@@ -4,6 +4,7 @@
 
 #include "ganttcolumns.h"
 #include "ganttsuite.h"
+#include "samebarkind.h"
 
 TGanttColumn* FindColumnByGUID(const TCustomGanttChart* AChart, const TGUID& AGUID)
 {
@@ -94,7 +95,7 @@ bool SameSection(const TPertBarSection& a, const TPertBarSection& b)
 
 bool TPertBar::SameValues(const TGanttBaseBar& AOther) const
 {
-    const auto* o = dynamic_cast<const TPertBar*>(&AOther);
+    const auto* o = SameBarKind(*this, AOther);
     return o && TGanttBaseBar::SameValues(AOther) && FX == o->FX && FY == o->FY && FNodeWidth == o->FNodeWidth &&
            FPertBarType == o->FPertBarType && FDetailed == o->FDetailed && FText == o->FText &&
            FColumnGUID == o->FColumnGUID && FCanDrawDetailed == o->FCanDrawDetailed &&
