@@ -719,13 +719,20 @@ void TComboBoxEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyRe
 void TBeforeWorkEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
                                                QChar AInitialChar, TGanttCell* ACell)
 {
-    // The list offers the numbers of the chart's rows.
-    if (FOwner && FOwner->AbsoluteRowCount() > 0) {
-        Items.clear();
-        for (const TGanttRow* row : FOwner->AbsoluteRows())
-            Items.append(row->GetNumber());
+    // The list offers the numbers of the chart's rows. They are the open editor's only: the
+    // column's stored list stays as it was, so that opening an editor changes nothing that a
+    // save writes or an undo restores.
+    if (!FOwner || FOwner->AbsoluteRowCount() == 0) {
+        AEditor = MakeControl(EnumKeyReaction, KeysEnterEscape, AInitialChar, ACell);
+        return;
     }
+    QStringList numbers;
+    numbers.reserve(FOwner->AbsoluteRowCount());
+    for (const TGanttRow* row : FOwner->AbsoluteRows())
+        numbers.append(row->GetNumber());
+    std::swap(Items, numbers);
     AEditor = MakeControl(EnumKeyReaction, KeysEnterEscape, AInitialChar, ACell);
+    std::swap(Items, numbers);
 }
 
 void TSpinEditEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,

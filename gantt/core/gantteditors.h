@@ -221,8 +221,8 @@ public:
     using TEditorProperties::TEditorProperties;
     TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etBeforeWork; }
     void Assign(const TEditorProperties& Source) override;
-    // With at least one row, Items are first refilled with the Number of every row of the
-    // flattened list.
+    // With at least one row, the control's list holds the Number of every row of the
+    // flattened list (Items stay as they are).
     void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
                       TGanttCell* ACell) override;
     void SetItems(const QStringList& Value) { Items = Value; }

@@ -208,11 +208,9 @@ TEST_F(UndoDocument, EachEditUndoneAndRedoneGivesBackTheSavedDocument)
     EXPECT_TRUE(testutil::SaveScreenshot(form.get(), "edits_undone_and_redone"));
 }
 
-// Typing a predecessor number, undone, leaves the predecessor column's drop-down list (every
-// row number) in the document, which did not hold it before: opening the editor fills the list,
-// the snapshot taken at the commit keeps it, and undo puts it back. Off until the list stays
-// out of the document or out of the snapshot.
-TEST_F(UndoDocument, DISABLED_ATypedPredecessorUndoneAndRedoneGivesBackTheSavedDocument)
+// Typing a predecessor number: the editor's drop-down list of row numbers is the editor's own,
+// so neither the saved document nor an undo of the edit holds it.
+TEST_F(UndoDocument, ATypedPredecessorUndoneAndRedoneGivesBackTheSavedDocument)
 {
     ExpectUndoAndRedoGiveBackTheDocuments(
         [](UndoDocument& t) { t.Type(Middle + 4, ET::etBeforeWork, QString::number(Middle - 1)); });
