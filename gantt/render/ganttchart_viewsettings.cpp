@@ -42,6 +42,11 @@ std::vector<double> TGanttChart::ViewSettingValues(TViewSetting AWhich) const
 void TGanttChart::SetViewSetting(TViewSetting AWhich, double AValue)
 {
     const int value = static_cast<int>(AValue);
+    // The Gantt view first, then the AOA view.
+    const auto BothAxes = [this](auto ASetter, auto AArgument) {
+        (FGanttChartView.get()->*ASetter)(AArgument);
+        (FAOAChartView.get()->*ASetter)(AArgument);
+    };
     switch (AWhich) {
     case TViewSetting::vsTimeMode: {
         const auto mode = static_cast<TGanttChartTimeMode>(value);
@@ -52,20 +57,16 @@ void TGanttChart::SetViewSetting(TViewSetting AWhich, double AValue)
         return;
     }
     case TViewSetting::vsStartDate:
-        FGanttChartView->SetStartDate(AValue);
-        FAOAChartView->SetStartDate(AValue);
+        BothAxes(&TCustomTimeAxisView::SetStartDate, AValue);
         return;
     case TViewSetting::vsScrollRangeStart:
-        FGanttChartView->SetScrollRangeStart(AValue);
-        FAOAChartView->SetScrollRangeStart(AValue);
+        BothAxes(&TCustomTimeAxisView::SetScrollRangeStart, AValue);
         return;
     case TViewSetting::vsScrollRangeEnd:
-        FGanttChartView->SetScrollRangeEnd(AValue);
-        FAOAChartView->SetScrollRangeEnd(AValue);
+        BothAxes(&TCustomTimeAxisView::SetScrollRangeEnd, AValue);
         return;
     case TViewSetting::vsCellWidth:
-        FGanttChartView->SetGanttCellWidth(value);
-        FAOAChartView->SetGanttCellWidth(value);
+        BothAxes(&TCustomTimeAxisView::SetGanttCellWidth, value);
         return;
     case TViewSetting::vsTreeWidth:
         SetTreeWidth(value);
