@@ -17,7 +17,8 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class TCustomGanttChart;
-struct TAiTask;
+struct TNewTaskRow;
+using TAiTask = TNewTaskRow;
 
 class TfrmAI_Assistant : public QDialog {
 public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datetime.h"
+#include "ganttdatacontroller.h"
 
 class TCustomGanttChart;
 
@@ -16,11 +17,8 @@ class TCustomGanttChart;
 // neither.
 QString ExtractJsonText(const QString& AText);
 
-struct TAiTask {
-    TDateTime Start = 0;
-    TDateTime End = 0;
-    QString Name;
-};
+// A task of an answer: a row of its own once added.
+using TAiTask = TNewTaskRow;
 
 struct TAiTaskList {
     // The tasks read before the first failure, in order.
@@ -41,10 +39,7 @@ TAiTaskList ReadAiTaskList(const QString& AAnswer);
 // text is none.
 bool ReadIsoDateTime(const QString& AText, TDateTime& AValue);
 
-// One new top-level row per task, with a task bar in the chart's default task bar style and
-// the name in the first cell, inside one update bracket and one undo entry. The chart must
-// have a column. AProgress, when given, hears after each task how many were added; when it
-// answers false the insert stops and the chart, its undo and redo entries and its modified
-// flag are as they were before; the result is then false.
+// The tasks as new rows through the chart's data controller (AddTaskRows): one undo entry,
+// and nothing at all when AProgress stops the insert (the result is then false).
 bool AddAiTasks(TCustomGanttChart* AChart, const std::vector<TAiTask>& ATasks,
                 const std::function<bool(int ADone)>& AProgress = {});

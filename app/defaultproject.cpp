@@ -20,7 +20,9 @@
 #include "gantttimescale.h"
 #include "ganttundoredo.h"
 #include "humanresource.h"
+#include "imageencode.h"
 #include "pertchartview.h"
+#include "ribbon.h"
 
 namespace {
 
@@ -187,6 +189,8 @@ void ApplyFormDefaults(TGanttChart* AChart)
     if (AChart->RowCalendarRepository()->Count() == 0)
         AChart->RowCalendarRepository()->Add();
     AChart->SetTreeWidth(614);
+    // A new image bar shows the program's logo when its data folder holds none of its own.
+    AChart->NewImageBarPicture = PictureFromImage(RibbonIcon(QStringLiteral("app")).pixmap(64, 64).toImage());
 }
 
 void AddWeekendCategories(TGanttChart* AChart)

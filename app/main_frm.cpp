@@ -25,6 +25,8 @@
 #include "ganttchartview.h"
 #include "gantthelpers.h"
 #include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttviewsettings.h"
 #include "gantteditors.h"
 #include "ganttindicator.h"
 #include "ganttlegend.h"
@@ -259,13 +261,7 @@ void TfrmMain::LocalizeDlg()
     scLabel6->setText(ResStr(TResId::rsMainPertHeight));
     scButton34->SetCaption(ResStr(TResId::rsMainPertTitle));
     scButton36->SetCaption(ResStr(TResId::rsMainPertSubTitle));
-    // The PERT titles follow the language only while they are the program's own: a title the
-    // user typed, or a project brought with it, stays.
-    TPertChartView* pert = GanttChart1->PertChartView();
-    if (IsTextOfAnyLanguage(TResId::rsPertTitle, pert->PertCaption()))
-        pert->SetPertCaption(ResStr(TResId::rsPertTitle));
-    if (IsTextOfAnyLanguage(TResId::rsPertSubtitle, pert->PertSubCaption()))
-        pert->SetPertSubCaption(ResStr(TResId::rsPertSubtitle));
+    GanttChart1->DataController()->LocalizePertTitles();
     scToolGroupPanel16->SetCaption(ResStr(TResId::rsMainSchedule));
     scButton1->SetCaption(ResStr(TResId::rsMainDateTime));
     Hours1->setText(ResStr(TResId::rsTimeScaleHour));
@@ -389,50 +385,37 @@ void TfrmMain::ShowDragNewBarType()
 
 void TfrmMain::scSpinEdit1Change()
 {
-    GanttChart1->SetTreeWidth(scSpinEdit1->value());
-    SetModified(true);
+    SetViewSetting(TViewSetting::vsTreeWidth, scSpinEdit1->value());
 }
 
 void TfrmMain::scSpinEdit2Change()
 {
-    GanttChart1->GanttChartView()->SetGanttCellWidth(scSpinEdit2->value());
-    GanttChart1->AOAChartView()->SetGanttCellWidth(scSpinEdit2->value());
-    SetModified(true);
+    SetViewSetting(TViewSetting::vsCellWidth, scSpinEdit2->value());
 }
 
 void TfrmMain::scSpinEdit3Change()
 {
-    GanttChart1->Legend()->BorderWidth = scSpinEdit3->value();
-    SetModified(true);
+    SetViewSetting(TViewSetting::vsLegendBorderWidth, scSpinEdit3->value());
 }
 
 void TfrmMain::scSpinEdit4Change()
 {
-    GanttChart1->PertChartView()->MaxWidth = scSpinEdit4->value();
-    SetModified(true);
+    SetViewSetting(TViewSetting::vsPertMaxWidth, scSpinEdit4->value());
 }
 
 void TfrmMain::scSpinEdit5Change()
 {
-    GanttChart1->PertChartView()->MaxHeight = scSpinEdit5->value();
-    SetModified(true);
+    SetViewSetting(TViewSetting::vsPertMaxHeight, scSpinEdit5->value());
 }
 
 void TfrmMain::SetNumeration(TRowNumeration Value)
 {
-    if (GanttChart1->IndicatorColumn()->Numeration() == Value)
-        return;
-    GanttChart1->IndicatorColumn()->SetNumeration(Value);
-    SetModified(true);
+    SetViewSetting(TViewSetting::vsNumeration, static_cast<double>(Value));
 }
 
 void TfrmMain::SetTimeMode(TGanttChartTimeMode Value)
 {
-    if (GanttChart1->GanttChartView()->TimeMode() == Value && GanttChart1->AOAChartView()->TimeMode() == Value)
-        return;
-    GanttChart1->ZoomTimeMode(GanttChart1->GanttChartView(), Value);
-    GanttChart1->ZoomTimeMode(GanttChart1->AOAChartView(), Value);
-    SetModified(true);
+    SetViewSetting(TViewSetting::vsTimeMode, static_cast<double>(Value));
 }
 
 void TfrmMain::SelectionToFontControls()

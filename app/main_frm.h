@@ -43,6 +43,7 @@ class TGanttCell;
 class TGanttRow;
 class TPredecessorColumn;
 enum class TChartColor : int;
+enum class TViewSetting : int;
 class TRibbonButton;
 class TRibbonColorButton;
 class TProjectFileCommands;
@@ -436,6 +437,8 @@ private:
     // The chart shows AType; AItem alone is ticked in the chart-type menu.
     void ShowGraph(TGraphType AType, QAction* AItem);
     void PlaceLegend(TGanttLegendPosition APosition);
+    // A view command's one call: the data controller sets it and marks the project modified.
+    bool SetViewSetting(TViewSetting AWhich, double AValue);
     // A colour command of the project tab: the colour dialog, then the chart's colour AWhich.
     void ApplyChartColor(TChartColor AWhich);
     TColor FLastColor = clBlack;

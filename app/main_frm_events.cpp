@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QMenu>
 #include <QSpinBox>
 
@@ -16,24 +15,7 @@
 #include "ganttselection.h"
 #include "gantttextbars.h"
 #include "ganttundoredo.h"
-#include "imageencode.h"
 #include "main_frm.h"
-#include "paths.h"
-
-namespace {
-
-// The picture of a new image bar: Logo.png of the configuration folder beside the program's
-// data when there is one, else the application's own logo.
-TPicture NewImageBarPicture()
-{
-    TPicture picture;
-    const QString file = QDir(ApplicationDataFolder()).filePath(QStringLiteral("Configuration/Logo.png"));
-    if (QFileInfo::exists(file) && picture.LoadFromFile(file))
-        return picture;
-    return PictureFromImage(RibbonIcon(QStringLiteral("app")).pixmap(64, 64).toImage());
-}
-
-} // namespace
 
 void TfrmMain::BindChartEvents()
 {
@@ -75,15 +57,13 @@ void TfrmMain::GanttChart1AfterBarAdd(TGanttBaseBar* Bar)
 {
     if (!Bar)
         return;
+    // The controller gave the bar its defaults; the box shows the kind, without changing the
+    // kind that drawing makes.
     const QSignalBlocker blocker(CBBarStyle);
-    if (auto* image = dynamic_cast<TGanttImageBar*>(Bar)) {
-        image->SetPicture(NewImageBarPicture());
+    if (dynamic_cast<TGanttImageBar*>(Bar))
         CBBarStyle->setCurrentIndex(4);
-    } else if (auto* text = dynamic_cast<TGanttTextBar*>(Bar)) {
-        text->SetTitle(ResStr(TResId::rsMainTextBar));
-        text->SetText(QStringLiteral("Quorvatel"));
+    else if (dynamic_cast<TGanttTextBar*>(Bar))
         CBBarStyle->setCurrentIndex(3);
-    }
 }
 
 void TfrmMain::GanttChart1BarMouseDown(TObject* Sender, TShiftState Shift)

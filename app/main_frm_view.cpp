@@ -12,8 +12,8 @@
 
 #include "datetime.h"
 #include "ganttchart.h"
-#include "ganttchartview.h"
-#include "ganttlegend.h"
+#include "ganttdatacontroller.h"
+#include "ganttviewsettings.h"
 #include "ganttresources.h"
 #include "main_frm.h"
 #include "paths.h"
@@ -23,10 +23,7 @@ void TfrmMain::ShowGraph(TGraphType AType, QAction* AItem)
 {
     for (QAction* item : {Gantt1, Pert1, AOA})
         item->setChecked(item == AItem);
-    if (GanttChart1->GraphType() == AType)
-        return;
-    GanttChart1->SetGraphType(AType);
-    SetModified(true);
+    SetViewSetting(TViewSetting::vsGraphType, static_cast<double>(AType));
 }
 
 void TfrmMain::Gantt1Click()
@@ -63,14 +60,16 @@ void TfrmMain::bnClickTimeMode(QAction* Sender)
     SetTimeMode(static_cast<TGanttChartTimeMode>(tag));
 }
 
+bool TfrmMain::SetViewSetting(TViewSetting AWhich, double AValue)
+{
+    return GanttChart1->DataController()->SetViewSetting(AWhich, AValue);
+}
+
 void TfrmMain::PlaceLegend(TGanttLegendPosition APosition)
 {
     Below->setChecked(APosition == TGanttLegendPosition::glposBelow);
     Right->setChecked(APosition == TGanttLegendPosition::glposRight);
-    if (GanttChart1->Legend()->Position == APosition)
-        return;
-    GanttChart1->Legend()->Position = APosition;
-    SetModified(true);
+    SetViewSetting(TViewSetting::vsLegendPosition, static_cast<double>(APosition));
 }
 
 void TfrmMain::BelowClick()
@@ -85,26 +84,17 @@ void TfrmMain::RightClick()
 
 void TfrmMain::DateTimePicker_StartDateChange()
 {
-    const TDateTime date = FromQDate(DateTimePicker_StartDate->date());
-    GanttChart1->GanttChartView()->SetStartDate(date);
-    GanttChart1->AOAChartView()->SetStartDate(date);
-    SetModified(true);
+    SetViewSetting(TViewSetting::vsStartDate, FromQDate(DateTimePicker_StartDate->date()));
 }
 
 void TfrmMain::DateTimePicker_ScrollRangeStartChange()
 {
-    const TDateTime date = FromQDate(DateTimePicker_ScrollRangeStart->date());
-    GanttChart1->GanttChartView()->SetScrollRangeStart(date);
-    GanttChart1->AOAChartView()->SetScrollRangeStart(date);
-    SetModified(true);
+    SetViewSetting(TViewSetting::vsScrollRangeStart, FromQDate(DateTimePicker_ScrollRangeStart->date()));
 }
 
 void TfrmMain::DateTimePicker_ScrollRangeEndChange()
 {
-    const TDateTime date = FromQDate(DateTimePicker_ScrollRangeEnd->date());
-    GanttChart1->GanttChartView()->SetScrollRangeEnd(date);
-    GanttChart1->AOAChartView()->SetScrollRangeEnd(date);
-    SetModified(true);
+    SetViewSetting(TViewSetting::vsScrollRangeEnd, FromQDate(DateTimePicker_ScrollRangeEnd->date()));
 }
 
 void TfrmMain::scButton34Click()
@@ -118,10 +108,8 @@ void TfrmMain::scButton34Click()
     } else {
         text = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
     }
-    if (!ok || text == GanttChart1->PertChartView()->PertCaption())
-        return;
-    GanttChart1->PertChartView()->SetPertCaption(text);
-    SetModified(true);
+    if (ok)
+        GanttChart1->DataController()->SetPertCaption(text);
 }
 
 void TfrmMain::scButton36Click()

@@ -407,19 +407,11 @@ void TPredecessorColumn::CellValidate(TGanttCell* Cell, QVariant& AValue, QStrin
         FIsEditing = false;
 }
 
-template <typename TChange>
-void TPredecessorColumn::ChangeLinks(bool AEditorPushed, TChange AChange)
+void TPredecessorColumn::ChangeLinks(bool AEditorPushed, const std::function<void()>& AChange)
 {
     // The editor's entry holds the state before the edit, links included: the link changes
     // belong to it. Without that entry they make one entry of their own.
-    TGanttUndoRedoStack* stack = FChart->UndoRedoStack();
-    if (AEditorPushed) {
-        TUndoBlockGuard block(stack);
-        AChange();
-    } else {
-        TUndoGroupGuard group(stack);
-        AChange();
-    }
+    FChart->DataController()->ChangeInOneEntry(AEditorPushed, AChange);
 }
 
 void TPredecessorColumn::Update(TUpdate& U)
@@ -505,19 +497,8 @@ void TPredecessorColumn::Update(TUpdate& U)
         });
     } catch (const std::exception&) {
         // The editor puts back its entry's state; without one, the links are taken back here.
-        if (!U.EditorPushed) {
-            TUndoBlockGuard block(FChart->UndoRedoStack());
-            for (TBarConnection* link : made)
-                if (dc->ConnectionGraph().Contains(link))
-                    dc->RemoveConnection(link);
-            for (const TUndoConnection& saved : dropped) {
-                TBarConnection* link = dc->AddConnection(FChart->FindBarByGUID(saved.BarFromGUID),
-                                                         FChart->FindBarByGUID(saved.BarToGUID), saved.ConnectionType,
-                                                         false);
-                if (link)
-                    link->SetMinDistance(saved.MinDistance);
-            }
-        }
+        if (!U.EditorPushed)
+            dc->TakeBackLinks(made, dropped);
         throw;
     }
 
@@ -535,12 +516,8 @@ void TPredecessorColumn::Update(TUpdate& U)
 
 void TPredecessorColumn::SetLag(TGanttBaseBar* AFrom, TGanttBaseBar* ATo, int ALag)
 {
-    TBarConnection* link = AFrom ? FindLink(AFrom, ATo) : nullptr;
-    if (!link || link->MinDistance() == ALag)
-        return;
-    link->SetMinDistance(ALag);
-    TUndoBlockGuard block(FChart->UndoRedoStack());
-    FChart->DataController()->ResolveConnections(AFrom, false, true);
+    if (TBarConnection* link = AFrom ? FindLink(AFrom, ATo) : nullptr)
+        FChart->DataController()->SetConnectionLag(link, ALag);
 }
 
 TBarConnection* TPredecessorColumn::FindLink(const TGanttBaseBar* AFrom, const TGanttBaseBar* ATo) const
@@ -578,17 +555,15 @@ void TPredecessorColumn::RemoveLinksFromRow(TGanttRow* ARow, int ARowNumber, std
 void TPredecessorColumn::RewriteCellsOf(TGanttRow* ARow,
                                         const std::function<std::optional<QString>(const QString&)>& ARewrite)
 {
+    std::vector<std::pair<TGanttCell*, QString>> texts;
     for (int c = 0; c < FChart->Columns()->Count() && c < ARow->CellCount(); ++c) {
         if (!IsBeforeWorkColumn(c))
             continue;
         TGanttCell* cell = ARow->GetGanttCell(c);
-        const std::optional<QString> text = ARewrite(cell->Text());
-        if (!text)
-            continue;
-        cell->SetValue(*text);
-        cell->SetText(*text);
+        if (std::optional<QString> text = ARewrite(cell->Text()))
+            texts.emplace_back(cell, *std::move(text));
     }
-    FChart->Update();
+    FChart->DataController()->FollowCellTexts(texts);
 }
 
 void TPredecessorColumn::ConnectionAccepted(TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo)

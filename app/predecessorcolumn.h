@@ -84,8 +84,7 @@ private:
     // The lag of the link between the two bars, the successors following it.
     void SetLag(TGanttBaseBar* AFrom, TGanttBaseBar* ATo, int ALag);
     TBarConnection* FindLink(const TGanttBaseBar* AFrom, const TGanttBaseBar* ATo) const;
-    template <typename TChange>
-    void ChangeLinks(bool AEditorPushed, TChange AChange);
+    void ChangeLinks(bool AEditorPushed, const std::function<void()>& AChange);
     void Update(TUpdate& AUpdate);
 
     TCustomGanttChart* FChart;

@@ -3,6 +3,8 @@
 #include "ganttcalendar.h"
 #include "ganttchart.h"
 #include "ganttchartview.h"
+#include "gantteditors.h"
+#include "ganttindicatoritems.h"
 #include "ganttindicator.h"
 #include "ganttoptions.h"
 #include "ganttsplitter.h"
@@ -295,4 +297,38 @@ void TIndicatorColumnState::RestoreValues() const
     col->SetVertAlignment(VertAlignment);
     col->SetFont(Font);
     col->SetFontRow(FontRow);
+}
+
+// --- Indicators of a column ------------------------------------------------------------------------
+
+TColumnIndicatorsState::~TColumnIndicatorsState() = default;
+
+std::shared_ptr<TColumnIndicatorsState> TColumnIndicatorsState::Capture(TIndicatorEditorProperties* AEditor)
+{
+    auto state = std::make_shared<TColumnIndicatorsState>();
+    state->FEditor = AEditor;
+    state->FItems = std::make_unique<TIndicatorItems>(nullptr);
+    state->FItems->Assign(*AEditor->Items());
+    return state;
+}
+
+void TColumnIndicatorsState::Restore() const
+{
+    FEditor->Items()->Assign(*FItems);
+}
+
+bool TColumnIndicatorsState::SameAs(const TColumnIndicatorsState& AOther) const
+{
+    const TIndicatorItems& A = *FItems;
+    const TIndicatorItems& B = *AOther.FItems;
+    if (A.Count() != B.Count())
+        return false;
+    for (int i = 0; i < A.Count(); ++i) {
+        const TIndicatorItem* a = A.Items(i);
+        const TIndicatorItem* b = B.Items(i);
+        if (a->Caption != b->Caption || a->HintDescription != b->HintDescription ||
+            a->AutoBehaviour != b->AutoBehaviour || a->Glpyh() != b->Glpyh() || a->GlyphInactive() != b->GlyphInactive())
+            return false;
+    }
+    return true;
 }

@@ -16,6 +16,8 @@
 #include "ganttundoredo.h"
 
 class TGanttCalendar;
+class TIndicatorEditorProperties;
+class TIndicatorItems;
 class TPeopleSnapshot;
 
 // What every state below shares: the chart it was taken from, a capture of the same settings
@@ -137,4 +139,18 @@ private:
     TCellVerticalAlign VertAlignment = TCellVerticalAlign::cvaCenter;
     TFont Font;
     TFont FontRow;
+};
+
+// The indicators of an indicator column, which its dialog edits in the column while it is open.
+class TColumnIndicatorsState : public TUndoChartState {
+public:
+    ~TColumnIndicatorsState() override;
+    static std::shared_ptr<TColumnIndicatorsState> Capture(TIndicatorEditorProperties* AEditor);
+    std::shared_ptr<const TUndoChartState> CaptureNow() const override { return Capture(FEditor); }
+    void Restore() const override;
+    bool SameAs(const TColumnIndicatorsState& AOther) const;
+
+private:
+    TIndicatorEditorProperties* FEditor = nullptr;
+    std::unique_ptr<TIndicatorItems> FItems;
 };

@@ -4,6 +4,7 @@
 #include "ganttdatacontroller.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
+#include "ganttundoredo.h"
 
 bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const TUndoCaption& ACaption,
                           const std::function<void()>& AAssign, std::shared_ptr<const TUndoChartState> AState)
@@ -17,12 +18,28 @@ bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const 
 }
 
 bool AssignAsOneAction(TCustomGanttChart* AChart, bool AChanges, const TUndoCaption& ACaption,
-                       const std::function<void()>& AAssign)
+                       const std::function<void()>& AAssign, std::shared_ptr<const TUndoChartState> AEditedSince)
 {
     if (AChart)
-        return AChart->DataController()->ChangeSnapshotted(AChanges, ACaption, AAssign);
+        return AChart->DataController()->ChangeSnapshotted(AChanges, ACaption, AAssign, std::move(AEditedSince));
     AAssign();
     return AChanges;
+}
+
+bool ChangeChartAsOneAction(TCustomGanttChart* AChart, std::shared_ptr<const TUndoChartState> ABefore,
+                            const TUndoCaption& ACaption, const std::function<bool()>& AAssign)
+{
+    if (AChart)
+        return AChart->DataController()->ChangeChartSettings(std::move(ABefore), ACaption, AAssign);
+    return AAssign();
+}
+
+void RestoreChartState(TCustomGanttChart* AChart, const std::shared_ptr<const TUndoChartState>& ABefore)
+{
+    if (AChart)
+        AChart->DataController()->RestoreChartSettings(ABefore);
+    else if (ABefore)
+        ABefore->Restore();  // no chart to record in
 }
 
 bool KeepChartChange(TCustomGanttChart* AChart, bool AChanged, std::shared_ptr<const TUndoChartState> ABefore,

@@ -25,14 +25,26 @@ bool AssignBarAsOneAction(TCustomGanttChart* AChart, TGanttBaseBar* ABar, const 
 // For objects that the undo snapshots hold (rows): when AChanges, pushes the entry, runs AAssign
 // and marks the project modified; otherwise runs AAssign with undo blocked (it may still fire
 // events or repaint, but stores nothing new). Returns AChanges.
+// AEditedSince: what the dialog changed while open, as it was before; the entry holds it so.
 bool AssignAsOneAction(TCustomGanttChart* AChart, bool AChanges, const TUndoCaption& ACaption,
-                       const std::function<void()>& AAssign);
+                       const std::function<void()>& AAssign,
+                       std::shared_ptr<const TUndoChartState> AEditedSince = nullptr);
+
+// Cancel of a dialog that changed settings while open: they go back as ABefore kept them,
+// with nothing recorded and the modified flag left alone.
+void RestoreChartState(TCustomGanttChart* AChart, const std::shared_ptr<const TUndoChartState>& ABefore);
 
 // After a dialog changed chart-wide settings that the rows do not hold (AChanged): one undo
 // entry keeps them as they were (ABefore) and the project is marked modified. True when
 // AChanged (and there is a chart).
 bool KeepChartChange(TCustomGanttChart* AChart, bool AChanged, std::shared_ptr<const TUndoChartState> ABefore,
                      const TUndoCaption& ACaption);
+
+// A dialog's write of chart-wide settings (AAssign, which tells whether it changed anything),
+// run by the data controller: one undo entry keeps them as ABefore holds them. True when
+// changed.
+bool ChangeChartAsOneAction(TCustomGanttChart* AChart, std::shared_ptr<const TUndoChartState> ABefore,
+                            const TUndoCaption& ACaption, const std::function<bool()>& AAssign);
 
 // For what no undo entry holds (the shared pictures, a column left half converted): marks the
 // project modified when AChanged.

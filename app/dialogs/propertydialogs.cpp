@@ -75,24 +75,10 @@ bool KeepChartState(TGanttChart* AChart, bool AAccepted, const std::shared_ptr<T
     if (TState::Capture(AChart)->SameAs(*ABefore))
         return false;
     if (!AAccepted) {
-        ABefore->Restore();
+        RestoreChartState(AChart, ABefore);
         return false;
     }
     return KeepChartChange(AChart, true, ABefore, ACaption);
-}
-
-bool SameIndicators(const TIndicatorItems& A, const TIndicatorItems& B)
-{
-    if (A.Count() != B.Count())
-        return false;
-    for (int i = 0; i < A.Count(); ++i) {
-        const TIndicatorItem* a = A.Items(i);
-        const TIndicatorItem* b = B.Items(i);
-        if (a->Caption != b->Caption || a->HintDescription != b->HintDescription ||
-            a->AutoBehaviour != b->AutoBehaviour || a->Glpyh() != b->Glpyh() || a->GlyphInactive() != b->GlyphInactive())
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -109,8 +95,8 @@ bool EditTaskBar(QWidget* AOwner, TGanttChart* AChart, TGanttTaskBar* ABar)
     TfrmTaskBarEdit dlg(AOwner);
     dlg.ShowData(ABar);
     if (DialogRunner()(&dlg) != mrOk) {
-        if (dlg.People->Posted() && before)
-            before->Restore();
+        if (dlg.People->Posted())
+            RestoreChartState(AChart, before);
         return false;
     }
     // Rows added or removed on the people tab count as part of OK, posted or not.
@@ -168,9 +154,8 @@ bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart)
     dlg.ShowData(AChart);
     if (DialogRunner()(&dlg) != mrOk)
         return false;
-    std::shared_ptr<TIndicatorColumnState> before = TIndicatorColumnState::Capture(AChart);
-    const bool changed = dlg.AssignValue(AChart);
-    return KeepChartChange(AChart, changed, before, dlg.UndoCaption());
+    return ChangeChartAsOneAction(AChart, TIndicatorColumnState::Capture(AChart), dlg.UndoCaption(),
+                                  [&] { return dlg.AssignValue(AChart); });
 }
 
 bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn, TImageList* AImages,
@@ -185,11 +170,8 @@ bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn, TIm
     // The indicator kind edits its indicators in the column while the dialog is open: they are
     // kept as they were, to put back on Cancel and to hold in the undo entry.
     auto* indicators = dynamic_cast<TIndicatorEditorProperties*>(AColumn->CellEditor());
-    std::optional<TIndicatorItems> before;
-    if (indicators) {
-        before.emplace(nullptr);
-        before->Assign(*indicators->Items());
-    }
+    const std::shared_ptr<TColumnIndicatorsState> before =
+        indicators ? TColumnIndicatorsState::Capture(indicators) : nullptr;
     TfrmCol_Edit dlg(AOwner, kind);
     dlg.SharedImages = AImages;
     dlg.ImageListIni = AIni;
@@ -201,19 +183,11 @@ bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn, TIm
         if (AChart)
             AChart->Repaint();
     }
-    const bool indicatorsChanged = indicators && !SameIndicators(*indicators->Items(), *before);
+    const bool indicatorsChanged = before && !TColumnIndicatorsState::Capture(indicators)->SameAs(*before);
     if (!accepted) {
         if (indicatorsChanged)
-            indicators->Items()->Assign(*before);
+            RestoreChartState(AChart, before);
         return false;
-    }
-    std::optional<TIndicatorItems> after;
-    if (indicatorsChanged) {
-        // The undo entry must hold the indicators as they were: put them back for the push.
-        after.emplace(nullptr);
-        after->Assign(*indicators->Items());
-        TUndoBlockGuard block(AChart ? AChart->UndoRedoStack() : nullptr);
-        indicators->Items()->Assign(*before);
     }
     // The text kinds repaint once at the end; the others repaint with each setter.
     const bool bracket = kind == TGanttColumnEditorType::etSingleLineText ||
@@ -224,11 +198,9 @@ bool EditColumn(QWidget* AOwner, TGanttChart* AChart, TGanttColumn* AColumn, TIm
         std::optional<TChartUpdateGuard> update;
         if (bracket)
             update.emplace(AChart);
-        changed = AssignAsOneAction(AChart, indicatorsChanged || dlg.Changes(AColumn), dlg.UndoCaption(), [&] {
-            if (after)
-                indicators->Items()->Assign(*after);
-            dlg.AssignValue(AColumn);
-        });
+        // The undo entry holds the indicators as they were before the dialog.
+        changed = AssignAsOneAction(AChart, indicatorsChanged || dlg.Changes(AColumn), dlg.UndoCaption(),
+                                    [&] { dlg.AssignValue(AColumn); }, indicatorsChanged ? before : nullptr);
     } catch (const std::exception&) {
         Inform(TResId::rsColCannotConvert);
         MarkModified(AChart, true, dlg.windowTitle());
@@ -257,8 +229,10 @@ bool EditChartOptions(QWidget* AOwner, TGanttChart* AChart)
     if (DialogRunner()(&dlg) != mrOk)
         return false;
     std::shared_ptr<TChartOptionsState> before = TChartOptionsState::Capture(AChart);
-    dlg.AssignValue(AChart);
-    return KeepChartState(AChart, true, before, dlg.UndoCaption());
+    return ChangeChartAsOneAction(AChart, before, dlg.UndoCaption(), [&] {
+        dlg.AssignValue(AChart);
+        return !TChartOptionsState::Capture(AChart)->SameAs(*before);
+    });
 }
 
 bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart)
@@ -270,9 +244,8 @@ bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart)
     // The update bracket recomputes the critical path and repaints once, also when the rebuild
     // fails.
     TChartUpdateGuard update(AChart);
-    std::shared_ptr<TBaseCalendarState> before = TBaseCalendarState::Capture(AChart);
-    const bool changed = dlg.AssignValue(AChart);
-    return KeepChartChange(AChart, changed, before, dlg.UndoCaption());
+    return ChangeChartAsOneAction(AChart, TBaseCalendarState::Capture(AChart), dlg.UndoCaption(),
+                                  [&] { return dlg.AssignValue(AChart); });
 }
 
 bool EditHumanResource(QWidget* AOwner, TGanttChart* AChart)
@@ -284,12 +257,11 @@ bool EditHumanResource(QWidget* AOwner, TGanttChart* AChart)
     dlg.ShowData(AChart->HumanResource());
     if (DialogRunner()(&dlg) != mrOk) {
         if (dlg.Posted())
-            before->Restore();
+            RestoreChartState(AChart, before);
         return false;
     }
     // OK keeps what the grid shows, posted or not.
-    const bool changed = dlg.Post() || dlg.Posted();
-    return KeepChartChange(AChart, changed, before, dlg.UndoCaption());
+    return ChangeChartAsOneAction(AChart, before, dlg.UndoCaption(), [&] { return dlg.Post() || dlg.Posted(); });
 }
 
 void BarSettingsCommand(QWidget* AOwner, TGanttChart* AChart)

@@ -55,6 +55,7 @@ class TAOABar;
 class TGanttDataController;
 enum class TResId : int;
 enum class TChartColor : int;
+enum class TViewSetting : int;
 
 // One run of selected sibling rows with the targets of indenting and outdenting it.
 // Silences the controller's events for a scope and restores them as they were, also when
@@ -83,6 +84,13 @@ struct TRowGroupInfo {
     friend bool operator==(const TRowGroupInfo&, const TRowGroupInfo&) = default;
 };
 using TRowsGroupArr = std::vector<TRowGroupInfo>;
+
+// A task of a list that becomes a row of its own: its name and the dates of its task bar.
+struct TNewTaskRow {
+    TDateTime Start = 0;
+    TDateTime End = 0;
+    QString Name;
+};
 
 class TGanttDataController : public TObject {
 public:
@@ -136,6 +144,12 @@ public:
     bool DeleteSelectedRows(bool AllowPartialSelectedRows);
     // Removes every row; the columns stay.
     void Clear();
+    // One new top-level row per task, with a task bar in the chart's default task bar style and
+    // the name in the first cell, inside one update bracket and one undo entry. AProgress, when
+    // given, hears after each task how many were added; when it answers false the insert stops,
+    // the chart, its undo and redo entries and its modified flag are as they were, and the
+    // result is false.
+    bool AddTaskRows(const std::vector<TNewTaskRow>& ATasks, const std::function<bool(int ADone)>& AProgress = {});
 
     // Rebuilds the flattened and visible row lists and the rows' indices in them, keeps
     // the top row within the list and lets the selection follow its rows.
@@ -243,11 +257,20 @@ public:
                    std::shared_ptr<const TUndoChartState> AState = nullptr);
     // For what the undo snapshots hold (rows, columns), where the dialog tells beforehand
     // whether its write changes anything (AChanges): the entry, then AAssign and the notice;
-    // otherwise AAssign alone, with recording blocked. Returns AChanges.
-    bool ChangeSnapshotted(bool AChanges, const TUndoCaption& ACaption, const std::function<void()>& AAssign);
+    // otherwise AAssign alone, with recording blocked. Returns AChanges. AEditedSince: what the
+    // dialog already changed while it was open, as it was before; the entry holds it so.
+    bool ChangeSnapshotted(bool AChanges, const TUndoCaption& ACaption, const std::function<void()>& AAssign,
+                           std::shared_ptr<const TUndoChartState> AEditedSince = nullptr);
+    // A dialog's Cancel: what it changed while open goes back as ABefore kept it, with nothing
+    // recorded and no change notice.
+    void RestoreChartSettings(const std::shared_ptr<const TUndoChartState>& ABefore);
     // Chart-wide settings that no snapshot holds, already changed by a dialog (AChanged): one
     // entry keeps them as they were (ABefore), then the notice. Returns AChanged.
     bool KeepChartSettings(bool AChanged, std::shared_ptr<const TUndoChartState> ABefore, const TUndoCaption& ACaption);
+    // A dialog's write of such settings: AAssign runs with recording blocked and tells whether
+    // it changed anything; then as KeepChartSettings with ABefore, taken before the write.
+    bool ChangeChartSettings(std::shared_ptr<const TUndoChartState> ABefore, const TUndoCaption& ACaption,
+                             const std::function<bool()>& AAssign);
 
     // --- Formatting commands: one undo entry each, none when nothing would change ----------------
     // The cells' fill, alignments and font parts, under the commands' own captions.
@@ -265,6 +288,15 @@ public:
     bool CutCell(TGanttCell* ACell);
     // A chart-wide colour; its undo entry puts the colour back.
     bool SetChartColor(TChartColor AWhich, TColor AValue);
+
+    // --- View commands: no undo entry; the project is marked modified when they change it ---
+    // A view setting (for the time axes: of the Gantt and the AOA view alike). False when it
+    // changed nothing.
+    bool SetViewSetting(TViewSetting AWhich, double AValue);
+    // The title of the PERT diagram.
+    bool SetPertCaption(const QString& ACaption);
+    // The PERT title and sub-title follow the language shown while they are the program's own.
+    void LocalizePertTitles();
 
     // --- Columns ---------------------------------------------------------------------------
     TGanttColumn* AddColumn();
@@ -346,6 +378,8 @@ public:
     TGanttShadowTaskBar* AddShadowTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
     TGanttShadowProgressBar* AddShadowProgressBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
     // As wide as their dates, which do not snap.
+    // A text bar of the user's starts with the title "text bar" and the program's name; an
+    // image bar with the program's logo (NewImageBarPicture when its data holds none).
     TGanttTextBar* AddTextBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
     TGanttImageBar* AddImageBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
     // The row's new network node in place of its present one: a copy of the template, or
@@ -414,6 +448,18 @@ public:
     // removed Gantt link (the predecessor cells follow it), and the selection lets go of the
     // link. False, with nothing recorded, when nothing was removed.
     bool RemoveLink(TBarConnection* ALink);
+    // Link changes of one user action: inside the entry the action pushed already
+    // (AEntryPushed: recording blocked), else as one entry of their own.
+    void ChangeInOneEntry(bool AEntryPushed, const std::function<void()>& AChange);
+    // The link's lag; its successors follow, with no entry of its own (the action's entry holds
+    // it). False when the lag is the link's already.
+    bool SetConnectionLag(TBarConnection* ALink, TDateTime ALag);
+    // Links made and removed by an action that failed half-way go back, with nothing recorded:
+    // those of AMade still there are removed, those of ADropped come back with their lags.
+    void TakeBackLinks(const std::vector<TBarConnection*>& AMade, const std::vector<TUndoConnection>& ADropped);
+    // Cell texts that follow a change already recorded (texts naming rows by number): value
+    // and text, no entry of their own, one repaint.
+    void FollowCellTexts(const std::vector<std::pair<TGanttCell*, QString>>& ATexts);
     // Every Gantt link between the two rows a network link joins, in both directions.
     void RemovePertConnection(TPertBarConnection* AConnection);
     void RemoveAOAConnection(TAOABarConnection* AConnection);
@@ -528,6 +574,8 @@ private:
     struct TAddSpec;
     template <typename TBar>
     TBar* AddGanttBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow, const TAddSpec& ASpec);
+    // What a new text or image bar of the user's starts with (not while events are silenced).
+    void ApplyNewBarDefaults(TGanttBaseBar* ABar);
     template <typename TNode, typename TAttach, typename TSync>
     TNode* AddNetworkBar(std::unique_ptr<TNode> ANode, TResId ACaption, TAttach AAttach, TSync ASync);
     // Network bars that follow the row's planned bars; True when one was made.

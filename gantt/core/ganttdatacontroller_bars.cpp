@@ -3,6 +3,8 @@
 // nodes, and one remove operation for every kind.
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <optional>
 
@@ -24,6 +26,7 @@
 #include "gantttextbars.h"
 #include "ganttundoredo.h"
 #include "pertbars.h"
+#include "paths.h"
 #include "pertchartview.h"
 
 namespace {
@@ -96,8 +99,11 @@ TBar* TGanttDataController::AddGanttBar(TDateTime AStartDate, TDateTime AEndDate
         bar->UpdateWidthFromDates();
         bar->SetWidthMode(TBarWidthMode::bwmByWidth);
     }
-    if (!FEventsSilenced && FOwner->OnAfterBarAdd)
-        FOwner->OnAfterBarAdd(bar);
+    if (!FEventsSilenced) {
+        ApplyNewBarDefaults(bar);
+        if (FOwner->OnAfterBarAdd)
+            FOwner->OnAfterBarAdd(bar);
+    }
     for (const char* kind = ASpec.Sync; *kind; ++kind) {
         if (*kind == 'P' && FOwner->PertChartView()->AutoCreatePertBars)
             SyncPertBar(ARow);
@@ -113,6 +119,21 @@ TBar* TGanttDataController::AddGanttBar(TDateTime AStartDate, TDateTime AEndDate
     if (critical && !ASpec.CriticalPathFirst)
         RefreshCriticalPath();
     return bar;
+}
+
+void TGanttDataController::ApplyNewBarDefaults(TGanttBaseBar* ABar)
+{
+    if (auto* image = dynamic_cast<TGanttImageBar*>(ABar)) {
+        // Logo.png of the configuration folder beside the program's data when there is one.
+        TPicture picture;
+        const QString file = QDir(ApplicationDataFolder()).filePath(QStringLiteral("Configuration/Logo.png"));
+        if (!QFileInfo::exists(file) || !picture.LoadFromFile(file))
+            picture = FOwner->NewImageBarPicture;
+        image->SetPicture(picture);
+    } else if (auto* text = dynamic_cast<TGanttTextBar*>(ABar)) {
+        text->SetTitle(ResStr(TResId::rsMainTextBar));
+        text->SetText(QStringLiteral("Quorvatel"));
+    }
 }
 
 TGanttTaskBar* TGanttDataController::AddTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)

@@ -30,10 +30,23 @@ bool TGanttDataController::ChangeBar(TGanttBaseBar* ABar, const TUndoCaption& AC
 }
 
 bool TGanttDataController::ChangeSnapshotted(bool AChanges, const TUndoCaption& ACaption,
-                                             const std::function<void()>& AAssign)
+                                             const std::function<void()>& AAssign,
+                                             std::shared_ptr<const TUndoChartState> AEditedSince)
 {
-    if (AChanges)
+    if (AChanges) {
+        // What the dialog already changed goes back for the push, so that the entry holds
+        // the state before the dialog; then it comes again.
+        std::shared_ptr<const TUndoChartState> now = AEditedSince ? AEditedSince->CaptureNow() : nullptr;
+        if (AEditedSince) {
+            TUndoBlockGuard block(Undo());
+            AEditedSince->Restore();
+        }
         PushUndo(ACaption);
+        if (now) {
+            TUndoBlockGuard block(Undo());
+            now->Restore();
+        }
+    }
     {
         TUndoBlockGuard block(Undo());
         AAssign();
@@ -52,4 +65,23 @@ bool TGanttDataController::KeepChartSettings(bool AChanged, std::shared_ptr<cons
         stack->PushUndo(ACaption, std::move(ABefore));
     Notice(nullptr, ACaption);
     return true;
+}
+
+bool TGanttDataController::ChangeChartSettings(std::shared_ptr<const TUndoChartState> ABefore,
+                                               const TUndoCaption& ACaption, const std::function<bool()>& AAssign)
+{
+    bool changed = false;
+    {
+        TUndoBlockGuard block(Undo());
+        changed = AAssign();
+    }
+    return KeepChartSettings(changed, std::move(ABefore), ACaption);
+}
+
+void TGanttDataController::RestoreChartSettings(const std::shared_ptr<const TUndoChartState>& ABefore)
+{
+    if (!ABefore)
+        return;
+    TUndoBlockGuard block(Undo());
+    ABefore->Restore();
 }

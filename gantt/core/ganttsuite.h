@@ -18,6 +18,7 @@
 #include "gantthit.h"
 #include "guid.h"
 #include "object.h"
+#include "picture.h"
 
 class TGanttOptionsView;
 class TGanttOptionsSelection;
@@ -47,6 +48,7 @@ class TGanttDateLines;
 class TGanttIndicatorColumn;
 class TEditorControlFactory;
 enum class TChartColor : int;
+enum class TViewSetting : int;
 class TGanttRangeAutoFill;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
@@ -134,6 +136,13 @@ public:
     // The chart-wide colours of the colour commands, by name; the control adds the legend's.
     virtual TColor ChartColor(TChartColor AWhich) const;
     virtual void SetChartColor(TChartColor AWhich, TColor AValue);
+    // The settings of the view commands, by name; the control adds those it keeps. The values
+    // are what the setting is now in every place that setting it writes (each time axis keeps
+    // its own): the same values before and after a set mean that it changed nothing.
+    virtual std::vector<double> ViewSettingValues(TViewSetting AWhich) const;
+    virtual void SetViewSetting(TViewSetting AWhich, double AValue);
+    // What a new image bar that the user draws shows when the program's data holds no logo.
+    TPicture NewImageBarPicture;
     int HeaderHeight() const { return FHeaderHeight; }
     void SetHeaderHeight(int Value);
     // The larger of HeaderHeight and the heights of the visible time scales.

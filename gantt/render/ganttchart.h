@@ -131,6 +131,9 @@ public:
     // The legend's colours besides the model's.
     TColor ChartColor(TChartColor AWhich) const override;
     void SetChartColor(TChartColor AWhich, TColor AValue) override;
+    // The view settings of the time axes, the tree and the legend besides the model's.
+    std::vector<double> ViewSettingValues(TViewSetting AWhich) const override;
+    void SetViewSetting(TViewSetting AWhich, double AValue) override;
 
     // The paint pipeline.
     TGanttDrawer* Drawer() const { return FDrawer.get(); }

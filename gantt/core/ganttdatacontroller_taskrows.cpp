@@ -1,0 +1,64 @@
+// Tasks that arrive as a list (an assistant's answer): one new row with a task bar per task, as
+// one user action.
+
+#include <utility>
+
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttdatacontroller.h"
+#include "ganttoptions.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttsuite.h"
+#include "ganttundoredo.h"
+
+namespace {
+
+// Holds the chart's data-modified listener aside for a scope, so that it hears of an insert
+// once and not once per row: a listener that walks the rows would make n rows cost n².
+class THeldDataNotices {
+public:
+    explicit THeldDataNotices(TCustomGanttChart* AChart)
+        : FChart(AChart), FListener(std::exchange(AChart->OnDataModified, nullptr)) {}
+    ~THeldDataNotices() { FChart->OnDataModified = std::move(FListener); }
+    THeldDataNotices(const THeldDataNotices&) = delete;
+    THeldDataNotices& operator=(const THeldDataNotices&) = delete;
+
+private:
+    TCustomGanttChart* FChart;
+    TGanttActionEvent FListener;
+};
+
+} // namespace
+
+bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
+                                       const std::function<bool(int ADone)>& AProgress)
+{
+    if (ATasks.empty())
+        return true;
+    const TGanttDefaultTaskBarOptions* defaults = FOwner->OptionsView()->DefaultTaskBarOptions();
+    TChartUpdateGuard update(FOwner);
+    TUndoCancellableChange change(Undo(), TResId::rsInsertTask);
+    {
+        THeldDataNotices held(FOwner);
+        int done = 0;
+        for (const TNewTaskRow& task : ATasks) {
+            TGanttRow* row = AddRow();
+            if (!row)
+                break;
+            if (TGanttTaskBar* bar = AddTaskBar(task.Start, task.End, row)) {
+                bar->DrawOptions.DrawStyle = defaults->DrawStyle;
+                bar->SetColor(defaults->Color);
+            }
+            if (row->CellCount() > 0)
+                row->GetGanttCell(0)->SetText(task.Name);
+            if (AProgress && !AProgress(++done)) {
+                change.Cancel();
+                return false;
+            }
+        }
+    }
+    // Listeners hear of the insert once.
+    FOwner->SetModified();
+    return true;
+}
