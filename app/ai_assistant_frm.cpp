@@ -3,9 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -13,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -335,27 +332,10 @@ void TfrmAI_Assistant::Button_GenerateGanttTasksClick()
 
 bool TfrmAI_Assistant::AddTasksWithProgress(const std::vector<TAiTask>& ATasks)
 {
-    // Thousands of tasks take a while: the progress shows once the insert outlasts
-    // ProgressAfterMs, and events get in every few dozen milliseconds so that the windows
-    // repaint and Cancel is heard.
-    constexpr qint64 EventIntervalMs = 40;
-    QProgressDialog progress(ResStr(TResId::rsAiAddingTasks), ResStr(TResId::rsCancel), 0,
-                             static_cast<int>(ATasks.size()), this);
-    progress.setWindowTitle(ResStr(TResId::rsAiGenerateTasks));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(ProgressAfterMs);
-    progress.setAutoReset(false);
-    progress.setValue(0);
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    return AddAiTasks(FChart, ATasks, [&](int done) {
-        if (sinceEvents.elapsed() < EventIntervalMs)
-            return true;
-        progress.setValue(done);
-        QCoreApplication::processEvents();
-        sinceEvents.restart();
-        return !progress.wasCanceled();
-    });
+    // Thousands of tasks take a while.
+    TBulkProgress progress(this, ResStr(TResId::rsAiGenerateTasks), ResStr(TResId::rsAiAddingTasks),
+                           static_cast<int>(ATasks.size()), ProgressAfterMs);
+    return AddAiTasks(FChart, ATasks, [&](int done) { return progress.Step(done); });
 }
 
 void TfrmAI_Assistant::closeEvent(QCloseEvent* AEvent)

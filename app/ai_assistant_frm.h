@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "bulkprogress.h"
 #include "cloudai.h"
 
 class QComboBox;
@@ -33,7 +34,7 @@ public:
     // Tasks above this many are added only when the user agrees.
     static constexpr int LargeTaskCount = 100;
     // Milliseconds an insert of tasks runs before it shows its progress.
-    int ProgressAfterMs = 500;
+    int ProgressAfterMs = TBulkProgress::DefaultShowAfterMs;
 
     void LocalizeDlg();
     void GetLLMsAPIKeys();

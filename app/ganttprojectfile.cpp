@@ -91,8 +91,19 @@ void TGanttProjectFile::ReadArchive(const QByteArray& AArchive)
 {
     QByteArray document;
     QString error;
-    if (!ZipReadEntry(AArchive, QString::fromLatin1(DocumentEntry), ProjectPassword(), FMaxDocumentSize, document, error))
+    bool cancelled = false;
+    TZipProgress unpacked;
+    if (OnProgress)
+        unpacked = [&](qint64 ADone, qint64 ATotal) {
+            cancelled = !OnProgress(static_cast<int>(ReadPercentUnpacked * ADone / std::max<qint64>(ATotal, 1)), true);
+            return !cancelled;
+        };
+    if (!ZipReadEntry(AArchive, QString::fromLatin1(DocumentEntry), ProjectPassword(), FMaxDocumentSize, document, error,
+                      unpacked)) {
+        if (cancelled)
+            throw EProjectFileCancelled();
         throw EProjectFileError(error);
+    }
     ReadDocumentBuffer(document);
 }
 

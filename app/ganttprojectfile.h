@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -25,6 +26,12 @@ class TImageList;
 QByteArray DefaultProjectPassword();
 QByteArray ProjectPassword();
 void SetProjectPassword(const QByteArray& password);
+
+// A read that the user cancelled through OnProgress; the chart is as it was.
+class EProjectFileCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "The open was cancelled."; }
+};
 
 // The largest "data.xml" an open unpacks and a save writes: a bound against archives that
 // unpack to far more than any project holds (a 100,000-row plan is under 300 MB), the same on
@@ -65,6 +72,17 @@ public:
     // Called by a read once the whole file was read and checked, right before the chart's
     // project is replaced (the open commands reset the chart to the empty project there).
     std::function<void()> OnBeforeReplace;
+    // Hears during a read how far it is, in per cent. While ACancellable, the answer false stops
+    // the read: it throws EProjectFileCancelled and the chart is as it was. Once the project is
+    // being put in place the read goes on to its end whatever the answer.
+    std::function<bool(int APercent, bool ACancellable)> OnProgress;
+    // Where a read's stages end, in per cent: unpacking, parsing, rows, links, the rest of the
+    // document; putting the project in place takes the rest.
+    static constexpr int ReadPercentUnpacked = 30;
+    static constexpr int ReadPercentParsed = 35;
+    static constexpr int ReadPercentRows = 70;
+    static constexpr int ReadPercentLinks = 78;
+    static constexpr int ReadPercentRead = 80;
 
     // What the last read dropped, one line each.
     const QStringList& Warnings() const { return FWarnings; }

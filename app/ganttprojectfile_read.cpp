@@ -253,8 +253,9 @@ struct TBarPerson {
 
 class TReader {
 public:
-    TReader(TGanttChart* AChart, TImageList* AImages, QStringList& AWarnings)
-        : C(AChart), FImages(AImages), FWarnings(AWarnings)
+    TReader(TGanttChart* AChart, TImageList* AImages, QStringList& AWarnings,
+            const std::function<bool(int, bool)>& AProgress)
+        : C(AChart), FImages(AImages), FWarnings(AWarnings), FProgress(AProgress)
     {
     }
 
@@ -287,11 +288,22 @@ public:
             ReadPrintSettings(node, settings);
             print[i] = PrintSettingsAttributes(settings);
         }
+        Progress(TGanttProjectFile::ReadPercentRead, TGanttProjectFile::ReadPercentRead, 1, 1);
     }
 
     void Commit();
 
 private:
+    // Step AStep of ASteps of the stage from AFrom to ATo per cent. A cancel is heard until the
+    // project is put in place; it leaves the chart as it was.
+    void Progress(int AFrom, int ATo, qint64 AStep, qint64 ASteps, bool ACancellable = true)
+    {
+        if (!FProgress)
+            return;
+        const int percent = AFrom + static_cast<int>((ATo - AFrom) * AStep / std::max<qint64>(ASteps, 1));
+        if (!FProgress(percent, ACancellable) && ACancellable)
+            throw EProjectFileCancelled();
+    }
     void CreateNetworkNodes();
     void Warn(const QString& text)
     {
@@ -319,6 +331,7 @@ private:
     TGanttChart* C;
     TImageList* FImages;
     QStringList& FWarnings;
+    const std::function<bool(int, bool)>& FProgress;
 
     std::vector<std::function<void()>> FSetters;
     std::vector<std::unique_ptr<TGanttColumn>> FCols;
@@ -629,6 +642,7 @@ void TReader::ReadRows(pugi::xml_node root)
     for (int i = 0; i < n; ++i) {
         TAttrs a(nodes[static_cast<size_t>(i)]);
         ReadRow(a, nodes[static_cast<size_t>(i)], FAbs[static_cast<size_t>(i)], i);
+        Progress(TGanttProjectFile::ReadPercentParsed, TGanttProjectFile::ReadPercentRows, i + 1, n);
     }
 }
 
@@ -940,8 +954,11 @@ void TReader::ReadLinks(pugi::xml_node root)
             return nullptr;
         return row->GetBar(barIndex);
     };
-    for (pugi::xml_node node : root.children("GanttConnection")) {
+    const auto linkNodes = root.children("GanttConnection");
+    const auto linkCount = std::distance(linkNodes.begin(), linkNodes.end());
+    for (pugi::xml_node node : linkNodes) {
         ++position;
+        Progress(TGanttProjectFile::ReadPercentRows, TGanttProjectFile::ReadPercentLinks, position, linkCount);
         TAttrs a(node);
         // Looked up in the order the file has them.
         const char* fromIndexText = a.Raw("BarFromIndex");
@@ -1537,7 +1554,11 @@ void TReader::CreateNetworkNodes()
 {
     TGanttDataController* dc = C->DataController();
     const TGanttBarTypeSet planned{TGanttBarType::btTaskBar, TGanttBarType::btProgressBar, TGanttBarType::btMileStoneBar};
+    const qint64 rows = static_cast<qint64>(C->AbsoluteRows().size());
+    qint64 done = 0;
     for (TGanttRow* row : C->AbsoluteRows()) {
+        // The old project is gone by now: the open goes on to its end.
+        Progress(TGanttProjectFile::ReadPercentRead, 100, ++done, rows, false);
         const bool group = row->IsGroupRow();
         const bool hasPlanned = row->GetStartDate(planned) > 0;
         if (C->PertChartView()->AutoCreatePertBars && !row->PertBar() &&
@@ -1584,7 +1605,9 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
     QStringList warnings;
     {
         TChartBlockUpdateGuard block(FChart);
-        TReader reader(FChart, FSharedImages, warnings);
+        if (OnProgress && !OnProgress(ReadPercentParsed, true))
+            throw EProjectFileCancelled();
+        TReader reader(FChart, FSharedImages, warnings, OnProgress);
         try {
             reader.Read(root, print);
         } catch (const std::bad_alloc&) {

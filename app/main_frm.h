@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "bulkprogress.h"
 #include "colors.h"
 #include "fonts.h"
 #include "input.h"
@@ -84,6 +85,8 @@ public:
     // The unsaved-changes flag of the project (the chart's).
     bool Modified() const;
     void SetModified(bool AValue);
+    // Milliseconds an open or a paste runs before it shows its progress.
+    int ProgressAfterMs = TBulkProgress::DefaultShowAfterMs;
 
     // --- Shared operations ------------------------------------------------------------------
     // Re-captions the ribbon in the current language; a project not opened from a file also

@@ -67,6 +67,14 @@ TProjectFileCommands& TfrmMain::FileCommands()
     c.CaptionChanged = [this](const QString& ACaption) { setWindowTitle(ACaption); };
     c.FileOpened = [this](const QString& AFileName) { frmMenu_File()->OpenFile(AFileName); };
     c.PrintPreviewSettings = [this] { return ProjectPrintSettings(); };
+    c.OpenProgress = [this] {
+        auto progress = std::make_shared<TBulkProgress>(this, ResStr(TResId::rsOpenTitle),
+                                                        ResStr(TResId::rsOpeningProject), 100, ProgressAfterMs);
+        return [progress](int APercent, bool ACancellable) {
+            progress->SetCancellable(ACancellable);
+            return progress->Step(APercent);
+        };
+    };
     c.ClearAll = [this] {
         GanttChart1->DataController()->Clear();
         RefreshUndoRedoMenus();

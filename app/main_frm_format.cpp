@@ -118,9 +118,13 @@ void TfrmMain::scButton43Click()
         return;
     // Each column reads the text as it reads a typed value; a paste it cannot take changes no
     // cell and says so once.
+    // Thousands of cells take a while; a cancelled paste leaves the project as it was.
+    const std::vector<TGanttCell*> cells = GanttChart1->Selection()->SelectedCells();
+    TBulkProgress progress(this, ResStr(TResId::rsMainPaste), ResStr(TResId::rsPastingCells),
+                           static_cast<int>(cells.size()), ProgressAfterMs);
     QString failure;
-    if (!GanttChart1->DataController()->PasteCellText(GanttChart1->Selection()->SelectedCells(), data->text(),
-                                                      TUndoCaption(TResId::rsUndoCellAlignment), failure) &&
+    if (!GanttChart1->DataController()->PasteCellText(cells, data->text(), TUndoCaption(TResId::rsUndoCellAlignment),
+                                                      failure, [&](int done, int) { return progress.Step(done); }) &&
         !failure.isEmpty())
         ShowWarning(failure);
 }

@@ -166,20 +166,38 @@ void TProjectCommands::Open()
 bool TProjectCommands::OpenPath(const QString& AFileName, TOpenSource ASource)
 {
     FFile->OnBeforeReplace = InitEmptyProject;
+    FFile->OnProgress = OpenProgress ? OpenProgress() : nullptr;
+    enum class TOutcome { Read, Cancelled, OutOfMemory, Damaged } outcome = TOutcome::Read;
+    QString damage;
     try {
         FFile->LoadFromFile(AFileName);
+    } catch (const EProjectFileCancelled&) {
+        outcome = TOutcome::Cancelled;
     } catch (const std::bad_alloc&) {
-        FFile->OnBeforeReplace = nullptr;
+        outcome = TOutcome::OutOfMemory;
+    } catch (const EProjectFileError& e) {
+        outcome = TOutcome::Damaged;
+        damage = e.Message();
+    }
+    // The read is over: its progress goes away before any message.
+    FFile->OnBeforeReplace = nullptr;
+    FFile->OnProgress = nullptr;
+    switch (outcome) {
+    case TOutcome::Read:
+        break;
+    case TOutcome::Cancelled:
+        // The project is as it was.
+        return false;
+    case TOutcome::OutOfMemory:
         MessageDlg(ResStr(ASource == TOpenSource::Recent ? TResId::rsRecentOutOfMemory : TResId::rsOpenOutOfMemory),
                    ASource == TOpenSource::Recent ? TMsgDlgType::mtInformation : TMsgDlgType::mtError,
                    {TMsgDlgBtn::mbOK});
         return false;
-    } catch (const EProjectFileError& e) {
-        FFile->OnBeforeReplace = nullptr;
+    case TOutcome::Damaged: {
         if (ASource == TOpenSource::Template)
             return false;
         const QString text = ResStr(ASource == TOpenSource::Recent ? TResId::rsRecentOpenError : TResId::rsOpenDamaged);
-        MessageDlg(text + QStringLiteral("\n\n") + e.Message(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        MessageDlg(text + QStringLiteral("\n\n") + damage, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
         // The template in place of the damaged file; the project is then a new one, so that
         // Save asks for a name and never writes over the template.
         const QString templateFile = TemplateFileName();
@@ -193,7 +211,7 @@ bool TProjectCommands::OpenPath(const QString& AFileName, TOpenSource ASource)
         }
         return false;
     }
-    FFile->OnBeforeReplace = nullptr;
+    }
     // The project was read with painting held back: it is shown at once, before any message.
     FChart->Repaint();
     if (PrintPreviewSettings)

@@ -60,6 +60,10 @@ public:
     // The page settings the print previews hold (nil members for previews not made yet): they
     // are handed the project's after New and Open, and a write takes them back first.
     std::function<TProjectPrintSettings()> PrintPreviewSettings;
+    // The progress of a file's read: makes the report that hears the per cent done (and whether
+    // a cancel can still be heard) and says whether to go on; what shows the progress lives as
+    // long as the report. A cancelled open leaves the project as it was and says nothing.
+    std::function<std::function<bool(int APercent, bool ACancellable)>()> OpenProgress;
 
     // --- Commands ------------------------------------------------------------------------------
     // "The file has been edited .." / "Do you need to save it？": mrYes, mrNo or mrCancel.

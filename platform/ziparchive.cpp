@@ -113,7 +113,7 @@ QByteArray ZipWriteEntry(const QByteArray& base, const QString& entryName, const
 }
 
 bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, const QByteArray& password,
-                  qint64 maxSize, QByteArray& data, QString& errorText)
+                  qint64 maxSize, QByteArray& data, QString& errorText, const TZipProgress& progress)
 {
     data.clear();
     TZipError zipError;
@@ -150,7 +150,9 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
     // by the limit and by what the compressed bytes can plausibly hold; it grows if wrong).
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+    const bool sized =
+        zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
+    if (sized)
         data.reserve(static_cast<qsizetype>(std::min<qint64>({static_cast<qint64>(stat.size) + 1, maxSize + 1,
                                                                 archiveBytes.size() * qint64(64) + 65536})));
     constexpr qsizetype Chunk = 65536;
@@ -172,6 +174,11 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
             break;
         if (data.size() > maxSize) {
             errorText = QStringLiteral("The entry \"%1\" is larger than %2 bytes.").arg(entryName).arg(maxSize);
+            ok = false;
+            break;
+        }
+        const qint64 total = sized ? std::max<qint64>(static_cast<qint64>(stat.size), data.size()) : data.size();
+        if (progress && !progress(data.size(), total)) {
             ok = false;
             break;
         }

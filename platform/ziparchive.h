@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 // ZIP archives in memory on libzip: entries deflated at the fastest level and encrypted with
@@ -27,5 +28,8 @@ QByteArray ZipWriteEntry(const QByteArray& base, const QString& entryName, const
 // Reads one entry, checking its checksum. Fails (false, with a message) when the bytes are
 // no archive, the entry is missing, the password does not fit, the data is damaged or the
 // entry would unpack to more than maxSize bytes.
+// progress, when given, hears after each chunk how many of the entry's stated bytes are
+// unpacked; its answer false stops the read (false, with no message).
+using TZipProgress = std::function<bool(qint64 done, qint64 total)>;
 bool ZipReadEntry(const QByteArray& archive, const QString& entryName, const QByteArray& password,
-                  qint64 maxSize, QByteArray& data, QString& error);
+                  qint64 maxSize, QByteArray& data, QString& error, const TZipProgress& progress = {});

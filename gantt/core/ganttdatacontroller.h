@@ -84,6 +84,8 @@ struct TRowGroupInfo {
     friend bool operator==(const TRowGroupInfo&, const TRowGroupInfo&) = default;
 };
 using TRowsGroupArr = std::vector<TRowGroupInfo>;
+// A long operation's report after each step: ADone of ATotal steps done; false to cancel.
+using TBulkStep = std::function<bool(int ADone, int ATotal)>;
 
 // A task of a list that becomes a row of its own: its name and the dates of its task bar.
 struct TNewTaskRow {
@@ -217,9 +219,11 @@ public:
     // kind takes the text as that kind reads a typed value: a date or a duration moves the row's
     // bars as typed, a number column keeps the number; text columns take it as it is. When any
     // cell cannot read it, nothing changes and the result is False with AFailure the message.
-    // False with an empty AFailure when there is no cell.
+    // False with an empty AFailure when there is no cell. AProgress, when given, hears after
+    // each cell how many of how many were written; when it answers false the paste stops and
+    // the project is as before, with nothing recorded (false, AFailure empty).
     bool PasteCellText(const std::vector<TGanttCell*>& ACells, const QString& AText, const TUndoCaption& ACaption,
-                       QString& AFailure);
+                       QString& AFailure, const TBulkStep& AProgress = {});
     // The column's header caption. False, with nothing recorded, for a nil column or an
     // unchanged caption.
     bool SetColumnCaption(TGanttColumn* AColumn, const QString& ACaption);

@@ -159,7 +159,8 @@ void WritePastedCell(const QString& AText, const TPastedCell& A)
 } // namespace
 
 bool TGanttDataController::PasteCellText(const std::vector<TGanttCell*>& ACells, const QString& AText,
-                                         const TUndoCaption& ACaption, QString& AFailure)
+                                         const TUndoCaption& ACaption, QString& AFailure,
+                                         const TBulkStep& AProgress)
 {
     AFailure.clear();
     std::vector<TPastedCell> cells;
@@ -183,14 +184,26 @@ bool TGanttDataController::PasteCellText(const std::vector<TGanttCell*>& ACells,
     if (cells.empty())
         return false;
     PostEditor();
-    PushUndo(ACaption);
     {
         TChartUpdateGuard update(FOwner);
-        TUndoBlockGuard block(Undo());
-        // The rows' bars move cell by cell; their groups span them once, at the end.
-        TRespanBatch batch(this);
-        for (const TPastedCell& cell : cells)
-            WritePastedCell(AText, cell);
+        TUndoCancellableChange change(Undo(), ACaption);
+        bool cancelled = false;
+        {
+            // The rows' bars move cell by cell; their groups span them once, at the end.
+            TRespanBatch batch(this);
+            int done = 0;
+            for (const TPastedCell& cell : cells) {
+                WritePastedCell(AText, cell);
+                if (AProgress && !AProgress(++done, static_cast<int>(cells.size()))) {
+                    cancelled = true;
+                    break;
+                }
+            }
+        }
+        if (cancelled) {
+            change.Cancel();
+            return false;
+        }
     }
     Notice(cells.front().Cell, ACaption.Text());
     return true;

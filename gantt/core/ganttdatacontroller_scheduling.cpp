@@ -114,7 +114,10 @@ TGanttBaseBar* TGanttDataController::AddChosenBar(TGanttRow* ARow, bool ATaskBar
 void TGanttDataController::AfterTypedDate()
 {
     RespanSummaries();
-    RebuildRowAutoValues();
+    // Inside a batch every row's cells are brought up to date once, at its end: a paste into
+    // n rows would otherwise walk all rows n times.
+    if (FRespanHeld == 0)
+        RebuildRowAutoValues();
 }
 
 TGanttDataController::TRespanBatch::TRespanBatch(TGanttDataController* AController) : FController(AController)

@@ -109,4 +109,6 @@
     X(rsUndoFontColor, Lang)      /* "FontColor" */                                           \
     X(rsUndoFontSize, Lang)       /* "FontSize" */                                            \
     X(rsUndoFontStyle, Lang)      /* "FontStyle" */                                           \
+    /* long work */                                                                            \
+    X(rsPastingCells, Lang)       /* "Pasting…" */                                            \
     /* end of the list */

@@ -21,4 +21,5 @@
     X(rsMenuClose, Lang)  /* "Schließen" */ \
     X(rsMenuExit, Lang)  /* "Ausfahrt" */ \
     X(rsRecentFile, Lang)  /* "Letzte Datei" */ \
+    X(rsOpeningProject, Lang)  /* "Opening the project…" */ \
     /* end of the list */

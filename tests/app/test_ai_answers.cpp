@@ -30,6 +30,7 @@
 #include "main_frm.h"
 #include "messages.h"
 #include "paths.h"
+#include "progresswatch.h"
 #include "propertydialogs.h"
 #include "testutil.h"
 
@@ -71,18 +72,6 @@ QStringList Project(TGanttChart* AChart)
     }
     lines << QString::number(AChart->DataController()->SaveConnections().size());
     return lines;
-}
-
-// Both stacks by entry: id and caption.
-QStringList UndoStacks(TGanttChart* AChart)
-{
-    QStringList entries;
-    const TGanttUndoRedoStack* stack = AChart->UndoRedoStack();
-    for (const auto& entry : stack->UndoStack())
-        entries << QStringLiteral("undo %1 %2").arg(entry->ID).arg(entry->Caption);
-    for (const auto& entry : stack->RedoStack())
-        entries << QStringLiteral("redo %1 %2").arg(entry->ID).arg(entry->Caption);
-    return entries;
 }
 
 // The main window, the fake service standing for all six services, and a key for each.
@@ -139,35 +128,6 @@ protected:
     TScriptedMessageService messages;
     TFakeService fake;
     std::unique_ptr<TfrmMain> form;
-};
-
-// Watches for the insert's progress while it runs; presses its Cancel once some tasks are in
-// when asked to.
-class TProgressWatch {
-public:
-    TProgressWatch(TfrmAI_Assistant& AWindow, TGanttChart* AChart, bool ACancel)
-    {
-        const int rowsBefore = AChart->AbsoluteRowCount();
-        QObject::connect(&FPoll, &QTimer::timeout, [this, &AWindow, AChart, ACancel, rowsBefore] {
-            auto* progress = AWindow.findChild<QProgressDialog*>();
-            if (Pressed || !progress || !progress->isVisible())
-                return;
-            if (!Shown) {
-                EXPECT_TRUE(testutil::SaveScreenshot(progress, "ai_insert_progress"));
-            }
-            Shown = true;
-            if (ACancel && AChart->AbsoluteRowCount() > rowsBefore) {
-                Pressed = true;
-                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
-            }
-        });
-        FPoll.start(5);
-    }
-    bool Shown = false;
-    bool Pressed = false;
-
-private:
-    QTimer FPoll;
 };
 
 } // namespace
@@ -255,7 +215,9 @@ TEST_F(AiAnswers, CancellingALongInsertLeavesTheProjectAndItsUndoAsTheyWere)
             const QStringList stacks = UndoStacks(chart());
             const bool modified = chart()->Modified;
             messages.Answers = {mrYes};  // add all 3000
-            TProgressWatch watch(window, chart(), true);
+            const int rowsBefore = chart()->AbsoluteRowCount();
+            TProgressWatch watch(window, "ai_insert_progress",
+                                 [&] { return chart()->AbsoluteRowCount() > rowsBefore; });
             window.Button_GenerateGanttTasks->click();
             EXPECT_TRUE(watch.Pressed);
             EXPECT_EQ(Project(chart()), project);
@@ -274,7 +236,7 @@ TEST_F(AiAnswers, ALongInsertShowsItsProgressAndIsOneUndoEntry)
         Ask(window, 0, TextReply(Tasks(300)));
         window.ProgressAfterMs = 0;
         messages.Answers = {mrYes};
-        TProgressWatch watch(window, chart(), false);
+        TProgressWatch watch(window, "ai_insert_progress");
         window.Button_GenerateGanttTasks->click();
         EXPECT_TRUE(watch.Shown);
         EXPECT_FALSE(window.findChild<QProgressDialog*>());

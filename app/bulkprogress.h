@@ -1,0 +1,36 @@
+#pragma once
+
+// The progress of long work that runs on the main thread (inserting thousands of tasks,
+// opening a large project, pasting into thousands of cells): a window-modal progress window
+// that shows only once the work has run ShowAfterMs, and lets events in every few dozen
+// milliseconds so that the windows repaint and its Cancel is heard.
+
+#include <QElapsedTimer>
+#include <QString>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+class TBulkProgress {
+public:
+    // Milliseconds work runs before its progress shows.
+    static constexpr int DefaultShowAfterMs = 500;
+
+    TBulkProgress(QWidget* AParent, const QString& ATitle, const QString& ALabel, int AMaximum,
+                  int AShowAfterMs = DefaultShowAfterMs);
+    ~TBulkProgress();
+    TBulkProgress(const TBulkProgress&) = delete;
+    TBulkProgress& operator=(const TBulkProgress&) = delete;
+
+    // ADone steps of the maximum are done; false once the user cancelled.
+    bool Step(int ADone);
+    // Work past the point where it can be taken back goes on to its end: the Cancel button
+    // goes away and a cancel is no longer heard.
+    void SetCancellable(bool ACancellable);
+
+private:
+    std::unique_ptr<QProgressDialog> FDialog;
+    QElapsedTimer FSinceEvents;
+    bool FCancellable = true;
+};

@@ -1,0 +1,164 @@
+// Long work in the main window: a paste into thousands of rows and the open of a large
+// project show their progress, and a cancel from the progress leaves the project as it was.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttdatacontroller.h"
+#include "ganttprojectfile.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "imagelist.h"
+#include "mainwindowtests.h"
+#include "menu_file_frm.h"
+#include "plannernetwork.h"
+#include "progresswatch.h"
+#include "projectcommands.h"
+
+namespace {
+
+using ET = TGanttColumnEditorType;
+
+struct MainWindowLongWork : TShownMainWindow {
+    // The document a save would write now.
+    QByteArray Document() { return form->ProjectFile().WriteDocument(); }
+
+    // Selects the cells of the first column of AKind in every row as a user does: a click on
+    // the first row's cell, a scroll to the end and a click with Shift on the last row's cell.
+    void SelectWholeColumn(ET AKind)
+    {
+        const int column = ColumnOfKind(chart(), AKind);
+        ASSERT_GE(column, 0);
+        const auto clickCell = [&](int ARow, Qt::KeyboardModifiers AModifiers) {
+            chart()->Repaint();
+            const TGanttCell* cell = chart()->GetAbsoluteGanttRow(ARow)->GetGanttCell(column);
+            const QPoint centre = cell->FDrawedRect.ToQRect().center();
+            QTest::mouseMove(chart(), centre);  // the press acts on what the pointer hovers
+            QTest::mouseClick(chart(), Qt::LeftButton, AModifiers, centre);
+        };
+        clickCell(0, {});
+        const int last = chart()->AbsoluteRowCount() - 1;
+        chart()->SetTopRowIndex(last - 3);
+        clickCell(last, Qt::ShiftModifier);
+        ASSERT_EQ(chart()->Selection()->SelectedCells().size(), static_cast<size_t>(last + 1));
+    }
+
+    // Copies AText and pastes it into the first task-name cell: one undo entry, so that the
+    // stack the tests compare is not empty.
+    void PasteIntoFirstName(const QString& AText)
+    {
+        QApplication::clipboard()->setText(AText);
+        TGanttRow* first = chart()->GetAbsoluteGanttRow(0);
+        chart()->Selection()->SelectCell(first->GetGanttCell(ColumnOfKind(chart(), ET::etTaskName)));
+        QTest::mouseClick(form->scButton43, Qt::LeftButton);
+    }
+};
+
+}  // namespace
+
+TEST_F(MainWindowLongWork, APasteIntoThousandsOfRowsShowsItsProgressAndCancelsBackToTheProject)
+{
+    // Tasks without links, so that each pasted start moves one bar.
+    {
+        TGanttDataController* dc = chart()->DataController();
+        TChartUpdateGuard update(chart());
+        TUndoBlockGuard undo(chart()->UndoRedoStack());
+        const TDateTime start = EncodeDate(2026, 1, 5);
+        for (int i = 0; i < 2000; ++i)
+            dc->AddTaskBar(start + i % 50, start + i % 50 + 3, dc->AddRow());
+    }
+    chart()->UndoRedoStack()->Clear();
+    PasteIntoFirstName(QStringLiteral("Kick-off"));
+    ASSERT_EQ(chart()->UndoRedoStack()->UndoStack().size(), 1u);
+    form->ProgressAfterMs = 0;
+    const QByteArray before = Document();
+    const QStringList stacks = UndoStacks(chart());
+
+    // Every row's start moves to the pasted date; Cancel once the progress has moved on.
+    QApplication::clipboard()->setText(QStringLiteral("15.12.2026"));
+    SelectWholeColumn(ET::etAutoStart);
+    {
+        TProgressWatch watch(*form, QStringLiteral("main-window-paste-progress"), [&] {
+            return form->findChild<QProgressDialog*>()->value() > 0;
+        });
+        QTest::mouseClick(form->scButton43, Qt::LeftButton);
+        ASSERT_TRUE(watch.Pressed);
+    }
+    EXPECT_TRUE(Document() == before) << "the cancelled paste changed the project";
+    EXPECT_EQ(UndoStacks(chart()), stacks);
+    EXPECT_TRUE(messages.Asked.isEmpty());
+    EXPECT_FALSE(form->findChild<QProgressDialog*>());
+
+    // Not cancelled, the same paste is one undo entry, which takes all of it back.
+    {
+        TProgressWatch watch(*form, QStringLiteral("main-window-paste-progress"));
+        QTest::mouseClick(form->scButton43, Qt::LeftButton);
+        EXPECT_TRUE(watch.Shown);
+    }
+    EXPECT_DOUBLE_EQ(chart()->GetAbsoluteGanttRow(chart()->AbsoluteRowCount() - 1)->GetBar(0)->StartDate(),
+                     EncodeDate(2026, 12, 15));
+    ASSERT_EQ(chart()->UndoRedoStack()->UndoStack().size(), 2u);
+    QTest::mouseClick(form->UndoButton, Qt::LeftButton);
+    EXPECT_TRUE(Document() == before) << "undo did not take the paste back";
+}
+
+TEST_F(MainWindowLongWork, AnOpenCancelledFromItsProgressLeavesTheOpenProjectAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.gant"));
+    {
+        TImageList images;
+        TGanttChart source;
+        plannernet::Build(source, 3000);
+        TGanttProjectFile(&source, &images).SaveToFile(path, false);
+    }
+    form->ProjectCommands().ChooseOpenFile = [&](QString& chosen) {
+        chosen = path;
+        return true;
+    };
+    form->ProgressAfterMs = 0;
+    // The open project: modified, with an undo entry.
+    PasteIntoFirstName(QStringLiteral("Draft"));
+    const QByteArray before = Document();
+    const QStringList stacks = UndoStacks(chart());
+    const QString caption = form->windowTitle();
+
+    form->frmMenu_File()->OpenFile(path);  // opened before: first in the recent files
+    for (const bool recent : {false, true}) {
+        SCOPED_TRACE(recent ? "recent file" : "Open");
+        messages.Asked.clear();
+        messages.Answers = {mrNo};  // do not save the changes
+        TProgressWatch watch(*form, QStringLiteral("main-window-open-progress"), [] { return true; });
+        if (recent) {
+            QTest::mouseClick(form->scGPButton1, Qt::LeftButton);
+            QListWidget* list = form->frmMenu_File()->RecentMenu();
+            ASSERT_TRUE(list->isVisible());
+            ASSERT_EQ(form->frmMenu_File()->RecentPath(0), path);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        } else {
+            QTest::mouseClick(form->Open_Button, Qt::LeftButton);
+        }
+        ASSERT_TRUE(watch.Pressed);
+        EXPECT_EQ(messages.Asked.size(), 1);  // only the save question
+        EXPECT_TRUE(Document() == before) << "the cancelled open changed the project";
+        EXPECT_EQ(UndoStacks(chart()), stacks);
+        EXPECT_TRUE(form->Modified());
+        EXPECT_EQ(form->windowTitle(), caption);
+        EXPECT_FALSE(form->findChild<QProgressDialog*>());
+    }
+
+    // Left to run, the open shows its progress and replaces the project.
+    messages.Answers = {mrNo};
+    TProgressWatch watch(*form, QStringLiteral("main-window-open-progress"));
+    QTest::mouseClick(form->Open_Button, Qt::LeftButton);
+    EXPECT_TRUE(watch.Shown);
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 3000);
+    EXPECT_FALSE(form->Modified());
+    EXPECT_FALSE(form->findChild<QProgressDialog*>());
+}
