@@ -89,6 +89,12 @@ QByteArray TGanttProjectFile::WriteArchive(const QByteArray& ABase) const
 
 void TGanttProjectFile::ReadArchive(const QByteArray& AArchive)
 {
+    QByteArray document = UnpackDocument(AArchive);
+    ReadDocumentBuffer(document);
+}
+
+QByteArray TGanttProjectFile::UnpackDocument(const QByteArray& AArchive) const
+{
     QByteArray document;
     QString error;
     bool cancelled = false;
@@ -104,7 +110,7 @@ void TGanttProjectFile::ReadArchive(const QByteArray& AArchive)
             throw EProjectFileCancelled();
         throw EProjectFileError(error);
     }
-    ReadDocumentBuffer(document);
+    return document;
 }
 
 void TGanttProjectFile::SaveToFile(const QString& AFileName, bool AUpdate) const
@@ -124,12 +130,23 @@ void TGanttProjectFile::SaveToFile(const QString& AFileName, bool AUpdate) const
         // The old file is no archive we can extend: write a new one in its place.
         archive = WriteArchive();
     }
-    // Written beside the file and renamed over it once it is complete on disk.
+    // Written beside the file and renamed over it once it is complete on disk. Unbuffered,
+    // and the rest written again after a short write: the call that writes nothing is the one
+    // that reports the system's reason (a full disk, a file-size limit ...).
     QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EProjectFileError(QStringLiteral("The file \"%1\" cannot be written: %2").arg(AFileName, file.errorString()));
-    if (file.write(archive) != archive.size() || !file.commit())
-        throw EProjectFileError(QStringLiteral("The file \"%1\" cannot be written: %2").arg(AFileName, file.errorString()));
+    auto failed = [&] {
+        return EProjectFileError(QStringLiteral("The file \"%1\" cannot be written: %2").arg(AFileName, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw failed();
+    for (qint64 written = 0; written < archive.size();) {
+        const qint64 n = file.write(archive.constData() + written, archive.size() - written);
+        if (n <= 0)
+            throw failed();
+        written += n;
+    }
+    if (!file.commit())
+        throw failed();
 }
 
 void TGanttProjectFile::LoadFromFile(const QString& AFileName)
@@ -139,5 +156,9 @@ void TGanttProjectFile::LoadFromFile(const QString& AFileName)
         throw EProjectFileError(QStringLiteral("The file \"%1\" cannot be read: %2").arg(AFileName, file.errorString()));
     if (file.size() > FMaxDocumentSize)
         throw EProjectFileError(QStringLiteral("The file \"%1\" is too large for a project.").arg(AFileName));
-    ReadArchive(file.readAll());
+    QByteArray archive = file.readAll();
+    file.close();
+    QByteArray document = UnpackDocument(archive);
+    archive = QByteArray();  // not kept beside the text it held
+    ReadDocumentBuffer(document);
 }

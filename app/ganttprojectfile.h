@@ -106,8 +106,10 @@ public:
     void SetPrintSettings(const TProjectPrintSettings& ASettings);
 
 private:
-    // Parses the buffer in place (it is changed) and reads it.
+    // Parses the buffer in place and reads it; the buffer is emptied once it is read.
     void ReadDocumentBuffer(QByteArray& ADocument);
+    // The document of an archive. Throws EProjectFileError.
+    QByteArray UnpackDocument(const QByteArray& AArchive) const;
     // WriteDocument in the room of the given buffer.
     QByteArray WriteDocumentInto(QByteArray ABuffer) const;
 

@@ -4,6 +4,8 @@
 // damaged file changes nothing.
 
 #include <QImage>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -115,12 +117,47 @@ public:
     QString Text(const char* name) { return QString::fromUtf8(Raw(name)); }
     bool Has(const char* name) { return *Raw(name) != 0; }
 
+    // An element that is kept when one of its values does not convert: the value keeps its
+    // default and the handler is told which attribute it was. Without a handler the error
+    // goes on to the caller.
+    void KeepOnBadValue(std::function<void(const EProjectFileError&)> AHandler) { FOnBadValue = std::move(AHandler); }
+    // Runs one conversion under that rule; false when it failed and was reported.
+    template <typename F>
+    bool Try(F convert)
+    {
+        if (!FOnBadValue) {
+            convert();
+            return true;
+        }
+        try {
+            convert();
+            return true;
+        } catch (const EProjectFileError& e) {
+            FOnBadValue(e);
+            return false;
+        }
+    }
+    // A conversion into v that leaves v as it was when it fails.
+    template <typename T, typename F>
+    bool Into(T& v, F convert)
+    {
+        if (!FOnBadValue)
+            return convert(v);
+        T value = v;
+        bool set = false;
+        if (Try([&] { set = convert(value); }) && set) {
+            v = std::move(value);
+            return true;
+        }
+        return false;
+    }
+
     // Guarded reads (see Guarded).
-    bool Bool(const char* n, bool& v) { return GuardedBool(Raw(n), n, v); }
-    bool Int(const char* n, int& v) { return GuardedInt(Raw(n), n, v); }
-    bool Float(const char* n, double& v) { return GuardedFloat(Raw(n), n, v); }
-    bool Colour(const char* n, TColor& v) { return GuardedColour(Raw(n), n, v); }
-    bool Date(const char* n, TDateTime& v) { return GuardedDate(Raw(n), n, v); }
+    bool Bool(const char* n, bool& v) { return Into(v, [&](bool& x) { return GuardedBool(Raw(n), n, x); }); }
+    bool Int(const char* n, int& v) { return Into(v, [&](int& x) { return GuardedInt(Raw(n), n, x); }); }
+    bool Float(const char* n, double& v) { return Into(v, [&](double& x) { return GuardedFloat(Raw(n), n, x); }); }
+    bool Colour(const char* n, TColor& v) { return Into(v, [&](TColor& x) { return GuardedColour(Raw(n), n, x); }); }
+    bool Date(const char* n, TDateTime& v) { return Into(v, [&](TDateTime& x) { return GuardedDate(Raw(n), n, x); }); }
     bool Str(const char* n, QString& v)
     {
         QString t = Text(n);
@@ -132,7 +169,7 @@ public:
     template <typename E>
     bool Enum(const char* n, E& v)
     {
-        return Guarded(Raw(n), n, v, ReadWrittenEnum<E>, ReadEnum<E>);
+        return Into(v, [&](E& x) { return Guarded(Raw(n), n, x, ReadWrittenEnum<E>, ReadEnum<E>); });
     }
 
 private:
@@ -144,6 +181,7 @@ private:
 
     pugi::xml_node FNode;
     pugi::xml_attribute FCursor;
+    std::function<void(const EProjectFileError&)> FOnBadValue;
 };
 
 bool IsAscii(const char* t)
@@ -176,22 +214,25 @@ void ReadFont(TAttrs& a, const char* prefix, TFont& f, TFontRead mode)
         const char* t = member(suffix);
         int v = 0;
         if (*t && ReadWrittenInt(t, v))
-            set(v);
+            a.Try([&] { set(v); });
         else if (*t || required)
-            set(ReadInt(QString::fromUtf8(t), name));
+            a.Try([&] { set(ReadInt(QString::fromUtf8(t), name)); });
     };
     readInt("Charset", false, [&](int v) { f.Charset = v; });
-    if (const char* t = member("Color"); (*t || always) && !ReadWrittenColour(t, f.Color))
-        f.Color = ReadColour(QString::fromUtf8(t), name);
+    if (const char* t = member("Color"); *t || always) {
+        TColor colour = f.Color;
+        if (ReadWrittenColour(t, colour) || a.Try([&] { colour = ReadColour(QString::fromUtf8(t), name); }))
+            f.Color = colour;
+    }
     readInt("Height", always, [&](int v) { f.SetHeight(v); });
     if (const char* t = member("Name"); *t || always)
         if (!IsAscii(t) || f.Name != QLatin1StringView(t))  // an equal name stays shared
             f.Name = QString::fromUtf8(t);
     readInt("Orientation", always, [&](int v) { f.Orientation = v; });
     if (const char* t = member("Pitch"); *t && !ReadWrittenEnum(t, f.Pitch))
-        f.Pitch = ReadEnum<TFontPitch>(QString::fromUtf8(t), name);
+        a.Try([&] { f.Pitch = ReadEnum<TFontPitch>(QString::fromUtf8(t), name); });
     if (const char* t = member("Quality"); *t && !ReadWrittenEnum(t, f.Quality))
-        f.Quality = ReadEnum<TFontQuality>(QString::fromUtf8(t), name);
+        a.Try([&] { f.Quality = ReadEnum<TFontQuality>(QString::fromUtf8(t), name); });
     readInt("Size", always, [&](int v) {
         if (v < -1000 || v > 1000)
             Damaged(QStringLiteral("The attribute \"%1\" holds a font size out of range.").arg(QString::fromLatin1(name)));
@@ -313,6 +354,15 @@ private:
             FWarnings << QStringLiteral("...");
     }
     void Set(std::function<void()> f) { FSetters.push_back(std::move(f)); }
+    // The element stays when one of its values does not convert; the warning names the
+    // element (made only then) and the attribute.
+    template <typename L>
+    void KeepOnBadValue(TAttrs& a, L label)
+    {
+        a.KeepOnBadValue([this, label](const EProjectFileError& e) {
+            Warn(QStringLiteral("%1 was kept with a default value: %2").arg(label(), e.Message()));
+        });
+    }
 
     void ReadColumns(pugi::xml_node root);
     void ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col);
@@ -725,8 +775,14 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
     for (const TGanttBarType& k : kinds)
         if (EnumIdentBytes<TGanttBarType>()[static_cast<size_t>(k)] == typeText)
             kind = &k;
-    if (!kind)
-        return;  // other kinds are no bars of a row's list
+    if (!kind) {
+        // PERT nodes are made anew for the rows; any other kind is no bar this chart knows.
+        if (std::strcmp(typeText, "btPertBar") != 0)
+            Warn(QStringLiteral("Row %1: a bar of the unknown kind \"%2\" was skipped.")
+                     .arg(rowIndex + 1)
+                     .arg(QString::fromUtf8(typeText).left(60)));
+        return;
+    }
     if (!FNow)
         FNow = Now();
     TDateTime start = *FNow;
@@ -844,17 +900,18 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
         static const char* const names[7] = {"AssignedHuman_ID",    "AssignedHuman_Name",         "AssignedHuman_Job",
                                              "AssignedHuman_Phone", "AssignedHuman_Email",        "AssignedHuman_StandardRate",
                                              "AssignedHuman_Description"};
+        int position = 0;
         for (pugi::xml_node person : node.children("BarAssignedHumans")) {
+            ++position;
             TAttrs pa(person);
-            try {
-                TBarPerson assigned;
-                assigned.Bar = t->GUID();
-                assigned.Data = ReadPersonFields(pa, names);
-                pa.Int("AssignedHuman_Index", assigned.Index);
-                FBarPeople.push_back(std::move(assigned));
-            } catch (const EProjectFileError& e) {
-                Warn(QStringLiteral("Row %1: an assigned person was skipped: %2").arg(rowIndex + 1).arg(e.Message()));
-            }
+            KeepOnBadValue(pa, [rowIndex, position] {
+                return QStringLiteral("Row %1: the assigned person %2").arg(rowIndex + 1).arg(position);
+            });
+            TBarPerson assigned;
+            assigned.Bar = t->GUID();
+            assigned.Data = ReadPersonFields(pa, names);
+            pa.Int("AssignedHuman_Index", assigned.Index);
+            FBarPeople.push_back(std::move(assigned));
         }
     } else if (auto* m = dynamic_cast<TGanttMileStoneBar*>(b)) {
         ReadPictureGuarded(a, "Picture", m->Picture());
@@ -906,6 +963,7 @@ void TReader::ReadCell(pugi::xml_node node, TGanttRow* row, int rowIndex)
         const int index = RequiredInt(a.Raw("CellIndex"), "CellIndex");
         if (index < 0 || index >= row->CellCount())
             Damaged(QStringLiteral("there is no column %1").arg(index + 1));
+        KeepOnBadValue(a, [rowIndex, index] { return QStringLiteral("Row %1: the cell of column %2").arg(rowIndex + 1).arg(index + 1); });
         QString text = a.Text("CellText");
         TGanttCell* cell = row->GetGanttCell(index);
         TCellVerticalAlign v = cell->VertAlignment();
@@ -987,12 +1045,15 @@ void TReader::ReadLinks(pugi::xml_node root)
             link.BarFromGUID = from->GUID();
             link.BarToGUID = to->GUID();
             link.ConnectionType = type;
+            KeepOnBadValue(a, [position] { return QStringLiteral("Link %1").arg(position); });
             double days = 0;
-            if (!GuardedFloat(daysText, "MinDistanceDays", days) && *lagText)
-                days = ReadDayCount(QString::fromUtf8(lagText), "MinDistance");
+            bool daysRead = false;
+            a.Try([&] { daysRead = GuardedFloat(daysText, "MinDistanceDays", days); });
+            if (!daysRead && *lagText)
+                a.Try([&] { days = ReadDayCount(QString::fromUtf8(lagText), "MinDistance"); });
             link.MinDistance = days;
-            GuardedBool(fixedText, "DistanceFixed", link.DistanceFixed);
-            GuardedColour(colourText, "Color", link.Color);
+            a.Into(link.DistanceFixed, [&](bool& v) { return GuardedBool(fixedText, "DistanceFixed", v); });
+            a.Into(link.Color, [&](TColor& v) { return GuardedColour(colourText, "Color", v); });
             if (!pairs.insert({link.BarFromGUID, link.BarToGUID}).second)
                 continue;  // the same two bars once only
             auto probe = std::make_unique<TBarConnection>(C, link.BarFromGUID, link.BarToGUID, type);
@@ -1251,8 +1312,8 @@ void TReader::ReadDateLines(pugi::xml_node chart)
     for (pugi::xml_node node : chart.children("DateLines")) {
         ++position;
         TAttrs a(node);
+        KeepOnBadValue(a, [position] { return QStringLiteral("Date line %1").arg(position); });
         try {
-            ReadInt(a.Text("GanttChart_DateLines_Index"), "GanttChart_DateLines_Index");
             const QString caption = a.Text("GanttChart_DateLines_Caption");
             TColor colour = clBlack;
             a.Colour("GanttChart_DateLines_Color", colour);
@@ -1306,8 +1367,8 @@ void TReader::ReadTimeScales(pugi::xml_node chart)
     for (pugi::xml_node node : chart.children("TimeScales")) {
         ++position;
         TAttrs a(node);
+        KeepOnBadValue(a, [position] { return QStringLiteral("Time scale %1").arg(position); });
         try {
-            ReadInt(a.Text("GanttChart_TimeScales_Index"), "GanttChart_TimeScales_Index");
             TGanttTimeScale defaults;
             TColor colour = defaults.Color();
             a.Colour("GanttChart_TimeScales_Color", colour);
@@ -1327,8 +1388,12 @@ void TReader::ReadTimeScales(pugi::xml_node chart)
             TGanttChartTimeMode mode = defaults.TimeMode();
             a.Enum("GanttChart_TimeScales_TimeMode", mode);
             a.Bool("GanttChart_TimeScales_Visible", visible);
-            if (height < 0 || height > 1000)
-                Damaged(QStringLiteral("its height is out of range"));
+            if (height < 0 || height > 1000) {
+                Warn(QStringLiteral("Time scale %1 was kept with its default height: %2 pixels is out of range.")
+                         .arg(position)
+                         .arg(height));
+                height = defaults.Height();
+            }
             // The band's own font when the element has one, else the one of the chart node.
             TFont font = defaults.Font();
             if (a.Has("GanttChart_TimeScales_Font_Name") || a.Has("GanttChart_TimeScales_Font_Size"))
@@ -1366,6 +1431,7 @@ void TReader::ReadCalendar(pugi::xml_node root)
     for (pugi::xml_node node : root.children("Calendar_DateCategory")) {
         ++position;
         TAttrs a(node);
+        KeepOnBadValue(a, [position] { return QStringLiteral("Calendar entry %1").arg(position); });
         try {
             const QString caption = a.Text("ACaption");
             // Saturday and Sunday (ISO days 6 and 7), the weekend the working-days dialog
@@ -1381,7 +1447,8 @@ void TReader::ReadCalendar(pugi::xml_node root)
                 Damaged(QStringLiteral("the calendar holds no more exceptions"));
             const QString name = a.Text("Name");
             if (weekDay) {
-                const bool working = ReadBool(a.Text("AWorking"), "AWorking");
+                bool working = false;
+                a.Try([&] { working = ReadBool(a.Text("AWorking"), "AWorking"); });
                 Set([=] {
                     TDateCategory* category = name.isEmpty() ? calendar->Add() : calendar->Add(name);
                     category->AddWeekException()->DeclareDayOfTheWeek(caption, weekDay, weekDay, working);
@@ -1392,7 +1459,9 @@ void TReader::ReadCalendar(pugi::xml_node root)
             const double to = ReadFloat(a.Text("AEnd"), "AEnd");
             if (from < MinDate || from > MaxDate || to < MinDate || to > MaxDate)
                 Damaged(QStringLiteral("its dates are out of range"));
-            const bool working = caption == QLatin1String("WorkDate") ? true : ReadBool(a.Text("AWorking"), "AWorking");
+            bool working = caption == QLatin1String("WorkDate");
+            if (!working)
+                a.Try([&] { working = ReadBool(a.Text("AWorking"), "AWorking"); });
             Set([=] {
                 TDateCategory* category = name.isEmpty() ? calendar->Add() : calendar->Add(name);
                 category->AddYearException()->DeclareDate(caption, from, to, working);
@@ -1406,12 +1475,12 @@ void TReader::ReadCalendar(pugi::xml_node root)
 TPerson TReader::ReadPersonFields(TAttrs& a, const char* const names[7])
 {
     TPerson p;
-    p.Id = RequiredInt(a.Raw(names[0]), names[0]);
+    a.Try([&] { p.Id = RequiredInt(a.Raw(names[0]), names[0]); });
     p.Name = a.Text(names[1]);
     p.Job = a.Text(names[2]);
     p.Phone = a.Text(names[3]);
     p.Email = a.Text(names[4]);
-    p.Rate = RequiredFloat(a.Raw(names[5]), names[5]);
+    a.Try([&] { p.Rate = RequiredFloat(a.Raw(names[5]), names[5]); });
     p.Description = a.Text(names[6]);
     return p;
 }
@@ -1428,34 +1497,43 @@ void TReader::ReadPeople(pugi::xml_node chart)
     for (pugi::xml_node node : chart.children("HumanResource")) {
         ++position;
         TAttrs a(node);
-        try {
-            ReadInt(a.Text("GanttChart_HumanResource_Index"), "GanttChart_HumanResource_Index");
-            TPerson person = ReadPersonFields(a, names);
-            for (pugi::xml_node taskNode : node.children("HumanResource_AssignmentTasks")) {
-                TAttrs ta(taskNode);
-                try {
-                    TPersonTask task;
-                    task.Guid = RequiredGuid(ta.Raw("HumanResource_AssignmentTasks_GUID"), "HumanResource_AssignmentTasks_GUID");
-                    if (!FBarGuids.count(task.Guid))
-                        Damaged(QStringLiteral("it names a bar that does not exist"));
-                    task.TaskName = ta.Text("HumanResource_AssignmentTasks_TaskName");
+        KeepOnBadValue(a, [position] { return QStringLiteral("Person %1").arg(position); });
+        TPerson person = ReadPersonFields(a, names);
+        int taskPosition = 0;
+        for (pugi::xml_node taskNode : node.children("HumanResource_AssignmentTasks")) {
+            ++taskPosition;
+            TAttrs ta(taskNode);
+            try {
+                TPersonTask task;
+                task.Guid = RequiredGuid(ta.Raw("HumanResource_AssignmentTasks_GUID"), "HumanResource_AssignmentTasks_GUID");
+                if (!FBarGuids.count(task.Guid))
+                    Damaged(QStringLiteral("it names a bar that does not exist"));
+                KeepOnBadValue(ta, [position, taskPosition] {
+                    return QStringLiteral("Assignment %1 of person %2").arg(taskPosition).arg(position);
+                });
+                task.TaskName = ta.Text("HumanResource_AssignmentTasks_TaskName");
+                ta.Try([&] {
                     task.Units = RequiredFloat(ta.Raw("HumanResource_AssignmentTasks_Units"), "HumanResource_AssignmentTasks_Units");
+                });
+                ta.Try([&] {
                     task.Start = FDateFormat.Read(ta.Text("HumanResource_AssignmentTasks_StartDate"),
                                                   "HumanResource_AssignmentTasks_StartDate");
+                });
+                ta.Try([&] {
                     task.End = FDateFormat.Read(ta.Text("HumanResource_AssignmentTasks_EndDate"),
                                                 "HumanResource_AssignmentTasks_EndDate");
-                    task.Description = ta.Text("HumanResource_AssignmentTasks_Description");
+                });
+                task.Description = ta.Text("HumanResource_AssignmentTasks_Description");
+                ta.Try([&] {
                     task.Completed = RequiredBool(ta.Raw("HumanResource_AssignmentTasks_IsCompleted"),
                                                   "HumanResource_AssignmentTasks_IsCompleted");
-                    person.Tasks.push_back(std::move(task));
-                } catch (const EProjectFileError& e) {
-                    Warn(QStringLiteral("An assignment of %1 was skipped: %2").arg(person.Name, e.Message()));
-                }
+                });
+                person.Tasks.push_back(std::move(task));
+            } catch (const EProjectFileError& e) {
+                Warn(QStringLiteral("Assignment %1 of person %2 was skipped: %3").arg(taskPosition).arg(position).arg(e.Message()));
             }
-            FPeople.push_back(std::move(person));
-        } catch (const EProjectFileError& e) {
-            Warn(QStringLiteral("Person %1 was skipped: %2").arg(position).arg(e.Message()));
         }
+        FPeople.push_back(std::move(person));
     }
 }
 
@@ -1516,32 +1594,38 @@ void TReader::Commit()
             task->SetIsCompleted(t.Completed);
         }
     }
-    // People assigned to task bars: the entry of the people list they name, with the units
-    // of its assignment; a person of no list (older files) joins the list.
+    // People assigned to task bars. One that names an entry of the people list (by its
+    // index, or else by id and name) is that entry; where its other fields differ from the
+    // entry's, the bar keeps its own copy of them. One that names no entry stays a person of
+    // the bar alone. The list gets no entry the file did not have.
+    std::unordered_map<TGUID, std::vector<TStoredPerson>> stored;
     for (const TBarPerson& assigned : FBarPeople) {
+        const TPerson& d = assigned.Data;
+        auto names = [&d](const THuman* h) { return h->Id() == d.Id && h->Name() == d.Name; };
         THuman* h = nullptr;
-        if (assigned.Index >= 0 && assigned.Index < people->Count())
+        if (assigned.Index >= 0 && assigned.Index < people->Count() && names(people->GetItem(assigned.Index)))
             h = people->GetItem(assigned.Index);
-        for (int i = 0; !h && i < people->Count(); ++i) {
-            THuman* candidate = people->GetItem(i);
-            if (candidate->Id() == assigned.Data.Id && candidate->Name() == assigned.Data.Name)
-                h = candidate;
+        for (int i = 0; !h && i < people->Count(); ++i)
+            if (names(people->GetItem(i)))
+                h = people->GetItem(i);
+        if (h) {
+            if (assignedBars[h].insert(assigned.Bar).second) {
+                const auto* bar = dynamic_cast<const TGanttTaskBar*>(c->FindBarByGUID(assigned.Bar));
+                h->AddAssignmentTask(assigned.Bar, bar ? bar->GetTaskNameText() : QString(), 1.0);
+            }
+            if (h->Job() == d.Job && h->Phone() == d.Phone && h->Email() == d.Email &&
+                h->StandardRate() == d.Rate && h->Description() == d.Description)
+                continue;
         }
-        if (!h) {
-            h = people->Add();
-            h->SetId(assigned.Data.Id);
-            h->SetName(assigned.Data.Name);
-            h->SetJob(assigned.Data.Job);
-            h->SetPhone(assigned.Data.Phone);
-            h->SetEmail(assigned.Data.Email);
-            h->SetStandardRate(assigned.Data.Rate);
-            h->SetDescription(assigned.Data.Description);
-        }
-        if (assignedBars[h].insert(assigned.Bar).second) {
-            const auto* bar = dynamic_cast<const TGanttTaskBar*>(c->FindBarByGUID(assigned.Bar));
-            h->AddAssignmentTask(assigned.Bar, bar ? bar->GetTaskNameText() : QString(), 1.0);
-        }
+        std::vector<TStoredPerson>& own = stored[assigned.Bar];
+        const int item = h ? h->ID() : -1;
+        if (h && std::any_of(own.begin(), own.end(), [item](const TStoredPerson& p) { return p.ListItem == item; }))
+            continue;  // one copy per list entry and bar
+        own.push_back({item, d.Id, d.Name, d.Job, d.Phone, d.Email, d.Description, d.Rate});
     }
+    for (auto& [guid, own] : stored)
+        if (auto* bar = dynamic_cast<TGanttTaskBar*>(c->FindBarByGUID(guid)))
+            bar->SetStoredPeople(std::move(own));
     CreateNetworkNodes();
     c->SetTopRowIndex(0);
     c->SetLeftColumnIndex(0);
@@ -1579,6 +1663,96 @@ void TReader::CreateNetworkNodes()
     }
 }
 
+// The offset of the first byte that breaks UTF-8 (RFC 3629: no overlong forms, no
+// surrogates, nothing above U+10FFFF), or -1.
+qsizetype FirstInvalidUtf8(const unsigned char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+        if (b >= 0xC2 && b <= 0xDF)
+            length = 2;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0)
+                low = 0xA0;
+            else if (b == 0xED)
+                high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0)
+                low = 0x90;
+            else if (b == 0xF4)
+                high = 0x8F;
+        } else {
+            return i;
+        }
+        if (i + length > n)
+            return i;
+        if (p[i + 1] < low || p[i + 1] > high)
+            return i;
+        for (int k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+        i += length;
+    }
+    return -1;
+}
+
+// Where a byte of the document stands, for a reader of the message: its line, and the
+// attribute and element it belongs to.
+QString PlaceInDocument(const QByteArray& ADocument, qsizetype AOffset)
+{
+    const QByteArrayView before(ADocument.constData(), AOffset);
+    QString place = QStringLiteral("line %1").arg(before.count('\n') + 1);
+    const qsizetype tag = before.lastIndexOf('<');
+    if (tag < 0 || before.lastIndexOf('>') > tag)
+        return place;
+    qsizetype nameEnd = tag + 1;
+    while (nameEnd < AOffset && !std::isspace(static_cast<unsigned char>(ADocument[nameEnd])))
+        ++nameEnd;
+    const QByteArray element = ADocument.mid(tag + 1, nameEnd - tag - 1);
+    const qsizetype equals = before.lastIndexOf("=\"");
+    if (equals > nameEnd) {
+        qsizetype start = equals;
+        while (start > nameEnd && !std::isspace(static_cast<unsigned char>(ADocument[start - 1])))
+            --start;
+        place += QStringLiteral(", in the attribute \"%1\"").arg(QString::fromLatin1(ADocument.mid(start, equals - start)));
+    }
+    return place + QStringLiteral(" of the element \"%1\"").arg(QString::fromLatin1(element.left(60)));
+}
+
+// A document read as UTF-8 must be UTF-8 throughout: damaged bytes would become replacement
+// characters and be written back so on the next save. Documents in UTF-16 or UTF-32, or
+// declared as Latin-1, are converted by the parser and not checked here.
+void CheckUtf8(const QByteArray& ADocument)
+{
+    const QByteArrayView head = QByteArrayView(ADocument).first(std::min<qsizetype>(ADocument.size(), 200));
+    if (head.first(std::min<qsizetype>(head.size(), 4)).contains('\0') || head.startsWith("\xFE\xFF") ||
+        head.startsWith("\xFF\xFE"))
+        return;
+    const qsizetype declarationEnd = head.indexOf("?>");
+    if (declarationEnd > 0) {
+        const QByteArray declaration = head.first(declarationEnd).toByteArray().toLower();
+        if (declaration.contains("latin1") || declaration.contains("iso-8859-1"))
+            return;
+    }
+    if (QByteArrayView(ADocument).isValidUtf8())
+        return;
+    const qsizetype bad =
+        FirstInvalidUtf8(reinterpret_cast<const unsigned char*>(ADocument.constData()), ADocument.size());
+    throw EProjectFileError(
+        QStringLiteral("The project document holds bytes that are no UTF-8 text (%1). The file is not opened, so that "
+                       "no text of it is changed.")
+            .arg(bad < 0 ? QStringLiteral("somewhere") : PlaceInDocument(ADocument, bad)));
+}
+
 }  // namespace
 
 void TGanttProjectFile::ReadDocument(const QByteArray& ADocument)
@@ -1590,6 +1764,7 @@ void TGanttProjectFile::ReadDocument(const QByteArray& ADocument)
 void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
 {
     FWarnings.clear();
+    CheckUtf8(ADocument);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(ADocument.data(), static_cast<size_t>(ADocument.size()),
                                                                   XmlParseOptions(), pugi::encoding_auto);
@@ -1613,6 +1788,10 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
         } catch (const std::bad_alloc&) {
             throw EProjectFileError(QStringLiteral("The project is too large to be opened."));
         }
+        // Everything is read into the new model: the parsed document and its text go before
+        // the model takes their place, so that the text is held once, not twice.
+        doc.reset();
+        ADocument = QByteArray();
         if (OnBeforeReplace)
             OnBeforeReplace();
         reader.Commit();

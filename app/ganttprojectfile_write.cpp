@@ -702,19 +702,30 @@ void WriteBar(TXmlWriter& w, TTexts& x, int index, const TGanttBaseBar* b, const
             .E_("EndShape", t->EndShape())
             .C("EndShapeColor", t->EndShapeColor())
             .E_("EndShapeAlignment", t->EndShapeAlignment());
-        for (int n = 0; n < t->AssignedHumansCount(); ++n) {
-            const THuman* h = t->GetAssignedHuman(n);
+        auto person = [&](int index, const TStoredPerson& p) {
             TElement(w, x, "BarAssignedHumans")
-                .I("AssignedHuman_Index", x.PersonIndex(people, h))
+                .I("AssignedHuman_Index", index)
                 .S("AssignedHuman_TaskBar_GUID", GuidText(t->GUID()))
-                .I("AssignedHuman_ID", h->Id())
-                .S("AssignedHuman_Name", h->Name())
-                .S("AssignedHuman_Job", h->Job())
-                .S("AssignedHuman_Phone", h->Phone())
-                .S("AssignedHuman_Email", h->Email())
-                .F("AssignedHuman_StandardRate", h->StandardRate())
-                .S("AssignedHuman_Description", h->Description());
+                .I("AssignedHuman_ID", p.Id)
+                .S("AssignedHuman_Name", p.Name)
+                .S("AssignedHuman_Job", p.Job)
+                .S("AssignedHuman_Phone", p.Phone)
+                .S("AssignedHuman_Email", p.Email)
+                .F("AssignedHuman_StandardRate", p.StandardRate)
+                .S("AssignedHuman_Description", p.Description);
+        };
+        // The list's people with the bar's own copy of their fields where it has one, then
+        // the persons of no list, each as the file they came from stored them.
+        for (const THuman* h : t->AssignedHumans()) {
+            const TStoredPerson* copy = t->StoredCopyOf(h);
+            person(x.PersonIndex(people, h),
+                   copy ? *copy
+                        : TStoredPerson{h->ID(), h->Id(), h->Name(), h->Job(), h->Phone(), h->Email(),
+                                        h->Description(), h->StandardRate()});
         }
+        for (const TStoredPerson& p : t->StoredPeople())
+            if (p.ListItem < 0)
+                person(-1, p);
     } else if (const auto* m = dynamic_cast<const TGanttMileStoneBar*>(b)) {
         o.S("Picture", PictureOf(m->Picture())).I("GlpyhTag", m->GlpyhTag());
     } else if (const auto* t = dynamic_cast<const TGanttTextBar*>(b)) {

@@ -1,6 +1,7 @@
 // Opening and saving a project file of 10,000 rows (two bars each, 15,000 links, 8 columns,
 // people assigned), each beside its floor in the same run: for the open, unpacking "data.xml"
-// and parsing it with pugixml alone; for the save, packing the same document bytes alone.
+// and parsing it with pugixml alone; for the saves (a new archive, and the update of the
+// archive an opened project came from), packing the same document bytes alone.
 
 #include <benchmark/benchmark.h>
 
@@ -142,6 +143,18 @@ void BM_SaveProject(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(SourceDocument().size());
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+
+// Save of an opened project: the document written into the archive the file already is
+// (its entry replaced, any other entries kept), at the same deflate level as a new archive.
+void BM_SaveProject_Update(benchmark::State& state)
+{
+    TProject& source = Source();
+    const QByteArray& base = SourceArchive();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(source.File.WriteArchive(base));
+    state.counters["bytes"] = static_cast<double>(SourceDocument().size());
+}
+BENCHMARK(BM_SaveProject_Update)->Unit(benchmark::kMillisecond);
 
 // The floor of a save: the same document bytes copied out and packed, nothing more.
 void BM_SaveFloor_WriteAndDeflate(benchmark::State& state)

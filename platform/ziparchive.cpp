@@ -96,6 +96,13 @@ QByteArray ZipWriteEntry(const QByteArray& base, const QString& entryName, const
     if (!entry)
         throw EZipError(QString::fromUtf8(zip_strerror(archive.get())));
     const QByteArray name = entryName.toUtf8();
+    // An entry replaced in place keeps the compression of the one it replaces, which libzip
+    // then packs at its default (the slowest) level: the old entry goes and a new one comes.
+    if (const zip_int64_t old = zip_name_locate(archive.get(), name.constData(), ZIP_FL_ENC_GUESS);
+        old >= 0 && zip_delete(archive.get(), static_cast<zip_uint64_t>(old)) < 0) {
+        zip_source_free(entry);
+        throw EZipError(QString::fromUtf8(zip_strerror(archive.get())));
+    }
     const zip_int64_t index = zip_file_add(archive.get(), name.constData(), entry, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS);
     if (index < 0) {
         zip_source_free(entry);

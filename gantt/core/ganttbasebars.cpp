@@ -765,6 +765,7 @@ void TGanttTaskBar::Assign(const TGanttBaseBar& ASource)
     FMileStoneTaskBarColor = source->FMileStoneTaskBarColor;
     FShowDurationText_unit = source->FShowDurationText_unit;
     // The people come with the GUID: the assignments name the bar by it.
+    FStoredPeople = source->FStoredPeople;
 }
 
 bool TGanttTaskBar::SameValues(const TGanttBaseBar& AOther) const
@@ -773,7 +774,7 @@ bool TGanttTaskBar::SameValues(const TGanttBaseBar& AOther) const
     return o && TGanttBaseBar::SameValues(AOther) && DrawOptions == o->DrawOptions &&
            FEnds.SameValues(o->FEnds) &&
            FIsMileStoneTaskBar == o->FIsMileStoneTaskBar && FMileStoneTaskBarColor == o->FMileStoneTaskBarColor &&
-           FShowDurationText_unit == o->FShowDurationText_unit;
+           FShowDurationText_unit == o->FShowDurationText_unit && FStoredPeople == o->FStoredPeople;
 }
 
 QString TGanttTaskBar::GetTaskNameText() const
@@ -870,6 +871,9 @@ QString TGanttTaskBar::GetHumanNames() const
     QStringList names;
     for (const THuman* human : AssignedHumans())
         names << human->Name();
+    for (const TStoredPerson& p : FStoredPeople)
+        if (p.ListItem < 0)
+            names << p.Name;
     return names.join(QStringLiteral(", "));
 }
 
@@ -882,7 +886,18 @@ double TGanttTaskBar::CalculateHumanCost() const
     double cost = 0;
     for (const TBarAssignment& a : people->AssignmentsOf(FGUID))
         cost += AssignmentCost(hours, a.Task->Units(), a.Human->StandardRate());
+    for (const TStoredPerson& p : FStoredPeople)
+        if (p.ListItem < 0)
+            cost += AssignmentCost(hours, 1.0, p.StandardRate);
     return cost;
+}
+
+const TStoredPerson* TGanttTaskBar::StoredCopyOf(const THuman* Human) const
+{
+    for (const TStoredPerson& p : FStoredPeople)
+        if (Human && p.ListItem >= 0 && p.ListItem == Human->ID())
+            return &p;
+    return nullptr;
 }
 
 THuman* TGanttTaskBar::Add()

@@ -430,6 +430,17 @@ struct TGanttBarEndSettings {
     bool SameValues(const TGanttBarEndSettings& AOther) const;
 };
 
+// A person of a task bar as a project file stored it. ListItem is the ID of the people-list
+// entry it stands for (the bar's own copy of that entry's fields, which may differ from the
+// list's), or -1 for a person of no list, assigned with 1 unit.
+struct TStoredPerson {
+    int ListItem = -1;
+    int Id = 0;
+    QString Name, Job, Phone, Email, Description;
+    double StandardRate = 0;
+    bool operator==(const TStoredPerson&) const = default;
+};
+
 // The accessors of the end settings, for the bars that carry them.
 class TGanttBarEnds {
 public:
@@ -520,11 +531,20 @@ public:
     // chart.
     THuman* Add();
     void ClearHumans();
+    // The people a file stored for this bar where they differ from the people list (see
+    // TStoredPerson); the others are the list's entries themselves. Persons of no list
+    // count in the names and the cost; a copy of a list entry is written back only while
+    // that entry stays assigned to the bar.
+    const std::vector<TStoredPerson>& StoredPeople() const { return FStoredPeople; }
+    void SetStoredPeople(std::vector<TStoredPerson> Value) { FStoredPeople = std::move(Value); }
+    // The bar's own copy of a list entry, nullptr when it has none.
+    const TStoredPerson* StoredCopyOf(const THuman* Human) const;
 
 private:
     TColor FMileStoneTaskBarColor = clBlack;
     bool FShowDurationText_unit = false;
     bool FIsMileStoneTaskBar = false;
+    std::vector<TStoredPerson> FStoredPeople;
 };
 
 // The five bar texts from a default-options position set: a task-name position shows the

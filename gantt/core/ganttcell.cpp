@@ -1,5 +1,7 @@
 #include "ganttcell.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -179,4 +181,21 @@ void TGanttCell::Paste()
     const QMimeData* data = clipboard->mimeData();
     if (data && data->hasText())
         SetText(clipboard->text());
+}
+
+qsizetype VisibleTextLimit(int AWidth, int AHeight, int ALineHeight)
+{
+    const qsizetype lines = std::max(AHeight, 0) / std::max(ALineHeight, 1) + 2;
+    return lines * (static_cast<qsizetype>(std::max(AWidth, 0)) + 1);
+}
+
+QString VisibleTextPart(const QString& AText, qsizetype ALimit, TCellVerticalAlign AAlign)
+{
+    if (AText.size() <= ALimit)
+        return AText;
+    switch (AAlign) {
+    case TCellVerticalAlign::cvaBottom: return AText.right(ALimit);
+    case TCellVerticalAlign::cvaCenter: return AText.mid((AText.size() - ALimit) / 2, ALimit);
+    default: return AText.left(ALimit);
+    }
 }

@@ -88,3 +88,11 @@ private:
     TCellHorzAlign FHorzAlign = TCellHorzAlign::chaLeft;
     bool FWordWrap = true;
 };
+
+// The most characters a box of that size can show in lines of that height, at one pixel or
+// more a character, with a line to spare.
+qsizetype VisibleTextLimit(int AWidth, int AHeight, int ALineHeight);
+// At most ALimit characters of a text, taken where a box of that vertical alignment shows a
+// text too long for it: the start (top), the end (bottom) or the middle. Cells are measured
+// and painted from this part, so a text of megabytes costs what its visible part costs.
+QString VisibleTextPart(const QString& AText, qsizetype ALimit, TCellVerticalAlign AAlign);

@@ -98,14 +98,17 @@ TFont Bold(TFont AFont)
     return AFont;
 }
 
-// The height a cell's text takes wrapped into the column's width, with the margins; 0 for
-// an empty text.
-int CellTextHeight(TMeasureCanvas& ACanvas, const TGanttCell* ACell, int AWidth)
+// The height a cell's text takes wrapped into the column's width, with the margins, at most
+// AMost; 0 for an empty text. Only what could fill that height is measured.
+int CellTextHeight(TMeasureCanvas& ACanvas, const TGanttCell* ACell, int AWidth, int AMost)
 {
     if (ACell->Text().isEmpty())
         return 0;
-    return CellMarginTop + CellMarginBottom +
-           ACanvas.WrappedHeight(ACell->Font(), ACell->Text(), AWidth - CellMarginLeft - CellMarginRight);
+    const int room = AWidth - CellMarginLeft - CellMarginRight;
+    const int lineHeight = ACanvas.TextHeight(ACell->Font(), QStringLiteral("A"));
+    const QString text = VisibleTextPart(ACell->Text(), VisibleTextLimit(room, AMost, lineHeight),
+                                         TCellVerticalAlign::cvaTop);
+    return std::min(AMost, CellMarginTop + CellMarginBottom + ACanvas.WrappedHeight(ACell->Font(), text, room));
 }
 
 // The row number's height in the indicator column's bold row font, with the margins.
@@ -416,11 +419,14 @@ void TGanttDataController::ApplyBestFit(TGanttRow* AGanttRow)
         return;
     TMeasureCanvas canvas(FOwner);
     int height = RowNumberHeight(canvas, FOwner->IndicatorColumn(), AGanttRow);
+    // A row grows no taller than the chart can show.
+    constexpr int TallestRow = 10000;  // without a window: the tallest row a file may hold
+    const int most = FOwner->ClientHeight() > 0 ? FOwner->ClientHeight() : TallestRow;
     const TGanttColumns* columns = FOwner->Columns();
     for (int i = 0; i < columns->Count() && i < AGanttRow->CellCount(); ++i) {
         const TGanttColumn* column = columns->Items(i);
         if (column->Visible())
-            height = std::max(height, CellTextHeight(canvas, AGanttRow->FCells[i].get(), column->Width()));
+            height = std::max(height, CellTextHeight(canvas, AGanttRow->FCells[i].get(), column->Width(), most));
     }
     AGanttRow->SetHeight(std::max(height, 2));
 }

@@ -480,7 +480,7 @@ void TGanttDrawer::DrawImageComboCell(TCanvas& ACanvas, const TRect& ARect, TGan
         textRect.Left = std::min(ARect.Right, x + iw);
     }
     // Without a usable image list the text has the whole cell.
-    WrapTextLines(ACanvas, textRect, ACell->Text(), FLinesHelper, ACell->WordWrap(), true);
+    WrapTextLines(ACanvas, textRect, CellTextShown(ACanvas, textRect, ACell), FLinesHelper, ACell->WordWrap(), true);
     DrawTextLines(ACanvas, textRect, AHorzAlign, AVertAlign, FLinesHelper, true);
 }
 
@@ -683,19 +683,37 @@ void TGanttDrawer::GetRowSelectorSpan(int AVisibleIndex, int& AY1, int& AY2) con
 // ---------------------------------------------------------------------------------------
 // Measuring helpers
 
+QString TGanttDrawer::CellTextShown(TCanvas& ACanvas, const TRect& ARect, const TGanttCell* ACell)
+{
+    const QString& text = ACell->Text();
+    // Any text of up to two lines of one-pixel characters is taken whole, unmeasured.
+    if (text.size() <= 2 * (static_cast<qsizetype>(std::max(ARect.Width(), 0)) + 1))
+        return text;
+    const int lineHeight = ACanvas.TextHeight(QStringLiteral("A"));
+    return VisibleTextPart(text, VisibleTextLimit(ARect.Width(), ARect.Height(), lineHeight), ACell->VertAlignment());
+}
+
 int TGanttDrawer::GetCellTextHeight(TCanvas& ACanvas, const TRect& ACellRect, const TGanttCell* ACell)
 {
     if (!ACell || ACell->Text().isEmpty())
         return 0;
     const TFont keep = ACanvas.Font;
     AssignCanvasFont(ACanvas, ACell->Font());
+    // No taller than the chart: only that much of the text is measured.
+    constexpr int TallestRow = 10000;  // without a window: the tallest row a file may hold
+    const int most = FOwner->ClientHeight() > 0 ? FOwner->ClientHeight() : TallestRow;
+    TRect box = ACellRect;
+    box.Bottom = box.Top + most;
     QStringList lines;
-    WrapTextLines(ACanvas, ACellRect, ACell->Text(), lines, true, true);
+    WrapTextLines(ACanvas, ACellRect, CellTextShown(ACanvas, box, ACell), lines, true, true);
     int height = CellMarginTop + CellMarginBottom;
-    for (const QString& line : lines)
+    for (const QString& line : lines) {
         height += ACanvas.TextHeight(line);
+        if (height >= most)
+            break;
+    }
     ACanvas.Font = keep;
-    return height;
+    return std::min(height, most);
 }
 
 int TGanttDrawer::GetCellTextWidth(TCanvas& ACanvas, const TGanttCell* ACell, const QString& AText)

@@ -425,7 +425,12 @@ public:
     // that frames across the screen need. (-1, -1) outside the list.
     void GetRowSelectorSpan(int AVisibleIndex, int& AY1, int& AY2) const;
 
+    // The part of a cell's text that a box of that size can show in the canvas font (the
+    // whole text unless it is far too long for the box).
+    static QString CellTextShown(TCanvas& ACanvas, const TRect& ARect, const TGanttCell* ACell);
+
     // --- Measuring helpers of best fit -------------------------------------------------------
+    // The height is at most what the chart can show.
     int GetCellTextHeight(TCanvas& ACanvas, const TRect& ACellRect, const TGanttCell* ACell);
     int GetCellTextWidth(TCanvas& ACanvas, const TGanttCell* ACell, const QString& AText);
     int GetRowNumberHeight(TCanvas& ACanvas, const TGanttRow* ARow);

@@ -155,7 +155,8 @@ void TTreeDrawer::DrawRow(TGanttRow* ARow, int ATop, int ABottom, const TRect& A
                 FGanttDrawer->DrawImageComboCell(ACanvas, rect, column, cell, cell->VertAlignment(),
                                                  cell->HorzAlignment());
             } else {
-                WrapTextLines(ACanvas, rect, cell->Text(), FGanttDrawer->FLinesHelper, cell->WordWrap(), true);
+                WrapTextLines(ACanvas, rect, TGanttDrawer::CellTextShown(ACanvas, rect, cell), FGanttDrawer->FLinesHelper,
+                              cell->WordWrap(), true);
                 FGanttDrawer->DrawTextLines(ACanvas, rect, cell->HorzAlignment(), cell->VertAlignment(),
                                             FGanttDrawer->FLinesHelper, true);
             }
