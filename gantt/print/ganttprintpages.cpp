@@ -19,8 +19,9 @@
 
 namespace {
 
-// Print zooms below this are taken as this: a zero or negative scale would page forever.
-constexpr double MinPrintZoom = 0.01;
+// The smallest print zoom, the smallest that can be typed (0.25 %); smaller zooms print at
+// it: a zero or negative scale would page forever.
+constexpr double MinPrintZoom = 0.0025;
 
 int PageCountOf(double AReal)
 {
@@ -450,7 +451,7 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     V.PrintablePageSizePX.X = std::max(V.PrintablePageSizePX.X, 1);
     V.PrintablePageSizePX.Y = std::max(V.PrintablePageSizePX.Y, 1);
 
-    V.zoomPrint = std::isfinite(s->Zoom) && s->Zoom >= MinPrintZoom ? s->Zoom : 1.0;
+    V.zoomPrint = std::isfinite(s->Zoom) && s->Zoom > 0 ? std::max(s->Zoom, MinPrintZoom) : 1.0;
     if (V.IsMultiplePages && !V.IsThumbnail)
         CalcMultiplePagesZoom(V);
     V.PrinterPageSizePXZoomed = ScalePoint(V.PrinterPageSizePX, V.zoomPreview);
@@ -484,15 +485,18 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     };
     breakAt(V.zoomPrint);
 
+    SetUp_SelectedColumns_And_DeviceColumns(V);
     const int wc = s->ScaleToPagesWidth ? std::max(s->ScaleToPageWidthCount, 1) : 1;
     const int hc = s->ScaleToPagesHeight ? std::max(s->ScaleToPageHeightCount, 1) : 1;
     const bool fits = s->FitToPage || s->ScaleToPagesWidth || s->ScaleToPagesHeight;
     // The zoom that scales the chart, its breaks and AHeader chart pixels of repeated header
     // onto the asked pages; a chart of no size has nothing to fit and keeps its zoom.
+    // Every page column but the first repeats the repeated columns: their width is fitted too.
+    const int repeatedWidth = (wc - 1) * V.RepeatedOffsetOWidth;
     auto fitZoom = [&](int AHeader) {
         const bool canFitX = V.GanttSize.X + Vc > 0 && V.GanttSize.X > 0;
         const bool canFitY = V.GanttSize.Y + S + AHeader > 0 && V.GanttSize.Y > 0;
-        const double ZW = canFitX ? (V.PrintablePageSizePX.X * wc / V.fx) / (V.GanttSize.X + Vc) -
+        const double ZW = canFitX ? (V.PrintablePageSizePX.X * wc / V.fx) / (V.GanttSize.X + Vc + repeatedWidth) -
                                         1.0 / V.GanttSize.X / V.fx
                                   : V.zoomPrint;
         const double ZH = canFitY ? (V.PrintablePageSizePX.Y * hc / V.fy) / (V.GanttSize.Y + S + AHeader) -
@@ -509,15 +513,13 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     };
     V.zoomPrint = fitZoom(0);
 
-    SetUp_SelectedColumns_And_DeviceColumns(V);
-
     // Pages across and down at the current zoom and breaks.
     auto countPages = [&] {
         PagesReal.X = (V.GanttSize.X + Vc) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx;
         PagesReal.Y = (V.GanttSize.Y + S) * V.zoomPrint / V.PrintablePageSizePX.Y * V.fy;
         V.GraphFirstPageX =
             static_cast<int>(Trunc64((Vc + V.SplitterXPos) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx)) + 1;
-        if (!V.SelectedColumns.empty() && !fits) {
+        if (!V.SelectedColumns.empty()) {
             const int Pw = std::max(V.GraphPrintAreaSize.X, 1);
             int d = Pw - V.RepeatedOffsetOWidth;
             if (d <= 0)
