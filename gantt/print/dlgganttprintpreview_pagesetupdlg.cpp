@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -1212,7 +1213,8 @@ void TPageSetupDlg::GetPrintPreviewOptions(TPrintPreviewOptions* O) const
     O->FitToPage = chkFitToPage->isChecked();
     bool ok = false;
     const double zoom = QLocale().toDouble(edPrintZoom->text().trimmed(), &ok);
-    O->Zoom = ok ? zoom / 100.0 : 1.0;
+    // The zooms the preview's own field takes, 0.25 to 500 %.
+    O->Zoom = ok ? std::clamp(zoom, 0.25, 500.0) / 100.0 : 1.0;
     O->ScaleToPagesWidth = chkFitToPageWidths->isChecked();
     O->ScaleToPagesHeight = chkFitToPageHeights->isChecked();
     O->ScaleToPageWidthCount = edPagesWidth->value();

@@ -5,15 +5,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenuBar>
-#include <QPointer>
-#include <QSplitter>
-#include <QTemporaryFile>
-#include <filesystem>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QTemporaryFile>
+#include <filesystem>
 
 #include "canvas.h"
 #include "dlgganttprintform.h"

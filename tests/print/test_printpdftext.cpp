@@ -1,0 +1,92 @@
+// What a printed PDF says, read back page by page as a search finds it: every part of the
+// chart on some page, each page's text only what the page shows, words as typed.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "ganttcell.h"
+#include "ganttrows.h"
+#include "pdftext.h"
+#include "previewwindowfixture.h"
+
+using namespace printfixture;
+
+namespace {
+
+// The text runs of each page, blanks as typed.
+std::vector<QStringList> PrintedRuns(TfrmGanttPrintPreview_2* AWindow)
+{
+    TPdfOutput pdf;
+    std::vector<int> all;
+    for (int i = 0; i < AWindow->Pages.PageCount; ++i)
+        all.push_back(i);
+    std::vector<QStringList> pages;
+    if (!AWindow->PrintPages(all, 1))
+        return pages;
+    for (QString text : pdftext::PageTexts(pdf.FileName))
+        pages.push_back(text.replace(QLatin1Char('\t'), QLatin1Char(' ')).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    return pages;
+}
+
+} // namespace
+
+TEST(PrintPdfText, EachPageCarriesOnlyTheTextItShows)
+{
+    TWindowSample sample;
+    TPrintPreviewOptions* s = sample.Sample.Settings();
+    s->PageBreak = true;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    const TPoint grid = w->Pages.Pages;
+    ASSERT_GE(grid.Y, 2);
+    const std::vector<QStringList> pages = PrintedRuns(w);
+    ASSERT_EQ(static_cast<int>(pages.size()), grid.X * grid.Y);
+    // With rows kept whole, each task's name is on one page row only, and a page row with
+    // the table shows its names once.
+    for (int i = 1; i <= 60; ++i) {
+        const QString name = QStringLiteral("Task %1").arg(i);
+        std::vector<int> rowsWithIt;
+        for (int y = 0; y < grid.Y; ++y) {
+            const int found = static_cast<int>(pages[static_cast<size_t>(y * grid.X)].count(name));
+            if (found > 0)
+                rowsWithIt.push_back(y);
+        }
+        EXPECT_EQ(rowsWithIt.size(), 1u) << name.toStdString();
+    }
+    // The months' captions: the first page column does not reach March.
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("January")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("March")));
+}
+
+TEST(PrintPdfText, WordsKeepTheirPlainLetters)
+{
+    TWindowSample sample;
+    sample.Sample.Chart.VisibleRows()[0]->Cells(0)->SetText(QStringLiteral("fire alarm office"));
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    const std::vector<QStringList> pages = PrintedRuns(w);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("fire alarm office"))) << pages[0].join(QLatin1Char('|')).toStdString();
+}
+
+TEST(PrintPdfText, FittingToPageWidthsPrintsTheEndOfTheChartWithRepeatedColumns)
+{
+    TWindowSample sample;
+    TPrintPreviewOptions* s = sample.Sample.Settings();
+    s->SetColumnsOnEachPage({QStringLiteral("Task")});
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    QTest::mouseClick(w->chkFitToPageWidths, Qt::LeftButton);
+    w->edPagesWidth->setValue(2);
+    sample.Settle();
+    ASSERT_EQ(w->Pages.Pages.X, 2);
+    const std::vector<QStringList> pages = PrintedRuns(w);
+    ASSERT_GE(pages.size(), 2u);
+    // The chart runs to 31 March: the second page shows its last days after the repeated
+    // column, and the table's names are repeated.
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("31")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("30")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("March")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Task 1")));
+}

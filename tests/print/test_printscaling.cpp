@@ -1,0 +1,34 @@
+// Print scaling typed in the preview window: small zooms print at the zoom typed.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "previewwindowfixture.h"
+
+using namespace printfixture;
+
+TEST(PrintScaling, ZoomsBelowOnePercentPrintAtTheTypedZoom)
+{
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    struct TCase {
+        const char* Typed;
+        double Zoom;
+        const char* Shown;
+    };
+    // Below the smallest zoom the field takes its smallest, and shows it.
+    for (const TCase& c : {TCase{"0.25", 0.0025, "0.25 %"}, TCase{"0.5", 0.005, "0.5 %"},
+                           TCase{"0.1", 0.0025, "0.25 %"}, TCase{"40", 0.4, "40 %"}}) {
+        w->edPrintZoom->selectAll();
+        QTest::keyClicks(w->edPrintZoom, QString::fromLatin1(c.Typed));
+        QTest::keyClick(w->edPrintZoom, Qt::Key_Return);
+        sample.Settle();
+        EXPECT_DOUBLE_EQ(w->Pages.PrepValues_Preview.zoomPrint, c.Zoom) << c.Typed;
+        EXPECT_EQ(w->edPrintZoom->text(), QString::fromLatin1(c.Shown)) << c.Typed;
+        if (c.Zoom < 0.01) {
+            EXPECT_EQ(w->Pages.PageCount, 1) << c.Typed;
+        }
+    }
+}
