@@ -250,8 +250,11 @@ void TGanttPrintPages::SetUp_PageBreaks(TPrepareValues& V)
         if (r <= hh)
             break;
         int l = 0;
-        if (r < R) {
-            while (j < rows.size() && r <= e - height(j)) {
+        // The rows are measured against the chart left below this page, without the next
+        // page's header: counted twice, every page would end a header's height early.
+        const int left = r - hh;
+        if (left < R) {
+            while (j < rows.size() && left <= e - height(j)) {
                 e -= height(j);
                 ++j;
             }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QSet>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
@@ -89,4 +90,28 @@ TEST(PrintPdfText, FittingToPageWidthsPrintsTheEndOfTheChartWithRepeatedColumns)
     EXPECT_TRUE(pages[1].contains(QStringLiteral("30")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("March")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Task 1")));
+}
+
+TEST(PrintPdfText, ARepeatedHeaderTakesItsHeightOncePerPage)
+{
+    TWindowSample sample;
+    TPrintPreviewOptions* s = sample.Sample.Settings();
+    s->PageBreak = true;
+    s->HeaderOnEachPage = true;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    const TPoint grid = w->Pages.Pages;
+    const TPrepareValues& v = w->Pages.PrepValues_Preview;
+    ASSERT_GE(grid.Y, 3);
+    // Below the header (the chart's own on the first page, the repeated one further down)
+    // a page holds as many whole rows of 25 as fit.
+    const int fit = (v.GraphPrintAreaSize.Y - v.RepeatedOffsetHeaderPX) / 25;
+    const std::vector<QStringList> pages = PrintedRuns(w);
+    ASSERT_EQ(static_cast<int>(pages.size()), grid.X * grid.Y);
+    for (int y = 0; y + 1 < grid.Y; ++y) {
+        QSet<QString> names;
+        for (const QString& run : pages[static_cast<size_t>(y * grid.X)])
+            if (run.startsWith(QStringLiteral("Task ")))
+                names.insert(run);
+        EXPECT_EQ(names.size(), fit) << "page row " << y + 1;
+    }
 }
