@@ -185,7 +185,8 @@ void TGanttPrintPages::GetPagePreview(TCanvas& ACanvas, int APageX, int APageY, 
         const int top = n == 0 ? 0 : n * V.GraphPrintAreaSize.Y - entry(V.PageSumRowOffsets, n) - (n - 1) * hh;
         OY = PA.Top + HH - HS - top * sy;
     }
-    if (s->ColumnBreak && static_cast<int>(V.PageSumColumnOffsets.size()) >= APageX) {
+    const bool cutColumns = s->ColumnBreak && static_cast<int>(V.PageSumColumnOffsets.size()) >= APageX;
+    if (cutColumns) {
         const int n = APageX - 1;
         OX = PA.Left - (n * V.GraphPrintAreaSize.X - entry(V.PageSumColumnOffsets, n)) * sx;
     }
@@ -214,7 +215,9 @@ void TGanttPrintPages::GetPagePreview(TCanvas& ACanvas, int APageX, int APageY, 
             }
             placed += w;
         }
-        OX += (APageX - V.GraphFirstPageX) * placed;
+        // A cut page starts where the cut lies, right of the repeated columns; without cuts
+        // each page column right of the table shows a page less the repeated columns.
+        OX += cutColumns ? placed : (APageX - V.GraphFirstPageX) * placed;
     }
     if (repeatHeader) {
         const TRect strip(repeatColumns ? PA.Left + placed : PA.Left, PA.Top, PA.Right, PA.Top + HH);

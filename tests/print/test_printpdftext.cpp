@@ -115,3 +115,35 @@ TEST(PrintPdfText, ARepeatedHeaderTakesItsHeightOncePerPage)
         EXPECT_EQ(names.size(), fit) << "page row " << y + 1;
     }
 }
+
+TEST(PrintPdfText, AvoidingColumnBreaksKeepsEveryDayWholeAndTheRepeatedColumns)
+{
+    TWindowSample sample;
+    TPrintPreviewOptions* s = sample.Sample.Settings();
+    s->ColumnBreak = true;
+    s->GanttRangeEnd = EncodeDate(2025, 9, 30);
+    s->SetColumnsOnEachPage({QStringLiteral("Task")});
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    const int across = w->Pages.Pages.X;
+    ASSERT_GE(across, 4);
+    const std::vector<QStringList> pages = PrintedRuns(w);
+    ASSERT_GE(static_cast<int>(pages.size()), across);
+    // Right of the table, pages show the repeated column and then whole days: each day's
+    // number once, the next page going on with the next day.
+    std::vector<int> days;
+    for (int x = 1; x < across; ++x) {
+        const QStringList& page = pages[static_cast<size_t>(x)];
+        EXPECT_TRUE(page.contains(QStringLiteral("Task 1"))) << "page " << x + 1;
+        for (const QString& run : page) {
+            bool number = false;
+            const int day = run.toInt(&number);
+            if (number)
+                days.push_back(day);
+        }
+    }
+    ASSERT_FALSE(days.empty());
+    for (size_t i = 1; i < days.size(); ++i)
+        EXPECT_TRUE(days[i] == days[i - 1] + 1 || (days[i] == 1 && days[i - 1] >= 28))
+            << days[i - 1] << " then " << days[i];
+    EXPECT_EQ(days.back(), 30);
+}
