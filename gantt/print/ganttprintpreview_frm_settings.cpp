@@ -160,6 +160,8 @@ QWidget* TfrmGanttPrintPreview_2::CreateSettingsPanel()
     l->addSpacing(8);
     l->addWidget(TextLabel(panel, TResId::rsPpPrintableColumns));
     bnSetPrintableColumns = new QPushButton(panel);
+    // Enter in a field applies that field; it does not press this button too.
+    bnSetPrintableColumns->setAutoDefault(false);
     bnSetPrintableColumns->setObjectName(QStringLiteral("bnSetPrintableColumns"));
     l->addWidget(bnSetPrintableColumns);
     l->addStretch();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "previewwindowfixture.h"
@@ -31,4 +33,21 @@ TEST(PrintScaling, ZoomsBelowOnePercentPrintAtTheTypedZoom)
             EXPECT_EQ(w->Pages.PageCount, 1) << c.Typed;
         }
     }
+}
+
+TEST(PrintScaling, EnterInAFieldAppliesThatFieldOnly)
+{
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    QSignalSpy columns(w->bnSetPrintableColumns, &QPushButton::clicked);
+    QSignalSpy closed(w, &QDialog::finished);
+    for (QLineEdit* field : {w->edCurrentPage, w->edZoomFactorPrintPreview, w->edPrintZoom, w->edGanttColumnZoom}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+        sample.Settle();
+        EXPECT_EQ(columns.count(), 0) << field->objectName().toStdString();
+    }
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(w->isVisible());
 }
