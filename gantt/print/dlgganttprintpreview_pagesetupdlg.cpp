@@ -577,7 +577,8 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
     vl->addWidget(Image12);
     grid->addWidget(preview, 0, 2, 2, 1);
 
-    connect(cbPrinters, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+    connect(cbPrinters, &QComboBox::currentIndexChanged, this, [this] {
+        const QString name = cbPrinters->currentData().toString();
         if (!ISLoadingValues && !name.isEmpty())
             SelectPrinter(name);
     });
@@ -1060,7 +1061,7 @@ void TPageSetupDlg::FillPrinters()
     if (cbPrinters->currentIndex() < 0 && cbPrinters->count() > 0) {
         // An unknown name prints to the PDF file, which the list names last.
         cbPrinters->setCurrentIndex(cbPrinters->count() - 1);
-        FPrinterName = cbPrinters->currentText();
+        FPrinterName = cbPrinters->currentData().toString();
     }
     FillPaperCombo(cbPaperformats, FPrinterName, FPaperformat);
     if (cbPaperformats->currentIndex() < 0 && cbPaperformats->count() > 0) {

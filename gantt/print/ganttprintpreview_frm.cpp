@@ -442,9 +442,9 @@ void TfrmGanttPrintPreview_2::FormActivate()
     PrintPreviewOptions->GanttColumnZoom = zoom;
     {
         const QSignalBlocker block(cbPrinters);
-        int index = cbPrinters->findText(PrintPreviewOptions->PrinterName);
+        int index = cbPrinters->findData(PrintPreviewOptions->PrinterName);
         if (index < 0)
-            index = std::max(cbPrinters->findText(DefaultPrinterName), 0);
+            index = std::max(cbPrinters->findData(DefaultPrinterName), 0);
         cbPrinters->setCurrentIndex(index);
     }
     FillPaperCombo(cbPaperformats, PrintPreviewOptions->PrinterName, PrintPreviewOptions->Paperformat);

@@ -79,3 +79,23 @@ TEST(MainWindowPrint, ThePrintPreviewCommandOpensThePreviewWindow)
     TGanttPrintPreview::SetWindowFactory(nullptr);
     TGanttPrintPreview::SetInstalledPrinterCountForTest(-1);
 }
+
+TEST(MainWindowPrint, WithOnlyThePdfPrinterThePreviewOpensWithoutAQuestion)
+{
+    TScriptedMessageService messages;
+    TGanttPrintPreview::SetInstalledPrinterCountForTest(0);
+    TGanttPrintPreview::SetWindowFactory(
+        [](TGanttPrintPreview* APreview) { return std::make_unique<TCountingWindow>(APreview); });
+    TCountingWindow::Shown.clear();
+    {
+        TfrmMain form;
+        form.bnPrintPreview();
+        form.bnPrintPreview();
+        EXPECT_EQ(TCountingWindow::Shown.size(), 2u);
+        // The PDF printer's stored name stays what the files hold.
+        EXPECT_EQ(form.GanttPrintPreview_Gantt()->PageSettings()->PrinterName, DefaultPrinterName);
+    }
+    EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join(QLatin1Char('|')).toStdString();
+    TGanttPrintPreview::SetWindowFactory(nullptr);
+    TGanttPrintPreview::SetInstalledPrinterCountForTest(-1);
+}

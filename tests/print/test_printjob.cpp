@@ -145,3 +145,16 @@ TEST(PrintJob, AnExistingPdfIsReplacedOnlyByACompleteJob)
     EXPECT_EQ(leftovers(), QStringList{QStringLiteral("out.pdf")});
     EXPECT_TRUE(messages.Asked.isEmpty());
 }
+
+TEST(PrintJob, ThePdfPrinterIsShownAsWhatItIsAndKeepsItsStoredName)
+{
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    const int pdf = w->cbPrinters->findData(DefaultPrinterName);
+    ASSERT_GE(pdf, 0);
+    EXPECT_EQ(w->cbPrinters->itemText(pdf), QStringLiteral("PDF"));
+    EXPECT_EQ(w->cbPrinters->currentIndex(), pdf);
+    QTest::keyClick(w->cbPaperformats, Qt::Key_Down);
+    EXPECT_EQ(sample.Sample.Settings()->PrinterName, DefaultPrinterName);
+    ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_pdf_printer")));
+}
