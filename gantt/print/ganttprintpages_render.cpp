@@ -14,6 +14,7 @@
 #include "ganttprintoptions.h"
 #include "ganttprintpages.h"
 #include "ganttprintpreview.h"
+#include "ganttresources.h"
 #include "ganttrows.h"
 #include "mathutil.h"
 
@@ -319,16 +320,23 @@ void TGanttPrintPages::DrawTitleSection(TCanvas& ACanvas, const TRect& ARect, co
 
 QString TGanttPrintPages::ExpandAutoTexts(const QString& AText) const
 {
-    const QLocale locale = QLocale::system();
+    // Dates and times as the interface language writes them (its default texts are German),
+    // the time as the clock on the wall shows it, without a zone.
+    const int language = CurrentLanguageIndex();
+    const QLocale locale(language < 0 ? QStringLiteral("de") : LanguageCode(language));
     const QDateTime now = QDateTime::currentDateTime();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    timeFormat = timeFormat.trimmed();
     QString t = AText;
-    t.replace(QStringLiteral("[Time]"), locale.toString(now.time(), QLocale::LongFormat));
+    t.replace(QStringLiteral("[Time]"), locale.toString(now.time(), timeFormat));
     t.replace(QStringLiteral("[Date]"), locale.toString(now.date(), QLocale::ShortFormat));
     t.replace(QStringLiteral("[DateTime]"), locale.toString(now, QLocale::ShortFormat));
     t.replace(QStringLiteral("[Page]"), QString::number(AutoTextCurPage));
     t.replace(QStringLiteral("[Pages]"), QString::number(PageCount));
+    // "n / m" reads the same in every language.
     t.replace(QStringLiteral("[PageFromPages]"),
-              QString::number(AutoTextCurPage) + QStringLiteral(" von ") + QString::number(PageCount));
+              QString::number(AutoTextCurPage) + QStringLiteral(" / ") + QString::number(PageCount));
     const TPrintPreviewOptions* s = PrintPreviewOptions();
     t.replace(QStringLiteral("[Projekt]"), s->ProjectName, Qt::CaseInsensitive);
     t.replace(QStringLiteral("[Nummer]"), s->ProjectNr, Qt::CaseInsensitive);
