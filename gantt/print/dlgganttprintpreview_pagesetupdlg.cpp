@@ -1608,7 +1608,8 @@ void TPageSetupDlg::DeleteOverlay()
 {
     if (CurImgID < 0 || CurImgID >= FOverlayImagesLocal->Count())
         return;
-    const QString question = Res(TResId::rsPsDeleteQuestion) + FOverlayImagesLocal->Items(CurImgID)->DisplayName();
+    // The picture's name goes inside the question, set apart from it.
+    const QString question = Res(TResId::rsPsDeleteQuestion).arg(FOverlayImagesLocal->Items(CurImgID)->DisplayName());
     if (MessageDlg(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel},
                    TMsgDlgBtn::mbYes) != mrYes)
         return;
