@@ -116,13 +116,15 @@ QSpinBox* NewSpin(QWidget* AParent, int AMin, int AMax)
     return spin;
 }
 
-// On the black background of the dark styles, text in the window-text system colour is
-// shown light, as those styles show it.
+// Text that would not stand out from the preview's background (black text on the black of
+// the dark styles) is shown in white or black instead, whichever can be read.
 QColor TextPreviewColor(TColor AFontColor, TColor ABackground)
 {
-    if (ABackground == clBlack && AFontColor == clWindowText)
-        return Qt::white;
-    return ColorToQColor(AFontColor);
+    const QColor text = ColorToQColor(AFontColor);
+    const QColor back = ColorToQColor(ABackground);
+    if (std::abs(qGray(text.rgb()) - qGray(back.rgb())) >= 100)
+        return text;
+    return qGray(back.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 // Draws text the way the section and title previews show it: in the font, aligned, on the
@@ -512,7 +514,8 @@ void TPageSetupDlg::Initialize()
     FOverlayImagesLocal = std::make_unique<TOverlayImages>();
     FBackgroundLocal = std::make_unique<TBackgroundSettings>();
     // Read once: the previews are redrawn on every key stroke.
-    FDarkPreviews = IsDarkStyle(OptionIni::StyleIndex());
+    // Without a stored style the page setup takes style 0, a light one.
+    FDarkPreviews = IsDarkStyle(OptionIni::StyleIndex(0));
 }
 
 QWidget* TPageSetupDlg::BuildPrintSettingsPage()
@@ -672,6 +675,7 @@ QWidget* TPageSetupDlg::BuildHeaderFooterPage()
     auto* boxes = new QGridLayout;
     for (int i = 0; i < 6; ++i) {
         auto* box = new TPageSetupSectionBox(page, i + 1);
+        box->setObjectName(QStringLiteral("pnSection%1").arg(i + 1));
         box->OnSelect = [this](int tag) { SelectSection(tag); };
         SectionBoxes[static_cast<size_t>(i)] = box;
         boxes->addWidget(box, i / 3, i % 3);
