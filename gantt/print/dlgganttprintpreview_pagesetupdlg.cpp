@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPicture>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -424,10 +425,12 @@ int OverlayHeightForWidth(const TPicture& APicture, int AWidthMM)
     return RoundHalfEven(static_cast<double>(AWidthMM) * APicture.Height() / APicture.Width());
 }
 
-TPicture LegendFileToPicture(const QString& AFileName)
+// The legend of a file as a bitmap (for the project file) and as a drawing (for the pages).
+TPicture LegendFileToPicture(const QString& AFileName, std::shared_ptr<const QPicture>& ADrawing)
 {
     TLegendHandler legend;
     legend.LoadFromIniFile(AFileName);
+    ADrawing = LegendToDrawing(legend);
     return LegendToPicture(legend);
 }
 
@@ -1562,12 +1565,13 @@ bool TPageSetupDlg::AddOverlayFile(const QString& AFileName)
 {
     // Read first: an unreadable file adds no entry.
     TPicture picture;
+    std::shared_ptr<const QPicture> drawing;
     const QString suffix = QFileInfo(AFileName).suffix().toUpper();
     if (suffix == QLatin1String("LEG")) {
         if (!QFileInfo::exists(AFileName))
             return false;
         try {
-            picture = LegendFileToPicture(AFileName);
+            picture = LegendFileToPicture(AFileName, drawing);
         } catch (const ELegendFileError& error) {
             MessageDlg(error.Message, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
             return false;
@@ -1578,6 +1582,7 @@ bool TPageSetupDlg::AddOverlayFile(const QString& AFileName)
     }
     TOverlayImageEntity* e = FOverlayImagesLocal->Add();
     e->Picture = picture;
+    e->Drawing = drawing;
     e->Caption = QFileInfo(AFileName).fileName();
     e->WidthMM = NewOverlayWidthMM;
     e->HeightMM = OverlayHeightForWidth(picture, NewOverlayWidthMM);
@@ -1598,6 +1603,7 @@ bool TPageSetupDlg::ChangeOverlayFile(const QString& AFileName)
     }
     TOverlayImageEntity* e = FOverlayImagesLocal->Items(CurImgID);
     e->Picture = picture;
+    e->Drawing.reset();
     e->Caption = QFileInfo(AFileName).fileName();
     lbOverlayImages->item(CurImgID)->setText(e->DisplayName());
     e->HeightMM = OverlayHeightForWidth(picture, e->WidthMM);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QPainter>
+#include <QPicture>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -391,7 +392,15 @@ void TGanttPrintPages::DrawOverlayImage(TCanvas& ACanvas, const TPrepareValues& 
         GetOverlayImageRect(image, AValues, r);
         if (r.IsEmpty())
             continue;
-        if (!image->Picture.Empty())
+        if (image->Drawing && !image->Drawing->boundingRect().isEmpty()) {
+            const QRect size = image->Drawing->boundingRect();
+            QPainter* painter = ACanvas.Painter();
+            painter->save();
+            painter->translate(r.Left, r.Top);
+            painter->scale(static_cast<double>(r.Width()) / size.width(), static_cast<double>(r.Height()) / size.height());
+            painter->drawPicture(0, 0, *image->Drawing);
+            painter->restore();
+        } else if (!image->Picture.Empty())
             ACanvas.StretchDraw(r, image->Picture.Image());
         else if (!PlaceholderImage.isNull())
             ACanvas.StretchDraw(r, PlaceholderImage);

@@ -5,12 +5,16 @@
 
 #include <QLineEdit>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
+#include "dlgganttprintpreview_pagesetupdlg.h"
 #include "ganttcell.h"
 #include "ganttrows.h"
+#include "legendfixture.h"
+#include "messages.h"
 #include "pdftext.h"
 #include "previewwindowfixture.h"
 
@@ -146,4 +150,33 @@ TEST(PrintPdfText, AvoidingColumnBreaksKeepsEveryDayWholeAndTheRepeatedColumns)
         EXPECT_TRUE(days[i] == days[i - 1] + 1 || (days[i] == 1 && days[i - 1] >= 28))
             << days[i - 1] << " then " << days[i];
     EXPECT_EQ(days.back(), 30);
+}
+
+TEST(PrintPdfText, ALegendOverlayPrintsAsTextAndLinesNotAsAPicture)
+{
+    TWindowSample sample;
+    QTemporaryDir dir;
+    const QString legend = legendfixture::WriteFile(
+        dir, QStringLiteral("plan.leg"),
+        "[Legende]\r\nVersion=1.0\r\nRows=1\r\nBorders=0\r\n[Row0]\r\nCells=2\r\nHeight=30\r\n"
+        "[Cell_R0_C0]\r\nWidth=120\r\nText=Critical path\r\n[Cell_R0_C1]\r\nWidth=120\r\nText=Milestone\r\n");
+    {
+        TScriptedMessageService messages;
+        TPageSetupDlg dialog(nullptr, &sample.Sample.Chart);
+        dialog.ShowPrintPreviewOptions(sample.Sample.Settings());
+        ASSERT_TRUE(dialog.AddOverlayFile(legend));
+        dialog.GetPrintPreviewOptions(sample.Sample.Settings());
+    }
+    ASSERT_EQ(sample.Sample.Settings()->OverlayImages.Count(), 1);
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    TPdfOutput pdf;
+    ASSERT_TRUE(w->PrintPages({0}, 1));
+    QStringList pages = pdftext::PageTexts(pdf.FileName);
+    ASSERT_EQ(pages.size(), 1);
+    pages[0].replace(QLatin1Char('\t'), QLatin1Char(' '));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Critical path"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Milestone")));
+    QFile file(pdf.FileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("/Subtype /Image"));
 }
