@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 
 #include "previewwindowfixture.h"
@@ -50,4 +51,27 @@ TEST(PrintScaling, EnterInAFieldAppliesThatFieldOnly)
     }
     EXPECT_EQ(closed.count(), 0);
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST(PrintScaling, TooManyPagesLeavesNothingToPageThroughAndNoOldThumbnails)
+{
+    TWindowSample sample;
+    sample.Sample.Settings()->GanttRangeEnd = EncodeDate(2025, 12, 31);
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    ASSERT_TRUE(w->bnNextPage->isEnabled());
+    w->edPrintZoom->selectAll();
+    QTest::keyClicks(w->edPrintZoom, QStringLiteral("500"));
+    QTest::keyClick(w->edPrintZoom, Qt::Key_Return);
+    sample.Settle();
+    ASSERT_EQ(w->Pages.FPrepareResult, TPrepareResult::rsToManyPages);
+    for (QToolButton* b : {w->bnNextPage, w->bnLastPage, w->bnPrevPage, w->bnFirstPage})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    // The strip shows no thumbnail of the pages laid out before.
+    const QImage strip = w->ThumbnailsImg->Bitmap;
+    int inked = 0;
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            inked += strip.pixel(x, y) != strip.pixel(0, 0) ? 1 : 0;
+    EXPECT_EQ(inked, 0);
+    ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_too_many_pages")));
 }
