@@ -268,12 +268,16 @@ void TGanttPrintPages::SetUp_PageBreaks(TPrepareValues& V)
     }
 }
 
-void TGanttPrintPages::CalcMultiplePagesZoom(TPrepareValues& V)
+void TGanttPrintPages::CalcMultiplePagesZoom(TPrepareValues& V, int AAcross, int ADown)
 {
-    const int a = std::max(1, static_cast<int>(std::ceil(V.GanttSize.X * V.zoomPrint /
-                                                         std::max(V.PrintablePageSizePX.X, 1) * V.fx)));
-    const int d = std::max(1, static_cast<int>(std::ceil(V.GanttSize.Y * V.zoomPrint /
-                                                         std::max(V.PrintablePageSizePX.Y, 1) * V.fy)));
+    // The pages counted by the layout, when known: repeated columns and headers add pages
+    // that the chart's size alone does not show.
+    const int a = AAcross > 0 ? AAcross
+                              : std::max(1, static_cast<int>(std::ceil(V.GanttSize.X * V.zoomPrint /
+                                                                       std::max(V.PrintablePageSizePX.X, 1) * V.fx)));
+    const int d = ADown > 0 ? ADown
+                            : std::max(1, static_cast<int>(std::ceil(V.GanttSize.Y * V.zoomPrint /
+                                                                     std::max(V.PrintablePageSizePX.Y, 1) * V.fy)));
     const double zx = ((PreviewPanelSize.width() - 20.0 - a * 10.0) / a) / std::max(V.FullPageSizePx.X, 1.0);
     const double zy = ((PreviewPanelSize.height() - 20.0 - d * 10.0) / d) / std::max(V.FullPageSizePx.Y, 1.0);
     // A panel too small for the pages still shows them, tiny.
@@ -581,7 +585,7 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     }
 
     if (V.IsMultiplePages && !V.IsThumbnail) {
-        CalcMultiplePagesZoom(V);
+        CalcMultiplePagesZoom(V, Pages.X, Pages.Y);
         V.PrinterPageSizePXZoomed = ScalePoint(V.PrinterPageSizePX, V.zoomPreview);
         V.PageSize = ScalePoint(V.FullPageSize, V.zoomPreview);
     }

@@ -75,3 +75,22 @@ TEST(PrintScaling, TooManyPagesLeavesNothingToPageThroughAndNoOldThumbnails)
     EXPECT_EQ(inked, 0);
     ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_too_many_pages")));
 }
+
+TEST(PrintScaling, TheAllPagesViewShowsEveryPageWithRepeatedColumnsAndHeaders)
+{
+    TWindowSample sample;
+    TPrintPreviewOptions* s = sample.Sample.Settings();
+    s->GanttRangeEnd = EncodeDate(2025, 6, 30);
+    s->SetColumnsOnEachPage({QStringLiteral("Task"), QStringLiteral("Dauer")});
+    s->HeaderOnEachPage = true;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    QTest::mouseClick(w->bnZoomModeAllPages, Qt::LeftButton);
+    sample.Settle();
+    ASSERT_GE(w->Pages.Pages.X, 3);
+    const QSize panel = w->Pages.PreviewPanelSize;
+    for (const TPageInfo& page : w->Pages.PreviewPages) {
+        EXPECT_LE(page.whpRect.Right, panel.width()) << page.Page.X << "," << page.Page.Y;
+        EXPECT_LE(page.whpRect.Bottom, panel.height()) << page.Page.X << "," << page.Page.Y;
+    }
+    ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_all_pages_repeated")));
+}
