@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "../render/renderfixture.h"
+#include "dlgganttprintpreview_columnsselect.h"
 #include "dlgganttprintpreview_pagesetupdlg.h"
 #include "optionini.h"
 #include "stylemanager.h"
@@ -57,4 +58,19 @@ TEST(PageSetupStyles, TypedTextIsVisibleInEveryStyle)
         ASSERT_TRUE(testutil::SaveScreenshot(&dialog, QStringLiteral("page_setup_style_%1").arg(style)));
     }
     OptionIni::WriteStyle(OptionIni::DefaultStyleIndex, QString::fromLatin1(OptionIni::DefaultStyleName));
+}
+
+TEST(PageSetupStyles, ThePrintableColumnsHeadingCanBeReadInADarkStyle)
+{
+    const QString before = TStyleManager::ActiveStyleName();
+    ASSERT_TRUE(TStyleManager::TrySetStyle(TStyleManager::StyleNames().value(5)));
+    {
+        TfrmColumnsSelect dialog;
+        dialog.show();
+        QLabel* heading = dialog.lbHeading;
+        const QImage image = heading->grab().toImage();
+        EXPECT_GT(ContrastingPixels(image, image.rect()), 30);
+        ASSERT_TRUE(testutil::SaveScreenshot(&dialog, QStringLiteral("columnsselect_dark")));
+    }
+    TStyleManager::TrySetStyle(before.isEmpty() ? QStringLiteral("Windows10") : before);
 }
