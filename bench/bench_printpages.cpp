@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
@@ -170,5 +171,35 @@ void BM_PreviewWindowThumbnails(benchmark::State& state)
     state.counters["thumbnails"] = thumbnails;
 }
 BENCHMARK(BM_PreviewWindowThumbnails)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A whole print job to a PDF file through the preview window: the 2,025-row project scaled
+// onto 20 pages in height, every page printed. pages_per_second is the job's rate.
+void BM_PrintToPdf(benchmark::State& state)
+{
+    TPrintProject project(2025);
+    project.Preview.PageSettings()->ScaleToPageHeightCount = 20;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("plan.pdf"));
+    TfrmGanttPrintPreview_2::PdfFileNameHook() = [&file](QWidget*, const QString&) { return file; };
+    TfrmGanttPrintPreview_2 window(&project.Preview);
+    window.resize(1200, 800);
+    window.show();
+    while (window.ThreadsRunning() > 0)
+        QCoreApplication::processEvents();
+    std::vector<int> pages;
+    for (int i = 0; i < window.Pages.PageCount; ++i)
+        pages.push_back(i);
+    window.StopRunningThreads();
+    for (auto _ : state)
+        if (!window.PrintPages(pages, 1)) {
+            state.SkipWithError("the print job failed");
+            break;
+        }
+    state.counters["pages"] = static_cast<double>(pages.size());
+    state.counters["pages_per_second"] = benchmark::Counter(static_cast<double>(pages.size()) * state.iterations(),
+                                                            benchmark::Counter::kIsRate);
+    TfrmGanttPrintPreview_2::PdfFileNameHook() = [](QWidget*, const QString&) { return QString(); };
+}
+BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QPaintDevice>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <cstdlib>
@@ -109,7 +110,13 @@ void TCanvas::ApplyBrush()
 void TCanvas::ApplyFont()
 {
     if (!FFontValid || !(FAppliedFont == Font)) {
-        FPainter->setFont(Font.ToQFont());
+        QFont font = Font.ToQFont();
+        // Printed text keeps its letters: a ligature glyph ("fi" as one) would not be found
+        // by a search in the document.
+        const QPaintDevice* device = FPainter->device();
+        if (device && device->devType() == QInternal::Printer)
+            font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+        FPainter->setFont(font);
         FAppliedFont = Font;
         FFontValid = true;
     }
@@ -350,12 +357,16 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     ApplyFont();
     const QFontMetrics fm = FPainter->fontMetrics();
     const int width = Advance(text);
+    FPenPos = {x + width, y};
+    // Text wholly outside the clip is left out: a document would still carry it, and a
+    // search would find it on a page that does not show it.
+    if (FPainter->hasClipping() && !FPainter->clipBoundingRect().intersects(QRectF(x, y, width, fm.height())))
+        return;
     if (Brush.Style != TBrushStyle::bsClear)
         FPainter->fillRect(QRect(x, y, width, fm.height()), ColorToQColor(Brush.Color));
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     FPainter->setPen(ColorToQColor(Font.Color));
     FPainter->drawText(QPoint(x, y + fm.ascent()), text);
-    FPenPos = {x + width, y};
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text)

@@ -78,8 +78,8 @@
     X(rsPsBackgroundImage, Lang) /* "Bild" */ \
     X(rsPsBorder, Lang) /* "Rahmen" */ \
     X(rsPsPrintBorder, Lang) /* "Rahmen drucken" */ \
-    X(rsPsDeleteAllQuestion, Lang) /* "Wollen Sie wirklich alle Bilder sehen?" */ \
-    X(rsPsDeleteQuestion, Lang) /* "Wollen Sie wirklich das Bild der ruinierten sehen?" */ \
+    X(rsPsDeleteAllQuestion, Lang) /* "Wollen Sie wirklich alle Bilder löschen?" */ \
+    X(rsPsDeleteQuestion, Lang) /* "Wollen Sie das Bild „%1“ wirklich löschen?" */ \
     X(rsPsPictureUnreadable, Lang) /* "Das Bild \"%1\" konnte nicht gelesen werden." */ \
     X(rsPrintColumnsSelectCaption, Lang) /* "Druckbare Spalten" */ \
     X(rsPrintColumnsSelectPrompt, Lang) /* "Bitte wählen Sie die zu druckenden Spalten aus:" */ \

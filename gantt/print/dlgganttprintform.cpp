@@ -68,7 +68,10 @@ bool ParsePageRange(const QString& AText, TPPIntArray& AList, int AMaxPages)
         } else if (S[p] == u'-') {
             ++p;
             SkipSpaces(S, p);
-            if (!ReadNumber(S, p, last))
+            // "5-" runs to the last page.
+            if (p >= S.size() || S[p] == u',')
+                last = std::max(limit, first);
+            else if (!ReadNumber(S, p, last))
                 return false;
             SkipSpaces(S, p);
             if (p < S.size()) {
@@ -176,10 +179,13 @@ void TfrmGanttPrintForm::SetPrinterName(const QString& AName)
 void TfrmGanttPrintForm::accept()
 {
     lPrintRange.clear();
-    if (cbPrintRange->isChecked()) {
+    // An empty list prints every page.
+    if (cbPrintRange->isChecked() && !edPageNumbers->text().trimmed().isEmpty()) {
         if (!ParsePageRange(edPageNumbers->text(), lPrintRange, PageCount) || lPrintRange.empty()) {
             lPrintRange.clear();
-            MessageDlg(ResStr(TResId::rsPfInvalidRange), TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+            MessageDlg(ResStr(TResId::rsPfInvalidRange) + QStringLiteral("\n") + ResStr(TResId::rsPrintPageCountBefore) +
+                           QString::number(PageCount) + ResStr(TResId::rsPrintPageCountAfter),
+                       TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
             edPageNumbers->setFocus();
             edPageNumbers->selectAll();
             return;

@@ -17,10 +17,10 @@ class QSpinBox;
 using TPPIntArray = std::vector<int>;
 
 // Reads a page list such as "1-4", "1,4" or "3 , 1 - 2" into zero-based page indexes in the
-// order of first mention, without repeats; page 0 counts as page 1. Only indexes below
-// AMaxPages are kept, so that a range like "1-2000000000" costs no more than the document
-// has pages. False for an empty text or one that is not such a list (the indexes read before
-// the error stay in AList).
+// order of first mention, without repeats; page 0 counts as page 1, "5-" runs to the last
+// page. Only indexes below AMaxPages are kept, so that a range like "1-2000000000" costs no
+// more than the document has pages. False for an empty text or one that is not such a list
+// (the indexes read before the error stay in AList).
 bool ParsePageRange(const QString& AText, TPPIntArray& AList, int AMaxPages);
 
 class TfrmGanttPrintForm : public QDialog {

@@ -15,6 +15,8 @@ TfrmPrintProgress::TfrmPrintProgress(QWidget* AOwner) : QDialog(AOwner)
     ProgressBar1->setMinimumWidth(425);
     ProgressBar1->setTextVisible(false);
     bnCancel = new QPushButton(ResStr(TResId::rsCancel), this);
+    // Enter typed for another window does not stop the job; Escape and a click do.
+    bnCancel->setAutoDefault(false);
     layout->addWidget(ProgressBar1, 1);
     layout->addWidget(bnCancel);
     connect(bnCancel, &QPushButton::clicked, this, &TfrmPrintProgress::reject);

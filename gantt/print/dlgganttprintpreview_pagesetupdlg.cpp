@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPicture>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -115,13 +117,15 @@ QSpinBox* NewSpin(QWidget* AParent, int AMin, int AMax)
     return spin;
 }
 
-// On the black background of the dark styles, text in the window-text system colour is
-// shown light, as those styles show it.
+// Text that would not stand out from the preview's background (black text on the black of
+// the dark styles) is shown in white or black instead, whichever can be read.
 QColor TextPreviewColor(TColor AFontColor, TColor ABackground)
 {
-    if (ABackground == clBlack && AFontColor == clWindowText)
-        return Qt::white;
-    return ColorToQColor(AFontColor);
+    const QColor text = ColorToQColor(AFontColor);
+    const QColor back = ColorToQColor(ABackground);
+    if (std::abs(qGray(text.rgb()) - qGray(back.rgb())) >= 100)
+        return text;
+    return qGray(back.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 // Draws text the way the section and title previews show it: in the font, aligned, on the
@@ -421,10 +425,12 @@ int OverlayHeightForWidth(const TPicture& APicture, int AWidthMM)
     return RoundHalfEven(static_cast<double>(AWidthMM) * APicture.Height() / APicture.Width());
 }
 
-TPicture LegendFileToPicture(const QString& AFileName)
+// The legend of a file as a bitmap (for the project file) and as a drawing (for the pages).
+TPicture LegendFileToPicture(const QString& AFileName, std::shared_ptr<const QPicture>& ADrawing)
 {
     TLegendHandler legend;
     legend.LoadFromIniFile(AFileName);
+    ADrawing = LegendToDrawing(legend);
     return LegendToPicture(legend);
 }
 
@@ -511,7 +517,8 @@ void TPageSetupDlg::Initialize()
     FOverlayImagesLocal = std::make_unique<TOverlayImages>();
     FBackgroundLocal = std::make_unique<TBackgroundSettings>();
     // Read once: the previews are redrawn on every key stroke.
-    FDarkPreviews = IsDarkStyle(OptionIni::StyleIndex());
+    // Without a stored style the page setup takes style 0, a light one.
+    FDarkPreviews = IsDarkStyle(OptionIni::StyleIndex(0));
 }
 
 QWidget* TPageSetupDlg::BuildPrintSettingsPage()
@@ -576,7 +583,8 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
     vl->addWidget(Image12);
     grid->addWidget(preview, 0, 2, 2, 1);
 
-    connect(cbPrinters, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+    connect(cbPrinters, &QComboBox::currentIndexChanged, this, [this] {
+        const QString name = cbPrinters->currentData().toString();
         if (!ISLoadingValues && !name.isEmpty())
             SelectPrinter(name);
     });
@@ -670,6 +678,7 @@ QWidget* TPageSetupDlg::BuildHeaderFooterPage()
     auto* boxes = new QGridLayout;
     for (int i = 0; i < 6; ++i) {
         auto* box = new TPageSetupSectionBox(page, i + 1);
+        box->setObjectName(QStringLiteral("pnSection%1").arg(i + 1));
         box->OnSelect = [this](int tag) { SelectSection(tag); };
         SectionBoxes[static_cast<size_t>(i)] = box;
         boxes->addWidget(box, i / 3, i % 3);
@@ -1059,7 +1068,7 @@ void TPageSetupDlg::FillPrinters()
     if (cbPrinters->currentIndex() < 0 && cbPrinters->count() > 0) {
         // An unknown name prints to the PDF file, which the list names last.
         cbPrinters->setCurrentIndex(cbPrinters->count() - 1);
-        FPrinterName = cbPrinters->currentText();
+        FPrinterName = cbPrinters->currentData().toString();
     }
     FillPaperCombo(cbPaperformats, FPrinterName, FPaperformat);
     if (cbPaperformats->currentIndex() < 0 && cbPaperformats->count() > 0) {
@@ -1212,7 +1221,8 @@ void TPageSetupDlg::GetPrintPreviewOptions(TPrintPreviewOptions* O) const
     O->FitToPage = chkFitToPage->isChecked();
     bool ok = false;
     const double zoom = QLocale().toDouble(edPrintZoom->text().trimmed(), &ok);
-    O->Zoom = ok ? zoom / 100.0 : 1.0;
+    // The zooms the preview's own field takes, 0.25 to 500 %.
+    O->Zoom = ok ? std::clamp(zoom, 0.25, 500.0) / 100.0 : 1.0;
     O->ScaleToPagesWidth = chkFitToPageWidths->isChecked();
     O->ScaleToPagesHeight = chkFitToPageHeights->isChecked();
     O->ScaleToPageWidthCount = edPagesWidth->value();
@@ -1555,12 +1565,13 @@ bool TPageSetupDlg::AddOverlayFile(const QString& AFileName)
 {
     // Read first: an unreadable file adds no entry.
     TPicture picture;
+    std::shared_ptr<const QPicture> drawing;
     const QString suffix = QFileInfo(AFileName).suffix().toUpper();
     if (suffix == QLatin1String("LEG")) {
         if (!QFileInfo::exists(AFileName))
             return false;
         try {
-            picture = LegendFileToPicture(AFileName);
+            picture = LegendFileToPicture(AFileName, drawing);
         } catch (const ELegendFileError& error) {
             MessageDlg(error.Message, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
             return false;
@@ -1571,6 +1582,7 @@ bool TPageSetupDlg::AddOverlayFile(const QString& AFileName)
     }
     TOverlayImageEntity* e = FOverlayImagesLocal->Add();
     e->Picture = picture;
+    e->Drawing = drawing;
     e->Caption = QFileInfo(AFileName).fileName();
     e->WidthMM = NewOverlayWidthMM;
     e->HeightMM = OverlayHeightForWidth(picture, NewOverlayWidthMM);
@@ -1591,6 +1603,7 @@ bool TPageSetupDlg::ChangeOverlayFile(const QString& AFileName)
     }
     TOverlayImageEntity* e = FOverlayImagesLocal->Items(CurImgID);
     e->Picture = picture;
+    e->Drawing.reset();
     e->Caption = QFileInfo(AFileName).fileName();
     lbOverlayImages->item(CurImgID)->setText(e->DisplayName());
     e->HeightMM = OverlayHeightForWidth(picture, e->WidthMM);
@@ -1605,7 +1618,8 @@ void TPageSetupDlg::DeleteOverlay()
 {
     if (CurImgID < 0 || CurImgID >= FOverlayImagesLocal->Count())
         return;
-    const QString question = Res(TResId::rsPsDeleteQuestion) + FOverlayImagesLocal->Items(CurImgID)->DisplayName();
+    // The picture's name goes inside the question, set apart from it.
+    const QString question = Res(TResId::rsPsDeleteQuestion).arg(FOverlayImagesLocal->Items(CurImgID)->DisplayName());
     if (MessageDlg(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel},
                    TMsgDlgBtn::mbYes) != mrYes)
         return;

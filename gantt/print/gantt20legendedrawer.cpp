@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPicture>
 
 #include "canvas.h"
 #include "imageencode.h"
@@ -187,7 +188,10 @@ void TLegendDrawer::DrawBorders()
     }
 }
 
-TPicture LegendToPicture(TLegendHandler& ALegend)
+namespace {
+
+// Lays the legend out as the page setup places it and returns its size in legend pixels.
+QSize PlaceLegend(TLegendHandler& ALegend)
 {
     std::vector<TLegendRow>& rows = ALegend.Legende.LegendRow;
     int width = 0;
@@ -210,9 +214,15 @@ TPicture LegendToPicture(TLegendHandler& ALegend)
             rows[static_cast<size_t>(i)].Height = 0;
         height += rows[static_cast<size_t>(i)].Height;
     }
-    const int w = std::min(ALegend.DrawWidth, width + 1);
-    const int h = std::min(ALegend.DrawHeight, height + 1);
-    QImage image(std::max(w, 1) * LegendPictureScale, std::max(h, 1) * LegendPictureScale,
+    return QSize(std::max(std::min(ALegend.DrawWidth, width + 1), 1), std::max(std::min(ALegend.DrawHeight, height + 1), 1));
+}
+
+} // namespace
+
+TPicture LegendToPicture(TLegendHandler& ALegend)
+{
+    const QSize size = PlaceLegend(ALegend);
+    QImage image(size.width() * LegendPictureScale, size.height() * LegendPictureScale,
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -223,4 +233,18 @@ TPicture LegendToPicture(TLegendHandler& ALegend)
         drawer.DrawLegende();
     }
     return PictureFromImage(image);
+}
+
+std::shared_ptr<const QPicture> LegendToDrawing(TLegendHandler& ALegend)
+{
+    const QSize size = PlaceLegend(ALegend);
+    auto drawing = std::make_shared<QPicture>();
+    {
+        QPainter painter(drawing.get());
+        TCanvas canvas(&painter);
+        TLegendDrawer drawer(&canvas, &ALegend, ALegend.DefaultSettings);
+        drawer.DrawLegende();
+    }
+    drawing->setBoundingRect(QRect(QPoint(0, 0), size));
+    return drawing;
 }

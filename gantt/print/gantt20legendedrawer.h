@@ -7,10 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "gantt20legendestruktur.h"
 #include "picture.h"
 
+class QPicture;
 class TCanvas;
 
 // Breaks a cell text into lines no wider than AWidth: after the last space that fits, else
@@ -42,3 +44,6 @@ private:
 // legend pixel, so that it stays sharp on paper.
 inline constexpr int LegendPictureScale = 3;
 TPicture LegendToPicture(TLegendHandler& ALegend);
+// The same legend recorded as drawing commands, its bounding rectangle the legend's size in
+// legend pixels: replayed on a printer it stays lines and text.
+std::shared_ptr<const QPicture> LegendToDrawing(TLegendHandler& ALegend);

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <algorithm>
 
 #include "ganttflatbutton.h"
@@ -32,6 +33,13 @@ TPrintDialogFrame::TPrintDialogFrame(QWidget* AOwner) : QDialog(AOwner), FClient
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     SetPanelColor(FClient, clWhite);
+    {
+        // The client stays white in every style, so its texts stay dark: a dark style's light
+        // text would vanish on it.
+        QPalette palette = FClient->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        FClient->setPalette(palette);
+    }
     FClientLayout = new QVBoxLayout(FClient);
     FClientLayout->setContentsMargins(12, 12, 12, 12);
     outer->addWidget(FClient, 1);

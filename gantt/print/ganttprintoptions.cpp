@@ -71,6 +71,7 @@ void TOverlayImageEntity::Assign(const TOverlayImageEntity* Source)
     Caption = Source->Caption;
     AutoAlignTo = Source->AutoAlignTo;
     AutoScaleOptions = Source->AutoScaleOptions;
+    Drawing = Source->Drawing;
 }
 
 TOverlayImageEntity* TOverlayImages::Add()

@@ -18,6 +18,7 @@
 #include "fonts.h"
 #include "picture.h"
 
+class QPicture;
 class TGanttPrintPreview;
 
 // The ordinals are stored in project files.
@@ -123,6 +124,10 @@ public:
     TOverlayAlignToMode AlignTo = TOverlayAlignToMode::atTopLeft;
     bool AutoAlignTo = true;
     TAutoScaleOptions AutoScaleOptions;
+    // A legend as drawn, in legend pixels: pages replay it, so that it prints as lines and
+    // searchable text at any size. Picture holds the same legend as a bitmap for the project
+    // file. Empty for pictures from picture files.
+    std::shared_ptr<const QPicture> Drawing;
 
     TOverlayImages* Collection() const { return FCollection; }
     // The position in the list; -1 when the item is in none.

@@ -19,8 +19,9 @@
 
 namespace {
 
-// Print zooms below this are taken as this: a zero or negative scale would page forever.
-constexpr double MinPrintZoom = 0.01;
+// The smallest print zoom, the smallest that can be typed (0.25 %); smaller zooms print at
+// it: a zero or negative scale would page forever.
+constexpr double MinPrintZoom = 0.0025;
 
 int PageCountOf(double AReal)
 {
@@ -164,60 +165,48 @@ void TGanttPrintPages::SetUp_ColumnBreaks(TPrepareValues& V)
     const TCustomTimeAxisView* view = PrintTimeAxisView(chart);
     if (!view)
         return;
-    std::vector<int> widths;
+    // The edges a page may end on: the table's column edges, then the time cells' edges
+    // from the splitter on.
+    std::vector<int> edges;
+    int x = chart->Drawer()->FPrintBorderWidth;
     if (chart->IndicatorColumn()->Visible())
-        widths.push_back(chart->IndicatorColumn()->Width());
+        edges.push_back(x += chart->IndicatorColumn()->Width());
     for (int i = 0; i < chart->Columns()->Count(); ++i)
         if (chart->Columns()->Items(i)->Visible())
-            widths.push_back(chart->Columns()->Items(i)->Width());
-    const int T = chart->GetTreePrintWidth();
-    const int C = V.GanttSize.X - T;
+            edges.push_back(x += chart->Columns()->Items(i)->Width());
+    const int cellsLeft = V.SplitterXPos;
+    edges.push_back(cellsLeft);
+    const int tableEnd = chart->GetTreePrintWidth();
     const int cell = view->GanttCellWidth();
     const int P = std::max(V.GraphPrintAreaSize.X, 1);
+    // A page right of the table carries the repeated columns first, unless they would
+    // leave no room.
+    const int R = V.RepeatedOffsetOWidth < P ? V.RepeatedOffsetOWidth : 0;
 
     V.PageSumColumnOffsets = {0};
-    V.PageHClipCuts = {0};
-    int r = V.GanttSize.X;
-    int total = 0;
-    int e = 0;
-    size_t k = 0;
-    while (r > 0 && static_cast<int>(V.PageHClipCuts.size()) <= MaxPrintPages) {
-        r -= P;
-        if (r <= 0)
+    V.PageHClipCuts.clear();
+    int start = 0;
+    while (static_cast<int>(V.PageSumColumnOffsets.size()) <= MaxPrintPages) {
+        const bool repeat = !V.SelectedColumns.empty() && start >= tableEnd;
+        const int end = start + P - (repeat ? R : 0);
+        if (end >= V.GanttSize.X) {
+            V.PageHClipCuts.push_back(0);
             break;
-        const int x = V.GanttSize.X - r;
-        int l = 0;
-        if (r < C) {
-            if (cell > 0) {
-                l = (C - r) % cell;
-                if (l >= P)
-                    l -= cell;
-            }
-        } else if (r < V.GanttSize.X) {
-            l = x - e;
-            bool first = true;
-            while (k < widths.size() && l > widths[k]) {
-                e += widths[k];
-                l -= widths[k];
-                ++k;
-                first = false;
-            }
-            // A column at least as wide as the rest of the page ends the page; its
-            // remainder is not repeated.
-            if (first && k < widths.size()) {
-                l -= widths[k];
-                e += widths[k];
-                ++k;
-            }
         }
-        // The cut must move on, or the walk would never end.
-        if (l >= P)
-            l = 0;
-        total += l;
-        V.PageSumColumnOffsets.push_back(total);
-        V.PageHClipCuts.back() = std::max(l, 0);
-        V.PageHClipCuts.push_back(0);
-        r += l;
+        int cut = end;
+        if (end > cellsLeft && cell > 0) {
+            const int edge = cellsLeft + (end - cellsLeft) / cell * cell;
+            if (edge > start)
+                cut = edge;
+        } else {
+            for (int edge : edges)
+                if (edge > start && edge <= end)
+                    cut = edge;
+        }
+        V.PageHClipCuts.push_back(end - cut);
+        // Kept as the shortfall against whole pages: page n (from 0) starts at n P less it.
+        V.PageSumColumnOffsets.push_back(static_cast<int>(V.PageSumColumnOffsets.size()) * P - cut);
+        start = cut;
     }
 }
 
@@ -249,8 +238,11 @@ void TGanttPrintPages::SetUp_PageBreaks(TPrepareValues& V)
         if (r <= hh)
             break;
         int l = 0;
-        if (r < R) {
-            while (j < rows.size() && r <= e - height(j)) {
+        // The rows are measured against the chart left below this page, without the next
+        // page's header: counted twice, every page would end a header's height early.
+        const int left = r - hh;
+        if (left < R) {
+            while (j < rows.size() && left <= e - height(j)) {
                 e -= height(j);
                 ++j;
             }
@@ -276,12 +268,16 @@ void TGanttPrintPages::SetUp_PageBreaks(TPrepareValues& V)
     }
 }
 
-void TGanttPrintPages::CalcMultiplePagesZoom(TPrepareValues& V)
+void TGanttPrintPages::CalcMultiplePagesZoom(TPrepareValues& V, int AAcross, int ADown)
 {
-    const int a = std::max(1, static_cast<int>(std::ceil(V.GanttSize.X * V.zoomPrint /
-                                                         std::max(V.PrintablePageSizePX.X, 1) * V.fx)));
-    const int d = std::max(1, static_cast<int>(std::ceil(V.GanttSize.Y * V.zoomPrint /
-                                                         std::max(V.PrintablePageSizePX.Y, 1) * V.fy)));
+    // The pages counted by the layout, when known: repeated columns and headers add pages
+    // that the chart's size alone does not show.
+    const int a = AAcross > 0 ? AAcross
+                              : std::max(1, static_cast<int>(std::ceil(V.GanttSize.X * V.zoomPrint /
+                                                                       std::max(V.PrintablePageSizePX.X, 1) * V.fx)));
+    const int d = ADown > 0 ? ADown
+                            : std::max(1, static_cast<int>(std::ceil(V.GanttSize.Y * V.zoomPrint /
+                                                                     std::max(V.PrintablePageSizePX.Y, 1) * V.fy)));
     const double zx = ((PreviewPanelSize.width() - 20.0 - a * 10.0) / a) / std::max(V.FullPageSizePx.X, 1.0);
     const double zy = ((PreviewPanelSize.height() - 20.0 - d * 10.0) / d) / std::max(V.FullPageSizePx.Y, 1.0);
     // A panel too small for the pages still shows them, tiny.
@@ -450,7 +446,7 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     V.PrintablePageSizePX.X = std::max(V.PrintablePageSizePX.X, 1);
     V.PrintablePageSizePX.Y = std::max(V.PrintablePageSizePX.Y, 1);
 
-    V.zoomPrint = std::isfinite(s->Zoom) && s->Zoom >= MinPrintZoom ? s->Zoom : 1.0;
+    V.zoomPrint = std::isfinite(s->Zoom) && s->Zoom > 0 ? std::max(s->Zoom, MinPrintZoom) : 1.0;
     if (V.IsMultiplePages && !V.IsThumbnail)
         CalcMultiplePagesZoom(V);
     V.PrinterPageSizePXZoomed = ScalePoint(V.PrinterPageSizePX, V.zoomPreview);
@@ -482,6 +478,7 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
         S = s->PageBreak && !V.PageSumRowOffsets.empty() ? V.PageSumRowOffsets.back() : 0;
         Vc = s->ColumnBreak && !V.PageSumColumnOffsets.empty() ? V.PageSumColumnOffsets.back() : 0;
     };
+    SetUp_SelectedColumns_And_DeviceColumns(V);
     breakAt(V.zoomPrint);
 
     const int wc = s->ScaleToPagesWidth ? std::max(s->ScaleToPageWidthCount, 1) : 1;
@@ -489,10 +486,14 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     const bool fits = s->FitToPage || s->ScaleToPagesWidth || s->ScaleToPagesHeight;
     // The zoom that scales the chart, its breaks and AHeader chart pixels of repeated header
     // onto the asked pages; a chart of no size has nothing to fit and keeps its zoom.
+    // Every page column but the first repeats the repeated columns: their width is fitted too
+    // (column breaks count it in their cuts).
+    const bool cutColumns = s->ColumnBreak && !s->FitToPage;
+    const int repeatedWidth = cutColumns ? 0 : (wc - 1) * V.RepeatedOffsetOWidth;
     auto fitZoom = [&](int AHeader) {
         const bool canFitX = V.GanttSize.X + Vc > 0 && V.GanttSize.X > 0;
         const bool canFitY = V.GanttSize.Y + S + AHeader > 0 && V.GanttSize.Y > 0;
-        const double ZW = canFitX ? (V.PrintablePageSizePX.X * wc / V.fx) / (V.GanttSize.X + Vc) -
+        const double ZW = canFitX ? (V.PrintablePageSizePX.X * wc / V.fx) / (V.GanttSize.X + Vc + repeatedWidth) -
                                         1.0 / V.GanttSize.X / V.fx
                                   : V.zoomPrint;
         const double ZH = canFitY ? (V.PrintablePageSizePX.Y * hc / V.fy) / (V.GanttSize.Y + S + AHeader) -
@@ -509,26 +510,29 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     };
     V.zoomPrint = fitZoom(0);
 
-    SetUp_SelectedColumns_And_DeviceColumns(V);
-
     // Pages across and down at the current zoom and breaks.
     auto countPages = [&] {
         PagesReal.X = (V.GanttSize.X + Vc) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx;
         PagesReal.Y = (V.GanttSize.Y + S) * V.zoomPrint / V.PrintablePageSizePX.Y * V.fy;
         V.GraphFirstPageX =
             static_cast<int>(Trunc64((Vc + V.SplitterXPos) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx)) + 1;
-        if (!V.SelectedColumns.empty() && !fits) {
+        if (cutColumns && !V.PageHClipCuts.empty() && static_cast<int>(V.PageHClipCuts.size()) <= MaxPrintPages) {
+            // Each cut starts a page: the count follows the cuts, so no page is left blank and
+            // none is missing. The repeated columns start on the first page right of the table.
+            PagesReal.X = static_cast<double>(V.PageHClipCuts.size());
+            const int tableEnd = chart->GetTreePrintWidth();
+            const int Pw = std::max(V.GraphPrintAreaSize.X, 1);
+            V.GraphFirstPageX = 0;
+            for (size_t n = 0; n < V.PageSumColumnOffsets.size(); ++n)
+                if (static_cast<int>(n) * Pw - V.PageSumColumnOffsets[n] < tableEnd)
+                    ++V.GraphFirstPageX;
+        } else if (!V.SelectedColumns.empty()) {
             const int Pw = std::max(V.GraphPrintAreaSize.X, 1);
             int d = Pw - V.RepeatedOffsetOWidth;
             if (d <= 0)
                 d = Pw;
             PagesReal.X = std::trunc(static_cast<double>(V.GanttSize.X + d - V.GraphFirstPageX * Pw - 1) / d) +
                           V.GraphFirstPageX;
-        } else if (s->ColumnBreak && !V.PageHClipCuts.empty() &&
-                   static_cast<int>(V.PageHClipCuts.size()) <= MaxPrintPages) {
-            // Each cut starts a page: the count follows the cuts, so no page is left blank and
-            // none is missing.
-            PagesReal.X = static_cast<double>(V.PageHClipCuts.size());
         }
         const int Ph = V.GraphPrintAreaSize.Y;
         if (s->PageBreak && !V.PageVClipCuts.empty() && static_cast<int>(V.PageVClipCuts.size()) <= MaxPrintPages) {
@@ -581,7 +585,7 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     }
 
     if (V.IsMultiplePages && !V.IsThumbnail) {
-        CalcMultiplePagesZoom(V);
+        CalcMultiplePagesZoom(V, Pages.X, Pages.Y);
         V.PrinterPageSizePXZoomed = ScalePoint(V.PrinterPageSizePX, V.zoomPreview);
         V.PageSize = ScalePoint(V.FullPageSize, V.zoomPreview);
     }

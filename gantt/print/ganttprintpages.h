@@ -130,7 +130,8 @@ public:
     void SetUp_PageBreaks(TPrepareValues& AValues);
     void SetUp_ColumnBreaks(TPrepareValues& AValues);
     void SetUp_SelectedColumns_And_DeviceColumns(TPrepareValues& AValues);
-    void CalcMultiplePagesZoom(TPrepareValues& AValues);
+    // The all-pages view's zoom for AAcross x ADown pages (0: as many as the chart's size).
+    void CalcMultiplePagesZoom(TPrepareValues& AValues, int AAcross = 0, int ADown = 0);
     void ClearPreviewPages() { PreviewPages.clear(); }
     void BuildPreviewPages();
     // Bits per pixel of a page bitmap of that size.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QPainter>
+#include <QPicture>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "ganttprintoptions.h"
 #include "ganttprintpages.h"
 #include "ganttprintpreview.h"
+#include "ganttresources.h"
 #include "ganttrows.h"
 #include "mathutil.h"
 
@@ -185,7 +187,8 @@ void TGanttPrintPages::GetPagePreview(TCanvas& ACanvas, int APageX, int APageY, 
         const int top = n == 0 ? 0 : n * V.GraphPrintAreaSize.Y - entry(V.PageSumRowOffsets, n) - (n - 1) * hh;
         OY = PA.Top + HH - HS - top * sy;
     }
-    if (s->ColumnBreak && static_cast<int>(V.PageSumColumnOffsets.size()) >= APageX) {
+    const bool cutColumns = s->ColumnBreak && static_cast<int>(V.PageSumColumnOffsets.size()) >= APageX;
+    if (cutColumns) {
         const int n = APageX - 1;
         OX = PA.Left - (n * V.GraphPrintAreaSize.X - entry(V.PageSumColumnOffsets, n)) * sx;
     }
@@ -214,7 +217,9 @@ void TGanttPrintPages::GetPagePreview(TCanvas& ACanvas, int APageX, int APageY, 
             }
             placed += w;
         }
-        OX += (APageX - V.GraphFirstPageX) * placed;
+        // A cut page starts where the cut lies, right of the repeated columns; without cuts
+        // each page column right of the table shows a page less the repeated columns.
+        OX += cutColumns ? placed : (APageX - V.GraphFirstPageX) * placed;
     }
     if (repeatHeader) {
         const TRect strip(repeatColumns ? PA.Left + placed : PA.Left, PA.Top, PA.Right, PA.Top + HH);
@@ -316,16 +321,23 @@ void TGanttPrintPages::DrawTitleSection(TCanvas& ACanvas, const TRect& ARect, co
 
 QString TGanttPrintPages::ExpandAutoTexts(const QString& AText) const
 {
-    const QLocale locale = QLocale::system();
+    // Dates and times as the interface language writes them (its default texts are German),
+    // the time as the clock on the wall shows it, without a zone.
+    const int language = CurrentLanguageIndex();
+    const QLocale locale(language < 0 ? QStringLiteral("de") : LanguageCode(language));
     const QDateTime now = QDateTime::currentDateTime();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    timeFormat = timeFormat.trimmed();
     QString t = AText;
-    t.replace(QStringLiteral("[Time]"), locale.toString(now.time(), QLocale::LongFormat));
+    t.replace(QStringLiteral("[Time]"), locale.toString(now.time(), timeFormat));
     t.replace(QStringLiteral("[Date]"), locale.toString(now.date(), QLocale::ShortFormat));
     t.replace(QStringLiteral("[DateTime]"), locale.toString(now, QLocale::ShortFormat));
     t.replace(QStringLiteral("[Page]"), QString::number(AutoTextCurPage));
     t.replace(QStringLiteral("[Pages]"), QString::number(PageCount));
+    // "n / m" reads the same in every language.
     t.replace(QStringLiteral("[PageFromPages]"),
-              QString::number(AutoTextCurPage) + QStringLiteral(" von ") + QString::number(PageCount));
+              QString::number(AutoTextCurPage) + QStringLiteral(" / ") + QString::number(PageCount));
     const TPrintPreviewOptions* s = PrintPreviewOptions();
     t.replace(QStringLiteral("[Projekt]"), s->ProjectName, Qt::CaseInsensitive);
     t.replace(QStringLiteral("[Nummer]"), s->ProjectNr, Qt::CaseInsensitive);
@@ -380,7 +392,15 @@ void TGanttPrintPages::DrawOverlayImage(TCanvas& ACanvas, const TPrepareValues& 
         GetOverlayImageRect(image, AValues, r);
         if (r.IsEmpty())
             continue;
-        if (!image->Picture.Empty())
+        if (image->Drawing && !image->Drawing->boundingRect().isEmpty()) {
+            const QRect size = image->Drawing->boundingRect();
+            QPainter* painter = ACanvas.Painter();
+            painter->save();
+            painter->translate(r.Left, r.Top);
+            painter->scale(static_cast<double>(r.Width()) / size.width(), static_cast<double>(r.Height()) / size.height());
+            painter->drawPicture(0, 0, *image->Drawing);
+            painter->restore();
+        } else if (!image->Picture.Empty())
             ACanvas.StretchDraw(r, image->Picture.Image());
         else if (!PlaceholderImage.isNull())
             ACanvas.StretchDraw(r, PlaceholderImage);

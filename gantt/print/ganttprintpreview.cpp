@@ -130,16 +130,8 @@ int TGanttPrintPreview::ShowPreview(const QString&)
     if (!chart)
         return mrNone;
     const TChartPrintingFlag printing(chart);
-    // Without an installed printer the preview still prints to a PDF file, when the user
-    // wants that, instead of silently doing nothing.
-    if (!HavePrinter()) {
-        const QString text = ResStr(TResId::rsPrintNoPrinters) + QStringLiteral("\n") +
-                             ResStr(TResId::rsPrintUsePdfInstead);
-        if (MessageDlg(text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
-                       TMsgDlgBtn::mbYes) != mrYes)
-            return mrNone;
-        FPageSettings->PrinterName = DefaultPrinterName;
-    }
+    // The PDF printer is always there, so there is always a printer: a machine without
+    // others opens the preview on it without asking.
     if (!WindowFactory())
         return mrNone;
     std::unique_ptr<TPrintPreviewWindow> window = WindowFactory()(this);

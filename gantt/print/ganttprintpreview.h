@@ -81,15 +81,16 @@ public:
 
     // Opens the preview window modally with the chart prepared for paper, and returns the
     // window's modal result; 0 without a chart. The chart's printing flag is set for the
-    // whole run. With no printer installed the user is told and may go on with the PDF file
-    // printer. The profile name is not used.
+    // whole run. The PDF file printer is always there, so no printer is ever missing. The
+    // profile name is not used.
     int ShowPreview(const QString& AProfileName);
 
     // The window ShowPreview opens; without one ShowPreview shows nothing and returns 0.
     static void SetWindowFactory(TPrintPreviewWindowFactory AFactory);
     static bool HasWindowFactory();
 
-    // For tests: how many printers are installed, overriding the system's answer (-1: ask).
+    // Whether a printer besides the PDF printer is installed; for tests, how many are,
+    // overriding the system's answer (-1: ask).
     static void SetInstalledPrinterCountForTest(int ACount);
     static bool HavePrinter();
 

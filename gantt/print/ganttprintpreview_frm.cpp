@@ -442,9 +442,9 @@ void TfrmGanttPrintPreview_2::FormActivate()
     PrintPreviewOptions->GanttColumnZoom = zoom;
     {
         const QSignalBlocker block(cbPrinters);
-        int index = cbPrinters->findText(PrintPreviewOptions->PrinterName);
+        int index = cbPrinters->findData(PrintPreviewOptions->PrinterName);
         if (index < 0)
-            index = std::max(cbPrinters->findText(DefaultPrinterName), 0);
+            index = std::max(cbPrinters->findData(DefaultPrinterName), 0);
         cbPrinters->setCurrentIndex(index);
     }
     FillPaperCombo(cbPaperformats, PrintPreviewOptions->PrinterName, PrintPreviewOptions->Paperformat);
@@ -535,8 +535,12 @@ void TfrmGanttPrintPreview_2::RefreshThumbnails(bool AKeepPreviewPagesAr)
     std::vector<QImage> shown;
     for (const TPageInfo& page : Pages.PreviewPages)
         shown.push_back(page.prvBitmap);
-    if (Pages.PreparePreview(ScreenDeviceCaps(), false, t, AKeepPreviewPagesAr) != TPrepareResult::rsOK)
+    if (Pages.PreparePreview(ScreenDeviceCaps(), false, t, AKeepPreviewPagesAr) != TPrepareResult::rsOK) {
+        // No thumbnails of an earlier layout stay in the strip.
+        ThumbnailsImg->SetBitmapSize(Pages.ThumbnailsPanelWidth - 18, std::max(pnThumbnails->height(), 1),
+                                     Rgb(clThumbStrip));
         return;
+    }
     if (shown.size() == Pages.PreviewPages.size())
         for (size_t i = 0; i < shown.size(); ++i)
             if (!shown[i].isNull()) {
@@ -917,8 +921,10 @@ void TfrmGanttPrintPreview_2::UpdatePreviewControls()
         edCurrentPage->setText(QString::number(Pages.CurPageID + 1));
         edZoomFactorPrintPreview->setText(QString::number(s->PreviewZoom * 100, 'f', 2) + QStringLiteral(" %"));
     }
-    const bool more = Pages.CurPageID + 1 < Pages.PageCount;
-    const bool less = Pages.CurPageID > 0;
+    // A printout refused for its page count has no pages to go to.
+    const bool laidOut = Pages.FPrepareResult == TPrepareResult::rsOK;
+    const bool more = laidOut && Pages.CurPageID + 1 < Pages.PageCount;
+    const bool less = laidOut && Pages.CurPageID > 0;
     bnNextPage->setEnabled(more);
     bnLastPage->setEnabled(more);
     actNext->setEnabled(more);

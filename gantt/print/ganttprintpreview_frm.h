@@ -153,6 +153,8 @@ public:
     static std::function<QString(QWidget*, const QString&)>& PdfFileNameHook();
     // Told after each printed page with the page index and the progress window (tests).
     std::function<void(int, QDialog*)> OnPagePrinted;
+    // While a job prints, everything that changes the layout is disabled.
+    bool PrintJobRunning() const { return FPrintJobRunning; }
 
     // --- controls -------------------------------------------------------------------------
     QToolButton *bnPrintPlan, *bnPageSetup, *bnFirstPage, *bnPrevPage, *bnNextPage, *bnLastPage, *bnZoomIn,
@@ -236,6 +238,9 @@ private:
     void AutoAnchor(TOverlayImageEntity* AImage, const TRect& ARect);
     void DrawDragFeedback(const QPoint& APoint);
 
+    // Disables the controls that change the layout for a job's lifetime.
+    class TPrintJobLock;
+    bool FPrintJobRunning = false;
     bool FShowThumbnails = true;
     bool FFormShown = false;
     bool THREADBLOCK = false;

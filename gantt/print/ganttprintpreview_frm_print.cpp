@@ -4,11 +4,16 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QTemporaryFile>
+#include <filesystem>
 
 #include "canvas.h"
 #include "dlgganttprintform.h"
@@ -53,9 +58,80 @@ bool TfrmGanttPrintPreview_2::PrintFromDialog(const TfrmGanttPrintForm& ADialog)
     return PrintPages(pages, ADialog.seCopies->value());
 }
 
+// Everything the user could change the layout with is disabled while a job prints, so the
+// job's pages follow the settings it started with; the progress window stays usable.
+class TfrmGanttPrintPreview_2::TPrintJobLock {
+public:
+    explicit TPrintJobLock(TfrmGanttPrintPreview_2* AForm) : FForm(AForm)
+    {
+        FForm->FPrintJobRunning = true;
+        for (QWidget* w : {FForm->findChild<QWidget*>(QStringLiteral("pnToolbar")),
+                           static_cast<QWidget*>(FForm->findChild<QMenuBar*>(QStringLiteral("MainMenu"))),
+                           FForm->pnPrintSettings, static_cast<QWidget*>(FForm->Splitter)})
+            if (w && w->isEnabled()) {
+                w->setEnabled(false);
+                FDisabled.push_back(w);
+            }
+    }
+    ~TPrintJobLock()
+    {
+        for (QWidget* w : FDisabled)
+            if (w)
+                w->setEnabled(true);
+        FForm->FPrintJobRunning = false;
+    }
+    TPrintJobLock(const TPrintJobLock&) = delete;
+    TPrintJobLock& operator=(const TPrintJobLock&) = delete;
+
+private:
+    TfrmGanttPrintPreview_2* FForm;
+    std::vector<QPointer<QWidget>> FDisabled;
+};
+
+namespace {
+
+// The PDF is written beside the file asked for and replaces it only once complete, so a
+// cancelled or failed job leaves an existing file as it was.
+class TPdfTarget {
+public:
+    explicit TPdfTarget(const QString& AFileName)
+        : FFileName(AFileName), FTemp(AFileName + QStringLiteral(".XXXXXX"))
+    {
+        if (!FTemp.open())
+            return;
+        // A new file gets the usual rights, a replaced one keeps its own.
+        FTemp.setPermissions(QFile::exists(AFileName)
+                                 ? QFile::permissions(AFileName)
+                                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                       QFileDevice::ReadOther);
+        FTemp.close();
+        FOpen = true;
+    }
+    bool IsOpen() const { return FOpen; }
+    QString TempName() const { return FTemp.fileName(); }
+    // Moves the finished file over the one asked for.
+    bool Commit()
+    {
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(FTemp.fileName().toStdString()),
+                                std::filesystem::path(FFileName.toStdString()), error);
+        if (error)
+            return false;
+        FTemp.setAutoRemove(false);
+        return true;
+    }
+
+private:
+    QString FFileName;
+    QTemporaryFile FTemp;
+    bool FOpen = false;
+};
+
+} // namespace
+
 bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
 {
-    if (!PrintPreviewOptions)
+    if (!PrintPreviewOptions || FPrintJobRunning)
         return false;
     StopRunningThreads();
     const QString title =
@@ -67,36 +143,44 @@ bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
     ApplyPrinter();
     Printer.setDocName(title);
     const bool pdf = Printer.outputFormat() == QPrinter::PdfFormat;
+    std::unique_ptr<TPdfTarget> target;
     if (pdf) {
         const QString file = PdfFileNameHook()(this, title);
         if (file.isEmpty())
             return false;
-        Printer.setOutputFileName(file);
+        target = std::make_unique<TPdfTarget>(file);
+        if (!target->IsOpen()) {
+            report(ResStr(TResId::rsPrintJobNotStarted));
+            return false;
+        }
+        Printer.setOutputFileName(target->TempName());
     }
     ACopies = std::max(ACopies, 1);
     Printer.setCopyCount(ACopies);
     // Copies the printer does not make itself are printed one after the other.
     const int rounds = Printer.supportsMultipleCopies() ? 1 : ACopies;
 
+    const TPrintJobLock lock(this);
+    // The job's own layout: what the window lays out for the screen meanwhile (a resize, a
+    // page chain) does not reach the pages being printed.
+    TGanttPrintPages job(PrintPreview);
+    job.PrinterCaps = Pages.PrinterCaps;
+    job.PrepValues_Preview = Pages.PrepValues_Preview;
+    job.PlaceholderImage = Pages.PlaceholderImage;
     TPrepareValues values;
     values.IsThumbnail = false;
     values.IsMultiplePages = false;
-    const int shown = Pages.CurPageID;
-    const TPrepareResult prepared = Pages.PreparePreview(GetDeviceCaps(Printer), true, values, true, true);
-    Pages.CurPageID = shown;
+    const TPrepareResult prepared = job.PreparePreview(GetDeviceCaps(Printer), true, values);
     if (prepared != TPrepareResult::rsOK) {
-        report(Pages.PrepareResultMessage());
-        Refresh(false, true);
+        report(job.PrepareResultMessage());
         return false;
     }
     std::vector<int> list;
     for (int index : APages)
-        if (index >= 0 && index < Pages.PageCount)
+        if (index >= 0 && index < job.PageCount)
             list.push_back(index);
-    if (list.empty()) {
-        Refresh(false, true);
+    if (list.empty())
         return true;
-    }
 
     TfrmPrintProgress progress(this);
     progress.setWindowTitle(ResStr(TResId::rsPpPrintProgress) + QStringLiteral(" (") + title + QStringLiteral(")"));
@@ -117,6 +201,7 @@ bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
         } else {
             TCanvas canvas(&painter);
             int done = 0;
+            const int across = std::max(job.Pages.X, 1);
             for (int round = 0; round < rounds && ok && !cancelled; ++round)
                 for (size_t k = 0; k < list.size(); ++k) {
                     if (progress.Cancelled()) {
@@ -129,11 +214,8 @@ bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
                         break;
                     }
                     const int index = list[k];
-                    const int x = index % std::max(Pages.Pages.X, 1) + 1;
-                    const int y = index / std::max(Pages.Pages.X, 1) + 1;
                     painter.save();
-                    Pages.AutoTextCurPage = index + 1;
-                    Pages.GetPagePreview(canvas, x, y, 1.0, false, values);
+                    job.GetPagePreview(canvas, index % across + 1, index / across + 1, 1.0, false, values);
                     painter.restore();
                     ++done;
                     progress.ProgressBar1->setValue(done);
@@ -144,19 +226,14 @@ bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
                     QCoreApplication::processEvents();
                 }
             if (!ok || cancelled) {
-                // A job that stops half-way leaves nothing half-printed behind.
-                if (!Printer.abort()) {
+                if (!Printer.abort())
                     painter.end();
-                    if (pdf)
-                        QFile::remove(Printer.outputFileName());
-                }
-            } else if (!painter.end()) {
+            } else if (!painter.end() || (target && !target->Commit())) {
                 report(ResStr(TResId::rsPrintPageFailed));
                 ok = false;
             }
         }
     }
     progress.hide();
-    Refresh(false, true);
     return ok && !cancelled;
 }

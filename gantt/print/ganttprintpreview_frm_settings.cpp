@@ -160,11 +160,14 @@ QWidget* TfrmGanttPrintPreview_2::CreateSettingsPanel()
     l->addSpacing(8);
     l->addWidget(TextLabel(panel, TResId::rsPpPrintableColumns));
     bnSetPrintableColumns = new QPushButton(panel);
+    // Enter in a field applies that field; it does not press this button too.
+    bnSetPrintableColumns->setAutoDefault(false);
     bnSetPrintableColumns->setObjectName(QStringLiteral("bnSetPrintableColumns"));
     l->addWidget(bnSetPrintableColumns);
     l->addStretch();
 
-    connect(cbPrinters, &QComboBox::currentTextChanged, this, [this](const QString& AName) { SelectPrinter(AName); });
+    connect(cbPrinters, &QComboBox::currentIndexChanged, this,
+            [this] { SelectPrinter(cbPrinters->currentData().toString()); });
     connect(cbPaperformats, &QComboBox::currentTextChanged, this, [this](const QString& AName) { SelectPaper(AName); });
     connect(bnQuerformat, &QToolButton::clicked, this, [this] { SetLandscape(true); });
     connect(bnHochformat, &QToolButton::clicked, this, [this] { SetLandscape(false); });
@@ -213,7 +216,7 @@ void TfrmGanttPrintPreview_2::SelectPrinter(const QString& AName)
     PrintPreviewOptions->Printer_Orientation = TPrinterOrientation::poLandscape;
     {
         const QSignalBlocker block(cbPrinters);
-        cbPrinters->setCurrentIndex(cbPrinters->findText(AName));
+        cbPrinters->setCurrentIndex(cbPrinters->findData(AName));
     }
     FillPaperCombo(cbPaperformats, AName, PrintPreviewOptions->Paperformat);
     ApplyPrinter();
@@ -394,7 +397,7 @@ void TfrmGanttPrintPreview_2::OpenPageSetup(int ASection, int APicture)
         dlg.GetPrinterChoice(PrintPreviewOptions);
     {
         const QSignalBlocker block(cbPrinters);
-        cbPrinters->setCurrentIndex(cbPrinters->findText(PrintPreviewOptions->PrinterName));
+        cbPrinters->setCurrentIndex(cbPrinters->findData(PrintPreviewOptions->PrinterName));
     }
     {
         const QSignalBlocker block(cbPaperformats);

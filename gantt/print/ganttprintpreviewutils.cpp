@@ -137,6 +137,12 @@ QStringList PrinterNames()
     return names;
 }
 
+QString PrinterDisplayName(const QString& AName)
+{
+    // The PDF printer keeps its stored name in the files; here it is a PDF file.
+    return AName == DefaultPrinterName ? QStringLiteral("PDF") : AName;
+}
+
 bool IsPdfPrinterName(const QString& AName)
 {
     return !QPrinterInfo::availablePrinterNames().contains(AName);
@@ -210,8 +216,9 @@ void FillPrinterCombo(QComboBox* AComboBox, const QString& ACurrentPrinter)
 {
     const QSignalBlocker block(AComboBox);
     AComboBox->clear();
-    AComboBox->addItems(PrinterNames());
-    AComboBox->setCurrentIndex(AComboBox->findText(ACurrentPrinter));
+    for (const QString& name : PrinterNames())
+        AComboBox->addItem(PrinterDisplayName(name), name);
+    AComboBox->setCurrentIndex(AComboBox->findData(ACurrentPrinter));
 }
 
 void FillPaperCombo(QComboBox* AComboBox, const QString& APrinterName, const QString& ACurrentPaper)

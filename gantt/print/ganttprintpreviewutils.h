@@ -66,6 +66,8 @@ bool PrintersExist();
 QStringList PrinterNames();
 // The printer that prints for a name: an installed one of that name, else the PDF file.
 bool IsPdfPrinterName(const QString& AName);
+// What a printer is called on screen; the PDF printer's stored name is not what it is here.
+QString PrinterDisplayName(const QString& AName);
 // The papers of a printer (of the PDF printer for an unknown name).
 TPaperInfos GetPaperInfos(const QString& APrinterName);
 void GetPaperNames(QStringList& AStrings, const QString& APrinterName);

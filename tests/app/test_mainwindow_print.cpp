@@ -23,15 +23,28 @@ public:
     static inline std::vector<TGanttPrintPreview*> Shown;
 };
 
+// Previews open the counting window, with that many printers installed, for the scope.
+struct TCountingWindowScope {
+    explicit TCountingWindowScope(int APrinters)
+    {
+        TGanttPrintPreview::SetInstalledPrinterCountForTest(APrinters);
+        TGanttPrintPreview::SetWindowFactory(
+            [](TGanttPrintPreview* APreview) { return std::make_unique<TCountingWindow>(APreview); });
+        TCountingWindow::Shown.clear();
+    }
+    ~TCountingWindowScope()
+    {
+        TGanttPrintPreview::SetWindowFactory(nullptr);
+        TGanttPrintPreview::SetInstalledPrinterCountForTest(-1);
+    }
+};
+
 } // namespace
 
 TEST(MainWindowPrint, FirstRunPreparesTheSettingsAndEveryRunMarksTheProject)
 {
     TScriptedMessageService messages;
-    TGanttPrintPreview::SetInstalledPrinterCountForTest(1);
-    TGanttPrintPreview::SetWindowFactory(
-        [](TGanttPrintPreview* APreview) { return std::make_unique<TCountingWindow>(APreview); });
-    TCountingWindow::Shown.clear();
+    const TCountingWindowScope scope(1);
     {
         TfrmMain form;
         form.GanttPrintPreview_AOA()->PageSettings()->MarginTopMM = 77;
@@ -51,8 +64,6 @@ TEST(MainWindowPrint, FirstRunPreparesTheSettingsAndEveryRunMarksTheProject)
         EXPECT_EQ(TCountingWindow::Shown[1], form.GanttPrintPreview_AOA());
         EXPECT_EQ(form.ProjectPrintSettings().AOA->MarginTopMM, 77);
     }
-    TGanttPrintPreview::SetWindowFactory(nullptr);
-    TGanttPrintPreview::SetInstalledPrinterCountForTest(-1);
 }
 
 TEST(MainWindowPrint, ThePrintPreviewCommandOpensThePreviewWindow)
@@ -78,4 +89,19 @@ TEST(MainWindowPrint, ThePrintPreviewCommandOpensThePreviewWindow)
     EXPECT_TRUE(printing);
     TGanttPrintPreview::SetWindowFactory(nullptr);
     TGanttPrintPreview::SetInstalledPrinterCountForTest(-1);
+}
+
+TEST(MainWindowPrint, WithOnlyThePdfPrinterThePreviewOpensWithoutAQuestion)
+{
+    TScriptedMessageService messages;
+    const TCountingWindowScope scope(0);
+    {
+        TfrmMain form;
+        form.bnPrintPreview();
+        form.bnPrintPreview();
+        EXPECT_EQ(TCountingWindow::Shown.size(), 2u);
+        // The PDF printer's stored name stays what the files hold.
+        EXPECT_EQ(form.GanttPrintPreview_Gantt()->PageSettings()->PrinterName, DefaultPrinterName);
+    }
+    EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join(QLatin1Char('|')).toStdString();
 }

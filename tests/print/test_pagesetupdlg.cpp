@@ -165,7 +165,7 @@ TEST(PageSetupDialog, KeepsThePrinterChoice)
     f.Dialog.GetPrintPreviewOptions(&back);
     EXPECT_EQ(back.Printer_Orientation, TPrinterOrientation::poPortrait);
     EXPECT_EQ(back.Paperformat, QStringLiteral("A5"));
-    EXPECT_EQ(back.PrinterName, f.Dialog.cbPrinters->currentText());
+    EXPECT_EQ(back.PrinterName, f.Dialog.cbPrinters->currentData().toString());
 }
 
 TEST(PageSetupDialog, MarginLimits)

@@ -30,7 +30,9 @@ TEST(PrintDialog, PageListsAreReadIntoZeroBasedIndexes)
         {"   ", {}, false},
         {"1 2", {}, false},
         {"4-1", {}, false},
-        {"1-", {}, false},
+        {"498-", {497, 498, 499}, true},
+        {"499 - , 1", {498, 499, 0}, true},
+        {"1-x", {}, false},
         {"1,,2", {0}, false},
         {"a", {}, false},
         {"99999999999", {}, false},
@@ -64,17 +66,34 @@ TEST(PrintDialog, AMistypedOrForeignPageListIsRefusedAndTheDialogStaysOpen)
     QTest::keyClicks(dialog.edPageNumbers, QStringLiteral("1 2"));
     EXPECT_TRUE(dialog.cbPrintRange->isChecked());
     ASSERT_TRUE(testutil::SaveScreenshot(&dialog, QStringLiteral("print_dialog")));
-    for (const char* text : {"1 2", "8-9", ""}) {
+    for (const char* text : {"1 2", "8-9"}) {
         dialog.edPageNumbers->setText(QString::fromUtf8(text));
         QTest::mouseClick(dialog.bnOkBtn, Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible()) << text;
         EXPECT_EQ(dialog.result(), QDialog::Rejected) << text;
     }
-    EXPECT_EQ(messages.Asked.size(), 3);
+    // The refusal tells how many pages there are.
+    ASSERT_EQ(messages.Asked.size(), 2);
+    EXPECT_TRUE(messages.Asked[1].contains(QStringLiteral("5"))) << messages.Asked[1].toStdString();
+
+    // From a page to the end.
+    dialog.edPageNumbers->setText(QStringLiteral("4-"));
+    QTest::mouseClick(dialog.bnOkBtn, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.lPrintRange, (TPPIntArray{3, 4}));
+    // An empty list prints every page.
+    dialog.show();
+    dialog.edPageNumbers->clear();
+    dialog.cbPrintRange->setChecked(true);
+    QTest::mouseClick(dialog.bnOkBtn, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.lPrintRange.empty());
+    EXPECT_EQ(messages.Asked.size(), 2);
+    dialog.show();
 
     dialog.edPageNumbers->setText(QStringLiteral("1,3-4"));
     QTest::mouseClick(dialog.bnOkBtn, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.lPrintRange, (TPPIntArray{0, 2, 3}));
-    EXPECT_EQ(messages.Asked.size(), 3);
+    EXPECT_EQ(messages.Asked.size(), 2);
 }

@@ -107,7 +107,7 @@ TEST(PrintPreview, ShowPreviewPreparesTheChartAndRestoresIt)
     EXPECT_EQ(preview.Preparation(), nullptr);
 }
 
-TEST(PrintPreview, WithoutChartOrPrinterNothingOpensSilently)
+TEST(PrintPreview, WithoutChartNothingOpensAndWithoutPrinterThePdfPrinterServes)
 {
     const TWindowFactoryScope scope;
     TScriptedMessageService messages;
@@ -121,18 +121,16 @@ TEST(PrintPreview, WithoutChartOrPrinterNothingOpensSilently)
     EXPECT_EQ(preview.ShowPreview(QString()), 0);
     EXPECT_TRUE(messages.Asked.isEmpty());
 
-    // No printer: the user is told and may print to a PDF file instead.
+    // No printer but the PDF printer: the preview opens on it without a question, and the
+    // stored printer is kept for the machine that has it.
     TGanttPrintPreview::SetInstalledPrinterCountForTest(0);
     renderfixture::TSampleChart chart(2);
     preview.SetGanttChart(&chart);
     preview.PageSettings()->PrinterName = QStringLiteral("Gone Printer");
-    messages.Answers = {mrNo, mrYes};
-    EXPECT_EQ(preview.ShowPreview(QString()), 0);
-    ASSERT_EQ(messages.Asked.size(), 1);
-    EXPECT_TRUE(messages.Asked[0].contains(ResStr(TResId::rsPrintNoPrinters)));
-    EXPECT_FALSE(chart.IsPrinting());
     EXPECT_EQ(preview.ShowPreview(QString()), mrOk);
-    EXPECT_EQ(preview.PageSettings()->PrinterName, DefaultPrinterName);
+    EXPECT_TRUE(messages.Asked.isEmpty());
+    EXPECT_FALSE(chart.IsPrinting());
+    EXPECT_EQ(preview.PageSettings()->PrinterName, QStringLiteral("Gone Printer"));
 }
 
 TEST(PrintPreview, ProfilesAreNamesOnly)

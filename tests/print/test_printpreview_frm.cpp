@@ -27,67 +27,10 @@
 #include "ganttresources.h"
 #include "mathutil.h"
 #include "messages.h"
-#include "printfixture.h"
+#include "previewwindowfixture.h"
 
 using namespace printfixture;
 
-namespace {
-
-// The sample chart in an open preview window whose page chains have run.
-struct TWindowSample {
-    TPrintSample Sample{60};
-    std::unique_ptr<TfrmGanttPrintPreview_2> Window;
-
-    TWindowSample()
-    {
-        TPrintPreviewOptions* s = Sample.Settings();
-        s->FitToPage = false;
-        s->Zoom = 1.0;
-        s->PreviewZoom = 0.6;
-        s->PrinterName = DefaultPrinterName;
-        s->Paperformat = QStringLiteral("A4");
-        Window = std::make_unique<TfrmGanttPrintPreview_2>(&Sample.Preview);
-        Window->resize(1100, 760);
-    }
-    TfrmGanttPrintPreview_2* Open()
-    {
-        Window->show();
-        Settle();
-        return Window.get();
-    }
-    void Settle()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (Window->ThreadsRunning() > 0 && timer.elapsed() < 60000)
-            QCoreApplication::processEvents();
-    }
-};
-
-int PdfPageCount(const QString& AFileName)
-{
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
-}
-
-// PDF output goes into a folder of the test.
-struct TPdfOutput {
-    QTemporaryDir Dir;
-    QString FileName = Dir.filePath(QStringLiteral("out.pdf"));
-    TPdfOutput()
-    {
-        TfrmGanttPrintPreview_2::PdfFileNameHook() = [this](QWidget*, const QString&) { return FileName; };
-    }
-    ~TPdfOutput()
-    {
-        TfrmGanttPrintPreview_2::PdfFileNameHook() = [](QWidget*, const QString&) { return QString(); };
-    }
-};
-
-} // namespace
 
 TEST(PrintPreviewWindow, OpensOnTheFirstPageAndPagesThrough)
 {

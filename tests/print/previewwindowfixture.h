@@ -1,0 +1,100 @@
+#pragma once
+
+// The sample chart in an open print-preview window, and PDF output of its print jobs into a
+// folder of the test.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "ganttprintpreview_frm.h"
+#include "printfixture.h"
+
+namespace printfixture {
+
+// The sample chart in an open preview window whose page chains have run.
+struct TWindowSample {
+    TPrintSample Sample{60};
+    std::unique_ptr<TfrmGanttPrintPreview_2> Window;
+
+    TWindowSample()
+    {
+        TPrintPreviewOptions* s = Sample.Settings();
+        s->FitToPage = false;
+        s->Zoom = 1.0;
+        s->PreviewZoom = 0.6;
+        s->PrinterName = DefaultPrinterName;
+        s->Paperformat = QStringLiteral("A4");
+        Window = std::make_unique<TfrmGanttPrintPreview_2>(&Sample.Preview);
+        Window->resize(1100, 760);
+    }
+    TfrmGanttPrintPreview_2* Open()
+    {
+        Window->show();
+        Settle();
+        return Window.get();
+    }
+    void Settle()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (Window->ThreadsRunning() > 0 && timer.elapsed() < 60000)
+            QCoreApplication::processEvents();
+    }
+};
+
+inline int PdfPageCount(const QString& AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(file.readAll());
+    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+// PDF output goes into a folder of the test.
+struct TPdfOutput {
+    QTemporaryDir Dir;
+    QString FileName = Dir.filePath(QStringLiteral("out.pdf"));
+    TPdfOutput()
+    {
+        TfrmGanttPrintPreview_2::PdfFileNameHook() = [this](QWidget*, const QString&) { return FileName; };
+    }
+    ~TPdfOutput()
+    {
+        TfrmGanttPrintPreview_2::PdfFileNameHook() = [](QWidget*, const QString&) { return QString(); };
+    }
+};
+
+// The page sizes of a PDF in page order, and every stream it holds (page contents, fonts,
+// pictures): two files with equal lists print the same pages.
+struct TPdfSummary {
+    std::vector<QByteArray> MediaBoxes;
+    std::vector<QByteArray> Streams;
+    bool operator==(const TPdfSummary&) const = default;
+};
+
+inline TPdfSummary ReadPdfSummary(const QString& AFileName)
+{
+    TPdfSummary result;
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const QByteArray data = file.readAll();
+    const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]"));
+    for (auto it = box.globalMatch(QString::fromLatin1(data)); it.hasNext();)
+        result.MediaBoxes.push_back(it.next().captured(1).simplified().toLatin1());
+    for (qsizetype at = data.indexOf("stream\n"); at >= 0; at = data.indexOf("stream\n", at)) {
+        at += 7;
+        const qsizetype end = data.indexOf("endstream", at);
+        if (end < 0)
+            break;
+        result.Streams.push_back(data.mid(at, end - at));
+        at = end + 9;
+    }
+    return result;
+}
+
+} // namespace printfixture
