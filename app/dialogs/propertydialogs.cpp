@@ -8,6 +8,7 @@
 #include "gc_timescalesedit_frm.h"
 #include "col_indicatorcolumnedit_frm.h"
 #include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
 #include "gantteditors.h"
 #include "ganttindicatoritems.h"
 #include "ganttundoredo.h"
@@ -159,7 +160,12 @@ bool EditRow(QWidget* AOwner, TGanttChart* AChart, TGanttRow* ARow)
     dlg.ShowData(ARow);
     if (DialogRunner()(&dlg) != mrOk)
         return false;
-    return AssignAsOneAction(AChart, dlg.Changes(ARow), dlg.UndoCaption(), [&] { dlg.AssignValue(ARow); });
+    const bool changed =
+        AssignAsOneAction(AChart, dlg.Changes(ARow), dlg.UndoCaption(), [&] { dlg.AssignValue(ARow); });
+    // Colour, note and the other plain stores repaint nothing by themselves.
+    if (changed && AChart)
+        AChart->Repaint();
+    return changed;
 }
 
 bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart)
@@ -268,11 +274,11 @@ bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart)
     if (DialogRunner()(&dlg) != mrOk)
         return false;
     // The update bracket recomputes the critical path and repaints once, also when the rebuild
-    // fails.
+    // fails. Bars keep their working durations under the new calendar, in the same entry.
     TChartUpdateGuard update(AChart);
     std::shared_ptr<TBaseCalendarState> before = TBaseCalendarState::Capture(AChart);
-    const bool changed = dlg.AssignValue(AChart);
-    return KeepChartChange(AChart, changed, before, dlg.UndoCaption());
+    return AChart->DataController()->ChangeCalendarKeepingDurations(before, dlg.UndoCaption(),
+                                                                    [&] { return dlg.AssignValue(AChart); });
 }
 
 bool EditHumanResource(QWidget* AOwner, TGanttChart* AChart)

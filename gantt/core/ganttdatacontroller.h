@@ -248,6 +248,12 @@ public:
     // Chart-wide settings that no snapshot holds, already changed by a dialog (AChanged): one
     // entry keeps them as they were (ABefore), then the notice. Returns AChanged.
     bool KeepChartSettings(bool AChanged, std::shared_ptr<const TUndoChartState> ABefore, const TUndoCaption& ACaption);
+    // A new base calendar, written by AChange (true when it changed the calendar): one entry keeps
+    // the calendar as it was (ABefore) and the bars' dates. Every task bar keeps the working
+    // duration it had under the old calendar, ending that long after its start, and its links
+    // and summaries follow as after a drag, in the same entry. Returns what AChange returned.
+    bool ChangeCalendarKeepingDurations(std::shared_ptr<const TUndoChartState> ABefore, const TUndoCaption& ACaption,
+                                        const std::function<bool()>& AChange);
 
     // --- Formatting commands: one undo entry each, none when nothing would change ----------------
     // The cells' fill, alignments and font parts, under the commands' own captions.

@@ -293,17 +293,14 @@ void TAOADrawer::LayoutActivity(TAOABar* ABar, int ATop, int ABottom, bool AVisi
     const TCustomTimeAxisView* axis = FOwner->AOAChartView();
     const int x1 = axis->GetXFromDate2(s), x2 = axis->GetXFromDate2(e);
     ABar->DrawBarInfo.ARect = TRect(x1, ATop, x2, ABottom);
-    if (AVisible) {
-        ABar->DrawBarInfo.AVisible = true;
-        FLaidOut.push_back(ABar);
-    }
+    if (AVisible)
+        FLaidOut.insert(ABar);
 }
 
 void TAOADrawer::LayoutBars(const TRect& ARect)
 {
-    // Only the activities of this paint count as laid out.
-    for (TAOABar* a : FLaidOut)
-        a->DrawBarInfo.AVisible = false;
+    // Only the activities of this paint count as laid out; those of an earlier paint may be
+    // gone (undo swaps the rows), so they are forgotten, not visited.
     FLaidOut.clear();
     FTops.clear();
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
@@ -376,14 +373,14 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
     if (ParentCollapsed(sRow) || ParentCollapsed(tRow))
         return;
     // A link between two rows off the area is drawn only when it crosses it.
-    if (!source->DrawBarInfo.AVisible && !target->DrawBarInfo.AVisible) {
+    if (!LaidOut(source) && !LaidOut(target)) {
         const int lo = std::min(sRow->VisibleIndex(), tRow->VisibleIndex());
         const int hi = std::max(sRow->VisibleIndex(), tRow->VisibleIndex());
         if (!(lo < FFirst && hi >= FEnd))
             return;
     }
     for (TAOABar* a : {source, target})
-        if (!a->DrawBarInfo.AVisible) {
+        if (!LaidOut(a)) {
             const int top = RowTop(a->Row());
             LayoutActivity(a, top, top + a->Row()->FHeight, false);
         }
