@@ -160,12 +160,7 @@ bool EditRow(QWidget* AOwner, TGanttChart* AChart, TGanttRow* ARow)
     dlg.ShowData(ARow);
     if (DialogRunner()(&dlg) != mrOk)
         return false;
-    const bool changed =
-        AssignAsOneAction(AChart, dlg.Changes(ARow), dlg.UndoCaption(), [&] { dlg.AssignValue(ARow); });
-    // Colour, note and the other plain stores repaint nothing by themselves.
-    if (changed && AChart)
-        AChart->Repaint();
-    return changed;
+    return AssignAsOneAction(AChart, dlg.Changes(ARow), dlg.UndoCaption(), [&] { dlg.AssignValue(ARow); });
 }
 
 bool EditIndicatorColumn(QWidget* AOwner, TGanttChart* AChart)
