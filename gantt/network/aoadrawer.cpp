@@ -293,17 +293,23 @@ void TAOADrawer::LayoutActivity(TAOABar* ABar, int ATop, int ABottom, bool AVisi
     const TCustomTimeAxisView* axis = FOwner->AOAChartView();
     const int x1 = axis->GetXFromDate2(s), x2 = axis->GetXFromDate2(e);
     ABar->DrawBarInfo.ARect = TRect(x1, ATop, x2, ABottom);
-    if (AVisible)
+    if (AVisible) {
+        ABar->DrawBarInfo.AVisible = true;
         FLaidOut.insert(ABar);
+    }
 }
 
 void TAOADrawer::LayoutBars(const TRect& ARect)
 {
-    // Only the activities of this paint count as laid out; those of an earlier paint may be
-    // gone (undo swaps the rows), so they are forgotten, not visited.
+    // Only the activities of this paint count as laid out. Those of the last paint may be gone
+    // (undo swaps the rows), so they are never visited through remembered pointers: the flags
+    // are cleared on the rows that now stand in the lanes the last paint showed.
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    for (int i = FFirst; i < FEnd && i < static_cast<int>(rows.size()); ++i)
+        if (TAOABar* a = rows[static_cast<size_t>(i)]->AOABar())
+            a->DrawBarInfo.AVisible = false;
     FLaidOut.clear();
     FTops.clear();
-    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
     const int count = static_cast<int>(rows.size());
     FFirst = std::clamp(FGanttDrawer->AOATopRowIndex(), 0, count);
     FTop = ARect.Top;
