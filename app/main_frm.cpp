@@ -241,6 +241,8 @@ void TfrmMain::LocalizeDlg()
     Gantt1->setText(ResStr(TResId::rsMainGantt));
     AOA->setText(ResStr(TResId::rsMainDCAD));
     Pert1->setText(ResStr(TResId::rsMainPERT));
+    Dca1->setText(ResStr(TResId::rsDcaTitle));
+    Dca1->setToolTip(ResStr(TResId::rsDcaSubtitle));
     Option_Button->SetCaption(ResStr(TResId::rsOptions));
     scGPToolPager1->SetPageCaption(1, ResStr(TResId::rsMainProject));
     scToolGroupPanel11->SetCaption(ResStr(TResId::rsMainColor));
@@ -357,6 +359,7 @@ void TfrmMain::RefreshProjectControls()
     Gantt1->setChecked(graph == TGraphType::gtGantt);
     AOA->setChecked(graph == TGraphType::gtAOA);
     Pert1->setChecked(graph == TGraphType::gtPert);
+    Dca1->setChecked(graph == TGraphType::gtDca);
     Below->setChecked(GanttChart1->Legend()->Position == TGanttLegendPosition::glposBelow);
     Right->setChecked(GanttChart1->Legend()->Position == TGanttLegendPosition::glposRight);
 }
@@ -690,12 +693,16 @@ void TfrmMain::CreateStartPage()
     AOA->setToolTip(QStringLiteral("Time-Scaled Network Diagram"));
     Pert1 = PopupMenuChart->addAction(RibbonIcon(QStringLiteral("pert")), QString());
     Pert1->setToolTip(QStringLiteral("Program Evaluation and Review Technique"));
-    for (QAction* item : {Gantt1, AOA, Pert1})
+    // The DCA view has no picture of its own; the view switch offers every view a project can
+    // be saved in.
+    Dca1 = PopupMenuChart->addAction(QString());
+    for (QAction* item : {Gantt1, AOA, Pert1, Dca1})
         item->setCheckable(true);
     Gantt1->setChecked(true);
     connect(Gantt1, &QAction::triggered, this, [this] { Gantt1Click(); });
     connect(AOA, &QAction::triggered, this, [this] { AOAClick(); });
     connect(Pert1, &QAction::triggered, this, [this] { Pert1Click(); });
+    connect(Dca1, &QAction::triggered, this, [this] { Dca1Click(); });
     scButton12->SetDropDownMenu(PopupMenuChart);
     Option_Button = scToolGroupPanel5->AddLargeButton(QStringLiteral("options"), QStringLiteral("Option_Button"));
     OnClick(Option_Button, this, [this] { Option_ButtonClick(); });

@@ -211,6 +211,7 @@ public:
     QAction* Gantt1 = nullptr;
     QAction* AOA = nullptr;
     QAction* Pert1 = nullptr;
+    QAction* Dca1 = nullptr;
     TRibbonButton* Option_Button = nullptr;
     // View group
     QLabel* scLabel2 = nullptr;
@@ -328,6 +329,7 @@ public:
     void Gantt1Click();
     void Pert1Click();
     void AOAClick();
+    void Dca1Click();
     void Hierarchical1Click(QAction* Sender);
     void bnClickTimeMode(QAction* Sender);
     void BelowClick();

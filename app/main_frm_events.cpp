@@ -21,6 +21,21 @@ void TfrmMain::BindChartEvents()
 {
     TGanttChart* chart = GanttChart1;
     chart->OnAfterBarAdd = [this](TGanttBaseBar* Bar) { GanttChart1AfterBarAdd(Bar); };
+    // The chart reports a press on a bar for task bars only; a double click on any other bar
+    // kind comes with the press on the object, so that every bar kind's dialog opens.
+    chart->OnGanttObjectMouseDown = [this](TObject* Sender, TMouseButton, TShiftState Shift, int, int) {
+        const auto* bar = dynamic_cast<TGanttBaseBar*>(Sender);
+        if (!bar)
+            return;
+        switch (bar->BarType()) {
+        case TGanttBarType::btProgressBar:
+        case TGanttBarType::btMileStoneBar:
+        case TGanttBarType::btTextBar:
+        case TGanttBarType::btImageBar:
+        case TGanttBarType::btSummaryBar: GanttChart1BarMouseDown(Sender, Shift); break;
+        default: break;
+        }
+    };
     chart->OnBarMouseDown = [this](TObject* Sender, TMouseButton, TShiftState Shift, int, int) {
         GanttChart1BarMouseDown(Sender, Shift);
     };

@@ -21,7 +21,7 @@
 
 void TfrmMain::ShowGraph(TGraphType AType, QAction* AItem)
 {
-    for (QAction* item : {Gantt1, Pert1, AOA})
+    for (QAction* item : {Gantt1, Pert1, AOA, Dca1})
         item->setChecked(item == AItem);
     SetViewSetting(TViewSetting::vsGraphType, static_cast<double>(AType));
 }
@@ -39,6 +39,11 @@ void TfrmMain::Pert1Click()
 void TfrmMain::AOAClick()
 {
     ShowGraph(TGraphType::gtAOA, AOA);
+}
+
+void TfrmMain::Dca1Click()
+{
+    ShowGraph(TGraphType::gtDca, Dca1);
 }
 
 void TfrmMain::Hierarchical1Click(QAction* Sender)

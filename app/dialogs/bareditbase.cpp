@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "ganttbasebars.h"
+#include "messages.h"
 
 TBarEditBase::TBarEditBase(QWidget* AOwner, TResId ACaption, const TParts& AParts) : TPropertyDialog(AOwner)
 {
@@ -35,7 +36,7 @@ TBarEditBase::TBarEditBase(QWidget* AOwner, TResId ACaption, const TParts& APart
     FacadeForm = new QFormLayout;
     facade->addLayout(FacadeForm);
 
-    SpinEdit_Height = new TSpinEdit(TabFacade);
+    SpinEdit_Height = new TSpinEdit(TabFacade, FieldRange::BarHeightMin, FieldRange::BarHeightMax);
     SpinEdit_Height->setObjectName(QStringLiteral("SpinEdit_Height"));
     FacadeForm->addRow(ResStr(TResId::rsDlgHeight), PixelRow(TabFacade, SpinEdit_Height));
 
@@ -43,7 +44,7 @@ TBarEditBase::TBarEditBase(QWidget* AOwner, TResId ACaption, const TParts& APart
     auto* borderRow = new QHBoxLayout(border);
     CheckBox_Border = new QCheckBox(ResStr(TResId::rsDlgVisible), border);
     CheckBox_Border->setObjectName(QStringLiteral("CheckBox_Border"));
-    SpinEdit_BorderWidth = new TSpinEdit(border);
+    SpinEdit_BorderWidth = new TSpinEdit(border, FieldRange::BorderWidthMin, FieldRange::BorderWidthMax);
     SpinEdit_BorderWidth->setObjectName(QStringLiteral("SpinEdit_BorderWidth"));
     spdBorderColor = NewSwatch(border, QStringLiteral("spdBorderColor"));
     borderRow->addWidget(CheckBox_Border);
@@ -122,5 +123,15 @@ void TBarEditBase::AssignDates(TGanttBaseBar* ABar) const
 
 bool TBarEditBase::CheckInput()
 {
-    return CheckDates({DateTimePicker_Start, DateTimePicker_End});
+    if (!CheckDates({DateTimePicker_Start, DateTimePicker_End}))
+        return false;
+    // An end the user moved before the start would leave a bar of negative length; an end left
+    // alone follows the start (AssignDates), so it cannot fall before it.
+    if (DateTimePicker_End && DateTimePicker_End->DayChanged() &&
+        DateTimePicker_End->ResultDate() < DateTimePicker_Start->ResultDate()) {
+        MessageDlg(ResStr(TResId::rsDlgStartAfterEnd), TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        DateTimePicker_End->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }

@@ -136,7 +136,7 @@ TfrmBarsOptionsEdit::TfrmBarsOptionsEdit(QWidget* AOwner) : TPropertyDialog(AOwn
         form->addRow(b.Show);
         b.Color = Swatch(group, AColor);
         form->addRow(ResStr(TResId::rsDlgColorColon), b.Color);
-        b.Width = new TSpinEdit(group);
+        b.Width = new TSpinEdit(group, FieldRange::BorderWidthMin, FieldRange::BorderWidthMax);
         b.Width->setObjectName(QLatin1String(AWidth));
         form->addRow(ResStr(TResId::rsDlgWidth), PixelRow(group, b.Width));
         APage->layout()->addWidget(group);
@@ -206,7 +206,7 @@ TfrmBarsOptionsEdit::TfrmBarsOptionsEdit(QWidget* AOwner) : TPropertyDialog(AOwn
     splitterForm->addRow(ResStr(TResId::rsOptDotColor), SpeedButton11);
     SpeedButton10 = Swatch(splitter, "SpeedButton10");
     splitterForm->addRow(ResStr(TResId::rsOptDotColorHot), SpeedButton10);
-    SpinEdit6 = new TSpinEdit(splitter);
+    SpinEdit6 = new TSpinEdit(splitter, FieldRange::SplitterWidthMin, FieldRange::SplitterWidthMax);
     SpinEdit6->setObjectName(QStringLiteral("SpinEdit6"));
     splitterForm->addRow(ResStr(TResId::rsDlgWidth), PixelRow(splitter, SpinEdit6));
     ganttGrid->addWidget(splitter, 1, 1);

@@ -136,7 +136,7 @@ TfrmCol_Edit::TfrmCol_Edit(QWidget* AOwner, TGanttColumnEditorType AKind) : TPro
     titleForm->addRow(ResStr(TResId::rsDlgCaptionLine), Edit1);
     spdColor2 = NewSwatch(title, QStringLiteral("spdColor2"));
     titleForm->addRow(ResStr(TResId::rsDlgColorColon), spdColor2);
-    SpinEdit1 = new TSpinEdit(title);
+    SpinEdit1 = new TSpinEdit(title, FieldRange::ColumnWidthMin, FieldRange::ColumnWidthMax);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     titleForm->addRow(ResStr(TResId::rsDlgWidth), PixelRow(title, SpinEdit1));
     ComboBox_HorzAlignment = HorzCombo(title, "ComboBox_HorzAlignment");
@@ -481,11 +481,12 @@ void TfrmCol_Edit::ShowData(TGanttColumn* AColumn)
 
 bool TfrmCol_Edit::CheckInput()
 {
+    // Each bound names itself, so that the user knows which field needs what.
     int value = 0;
-    if (Edit_MaxValue && (!ReadBound(Edit_MaxValue, value) || !ReadBound(Edit_MinValue, value))) {
-        MessageDlg(ResStr(TResId::rsColCannotConvert), TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-        return false;
-    }
+    if (Edit_MaxValue && !ReadBound(Edit_MaxValue, value))
+        return RefuseField(Edit_MaxValue, ResStr(TResId::rsColMaxValue), TResId::rsDlgFieldNeedsWholeNumber);
+    if (Edit_MinValue && !ReadBound(Edit_MinValue, value))
+        return RefuseField(Edit_MinValue, ResStr(TResId::rsColMinValue), TResId::rsDlgFieldNeedsWholeNumber);
     // Texts and pictures pair by position: OK only with as many texts as pictures.
     if (FKind == K::etImageComboBox && ItemList) {
         const qsizetype texts = ItemList->Items().size();

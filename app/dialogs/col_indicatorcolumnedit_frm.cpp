@@ -27,7 +27,7 @@ TfrmCol_IndicatorColumnEdit::TfrmCol_IndicatorColumnEdit(QWidget* AOwner) : TPro
     form->addRow(ResStr(TResId::rsDlgColorColon), spdColor2);
     spdColor1 = NewSwatch(group, QStringLiteral("spdColor1"));
     form->addRow(ResStr(TResId::rsDlgHeaderColor), spdColor1);
-    SpinEdit1 = new TSpinEdit(group);
+    SpinEdit1 = new TSpinEdit(group, FieldRange::RowNumberWidthMin, FieldRange::RowNumberWidthMax);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     form->addRow(ResStr(TResId::rsDlgWidth), PixelRow(group, SpinEdit1));
     ComboBox_HorzAlignment = new QComboBox(group);

@@ -277,6 +277,28 @@ void TSpinEdit::SetValue(int AValue)
     setValue(AValue);
 }
 
+QValidator::State TSpinEdit::validate(QString& AText, int& APos) const
+{
+    Q_UNUSED(APos);
+    const QString t = AText.trimmed();
+    if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("+"))
+        return minimum() < 0 || t != QLatin1String("-") ? QValidator::Intermediate : QValidator::Invalid;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    if (!ok)
+        return QValidator::Invalid;
+    if (v < 0 && minimum() >= 0)
+        return QValidator::Invalid;
+    return v >= minimum() && v <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void TSpinEdit::fixup(QString& AText) const
+{
+    bool ok = false;
+    const qlonglong v = AText.trimmed().toLongLong(&ok);
+    AText = QString::number(ok ? std::clamp<qlonglong>(v, minimum(), maximum()) : minimum());
+}
+
 // --- Date edit ------------------------------------------------------------------------------
 TDateEdit::TDateEdit(QWidget* AParent) : QDateEdit(AParent)
 {
@@ -444,6 +466,19 @@ TColorSwatch* TPropertyDialog::NewSwatch(QWidget* AParent, const QString& AName)
     auto* swatch = new TColorSwatch(AParent, &FLastPickedColor);
     swatch->setObjectName(AName);
     return swatch;
+}
+
+bool RefuseField(QWidget* AField, const QString& ALabel, TResId ANeed)
+{
+    QString label = ALabel.trimmed();
+    if (label.endsWith(QLatin1Char(':')))
+        label.chop(1);
+    QString text = ResStr(ANeed);
+    text.replace(QStringLiteral("%s"), label);
+    MessageDlg(text, TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+    if (AField)
+        AField->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 bool TPropertyDialog::CheckDates(std::initializer_list<const TDateEdit*> AEdits)

@@ -147,15 +147,22 @@ private:
 
 // --- Spin edit ------------------------------------------------------------------------------
 // A whole-number field. Equal bounds mean no bounds. A text that is not a whole number reads
-// as the minimum; values are clamped into the range.
+// as the minimum; values are clamped into the range. Keys that cannot be part of a whole
+// number are not taken; a number typed beyond a bound is taken and becomes the bound when the
+// field is left ("150" in 0..100 gives 100, not 15).
 class TSpinEdit : public QSpinBox {
     Q_OBJECT
 public:
     TSpinEdit(QWidget* AParent, int AMinValue = 0, int AMaxValue = 0);
     int MinValue() const { return FMinValue; }
+    int MaxValue() const { return FMaxValue; }
     // The value the field's text stands for.
     int Value() const;
     void SetValue(int AValue);
+
+protected:
+    QValidator::State validate(QString& AText, int& APos) const override;
+    void fixup(QString& AText) const override;
 
 private:
     int FMinValue;
@@ -184,6 +191,24 @@ public:
 private:
     TDateTime FShown = 0;
 };
+
+// The ranges of the dialogs' pixel fields: what the painters can honour.
+namespace FieldRange {
+constexpr int BarHeightMin = 1, BarHeightMax = 500;
+constexpr int BorderWidthMin = 0, BorderWidthMax = 50;
+// A text bar of width 0 takes the width of its dates.
+constexpr int TextBarWidthMin = 0, TextBarWidthMax = 10000;
+constexpr int ColumnWidthMin = 0, ColumnWidthMax = 10000;
+// The row-number column stays wide enough to be pressed, so that its dialog can be reached.
+constexpr int RowNumberWidthMin = 10, RowNumberWidthMax = 1000;
+constexpr int SplitterWidthMin = 1, SplitterWidthMax = 100;
+constexpr int BandHeightMin = 1, BandHeightMax = 500;
+constexpr int RowHeightMin = 1, RowHeightMax = 1000;
+} // namespace FieldRange
+
+// Refuses OK: tells that the field named ALabel needs ANeed (an interface text with "%s" for
+// the field) and puts the keyboard into AField. Returns false, for CheckInput.
+bool RefuseField(QWidget* AField, const QString& ALabel, TResId ANeed);
 
 // --- Rows of fields and buttons ---------------------------------------------------------------
 // A field followed by the label "Pixel".

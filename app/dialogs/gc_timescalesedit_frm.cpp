@@ -142,7 +142,7 @@ TfrmGC_TimeScalesEdit::TfrmGC_TimeScalesEdit(QWidget* AOwner, TGanttChart* AChar
     FillTimeModes(ComboBox2);
     ComboBox2->setEnabled(false);
     bandForm->addRow(ResStr(TResId::rsTsTimeMode), ComboBox2);
-    seHeight = new TSpinEdit(band);
+    seHeight = new TSpinEdit(band, FieldRange::BandHeightMin, FieldRange::BandHeightMax);
     seHeight->setObjectName(QStringLiteral("seHeight"));
     bandForm->addRow(ResStr(TResId::rsDlgHeight), PixelRow(band, seHeight));
     spdColor2 = NewSwatch(band, QStringLiteral("spdColor2"));

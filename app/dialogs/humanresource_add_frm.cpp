@@ -67,6 +67,9 @@ bool TfrmHumanResource_Add::Post()
         if (PeopleGrid::ReadId(PeopleGrid::Cell(FOwnerGrid, r, PeopleGrid::colId), other) && other == id)
             return refuse("The employee number already exists! Please re-enter the numeric employee number");
     }
+    // A person is listed and picked by name: a nameless one could not be told apart.
+    if (Edit_Name->text().trimmed().isEmpty())
+        return RefuseField(Edit_Name, ResStr(TResId::rsDlgName), TResId::rsDlgFieldNeedsText);
     double rate = 0;
     if (!PeopleGrid::ReadRate(Edit_Rate->text(), rate))
         return refuse("The standard rate is illegal! Please enter a number");

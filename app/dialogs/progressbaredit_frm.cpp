@@ -101,7 +101,7 @@ TfrmTextBarEdit::TfrmTextBarEdit(QWidget* AOwner) : TBarEditBase(AOwner, TResId:
     // The size group's caption and pixel label read the same in every language.
     auto* size = new QGroupBox(QStringLiteral("尺寸"), TabFacade);
     auto* sizeRow = new QHBoxLayout(size);
-    SpinEdit_Width = new TSpinEdit(size);
+    SpinEdit_Width = new TSpinEdit(size, FieldRange::TextBarWidthMin, FieldRange::TextBarWidthMax);
     SpinEdit_Width->setObjectName(QStringLiteral("SpinEdit_Width"));
     sizeRow->addWidget(new QLabel(ResStr(TResId::rsDlgWidth), size));
     sizeRow->addWidget(SpinEdit_Width, 1);
@@ -183,4 +183,15 @@ void TfrmSummaryBarEdit::ShowData(TGanttSummaryBar* ABar)
 void TfrmSummaryBarEdit::AssignValue(TGanttSummaryBar* ABar)
 {
     AssignBase(ABar);
+}
+
+bool TfrmTextBarEdit::CheckInput()
+{
+    if (!TBarEditBase::CheckInput())
+        return false;
+    if (CheckBox_ShowTitle->isChecked() && Edit_Title->text().trimmed().isEmpty()) {
+        PageControl1->setCurrentWidget(Edit_Title->parentWidget()->parentWidget());
+        return RefuseField(Edit_Title, ResStr(TResId::rsDlgCaptionLine), TResId::rsDlgFieldNeedsText);
+    }
+    return true;
 }

@@ -55,6 +55,10 @@ public:
     QPlainTextEdit* Memo_Text;
     TFontPreview* Body_Font;
 
+protected:
+    // A title line that is shown needs a title.
+    bool CheckInput() override;
+
 private:
     // The body as stored (line breaks CR LF) when ShowData ran, to keep it when unchanged.
     QString FShownText;

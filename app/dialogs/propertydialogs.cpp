@@ -8,6 +8,7 @@
 #include "gc_timescalesedit_frm.h"
 #include "col_indicatorcolumnedit_frm.h"
 #include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
 #include "gantteditors.h"
 #include "ganttindicatoritems.h"
 #include "ganttundoredo.h"
@@ -242,10 +243,11 @@ bool EditWorkDays(QWidget* AOwner, TGanttChart* AChart)
     if (DialogRunner()(&dlg) != mrOk)
         return false;
     // The update bracket recomputes the critical path and repaints once, also when the rebuild
-    // fails.
+    // fails. Bars keep their working durations under the new calendar, in the same entry.
     TChartUpdateGuard update(AChart);
-    return ChangeChartAsOneAction(AChart, TBaseCalendarState::Capture(AChart), dlg.UndoCaption(),
-                                  [&] { return dlg.AssignValue(AChart); });
+    std::shared_ptr<TBaseCalendarState> before = TBaseCalendarState::Capture(AChart);
+    return AChart->DataController()->ChangeCalendarKeepingDurations(before, dlg.UndoCaption(),
+                                                                    [&] { return dlg.AssignValue(AChart); });
 }
 
 bool EditHumanResource(QWidget* AOwner, TGanttChart* AChart)

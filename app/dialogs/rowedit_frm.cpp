@@ -16,7 +16,7 @@ TfrmRowEdit::TfrmRowEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
     SetTitle(TResId::rsDlgRow);
     QWidget* c = Content();
     auto* form = new QFormLayout;
-    SpinEditHeight = new TSpinEdit(c);
+    SpinEditHeight = new TSpinEdit(c, FieldRange::RowHeightMin, FieldRange::RowHeightMax);
     SpinEditHeight->setObjectName(QStringLiteral("SpinEditHeight"));
     form->addRow(ResStr(TResId::rsDlgHeight), PixelRow(c, SpinEditHeight));
     spdColor = NewSwatch(c, QStringLiteral("spdColor"));

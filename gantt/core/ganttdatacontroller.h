@@ -275,6 +275,12 @@ public:
     // it changed anything; then as KeepChartSettings with ABefore, taken before the write.
     bool ChangeChartSettings(std::shared_ptr<const TUndoChartState> ABefore, const TUndoCaption& ACaption,
                              const std::function<bool()>& AAssign);
+    // A new base calendar, written by AChange (true when it changed the calendar): one entry keeps
+    // the calendar as it was (ABefore) and the bars' dates. Every task bar keeps the working
+    // duration it had under the old calendar, ending that long after its start, and its links
+    // and summaries follow as after a drag, in the same entry. Returns what AChange returned.
+    bool ChangeCalendarKeepingDurations(std::shared_ptr<const TUndoChartState> ABefore, const TUndoCaption& ACaption,
+                                        const std::function<bool()>& AChange);
 
     // --- Formatting commands: one undo entry each, none when nothing would change ----------------
     // The cells' fill, alignments and font parts, under the commands' own captions.

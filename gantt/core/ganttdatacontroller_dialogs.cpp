@@ -85,3 +85,50 @@ void TGanttDataController::RestoreChartSettings(const std::shared_ptr<const TUnd
     TUndoBlockGuard block(Undo());
     ABefore->Restore();
 }
+
+bool TGanttDataController::ChangeCalendarKeepingDurations(std::shared_ptr<const TUndoChartState> ABefore,
+                                                          const TUndoCaption& ACaption,
+                                                          const std::function<bool()>& AChange)
+{
+    struct TMeasured {
+        TGUID Bar;
+        double Working;
+    };
+    std::vector<TMeasured> measured;
+    for (TGanttRow* row : FOwner->AbsoluteRows())
+        for (int i = 0; i < row->BarCount(); ++i) {
+            const TGanttBaseBar* bar = row->Bar(i);
+            if (bar->BarType() == TGanttBarType::btTaskBar && !bar->OpIsOpBar())
+                measured.push_back({bar->GUID(), bar->GetEffectiveDuration()});
+        }
+    bool changed = false;
+    {
+        TUndoBlockGuard block(Undo());
+        changed = AChange();
+    }
+    if (!changed)
+        return false;
+    // The snapshot of the entry holds the bars with the dates they had.
+    if (TGanttUndoRedoStack* stack = Undo())
+        stack->PushUndo(ACaption, std::move(ABefore));
+    {
+        TUndoBlockGuard block(Undo());
+        TChartUpdateGuard update(FOwner);
+        // Top to bottom: a bar that a predecessor pushed keeps its working duration from where
+        // it was pushed to.
+        for (const TMeasured& m : measured) {
+            TGanttBaseBar* bar = FOwner->FindBarByGUID(m.Bar);
+            if (!bar || !bar->Row())
+                continue;
+            const TDateTime oldStart = bar->StartDate();
+            const TDateTime oldEnd = bar->GetEndDate();
+            const TDateTime end = bar->AddEffective(oldStart, m.Working);
+            if (end == oldEnd)
+                continue;
+            bar->SetDates(oldStart, end);
+            FollowBarDates(bar, oldStart, oldEnd);
+        }
+    }
+    Notice(nullptr, ACaption);
+    return true;
+}

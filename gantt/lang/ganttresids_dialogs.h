@@ -109,6 +109,8 @@
     X(rsDlgUp, Lang)                    /* "Up" */ \
     X(rsDlgDown, Lang)                  /* "Down" */ \
     X(rsDlgInvalidDate, Lang)           /* "Das Datum ist ungültig!" */ \
+    X(rsDlgFieldNeedsWholeNumber, Lang) /* "%s: please enter a whole number!" */ \
+    X(rsDlgFieldNeedsText, Lang)        /* "%s: please enter a text!" */ \
     X(rsDlgInvalidPicture, Lang)        /* "Das Bild kann nicht gelesen werden!" */ \
     X(rsDlgPictures, Lang)              /* "Bilder:" */ \
     X(rsDlgPost, Lang)                  /* "Übernehmen" */ \

@@ -295,18 +295,21 @@ void TAOADrawer::LayoutActivity(TAOABar* ABar, int ATop, int ABottom, bool AVisi
     ABar->DrawBarInfo.ARect = TRect(x1, ATop, x2, ABottom);
     if (AVisible) {
         ABar->DrawBarInfo.AVisible = true;
-        FLaidOut.push_back(ABar);
+        FLaidOut.insert(ABar);
     }
 }
 
 void TAOADrawer::LayoutBars(const TRect& ARect)
 {
-    // Only the activities of this paint count as laid out.
-    for (TAOABar* a : FLaidOut)
-        a->DrawBarInfo.AVisible = false;
+    // Only the activities of this paint count as laid out. Those of the last paint may be gone
+    // (undo swaps the rows), so they are never visited through remembered pointers: the flags
+    // are cleared on the rows that now stand in the lanes the last paint showed.
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    for (int i = FFirst; i < FEnd && i < static_cast<int>(rows.size()); ++i)
+        if (TAOABar* a = rows[static_cast<size_t>(i)]->AOABar())
+            a->DrawBarInfo.AVisible = false;
     FLaidOut.clear();
     FTops.clear();
-    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
     const int count = static_cast<int>(rows.size());
     FFirst = std::clamp(FGanttDrawer->AOATopRowIndex(), 0, count);
     FTop = ARect.Top;
@@ -376,14 +379,14 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
     if (ParentCollapsed(sRow) || ParentCollapsed(tRow))
         return;
     // A link between two rows off the area is drawn only when it crosses it.
-    if (!source->DrawBarInfo.AVisible && !target->DrawBarInfo.AVisible) {
+    if (!LaidOut(source) && !LaidOut(target)) {
         const int lo = std::min(sRow->VisibleIndex(), tRow->VisibleIndex());
         const int hi = std::max(sRow->VisibleIndex(), tRow->VisibleIndex());
         if (!(lo < FFirst && hi >= FEnd))
             return;
     }
     for (TAOABar* a : {source, target})
-        if (!a->DrawBarInfo.AVisible) {
+        if (!LaidOut(a)) {
             const int top = RowTop(a->Row());
             LayoutActivity(a, top, top + a->Row()->FHeight, false);
         }

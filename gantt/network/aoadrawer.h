@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "aoanumbering.h"
@@ -58,7 +59,9 @@ private:
     TLinkEnds FEnds;
     std::vector<TAOAEventRow> FRows;
     std::vector<TAOAEvents> FEvents;
-    std::vector<TAOABar*> FLaidOut;
+    bool LaidOut(const TAOABar* ABar) const { return FLaidOut.count(ABar) > 0; }
+    // The activities laid out in their lanes by the current paint.
+    std::unordered_set<const TAOABar*> FLaidOut;
     // The shown lanes: rows [FFirst, FEnd) of the visible-row list.
     int FFirst = 0;
     int FEnd = 0;

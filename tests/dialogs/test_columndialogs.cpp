@@ -215,7 +215,10 @@ TEST_F(ColumnDialogs, CancelAndRefusedBoundsWriteNothing)
         EXPECT_FALSE(dlg.PressOK()) << bad;
     }
     EXPECT_EQ(Messages.Asked.size(), 3);
-    EXPECT_EQ(Messages.Asked.value(0), ResStr(TResId::rsColCannotConvert));
+    // The message names the field and what it needs.
+    QString needed = ResStr(TResId::rsDlgFieldNeedsWholeNumber);
+    needed.replace(QStringLiteral("%s"), QStringLiteral("MinValue"));
+    EXPECT_EQ(Messages.Asked.value(0), needed);
     dlg.Edit_MinValue->setText(QStringLiteral("-4"));
     EXPECT_TRUE(dlg.PressOK());
     dlg.AssignValue(spin);

@@ -77,6 +77,7 @@ TEST_F(People, AddPersonChecksNumberDuplicateAndRate)
     for (const TCase& c : cases) {
         TfrmHumanResource_Add add(nullptr, &grid, List);
         add.Edit_Id->setText(c.Id);
+        add.Edit_Name->setText(QStringLiteral("Bob"));
         add.Edit_Rate->setText(c.Rate);
         EXPECT_EQ(add.Post(), c.Accepted) << c.Id.toStdString() << " " << c.Rate.toStdString();
     }
@@ -87,6 +88,7 @@ TEST_F(People, AddPersonChecksNumberDuplicateAndRate)
     TfrmHumanResource_Add add(nullptr, &grid, List);
     EXPECT_EQ(add.Edit_Rate->text(), "1,0");
     add.Edit_Id->setText("10");
+    add.Edit_Name->setText(QStringLiteral("Cy"));
     EXPECT_TRUE(add.Post());
     QLocale::setDefault(QLocale::c());
 }
