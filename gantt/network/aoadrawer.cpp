@@ -295,19 +295,21 @@ void TAOADrawer::LayoutActivity(TAOABar* ABar, int ATop, int ABottom, bool AVisi
     ABar->DrawBarInfo.ARect = TRect(x1, ATop, x2, ABottom);
     if (AVisible) {
         ABar->DrawBarInfo.AVisible = true;
-        FLaidOut.push_back(ABar);
+        FLaidOut.insert(ABar);
     }
 }
 
 void TAOADrawer::LayoutBars(const TRect& ARect)
 {
-    // Only the activities of this paint count as laid out.
-    for (TAOABar* a : FLaidOut)
-        a->DrawBarInfo.AVisible = false;
-    FLaidOut.clear();
-    FTops.clear();
+    // Only the activities of this paint count as laid out. The lanes of the last paint are
+    // cleared through the rows there now: its activities may have gone with their rows.
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
     const int count = static_cast<int>(rows.size());
+    for (int i = std::max(FFirst, 0); i < std::min(FEnd, count); ++i)
+        if (TAOABar* a = rows[static_cast<size_t>(i)]->AOABar())
+            a->DrawBarInfo.AVisible = false;
+    FLaidOut.clear();
+    FTops.clear();
     FFirst = std::clamp(FGanttDrawer->AOATopRowIndex(), 0, count);
     FTop = ARect.Top;
     int y = ARect.Top;
@@ -376,14 +378,14 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
     if (ParentCollapsed(sRow) || ParentCollapsed(tRow))
         return;
     // A link between two rows off the area is drawn only when it crosses it.
-    if (!source->DrawBarInfo.AVisible && !target->DrawBarInfo.AVisible) {
+    if (!FLaidOut.count(source) && !FLaidOut.count(target)) {
         const int lo = std::min(sRow->VisibleIndex(), tRow->VisibleIndex());
         const int hi = std::max(sRow->VisibleIndex(), tRow->VisibleIndex());
         if (!(lo < FFirst && hi >= FEnd))
             return;
     }
     for (TAOABar* a : {source, target})
-        if (!a->DrawBarInfo.AVisible) {
+        if (!FLaidOut.count(a)) {
             const int top = RowTop(a->Row());
             LayoutActivity(a, top, top + a->Row()->FHeight, false);
         }

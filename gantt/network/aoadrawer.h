@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "aoanumbering.h"
@@ -58,7 +59,9 @@ private:
     TLinkEnds FEnds;
     std::vector<TAOAEventRow> FRows;
     std::vector<TAOAEvents> FEvents;
-    std::vector<TAOABar*> FLaidOut;
+    // The activities laid out on the area by this paint. Only compared, never followed: the
+    // rows of the previous paint may be gone (undo, redo and deletes replace them).
+    std::unordered_set<const TAOABar*> FLaidOut;
     // The shown lanes: rows [FFirst, FEnd) of the visible-row list.
     int FFirst = 0;
     int FEnd = 0;

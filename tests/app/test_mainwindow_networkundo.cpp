@@ -1,0 +1,47 @@
+// Undo and redo while a network view shows the project: the rows they replace were painted
+// a moment before.
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ganttchart.h"
+#include "ganttchartview.h"
+#include "ganttdatacontroller.h"
+#include "ganttrows.h"
+#include "ganttundoredo.h"
+#include "main_frm.h"
+#include "mainwindowtests.h"
+#include "testutil.h"
+
+namespace {
+
+struct NetworkUndo : TShownMainWindow {
+    void SetUp() override
+    {
+        TShownMainWindow::SetUp();
+        TGanttDataController* dc = chart()->DataController();
+        dc->AddRow();
+        const TDateTime start = chart()->GanttChartView()->StartDate();
+        for (int i = 0; i < 2; ++i)
+            dc->AddTaskBar(start + i * 2, start + i * 2 + 2, chart()->GetAbsoluteGanttRow(i));
+        chart()->UndoRedoStack()->Clear();
+    }
+};
+
+} // namespace
+
+TEST_F(NetworkUndo, UndoAndRedoRepaintTheActivityViewOverRowsItNeverSaw)
+{
+    form->AOA->trigger();
+    chart()->Repaint();
+    // Each undo and redo puts new rows in place of the painted ones.
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    ASSERT_EQ(chart()->AbsoluteRowCount(), 4);
+    QTest::mouseClick(form->UndoButton, Qt::LeftButton);
+    QTest::mouseClick(form->UndoButton, Qt::LeftButton);
+    QTest::mouseClick(form->RedoButton, Qt::LeftButton);
+    EXPECT_EQ(chart()->AbsoluteRowCount(), 3);
+    chart()->Repaint();
+    EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-activity-view-after-undo")));
+}
