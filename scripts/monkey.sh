@@ -4,8 +4,9 @@
 #
 #   scripts/monkey.sh [hours] [steps per run]      defaults: 2 hours, 2000 steps
 #
-# MONKEY_BUILD names the test build (default build/test), MONKEY_LOGS the folder of the logs of
-# failing runs (default build/monkey). A failing seed replays with
+# MONKEY_BUILD names the test build (default build/test), MONKEY_BINARY the test program
+# (default: the one of that build; a copy lets the build go on meanwhile), MONKEY_LOGS the
+# folder of the logs of failing runs (default build/monkey). A failing seed replays with
 #   QUORVATEL_MONKEY_SEED=<seed> QUORVATEL_MONKEY_STEPS=<steps> <build>/tests/app/test_app \
 #       --gtest_filter=RandomActions.ModelHoldsTogetherThroughRandomUserActions
 set -uo pipefail
@@ -14,7 +15,7 @@ hours=${1:-2}
 steps=${2:-2000}
 build=${MONKEY_BUILD:-$root/build/test}
 logs=${MONKEY_LOGS:-$root/build/monkey}
-binary=$build/tests/app/test_app
+binary=${MONKEY_BINARY:-$build/tests/app/test_app}
 if [[ ! -x $binary ]]; then
     echo "no test build at $build: run scripts/test.sh (or build.sh with QUORVATEL_SANITIZE=ON) first" >&2
     exit 2
