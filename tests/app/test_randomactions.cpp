@@ -1213,10 +1213,10 @@ void Play(std::uint32_t ASeed, int ASteps)
     }
 }
 
-int EnvInt(const char* AName, int ADefault)
+std::uint32_t EnvNumber(const char* AName, std::uint32_t ADefault)
 {
     bool ok = false;
-    const int value = qEnvironmentVariableIntValue(AName, &ok);
+    const std::uint32_t value = qgetenv(AName).trimmed().toUInt(&ok);
     return ok ? value : ADefault;
 }
 
@@ -1225,8 +1225,8 @@ int EnvInt(const char* AName, int ADefault)
 // The fixed run of CI, or the seed and steps of the environment (scripts/monkey.sh).
 TEST(RandomActions, ModelHoldsTogetherThroughRandomUserActions)
 {
-    const auto seed = static_cast<std::uint32_t>(EnvInt("QUORVATEL_MONKEY_SEED", 12));
-    const int steps = EnvInt("QUORVATEL_MONKEY_STEPS", 300);
+    const std::uint32_t seed = EnvNumber("QUORVATEL_MONKEY_SEED", 12);
+    const int steps = static_cast<int>(EnvNumber("QUORVATEL_MONKEY_STEPS", 300));
     RecordProperty("seed", std::to_string(seed));
     Play(seed, steps);
 }
