@@ -49,8 +49,20 @@ bool TGanttTreeCellEditor::Active() const
 
 void TGanttTreeCellEditor::CreateEditor(TGanttCell* ACell, QChar AChar)
 {
-    if (Active() && !PostEditor(0))
-        return;
+    if (Active()) {
+        // Storing the running edit may put the model back (a refused text), which frees every
+        // cell: the cell to edit next is found again at its place.
+        const TCellProperties where = ACell ? ACell->GetCellProperties() : TCellProperties{-1, -1, -1};
+        if (!PostEditor(0))
+            return;
+        if (ACell) {
+            TGanttRow* row = FOwner->GetAbsoluteGanttRow(where.AbsoluteRowIndex);
+            ACell = row && where.ColumnIndex >= 0 && where.ColumnIndex < row->CellCount() ? row->GetGanttCell(where.ColumnIndex)
+                                                                                         : nullptr;
+            if (!ACell)
+                return;
+        }
+    }
     if (TGanttHintController* hints = FOwner->HintController())
         hints->HideHint(true);
     if (ACell) {

@@ -53,3 +53,19 @@ TEST_F(PendingEdit, AddingARowOverARefusedPredecessorKeepsTheNewRow)
     EXPECT_FALSE(messages.Asked.isEmpty()) << "the refused text is reported";
     EXPECT_EQ(chart()->GetAbsoluteGanttRow(1)->GetGanttCell(ColumnOfKind(chart(), ET::etBeforeWork))->Text(), QString());
 }
+
+// A refused predecessor text ends its edit with the message; the editor the click asked for
+// opens in the cell the user pointed at.
+TEST_F(PendingEdit, EditingTheNextCellAfterARefusedPredecessorOpensItsEditor)
+{
+    TGanttDataController* dc = chart()->DataController();
+    dc->AddRow();
+    TGanttCell* before = chart()->GetAbsoluteGanttRow(1)->GetGanttCell(ColumnOfKind(chart(), ET::etBeforeWork));
+    StartTyping(before, QStringLiteral("1FS+"));
+    TGanttCell* name = chart()->GetAbsoluteGanttRow(0)->GetGanttCell(ColumnOfKind(chart(), ET::etTaskName));
+    chart()->TreeCellEditor()->CreateEditor(name, QChar());
+    EXPECT_FALSE(messages.Asked.isEmpty()) << "the refused text is reported";
+    ASSERT_NE(chart()->TreeCellEditor()->Cell(), nullptr);
+    EXPECT_EQ(chart()->TreeCellEditor()->Cell(),
+              chart()->GetAbsoluteGanttRow(0)->GetGanttCell(ColumnOfKind(chart(), ET::etTaskName)));
+}
