@@ -1226,7 +1226,26 @@ std::uint32_t EnvNumber(const char* AName, std::uint32_t ADefault)
 TEST(RandomActions, ModelHoldsTogetherThroughRandomUserActions)
 {
     const std::uint32_t seed = EnvNumber("QUORVATEL_MONKEY_SEED", 12);
-    const int steps = static_cast<int>(EnvNumber("QUORVATEL_MONKEY_STEPS", 300));
+    const int steps = static_cast<int>(EnvNumber("QUORVATEL_MONKEY_STEPS", 600));
     RecordProperty("seed", std::to_string(seed));
     Play(seed, steps);
+}
+
+// Runs that once broke the model, each replayed to the step where it broke.
+TEST(RandomActions, RunsThatFoundFaultsStayMended)
+{
+    const struct {
+        std::uint32_t Seed;
+        int Steps;
+        const char* Fault;
+    } runs[] = {
+        {11, 132, "undo in the activity view painted activities freed with their rows"},
+        {20261213, 162, "add row over a refused edit; undo while a drawn link followed the mouse"},
+        {1075968145, 25, "a cell editor opened over a refused predecessor text"},
+        {1736052555, 39, "Clear left the fitted number column as wide as before"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.Fault);
+        Play(run.Seed, run.Steps);
+    }
 }
