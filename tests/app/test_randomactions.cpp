@@ -70,6 +70,7 @@
 #include "imagelisteditor_frm.h"
 #include "languageswitch.h"
 #include "main_frm.h"
+#include "mainwindowtests.h"
 #include "messages.h"
 #include "optionini.h"
 #include "projectcommands.h"
@@ -174,11 +175,6 @@ void TypeText(QWidget* AWidget, const QString& AText)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(AWidget, &release);
     }
-}
-
-QPoint CenterOf(const TRect& r)
-{
-    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
 std::string Str(const QString& s)
