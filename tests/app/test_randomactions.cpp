@@ -60,6 +60,7 @@
 #include "ganttchart.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
+#include "gantthelpers.h"
 #include "ganttprojectfile.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -923,11 +924,11 @@ private:
             QString line = row->HierarchicalNumber() + QLatin1Char(':');
             for (int i = 0; i < row->BarCount(); ++i) {
                 const TGanttBaseBar* bar = row->GetBar(i);
+                // Dates at the file's precision, whole seconds.
                 line += QStringLiteral(" %1 %2 %3 %4")
                             .arg(static_cast<int>(bar->BarType()))
-                            .arg(GUIDToString(bar->GUID()))
-                            .arg(bar->StartDate(), 0, 'f', 6)
-                            .arg(bar->EndDate(), 0, 'f', 6);
+                            .arg(GUIDToString(bar->GUID()), DateTimeToSortableText(bar->StartDate()),
+                                 DateTimeToSortableText(bar->EndDate()));
             }
             lines << line;
         }
