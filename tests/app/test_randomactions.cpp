@@ -998,15 +998,16 @@ private:
     {
         const QString path = GarbageFile(QStringLiteral("damaged.gant"));
         Step("open damaged file");
-        const QByteArray before = Document();
+        const QStringList before = Outline();
         FOpenAnswer = path;
         QTest::mouseClick(FForm->Open_Button, Qt::LeftButton);
         FOpenAnswer.clear();
-        // Opening asks first whether to save: the answer may have been a save elsewhere or a
-        // new project, but a file that cannot be read leaves what was open.
+        // Opening asks first whether to save, but a file that cannot be read leaves the project
+        // that was open.
         if (FForm->GantteFileName == path)
             FBrokenByStep = "a damaged file was taken as the open project";
-        (void)before;
+        else if (Outline() != before)
+            FBrokenByStep = "a damaged file changed the open project " + FirstDifference(before, Outline());
     }
 
     void NewProject()
