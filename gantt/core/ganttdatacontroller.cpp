@@ -425,6 +425,8 @@ void TGanttDataController::Clear()
         FOwner->Selection()->RowListsRebuilt({});
         FOwner->SetTopRowIndex(0);
         FOwner->SetAOATopRowIndex(0);
+        // The numbers went with the rows: a fitted number column fits the empty grid.
+        Renumber();
     }
     if (!FEventsSilenced)
         Notice(FOwner, ResStr(TResId::rsClearContent));

@@ -128,8 +128,10 @@ void TGanttDataController::MakeVisible(TGanttCell* Cell)
 {
     if (!Cell)
         return;
-    FOwner->PostTreeEditor();
+    // The place first: storing a running edit that is refused puts the model back, which
+    // frees every cell (the places stay).
     const TCellProperties where = GetCellProperties(Cell);
+    FOwner->PostTreeEditor();
     if (TGanttRow* row = FOwner->GetVisibleGanttRow(where.VisibleRowIndex))
         MakeVisible(row);
     if (where.ColumnIndex >= 0 && where.ColumnIndex < FOwner->Columns()->Count())

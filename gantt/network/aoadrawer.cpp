@@ -301,16 +301,15 @@ void TAOADrawer::LayoutActivity(TAOABar* ABar, int ATop, int ABottom, bool AVisi
 
 void TAOADrawer::LayoutBars(const TRect& ARect)
 {
-    // Only the activities of this paint count as laid out. Those of the last paint may be gone
-    // (undo swaps the rows), so they are never visited through remembered pointers: the flags
-    // are cleared on the rows that now stand in the lanes the last paint showed.
+    // Only the activities of this paint count as laid out. The lanes of the last paint are
+    // cleared through the rows there now: its activities may have gone with their rows.
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
-    for (int i = FFirst; i < FEnd && i < static_cast<int>(rows.size()); ++i)
+    const int count = static_cast<int>(rows.size());
+    for (int i = std::max(FFirst, 0); i < std::min(FEnd, count); ++i)
         if (TAOABar* a = rows[static_cast<size_t>(i)]->AOABar())
             a->DrawBarInfo.AVisible = false;
     FLaidOut.clear();
     FTops.clear();
-    const int count = static_cast<int>(rows.size());
     FFirst = std::clamp(FGanttDrawer->AOATopRowIndex(), 0, count);
     FTop = ARect.Top;
     int y = ARect.Top;
@@ -379,14 +378,14 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
     if (ParentCollapsed(sRow) || ParentCollapsed(tRow))
         return;
     // A link between two rows off the area is drawn only when it crosses it.
-    if (!LaidOut(source) && !LaidOut(target)) {
+    if (!FLaidOut.count(source) && !FLaidOut.count(target)) {
         const int lo = std::min(sRow->VisibleIndex(), tRow->VisibleIndex());
         const int hi = std::max(sRow->VisibleIndex(), tRow->VisibleIndex());
         if (!(lo < FFirst && hi >= FEnd))
             return;
     }
     for (TAOABar* a : {source, target})
-        if (!LaidOut(a)) {
+        if (!FLaidOut.count(a)) {
             const int top = RowTop(a->Row());
             LayoutActivity(a, top, top + a->Row()->FHeight, false);
         }

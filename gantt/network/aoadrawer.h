@@ -59,8 +59,8 @@ private:
     TLinkEnds FEnds;
     std::vector<TAOAEventRow> FRows;
     std::vector<TAOAEvents> FEvents;
-    bool LaidOut(const TAOABar* ABar) const { return FLaidOut.count(ABar) > 0; }
-    // The activities laid out in their lanes by the current paint.
+    // The activities laid out on the area by this paint. Only compared, never followed: the
+    // rows of the previous paint may be gone (undo, redo and deletes replace them).
     std::unordered_set<const TAOABar*> FLaidOut;
     // The shown lanes: rows [FFirst, FEnd) of the visible-row list.
     int FFirst = 0;

@@ -1,4 +1,5 @@
 #include "ganttchart.h"
+#include "ganttbasebars.h"
 #include "ganttbarbuttons.h"
 #include "ganttsplitter.h"
 #include "gantthint.h"
@@ -85,6 +86,15 @@ void TGanttChart::DestroyObjCheck(const TObject* AObject)
     TCustomGanttChart::DestroyObjCheck(AObject);
     if (FBarButtonManager)
         FBarButtonManager->ObjectDestroyed(AObject);
+    // A link being drawn ends with either of its bars (an undo or a delete while the rubber
+    // band follows the mouse).
+    if (FDraftConnection && AObject &&
+        (FDraftConnection->BarFrom() == AObject || FDraftConnection->BarTarget() == AObject)) {
+        FreeDraftConnection();
+        if (FOperationMode == TOperationMode::omStartDragStartConnection ||
+            FOperationMode == TOperationMode::omStartDragEndConnection)
+            FOperationMode = TOperationMode::omSelecting;
+    }
 }
 
 int TGanttChart::GetTreeWidth() const

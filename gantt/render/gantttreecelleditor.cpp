@@ -49,8 +49,24 @@ bool TGanttTreeCellEditor::Active() const
 
 void TGanttTreeCellEditor::CreateEditor(TGanttCell* ACell, QChar AChar)
 {
-    if (Active() && !PostEditor(0))
-        return;
+    if (Active()) {
+        // Storing the running edit may put the model back (a refused text), which frees every
+        // cell: the cell to edit next is then found again at its place.
+        const TCellProperties where = ACell ? ACell->GetCellProperties() : TCellProperties{-1, -1, -1};
+        FNextCell = ACell;
+        FNextCellFreed = false;
+        const bool posted = PostEditor(0);
+        FNextCell = nullptr;
+        if (!posted)
+            return;
+        if (ACell && FNextCellFreed) {
+            TGanttRow* row = FOwner->GetAbsoluteGanttRow(where.AbsoluteRowIndex);
+            ACell = row && where.ColumnIndex >= 0 && where.ColumnIndex < row->CellCount() ? row->GetGanttCell(where.ColumnIndex)
+                                                                                         : nullptr;
+            if (!ACell)
+                return;
+        }
+    }
     if (TGanttHintController* hints = FOwner->HintController())
         hints->HideHint(true);
     if (ACell) {
@@ -310,6 +326,8 @@ void TGanttTreeCellEditor::DestroyEditor()
 
 void TGanttTreeCellEditor::DestroyObjCheck(const TObject* AObject)
 {
+    if (AObject && AObject == FNextCell)
+        FNextCellFreed = true;
     if (!AObject || AObject != FCell)
         return;
     FCell = nullptr;

@@ -72,4 +72,7 @@ private:
     // A refused post is putting the model back: the cells it frees are not the end of the edit.
     bool FRollingBack = false;
     bool FPosting = false;
+    // The cell CreateEditor opens next, watched while the running edit is stored.
+    const TObject* FNextCell = nullptr;
+    bool FNextCellFreed = false;
 };

@@ -364,15 +364,6 @@ TEST_F(MainWindowSchedule, ANewProjectAfterAStartWithAFileHasANumberWithoutSign)
     EXPECT_EQ(TProjectCommands::NextProjectNumber(std::numeric_limits<int>::max()), 1);
 }
 
-namespace {
-
-QPoint CenterOf(const TRect& r)
-{
-    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-}
-
-} // namespace
-
 TEST_F(MainWindowSchedule, ASmallPlanWalkedThroughTheWindowUndoesStepByStepAndReopensAsSaved)
 {
     std::vector<QStringList> states{Outline(chart())};
@@ -407,16 +398,8 @@ TEST_F(MainWindowSchedule, ASmallPlanWalkedThroughTheWindowUndoesStepByStepAndRe
     form->scSpinEdit1->setValue(300);
     step("drawn link", [&] {
         // From the link button at B's end onto C, with the mouse.
-        chart()->Repaint();
-        const QPoint from = CenterOf(bar(2)->DrawedRect());
-        QTest::mouseMove(chart(), from);
-        chart()->Repaint();
-        const TGanttBarButton* button = nullptr;
-        for (const auto& b : chart()->BarButtonManager()->Buttons())
-            if (b->BarButtonOperation == TBarButtonOperation::bboConnectionFromEnd)
-                button = b.get();
-        ASSERT_NE(button, nullptr);
-        const QPoint press = CenterOf(button->DrawedRect);
+        const QPoint press = ShowLinkButton(chart(), bar(2), TBarButtonOperation::bboConnectionFromEnd);
+        ASSERT_FALSE(press.isNull());
         // Onto C's start: a finish-to-start link.
         const QPoint onto(bar(3)->DrawedRect().Left + 3, CenterOf(bar(3)->DrawedRect()).y());
         QTest::mouseMove(chart(), press);

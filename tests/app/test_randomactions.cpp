@@ -1,0 +1,1260 @@
+// A user who does anything at random: ribbon commands of every tab, typing into cells, mouse
+// drags on bars, links and the splitter, dialogs filled with values in and out of range and
+// closed with OK or Cancel, view, zoom, language and style switches, save and reopen, undo and
+// redo at any depth. After every action the model must still hold together: every link's bars
+// exist, summaries span their children, row numbers run on without gaps, and undo then redo
+// gives back the saved document byte for byte.
+//
+// A run is fixed by its seed and its number of steps. QUORVATEL_MONKEY_SEED and
+// QUORVATEL_MONKEY_STEPS replace those of the fixed run (scripts/monkey.sh plays new seeds for
+// hours); a failing run prints its seed and every step that led to the failure.
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <random>
+#include <set>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+#include "appoption_frm.h"
+#include "dlgcontrols.h"
+#include "ganttbarbuttons.h"
+#include "ganttbarconnections.h"
+#include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttchart.h"
+#include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
+#include "ganttindicator.h"
+#include "gantthelpers.h"
+#include "ganttprojectfile.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttsummarybar.h"
+#include "gantttreecelleditor.h"
+#include "ganttundoredo.h"
+#include "guid.h"
+#include "imagelisteditor_frm.h"
+#include "languageswitch.h"
+#include "main_frm.h"
+#include "mainwindowtests.h"
+#include "messages.h"
+#include "optionini.h"
+#include "projectcommands.h"
+#include "propertydialogs.h"
+#include "ribbon.h"
+#include "stylemanager.h"
+
+namespace {
+
+// The log of the run in progress, printed when it fails, hangs or dies in a sanitizer.
+std::mutex gLogMutex;
+std::vector<std::string> gLog;
+std::uint32_t gSeed = 0;
+
+void PrintLog()
+{
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    std::fprintf(stderr, "\n=== random actions, seed %u: %zu steps ===\n", gSeed, gLog.size());
+    for (const std::string& line : gLog)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "=== end of steps (seed %u) ===\n", gSeed);
+    std::fflush(stderr);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+void PrintLogOnDeath()
+{
+    PrintLog();
+}
+#endif
+
+// A failed assertion of Qt or of ours aborts: the steps are printed first.
+void PrintLogOnSignal(int ASignal)
+{
+    std::signal(ASignal, SIG_DFL);
+    PrintLog();
+    std::raise(ASignal);
+}
+
+const QStringList kTypedTexts{
+    // Names and free text.
+    "", "Task", "A much longer name of a task that runs past the cell's right edge", QString(300, u'x'),
+    "Ünïcödé 名前 اسم", "<tag attr=\"&amp;\">", "line\nbreak", "\t", " ",
+    // Numbers, durations, predecessors, good and bad.
+    "0", "1", "2", "3", "5", "-1", "-5", "1.5", "2,5", "1e9", "99999999999", "NaN", "inf", "abc", "1,2", "1;2",
+    "2FS+3", "1SS-1", "3FF", "2SF+1d", "1FS-99999", "99", "1,1", "0FS", "1FS+", "FS", ",", "1,,2",
+    // Dates and times.
+    "2025-03-04", "04.03.2025", "3/4/2025", "31.02.2025", "1899-12-30", "9999-12-31", "0001-01-01",
+    "2025-03-04 13:45", "25:61", "yesterday", "100%", "50", "150", "-20",
+};
+
+const std::vector<int> kSpinValues{-100000, -1000, -5, -1, 0, 1, 2, 5, 9, 15, 30, 99, 100, 255, 1000, 5000, 100000};
+
+// Answers every question and memo at random.
+class TRandomMessages : public TMessageService {
+public:
+    explicit TRandomMessages(std::mt19937& ARng, std::function<void(const std::string&)> ALog)
+        : FRng(ARng), FLog(std::move(ALog)), FPrevious(SetMessageService(this))
+    {
+    }
+    ~TRandomMessages() override { SetMessageService(FPrevious); }
+
+    int MessageDlg(const QString& text, const QString&, TMsgDlgType, TMsgDlgButtons buttons, TMsgDlgBtn) override
+    {
+        static const std::pair<TMsgDlgBtn, int> results[] = {
+            {TMsgDlgBtn::mbYes, mrYes},       {TMsgDlgBtn::mbNo, mrNo},           {TMsgDlgBtn::mbOK, mrOk},
+            {TMsgDlgBtn::mbCancel, mrCancel}, {TMsgDlgBtn::mbAbort, mrAbort},     {TMsgDlgBtn::mbRetry, mrRetry},
+            {TMsgDlgBtn::mbIgnore, mrIgnore}, {TMsgDlgBtn::mbAll, mrAll},         {TMsgDlgBtn::mbNoToAll, mrNoToAll},
+            {TMsgDlgBtn::mbYesToAll, mrYesToAll}, {TMsgDlgBtn::mbHelp, mrHelp}, {TMsgDlgBtn::mbClose, mrClose},
+        };
+        std::vector<int> offered;
+        for (const auto& [button, result] : results)
+            if (buttons.Contains(button))
+                offered.push_back(result);
+        const int answer = offered.empty() ? mrOk : offered[FRng() % offered.size()];
+        FLog("    message \"" + text.left(60).simplified().toStdString() + "\" -> " + std::to_string(answer));
+        return answer;
+    }
+    bool EditMemo(const QString&, QString& text) override
+    {
+        if (FRng() % 2) {
+            FLog("    memo cancelled");
+            return false;
+        }
+        text = kTypedTexts[static_cast<int>(FRng() % kTypedTexts.size())];
+        FLog("    memo \"" + text.left(40).toStdString() + "\"");
+        return true;
+    }
+
+private:
+    std::mt19937& FRng;
+    std::function<void(const std::string&)> FLog;
+    TMessageService* FPrevious;
+};
+
+// Types AText as key presses carrying the text, so that any script reaches the widget.
+void TypeText(QWidget* AWidget, const QString& AText)
+{
+    for (const QChar ch : AText) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(AWidget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(AWidget, &release);
+    }
+}
+
+std::string Str(const QString& s)
+{
+    return s.toStdString();
+}
+
+class TRandomUser {
+public:
+    TRandomUser(std::uint32_t ASeed)
+        : FRng(ASeed), FMessages(FRng, [this](const std::string& s) { Log(s); }),
+          FRunner([this](QDialog* d) { return RunDialog(d); }),
+          FStandard(TStandardDialogs{
+              [this](QWidget*, TColor& c) { return PickColor(c); },
+              [this](QWidget*, TFont& f) {
+                  if (Chance(3))
+                      return false;
+                  f.Name = Chance(2) ? QStringLiteral("Tahoma") : QStringLiteral("No Such Face");
+                  f.SetSize(Pick(kSpinValues));
+                  Log("    font " + Str(f.Name) + " " + std::to_string(f.Size()));
+                  return true;
+              },
+              [this](QWidget*, QString& file) {
+                  const int which = Below(3);
+                  if (which == 0)
+                      return false;
+                  file = which == 1 ? QString::fromLocal8Bit(qgetenv("QUORVATEL_TEST_DATA")) + "/render/resources/TESTDOT.png"
+                                    : GarbageFile("picture.png");
+                  Log("    picture " + Str(file));
+                  return true;
+              }})
+    {
+        gSeed = ASeed;
+        {
+            std::lock_guard<std::mutex> lock(gLogMutex);
+            gLog.clear();
+        }
+        FPreviousImageListRunner = SetImageListEditorRunner([this](TImageListEditorForm* f) {
+            Log("    image list editor cancelled");
+            f->reject();
+            return static_cast<int>(mrCancel);
+        });
+        QFile::remove(OptionIni::FileName());
+        ApplyLanguage(EnglishLanguageIndex);
+        FForm = std::make_unique<TfrmMain>();
+        FForm->resize(1400, 800);
+        FForm->OnPickColor = [this](TColor& c) { return PickColor(c); };
+        FForm->OnInputQuery = [this](const QString&, const QString&, QString& text) {
+            if (Chance(4))
+                return false;
+            text = Pick(kTypedTexts);
+            Log("    input \"" + Str(text.left(40)) + "\"");
+            return true;
+        };
+        FForm->OnOpenUrl = [](const QUrl&) { return true; };
+        FForm->ProjectCommands().ChooseSaveFile = [this](const QString&, const QString&, QString& chosen) {
+            if (FSaveAnswer.isEmpty())
+                return false;
+            chosen = FSaveAnswer;
+            Log("    save as " + Str(chosen));
+            return true;
+        };
+        FForm->ProjectCommands().ChooseOpenFile = [this](QString& chosen) {
+            if (FOpenAnswer.isEmpty())
+                return false;
+            chosen = FOpenAnswer;
+            Log("    open " + Str(chosen));
+            return true;
+        };
+        FForm->show();
+        QApplication::processEvents();
+        // Menus and dialogs that run their own event loop are answered from inside it.
+        QObject::connect(&FModalTimer, &QTimer::timeout, [this] { AnswerModal(); });
+        FModalTimer.start(5);
+    }
+    ~TRandomUser()
+    {
+        FModalTimer.stop();
+        FForm->SetModified(false);
+        FForm.reset();
+        SetImageListEditorRunner(FPreviousImageListRunner);
+        QFile::remove(OptionIni::FileName());
+        ApplyLanguage(EnglishLanguageIndex);
+        QApplication::setStyle(QStyleFactory::create(FStyle));
+        QApplication::setPalette(FPalette);
+    }
+
+    // Plays ASteps actions; empty when the model held together after each, else what broke.
+    std::string Play(int ASteps, std::atomic<int>& AProgress)
+    {
+        const std::string broken = Check(false);
+        if (!broken.empty())
+            return "before the first step: " + broken;
+        for (int step = 1; step <= ASteps; ++step) {
+            AProgress = step;
+            FStep = step;
+            Act();
+            QApplication::processEvents();
+            const std::string error = Check(true);
+            if (!error.empty())
+                return "after step " + std::to_string(step) + ": " + error;
+        }
+        return {};
+    }
+
+private:
+    // --- Randomness and the log -----------------------------------------------------------------
+    std::mt19937 FRng;
+    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(FRng() % static_cast<unsigned>(n)); }
+    bool Chance(int n) { return Below(n) == 0; }
+    int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
+    template <class T>
+    const T& Pick(const std::vector<T>& v) { return v[static_cast<size_t>(Below(static_cast<int>(v.size())))]; }
+    const QString& Pick(const QStringList& v) { return v[Below(static_cast<int>(v.size()))]; }
+    void Log(const std::string& s)
+    {
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        gLog.push_back(s);
+    }
+
+    TRandomMessages FMessages;
+    TDialogRunnerGuard FRunner;
+    TStandardDialogsGuard FStandard;
+    TImageListEditorRunner FPreviousImageListRunner;
+    std::unique_ptr<TfrmMain> FForm;
+    QTimer FModalTimer;
+    QTemporaryDir FDir;
+    QString FSaveAnswer, FOpenAnswer;
+    int FStep = 0;
+    int FLanguage = EnglishLanguageIndex;
+    int FDialogDepth = 0;
+    static constexpr const char* kAnswering = "randomUserAnswering";
+    QPalette FPalette = QApplication::palette();
+    QString FStyle = QApplication::style()->name();
+
+    TGanttChart* Chart() const { return FForm->GanttChart1; }
+    TGanttDataController* Dc() const { return Chart()->DataController(); }
+
+    bool PickColor(TColor& c)
+    {
+        if (Chance(4)) {
+            Log("    colour cancelled");
+            return false;
+        }
+        static const std::vector<TColor> colours{clBlack, clWhite, 0x00FF00, 0x123456, clNone, clDefault, 0x00FFFFFF};
+        c = Pick(colours);
+        Log("    colour " + std::to_string(c));
+        return true;
+    }
+
+    QString GarbageFile(const QString& AName)
+    {
+        const QString path = FDir.filePath(AName);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) {
+            QByteArray bytes;
+            const int n = Below(2000);
+            for (int i = 0; i < n; ++i)
+                bytes.append(static_cast<char>(FRng()));
+            if (Chance(2))
+                bytes.prepend("PK\x03\x04");
+            f.write(bytes);
+        }
+        return path;
+    }
+
+    // --- Dialogs ------------------------------------------------------------------------------
+    // Changes a few of the dialog's fields at random, in range and out of it, and presses some
+    // of its buttons (Apply, add, delete ...), nested dialogs included.
+    void Fiddle(QWidget* ADialog)
+    {
+        for (QTabWidget* tabs : ADialog->findChildren<QTabWidget*>())
+            if (tabs->count() > 0 && Chance(2))
+                tabs->setCurrentIndex(Below(tabs->count()));
+        const int n = Below(8);
+        for (int i = 0; i < n; ++i) {
+            std::vector<QWidget*> fields;
+            for (QWidget* w : ADialog->findChildren<QWidget*>())
+                if (w->isEnabled() && w->isVisibleTo(ADialog))
+                    fields.push_back(w);
+            if (fields.empty())
+                return;
+            QWidget* w = fields[static_cast<size_t>(Below(static_cast<int>(fields.size())))];
+            const std::string name = Str(w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName());
+            if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+                if (Chance(2)) {
+                    const int v = Pick(kSpinValues);
+                    Log("    " + name + " = " + std::to_string(v));
+                    spin->setValue(v);
+                } else {
+                    // Typed: the field's own reading of the text decides.
+                    const QString text = Chance(2) ? QString::number(Pick(kSpinValues)) : Pick(kTypedTexts);
+                    Log("    " + name + " typed \"" + Str(text.left(30)) + "\"");
+                    spin->selectAll();
+                    TypeText(spin, text);
+                    spin->interpretText();
+                }
+            } else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(w)) {
+                const double v = Pick(kSpinValues) / (Chance(2) ? 1.0 : 7.0);
+                Log("    " + name + " = " + std::to_string(v));
+                dspin->setValue(v);
+            } else if (auto* date = qobject_cast<QDateTimeEdit*>(w)) {
+                const QDate d = Chance(8) ? QDate(1, 1, 1) : QDate(2025, 3, 3).addDays(Between(-800, 800));
+                Log("    " + name + " = " + Str(d.toString(Qt::ISODate)));
+                if (Chance(6)) {
+                    date->selectAll();
+                    TypeText(date, Pick(kTypedTexts));
+                } else {
+                    date->setDate(d);
+                }
+            } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                if (combo->count() > 0) {
+                    const int index = Below(combo->count());
+                    Log("    " + name + " item " + std::to_string(index));
+                    combo->setCurrentIndex(index);
+                    emit combo->activated(index);
+                } else if (combo->isEditable()) {
+                    combo->setEditText(Pick(kTypedTexts));
+                }
+            } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) || qobject_cast<QComboBox*>(edit->parentWidget()))
+                    continue;
+                const QString text = Pick(kTypedTexts);
+                Log("    " + name + " text \"" + Str(text.left(30)) + "\"");
+                edit->selectAll();
+                TypeText(edit, text);
+            } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+                plain->setPlainText(Pick(kTypedTexts));
+                Log("    " + name + " text");
+            } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+                rich->setPlainText(Pick(kTypedTexts));
+                Log("    " + name + " text");
+            } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+                Log("    " + name + " click");
+                check->click();
+            } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+                Log("    " + name + " click");
+                radio->click();
+            } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+                if (table->rowCount() > 0 && table->columnCount() > 0) {
+                    const int r = Below(table->rowCount()), c = Below(table->columnCount());
+                    Log("    " + name + " cell " + std::to_string(r) + "," + std::to_string(c));
+                    table->setCurrentCell(r, c);
+                    if (Chance(2))
+                        if (QTableWidgetItem* item = table->item(r, c))
+                            item->setText(Pick(kTypedTexts));
+                }
+            } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+                if (list->count() > 0) {
+                    const int r = Below(list->count());
+                    Log("    " + name + " row " + std::to_string(r));
+                    list->setCurrentRow(r);
+                }
+            } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+                if (tree->topLevelItemCount() > 0) {
+                    Log("    " + name + " item");
+                    tree->setCurrentItem(tree->topLevelItem(Below(tree->topLevelItemCount())));
+                }
+            } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+                if (auto* property = qobject_cast<TPropertyDialog*>(ADialog))
+                    if (button == property->OKButton || button == property->CancelButton)
+                        continue;
+                const QString text = button->text();
+                if (qobject_cast<QDialog*>(ADialog) && (text.contains("OK") || text.contains("Cancel")))
+                    continue;
+                if (FDialogDepth > 2)
+                    continue;
+                Log("    " + name + " press \"" + Str(text) + "\"");
+                button->click();
+            }
+        }
+    }
+
+    int RunDialog(QDialog* ADialog)
+    {
+        Log("    dialog " + std::string(ADialog->metaObject()->className()));
+        ++FDialogDepth;
+        Fiddle(ADialog);
+        int result = mrCancel;
+        if (Chance(3)) {
+            Log("    Cancel");
+        } else if (auto* property = qobject_cast<TPropertyDialog*>(ADialog)) {
+            const bool ok = property->PressOK();
+            Log(ok ? "    OK" : "    OK refused, Cancel");
+            result = ok ? mrOk : mrCancel;
+        } else {
+            Log("    OK");
+            ADialog->accept();
+            result = ADialog->result() == QDialog::Accepted ? mrOk : mrCancel;
+        }
+        --FDialogDepth;
+        return result;
+    }
+
+    // A menu or a dialog that runs its own event loop: a menu picks an item or closes, a dialog
+    // is filled and closed. The options dialog switches language and style.
+    void AnswerModal()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            QPointer<QAction> chosen;
+            if (auto* menu = qobject_cast<QMenu*>(popup)) {
+                std::vector<QAction*> items;
+                for (QAction* a : menu->actions())
+                    if (a->isEnabled() && a->isVisible() && !a->isSeparator() && !a->menu())
+                        items.push_back(a);
+                if (!items.empty() && !Chance(4))
+                    chosen = items[static_cast<size_t>(Below(static_cast<int>(items.size())))];
+            }
+            Log("    popup " + std::string(popup->metaObject()->className()) +
+                (chosen ? " picks \"" + Str(chosen->text()) + "\"" : std::string(" closed")));
+            popup->close();
+            if (chosen)
+                QTimer::singleShot(0, chosen.data(), [chosen] {
+                    if (chosen)
+                        chosen->trigger();
+                });
+            return;
+        }
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        // Marked while it is being answered: the timer also fires in loops the answer runs.
+        if (!dialog || dialog->property(kAnswering).toBool())
+            return;
+        dialog->setProperty(kAnswering, true);
+        // Answered from a timer of its own: Qt does not fire this timer again while its handler
+        // runs, and the answer may open further dialogs and menus.
+        QTimer::singleShot(0, dialog, [this, dialog] { AnswerDialog(dialog); });
+    }
+
+    void AnswerDialog(QDialog* dialog)
+    {
+        QPointer<QDialog> guard(dialog);
+        const auto done = qScopeGuard([guard] {
+            if (guard)
+                guard->setProperty(kAnswering, false);
+        });
+        Log("    modal " + std::string(dialog->metaObject()->className()));
+        if (auto* options = qobject_cast<TfrmAppOption*>(dialog)) {
+            if (Chance(2)) {
+                const int language = Below(14);
+                Log("    language " + std::to_string(language));
+                options->LanguageList()->setCurrentIndex(language);
+                emit options->LanguageList()->activated(language);
+            }
+            if (Chance(3) && options->StyleList()->count() > 0) {
+                const int style = Below(options->StyleList()->count());
+                Log("    style " + std::to_string(style));
+                options->StyleList()->setCurrentIndex(style);
+                emit options->StyleList()->activated(style);
+            }
+        } else {
+            ++FDialogDepth;
+            Fiddle(dialog);
+            --FDialogDepth;
+        }
+        if (!guard || !guard->isVisible())
+            return;
+        if (auto* property = qobject_cast<TPropertyDialog*>(dialog); property && !Chance(3)) {
+            if (property->PressOK())
+                return;
+        }
+        if (Chance(2))
+            dialog->accept();
+        else
+            dialog->reject();
+    }
+
+    // --- Actions --------------------------------------------------------------------------------
+    std::vector<TGanttBaseBar*> DrawnBars() const
+    {
+        std::vector<TGanttBaseBar*> bars;
+        const QRect area = Chart()->rect();
+        for (TGanttRow* row : Chart()->AbsoluteRows())
+            for (int i = 0; i < row->BarCount(); ++i) {
+                TGanttBaseBar* bar = row->GetBar(i);
+                const TRect& r = bar->DrawedRect();
+                if (r.Right > r.Left && area.contains(CenterOf(r)))
+                    bars.push_back(bar);
+            }
+        return bars;
+    }
+
+    QPoint AnyPoint()
+    {
+        return QPoint(Between(-5, Chart()->width() + 5), Between(-5, Chart()->height() + 5));
+    }
+
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseMove(Chart(), from);
+        QTest::mousePress(Chart(), Qt::LeftButton, mods, from);
+        QTest::mouseMove(Chart(), (from + to) / 2);
+        QTest::mouseMove(Chart(), to);
+        QTest::mouseRelease(Chart(), Qt::LeftButton, mods, to);
+    }
+
+    std::string P(QPoint p) { return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")"; }
+
+    void Act()
+    {
+        struct Action {
+            int Weight;
+            void (TRandomUser::*Run)();
+        };
+        static const std::vector<Action> actions{
+            {14, &TRandomUser::RibbonCommand}, {5, &TRandomUser::MenuItem},    {8, &TRandomUser::UndoRedo},
+            {10, &TRandomUser::TypeInCell},    {8, &TRandomUser::DragBar},     {4, &TRandomUser::DrawLink},
+            {3, &TRandomUser::DragSplitter},   {8, &TRandomUser::Click},       {5, &TRandomUser::DragAnywhere},
+            {6, &TRandomUser::Key},            {2, &TRandomUser::Wheel},       {3, &TRandomUser::ProjectControl},
+            {3, &TRandomUser::CellFormat},     {2, &TRandomUser::Options},     {2, &TRandomUser::SaveAndReopen},
+            {1, &TRandomUser::OpenDamaged},    {1, &TRandomUser::NewProject},  {3, &TRandomUser::BarDialog},
+            {6, &TRandomUser::AddRowAndDrawBar},
+        };
+        int total = 0;
+        for (const Action& a : actions)
+            total += a.Weight;
+        int r = Below(total);
+        for (const Action& a : actions) {
+            if (r < a.Weight) {
+                (this->*a.Run)();
+                return;
+            }
+            r -= a.Weight;
+        }
+    }
+
+    void Step(const std::string& what) { Log("step " + std::to_string(FStep) + ": " + what); }
+
+    void RibbonCommand()
+    {
+        TRibbon* ribbon = FForm->scGPToolPager1;
+        const int page = Below(ribbon->PageCount());
+        ribbon->SetActivePageIndex(page);
+        std::vector<QAbstractButton*> buttons;
+        for (TRibbonButton* b : ribbon->Page(page)->findChildren<TRibbonButton*>())
+            // The AI commands talk to services on the internet; tests never do.
+            if (b->isVisible() && b->isEnabled() && b != FForm->scButton38 && b != FForm->scButton51)
+                buttons.push_back(b);
+        if (buttons.empty()) {
+            Step("ribbon page " + std::to_string(page) + " (no command)");
+            return;
+        }
+        QAbstractButton* b = buttons[static_cast<size_t>(Below(static_cast<int>(buttons.size())))];
+        Step("ribbon page " + std::to_string(page) + " " + Str(b->objectName()) + " \"" + Str(b->text()) + "\"");
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    void MenuItem()
+    {
+        const std::vector<QMenu*> menus{FForm->PopupMenuChart, FForm->PopupMenu2, FForm->PopupMenu3, FForm->PopupMenu6,
+                                        FForm->Undo1, FForm->Redo1};
+        QMenu* menu = Pick(menus);
+        const QList<QAction*> items = menu->actions();
+        if (items.isEmpty() || !menu->isEnabled()) {
+            Step("menu " + Str(menu->objectName()) + " (empty)");
+            return;
+        }
+        const int i = Below(static_cast<int>(items.size()));
+        Step("menu item " + std::to_string(i) + " \"" + Str(items[i]->text()) + "\"");
+        items[i]->trigger();
+    }
+
+    void UndoRedo()
+    {
+        const bool undo = Chance(3) ? false : true;
+        const int times = Chance(3) ? Between(2, 8) : 1;
+        const int way = Below(3);
+        Step(std::string(undo ? "undo" : "redo") + " x" + std::to_string(times) + (way == 0 ? " keys" : " ribbon"));
+        for (int i = 0; i < times; ++i) {
+            if (way == 0)
+                QTest::keyClick(Chart(), undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+            else
+                QTest::mouseClick(undo ? FForm->UndoButton : FForm->RedoButton, Qt::LeftButton);
+        }
+    }
+
+    void TypeInCell()
+    {
+        const auto& rows = Chart()->VisibleRows();
+        if (rows.empty() || Chart()->Columns()->Count() == 0) {
+            Step("type (no cells)");
+            return;
+        }
+        TGanttRow* row = rows[static_cast<size_t>(Below(static_cast<int>(rows.size())))];
+        const int column = Below(Chart()->Columns()->Count());
+        TGanttCell* cell = row->GetGanttCell(column);
+        if (!cell) {
+            Step("type (no cell)");
+            return;
+        }
+        const QString text = Pick(kTypedTexts);
+        const int end = Below(5);
+        Step("type row " + Str(row->ContinuousNumber()) + " column " + std::to_string(column) + " \"" + Str(text.left(40)) +
+             "\" then " + (end == 0 ? "Escape" : end == 1 ? "Tab" : "Enter"));
+        Chart()->TreeCellEditor()->CreateEditor(cell, QChar());
+        QPointer<QWidget> control = Chart()->TreeCellEditor()->CellEditor;
+        if (!control) {
+            Log("    no editor");
+            return;
+        }
+        QWidget* target = control;
+        if (auto* combo = qobject_cast<QComboBox*>(control.data())) {
+            if (combo->lineEdit()) {
+                target = combo->lineEdit();
+                combo->lineEdit()->selectAll();
+            } else if (combo->count() > 0) {
+                combo->setCurrentIndex(Below(combo->count()));
+                target = nullptr;
+            }
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control.data())) {
+            edit->selectAll();
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control.data())) {
+            spin->selectAll();
+        }
+        if (target)
+            TypeText(target, text);
+        if (!control)
+            return;
+        const Qt::Key key = end == 0 ? Qt::Key_Escape : end == 1 ? Qt::Key_Tab : Qt::Key_Return;
+        QTest::keyClick(target ? target : control.data(), key);
+    }
+
+    void DragBar()
+    {
+        Chart()->Repaint();
+        const std::vector<TGanttBaseBar*> bars = DrawnBars();
+        if (bars.empty()) {
+            Step("drag bar (none shown)");
+            return;
+        }
+        TGanttBaseBar* bar = Pick(bars);
+        const TRect r = bar->DrawedRect();
+        const int where = Below(3);
+        const QPoint from = where == 0 ? QPoint(r.Left + 1, CenterOf(r).y())
+                          : where == 1 ? QPoint(r.Right - 2, CenterOf(r).y())
+                                       : CenterOf(r);
+        const QPoint to = from + QPoint(Between(-250, 250), Chance(3) ? Between(-80, 80) : 0);
+        const Qt::KeyboardModifiers mods = Chance(6) ? Qt::ControlModifier : Chance(6) ? Qt::ShiftModifier : Qt::NoModifier;
+        Step("drag bar of row " + Str(bar->Row() ? bar->Row()->ContinuousNumber() : QString("?")) + " from " + P(from) +
+             " to " + P(to) + (mods ? " with modifier" : ""));
+        Drag(from, to, mods);
+    }
+
+    // The way most plans grow: a new row, then a bar drawn on it with the mouse.
+    void AddRowAndDrawBar()
+    {
+        Step("add row");
+        FForm->scGPToolPager1->SetActivePageIndex(0);
+        QTest::mouseClick(FForm->scButton16, Qt::LeftButton);
+        Chart()->Repaint();
+        const auto& rows = Chart()->VisibleRows();
+        if (rows.empty()) {
+            Log("    no row");
+            return;
+        }
+        // The last row's cells tell where its line is.
+        const TGanttRow* row = rows.back();
+        const TRect cell = row->GetGanttCell(0) ? row->GetGanttCell(0)->FDrawedRect : TRect{-1, -1, -1, -1};
+        if (cell.Bottom <= cell.Top) {
+            Log("    row not shown");
+            return;
+        }
+        const int y = CenterOf(cell).y();
+        const int left = Chart()->ChartAreaLeft();
+        const QPoint from(Between(left + 5, std::max(left + 5, Chart()->width() - 60)), y);
+        const QPoint to = from + QPoint(Between(-30, 150), 0);
+        Log("    draw a bar from " + P(from) + " to " + P(to));
+        Drag(from, to);
+    }
+
+    void BarDialog()
+    {
+        Chart()->Repaint();
+        const std::vector<TGanttBaseBar*> bars = DrawnBars();
+        if (bars.empty()) {
+            Step("double-click bar (none shown)");
+            return;
+        }
+        const QPoint at = CenterOf(Pick(bars)->DrawedRect());
+        Step("double-click bar at " + P(at));
+        QTest::mouseDClick(Chart(), Qt::LeftButton, {}, at);
+    }
+
+    void DrawLink()
+    {
+        Chart()->Repaint();
+        const std::vector<TGanttBaseBar*> bars = DrawnBars();
+        if (bars.size() < 2) {
+            Step("link (too few bars shown)");
+            return;
+        }
+        TGanttBaseBar* from = Pick(bars);
+        TGanttBaseBar* to = Pick(bars);
+        QTest::mouseMove(Chart(), CenterOf(from->DrawedRect()));
+        Chart()->Repaint();
+        std::vector<QPoint> presses;
+        for (const auto& b : Chart()->BarButtonManager()->Buttons())
+            if (b->Bar() == from && b->DrawedRect.Right > b->DrawedRect.Left)
+                presses.push_back(CenterOf(b->DrawedRect));
+        if (presses.empty()) {
+            Step("link (no link button)");
+            return;
+        }
+        const QPoint press = Pick(presses);
+        const TRect t = to->DrawedRect();
+        const QPoint onto(Between(t.Left, std::max(t.Left, t.Right - 1)), CenterOf(t).y());
+        Step("link from button " + P(press) + " onto " + P(onto));
+        QTest::mouseMove(Chart(), press);
+        Drag(press, onto);
+    }
+
+    void DragSplitter()
+    {
+        const int x = Chart()->TreeWidth() + Chart()->GetSplitterWidth() / 2;
+        const QPoint from(x, Between(30, Chart()->height() - 30));
+        const QPoint to(Between(-100, Chart()->width() + 100), from.y());
+        Step("drag splitter from " + P(from) + " to " + P(to));
+        Drag(from, to);
+    }
+
+    void Click()
+    {
+        const QPoint at = AnyPoint();
+        const int kind = Below(6);
+        const Qt::KeyboardModifiers mods = Chance(5) ? Qt::ShiftModifier : Chance(5) ? Qt::ControlModifier : Qt::NoModifier;
+        Step(std::string(kind == 0 ? "double-click" : kind == 1 ? "right-click" : "click") + " at " + P(at));
+        if (kind == 0)
+            QTest::mouseDClick(Chart(), Qt::LeftButton, mods, at);
+        else
+            QTest::mouseClick(Chart(), kind == 1 ? Qt::RightButton : Qt::LeftButton, mods, at);
+    }
+
+    void DragAnywhere()
+    {
+        const QPoint from = AnyPoint(), to = AnyPoint();
+        Step("drag from " + P(from) + " to " + P(to));
+        Drag(from, to, Chance(5) ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+
+    void Key()
+    {
+        static const std::vector<std::pair<Qt::Key, const char*>> keys{
+            {Qt::Key_Delete, "Delete"}, {Qt::Key_Insert, "Insert"}, {Qt::Key_Up, "Up"},       {Qt::Key_Down, "Down"},
+            {Qt::Key_Left, "Left"},     {Qt::Key_Right, "Right"},   {Qt::Key_Tab, "Tab"},     {Qt::Key_F2, "F2"},
+            {Qt::Key_Return, "Enter"},  {Qt::Key_Escape, "Escape"}, {Qt::Key_Home, "Home"},   {Qt::Key_End, "End"},
+            {Qt::Key_PageDown, "PgDn"}, {Qt::Key_PageUp, "PgUp"},   {Qt::Key_C, "C"},         {Qt::Key_V, "V"},
+            {Qt::Key_X, "X"},           {Qt::Key_A, "A"},           {Qt::Key_1, "1"},         {Qt::Key_Space, "Space"},
+            {Qt::Key_Plus, "+"},        {Qt::Key_Minus, "-"},       {Qt::Key_Backspace, "Backspace"},
+        };
+        const auto& [key, name] = Pick(keys);
+        const int m = Below(6);
+        const Qt::KeyboardModifiers mods = m == 0 ? Qt::ControlModifier : m == 1 ? Qt::ShiftModifier
+                                         : m == 2 ? Qt::AltModifier : Qt::NoModifier;
+        Step(std::string("key ") + (m == 0 ? "Ctrl+" : m == 1 ? "Shift+" : m == 2 ? "Alt+" : "") + name);
+        QWidget* target = QApplication::focusWidget();
+        if (!target || !(target == Chart() || Chart()->isAncestorOf(target)))
+            target = Chart();
+        QTest::keyClick(target, key, mods);
+    }
+
+    void Wheel()
+    {
+        const QPoint at = AnyPoint();
+        const int delta = Chance(2) ? 120 : -120;
+        const Qt::KeyboardModifiers mods = Chance(2) ? Qt::ControlModifier : Chance(2) ? Qt::ShiftModifier : Qt::NoModifier;
+        Step("wheel " + std::to_string(delta) + " at " + P(at) + (mods ? " with modifier" : ""));
+        QWheelEvent e(at, Chart()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Chart(), &e);
+    }
+
+    void ProjectControl()
+    {
+        const int which = Below(8);
+        const int v = Pick(kSpinValues);
+        const QDate d = QDate(2025, 3, 3).addDays(Between(-900, 900));
+        switch (which) {
+        case 0:
+            Step("tree width " + std::to_string(v));
+            FForm->scSpinEdit1->setValue(v);
+            break;
+        case 1:
+            Step("cell width " + std::to_string(v));
+            FForm->scSpinEdit2->setValue(v);
+            break;
+        case 2:
+            Step("PERT width " + std::to_string(v));
+            FForm->scSpinEdit4->setValue(v);
+            break;
+        case 3:
+            Step("PERT height " + std::to_string(v));
+            FForm->scSpinEdit5->setValue(v);
+            break;
+        case 4:
+            Step("project start " + Str(d.toString(Qt::ISODate)));
+            FForm->DateTimePicker_StartDate->setDate(d);
+            break;
+        case 5:
+            Step("scroll start " + Str(d.toString(Qt::ISODate)));
+            FForm->DateTimePicker_ScrollRangeStart->setDate(d);
+            break;
+        case 6:
+            Step("scroll end " + Str(d.toString(Qt::ISODate)));
+            FForm->DateTimePicker_ScrollRangeEnd->setDate(d);
+            break;
+        default: {
+            const int style = Between(-1, FForm->CBBarStyle->count());
+            Step("bar style " + std::to_string(style));
+            FForm->CBBarStyle->setCurrentIndex(style);
+            break;
+        }
+        }
+    }
+
+    void CellFormat()
+    {
+        if (Chance(2)) {
+            const QComboBox* names = FForm->cbFontNames;
+            if (names->count() == 0)
+                return;
+            const int i = Below(names->count());
+            Step("font name item " + std::to_string(i));
+            FForm->cbFontNames->setCurrentIndex(i);
+            emit FForm->cbFontNames->textActivated(FForm->cbFontNames->currentText());
+        } else {
+            const QString size = Chance(2) ? QString::number(Pick(kSpinValues)) : Pick(kTypedTexts);
+            Step("font size \"" + Str(size.left(20)) + "\"");
+            FForm->cbFontSize->setEditText(size);
+            emit FForm->cbFontSize->textActivated(size);
+        }
+    }
+
+    void Options()
+    {
+        Step("options dialog");
+        FForm->scGPToolPager1->SetActivePageIndex(3);
+        QTest::mouseClick(FForm->scButton49, Qt::LeftButton);
+    }
+
+    QByteArray Document() const { return FForm->ProjectFile().WriteDocument(); }
+
+    // What a save and an open must give back: the row tree, each bar's kind and dates, each
+    // link's bars, kind and lag. (Some view and column settings are not read back, by design.)
+    QStringList Outline() const
+    {
+        QStringList lines;
+        for (TGanttRow* row : Chart()->AbsoluteRows()) {
+            QString line = row->HierarchicalNumber() + QLatin1Char(':');
+            for (int i = 0; i < row->BarCount(); ++i) {
+                const TGanttBaseBar* bar = row->GetBar(i);
+                // Dates at the file's precision, whole seconds.
+                line += QStringLiteral(" %1 %2 %3 %4")
+                            .arg(static_cast<int>(bar->BarType()))
+                            .arg(GUIDToString(bar->GUID()), DateTimeToSortableText(bar->StartDate()),
+                                 DateTimeToSortableText(bar->EndDate()));
+            }
+            lines << line;
+        }
+        for (int i = 0; i < Dc()->ConnectionsCount(); ++i) {
+            const TBarConnection* link = Dc()->GetConnection(i);
+            lines << QStringLiteral("link %1 %2 %3 %4 %5")
+                         .arg(GUIDToString(link->BarFromGUID()), GUIDToString(link->BarToGUID()))
+                         .arg(static_cast<int>(link->ConnectionType()))
+                         .arg(link->MinDistance(), 0, 'f', 6)
+                         .arg(link->DistanceFixed());
+        }
+        return lines;
+    }
+
+    static std::string FirstDifference(const QStringList& a, const QStringList& b)
+    {
+        qsizetype i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i])
+            ++i;
+        return "at line " + std::to_string(i) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) +
+               "\n    was: " + Str(a.value(i)) + "\n    now: " + Str(b.value(i));
+    }
+
+    // Saves (with the save-as dialog answered) and opens the file again; false when no file
+    // came of it.
+    bool SaveThenOpen(QAbstractButton* ACommand, const QString& APath)
+    {
+        QFile::remove(APath);
+        FSaveAnswer = APath;
+        FForm->scGPToolPager1->SetActivePageIndex(0);
+        QTest::mouseClick(ACommand, Qt::LeftButton);
+        FSaveAnswer.clear();
+        if (!QFile::exists(APath) || FForm->GantteFileName != APath) {
+            Log("    not saved there");
+            return false;
+        }
+        FOpenAnswer = APath;
+        QTest::mouseClick(FForm->Open_Button, Qt::LeftButton);
+        FOpenAnswer.clear();
+        return true;
+    }
+
+    void SaveAndReopen()
+    {
+        const QString path = FDir.filePath(QStringLiteral("plan%1.gant").arg(Below(3)));
+        const bool saveAs = Chance(2);
+        const QString answer = Chance(8) ? FDir.filePath("missing/folder/plan.gant") : path;
+        Step(std::string(saveAs ? "save as " : "save ") + Str(answer) + " and reopen");
+        const QStringList before = Outline();
+        if (!SaveThenOpen(saveAs ? FForm->SaveAs_Button : FForm->Save_Button, answer))
+            return;
+        const QStringList after = Outline();
+        if (after != before) {
+            FBrokenByStep = "the reopened project differs from the saved one " + FirstDifference(before, after);
+            return;
+        }
+        // What was read back is written and read back unchanged.
+        const QByteArray read = Document();
+        if (!SaveThenOpen(FForm->Save_Button, answer))
+            return;
+        const QByteArray again = Document();
+        if (again != read)
+            FBrokenByStep = "a second save and open changed the project " + FirstDifference(read, again);
+    }
+
+    void OpenDamaged()
+    {
+        const QString path = GarbageFile(QStringLiteral("damaged.gant"));
+        Step("open damaged file");
+        const QStringList before = Outline();
+        FOpenAnswer = path;
+        QTest::mouseClick(FForm->Open_Button, Qt::LeftButton);
+        FOpenAnswer.clear();
+        // Opening asks first whether to save, but a file that cannot be read leaves the project
+        // that was open.
+        if (FForm->GantteFileName == path)
+            FBrokenByStep = "a damaged file was taken as the open project";
+        else if (Outline() != before)
+            FBrokenByStep = "a damaged file changed the open project " + FirstDifference(before, Outline());
+    }
+
+    void NewProject()
+    {
+        Step("new project");
+        FSaveAnswer = Chance(2) ? FDir.filePath("before-new.gant") : QString();
+        QTest::mouseClick(FForm->New_Button, Qt::LeftButton);
+        FSaveAnswer.clear();
+    }
+
+    // --- Checks ---------------------------------------------------------------------------------
+    std::string FBrokenByStep;
+
+    static std::string FirstDifference(const QByteArray& a, const QByteArray& b)
+    {
+        qsizetype i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i])
+            ++i;
+        const qsizetype from = std::max<qsizetype>(0, i - 120);
+        return "at byte " + std::to_string(i) + "\n    was: " + a.mid(from, 300).toStdString() +
+               "\n    now: " + b.mid(from, 300).toStdString();
+    }
+
+    std::string CheckRows() const
+    {
+        const auto& rows = Chart()->AbsoluteRows();
+        // The tree walked depth first is the flat list, numbered without gaps.
+        std::vector<std::pair<TGanttRow*, QString>> expected;
+        const auto visit = [&](TGanttRow* row, const QString& number, TGanttRow* parent, auto& self) -> void {
+            expected.push_back({row->Parent() == parent ? row : nullptr, number});
+            for (int i = 0; i < row->ChildCount(); ++i)
+                self(row->Child(i), number + QLatin1Char('.') + QString::number(i + 1), row, self);
+        };
+        for (size_t i = 0; i < Chart()->Rows().size(); ++i)
+            visit(Chart()->Rows()[i].get(), QString::number(i + 1), nullptr, visit);
+        if (expected.size() != rows.size())
+            return "the tree holds " + std::to_string(expected.size()) + " rows, the list " + std::to_string(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const TGanttRow* row = rows[i];
+            const std::string at = "row " + std::to_string(i) + ": ";
+            if (!expected[i].first)
+                return at + "its parent is not the row it hangs under";
+            if (expected[i].first != row)
+                return at + "the flat list is not the tree in order";
+            if (row->AbsoluteIndex() != static_cast<int>(i))
+                return at + "absolute index " + std::to_string(row->AbsoluteIndex());
+            if (row->ContinuousNumber() != QString::number(i + 1))
+                return at + "continuous number " + Str(row->ContinuousNumber());
+            if (row->HierarchicalNumber() != expected[i].second)
+                return at + "number " + Str(row->HierarchicalNumber()) + ", expected " + Str(expected[i].second);
+        }
+        return {};
+    }
+
+    std::string CheckLinks() const
+    {
+        std::set<const TGanttBaseBar*> bars;
+        for (TGanttRow* row : Chart()->AbsoluteRows())
+            for (int i = 0; i < row->BarCount(); ++i)
+                bars.insert(row->GetBar(i));
+        for (int i = 0; i < Dc()->ConnectionsCount(); ++i) {
+            const TBarConnection* link = Dc()->GetConnection(i);
+            if (!link)
+                return "link " + std::to_string(i) + " is nil";
+            const TGanttBaseBar* from = link->BarFrom();
+            const TGanttBaseBar* to = link->BarTo();
+            if (!from || !bars.count(from))
+                return "link " + std::to_string(i) + " starts at a bar that is not in the chart";
+            if (!to || !bars.count(to))
+                return "link " + std::to_string(i) + " ends at a bar that is not in the chart";
+        }
+        return {};
+    }
+
+    std::string CheckSummaries() const
+    {
+        const TGanttBarTypeSet spanned{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar,
+                                       TGanttBarType::btProgressBar, TGanttBarType::btMileStoneBar};
+        for (TGanttRow* row : Chart()->AbsoluteRows()) {
+            if (!row->IsGroupRow())
+                continue;
+            TDateTime first = 0, last = 0;
+            for (int i = 0; i < row->ChildCount(); ++i) {
+                const TGanttRow* child = row->Child(i);
+                const TDateTime start = child->GetStartDate(spanned), end = child->GetEndDate(spanned);
+                if (start > 0 && end > 0) {
+                    first = first == 0 ? start : std::min(first, start);
+                    last = std::max(last, end);
+                }
+            }
+            const TGanttSummaryBar* summary = row->GetSummaryBar();
+            const std::string at = "group row " + Str(row->HierarchicalNumber()) + ": ";
+            if (first == 0) {
+                if (summary)
+                    return at + "a summary bar without child bars";
+                continue;
+            }
+            if (!summary)
+                return at + "no summary bar over its children";
+            if (summary->StartDate() != first || summary->GetEndDate() != last)
+                return at + "the summary runs " + std::to_string(summary->StartDate()) + ".." +
+                       std::to_string(summary->GetEndDate()) + ", its children " + std::to_string(first) + ".." +
+                       std::to_string(last);
+        }
+        return {};
+    }
+
+    // A fitted number column keeps the width a new project or a file gave it until the rows
+    // are numbered again, as every restore does: that width is left out of the round trip.
+    QByteArray WithoutFittedWidth(const QByteArray& ADocument) const
+    {
+        if (!Chart()->IndicatorColumn()->AutoWidth())
+            return ADocument;
+        static const QRegularExpression width(QStringLiteral(" GanttChart_IndicatorColumn_Width=\"[0-9]+\""));
+        return QString::fromUtf8(ADocument).remove(width).toUtf8();
+    }
+
+    std::string CheckUndoRedo()
+    {
+        TGanttUndoRedoStack* stack = Chart()->UndoRedoStack();
+        // Undo stores a running edit first, as part of the present: the round trip starts from
+        // a state without one.
+        if (stack->UndoStack().empty() || Chart()->TreeCellEditor()->Active())
+            return {};
+        const QByteArray before = Document();
+        const size_t undos = stack->UndoStack().size(), redos = stack->RedoStack().size();
+        Log("    (check: undo, redo)");
+        FForm->acUndo->trigger();
+        FForm->acRedo->trigger();
+        QApplication::processEvents();
+        // Texts the cells got before a language switch keep their language until the cells
+        // are computed again, as a restore does: the first round trip after a switch brings
+        // them into the new language.
+        if (FLanguage != CurrentLanguageIndex()) {
+            FLanguage = CurrentLanguageIndex();
+            return {};
+        }
+        if (stack->UndoStack().size() != undos || stack->RedoStack().size() != redos)
+            return "undo then redo changed the stacks";
+        const QByteArray after = Document();
+        if (WithoutFittedWidth(after) != WithoutFittedWidth(before))
+            return "undo then redo gave back another document " + FirstDifference(before, after);
+        return {};
+    }
+
+    std::string Check(bool AUndoRedo)
+    {
+        if (!FBrokenByStep.empty())
+            return FBrokenByStep;
+        for (const auto& check : {&TRandomUser::CheckRows, &TRandomUser::CheckLinks, &TRandomUser::CheckSummaries}) {
+            std::string error = (this->*check)();
+            if (!error.empty())
+                return error;
+        }
+        if (AUndoRedo) {
+            std::string error = CheckUndoRedo();
+            if (!error.empty())
+                return error;
+            // The same again after the round trip.
+            for (const auto& check : {&TRandomUser::CheckRows, &TRandomUser::CheckLinks, &TRandomUser::CheckSummaries}) {
+                error = (this->*check)();
+                if (!error.empty())
+                    return "after undo and redo: " + error;
+            }
+        }
+        return {};
+    }
+};
+
+// Plays ASteps actions with ASeed in a fresh main window, with a watchdog that prints the
+// steps and stops the program when one step hangs.
+void Play(std::uint32_t ASeed, int ASteps)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(PrintLogOnDeath);
+#endif
+    const auto previousAbort = std::signal(SIGABRT, PrintLogOnSignal);
+    std::atomic<int> progress{0};
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        int last = -1;
+        auto since = std::chrono::steady_clock::now();
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (progress != last) {
+                last = progress;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(180)) {
+                std::fprintf(stderr, "step %d of seed %u hangs\n", last, ASeed);
+                PrintLog();
+                std::abort();
+            }
+        }
+    });
+    std::string error;
+    {
+        TRandomUser user(ASeed);
+        error = user.Play(ASteps, progress);
+    }
+    done = true;
+    watchdog.join();
+    std::signal(SIGABRT, previousAbort);
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(nullptr);
+#endif
+    if (!error.empty() || qEnvironmentVariableIsSet("QUORVATEL_MONKEY_VERBOSE")) {
+        PrintLog();
+    }
+    if (!error.empty()) {
+        ADD_FAILURE() << "seed " << ASeed << " " << error;
+    }
+}
+
+std::uint32_t EnvNumber(const char* AName, std::uint32_t ADefault)
+{
+    bool ok = false;
+    const std::uint32_t value = qgetenv(AName).trimmed().toUInt(&ok);
+    return ok ? value : ADefault;
+}
+
+} // namespace
+
+// The fixed run of CI, or the seed and steps of the environment (scripts/monkey.sh).
+TEST(RandomActions, ModelHoldsTogetherThroughRandomUserActions)
+{
+    const std::uint32_t seed = EnvNumber("QUORVATEL_MONKEY_SEED", 12);
+    const int steps = static_cast<int>(EnvNumber("QUORVATEL_MONKEY_STEPS", 600));
+    RecordProperty("seed", std::to_string(seed));
+    Play(seed, steps);
+}
+
+// Runs that once broke the model, each replayed to the step where it broke.
+TEST(RandomActions, RunsThatFoundFaultsStayMended)
+{
+    const struct {
+        std::uint32_t Seed;
+        int Steps;
+        const char* Fault;
+    } runs[] = {
+        {11, 132, "undo in the activity view painted activities freed with their rows"},
+        {20261213, 162, "add row over a refused edit; undo while a drawn link followed the mouse"},
+        {1075968145, 25, "a cell editor opened over a refused predecessor text"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.Fault);
+        Play(run.Seed, run.Steps);
+    }
+}
