@@ -275,6 +275,10 @@ TEST_F(MainWindowLanguage, TimeScaleLabelsSpeakTheInterfaceLanguage)
     };
     TGanttTimeScale* band = chart()->TimeScales()->Items(0);
     for (const Case& c : cases) {
+        // The window takes the stored language when it is made; the switch comes after, as
+        // the options dialog makes it in a running window.
+        TfrmMain form;
+        form.show();
         ASSERT_TRUE(ApplyLanguage(c.Language));
         band->SetTimeFormat(c.Format);
         EXPECT_EQ(band->GetUnitText(c.Mode, monday), QString::fromUtf16(c.Label))
@@ -387,6 +391,10 @@ TEST(MainWindowQtTexts, SaveQuestionButtonsFollowTheLanguage)
         bool Translated;
     } cases[] = {{1, true}, {5, true}, {6, false}, {3, false}};
     for (const Case& c : cases) {
+        // The window takes the stored language when it is made; the switch comes after, as
+        // the options dialog makes it in a running window.
+        TfrmMain form;
+        form.show();
         ASSERT_TRUE(ApplyLanguage(c.Language));
         QString expected = u"&Yes"_qs;
         if (c.Translated) {
@@ -396,8 +404,6 @@ TEST(MainWindowQtTexts, SaveQuestionButtonsFollowTheLanguage)
             ASSERT_FALSE(expected.isEmpty());
         }
         EXPECT_EQ(QtTranslationLoaded(), c.Translated) << LanguageCode(c.Language).toStdString();
-        TfrmMain form;
-        form.show();
         form.SetModified(true);
         QString yes;
         QTimer::singleShot(0, [&] {

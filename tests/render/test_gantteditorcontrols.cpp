@@ -163,9 +163,12 @@ TEST_F(EditorControls, PredecessorOffersTheRowNumbersInOrder)
     auto editor = Open(column, DrawnCell(a, 0), keys);
     auto* combo = qobject_cast<QComboBox*>(editor.get());
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(kind->Items, (QStringList{"1", "2", "3", "4"}));
-    EXPECT_EQ(combo->count(), 4);
-    EXPECT_EQ(combo->itemText(3), QStringLiteral("4"));
+    QStringList offered;
+    for (int i = 0; i < combo->count(); ++i)
+        offered << combo->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"1", "2", "3", "4"}));
+    // The list is the editor's: the column keeps what it stores.
+    EXPECT_EQ(kind->Items, QStringList{"stale"});
 }
 
 TEST_F(EditorControls, IntegerSpinKeepsItsAssignedLimits)
