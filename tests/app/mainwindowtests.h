@@ -4,6 +4,7 @@
 // the grid column of an editor kind, and the places the mouse aims at.
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPoint>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "ganttbasebars.h"
 #include "ganttchart.h"
 #include "ganttcolumns.h"
+#include "ganttindicator.h"
+#include "ganttrows.h"
 #include "main_frm.h"
 #include "messages.h"
 
@@ -42,6 +45,37 @@ inline QPoint ShowLinkButton(TGanttChart* AChart, const TGanttBaseBar* ABar, TBa
         if (b->Bar() == ABar && b->BarButtonOperation == AOperation)
             return CenterOf(b->DrawedRect);
     return {};
+}
+
+// A mouse event on the chart as a hand makes it: a move reports no button of its own.
+inline void SendChartMouse(TGanttChart* AChart, QEvent::Type AType, const QPoint& APoint, Qt::MouseButtons AHeld)
+{
+    QMouseEvent event(AType, APoint, AChart->mapToGlobal(APoint),
+                      AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, AHeld, Qt::NoModifier);
+    QApplication::sendEvent(AChart, &event);
+}
+
+// The middle of a row's number cell as the last paint drew it.
+inline QPoint RowNumberPoint(const TGanttChart* AChart, const TGanttRow* ARow)
+{
+    const TRect& r = ARow->FDrawedRectTree;
+    return {AChart->IndicatorColumn()->Width() / 2, (r.Top + r.Bottom) / 2};
+}
+
+// A double press on the row's number starts the drag; the release over another row's number
+// drops it there.
+inline void DragRowByNumber(TGanttChart* AChart, const TGanttRow* AFrom, const TGanttRow* AOnto)
+{
+    AChart->Repaint();
+    const QPoint start = RowNumberPoint(AChart, AFrom);
+    const QPoint end = RowNumberPoint(AChart, AOnto);
+    SendChartMouse(AChart, QEvent::MouseMove, start, Qt::NoButton);
+    SendChartMouse(AChart, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    SendChartMouse(AChart, QEvent::MouseButtonRelease, start, Qt::NoButton);
+    SendChartMouse(AChart, QEvent::MouseButtonDblClick, start, Qt::LeftButton);
+    SendChartMouse(AChart, QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
+    SendChartMouse(AChart, QEvent::MouseMove, end, Qt::LeftButton);
+    SendChartMouse(AChart, QEvent::MouseButtonRelease, end, Qt::NoButton);
 }
 
 struct TShownMainWindow : ::testing::Test {

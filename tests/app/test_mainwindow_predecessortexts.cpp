@@ -74,9 +74,7 @@ protected:
 
     void Mouse(QEvent::Type AType, const QPoint& APoint, Qt::MouseButtons AHeld)
     {
-        QMouseEvent event(AType, APoint, chart->mapToGlobal(APoint), AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          AHeld, Qt::NoModifier);
-        QApplication::sendEvent(chart, &event);
+        SendChartMouse(chart, AType, APoint, AHeld);
     }
 
     // The middle of a cell as the last paint drew it.
@@ -89,8 +87,7 @@ protected:
     // The row's part of the number column.
     QPoint NumberOf(int number) const
     {
-        const TRect& r = Row(number)->FDrawedRectTree;
-        return {chart->IndicatorColumn()->Width() / 2, (r.Top + r.Bottom) / 2};
+        return RowNumberPoint(chart, Row(number));
     }
 
     void Click(const QPoint& APoint)
@@ -105,16 +102,7 @@ protected:
     // number drops it there.
     void DragRow(int from, int onto)
     {
-        chart->Repaint();
-        const QPoint start = NumberOf(from);
-        const QPoint end = NumberOf(onto);
-        Mouse(QEvent::MouseMove, start, Qt::NoButton);
-        Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, start, Qt::NoButton);
-        Mouse(QEvent::MouseButtonDblClick, start, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, end, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
+        DragRowByNumber(chart, Row(from), Row(onto));
     }
 
     // Clicks the row's predecessor cell, types the text (the first key opens the editor with

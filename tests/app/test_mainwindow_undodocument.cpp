@@ -74,9 +74,7 @@ struct UndoDocument : TShownMainWindow {
 
     void Mouse(QEvent::Type AType, const QPoint& APoint, Qt::MouseButtons AHeld)
     {
-        QMouseEvent event(AType, APoint, chart()->mapToGlobal(APoint),
-                          AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, AHeld, Qt::NoModifier);
-        QApplication::sendEvent(chart(), &event);
+        SendChartMouse(chart(), AType, APoint, AHeld);
     }
 
     void Click(TGanttCell* ACell)
@@ -107,8 +105,7 @@ struct UndoDocument : TShownMainWindow {
 
     QPoint NumberOf(int number) const
     {
-        const TRect& r = Row(number)->FDrawedRectTree;
-        return {chart()->IndicatorColumn()->Width() / 2, (r.Top + r.Bottom) / 2};
+        return RowNumberPoint(chart(), Row(number));
     }
 
     // Selects the row by its number.
@@ -125,16 +122,7 @@ struct UndoDocument : TShownMainWindow {
     // number drops it there.
     void DragRow(int from, int onto)
     {
-        chart()->Repaint();
-        const QPoint start = NumberOf(from);
-        const QPoint end = NumberOf(onto);
-        Mouse(QEvent::MouseMove, start, Qt::NoButton);
-        Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, start, Qt::NoButton);
-        Mouse(QEvent::MouseButtonDblClick, start, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, end, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
+        DragRowByNumber(chart(), Row(from), Row(onto));
     }
 
     QByteArray Document() const { return TGanttProjectFile(chart()).WriteDocument(); }
