@@ -1117,14 +1117,18 @@ private:
         return {};
     }
 
-    // A fitted number column keeps the width a new project or a file gave it until the rows
-    // are numbered again, as every restore does: that width is left out of the round trip.
-    QByteArray WithoutFittedWidth(const QByteArray& ADocument) const
+    // What undo does not hold is left out of the round trip: the chart's own size, which the
+    // window's layout sets (a language switch re-measures the ribbon a little later), and a
+    // fitted number column's width, which a new project or a file gave it until the rows are
+    // numbered again, as every restore does.
+    QByteArray WithoutWhatUndoDoesNotHold(const QByteArray& ADocument) const
     {
-        if (!Chart()->IndicatorColumn()->AutoWidth())
-            return ADocument;
+        static const QRegularExpression size(QStringLiteral(" GanttChart_(Height|Width)=\"[0-9]+\""));
         static const QRegularExpression width(QStringLiteral(" GanttChart_IndicatorColumn_Width=\"[0-9]+\""));
-        return QString::fromUtf8(ADocument).remove(width).toUtf8();
+        QString text = QString::fromUtf8(ADocument).remove(size);
+        if (Chart()->IndicatorColumn()->AutoWidth())
+            text.remove(width);
+        return text.toUtf8();
     }
 
     std::string CheckUndoRedo()
@@ -1150,7 +1154,7 @@ private:
         if (stack->UndoStack().size() != undos || stack->RedoStack().size() != redos)
             return "undo then redo changed the stacks";
         const QByteArray after = Document();
-        if (WithoutFittedWidth(after) != WithoutFittedWidth(before))
+        if (WithoutWhatUndoDoesNotHold(after) != WithoutWhatUndoDoesNotHold(before))
             return "undo then redo gave back another document " + FirstDifference(before, after);
         return {};
     }
