@@ -100,6 +100,15 @@ int TTimeScaleDrawer::DrawBand(TGanttTimeScale* ABand, TGanttTimeScale* ABelow, 
         d = view->GetNextTime(d, mode);
         const int left = x;
         x = view->GetXFromDate2(d) + ARect.Left - off;
+        if (x == left && d > ud && d < TCustomTimeAxisView::MaxDate) {
+            // Units narrower than a pixel (minutes at a pixel a day) are walked a pixel at a
+            // time, not one by one: millions of them would hold the paint for minutes.
+            const TDateTime ahead = UnitStart(view->GetDate(left + 1 - ARect.Left + off), mode);
+            if (ahead > d) {
+                d = ahead;
+                x = view->GetXFromDate2(d) + ARect.Left - off;
+            }
+        }
         ABand->AddTimeUnit(TRect(left, ATop, x, ABottom), ud);
         FElements.push_back({left, x, std::move(text)});
         // The axis ends at 21 December 2100; beyond it x stands still.
