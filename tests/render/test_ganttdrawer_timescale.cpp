@@ -172,3 +172,27 @@ TEST(TimeScalePainter, TheMirroredStackHangsUnderTheLastRow)
     chart.SetHeaderHeight(60);
     EXPECT_EQ(days->TimeUnit(28)->Rect.Top, 60 + 4 * 25);
 }
+
+// Hours under a view of years are far narrower than a pixel: the band walks them a pixel at a
+// time, so that a paint costs what the area's width costs, not what the hours of decades cost.
+TEST(TimeScalePainter, UnitsNarrowerThanAPixelAreWalkedAPixelAtATime)
+{
+    TSampleChart chart;
+    {
+        TChartBlockUpdateGuard noPaint(&chart);
+        chart.TimeScales()->Delete(1);
+        chart.GanttChartView()->SetTimeMode(tm_::tmYear);
+        chart.TimeScales()->Items(0)->SetTimeMode(tm_::tmHour);
+    }
+    chart.Render();
+    const TGanttTimeScale* band = chart.TimeScales()->Items(0);
+    ASSERT_GE(band->TimeUnitCount(), 2);
+    EXPECT_LE(band->VisibleTimeUnits(), chart.width() + 1);
+    // Each recorded unit moves on by at least a pixel, and the walk reaches the area's edge.
+    int stuck = -1;
+    for (int i = 1; i < band->TimeUnitCount() && stuck < 0; ++i)
+        if (band->TimeUnit(i)->Rect.Left <= band->TimeUnit(i - 1)->Rect.Left)
+            stuck = i;
+    EXPECT_EQ(stuck, -1);
+    EXPECT_GE(band->TimeUnit(band->TimeUnitCount() - 1)->Rect.Right, chart.width() - 20);
+}
