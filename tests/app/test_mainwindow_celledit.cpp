@@ -55,12 +55,11 @@ QStringList Schedule(TGanttChart* chart)
 
 } // namespace
 
-TEST(MainWindowCellEdit, ARenameIsOneUndoEntryAndATypedLinkStillReschedules)
+using MainWindowCellEdit = TShownMainWindow;
+
+TEST_F(MainWindowCellEdit, ARenameIsOneUndoEntryAndATypedLinkStillReschedules)
 {
-    TScriptedMessageService messages;
-    TfrmMain form;
-    form.resize(1400, 800);
-    form.show();
+    TfrmMain& form = *this->form;
     TGanttChart* chart = form.GanttChart1;
     TGanttDataController* dc = chart->DataController();
     while (chart->AbsoluteRowCount() < 3)
