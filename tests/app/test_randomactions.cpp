@@ -988,10 +988,10 @@ private:
             return;
         }
         // What was read back is written and read back unchanged.
-        const QByteArray read = Document();
+        const QByteArray read = WithoutChartSize(Document());
         if (!SaveThenOpen(FForm->Save_Button, answer))
             return;
-        const QByteArray again = Document();
+        const QByteArray again = WithoutChartSize(Document());
         if (again != read)
             FBrokenByStep = "a second save and open changed the project " + FirstDifference(read, again);
     }
@@ -1117,15 +1117,21 @@ private:
         return {};
     }
 
-    // What undo does not hold is left out of the round trip: the chart's own size, which the
-    // window's layout sets (a language switch re-measures the ribbon a little later), and a
-    // fitted number column's width, which a new project or a file gave it until the rows are
-    // numbered again, as every restore does.
-    QByteArray WithoutWhatUndoDoesNotHold(const QByteArray& ADocument) const
+    // The chart's own size is the window's layout (a language switch re-measures the ribbon a
+    // little later), not the project: round trips leave it out.
+    static QByteArray WithoutChartSize(const QByteArray& ADocument)
     {
         static const QRegularExpression size(QStringLiteral(" GanttChart_(Height|Width)=\"[0-9]+\""));
+        return QString::fromUtf8(ADocument).remove(size).toUtf8();
+    }
+
+    // What undo does not hold is left out of its round trip: the chart's size, and a fitted
+    // number column's width, which a new project or a file gave it until the rows are numbered
+    // again, as every restore does.
+    QByteArray WithoutWhatUndoDoesNotHold(const QByteArray& ADocument) const
+    {
         static const QRegularExpression width(QStringLiteral(" GanttChart_IndicatorColumn_Width=\"[0-9]+\""));
-        QString text = QString::fromUtf8(ADocument).remove(size);
+        QString text = QString::fromUtf8(WithoutChartSize(ADocument));
         if (Chart()->IndicatorColumn()->AutoWidth())
             text.remove(width);
         return text.toUtf8();
