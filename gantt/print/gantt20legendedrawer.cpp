@@ -222,7 +222,7 @@ QSize PlaceLegend(TLegendHandler& ALegend)
 namespace {
 
 // The picture's text entry that holds the legend file, in base64.
-const QString LegendSourceKey = QStringLiteral("Legend");
+const QString LegendSourceKey = QStringLiteral("QuorvatelLegend");
 
 } // namespace
 

@@ -85,7 +85,7 @@ TEST(PrintLegendReopen, ADamagedLegendInAPicturePrintsThePicture)
     TWindowSample sample;
     QImage image(40, 20, QImage::Format_ARGB32);
     image.fill(Qt::red);
-    image.setText(QStringLiteral("Legend"), QStringLiteral("not a legend \x01\x02"));
+    image.setText(QStringLiteral("QuorvatelLegend"), QStringLiteral("not a legend \x01\x02"));
     TOverlayImageEntity* e = sample.Sample.Settings()->OverlayImages.Add();
     e->Picture = PictureFromImage(image);
     e->WidthMM = 40;
