@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -431,7 +432,10 @@ TPicture LegendFileToPicture(const QString& AFileName, std::shared_ptr<const QPi
     TLegendHandler legend;
     legend.LoadFromIniFile(AFileName);
     ADrawing = LegendToDrawing(legend);
-    return LegendToPicture(legend);
+    // The file itself goes into the picture, so that the project replays the legend.
+    QFile file(AFileName);
+    const QByteArray source = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return LegendToPicture(legend, source);
 }
 
 TPageSetupDialogs& PageSetupDialogs()
