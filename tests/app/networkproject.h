@@ -21,7 +21,8 @@ struct TNetworkProject {
     TDateTime day0 = 0;
 
     // Day offsets from the chart's start date; "Plumbing" is a one-day task with two days of
-    // free float before "Painting".
+    // free float before "Painting"; "Roof" starts with "Walls" (and a lag) and shares the event
+    // where "Walls" ends.
     explicit TNetworkProject(TGanttChart* AChart)
     {
         TGanttDataController* dc = AChart->DataController();
@@ -32,7 +33,7 @@ struct TNetworkProject {
                                    QStringLiteral("Plumbing"), QStringLiteral("Wiring"),     QStringLiteral("Roof"),
                                    QStringLiteral("Painting"), QStringLiteral("Inspection"), QStringLiteral("Handover"),
                                    QStringLiteral("Cleanup")};
-        const int span[Tasks][2] = {{0, 2}, {2, 5}, {5, 9}, {9, 10}, {9, 12}, {6, 10}, {12, 15}, {13, 15}, {15, 16}, {16, 17}};
+        const int span[Tasks][2] = {{0, 2}, {2, 5}, {5, 9}, {9, 10}, {9, 12}, {9, 11}, {12, 15}, {13, 15}, {15, 16}, {16, 17}};
         const int nameColumn = ColumnOfKind(AChart, TGanttColumnEditorType::etTaskName);
         for (int i = 0; i < Tasks; ++i) {
             TGanttRow* row = AChart->AbsoluteRows()[static_cast<size_t>(i)];

@@ -6,9 +6,13 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "aoabars.h"
+#include "aoadrawer.h"
+#include "colors.h"
+#include "datetime.h"
 #include "ganttchartview.h"
 #include "ganttdrawer.h"
 #include "ganttoptions.h"
@@ -164,4 +168,141 @@ TEST_F(NetworkViews, PertScrollBarArrowsScroll)
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(4, bar->height() / 2));
     QApplication::processEvents();
     EXPECT_LT(chart()->Drawer()->LeftPertPos(), after);
+}
+
+namespace {
+
+struct TCircle {
+    TPoint c;
+    int r;
+};
+
+TCircle CircleOf(const TRect& b)
+{
+    return {TPoint(b.Left + b.Width() / 2, b.Top + b.Height() / 2), std::min(b.Width(), b.Height()) / 2};
+}
+
+// The leg passes through the circle's inside (more than a pixel past its rim).
+bool Through(const TSeg& s, const TCircle& c)
+{
+    const int x1 = std::min(s.a.X, s.b.X), x2 = std::max(s.a.X, s.b.X);
+    const int y1 = std::min(s.a.Y, s.b.Y), y2 = std::max(s.a.Y, s.b.Y);
+    const int nx = std::clamp(c.c.X, x1, x2), ny = std::clamp(c.c.Y, y1, y2);
+    const int dx = nx - c.c.X, dy = ny - c.c.Y;
+    return dx * dx + dy * dy < (c.r - 2) * (c.r - 2);
+}
+
+// The leg starts or ends at this circle (links start at their dates, and a short activity's
+// end circle may sit a few pixels past its date).
+bool Touches(const TPoint& p, const TRect& b)
+{
+    return p.X >= b.Left - 5 && p.X <= b.Right + 5 && p.Y >= b.Top - 5 && p.Y <= b.Bottom + 5;
+}
+
+} // namespace
+
+// At each zoom of the ribbon the events keep apart, every label lies inside the view and no
+// arrow or link leg runs through an event it does not join.
+TEST_F(NetworkViews, AoaEventsKeepApartAndLabelsStayInsideTheView)
+{
+    form->AOA->trigger();
+    form->Days1->trigger();
+    form->DateTimePicker_StartDate->setDate(ToQDate(project->day0 - 1));
+    QApplication::processEvents();
+    for (int width : {20, 40, 80}) {
+        SCOPED_TRACE(width);
+        form->scSpinEdit2->setValue(width);
+        QApplication::processEvents();
+        const QImage image = Shown();
+        testutil::SaveScreenshot(image, QStringLiteral("network-aoa-%1").arg(width));
+        const auto* view = static_cast<const TAOADrawer*>(chart()->Drawer()->AOADrawer());
+        const TRect area = Area();
+        std::vector<TRect> circles;
+        for (TGanttRow* row : project->rows)
+            if (!row->MileStoneTaskBar() && row->AOABar())
+                for (const TAOACircleNode* n : {row->AOABar()->AOAStartCircleNode(), row->AOABar()->AOAEndCircleNode()})
+                    if (!n->DrawedRect().IsEmpty() &&
+                        std::find(circles.begin(), circles.end(), n->DrawedRect()) == circles.end())
+                        circles.push_back(n->DrawedRect());
+        ASSERT_GE(circles.size(), 10u);
+        for (size_t i = 0; i < circles.size(); ++i)
+            for (size_t j = i + 1; j < circles.size(); ++j) {
+                const TCircle a = CircleOf(circles[i]), b = CircleOf(circles[j]);
+                const int dx = a.c.X - b.c.X, dy = a.c.Y - b.c.Y;
+                EXPECT_GE(dx * dx + dy * dy, (a.r + b.r) * (a.r + b.r)) << "circles " << i << " and " << j << " overlap";
+            }
+        // Every activity has its arrow, name and duration.
+        EXPECT_GE(view->Arrows().size(), 9u);
+        ASSERT_FALSE(view->Labels().empty());
+        for (const TRect& label : view->Labels())
+            EXPECT_TRUE(label.Left >= area.Left && label.Right <= area.Right && label.Top >= area.Top &&
+                        label.Bottom <= area.Bottom)
+                << label.Left << "," << label.Top << " " << label.Right << "," << label.Bottom;
+        std::vector<TPtsArray> legs = view->Arrows();
+        legs.insert(legs.end(), view->LinkLegs().begin(), view->LinkLegs().end());
+        for (const TPtsArray& leg : legs) {
+            if (leg.size() < 2)
+                continue;
+            for (const TRect& c : circles) {
+                if (Touches(leg.front(), c) || Touches(leg.back(), c))
+                    continue;
+                for (const TSeg& s : Segments(leg))
+                    EXPECT_FALSE(Through(s, CircleOf(c)))
+                        << "leg from " << leg.front().X << "," << leg.front().Y << " through circle at " << c.Left
+                        << "," << c.Top;
+            }
+        }
+    }
+}
+
+// A new project marks its critical path in a style that stands out from the background, and
+// an event shared by two critical activities keeps that style.
+TEST_F(NetworkViews, TheCriticalPathStandsOutOnTheBackground)
+{
+    const TCriticalPathOptions* critical = chart()->OptionsView()->CriticalPathOptions();
+    const auto luminance = [](TColor c) {
+        const auto lin = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c & 0xFF) + 0.7152 * lin((c >> 8) & 0xFF) + 0.0722 * lin((c >> 16) & 0xFF);
+    };
+    const double a = luminance(ColorToRGB(critical->Color)), b = luminance(ColorToRGB(chart()->Color()));
+    EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 3.0);
+
+    chart()->OptionsView()->CriticalPathOptions()->Visible = true;
+    chart()->OptionsSchedule()->UpdateCriticalPath = true;
+    chart()->DataController()->RefreshCriticalPath();
+    form->AOA->trigger();
+    form->Days1->trigger();
+    form->DateTimePicker_StartDate->setDate(ToQDate(project->day0 - 1));
+    form->scSpinEdit2->setValue(40);
+    QApplication::processEvents();
+    const QImage image = Shown();
+    testutil::SaveScreenshot(image, QStringLiteral("network-aoa-critical"));
+    // Walls is critical; Roof, which is not, starts at the event where Walls ends and is drawn
+    // after it.
+    const TAOABar* walls = project->rows[2]->AOABar();
+    const TAOABar* roof = project->rows[5]->AOABar();
+    ASSERT_TRUE(walls->IsPartOfCriticalPath());
+    ASSERT_FALSE(roof->IsPartOfCriticalPath());
+    const TRect shared = walls->AOAEndCircleNode()->DrawedRect();
+    EXPECT_EQ(roof->AOAStartCircleNode()->DrawedRect(), shared);
+    const QColor ink = QColor::fromRgb(ColorToRGB(critical->Color) & 0xFF, (ColorToRGB(critical->Color) >> 8) & 0xFF,
+                                       (ColorToRGB(critical->Color) >> 16) & 0xFF);
+    // The circle's rim, away from the bottom where arrows leave it.
+    const TPoint c((shared.Left + shared.Right) / 2, (shared.Top + shared.Bottom) / 2);
+    const int r = std::min(shared.Width(), shared.Height()) / 2;
+    int inCritical = 0, black = 0;
+    for (int d = 150; d < 390; d += 5) {
+        const double a = d * M_PI / 180;
+        for (int k = -1; k <= 1; ++k) {
+            const QColor px = image.pixelColor(c.X + int(std::lround((r + k) * std::cos(a))),
+                                               c.Y + int(std::lround((r + k) * std::sin(a))));
+            inCritical += px == ink;
+            black += px == QColor(0, 0, 0);
+        }
+    }
+    EXPECT_GT(inCritical, 10);
+    EXPECT_EQ(black, 0);
 }
