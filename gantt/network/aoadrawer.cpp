@@ -321,6 +321,30 @@ void TAOADrawer::CircleBoxes(const TGanttRow* ARow, TRect& AStart, TRect& AEnd)
     AEnd = TRect(x.EndLeft + FLeftZero, T + 1, x.EndRight + FLeftZero, T + 26);
 }
 
+bool TAOADrawer::LegCrossesCircle(int AX, int AY1, int AY2, const TGanttRow* AFrom, const TGanttRow* ATo)
+{
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    int a = AFrom->VisibleIndex(), b = ATo->VisibleIndex();
+    if (a > b)
+        std::swap(a, b);
+    a = std::max(a, -1);
+    b = std::min(b, static_cast<int>(rows.size()));
+    for (int vi = a + 1; vi < b; ++vi) {
+        const TGanttRow* row = rows[static_cast<size_t>(vi)];
+        if (!row->FVisible || row->FFolded || !row->AOABar() || row->MileStoneTaskBar())
+            continue;
+        TRect circles[2];
+        CircleBoxes(row, circles[0], circles[1]);
+        for (const TRect& c : circles) {
+            const int r = std::min(c.Width(), c.Height()) / 2;
+            const int cx = c.Left + c.Width() / 2, cy = c.Top + c.Height() / 2;
+            if (r > 0 && std::abs(cx - AX) < r + 2 && cy + r > AY1 && cy - r < AY2)
+                return true;
+        }
+    }
+    return false;
+}
+
 void TAOADrawer::Index(const TRect&)
 {
     const std::vector<TGanttRow*>& rows = FOwner->AbsoluteRows();
@@ -692,9 +716,24 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
 
     const TRect S = FBar->AOAStartCircleNode()->DrawedRect();
     const TRect E = FBar->AOAEndCircleNode()->DrawedRect();
-    const TBoxRoute route = RouteBetweenBoxes(S, E);
+    TBoxRoute route = RouteBetweenBoxes(S, E);
     if (route.Case == TRouteCase::rcNone)
         return;  // overlapping circles: no arrow
+    // A leg down from an event rows above goes round the events of the rows it passes: it
+    // leaves the start circle at its side and drops where the column is free.
+    if (route.Case == TRouteCase::rcDownRight && ev.Placement == TAOAPlacement::apShared && ev.SharedWith >= 0 &&
+        ev.SharedWith < static_cast<int>(all.size())) {
+        const TGanttRow* above = all[static_cast<size_t>(ev.SharedWith)];
+        const TPoint top = route.Points[0], corner = route.Points[1];
+        if (FView->LegCrossesCircle(top.X, top.Y, corner.Y, above, FBar->Row())) {
+            const int sy = (S.Top + S.Bottom) / 2;
+            for (int x = S.Right + 6; x < E.Left - 10; x += 4)
+                if (!FView->LegCrossesCircle(x, sy, corner.Y, above, FBar->Row())) {
+                    route.Points = {TPoint(S.Right, sy), TPoint(x, sy), TPoint(x, corner.Y), route.Points[3]};
+                    break;
+                }
+        }
+    }
     const auto& p = route.Points;
     FView->AddArrow({p[0], p[1], p[2], p[3]});
     ACanvas.Pen.Color = clBlack;

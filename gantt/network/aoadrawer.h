@@ -53,6 +53,10 @@ public:
     void AddLabel(const TRect& ABox) { FLabels.push_back(ABox); }
     void AddArrow(const TPtsArray& APoints) { FArrows.push_back(APoints); }
 
+    // A vertical leg at AX from AY1 down to AY2 passes through an event circle of a row that
+    // lies between the two rows (by visible index).
+    bool LegCrossesCircle(int AX, int AY1, int AY2, const TGanttRow* AFrom, const TGanttRow* ATo);
+
     // The view's immediate predecessors of the activity (by absolute row index), in link order.
     const std::vector<int>& Predecessors(const TGanttRow* ARow) const;
 

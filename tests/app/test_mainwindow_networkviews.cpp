@@ -306,3 +306,31 @@ TEST_F(NetworkViews, TheCriticalPathStandsOutOnTheBackground)
     EXPECT_GT(inCritical, 10);
     EXPECT_EQ(black, 0);
 }
+
+// An activity that starts where an activity two rows up ends runs down past the row between;
+// the event that row's activity ends with at the same date is gone round, not crossed.
+TEST_F(TShownMainWindow, AoaArrowGoesRoundAnEventInARowBetween)
+{
+    TGanttDataController* dc = chart()->DataController();
+    while (chart()->AbsoluteRows().size() < 3)
+        dc->AddRow();
+    const TDateTime d0 = static_cast<int>(chart()->GanttChartView()->StartDate()) + 2;
+    std::vector<TGanttRow*> rows(chart()->AbsoluteRows().begin(), chart()->AbsoluteRows().begin() + 3);
+    dc->AddTaskBar(d0, d0 + 3, rows[0]);
+    dc->AddTaskBar(d0 + 1, d0 + 3, rows[1]);  // unrelated, ends on the same day
+    dc->AddTaskBar(d0 + 3, d0 + 7, rows[2]);
+    dc->AddConnection(rows[0]->GetBar(0), rows[2]->GetBar(0), TBarConnectionType::bcFinishToStart, false);
+    form->AOA->trigger();
+    form->Days1->trigger();
+    form->DateTimePicker_StartDate->setDate(ToQDate(d0 - 1));
+    form->scSpinEdit2->setValue(40);
+    QApplication::processEvents();
+    chart()->Repaint();
+    testutil::SaveScreenshot(chart()->BackBuffer(), QStringLiteral("network-aoa-leg-round"));
+    const TRect between = rows[1]->AOABar()->AOAEndCircleNode()->DrawedRect();
+    const auto* view = static_cast<const TAOADrawer*>(chart()->Drawer()->AOADrawer());
+    ASSERT_EQ(view->Arrows().size(), 3u);
+    for (const TPtsArray& arrow : view->Arrows())
+        for (const TSeg& s : Segments(arrow))
+            EXPECT_FALSE(Through(s, CircleOf(between))) << s.a.X << "," << s.a.Y << " " << s.b.X << "," << s.b.Y;
+}
