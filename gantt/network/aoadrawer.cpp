@@ -27,6 +27,8 @@ constexpr TColor Red = 0x0000FF;
 constexpr int AOAMinArrow = 20;
 // The vertical scroll bar's width over the right edge of the area.
 constexpr int NetworkScrollBarRoom = 17;
+// The outline of a copy that a drag moves.
+constexpr TColor DragCopyColor = 0x877664;
 
 TRect Union(const TRect& a, const TRect& b)
 {
@@ -454,11 +456,53 @@ void TAOADrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
                 TAOABarDrawer(FOwner, row->AOABar(), this)
                     .Draw2(ACanvas, ARect, FLeftZero, APrinting, FGanttDrawer->FPrintFixedLabel);
         }
+    if (!APrinting)
+        DrawMovingCopies(ACanvas);
     FGanttDrawer->DrawRowDragMarker(ACanvas, false);
     if (!APrinting || FGanttDrawer->FPrintConnections)
         DrawConnections(ACanvas, FLinks, ARect, APrinting);
     FGanttDrawer->DrawDraftConnection(ACanvas, ARect, off, true);
     FBackground->DrawDrafts(ACanvas, ARect, APrinting, off);
+}
+
+void TAOADrawer::DrawMovingCopies(TCanvas& ACanvas)
+{
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    const TCustomTimeAxisView* axis = FOwner->AOAChartView();
+    for (int i = FFirst; i < FEnd; ++i) {
+        const TGanttRow* row = rows[static_cast<size_t>(i)];
+        const auto top = FTops.find(i);
+        if (top == FTops.end() || !row->AOABar() || row->MileStoneTaskBar())
+            continue;
+        // The copy of the task the activity stands for, where a drag has moved it.
+        const TGanttBaseBar* copy = nullptr;
+        for (const auto& c : row->FOpBars)
+            if (c->BarType() == TGanttBarType::btTaskBar)
+                copy = c.get();
+        if (!copy || !(copy->FOpActive || copy->FOpActiveConn))
+            continue;
+        TDateTime s, e;
+        ActivityDates(row->AOABar(), s, e);
+        if (copy->StartDate() == s && copy->GetEndDate() == e)
+            continue;
+        const int T = top->second;
+        const int L = axis->GetXFromDate2(copy->StartDate()) + FLeftZero;
+        const int R = axis->GetXFromDate2(copy->GetEndDate()) + FLeftZero;
+        const TRect S(L, T + 1, L + 24, T + 26);
+        const int el = std::max(R - 24, S.Right + AOAMinArrow);
+        const TRect E(el, T + 1, el + 24, T + 26);
+        const int cy = (S.Top + S.Bottom) / 2;
+        ACanvas.Pen.Color = DragCopyColor;
+        ACanvas.Pen.Style = TPenStyle::psSolid;
+        ACanvas.Brush.Style = TBrushStyle::bsClear;
+        ACanvas.Pen.Width = 2;
+        for (const TRect& c : {S, E})
+            ACanvas.Ellipse(c.Left, c.Top, c.Left + 24, c.Top + 24);
+        ACanvas.Pen.Width = 1;
+        ACanvas.Polyline({{S.Right, cy}, {E.Left, cy}});
+        DrawArrowHead(ACanvas, TArrowDirection::adRight, E.Left, cy);
+        ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    }
 }
 
 // --- The router ----------------------------------------------------------------------------------

@@ -67,6 +67,8 @@ private:
                          bool APrinting);
     void DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar* ASource, TAOABar* ATarget,
                         const TRect& ARect, bool APrinting);
+    // The activities of the tasks a drag moves, where the drag has put them.
+    void DrawMovingCopies(TCanvas& ACanvas);
     // Lays an activity out on demand (a link to a row off the area).
     void LayoutActivity(TAOABar* ABar, int ATop, int ABottom, bool AVisible);
 

@@ -14,6 +14,7 @@
 #include "colors.h"
 #include "datetime.h"
 #include "ganttchartview.h"
+#include "ganttbarinfopanel.h"
 #include "ganttdrawer.h"
 #include "ganttoptions.h"
 #include "ganttscrollbar.h"
@@ -333,4 +334,79 @@ TEST_F(TShownMainWindow, AoaArrowGoesRoundAnEventInARowBetween)
     for (const TPtsArray& arrow : view->Arrows())
         for (const TSeg& s : Segments(arrow))
             EXPECT_FALSE(Through(s, CircleOf(between))) << s.a.X << "," << s.a.Y << " " << s.b.X << "," << s.b.Y;
+}
+
+namespace {
+
+// Presses on the circle, moves the mouse in steps by ADx and stops there (the button held).
+void PressAndMove(TGanttChart* AChart, const TRect& ACircle, int ADx)
+{
+    const QPoint start = CenterOf(ACircle);
+    SendChartMouse(AChart, QEvent::MouseMove, start, Qt::NoButton);
+    SendChartMouse(AChart, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int k = 1; k <= 6; ++k)
+        SendChartMouse(AChart, QEvent::MouseMove, start + QPoint(ADx * k / 6, 0), Qt::LeftButton);
+}
+
+} // namespace
+
+// Dragging an event moves the task its activity stands for: a copy follows the mouse, the
+// panel shows that task's dates, and only a release that moves it adds an undo entry.
+TEST_F(NetworkViews, AoaEventDragMovesItsActivity)
+{
+    form->AOA->trigger();
+    form->Days1->trigger();
+    form->DateTimePicker_StartDate->setDate(ToQDate(project->day0 - 1));
+    form->scSpinEdit2->setValue(40);
+    QApplication::processEvents();
+    Shown();
+    const TUndoRedoStackArray& undo = chart()->UndoRedoStack()->UndoStack();
+    TGanttRow* roof = project->rows[5];
+    const TDateTime start = roof->GetBar(0)->StartDate();
+
+    // A few pixels, less than a day: the task stays, and so does the undo stack.
+    const size_t before = undo.size();
+    TRect circle = roof->AOABar()->AOAEndCircleNode()->DrawedRect();
+    PressAndMove(chart(), circle, 6);
+    SendChartMouse(chart(), QEvent::MouseButtonRelease, CenterOf(circle) + QPoint(6, 0), Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(roof->GetBar(0)->StartDate(), start);
+    EXPECT_EQ(undo.size(), before);
+
+    // Two days right: the copy shows where it goes, the release moves the task once.
+    Shown();
+    circle = roof->AOABar()->AOAEndCircleNode()->DrawedRect();
+    PressAndMove(chart(), circle, 80);
+    const QImage image = Shown();
+    testutil::SaveScreenshot(image, QStringLiteral("network-aoa-drag"));
+    const TGanttBaseBar* copy = chart()->FindOpBarByGUID(roof->GetBar(0)->GUID());
+    ASSERT_TRUE(copy);
+    EXPECT_GT(copy->StartDate(), start);
+    int copyInk = 0;
+    const TRect lane(circle.Left + 40, circle.Top, circle.Right + 140, circle.Bottom);
+    for (int x = lane.Left; x < lane.Right; ++x)
+        for (int y = lane.Top; y < lane.Bottom; ++y)
+            copyInk += image.valid(x, y) && image.pixelColor(x, y) == QColor(0x64, 0x76, 0x87);
+    EXPECT_GT(copyInk, 20);
+    EXPECT_TRUE(chart()->BarInfoPanel()->Subtext.contains(ToQDate(copy->StartDate()).toString(QStringLiteral("yyyy/MM/dd"))))
+        << chart()->BarInfoPanel()->Subtext.toStdString();
+    SendChartMouse(chart(), QEvent::MouseButtonRelease, CenterOf(circle) + QPoint(80, 0), Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_GT(roof->GetBar(0)->StartDate(), start);
+    EXPECT_EQ(undo.size(), before + 1);
+}
+
+// The same project in the DCA view, reached from the ribbon: every task has its activity on
+// the view.
+TEST_F(NetworkViews, DcaViewShowsEveryTask)
+{
+    form->Dca1->trigger();
+    QApplication::processEvents();
+    const QImage image = Shown();
+    testutil::SaveScreenshot(image, QStringLiteral("network-dca"));
+    ASSERT_EQ(chart()->GraphType(), TGraphType::gtDca);
+    for (TGanttRow* row : project->rows) {
+        ASSERT_TRUE(row->DcaBar()) << row->Number().toStdString();
+        EXPECT_FALSE(row->DcaBar()->DrawedRect().IsEmpty()) << row->Number().toStdString();
+    }
 }
