@@ -627,6 +627,34 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
     if (E)
         CircleBoxes(E, ignored, boxes.EEnd);
     ReshapeFreeFloat(kind, boxes, P);
+    // The drop onto the successor's event goes round the events of the rows it passes: down
+    // (or up) beside them, then across to the event just before it, or into its side when an
+    // event sits right on top of it.
+    bool sideEntry = false;
+    if ((kind == TFreeFloatCase::ffD || kind == TFreeFloatCase::ffS) && P.size() >= 3) {
+        const size_t n = P.size();
+        const TPoint from = P[n - 3], to = P[n - 1];
+        const int y1 = std::min(from.Y, to.Y), y2 = std::max(from.Y, to.Y);
+        if (from.X == to.X && LegCrossesCircle(from.X, y1, y2, sRow, tRow)) {
+            const int nearY = kind == TFreeFloatCase::ffD ? to.Y - 8 : to.Y + 8;
+            sideEntry = LegCrossesCircle(to.X, std::min(nearY, to.Y), std::max(nearY, to.Y), sRow, tRow);
+            const int endY = sideEntry ? (boxes.TargetStart.Top + boxes.TargetStart.Bottom) / 2 : nearY;
+            for (int d = 16; d <= 64; d += 4) {
+                const int x = from.X - d;
+                if (x <= P.front().X ||
+                    LegCrossesCircle(x, std::min(from.Y, endY), std::max(from.Y, endY), sRow, tRow))
+                    continue;
+                P.resize(n - 3);
+                if (sideEntry)
+                    P.insert(P.end(), {TPoint(x, from.Y), TPoint(x, endY), TPoint(boxes.TargetStart.Left, endY)});
+                else
+                    P.insert(P.end(), {TPoint(x, from.Y), TPoint(x, nearY), TPoint(to.X, nearY), to});
+                break;
+            }
+            if (P.size() == n)
+                sideEntry = false;
+        }
+    }
     const TFreeFloatStyle style = FreeFloatStyle(kind);
     const TGanttRow* gate = tRow;
     switch (style.Gate) {
@@ -647,7 +675,10 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
     } else {
         ACanvas.Pen.Color = Red;
     }
-    head(style.Arrow);
+    if (sideEntry)
+        DrawArrowHead(ACanvas, TArrowDirection::adRight, P.back().X, P.back().Y);
+    else
+        head(style.Arrow);
 }
 
 // --- One activity --------------------------------------------------------------------------------

@@ -410,3 +410,39 @@ TEST_F(NetworkViews, DcaViewShowsEveryTask)
         EXPECT_FALSE(row->DcaBar()->DrawedRect().IsEmpty()) << row->Number().toStdString();
     }
 }
+
+// A free-float line drops from the predecessor's level onto the successor's event two rows
+// down; an event of the row between at that place is gone round, not crossed.
+TEST_F(TShownMainWindow, AoaFreeFloatDropGoesRoundAnEventInARowBetween)
+{
+    TGanttDataController* dc = chart()->DataController();
+    while (chart()->AbsoluteRows().size() < 3)
+        dc->AddRow();
+    const TDateTime d0 = static_cast<int>(chart()->GanttChartView()->StartDate()) + 2;
+    std::vector<TGanttRow*> rows(chart()->AbsoluteRows().begin(), chart()->AbsoluteRows().begin() + 3);
+    dc->AddTaskBar(d0, d0 + 1, rows[0]);
+    dc->AddTaskBar(d0 + 3, d0 + 5, rows[1]);  // unrelated, starts with the successor
+    dc->AddTaskBar(d0 + 3, d0 + 6, rows[2]);
+    dc->AddConnection(rows[0]->GetBar(0), rows[2]->GetBar(0), TBarConnectionType::bcFinishToStart, false);
+    rows[2]->GetBar(0)->SetStartDate(d0 + 3);  // keep the free float the link would close
+    rows[2]->GetBar(0)->SetEndDate(d0 + 6);
+    form->AOA->trigger();
+    form->Days1->trigger();
+    form->DateTimePicker_StartDate->setDate(ToQDate(d0 - 1));
+    form->scSpinEdit2->setValue(40);
+    QApplication::processEvents();
+    chart()->Repaint();
+    testutil::SaveScreenshot(chart()->BackBuffer(), QStringLiteral("network-aoa-drop-round"));
+    const auto* view = static_cast<const TAOADrawer*>(chart()->Drawer()->AOADrawer());
+    ASSERT_EQ(view->LinkLegs().size(), 1u);
+    const TRect between = rows[1]->AOABar()->AOAStartCircleNode()->DrawedRect();
+    for (const TSeg& s : Segments(view->LinkLegs().front()))
+        EXPECT_FALSE(Through(s, CircleOf(between))) << s.a.X << "," << s.a.Y << " " << s.b.X << "," << s.b.Y;
+    // It still ends at the successor's event: on its top, or at its side where the event
+    // between sits right on top of it.
+    const TRect target = rows[2]->AOABar()->AOAStartCircleNode()->DrawedRect();
+    const TPoint end = view->LinkLegs().front().back();
+    EXPECT_TRUE(end == TPoint((target.Left + target.Right) / 2, target.Top) ||
+                end == TPoint(target.Left, (target.Top + target.Bottom) / 2))
+        << end.X << "," << end.Y;
+}
