@@ -59,6 +59,15 @@ bool ParentCollapsed(const TGanttRow* ARow)
     return ARow->Parent() && ARow->Parent()->Collapsed();
 }
 
+// The activity starts at the end circle of the row it shares with. A milestone row ends in a
+// framed box, not a circle: an activity after it starts at a circle of its own.
+bool SharesCircle(const std::vector<TGanttRow*>& ARows, const TAOAEvents& AEvents)
+{
+    return AEvents.Placement == TAOAPlacement::apShared && AEvents.SharedWith >= 0 &&
+           AEvents.SharedWith < static_cast<int>(ARows.size()) &&
+           !ARows[static_cast<size_t>(AEvents.SharedWith)]->MileStoneTaskBar();
+}
+
 TAOABar* AsActivity(TGanttBaseBar* ABar)
 {
     return ABar && ABar->BarType() == TGanttBarType::btAOABar ? static_cast<TAOABar*>(ABar) : nullptr;
@@ -80,7 +89,8 @@ QString Elided(TCanvas& ACanvas, const QString& AText, int AWidth)
     while (!t.isEmpty() && ACanvas.TextWidth(t + dots) > AWidth)
         t.chop(1);
     t = t.trimmed();
-    return ACanvas.TextWidth(t + dots) <= AWidth ? t + dots : QString();
+    // A lone ellipsis says nothing.
+    return !t.isEmpty() && ACanvas.TextWidth(t + dots) <= AWidth ? t + dots : QString();
 }
 
 // The band moved and cut so that it lies inside the view.
@@ -296,7 +306,7 @@ void TAOADrawer::PlaceCircles()
         const TAOAEvents& ev = FEvents[i];
         x.StartLeft = L;
         x.StartRight = L + 24;
-        if (ev.Placement == TAOAPlacement::apShared && ev.SharedWith >= 0 && static_cast<size_t>(ev.SharedWith) < i) {
+        if (SharesCircle(rows, ev) && static_cast<size_t>(ev.SharedWith) < i) {
             x.StartLeft = FSpans[static_cast<size_t>(ev.SharedWith)].EndLeft;
             x.StartRight = FSpans[static_cast<size_t>(ev.SharedWith)].EndRight;
         }
@@ -316,8 +326,7 @@ void TAOADrawer::CircleBoxes(const TGanttRow* ARow, TRect& AStart, TRect& AEnd)
     const int T = RowTop(ARow);
     int startTop = T;
     const TAOAEvents& ev = Events(ARow);
-    if (!ARow->MileStoneTaskBar() && ev.Placement == TAOAPlacement::apShared && ev.SharedWith >= 0 &&
-        ev.SharedWith < static_cast<int>(FOwner->AbsoluteRows().size()))
+    if (!ARow->MileStoneTaskBar() && SharesCircle(FOwner->AbsoluteRows(), ev))
         startTop = RowTop(FOwner->AbsoluteRows()[static_cast<size_t>(ev.SharedWith)]);
     AStart = TRect(x.StartLeft + FLeftZero, startTop + 1, x.StartRight + FLeftZero, startTop + 26);
     AEnd = TRect(x.EndLeft + FLeftZero, T + 1, x.EndRight + FLeftZero, T + 26);
@@ -782,7 +791,7 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
     bool sharedCritical = false;
     const TAOAEvents& ev = FView->Events(FBar->Row());
     const std::vector<TGanttRow*>& all = FOwner->AbsoluteRows();
-    if (ev.Placement == TAOAPlacement::apShared && ev.SharedWith >= 0 && ev.SharedWith < static_cast<int>(all.size()))
+    if (SharesCircle(all, ev))
         if (const TAOABar* before = all[static_cast<size_t>(ev.SharedWith)]->AOABar())
             sharedCritical = before->IsPartOfCriticalPath();
     TAOACircleNodeDrawer(FOwner, FBar->AOAStartCircleNode())
@@ -796,8 +805,7 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
         return;  // overlapping circles: no arrow
     // A leg down from an event rows above goes round the events of the rows it passes: it
     // leaves the start circle at its side and drops where the column is free.
-    if (route.Case == TRouteCase::rcDownRight && ev.Placement == TAOAPlacement::apShared && ev.SharedWith >= 0 &&
-        ev.SharedWith < static_cast<int>(all.size())) {
+    if (route.Case == TRouteCase::rcDownRight && SharesCircle(all, ev)) {
         const TGanttRow* above = all[static_cast<size_t>(ev.SharedWith)];
         const TPoint top = route.Points[0], corner = route.Points[1];
         if (FView->LegCrossesCircle(top.X, top.Y, corner.Y, above, FBar->Row())) {

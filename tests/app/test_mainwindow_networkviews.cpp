@@ -232,6 +232,10 @@ TEST_F(NetworkViews, AoaEventsKeepApartAndLabelsStayInsideTheView)
                 const int dx = a.c.X - b.c.X, dy = a.c.Y - b.c.Y;
                 EXPECT_GE(dx * dx + dy * dy, (a.r + b.r) * (a.r + b.r)) << "circles " << i << " and " << j << " overlap";
             }
+        // The milestone's framed box holds its text, no event.
+        const TRect milestone = project->rows[8]->AOABar()->DrawedRect();
+        for (const TRect& c : circles)
+            EXPECT_FALSE(milestone.Contains(CircleOf(c).c)) << "an event in the milestone box at " << c.Left;
         // Every activity has its arrow, name and duration.
         EXPECT_GE(view->Arrows().size(), 9u);
         ASSERT_FALSE(view->Labels().empty());
