@@ -59,6 +59,35 @@ bool Inside(const TSeg& s, const TRect& r)
     return r.Left < s.a.X && s.a.X < r.Right && std::min(s.a.Y, s.b.Y) < r.Bottom && std::max(s.a.Y, s.b.Y) > r.Top;
 }
 
+// The AOA view from the ribbon, in days of AWidth pixels from the day before ADay.
+void OpenAoaView(TfrmMain* AForm, TDateTime ADay, int AWidth)
+{
+    AForm->AOA->trigger();
+    AForm->Days1->trigger();
+    AForm->DateTimePicker_StartDate->setDate(ToQDate(ADay - 1));
+    AForm->scSpinEdit2->setValue(AWidth);
+    QApplication::processEvents();
+}
+
+// Three tasks of the given day spans from two days after the chart's start, the first linked
+// to the third; the second is unrelated and lies between them. Shown in the AOA view at 40 px
+// a day.
+std::vector<TGanttRow*> ThreeTasksInTheAoaView(TfrmMain* AForm, const int ASpans[3][2])
+{
+    TGanttChart* chart = AForm->GanttChart1;
+    TGanttDataController* dc = chart->DataController();
+    while (chart->AbsoluteRows().size() < 3)
+        dc->AddRow();
+    const TDateTime d0 = static_cast<int>(chart->GanttChartView()->StartDate()) + 2;
+    std::vector<TGanttRow*> rows(chart->AbsoluteRows().begin(), chart->AbsoluteRows().begin() + 3);
+    for (int i = 0; i < 3; ++i)
+        dc->AddTaskBar(d0 + ASpans[i][0], d0 + ASpans[i][1], rows[static_cast<size_t>(i)]);
+    dc->AddConnection(rows[0]->GetBar(0), rows[2]->GetBar(0), TBarConnectionType::bcFinishToStart, false);
+    OpenAoaView(AForm, d0, 40);
+    chart->Repaint();
+    return rows;
+}
+
 struct NetworkViews : TShownMainWindow {
     TNetworkProject* project = nullptr;
     std::unique_ptr<TNetworkProject> owned;
@@ -206,14 +235,9 @@ bool Touches(const TPoint& p, const TRect& b)
 // arrow or link leg runs through an event it does not join.
 TEST_F(NetworkViews, AoaEventsKeepApartAndLabelsStayInsideTheView)
 {
-    form->AOA->trigger();
-    form->Days1->trigger();
-    form->DateTimePicker_StartDate->setDate(ToQDate(project->day0 - 1));
-    QApplication::processEvents();
     for (int width : {20, 40, 80}) {
         SCOPED_TRACE(width);
-        form->scSpinEdit2->setValue(width);
-        QApplication::processEvents();
+        OpenAoaView(form.get(), project->day0, width);
         const QImage image = Shown();
         testutil::SaveScreenshot(image, QStringLiteral("network-aoa-%1").arg(width));
         const auto* view = static_cast<const TAOADrawer*>(chart()->Drawer()->AOADrawer());
@@ -278,11 +302,7 @@ TEST_F(NetworkViews, TheCriticalPathStandsOutOnTheBackground)
     chart()->OptionsView()->CriticalPathOptions()->Visible = true;
     chart()->OptionsSchedule()->UpdateCriticalPath = true;
     chart()->DataController()->RefreshCriticalPath();
-    form->AOA->trigger();
-    form->Days1->trigger();
-    form->DateTimePicker_StartDate->setDate(ToQDate(project->day0 - 1));
-    form->scSpinEdit2->setValue(40);
-    QApplication::processEvents();
+    OpenAoaView(form.get(), project->day0, 40);
     const QImage image = Shown();
     testutil::SaveScreenshot(image, QStringLiteral("network-aoa-critical"));
     // Walls is critical; Roof, which is not, starts at the event where Walls ends and is drawn
@@ -316,21 +336,9 @@ TEST_F(NetworkViews, TheCriticalPathStandsOutOnTheBackground)
 // the event that row's activity ends with at the same date is gone round, not crossed.
 TEST_F(TShownMainWindow, AoaArrowGoesRoundAnEventInARowBetween)
 {
-    TGanttDataController* dc = chart()->DataController();
-    while (chart()->AbsoluteRows().size() < 3)
-        dc->AddRow();
-    const TDateTime d0 = static_cast<int>(chart()->GanttChartView()->StartDate()) + 2;
-    std::vector<TGanttRow*> rows(chart()->AbsoluteRows().begin(), chart()->AbsoluteRows().begin() + 3);
-    dc->AddTaskBar(d0, d0 + 3, rows[0]);
-    dc->AddTaskBar(d0 + 1, d0 + 3, rows[1]);  // unrelated, ends on the same day
-    dc->AddTaskBar(d0 + 3, d0 + 7, rows[2]);
-    dc->AddConnection(rows[0]->GetBar(0), rows[2]->GetBar(0), TBarConnectionType::bcFinishToStart, false);
-    form->AOA->trigger();
-    form->Days1->trigger();
-    form->DateTimePicker_StartDate->setDate(ToQDate(d0 - 1));
-    form->scSpinEdit2->setValue(40);
-    QApplication::processEvents();
-    chart()->Repaint();
+    // The task between ends on the day the first does.
+    const int spans[3][2] = {{0, 3}, {1, 3}, {3, 7}};
+    const std::vector<TGanttRow*> rows = ThreeTasksInTheAoaView(form.get(), spans);
     testutil::SaveScreenshot(chart()->BackBuffer(), QStringLiteral("network-aoa-leg-round"));
     const TRect between = rows[1]->AOABar()->AOAEndCircleNode()->DrawedRect();
     const auto* view = static_cast<const TAOADrawer*>(chart()->Drawer()->AOADrawer());
@@ -358,11 +366,7 @@ void PressAndMove(TGanttChart* AChart, const TRect& ACircle, int ADx)
 // panel shows that task's dates, and only a release that moves it adds an undo entry.
 TEST_F(NetworkViews, AoaEventDragMovesItsActivity)
 {
-    form->AOA->trigger();
-    form->Days1->trigger();
-    form->DateTimePicker_StartDate->setDate(ToQDate(project->day0 - 1));
-    form->scSpinEdit2->setValue(40);
-    QApplication::processEvents();
+    OpenAoaView(form.get(), project->day0, 40);
     Shown();
     const TUndoRedoStackArray& undo = chart()->UndoRedoStack()->UndoStack();
     TGanttRow* roof = project->rows[5];
@@ -419,23 +423,9 @@ TEST_F(NetworkViews, DcaViewShowsEveryTask)
 // down; an event of the row between at that place is gone round, not crossed.
 TEST_F(TShownMainWindow, AoaFreeFloatDropGoesRoundAnEventInARowBetween)
 {
-    TGanttDataController* dc = chart()->DataController();
-    while (chart()->AbsoluteRows().size() < 3)
-        dc->AddRow();
-    const TDateTime d0 = static_cast<int>(chart()->GanttChartView()->StartDate()) + 2;
-    std::vector<TGanttRow*> rows(chart()->AbsoluteRows().begin(), chart()->AbsoluteRows().begin() + 3);
-    dc->AddTaskBar(d0, d0 + 1, rows[0]);
-    dc->AddTaskBar(d0 + 3, d0 + 5, rows[1]);  // unrelated, starts with the successor
-    dc->AddTaskBar(d0 + 3, d0 + 6, rows[2]);
-    dc->AddConnection(rows[0]->GetBar(0), rows[2]->GetBar(0), TBarConnectionType::bcFinishToStart, false);
-    rows[2]->GetBar(0)->SetStartDate(d0 + 3);  // keep the free float the link would close
-    rows[2]->GetBar(0)->SetEndDate(d0 + 6);
-    form->AOA->trigger();
-    form->Days1->trigger();
-    form->DateTimePicker_StartDate->setDate(ToQDate(d0 - 1));
-    form->scSpinEdit2->setValue(40);
-    QApplication::processEvents();
-    chart()->Repaint();
+    // Two days of free float after the first task; the task between starts with the third.
+    const int spans[3][2] = {{0, 1}, {3, 5}, {3, 6}};
+    const std::vector<TGanttRow*> rows = ThreeTasksInTheAoaView(form.get(), spans);
     testutil::SaveScreenshot(chart()->BackBuffer(), QStringLiteral("network-aoa-drop-round"));
     const auto* view = static_cast<const TAOADrawer*>(chart()->Drawer()->AOADrawer());
     ASSERT_EQ(view->LinkLegs().size(), 1u);
