@@ -121,8 +121,9 @@ void ApplyFormOptions(TGanttChart* AChart)
     }
     view->DefaultCellOptions()->SetFont(blackFont);
     view->DefaultCellOptions()->Color = clWhite;
-    view->CriticalPathOptions()->Color = clYellow;
-    view->CriticalPathOptions()->PenStyle = TPenStyle::psDashDot;
+    // A dark red line reads at better than 6:1 on the white chart; yellow dash-dot hardly shows.
+    view->CriticalPathOptions()->Color = RGB(192, 0, 0);
+    view->CriticalPathOptions()->PenStyle = TPenStyle::psSolid;
     AChart->OptionsBehaviour()->DeleteBars = false;
     AChart->OptionsBehaviour()->InsertRows = true;
 }

@@ -12,6 +12,8 @@
 #include "ganttrows.h"
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
+#include "dcabars.h"
+#include "pertbars.h"
 
 namespace {
 
@@ -155,9 +157,40 @@ TGanttBaseBar* TGanttDataController::CommitBarChangeRow(TGanttBaseBar* ABar,
     return made;
 }
 
+namespace {
+
+// Some drag copy stands where its bar does not: its dates or its place in a network view.
+bool CopiesMoved(const TCustomGanttChart* AChart)
+{
+    const auto moved = [](const TGanttBaseBar* ACopy, const TGanttBaseBar* ABar) {
+        return !ABar || ACopy->StartDate() != ABar->StartDate() || ACopy->GetEndDate() != ABar->GetEndDate();
+    };
+    const auto placeMoved = [](const auto* ACopy, const auto* ANode) {
+        return ACopy && ANode && (ACopy->X() != ANode->X() || ACopy->Y() != ANode->Y());
+    };
+    for (const TGanttRow* row : AChart->AbsoluteRows()) {
+        for (const auto& copy : row->FOpBars)
+            if (moved(copy.get(), AChart->FindBarByGUID(copy->GUID())))
+                return true;
+        if (placeMoved(row->FOpPertBar.get(), row->PertBar()))
+            return true;
+        if (row->FOpDcaBar && row->DcaBar() &&
+            (placeMoved(row->FOpDcaBar.get(), row->DcaBar()) ||
+             placeMoved(row->FOpDcaBar->DCAStartCircleNode(), row->DcaBar()->DCAStartCircleNode()) ||
+             placeMoved(row->FOpDcaBar->DCAEndCircleNode(), row->DcaBar()->DCAEndCircleNode())))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 TGanttBaseBar* TGanttDataController::CommitBarDrag(const TGUID& APressed, bool AResize, bool ARebuild,
                                                     const std::function<void(TGanttBaseBar*)>& AAfter)
 {
+    // A release where the copies stand where the bars do changes nothing: no undo entry.
+    if (!CopiesMoved(FOwner))
+        return FOwner->FindBarByGUID(APressed);
     // The copies alone changed while the mouse moved, so the snapshot taken now is the model
     // as it was before the drag.
     const TUndoCaption caption(AResize ? TResId::rsChangeBar : TResId::rsMoveBar);

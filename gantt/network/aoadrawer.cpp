@@ -23,6 +23,12 @@
 namespace {
 
 constexpr TColor Red = 0x0000FF;
+// The shortest arrow between an activity's two event circles, in pixels.
+constexpr int AOAMinArrow = 20;
+// The vertical scroll bar's width over the right edge of the area.
+constexpr int NetworkScrollBarRoom = 17;
+// The outline of a copy that a drag moves.
+constexpr TColor DragCopyColor = 0x877664;
 
 TRect Union(const TRect& a, const TRect& b)
 {
@@ -53,6 +59,15 @@ bool ParentCollapsed(const TGanttRow* ARow)
     return ARow->Parent() && ARow->Parent()->Collapsed();
 }
 
+// The activity starts at the end circle of the row it shares with. A milestone row ends in a
+// framed box, not a circle: an activity after it starts at a circle of its own.
+bool SharesCircle(const std::vector<TGanttRow*>& ARows, const TAOAEvents& AEvents)
+{
+    return AEvents.Placement == TAOAPlacement::apShared && AEvents.SharedWith >= 0 &&
+           AEvents.SharedWith < static_cast<int>(ARows.size()) &&
+           !ARows[static_cast<size_t>(AEvents.SharedWith)]->MileStoneTaskBar();
+}
+
 TAOABar* AsActivity(TGanttBaseBar* ABar)
 {
     return ABar && ABar->BarType() == TGanttBarType::btAOABar ? static_cast<TAOABar*>(ABar) : nullptr;
@@ -64,43 +79,101 @@ void Outline(TCanvas& ACanvas, const TRect& r)
     ACanvas.Polyline({{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}, {r.Left, r.Top}});
 }
 
-// The name: word-wrapped, centred, whole lines only, clipped to the band.
-void DrawNameInBand(TCanvas& ACanvas, const TRect& ABand, const QString& AText)
+// The text shortened with an ellipsis until it fits AWidth; empty when not even that fits.
+QString Elided(TCanvas& ACanvas, const QString& AText, int AWidth)
 {
-    if (AText.isEmpty() || ABand.Width() <= 0)
-        return;
-    QStringList lines;
-    WrapTextLines(ACanvas, ABand, AText, lines, true, false);
-    const int lh = std::max(1, ACanvas.TextHeight(QStringLiteral("A")));
-    const int count = std::min(static_cast<int>(lines.size()), ABand.Height() / lh);
-    int y = ABand.Top + (ABand.Height() - count * lh) / 2;
-    for (int i = 0; i < count; ++i, y += lh)
-        ACanvas.TextRect(ABand, ABand.Left + (ABand.Width() - ACanvas.TextWidth(lines[i])) / 2, y, lines[i]);
+    if (ACanvas.TextWidth(AText) <= AWidth)
+        return AText;
+    const QString dots = QStringLiteral("\u2026");
+    QString t = AText;
+    while (!t.isEmpty() && ACanvas.TextWidth(t + dots) > AWidth)
+        t.chop(1);
+    t = t.trimmed();
+    // A lone ellipsis says nothing.
+    return !t.isEmpty() && ACanvas.TextWidth(t + dots) <= AWidth ? t + dots : QString();
 }
 
-// One line centred both ways; AClip keeps it inside the rectangle.
-void DrawCentredLine(TCanvas& ACanvas, const TRect& r, const QString& AText, bool AClip)
+// The band moved and cut so that it lies inside the view.
+TRect InsideView(const TRect& ABand, const TRect& AArea)
+{
+    TRect r = ABand;
+    if (r.Top < AArea.Top)
+        r.Top = AArea.Top;
+    if (r.Bottom > AArea.Bottom)
+        r.Bottom = AArea.Bottom;
+    r.Left = std::max(r.Left, AArea.Left);
+    r.Right = std::min(r.Right, AArea.Right);
+    return r;
+}
+
+// One line at (x, y), recorded as a label of the view.
+void PutLine(TCanvas& ACanvas, TAOADrawer* AView, int x, int y, const QString& AText)
+{
+    ACanvas.TextOut(x, y, AText);
+    AView->AddLabel(TRect(x, y, x + ACanvas.TextWidth(AText), y + ACanvas.TextHeight(AText)));
+}
+
+// The name: word-wrapped, centred, whole lines only, inside the band and the view; a word
+// too long for the band is shortened with an ellipsis. A band cut by the view's top keeps
+// one line when it has nearly a line's height, set on the leg's side.
+void DrawNameInBand(TCanvas& ACanvas, TAOADrawer* AView, const TRect& ABand, const QString& AText)
+{
+    const TRect band = InsideView(ABand, AView->Area());
+    if (AText.isEmpty() || band.Width() <= 0 || band.Height() <= 0)
+        return;
+    QStringList lines;
+    WrapTextLines(ACanvas, band, AText, lines, true, false);
+    const int lh = std::max(1, ACanvas.TextHeight(QStringLiteral("A")));
+    int count = std::min(static_cast<int>(lines.size()), band.Height() / lh);
+    if (count == 0 && !lines.isEmpty() && band.Height() >= lh / 2)
+        count = 1;
+    int y = band.Top + (band.Height() - count * lh) / 2;
+    y = std::clamp(y, AView->Area().Top, std::max(AView->Area().Top, AView->Area().Bottom - count * lh));
+    for (int i = 0; i < count; ++i, y += lh) {
+        const QString line = Elided(ACanvas, lines[i], band.Width());
+        if (!line.isEmpty())
+            PutLine(ACanvas, AView, band.Left + (band.Width() - ACanvas.TextWidth(line)) / 2, y, line);
+    }
+}
+
+// One line centred both ways, inside the view, shortened to the rectangle's width when
+// AClip is set (and always to the view's).
+void DrawCentredLine(TCanvas& ACanvas, TAOADrawer* AView, const TRect& r, const QString& AText, bool AClip)
 {
     if (AText.isEmpty())
         return;
-    const int x = r.Left + (r.Width() - ACanvas.TextWidth(AText)) / 2;
-    const int y = r.Top + (r.Height() - ACanvas.TextHeight(AText)) / 2;
-    if (AClip)
-        ACanvas.TextRect(r, x, y, AText);
-    else
-        ACanvas.TextOut(x, y, AText);
+    const TRect area = AView->Area();
+    // The label of an activity off the view stays off it.
+    if (!r.IntersectsWith(area))
+        return;
+    const int room = AClip ? std::min(r.Width(), area.Width()) : area.Width();
+    const QString text = Elided(ACanvas, AText, room);
+    if (text.isEmpty())
+        return;
+    const int w = ACanvas.TextWidth(text), h = ACanvas.TextHeight(text);
+    const int x = std::clamp(r.Left + (r.Width() - w) / 2, area.Left, std::max(area.Left, area.Right - w));
+    const int y = std::clamp(r.Top + (r.Height() - h) / 2, area.Top, std::max(area.Top, area.Bottom - h));
+    PutLine(ACanvas, AView, x, y, text);
 }
 
-// The name one character a line down a 20-px column.
-void DrawVerticalName(TCanvas& ACanvas, const TRect& AColumn, const QString& AText)
+// The name one character a line down a 20-px column; characters that would leave the view
+// are left out.
+void DrawVerticalName(TCanvas& ACanvas, TAOADrawer* AView, const TRect& AColumn, const QString& AText)
 {
     const int w = ACanvas.TextWidth(QStringLiteral("W"));
     const int h = ACanvas.TextHeight(QStringLiteral("Hg"));
-    for (int i = 0; i < AText.size(); ++i)
-        DrawCentredLine(ACanvas,
-                        TRect(AColumn.Left + (AColumn.Width() - w) / 2, AColumn.Top + h * i, AColumn.Right,
-                              AColumn.Top + h * (i + 1)),
-                        AText.mid(i, 1), false);
+    const TRect area = AView->Area();
+    for (int i = 0; i < AText.size(); ++i) {
+        const TRect cell(AColumn.Left + (AColumn.Width() - w) / 2, AColumn.Top + h * i, AColumn.Right,
+                         AColumn.Top + h * (i + 1));
+        const QString ch = AText.mid(i, 1);
+        const int x = cell.Left + (cell.Width() - ACanvas.TextWidth(ch)) / 2;
+        const int y = cell.Top + (cell.Height() - ACanvas.TextHeight(ch)) / 2;
+        if (x < area.Left || y < area.Top || x + ACanvas.TextWidth(ch) > area.Right ||
+            y + ACanvas.TextHeight(ch) > area.Bottom)
+            continue;
+        PutLine(ACanvas, AView, x, y, ch);
+    }
 }
 
 // The 20-px bands above (name) and below (duration) a leg from a to b.
@@ -210,37 +283,77 @@ int TAOADrawer::RowTop(const TGanttRow* ARow)
     return FTops[vi];
 }
 
+void TAOADrawer::PlaceCircles()
+{
+    const std::vector<TGanttRow*>& rows = FOwner->AbsoluteRows();
+    const TCustomTimeAxisView* axis = FOwner->AOAChartView();
+    FSpans.assign(rows.size(), TCircleSpans());
+    // A row shares only the end circle of a row above it, so one pass from the top places
+    // every shared circle after the one it shares.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TGanttRow* row = rows[i];
+        const TAOABar* a = row->AOABar();
+        if (!a)
+            continue;
+        TDateTime s, e;
+        ActivityDates(a, s, e);
+        const int L = axis->GetXFromDate2(s), R = axis->GetXFromDate2(e);
+        TCircleSpans& x = FSpans[i];
+        if (row->MileStoneTaskBar()) {
+            x = {L, L + 24, R + 26, R + 152};
+            continue;
+        }
+        const TAOAEvents& ev = FEvents[i];
+        x.StartLeft = L;
+        x.StartRight = L + 24;
+        if (SharesCircle(rows, ev) && static_cast<size_t>(ev.SharedWith) < i) {
+            x.StartLeft = FSpans[static_cast<size_t>(ev.SharedWith)].EndLeft;
+            x.StartRight = FSpans[static_cast<size_t>(ev.SharedWith)].EndRight;
+        }
+        const int k = ev.Placement == TAOAPlacement::apPlain24 || ev.Placement == TAOAPlacement::apLayout ? 24 : 26;
+        x.EndLeft = std::max(R - k, x.StartRight + AOAMinArrow);
+        x.EndRight = x.EndLeft + k;
+    }
+}
+
 void TAOADrawer::CircleBoxes(const TGanttRow* ARow, TRect& AStart, TRect& AEnd)
 {
-    const TAOABar* a = ARow->AOABar();
     AStart = AEnd = TRect();
-    if (!a)
+    const int i = ARow->AbsoluteIndex();
+    if (!ARow->AOABar() || i < 0 || i >= static_cast<int>(FSpans.size()))
         return;
-    const TCustomTimeAxisView* axis = FOwner->AOAChartView();
-    // The end circle of a row, in layout x (without the view's offset).
-    const auto endBox = [&](const TGanttRow* ARow2) {
-        TDateTime s, e;
-        ActivityDates(ARow2->AOABar(), s, e);
-        const int T = RowTop(ARow2);
-        const int R = axis->GetXFromDate2(e);
-        if (ARow2->MileStoneTaskBar())
-            return TRect(R + 26, T + 1, R + 152, T + 26);
-        const TAOAPlacement p = Events(ARow2).Placement;
-        const int k = p == TAOAPlacement::apPlain24 || p == TAOAPlacement::apLayout ? 24 : 26;
-        return TRect(R - k, T + 1, R, T + 26);
-    };
-    TDateTime s, e;
-    ActivityDates(a, s, e);
+    const TCircleSpans& x = FSpans[static_cast<size_t>(i)];
     const int T = RowTop(ARow);
-    const int L = axis->GetXFromDate2(s);
-    AStart = TRect(L, T + 1, L + 24, T + 26);
-    AEnd = endBox(ARow);
+    int startTop = T;
     const TAOAEvents& ev = Events(ARow);
-    if (!ARow->MileStoneTaskBar() && ev.Placement == TAOAPlacement::apShared && ev.SharedWith >= 0 &&
-        ev.SharedWith < static_cast<int>(FOwner->AbsoluteRows().size()))
-        AStart = endBox(FOwner->AbsoluteRows()[static_cast<size_t>(ev.SharedWith)]);
-    AStart = Shifted(AStart, FLeftZero);
-    AEnd = Shifted(AEnd, FLeftZero);
+    if (!ARow->MileStoneTaskBar() && SharesCircle(FOwner->AbsoluteRows(), ev))
+        startTop = RowTop(FOwner->AbsoluteRows()[static_cast<size_t>(ev.SharedWith)]);
+    AStart = TRect(x.StartLeft + FLeftZero, startTop + 1, x.StartRight + FLeftZero, startTop + 26);
+    AEnd = TRect(x.EndLeft + FLeftZero, T + 1, x.EndRight + FLeftZero, T + 26);
+}
+
+bool TAOADrawer::LegCrossesCircle(int AX, int AY1, int AY2, const TGanttRow* AFrom, const TGanttRow* ATo)
+{
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    int a = AFrom->VisibleIndex(), b = ATo->VisibleIndex();
+    if (a > b)
+        std::swap(a, b);
+    a = std::max(a, -1);
+    b = std::min(b, static_cast<int>(rows.size()));
+    for (int vi = a + 1; vi < b; ++vi) {
+        const TGanttRow* row = rows[static_cast<size_t>(vi)];
+        if (!row->FVisible || row->FFolded || !row->AOABar() || row->MileStoneTaskBar())
+            continue;
+        TRect circles[2];
+        CircleBoxes(row, circles[0], circles[1]);
+        for (const TRect& c : circles) {
+            const int r = std::min(c.Width(), c.Height()) / 2;
+            const int cx = c.Left + c.Width() / 2, cy = c.Top + c.Height() / 2;
+            if (r > 0 && std::abs(cx - AX) < r + 2 && cy + r > AY1 && cy - r < AY2)
+                return true;
+        }
+    }
+    return false;
 }
 
 void TAOADrawer::Index(const TRect&)
@@ -279,6 +392,7 @@ void TAOADrawer::Index(const TRect&)
         FRows[static_cast<size_t>(f)].Succ.push_back(t);
     }
     NumberAOAEvents(FRows, FEvents);
+    PlaceCircles();
     for (size_t i = 0; i < rows.size(); ++i)
         if (TAOABar* a = rows[i]->AOABar()) {
             a->AOAStartCircleNode()->SetNumber(FEvents[i].Start);
@@ -332,6 +446,13 @@ void TAOADrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     FArea = ARect;
     FLeftZero = ARect.Left - off;
     FBackground->DrawBackground(ARect, ACanvas, APrinting);
+    FLabels.clear();
+    FArrows.clear();
+    FLinkLegs.clear();
+    // Texts stay clear of the vertical scroll bar that covers the area's right edge on screen.
+    FLabelArea = ARect;
+    if (!APrinting)
+        FLabelArea.Right = std::max(ARect.Left, ARect.Right - NetworkScrollBarRoom);
     LayoutBars(ARect);
     Index(ARect);
     if (!APrinting)
@@ -344,11 +465,53 @@ void TAOADrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
                 TAOABarDrawer(FOwner, row->AOABar(), this)
                     .Draw2(ACanvas, ARect, FLeftZero, APrinting, FGanttDrawer->FPrintFixedLabel);
         }
+    if (!APrinting)
+        DrawMovingCopies(ACanvas);
     FGanttDrawer->DrawRowDragMarker(ACanvas, false);
     if (!APrinting || FGanttDrawer->FPrintConnections)
         DrawConnections(ACanvas, FLinks, ARect, APrinting);
     FGanttDrawer->DrawDraftConnection(ACanvas, ARect, off, true);
     FBackground->DrawDrafts(ACanvas, ARect, APrinting, off);
+}
+
+void TAOADrawer::DrawMovingCopies(TCanvas& ACanvas)
+{
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    const TCustomTimeAxisView* axis = FOwner->AOAChartView();
+    for (int i = FFirst; i < FEnd; ++i) {
+        const TGanttRow* row = rows[static_cast<size_t>(i)];
+        const auto top = FTops.find(i);
+        if (top == FTops.end() || !row->AOABar() || row->MileStoneTaskBar())
+            continue;
+        // The copy of the task the activity stands for, where a drag has moved it.
+        const TGanttBaseBar* copy = nullptr;
+        for (const auto& c : row->FOpBars)
+            if (c->BarType() == TGanttBarType::btTaskBar)
+                copy = c.get();
+        if (!copy || !(copy->FOpActive || copy->FOpActiveConn))
+            continue;
+        TDateTime s, e;
+        ActivityDates(row->AOABar(), s, e);
+        if (copy->StartDate() == s && copy->GetEndDate() == e)
+            continue;
+        const int T = top->second;
+        const int L = axis->GetXFromDate2(copy->StartDate()) + FLeftZero;
+        const int R = axis->GetXFromDate2(copy->GetEndDate()) + FLeftZero;
+        const TRect S(L, T + 1, L + 24, T + 26);
+        const int el = std::max(R - 24, S.Right + AOAMinArrow);
+        const TRect E(el, T + 1, el + 24, T + 26);
+        const int cy = (S.Top + S.Bottom) / 2;
+        ACanvas.Pen.Color = DragCopyColor;
+        ACanvas.Pen.Style = TPenStyle::psSolid;
+        ACanvas.Brush.Style = TBrushStyle::bsClear;
+        ACanvas.Pen.Width = 2;
+        for (const TRect& c : {S, E})
+            ACanvas.Ellipse(c.Left, c.Top, c.Left + 24, c.Top + 24);
+        ACanvas.Pen.Width = 1;
+        ACanvas.Polyline({{S.Right, cy}, {E.Left, cy}});
+        DrawArrowHead(ACanvas, TArrowDirection::adRight, E.Left, cy);
+        ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    }
 }
 
 // --- The router ----------------------------------------------------------------------------------
@@ -443,12 +606,14 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
         ACanvas.Pen.Width = 2;
         DrawDashedPolyline(ACanvas, P, 3, 2);
         head(TArrowKind::akA);
+        FLinkLegs.push_back(P);
     }
     if (sEnd - tStart > LinkDateTolerance && targetBelow && !tRow->MileStoneTaskBar() && !AncestorCollapsed(tRow)) {
         ACanvas.Pen.Color = clBlack;
         ACanvas.Pen.Width = 1;
         DrawDashedPolyline(ACanvas, P, 3, 2);
         head(TArrowKind::akA);
+        FLinkLegs.push_back(P);
     }
     if (!(tStart - sEnd > LinkDateTolerance))
         return;
@@ -471,6 +636,34 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
     if (E)
         CircleBoxes(E, ignored, boxes.EEnd);
     ReshapeFreeFloat(kind, boxes, P);
+    // The drop onto the successor's event goes round the events of the rows it passes: down
+    // (or up) beside them, then across to the event just before it, or into its side when an
+    // event sits right on top of it.
+    bool sideEntry = false;
+    if ((kind == TFreeFloatCase::ffD || kind == TFreeFloatCase::ffS) && P.size() >= 3) {
+        const size_t n = P.size();
+        const TPoint from = P[n - 3], to = P[n - 1];
+        const int y1 = std::min(from.Y, to.Y), y2 = std::max(from.Y, to.Y);
+        if (from.X == to.X && LegCrossesCircle(from.X, y1, y2, sRow, tRow)) {
+            const int nearY = kind == TFreeFloatCase::ffD ? to.Y - 8 : to.Y + 8;
+            sideEntry = LegCrossesCircle(to.X, std::min(nearY, to.Y), std::max(nearY, to.Y), sRow, tRow);
+            const int endY = sideEntry ? (boxes.TargetStart.Top + boxes.TargetStart.Bottom) / 2 : nearY;
+            for (int d = 16; d <= 64; d += 4) {
+                const int x = from.X - d;
+                if (x <= P.front().X ||
+                    LegCrossesCircle(x, std::min(from.Y, endY), std::max(from.Y, endY), sRow, tRow))
+                    continue;
+                P.resize(n - 3);
+                if (sideEntry)
+                    P.insert(P.end(), {TPoint(x, from.Y), TPoint(x, endY), TPoint(boxes.TargetStart.Left, endY)});
+                else
+                    P.insert(P.end(), {TPoint(x, from.Y), TPoint(x, nearY), TPoint(to.X, nearY), to});
+                break;
+            }
+            if (P.size() == n)
+                sideEntry = false;
+        }
+    }
     const TFreeFloatStyle style = FreeFloatStyle(kind);
     const TGanttRow* gate = tRow;
     switch (style.Gate) {
@@ -487,10 +680,14 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
         // The straight part follows the route's own corners to its end.
         ACanvas.Pen.Color = style.Line;
         ACanvas.Polyline(TPtsArray(P.begin() + 1, P.end()));
+        FLinkLegs.push_back(P);
     } else {
         ACanvas.Pen.Color = Red;
     }
-    head(style.Arrow);
+    if (sideEntry)
+        DrawArrowHead(ACanvas, TArrowDirection::adRight, P.back().X, P.back().Y);
+    else
+        head(style.Arrow);
 }
 
 // --- One activity --------------------------------------------------------------------------------
@@ -589,15 +786,39 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
         Outline(ACanvas, FBar->DrawedRect());
         ACanvas.Pen.Style = TPenStyle::psSolid;
     }
-    TAOACircleNodeDrawer(FOwner, FBar->AOAStartCircleNode()).Draw(ACanvas, FView->GanttDrawer()->FPrinting);
+    // A start circle shared with a critical predecessor's end stays critical: it is drawn
+    // after that end and would cover it.
+    bool sharedCritical = false;
+    const TAOAEvents& ev = FView->Events(FBar->Row());
+    const std::vector<TGanttRow*>& all = FOwner->AbsoluteRows();
+    if (SharesCircle(all, ev))
+        if (const TAOABar* before = all[static_cast<size_t>(ev.SharedWith)]->AOABar())
+            sharedCritical = before->IsPartOfCriticalPath();
+    TAOACircleNodeDrawer(FOwner, FBar->AOAStartCircleNode())
+        .Draw(ACanvas, FView->GanttDrawer()->FPrinting, sharedCritical);
     TAOACircleNodeDrawer(FOwner, FBar->AOAEndCircleNode()).Draw(ACanvas, FView->GanttDrawer()->FPrinting);
 
     const TRect S = FBar->AOAStartCircleNode()->DrawedRect();
     const TRect E = FBar->AOAEndCircleNode()->DrawedRect();
-    const TBoxRoute route = RouteBetweenBoxes(S, E);
+    TBoxRoute route = RouteBetweenBoxes(S, E);
     if (route.Case == TRouteCase::rcNone)
         return;  // overlapping circles: no arrow
+    // A leg down from an event rows above goes round the events of the rows it passes: it
+    // leaves the start circle at its side and drops where the column is free.
+    if (route.Case == TRouteCase::rcDownRight && SharesCircle(all, ev)) {
+        const TGanttRow* above = all[static_cast<size_t>(ev.SharedWith)];
+        const TPoint top = route.Points[0], corner = route.Points[1];
+        if (FView->LegCrossesCircle(top.X, top.Y, corner.Y, above, FBar->Row())) {
+            const int sy = (S.Top + S.Bottom) / 2;
+            for (int x = S.Right + 6; x < E.Left - 10; x += 4)
+                if (!FView->LegCrossesCircle(x, sy, corner.Y, above, FBar->Row())) {
+                    route.Points = {TPoint(S.Right, sy), TPoint(x, sy), TPoint(x, corner.Y), route.Points[3]};
+                    break;
+                }
+        }
+    }
     const auto& p = route.Points;
+    FView->AddArrow({p[0], p[1], p[2], p[3]});
     ACanvas.Pen.Color = clBlack;
     ACanvas.Pen.Width = 1;
     ACanvas.Pen.Style = TPenStyle::psSolid;
@@ -619,21 +840,21 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
     const int ey = (E.Top + E.Bottom) / 2;
     if (route.Case == TRouteCase::rcRight) {
         LegBands(p[0], p[3], nameBand, durationBand);
-        DrawNameInBand(ACanvas, nameBand, name);
-        DrawCentredLine(ACanvas, durationBand, duration, false);
+        DrawNameInBand(ACanvas, FView, nameBand, name);
+        DrawCentredLine(ACanvas, FView, durationBand, duration, false);
     } else if (route.Case == TRouteCase::rcDownRight) {
         const int V = std::abs(ey - S.Bottom);
         const int H = std::abs(E.Left - sx);
         if (H > 40 && H != V) {
             LegBands(p[2], p[3], nameBand, durationBand);
-            DrawNameInBand(ACanvas, nameBand, name);
-            DrawCentredLine(ACanvas, durationBand, duration, false);
+            DrawNameInBand(ACanvas, FView, nameBand, name);
+            DrawCentredLine(ACanvas, FView, durationBand, duration, false);
         } else if (V < H && H < 40) {
-            DrawVerticalName(ACanvas, TRect(E.Left - 20, ey - 60, E.Left, ey), name);
-            DrawCentredLine(ACanvas, TRect(E.Left - 20, ey, E.Left, ey + 20), duration, true);
+            DrawVerticalName(ACanvas, FView, TRect(E.Left - 20, ey - 60, E.Left, ey), name);
+            DrawCentredLine(ACanvas, FView, TRect(E.Left - 20, ey, E.Left, ey + 20), duration, true);
         } else if (H < V && V < 40) {
-            DrawVerticalName(ACanvas, TRect(sx, ey, sx + 20, ey + 60), name);
-            DrawCentredLine(ACanvas, TRect(sx, ey - 20, sx + 20, ey), duration, true);
+            DrawVerticalName(ACanvas, FView, TRect(sx, ey, sx + 20, ey + 60), name);
+            DrawCentredLine(ACanvas, FView, TRect(sx, ey - 20, sx + 20, ey), duration, true);
         }
     }
 
@@ -694,7 +915,7 @@ void TAOABarDrawer::DrawMilestone(TCanvas& ACanvas, const TRect& ARect, int ALef
         const int lh = ACanvas.TextHeight(QStringLiteral("A"));
         int y = U.Top + (U.Height() - lh * static_cast<int>(lines.size())) / 2;
         for (const QString& line : std::as_const(lines)) {
-            ACanvas.TextOut(U.Left + (U.Width() - ACanvas.TextWidth(line)) / 2, y, line);
+            DrawCentredLine(ACanvas, FView, TRect(U.Left, y, U.Right, y + lh), line, false);
             y += lh;
         }
     }
@@ -706,7 +927,7 @@ void TAOABarDrawer::DrawMilestone(TCanvas& ACanvas, const TRect& ARect, int ALef
 
 // --- One event circle ----------------------------------------------------------------------------
 
-void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing)
+void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing, bool ASharedCritical)
 {
     if (!FBar)
         return;
@@ -730,7 +951,7 @@ void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing)
     ACanvas.Ellipse(cx - radius, cy - radius, cx + radius, cy + radius);
     const TAOABar* owner = FBar->OwnerAOABar();
     const TCriticalPathOptions* critical = FOwner->OptionsView()->CriticalPathOptions();
-    if (owner && owner->IsPartOfCriticalPath() && !FBar->HotTracked() && critical->Visible) {
+    if (((owner && owner->IsPartOfCriticalPath()) || ASharedCritical) && !FBar->HotTracked() && critical->Visible) {
         ACanvas.Pen.Color = critical->Color;
         ACanvas.Pen.Style = critical->PenStyle;
         ACanvas.Pen.Width = 2;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "aoanumbering.h"
+#include "ganttbarconnections.h"
 #include "ganttnetworkservices.h"
 #include "networkshared.h"
 
@@ -40,6 +41,21 @@ public:
     // The dates an activity shows: those of its row's last task bar, else its own.
     static void ActivityDates(const TAOABar* ABar, TDateTime& AStart, TDateTime& AEnd);
     int LeftZero() const { return FLeftZero; }
+    // Where texts may go: the area, on screen without the strip under the scroll bar.
+    const TRect& Area() const { return FLabelArea; }
+
+    // What the last paint drew, for hit tests and checks: the text boxes of names and
+    // durations, and the arrows of the activities (canvas pixels).
+    const std::vector<TRect>& Labels() const { return FLabels; }
+    const std::vector<TPtsArray>& Arrows() const { return FArrows; }
+    // The routes of the links drawn (dummies and free float).
+    const std::vector<TPtsArray>& LinkLegs() const { return FLinkLegs; }
+    void AddLabel(const TRect& ABox) { FLabels.push_back(ABox); }
+    void AddArrow(const TPtsArray& APoints) { FArrows.push_back(APoints); }
+
+    // A vertical leg at AX from AY1 down to AY2 passes through an event circle of a row that
+    // lies between the two rows (by visible index).
+    bool LegCrossesCircle(int AX, int AY1, int AY2, const TGanttRow* AFrom, const TGanttRow* ATo);
 
     // The view's immediate predecessors of the activity (by absolute row index), in link order.
     const std::vector<int>& Predecessors(const TGanttRow* ARow) const;
@@ -51,6 +67,8 @@ private:
                          bool APrinting);
     void DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar* ASource, TAOABar* ATarget,
                         const TRect& ARect, bool APrinting);
+    // The activities of the tasks a drag moves, where the drag has put them.
+    void DrawMovingCopies(TCanvas& ACanvas);
     // Lays an activity out on demand (a link to a row off the area).
     void LayoutActivity(TAOABar* ABar, int ATop, int ABottom, bool AVisible);
 
@@ -59,6 +77,18 @@ private:
     TLinkEnds FEnds;
     std::vector<TAOAEventRow> FRows;
     std::vector<TAOAEvents> FEvents;
+    // Per row (absolute index): the x spans of the two event circles in layout x. An end
+    // circle keeps a shortest arrow's length right of the start circle, so that the two never
+    // overlap however short the activity is drawn.
+    struct TCircleSpans {
+        int StartLeft = 0, StartRight = 0, EndLeft = 0, EndRight = 0;
+    };
+    std::vector<TCircleSpans> FSpans;
+    void PlaceCircles();
+    std::vector<TRect> FLabels;
+    std::vector<TPtsArray> FArrows;
+    std::vector<TPtsArray> FLinkLegs;
+    TRect FLabelArea;
     // The activities laid out on the area by this paint. Only compared, never followed: the
     // rows of the previous paint may be gone (undo, redo and deletes replace them).
     std::unordered_set<const TAOABar*> FLaidOut;
@@ -91,7 +121,8 @@ private:
 class TAOACircleNodeDrawer {
 public:
     TAOACircleNodeDrawer(TGanttChart* AOwner, TAOACircleNode* ANode) : FOwner(AOwner), FBar(ANode) {}
-    void Draw(TCanvas& ACanvas, bool Printing);
+    // ASharedCritical: the circle is also the end of an activity on the critical path.
+    void Draw(TCanvas& ACanvas, bool Printing, bool ASharedCritical = false);
 
 private:
     TGanttChart* FOwner;

@@ -86,6 +86,8 @@ void TPertDrawer::LayoutBars(const TPoint& APivot)
 {
     FShown.clear();
     FCopies.clear();
+    FAll.clear();
+    FIndexOf.clear();
     FNodeCount = 0;
     for (TGanttRow* row : FOwner->AbsoluteRows()) {
         if (TPertBar* copy = row->FOpPertBar.get())
@@ -94,6 +96,8 @@ void TPertDrawer::LayoutBars(const TPoint& APivot)
         if (!n)
             continue;
         ++FNodeCount;
+        FIndexOf[n] = static_cast<int>(FAll.size());
+        FAll.push_back(n);
         TRect r(APivot.X + n->X(), APivot.Y + n->Y(), APivot.X + n->X() + n->Width(),
                 APivot.Y + n->Y() + n->VisibleHeight());
         const bool timeSpan = n->PertBarType() == TPertBarType::pbtTimeSpan;
@@ -125,13 +129,27 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     if (!APrinting && view->ShowPertGrid)
         DrawNetworkGrid(ACanvas, ARect, view->RasterSpacingX, view->RasterSpacingY, view->PertGridColor);
 
-    DrawConnections(ACanvas, ARect);
+    DrawConnections(ACanvas, ARect, pivot);
+    MarkCollisions();
 
     // Links lie under the nodes, drag copies over them. Nodes off the view are only laid out.
     for (TPertBar* n : FShown)
         TPertBarDrawer(FOwner, n).Draw(ACanvas, ARect, pivot, APrinting, true);
-    for (TPertBar* copy : FCopies)
-        TPertBarDrawer(FOwner, copy).Draw(ACanvas, ARect, pivot, APrinting, true);
+    // Copies that stay put first: the ones the drag moves must not vanish under them.
+    for (bool moving : {false, true})
+        for (TPertBar* copy : FCopies)
+            if ((copy->FOpActive || copy->FOpActiveConn) == moving)
+                TPertBarDrawer(FOwner, copy).Draw(ACanvas, ARect, pivot, APrinting, true);
+    // The copy lies over the node it collides with: that node's red outline goes on top.
+    for (TPertBar* n : FShown)
+        if (n->FHotCollision) {
+            ACanvas.Pen.Color = 0x0000FF;
+            ACanvas.Pen.Width = 2;
+            ACanvas.Pen.Style = TPenStyle::psSolid;
+            ACanvas.Brush.Style = TBrushStyle::bsClear;
+            ACanvas.Rectangle(n->DrawedRect());
+            ACanvas.Brush.Style = TBrushStyle::bsSolid;
+        }
     const int count = FNodeCount;
     if (count == 0)
         DrawNetworkEmptyInfo(ACanvas, ARect, APrinting);
@@ -145,13 +163,25 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
         DrawNetworkRangeSelector(FOwner, ACanvas, ARect, *view->PertSelectorRect(), pivot);
 }
 
-void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
+void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect, const TPoint& APivot)
 {
     TGanttDataController* controller = FOwner->DataController();
     FLinks.clear();
     for (int i = 0; i < controller->PertConnectionsCount(); ++i)
         FLinks.push_back(controller->GetPertConnection(i));
     const std::vector<TLinkEnds::TEnds>& ends = FEnds.Get(FOwner, FLinks);
+    // Every link gets its own track between the nodes it joins, worked out over all of them.
+    std::vector<TRect> boxes(FAll.size());
+    for (size_t i = 0; i < FAll.size(); ++i)
+        boxes[i] = FAll[i]->DrawBarInfo.ARect;
+    std::vector<TPertLinkEnds> pairs(FLinks.size());
+    const auto indexOf = [&](const TGanttBaseBar* ABar) {
+        const auto it = FIndexOf.find(ABar);
+        return it == FIndexOf.end() ? -1 : it->second;
+    };
+    for (size_t i = 0; i < FLinks.size(); ++i)
+        pairs[i] = {indexOf(ends[i].From), indexOf(ends[i].To)};
+    const std::vector<TPtsArray>& routes = FRoutes.Get(boxes, pairs, APivot);
     for (size_t i = 0; i < FLinks.size(); ++i) {
         auto* link = static_cast<TPertBarConnection*>(FLinks[i]);
         ACanvas.Pen.Width = 1;
@@ -165,7 +195,10 @@ void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
             ACanvas.Pen.Width = 2;
         }
         const TRect& toRect = to->DrawBarInfo.ARect;
-        CalcPertConnectionPoints(from->DrawBarInfo.ARect, toRect, link->FPoints);
+        if (pairs[i].From >= 0 && pairs[i].To >= 0)
+            link->FPoints = routes[i];
+        else
+            CalcPertConnectionPoints(from->DrawBarInfo.ARect, toRect, link->FPoints);
         if (link->FPoints.empty())
             continue;
         // A link far from the view draws nothing there; its route is kept for hit tests.
@@ -185,6 +218,29 @@ void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
         ACanvas.Pen.Style = TPenStyle::psSolid;
     }
     ACanvas.Pen.Width = 1;
+}
+
+void TPertDrawer::MarkCollisions()
+{
+    // Only the marks of the last paint are taken back: a collision set elsewhere stays.
+    for (TPertBar* n : FAll)
+        if (FMarked.count(n))
+            n->FHotCollision = false;
+    FMarked.clear();
+    const TPoint pivot = Pivot(FArea);
+    for (const TPertBar* copy : FCopies) {
+        if (!copy->FOpActive)
+            continue;
+        // The copy's box where the drag has put it; its own node does not count. The copy
+        // itself keeps the colour of a dragged copy.
+        const TRect box(pivot.X + copy->X(), pivot.Y + copy->Y(), pivot.X + copy->X() + copy->Width(),
+                        pivot.Y + copy->Y() + copy->VisibleHeight());
+        for (TPertBar* n : FAll)
+            if (n->Row() != copy->Row() && !n->FHotCollision && n->DrawBarInfo.ARect.IntersectsWith(box)) {
+                n->FHotCollision = true;
+                FMarked.insert(n);
+            }
+    }
 }
 
 void TPertHeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)

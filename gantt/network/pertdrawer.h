@@ -7,6 +7,10 @@
 #include "datetime.h"
 #include "ganttnetworkservices.h"
 #include "networkshared.h"
+#include "pertrouter.h"
+
+#include <unordered_map>
+#include <unordered_set>
 
 class TPertBar;
 
@@ -21,13 +25,20 @@ public:
     void LayoutBars(const TPoint& APivot);
 
 private:
-    void DrawConnections(TCanvas& ACanvas, const TRect& ARect);
+    void DrawConnections(TCanvas& ACanvas, const TRect& ARect, const TPoint& APivot);
+    // A drag copy over another node, and that node, show the collision outline.
+    void MarkCollisions();
 
     std::vector<TBarConnection*> FLinks;
     TLinkEnds FEnds;
     // What the layout of this paint found: nodes on the view, drag copies, all nodes.
     std::vector<TPertBar*> FShown;
     std::vector<TPertBar*> FCopies;
+    std::vector<TPertBar*> FAll;
+    std::unordered_map<const TGanttBaseBar*, int> FIndexOf;
+    TPertRouteCache FRoutes;
+    // Nodes this view outlined as hit by a drag copy; only compared, never followed.
+    std::unordered_set<const TPertBar*> FMarked;
     int FNodeCount = 0;
     TRect FArea;
 };

@@ -147,7 +147,11 @@ bool TGanttChart::GanttViewDateAbs(int AX, TDateTime& ADate) const
 {
     if (!FGanttChartView)
         return false;
-    ADate = FGanttChartView->GetDate(AX - ChartAreaLeft());
+    // The AOA view shows its own time axis: the mouse reads its dates there.
+    const TCustomTimeAxisView* axis = FGraphType == TGraphType::gtAOA && FAOAChartView
+                                          ? static_cast<const TCustomTimeAxisView*>(FAOAChartView.get())
+                                          : FGanttChartView.get();
+    ADate = axis->GetDate(AX - ChartAreaLeft());
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "ganttcursors.h"
 #include "ganttdatacontroller.h"
 #include "ganttoptions.h"
+#include "aoabars.h"
 #include "ganttresizer.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -75,6 +76,23 @@ bool MayChangeRow(const TGanttBaseBar* ABar)
 TPoint NetworkWay(const TPoint& APressed, int ALeft, int ATop, int X, int Y)
 {
     return TPoint(X + ALeft - APressed.X, Y + ATop - APressed.Y);
+}
+
+// The task bar an AOA activity or one of its event circles stands for (its row's last task
+// bar, whose dates the activity shows); nullptr for anything else.
+TGanttBaseBar* TaskOfAOAObject(const TGanttBaseBar* ABar)
+{
+    const TAOABar* activity = nullptr;
+    if (ABar->BarType() == TGanttBarType::btAOACircleNode)
+        activity = static_cast<const TAOACircleNode*>(ABar)->OwnerAOABar();
+    else if (ABar->BarType() == TGanttBarType::btAOABar)
+        activity = static_cast<const TAOABar*>(ABar);
+    TGanttRow* row = activity ? activity->Row() : nullptr;
+    TGanttBaseBar* task = nullptr;
+    for (int i = 0; row && i < row->BarCount(); ++i)
+        if (row->GetBar(i)->BarType() == TGanttBarType::btTaskBar)
+            task = row->GetBar(i);
+    return task;
 }
 
 } // namespace
@@ -286,6 +304,15 @@ void TGanttChart::MoveFromBarPress(TShiftState Shift, int X, int Y)
         if (!AskBefore(OnBeforeBarMove, bar)) {
             FOperationMode = OM::omSelecting;
             return;
+        }
+        // An AOA event or arrow moves the task its activity stands for: its copy follows the
+        // mouse and the panel shows that task's dates.
+        if (TGanttBaseBar* task = TaskOfAOAObject(bar)) {
+            task->Selected = true;
+            FBarForEvent = task;
+            FBarForEventGUID = task->GUID();
+            FInitialHottracked_MouseDown = task;
+            bar = task;
         }
         FOperationMode = MoveModeOf(bar);
         if (FOperationMode == OM::omMoveBar)

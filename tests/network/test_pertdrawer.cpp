@@ -103,7 +103,10 @@ TEST_F(PertView, ALinkEndsOnTopOfALowerNodeAndUnderALevelOne)
         const TPtsArray& points = dc->GetPertConnection(c.link)->FPoints;
         ASSERT_FALSE(points.empty());
         const TRect to = nodes[c.to]->DrawedRect();
-        EXPECT_EQ(points.front(), TPoint((from.Left + from.Right) / 2, from.Bottom));
+        // Two links leave the source: each its own point on the bottom edge, beside the middle.
+        EXPECT_EQ(points.front().Y, from.Bottom);
+        EXPECT_NEAR(points.front().X, (from.Left + from.Right) / 2, 6);
+        EXPECT_NE(points.front(), dc->GetPertConnection(1 - c.link)->FPoints.front());
         const int cx = (to.Left + to.Right) / 2;
         EXPECT_EQ(points.back(), TPoint(cx, c.onTop ? to.Top : to.Bottom));
         // The filled head: a downward one stops 2 px above the box, an upward one touches it.
