@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -22,7 +21,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,6 +29,7 @@
 #include <tuple>
 
 #include "canvas.h"
+#include "editcontrols.h"
 #include "gantt20legendedrawer.h"
 #include "gantt20legendestruktur.h"
 #include "ganttchart.h"
@@ -102,19 +101,20 @@ QLabel* NewCaption(QWidget* AParent, const QString& AName)
     return label;
 }
 
+// A colour swatch that starts the colour dialog at its own colour.
+TColorSwatch* NewSwatch(QWidget* AParent)
+{
+    auto* swatch = new TColorSwatch(AParent, nullptr);
+    swatch->setToolTip(QString());
+    return swatch;
+}
+
 // Widgets side by side in one grid row from the first column.
 void AddRow(QGridLayout* AGrid, int ARow, std::initializer_list<QWidget*> AWidgets)
 {
     int column = 0;
     for (QWidget* w : AWidgets)
         AGrid->addWidget(w, ARow, column++);
-}
-
-QSpinBox* NewSpin(QWidget* AParent, int AMin, int AMax)
-{
-    auto* spin = new QSpinBox(AParent);
-    spin->setRange(AMin, AMax);
-    return spin;
 }
 
 // Text that would not stand out from the preview's background (black text on the black of
@@ -142,44 +142,6 @@ void PaintTextPreview(QPainter& APainter, const QRect& ARect, const QString& ATe
 } // namespace
 
 // --- Small widgets of the dialog ---------------------------------------------------------
-
-// A colour swatch: a framed square in the colour; a click runs the colour dialog.
-class TPageSetupColorSwatch : public QToolButton {
-public:
-    explicit TPageSetupColorSwatch(QWidget* AParent) : QToolButton(AParent)
-    {
-        setFixedSize(40, 22);
-        connect(this, &QToolButton::clicked, this, [this] { Pick(); });
-    }
-    TColor Color() const { return FColor; }
-    void SetColor(TColor AColor)
-    {
-        FColor = AColor;
-        update();
-    }
-    bool Pick()
-    {
-        TColor c = FColor;
-        if (!PageSetupDialogs().PickColor || !PageSetupDialogs().PickColor(this, c))
-            return false;
-        SetColor(c);
-        if (OnChange)
-            OnChange();
-        return true;
-    }
-    std::function<void()> OnChange;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), isEnabled() ? Qt::black : Qt::gray);
-        p.fillRect(rect().adjusted(1, 1, -1, -1), isEnabled() ? ColorToQColor(FColor) : QColor(Qt::lightGray));
-    }
-
-private:
-    TColor FColor = clWhite;
-};
 
 // A picture shown stretched with its aspect kept, centred.
 class TPageSetupPicturePreview : public QFrame {
@@ -484,16 +446,11 @@ TPageSetupDlg::TPageSetupDlg(QWidget* AOwner, TGanttChart* AGanttChart) : QDialo
     PageControl->addTab(BuildOverlayPage(), QString());
     PageControl->addTab(BuildBorderBackgroundPage(), QString());
     layout->addWidget(PageControl, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(Res(TResId::rsOK), this);
-    auto* cancel = new QPushButton(Res(TResId::rsCancel), this);
-    ok->setDefault(true);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    const TOkCancelButtons buttons = AddOkCancelButtons(this, row);
+    layout->addLayout(row);
+    connect(buttons.OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     FillPrinters();
     Image12->PageMM = PageSizeMM();
@@ -546,9 +503,9 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
     edPrintZoom = new QLineEdit(scaling);
     edPrintZoom->setMaximumWidth(60);
     chkFitToPageWidths = new QRadioButton(scaling);
-    edPagesWidth = NewSpin(scaling, 0, 9999);
+    edPagesWidth = new TSpinEdit(scaling, 0, 9999);
     chkFitToPageHeights = new QRadioButton(scaling);
-    edPagesHeight = NewSpin(scaling, 0, 9999);
+    edPagesHeight = new TSpinEdit(scaling, 0, 9999);
     sl->addWidget(chkFitToPage, 0, 0, 1, 3);
     AddRow(sl, 1, {chkZoom, edPrintZoom, NewCaption(scaling, QStringLiteral("lbPercent"))});
     AddRow(sl, 2, {chkFitToPageWidths, edPagesWidth, NewCaption(scaling, QStringLiteral("lbPagesWidth"))});
@@ -565,7 +522,7 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
     const std::array<std::pair<int, int>, MarginFieldCount> places{
         {{0, 1}, {1, 1}, {2, 1}, {4, 1}, {5, 1}, {3, 0}, {3, 2}}};
     for (int i = 0; i < MarginFieldCount; ++i) {
-        auto* spin = NewSpin(margins, 0, 9999);
+        auto* spin = new TSpinEdit(margins, 0, 9999);
         seMargins[static_cast<size_t>(i)] = spin;
         spin->setProperty("Tag", i + 1);
         auto* cell = new QHBoxLayout;
@@ -573,7 +530,7 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
         cell->addWidget(spin);
         ml->addLayout(cell, places[static_cast<size_t>(i)].first, places[static_cast<size_t>(i)].second);
         spin->installEventFilter(this);
-        connect(spin, &QSpinBox::valueChanged, this, [this] { MarginChanged(); });
+        connect(spin, &TSpinEdit::valueChanged, this, [this] { MarginChanged(); });
     }
     ml->addWidget(Image4, 3, 1);
     grid->addWidget(margins, 0, 1, 2, 1);
@@ -812,8 +769,8 @@ QWidget* TPageSetupDlg::BuildGanttChartPage()
     rl->addLayout(radios);
     gbTimeRangeDays = new QGroupBox(range);
     auto* dl = new QGridLayout(gbTimeRangeDays);
-    peTimeRangeAdditionalDaysLeft = NewSpin(gbTimeRangeDays, 0, 9999);
-    peTimeRangeAdditionalDaysRight = NewSpin(gbTimeRangeDays, 0, 9999);
+    peTimeRangeAdditionalDaysLeft = new TSpinEdit(gbTimeRangeDays, 0, 9999);
+    peTimeRangeAdditionalDaysRight = new TSpinEdit(gbTimeRangeDays, 0, 9999);
     for (int i = 0; i < 2; ++i)
         AddRow(dl, i,
                {NewCaption(gbTimeRangeDays, i == 0 ? QStringLiteral("lbDaysLeft") : QStringLiteral("lbDaysRight")),
@@ -822,10 +779,8 @@ QWidget* TPageSetupDlg::BuildGanttChartPage()
     rl->addWidget(gbTimeRangeDays);
     gbTimeRangeDates = new QGroupBox(range);
     auto* el = new QGridLayout(gbTimeRangeDates);
-    deTimeRangeStart = new QDateEdit(gbTimeRangeDates);
-    deTimeRangeEnd = new QDateEdit(gbTimeRangeDates);
-    for (QDateEdit* d : {deTimeRangeStart, deTimeRangeEnd})
-        d->setCalendarPopup(true);
+    deTimeRangeStart = new TDateEdit(gbTimeRangeDates);
+    deTimeRangeEnd = new TDateEdit(gbTimeRangeDates);
     AddRow(el, 0, {NewCaption(gbTimeRangeDates, QStringLiteral("lbStart")), deTimeRangeStart});
     AddRow(el, 1, {NewCaption(gbTimeRangeDates, QStringLiteral("lbEnd")), deTimeRangeEnd});
     rl->addWidget(gbTimeRangeDates);
@@ -872,8 +827,8 @@ QWidget* TPageSetupDlg::BuildOverlayPage()
     cbAlignTo = new QRadioButton(gbOverlayProperties);
     cbOverlayAlignTo = new QComboBox(gbOverlayProperties);
     cbOverlayAlignTo->addItems({QString(), QString(), QString(), QString()});
-    seOverlayHeight = NewSpin(gbOverlayProperties, 1, 300);
-    seOverlayWidth = NewSpin(gbOverlayProperties, 1, 300);
+    seOverlayHeight = new TSpinEdit(gbOverlayProperties, 1, 300);
+    seOverlayWidth = new TSpinEdit(gbOverlayProperties, 1, 300);
     cbOverlayProportional = new QCheckBox(gbOverlayProperties);
     cbOverlayAutoSize = new QCheckBox(gbOverlayProperties);
     pl->addWidget(NewCaption(gbOverlayProperties, QStringLiteral("lbAnchor")), 0, 0);
@@ -924,8 +879,8 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
     auto* vl = new QVBoxLayout(page);
     auto [border, bl] = NewGroup<QGridLayout>(page, QStringLiteral("gbBorder"));
     cbShowBorder = new QCheckBox(border);
-    seBorderWidth = NewSpin(border, 0, 300);
-    spBorderColor = new TPageSetupColorSwatch(border);
+    seBorderWidth = new TSpinEdit(border, 0, 300);
+    spBorderColor = NewSwatch(border);
     bnBorderColor = new QPushButton(border);
     bl->addWidget(cbShowBorder, 0, 0, 1, 3);
     AddRow(bl, 1, {NewCaption(border, QStringLiteral("lbBorderWidth")), seBorderWidth});
@@ -933,13 +888,13 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
     bl->setColumnStretch(3, 1);
     vl->addWidget(border);
     connect(cbShowBorder, &QCheckBox::toggled, this, [this] { UpdateBorderControls(); });
-    connect(bnBorderColor, &QPushButton::clicked, spBorderColor, [this] { spBorderColor->Pick(); });
+    connect(bnBorderColor, &QPushButton::clicked, spBorderColor, [this] { spBorderColor->PickColor(); });
 
     auto [background, gl] = NewGroup<QGridLayout>(page, QStringLiteral("gbBackground"));
     cbNoBackground = new QRadioButton(background);
     cbFillBackground = new QRadioButton(background);
     cbFillPicture = new QRadioButton(background);
-    spBackgroundColor = new TPageSetupColorSwatch(background);
+    spBackgroundColor = NewSwatch(background);
     bnBackgroundColor = new QPushButton(background);
     previewBackgroundImage = new TPageSetupPicturePreview(background);
     bnBackgroundPicture = new QPushButton(background);
@@ -953,8 +908,8 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
     gl->setColumnStretch(3, 1);
     vl->addWidget(background);
     vl->addStretch(1);
-    spBackgroundColor->OnChange = [this] { cbFillBackground->setChecked(true); };
-    connect(bnBackgroundColor, &QPushButton::clicked, spBackgroundColor, [this] { spBackgroundColor->Pick(); });
+    connect(spBackgroundColor, &TColorSwatch::ColorPicked, this, [this] { cbFillBackground->setChecked(true); });
+    connect(bnBackgroundColor, &QPushButton::clicked, spBackgroundColor, [this] { spBackgroundColor->PickColor(); });
     connect(bnBackgroundPicture, &QPushButton::clicked, this, [this] {
         QString file;
         if (!PageSetupDialogs().OpenFile(this, bnBackgroundPicture->text(),

@@ -24,12 +24,12 @@
 #include <functional>
 #include <memory>
 
+#include "editcontrols.h"
 #include "geometry.h"
 #include "ganttprintoptions.h"
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -38,11 +38,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class TGanttChart;
-class TPageSetupColorSwatch;
 class TPageSetupPagePreview;
 class TPageSetupMarginGuides;
 class TPageSetupSectionBox;
@@ -158,12 +156,12 @@ public:
     QRadioButton* chkZoom;
     QLineEdit* edPrintZoom;
     QRadioButton* chkFitToPageWidths;
-    QSpinBox* edPagesWidth;
+    TSpinEdit* edPagesWidth;
     QRadioButton* chkFitToPageHeights;
-    QSpinBox* edPagesHeight;
+    TSpinEdit* edPagesHeight;
     // Tags 1 .. 7: header, title, top, bottom, footer, left, right.
-    std::array<QSpinBox*, MarginFieldCount> seMargins{};
-    QSpinBox* MarginField(TMarginField AField) const { return seMargins[static_cast<size_t>(AField)]; }
+    std::array<TSpinEdit*, MarginFieldCount> seMargins{};
+    TSpinEdit* MarginField(TMarginField AField) const { return seMargins[static_cast<size_t>(AField)]; }
     TPageSetupPagePreview* Image12;
     TPageSetupMarginGuides* Image4;
     // Header and footer.
@@ -186,10 +184,10 @@ public:
     QRadioButton* cbTimeRangeDefined;
     QGroupBox* gbTimeRangeDays;
     QGroupBox* gbTimeRangeDates;
-    QSpinBox* peTimeRangeAdditionalDaysLeft;
-    QSpinBox* peTimeRangeAdditionalDaysRight;
-    QDateEdit* deTimeRangeStart;
-    QDateEdit* deTimeRangeEnd;
+    TSpinEdit* peTimeRangeAdditionalDaysLeft;
+    TSpinEdit* peTimeRangeAdditionalDaysRight;
+    TDateEdit* deTimeRangeStart;
+    TDateEdit* deTimeRangeEnd;
     QListWidget* clbColumns;
     QCheckBox* cbPrintFixedBarLabels;
     QCheckBox* cbPrintConnections;
@@ -204,19 +202,19 @@ public:
     QRadioButton* cbOverlayAutoAlignTo;
     QRadioButton* cbAlignTo;
     QComboBox* cbOverlayAlignTo;
-    QSpinBox* seOverlayHeight;
-    QSpinBox* seOverlayWidth;
+    TSpinEdit* seOverlayHeight;
+    TSpinEdit* seOverlayWidth;
     QCheckBox* cbOverlayProportional;
     QCheckBox* cbOverlayAutoSize;
     // Frame and background.
     QCheckBox* cbShowBorder;
-    QSpinBox* seBorderWidth;
-    TPageSetupColorSwatch* spBorderColor;
+    TSpinEdit* seBorderWidth;
+    TColorSwatch* spBorderColor;
     QPushButton* bnBorderColor;
     QRadioButton* cbNoBackground;
     QRadioButton* cbFillBackground;
     QRadioButton* cbFillPicture;
-    TPageSetupColorSwatch* spBackgroundColor;
+    TColorSwatch* spBackgroundColor;
     QPushButton* bnBackgroundColor;
     TPageSetupPicturePreview* previewBackgroundImage;
     QPushButton* bnBackgroundPicture;
