@@ -56,7 +56,7 @@ void TColorSwatch::SetColor(TColor AColor)
 bool TColorSwatch::PickColor()
 {
     TColor c = FLastPicked ? *FLastPicked : FColor;
-    if (!StandardDialogs().PickColor || !StandardDialogs().PickColor(window(), c))
+    if (!StandardDialogs::PickColor(window(), c))
         return false;
     if (FLastPicked)
         *FLastPicked = c;
@@ -83,7 +83,7 @@ void TFontPreview::SetFont(const TFont& AFont)
 bool TFontPreview::PickFont()
 {
     TFont f = FFont;
-    if (!StandardDialogs().PickFont || !StandardDialogs().PickFont(window(), f))
+    if (!StandardDialogs::PickFont(window(), f))
         return false;
     SetFont(f);
     return true;
@@ -128,7 +128,8 @@ TPicturePreview::TPicturePreview(QWidget* AParent, const QString& ACaption) : QW
     lay->addLayout(buttons);
     connect(LoadButton, &QPushButton::clicked, this, [this] {
         QString name;
-        if (StandardDialogs().PickPictureFile && StandardDialogs().PickPictureFile(window(), name) &&
+        if (StandardDialogs::OpenFile(window(), QString(), QString(),
+                                      QStringLiteral("*.png *.jpg *.jpeg *.bmp *.gif *.ico;;*"), name) &&
             LoadFromFile(name))
             emit UserChanged();
     });

@@ -2,11 +2,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +38,7 @@
 #include "mathutil.h"
 #include "messages.h"
 #include "optionini.h"
+#include "standarddialogs.h"
 
 namespace {
 
@@ -396,42 +394,6 @@ TPicture LegendFileToPicture(const QString& AFileName, std::shared_ptr<const QPi
     return LegendToPicture(legend);
 }
 
-TPageSetupDialogs& PageSetupDialogs()
-{
-    static TPageSetupDialogs dialogs{
-        [](QWidget* AParent, const QString& ATitle, const QString& AFilter, QString& AFileName) {
-            AFileName = QFileDialog::getOpenFileName(AParent, ATitle, QString(), AFilter);
-            return !AFileName.isEmpty();
-        },
-        [](QWidget* AParent, TColor& AColor) {
-            const QColor c = QColorDialog::getColor(ColorToQColor(AColor), AParent);
-            if (!c.isValid())
-                return false;
-            AColor = QColorToColor(c);
-            return true;
-        },
-        [](QWidget* AParent, TFont& AFont) {
-            bool ok = false;
-            const QFont f = QFontDialog::getFont(&ok, AFont.ToQFont(), AParent);
-            if (!ok)
-                return false;
-            AFont.Name = f.family();
-            AFont.SetSize(f.pointSize() > 0 ? f.pointSize() : AFont.Size());
-            TFontStyles style;
-            if (f.bold())
-                style.Include(TFontStyle::fsBold);
-            if (f.italic())
-                style.Include(TFontStyle::fsItalic);
-            if (f.underline())
-                style.Include(TFontStyle::fsUnderline);
-            if (f.strikeOut())
-                style.Include(TFontStyle::fsStrikeOut);
-            AFont.Style = style;
-            return true;
-        }};
-    return dialogs;
-}
-
 // --- The dialog --------------------------------------------------------------------------
 
 TPageSetupDlg::TPageSetupDlg(QWidget* AOwner, TGanttChart* AGanttChart) : QDialog(AOwner), FGanttChart(AGanttChart)
@@ -617,12 +579,12 @@ QPlainTextEdit* TPageSetupDlg::AddTextEditor(QWidget* AParent, QGridLayout* AGri
     AGrid->addWidget(color, ARow + 2, 1);
     connect(font, &QPushButton::clicked, this, [this, AFormat, AChanged] {
         const TTextFormat f = AFormat();
-        if (f.Font && PageSetupDialogs().PickFont(this, *f.Font))
+        if (f.Font && StandardDialogs::PickFont(this, *f.Font))
             AChanged();
     });
     connect(color, &QPushButton::clicked, this, [this, AFormat, AChanged] {
         const TTextFormat f = AFormat();
-        if (f.Color && PageSetupDialogs().PickColor(this, *f.Color))
+        if (f.Color && StandardDialogs::PickColor(this, *f.Color))
             AChanged();
     });
     return memo;
@@ -695,7 +657,7 @@ QWidget* TPageSetupDlg::BuildHeaderFooterPage()
     });
     connect(bnSectionPicture, &QPushButton::clicked, this, [this] {
         QString file;
-        if (PageSetupDialogs().OpenFile(this, bnSectionPicture->text(), PictureFileFilter(), file))
+        if (StandardDialogs::OpenFile(this, bnSectionPicture->text(), QString(), PictureFileFilter(), file))
             LoadSectionPicture(file);
     });
     connect(bnSectionPictureRemove, &QPushButton::clicked, this, [this] {
@@ -850,14 +812,14 @@ QWidget* TPageSetupDlg::BuildOverlayPage()
     });
     connect(bnOverlayAdd, &QPushButton::clicked, this, [this] {
         QString file;
-        if (PageSetupDialogs().OpenFile(this, Res(TResId::rsPsAdd),
+        if (StandardDialogs::OpenFile(this, Res(TResId::rsPsAdd), QString(),
                                         PictureFileFilter(true), file))
             AddOverlayFile(file);
     });
     connect(bnOverlayChange, &QPushButton::clicked, this, [this] {
         QString file;
         if (CurImgID >= 0 &&
-            PageSetupDialogs().OpenFile(this, Res(TResId::rsPsModify),
+            StandardDialogs::OpenFile(this, Res(TResId::rsPsModify), QString(),
                                         PictureFileFilter(), file))
             ChangeOverlayFile(file);
     });
@@ -912,7 +874,7 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
     connect(bnBackgroundColor, &QPushButton::clicked, spBackgroundColor, [this] { spBackgroundColor->PickColor(); });
     connect(bnBackgroundPicture, &QPushButton::clicked, this, [this] {
         QString file;
-        if (!PageSetupDialogs().OpenFile(this, bnBackgroundPicture->text(),
+        if (!StandardDialogs::OpenFile(this, bnBackgroundPicture->text(), QString(),
                                          PictureFileFilter(), file))
             return;
         TPicture picture;

@@ -73,15 +73,6 @@ int OverlayHeightForWidth(const TPicture& APicture, int AWidthMM);
 // pixels. Throws ELegendFileError for a file that cannot be read.
 TPicture LegendFileToPicture(const QString& AFileName);
 
-// The standard dialogs the page setup opens, replaceable by tests.
-struct TPageSetupDialogs {
-    // Open-file dialog with a title and a filter; true and the file name on OK.
-    std::function<bool(QWidget* AParent, const QString& ATitle, const QString& AFilter, QString& AFileName)> OpenFile;
-    std::function<bool(QWidget* AParent, TColor& AColor)> PickColor;
-    std::function<bool(QWidget* AParent, TFont& AFont)> PickFont;
-};
-TPageSetupDialogs& PageSetupDialogs();
-
 class TPageSetupDlg : public QDialog {
     Q_OBJECT
 public:

@@ -189,28 +189,27 @@ class TRandomUser {
 public:
     TRandomUser(std::uint32_t ASeed)
         : FRng(ASeed), FMessages(FRng, [this](const std::string& s) { Log(s); }),
-          FRunner([this](QDialog* d) { return RunDialog(d); }),
-          FStandard(TStandardDialogs{
-              [this](QWidget*, TColor& c) { return PickColor(c); },
-              [this](QWidget*, TFont& f) {
-                  if (Chance(3))
-                      return false;
-                  f.Name = Chance(2) ? QStringLiteral("Tahoma") : QStringLiteral("No Such Face");
-                  f.SetSize(Pick(kSpinValues));
-                  Log("    font " + Str(f.Name) + " " + std::to_string(f.Size()));
-                  return true;
-              },
-              [this](QWidget*, QString& file) {
-                  const int which = Below(3);
-                  if (which == 0)
-                      return false;
-                  file = which == 1 ? QString::fromLocal8Bit(qgetenv("QUORVATEL_TEST_DATA")) + "/render/resources/TESTDOT.png"
-                                    : GarbageFile("picture.png");
-                  Log("    picture " + Str(file));
-                  return true;
-              }})
+          FRunner([this](QDialog* d) { return RunDialog(d); })
     {
         gSeed = ASeed;
+        FStandard.Always(TStdDialogKind::Color, [this](TStdDialogCall& call) { return PickColor(call.Color); });
+        FStandard.Always(TStdDialogKind::Font, [this](TStdDialogCall& call) {
+            if (Chance(3))
+                return false;
+            call.Font.Name = Chance(2) ? QStringLiteral("Tahoma") : QStringLiteral("No Such Face");
+            call.Font.SetSize(Pick(kSpinValues));
+            Log("    font " + Str(call.Font.Name) + " " + std::to_string(call.Font.Size()));
+            return true;
+        });
+        FStandard.Always(TStdDialogKind::OpenFile, [this](TStdDialogCall& call) {
+            const int which = Below(3);
+            if (which == 0)
+                return false;
+            call.Text = which == 1 ? QString::fromLocal8Bit(qgetenv("QUORVATEL_TEST_DATA")) + "/render/resources/TESTDOT.png"
+                                   : GarbageFile("picture.png");
+            Log("    picture " + Str(call.Text));
+            return true;
+        });
         {
             std::lock_guard<std::mutex> lock(gLogMutex);
             gLog.clear();

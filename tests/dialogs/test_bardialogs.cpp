@@ -96,12 +96,11 @@ TEST_F(BarDialogs, AChangeIsOneUndoEntryUnderTheDialogsCaptionAndMarksTheProject
 
 TEST_F(BarDialogs, CancelWritesNothingBack)
 {
-    TStandardDialogs hooks;
-    hooks.PickFont = [](QWidget*, TFont& f) {
-        f.Name = "Courier";
+    TStandardDialogsGuard dialogs;
+    dialogs.Answer(TStdDialogKind::Font, [](TStdDialogCall& call) {
+        call.Font.Name = "Courier";
         return true;
-    };
-    TStandardDialogsGuard guard(hooks);
+    });
     EXPECT_FALSE(Run<TfrmTaskBarEdit>(Task, [](TfrmTaskBarEdit& d) {
         d.SpinEdit_Height->SetValue(30);
         d.UI_font->PickFont();

@@ -410,16 +410,12 @@ TEST_F(ColumnDialogs, IndicatorPicturesAreCopiedOnlyWhenConfirmed)
     ASSERT_TRUE(glyph.save(file));
     Settle();
 
-    bool confirm = true;
-    TStandardDialogsGuard hooks({.PickColor = {}, .PickFont = {}, .PickPictureFile = [&](QWidget*, QString& AName) {
-        AName = file;
-        return confirm;
-    }});
+    TStandardDialogsGuard dialogs;
+    dialogs.OpenFile(file).Cancel(TStdDialogKind::OpenFile);
     TfrmCol_Edit dlg(nullptr, K::etIndicator);
     dlg.ShowData(col);
     dlg.Image3->LoadButton->click();
     EXPECT_EQ(editor->Items()->Items(0)->Glpyh().pixelColor(0, 0), QColor(Qt::blue));
-    confirm = false;
     dlg.Image4->LoadButton->click(); // cancelled: the inactive picture stays
     EXPECT_EQ(editor->Items()->Items(0)->GlyphInactive().pixelColor(0, 0), QColor(Qt::red));
     dlg.Image4->DeleteButton->click();
