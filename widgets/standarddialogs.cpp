@@ -157,6 +157,7 @@ TStandardDialogsGuard::~TStandardDialogsGuard()
 
 bool TStandardDialogsGuard::Run(TStdDialogCall& ACall)
 {
+    FCalls.push_back(ACall);
     bool ok = false;
     if (!FQueue.empty() && FQueue.front().Kind == ACall.Kind) {
         const TAnswer answer = std::move(FQueue.front().Answer);
@@ -165,7 +166,6 @@ bool TStandardDialogsGuard::Run(TStdDialogCall& ACall)
     } else if (const TAnswer& always = FAlways[static_cast<size_t>(ACall.Kind)]) {
         ok = always(ACall);
     }
-    FCalls.push_back(ACall);
     return ok;
 }
 

@@ -83,7 +83,7 @@ public:
     // The standing answer of AKind (a fixture that opens and saves many times).
     TStandardDialogsGuard& Always(TStdDialogKind AKind, TAnswer AAnswer);
 
-    // Every call seen, in order, with the answer given.
+    // Every call seen, in order, as the window asked it.
     const std::vector<TStdDialogCall>& Calls() const { return FCalls; }
     // Queued answers that no call has taken.
     int Pending() const { return static_cast<int>(FQueue.size()); }

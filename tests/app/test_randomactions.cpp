@@ -79,6 +79,7 @@
 #include "projectcommands.h"
 #include "propertydialogs.h"
 #include "ribbon.h"
+#include "standarddialogs.h"
 #include "stylemanager.h"
 
 namespace {
@@ -202,6 +203,14 @@ public:
             return true;
         });
         FStandard.Always(TStdDialogKind::OpenFile, [this](TStdDialogCall& call) {
+            // The project's open dialog offers project files; the editors' offer pictures.
+            if (call.Filter.contains(QStringLiteral(".gant"))) {
+                if (FOpenAnswer.isEmpty())
+                    return false;
+                call.Text = FOpenAnswer;
+                Log("    open " + Str(call.Text));
+                return true;
+            }
             const int which = Below(3);
             if (which == 0)
                 return false;
@@ -223,29 +232,21 @@ public:
         ApplyLanguage(EnglishLanguageIndex);
         FForm = std::make_unique<TfrmMain>();
         FForm->resize(1400, 800);
-        FForm->OnPickColor = [this](TColor& c) { return PickColor(c); };
-        FForm->OnInputQuery = [this](const QString&, const QString&, QString& text) {
+        FStandard.Always(TStdDialogKind::InputQuery, [this](TStdDialogCall& call) {
             if (Chance(4))
                 return false;
-            text = Pick(kTypedTexts);
-            Log("    input \"" + Str(text.left(40)) + "\"");
+            call.Text = Pick(kTypedTexts);
+            Log("    input \"" + Str(call.Text.left(40)) + "\"");
             return true;
-        };
+        });
         FForm->OnOpenUrl = [](const QUrl&) { return true; };
-        FForm->ProjectCommands().ChooseSaveFile = [this](const QString&, const QString&, QString& chosen) {
+        FStandard.Always(TStdDialogKind::SaveFile, [this](TStdDialogCall& call) {
             if (FSaveAnswer.isEmpty())
                 return false;
-            chosen = FSaveAnswer;
-            Log("    save as " + Str(chosen));
+            call.Text = FSaveAnswer;
+            Log("    save as " + Str(call.Text));
             return true;
-        };
-        FForm->ProjectCommands().ChooseOpenFile = [this](QString& chosen) {
-            if (FOpenAnswer.isEmpty())
-                return false;
-            chosen = FOpenAnswer;
-            Log("    open " + Str(chosen));
-            return true;
-        };
+        });
         FForm->show();
         QApplication::processEvents();
         // Menus and dialogs that run their own event loop are answered from inside it.

@@ -17,6 +17,7 @@
 #include "imageencode.h"
 #include "progressbaredit_frm.h"
 #include "propertydialogs.h"
+#include "standarddialogs.h"
 #include "taskbaredit_frm.h"
 #include "taskbarmilestoneedit_frm.h"
 #include "testutil.h"

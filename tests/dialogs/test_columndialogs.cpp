@@ -23,6 +23,7 @@
 #include "ganttselection.h"
 #include "gantttreecelleditor.h"
 #include "propertydialogs.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {

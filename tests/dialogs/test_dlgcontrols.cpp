@@ -10,6 +10,7 @@
 #include "dlgcontrols.h"
 #include "imageencode.h"
 #include "messages.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {
