@@ -175,52 +175,48 @@ TStandardDialogsGuard& TStandardDialogsGuard::Answer(TStdDialogKind AKind, TAnsw
     return *this;
 }
 
+namespace {
+
+// An answer that says OK with AValue in the call's field.
+template <class T>
+TStandardDialogsGuard::TAnswer Taking(T TStdDialogCall::*AField, T AValue)
+{
+    return [AField, AValue](TStdDialogCall& ACall) {
+        ACall.*AField = AValue;
+        return true;
+    };
+}
+
+} // namespace
+
 TStandardDialogsGuard& TStandardDialogsGuard::OpenFile(const QString& AFileName)
 {
-    return Answer(TStdDialogKind::OpenFile, [AFileName](TStdDialogCall& ACall) {
-        ACall.Text = AFileName;
-        return true;
-    });
+    return Answer(TStdDialogKind::OpenFile, Taking(&TStdDialogCall::Text, AFileName));
 }
 
 TStandardDialogsGuard& TStandardDialogsGuard::OpenFiles(const QStringList& AFiles)
 {
-    return Answer(TStdDialogKind::OpenFiles, [AFiles](TStdDialogCall& ACall) {
-        ACall.Files = AFiles;
-        return true;
-    });
+    return Answer(TStdDialogKind::OpenFiles, Taking(&TStdDialogCall::Files, AFiles));
 }
 
 TStandardDialogsGuard& TStandardDialogsGuard::SaveFile(const QString& AFileName)
 {
-    return Answer(TStdDialogKind::SaveFile, [AFileName](TStdDialogCall& ACall) {
-        ACall.Text = AFileName;
-        return true;
-    });
+    return Answer(TStdDialogKind::SaveFile, Taking(&TStdDialogCall::Text, AFileName));
 }
 
 TStandardDialogsGuard& TStandardDialogsGuard::Color(TColor AColor)
 {
-    return Answer(TStdDialogKind::Color, [AColor](TStdDialogCall& ACall) {
-        ACall.Color = AColor;
-        return true;
-    });
+    return Answer(TStdDialogKind::Color, Taking(&TStdDialogCall::Color, AColor));
 }
 
 TStandardDialogsGuard& TStandardDialogsGuard::Font(const TFont& AFont)
 {
-    return Answer(TStdDialogKind::Font, [AFont](TStdDialogCall& ACall) {
-        ACall.Font = AFont;
-        return true;
-    });
+    return Answer(TStdDialogKind::Font, Taking(&TStdDialogCall::Font, AFont));
 }
 
 TStandardDialogsGuard& TStandardDialogsGuard::Input(const QString& AText)
 {
-    return Answer(TStdDialogKind::InputQuery, [AText](TStdDialogCall& ACall) {
-        ACall.Text = AText;
-        return true;
-    });
+    return Answer(TStdDialogKind::InputQuery, Taking(&TStdDialogCall::Text, AText));
 }
 
 TStandardDialogsGuard& TStandardDialogsGuard::Cancel(TStdDialogKind AKind)
