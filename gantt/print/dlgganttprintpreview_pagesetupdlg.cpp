@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -391,7 +392,10 @@ TPicture LegendFileToPicture(const QString& AFileName, std::shared_ptr<const QPi
     TLegendHandler legend;
     legend.LoadFromIniFile(AFileName);
     ADrawing = LegendToDrawing(legend);
-    return LegendToPicture(legend);
+    // The file itself goes into the picture, so that the project replays the legend.
+    QFile file(AFileName);
+    const QByteArray source = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return LegendToPicture(legend, source);
 }
 
 // --- The dialog --------------------------------------------------------------------------

@@ -219,7 +219,14 @@ QSize PlaceLegend(TLegendHandler& ALegend)
 
 } // namespace
 
-TPicture LegendToPicture(TLegendHandler& ALegend)
+namespace {
+
+// The picture's text entry that holds the legend file, in base64.
+const QString LegendSourceKey = QStringLiteral("QuorvatelLegend");
+
+} // namespace
+
+TPicture LegendToPicture(TLegendHandler& ALegend, const QByteArray& ASource)
 {
     const QSize size = PlaceLegend(ALegend);
     QImage image(size.width() * LegendPictureScale, size.height() * LegendPictureScale,
@@ -232,6 +239,8 @@ TPicture LegendToPicture(TLegendHandler& ALegend)
         TLegendDrawer drawer(&canvas, &ALegend, ALegend.DefaultSettings);
         drawer.DrawLegende();
     }
+    if (!ASource.isEmpty())
+        image.setText(LegendSourceKey, QString::fromLatin1(ASource.toBase64()));
     return PictureFromImage(image);
 }
 
@@ -247,4 +256,25 @@ std::shared_ptr<const QPicture> LegendToDrawing(TLegendHandler& ALegend)
     }
     drawing->setBoundingRect(QRect(QPoint(0, 0), size));
     return drawing;
+}
+
+std::shared_ptr<const QPicture> LegendDrawingOfPicture(const TPicture& APicture)
+{
+    if (APicture.Empty())
+        return nullptr;
+    const QString text = APicture.Image().text(LegendSourceKey);
+    if (text.isEmpty())
+        return nullptr;
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return nullptr;
+    TLegendHandler legend;
+    try {
+        legend.LoadFromBytes(*decoded);
+    } catch (const ELegendFileError&) {
+        return nullptr;
+    }
+    if (legend.Legende.LegendRow.empty())
+        return nullptr;
+    return LegendToDrawing(legend);
 }

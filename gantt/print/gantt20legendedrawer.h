@@ -43,7 +43,12 @@ private:
 // DrawWidth x DrawHeight legend pixels. The picture holds LegendPictureScale pixels per
 // legend pixel, so that it stays sharp on paper.
 inline constexpr int LegendPictureScale = 3;
-TPicture LegendToPicture(TLegendHandler& ALegend);
+// ASource, the legend file's bytes, travels inside the picture (a PNG text entry), so that a
+// project opened again can replay the legend as a drawing.
+TPicture LegendToPicture(TLegendHandler& ALegend, const QByteArray& ASource = QByteArray());
 // The same legend recorded as drawing commands, its bounding rectangle the legend's size in
 // legend pixels: replayed on a printer it stays lines and text.
 std::shared_ptr<const QPicture> LegendToDrawing(TLegendHandler& ALegend);
+// The drawing of the legend a picture of LegendToPicture carries; empty for any other
+// picture, and for a legend that does not read or has no rows.
+std::shared_ptr<const QPicture> LegendDrawingOfPicture(const TPicture& APicture);

@@ -355,6 +355,28 @@ void TGanttPrintPages::LayoutAllPages(const TPrepareValues& AValues)
     }
 }
 
+namespace {
+
+// The pages across and down that a fit option asks for (1 when it is off).
+int AskedPagesAcross(const TPrintPreviewOptions& s)
+{
+    return s.ScaleToPagesWidth ? std::max(s.ScaleToPageWidthCount, 1) : 1;
+}
+
+int AskedPagesDown(const TPrintPreviewOptions& s)
+{
+    return s.ScaleToPagesHeight ? std::max(s.ScaleToPageHeightCount, 1) : 1;
+}
+
+// The chart's part of the page in mm: the page within its margins.
+TRect PrintAreaMM(const TPrepareValues& V)
+{
+    const TRect& M = V.RealMargins;
+    return TRect(M.Left, M.Top, V.FullPageMM.X - M.Right, V.FullPageMM.Y - M.Bottom);
+}
+
+} // namespace
+
 TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool APrint, TPrepareValues& V,
                                                 bool AKeepPagesArr, bool AKeepPageConstant)
 {
@@ -373,6 +395,31 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     GetPrintDateRange(rangeStart, rangeEnd);
     TChartUpdateGuard update(chart);
 
+    PrepareChartSize(V, rangeStart, rangeEnd);
+    PrepareGeometry(ATarget, APrint, V);
+    SetUp_SelectedColumns_And_DeviceColumns(V);
+    TBreakOffsets breaks = PrepareBreaks(V, V.zoomPrint);
+    V.zoomPrint = FittedZoom(V, breaks, 0);
+    if (s->FitToPage || s->ScaleToPagesWidth || s->ScaleToPagesHeight)
+        FitToAskedPages(V, breaks);
+    else
+        CountPages(V, breaks);
+    if (V.IsMultiplePages && !V.IsThumbnail) {
+        CalcMultiplePagesZoom(V, Pages.X, Pages.Y);
+        V.PrinterPageSizePXZoomed = ScalePoint(V.PrinterPageSizePX, V.zoomPreview);
+        V.PageSize = ScalePoint(V.FullPageSize, V.zoomPreview);
+    }
+    PrepareAreas(ATarget, V);
+    PageCount = static_cast<int>(std::min(static_cast<double>(Pages.X) * Pages.Y, 1e9));
+    PreparePageList(V, APrint, AKeepPagesArr, AKeepPageConstant);
+    Prepared = true;
+    return FPrepareResult;
+}
+
+void TGanttPrintPages::PrepareChartSize(TPrepareValues& V, TDateTime ARangeStart, TDateTime ARangeEnd)
+{
+    TPrintPreviewOptions* s = PrintPreviewOptions();
+    TGanttChart* chart = Chart();
     TGanttDrawer* drawer = chart->Drawer();
     drawer->FPrintBorderWidth = s->BorderVisible ? s->BorderWidth : 0;
     drawer->FPrintBorderColor = s->BorderColor;
@@ -381,13 +428,19 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     V.GanttSize = TPoint();
     V.SplitterXPos = 0;
     if (view) {
-        view->SetStartDate(rangeStart);
+        view->SetStartDate(ARangeStart);
         view->SetShowTimeScaleAtBottom(s->ShowTimeScaleAtBottom);
         drawer->FPrintFixedLabel = s->PrintFixedLabel;
         drawer->FPrintConnections = s->PrintConnections;
-        V.GanttSize = chart->GetGraphSize(FPrintPreview->PrintTable, FPrintPreview->PrintGraph, rangeStart, rangeEnd, true);
+        V.GanttSize =
+            chart->GetGraphSize(FPrintPreview->PrintTable, FPrintPreview->PrintGraph, ARangeStart, ARangeEnd, true);
         V.SplitterXPos = chart->GetTreePrintWidth() + chart->GetSplitterWidth();
     }
+}
+
+void TGanttPrintPages::PrepareGeometry(const TDeviceCaps& ATarget, bool APrint, TPrepareValues& V)
+{
+    TPrintPreviewOptions* s = PrintPreviewOptions();
     V.FullPageMM = GetPageSizeMM(PrinterCaps);
     V.FullPageSize = GetPageSizePx(ATarget);
     V.FullPageSizePx = MMToPixelsF(ATarget, V.FullPageMM);
@@ -451,145 +504,144 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
         CalcMultiplePagesZoom(V);
     V.PrinterPageSizePXZoomed = ScalePoint(V.PrinterPageSizePX, V.zoomPreview);
     V.PageSize = ScalePoint(V.FullPageSize, V.zoomPreview);
+}
 
-    const int W = V.FullPageMM.X;
-    const int H = V.FullPageMM.Y;
-    const TRect& M = V.RealMargins;
-    TRect printArea(M.Left, M.Top, W - M.Right, H - M.Bottom);
-    const TRect headerArea(printArea.Left, V.RealMarginHeader, printArea.Right, V.RealMarginTitle);
-    const TRect titleArea(printArea.Left, V.RealMarginTitle, printArea.Right, printArea.Top);
-    const TRect footerArea(printArea.Left, printArea.Bottom, printArea.Right, H - s->MarginFooterMM);
+TGanttPrintPages::TBreakOffsets TGanttPrintPages::PrepareBreaks(TPrepareValues& V, double AZoom)
+{
+    const TPrintPreviewOptions* s = PrintPreviewOptions();
+    const TRect area = PrintAreaMM(V);
+    V.GraphPrintAreaSize = ScalePointXY(UnscalePoint(TPoint(area.Width(), area.Height()), AZoom), ReferenceResolution);
+    V.PageSumRowOffsets.clear();
+    V.PageVClipCuts.clear();
+    V.PageSumColumnOffsets.clear();
+    V.PageHClipCuts.clear();
+    if (s->PageBreak)
+        SetUp_PageBreaks(V);
+    if (s->ColumnBreak && !s->FitToPage)
+        SetUp_ColumnBreaks(V);
+    TBreakOffsets breaks;
+    breaks.Rows = s->PageBreak && !V.PageSumRowOffsets.empty() ? V.PageSumRowOffsets.back() : 0;
+    breaks.Columns = s->ColumnBreak && !V.PageSumColumnOffsets.empty() ? V.PageSumColumnOffsets.back() : 0;
+    return breaks;
+}
 
-    const TPoint printAreaMM(W - M.Left - M.Right, H - M.Top - M.Bottom);
-    int S = 0;
-    int Vc = 0;
-    // A page's chart rectangle in chart pixels at print zoom AZoom, and the row and column
-    // breaks that fall on it.
-    auto breakAt = [&](double AZoom) {
-        V.GraphPrintAreaSize = ScalePointXY(UnscalePoint(printAreaMM, AZoom), ReferenceResolution);
-        V.PageSumRowOffsets.clear();
-        V.PageVClipCuts.clear();
-        V.PageSumColumnOffsets.clear();
-        V.PageHClipCuts.clear();
-        if (s->PageBreak)
-            SetUp_PageBreaks(V);
-        if (s->ColumnBreak && !s->FitToPage)
-            SetUp_ColumnBreaks(V);
-        S = s->PageBreak && !V.PageSumRowOffsets.empty() ? V.PageSumRowOffsets.back() : 0;
-        Vc = s->ColumnBreak && !V.PageSumColumnOffsets.empty() ? V.PageSumColumnOffsets.back() : 0;
-    };
-    SetUp_SelectedColumns_And_DeviceColumns(V);
-    breakAt(V.zoomPrint);
-
-    const int wc = s->ScaleToPagesWidth ? std::max(s->ScaleToPageWidthCount, 1) : 1;
-    const int hc = s->ScaleToPagesHeight ? std::max(s->ScaleToPageHeightCount, 1) : 1;
-    const bool fits = s->FitToPage || s->ScaleToPagesWidth || s->ScaleToPagesHeight;
-    // The zoom that scales the chart, its breaks and AHeader chart pixels of repeated header
-    // onto the asked pages; a chart of no size has nothing to fit and keeps its zoom.
+double TGanttPrintPages::FittedZoom(const TPrepareValues& V, const TBreakOffsets& ABreaks, int AHeader) const
+{
+    const TPrintPreviewOptions* s = PrintPreviewOptions();
+    const int wc = AskedPagesAcross(*s);
+    const int hc = AskedPagesDown(*s);
+    const int S = ABreaks.Rows;
+    const int Vc = ABreaks.Columns;
     // Every page column but the first repeats the repeated columns: their width is fitted too
     // (column breaks count it in their cuts).
     const bool cutColumns = s->ColumnBreak && !s->FitToPage;
     const int repeatedWidth = cutColumns ? 0 : (wc - 1) * V.RepeatedOffsetOWidth;
-    auto fitZoom = [&](int AHeader) {
-        const bool canFitX = V.GanttSize.X + Vc > 0 && V.GanttSize.X > 0;
-        const bool canFitY = V.GanttSize.Y + S + AHeader > 0 && V.GanttSize.Y > 0;
-        const double ZW = canFitX ? (V.PrintablePageSizePX.X * wc / V.fx) / (V.GanttSize.X + Vc + repeatedWidth) -
-                                        1.0 / V.GanttSize.X / V.fx
-                                  : V.zoomPrint;
-        const double ZH = canFitY ? (V.PrintablePageSizePX.Y * hc / V.fy) / (V.GanttSize.Y + S + AHeader) -
-                                        1.0 / V.GanttSize.Y / V.fy
-                                  : V.zoomPrint;
-        double z = V.zoomPrint;
-        if (s->FitToPage)
-            z = std::min(ZW, ZH);
-        if (s->ScaleToPagesWidth)
-            z = ZW;
+    // A chart of no size has nothing to fit and keeps its zoom.
+    const bool canFitX = V.GanttSize.X + Vc > 0 && V.GanttSize.X > 0;
+    const bool canFitY = V.GanttSize.Y + S + AHeader > 0 && V.GanttSize.Y > 0;
+    const double ZW = canFitX ? (V.PrintablePageSizePX.X * wc / V.fx) / (V.GanttSize.X + Vc + repeatedWidth) -
+                                    1.0 / V.GanttSize.X / V.fx
+                              : V.zoomPrint;
+    const double ZH = canFitY ? (V.PrintablePageSizePX.Y * hc / V.fy) / (V.GanttSize.Y + S + AHeader) -
+                                    1.0 / V.GanttSize.Y / V.fy
+                              : V.zoomPrint;
+    double z = V.zoomPrint;
+    if (s->FitToPage)
+        z = std::min(ZW, ZH);
+    if (s->ScaleToPagesWidth)
+        z = ZW;
+    if (s->ScaleToPagesHeight)
+        z = ZH;
+    return std::isfinite(z) && z >= MinPrintZoom ? z : MinPrintZoom;
+}
+
+void TGanttPrintPages::CountPages(TPrepareValues& V, const TBreakOffsets& ABreaks)
+{
+    const TPrintPreviewOptions* s = PrintPreviewOptions();
+    const int S = ABreaks.Rows;
+    const int Vc = ABreaks.Columns;
+    PagesReal.X = (V.GanttSize.X + Vc) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx;
+    PagesReal.Y = (V.GanttSize.Y + S) * V.zoomPrint / V.PrintablePageSizePX.Y * V.fy;
+    V.GraphFirstPageX =
+        static_cast<int>(Trunc64((Vc + V.SplitterXPos) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx)) + 1;
+    const bool cutColumns = s->ColumnBreak && !s->FitToPage;
+    if (cutColumns && !V.PageHClipCuts.empty() && static_cast<int>(V.PageHClipCuts.size()) <= MaxPrintPages) {
+        // Each cut starts a page: the count follows the cuts, so no page is left blank and
+        // none is missing. The repeated columns start on the first page right of the table.
+        PagesReal.X = static_cast<double>(V.PageHClipCuts.size());
+        const int tableEnd = Chart()->GetTreePrintWidth();
+        const int Pw = std::max(V.GraphPrintAreaSize.X, 1);
+        V.GraphFirstPageX = 0;
+        for (size_t n = 0; n < V.PageSumColumnOffsets.size(); ++n)
+            if (static_cast<int>(n) * Pw - V.PageSumColumnOffsets[n] < tableEnd)
+                ++V.GraphFirstPageX;
+    } else if (!V.SelectedColumns.empty()) {
+        const int Pw = std::max(V.GraphPrintAreaSize.X, 1);
+        int d = Pw - V.RepeatedOffsetOWidth;
+        if (d <= 0)
+            d = Pw;
+        PagesReal.X =
+            std::trunc(static_cast<double>(V.GanttSize.X + d - V.GraphFirstPageX * Pw - 1) / d) + V.GraphFirstPageX;
+    }
+    const int Ph = V.GraphPrintAreaSize.Y;
+    if (s->PageBreak && !V.PageVClipCuts.empty() && static_cast<int>(V.PageVClipCuts.size()) <= MaxPrintPages) {
+        PagesReal.Y = static_cast<double>(V.PageVClipCuts.size());
+    } else if (s->HeaderOnEachPage && PagesReal.Y > 1 && Ph > V.RepeatedOffsetHeaderPX) {
+        // A repeated header needs room for rows below it on every page.
+        if (s->PageBreak)
+            PagesReal.Y =
+                std::trunc((S + V.GanttSize.Y + std::trunc(PagesReal.Y - 1) * V.RepeatedOffsetHeaderPX + Ph) /
+                           static_cast<double>(Ph));
+        else
+            PagesReal.Y = std::trunc(static_cast<double>(V.GanttSize.Y - V.RepeatedOffsetHeaderPX - 1) /
+                                     (Ph - V.RepeatedOffsetHeaderPX)) +
+                          1;
+    }
+    Pages = TPoint(PageCountOf(PagesReal.X), PageCountOf(PagesReal.Y));
+    // An empty printout is one empty page.
+    Pages.X = std::max(Pages.X, 1);
+    Pages.Y = std::max(Pages.Y, 1);
+}
+
+void TGanttPrintPages::FitToAskedPages(TPrepareValues& V, TBreakOffsets& ABreaks)
+{
+    // Breaks and page counts hold at the zoom the pages are printed at, not at the asked
+    // one. Cut again at the fitted zoom, twice more with the fit taking those cuts and the
+    // repeated headers into account, then shrink the chart step by step until the cuts fit
+    // the asked pages: a chart never spills onto more pages than asked, nor is a row left off.
+    const TPrintPreviewOptions* s = PrintPreviewOptions();
+    const int wc = AskedPagesAcross(*s);
+    const int hc = AskedPagesDown(*s);
+    const int header = s->HeaderOnEachPage ? (hc - 1) * (Chart()->GetHeaderHeight() + 1) : 0;
+    if (s->PageBreak || s->ColumnBreak || s->HeaderOnEachPage)
+        for (int i = 0; i < 2; ++i) {
+            ABreaks = PrepareBreaks(V, V.zoomPrint);
+            V.zoomPrint = FittedZoom(V, ABreaks, header);
+        }
+    auto fitsAsked = [&] {
         if (s->ScaleToPagesHeight)
-            z = ZH;
-        return std::isfinite(z) && z >= MinPrintZoom ? z : MinPrintZoom;
+            return Pages.Y <= hc;
+        if (s->ScaleToPagesWidth)
+            return Pages.X <= wc;
+        return Pages.X <= 1 && Pages.Y <= 1;
     };
-    V.zoomPrint = fitZoom(0);
-
-    // Pages across and down at the current zoom and breaks.
-    auto countPages = [&] {
-        PagesReal.X = (V.GanttSize.X + Vc) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx;
-        PagesReal.Y = (V.GanttSize.Y + S) * V.zoomPrint / V.PrintablePageSizePX.Y * V.fy;
-        V.GraphFirstPageX =
-            static_cast<int>(Trunc64((Vc + V.SplitterXPos) * V.zoomPrint / V.PrintablePageSizePX.X * V.fx)) + 1;
-        if (cutColumns && !V.PageHClipCuts.empty() && static_cast<int>(V.PageHClipCuts.size()) <= MaxPrintPages) {
-            // Each cut starts a page: the count follows the cuts, so no page is left blank and
-            // none is missing. The repeated columns start on the first page right of the table.
-            PagesReal.X = static_cast<double>(V.PageHClipCuts.size());
-            const int tableEnd = chart->GetTreePrintWidth();
-            const int Pw = std::max(V.GraphPrintAreaSize.X, 1);
-            V.GraphFirstPageX = 0;
-            for (size_t n = 0; n < V.PageSumColumnOffsets.size(); ++n)
-                if (static_cast<int>(n) * Pw - V.PageSumColumnOffsets[n] < tableEnd)
-                    ++V.GraphFirstPageX;
-        } else if (!V.SelectedColumns.empty()) {
-            const int Pw = std::max(V.GraphPrintAreaSize.X, 1);
-            int d = Pw - V.RepeatedOffsetOWidth;
-            if (d <= 0)
-                d = Pw;
-            PagesReal.X = std::trunc(static_cast<double>(V.GanttSize.X + d - V.GraphFirstPageX * Pw - 1) / d) +
-                          V.GraphFirstPageX;
-        }
-        const int Ph = V.GraphPrintAreaSize.Y;
-        if (s->PageBreak && !V.PageVClipCuts.empty() && static_cast<int>(V.PageVClipCuts.size()) <= MaxPrintPages) {
-            PagesReal.Y = static_cast<double>(V.PageVClipCuts.size());
-        } else if (s->HeaderOnEachPage && PagesReal.Y > 1 && Ph > V.RepeatedOffsetHeaderPX) {
-            // A repeated header needs room for rows below it on every page.
-            if (s->PageBreak)
-                PagesReal.Y = std::trunc(
-                    (S + V.GanttSize.Y + std::trunc(PagesReal.Y - 1) * V.RepeatedOffsetHeaderPX + Ph) /
-                    static_cast<double>(Ph));
-            else
-                PagesReal.Y = std::trunc(static_cast<double>(V.GanttSize.Y - V.RepeatedOffsetHeaderPX - 1) /
-                                         (Ph - V.RepeatedOffsetHeaderPX)) +
-                              1;
-        }
-        Pages = TPoint(PageCountOf(PagesReal.X), PageCountOf(PagesReal.Y));
-        // An empty printout is one empty page.
-        Pages.X = std::max(Pages.X, 1);
-        Pages.Y = std::max(Pages.Y, 1);
-    };
-
-    if (fits) {
-        // Breaks and page counts hold at the zoom the pages are printed at, not at the asked
-        // one. Cut again at the fitted zoom, twice more with the fit taking those cuts and the
-        // repeated headers into account, then shrink the chart step by step until the cuts
-        // fit the asked pages: a chart never spills onto more pages than asked, nor is a row
-        // left off.
-        const int header = s->HeaderOnEachPage ? (hc - 1) * (chart->GetHeaderHeight() + 1) : 0;
-        if (s->PageBreak || s->ColumnBreak || s->HeaderOnEachPage)
-            for (int i = 0; i < 2; ++i) {
-                breakAt(V.zoomPrint);
-                V.zoomPrint = fitZoom(header);
-            }
-        auto fitsAsked = [&] {
-            if (s->ScaleToPagesHeight)
-                return Pages.Y <= hc;
-            if (s->ScaleToPagesWidth)
-                return Pages.X <= wc;
-            return Pages.X <= 1 && Pages.Y <= 1;
-        };
-        for (int i = 0; i < 400; ++i) {
-            breakAt(V.zoomPrint);
-            countPages();
-            if (fitsAsked() || V.zoomPrint <= MinPrintZoom)
-                break;
-            V.zoomPrint = std::max(V.zoomPrint * 0.99, MinPrintZoom);
-        }
-    } else {
-        countPages();
+    for (int i = 0; i < 400; ++i) {
+        ABreaks = PrepareBreaks(V, V.zoomPrint);
+        CountPages(V, ABreaks);
+        if (fitsAsked() || V.zoomPrint <= MinPrintZoom)
+            break;
+        V.zoomPrint = std::max(V.zoomPrint * 0.99, MinPrintZoom);
     }
+}
 
-    if (V.IsMultiplePages && !V.IsThumbnail) {
-        CalcMultiplePagesZoom(V, Pages.X, Pages.Y);
-        V.PrinterPageSizePXZoomed = ScalePoint(V.PrinterPageSizePX, V.zoomPreview);
-        V.PageSize = ScalePoint(V.FullPageSize, V.zoomPreview);
-    }
-
+void TGanttPrintPages::PrepareAreas(const TDeviceCaps& ATarget, TPrepareValues& V)
+{
+    const TPrintPreviewOptions* s = PrintPreviewOptions();
+    const int H = V.FullPageMM.Y;
+    const TRect printArea = PrintAreaMM(V);
+    const TRect headerArea(printArea.Left, V.RealMarginHeader, printArea.Right, V.RealMarginTitle);
+    const TRect titleArea(printArea.Left, V.RealMarginTitle, printArea.Right, printArea.Top);
+    const TRect footerArea(printArea.Left, printArea.Bottom, printArea.Right, H - s->MarginFooterMM);
     auto toPx = [&ATarget, &V](const TRect& AMM) {
         return TRect(ScalePoint(MMToPixels(ATarget, AMM.TopLeft()), V.zoomPreview),
                      ScalePoint(MMToPixels(ATarget, AMM.BottomRight()), V.zoomPreview));
@@ -600,46 +652,46 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     V.PrintAreaSize = RectSize(V.PrintArea);
     auto band = [&ATarget, &V](const TRect& AMM, TRect& AUnzoomed, TRect& AZoomed, TPoint& APrintSize) {
         AUnzoomed = TRect(MMToPixels(ATarget, AMM.TopLeft()), MMToPixels(ATarget, AMM.BottomRight()));
-        AZoomed = TRect(ScalePoint(AUnzoomed.TopLeft(), V.zoomPreview), ScalePoint(AUnzoomed.BottomRight(), V.zoomPreview));
+        AZoomed =
+            TRect(ScalePoint(AUnzoomed.TopLeft(), V.zoomPreview), ScalePoint(AUnzoomed.BottomRight(), V.zoomPreview));
         APrintSize = ScalePointXY(RectSize(AUnzoomed), V.GraphRatio);
     };
     band(headerArea, V.PageHeaderAreaUnzoomed, V.PageHeaderArea, V.HeaderPrintSize);
     band(footerArea, V.PageFooterAreaUnzoomed, V.PageFooterArea, V.FooterPrintSize);
     band(titleArea, V.PageTitleAreaUnzoomed, V.PageTitleArea, V.TitlePrintSize);
-
     V.GraphSize = TRealPt{V.GraphSizeNotZoomed.X / V.zoomPrint, V.GraphSizeNotZoomed.Y / V.zoomPrint};
-    PageCount = static_cast<int>(std::min(static_cast<double>(Pages.X) * Pages.Y, 1e9));
+}
 
-    if (PageCount <= MaxPrintPages) {
-        V.ResPageSize = V.PrinterPageSizePXZoomed;
-        if (!AKeepPagesArr) {
-            if (!V.IsThumbnail && !AKeepPageConstant) {
-                CurPage = TPoint(1, 1);
-                CurPageID = 0;
-            }
-            CurPageID = std::max(std::min(CurPageID, PageCount - 1), 0);
-            ClearPreviewPages();
-            BuildPreviewPages();
-            if (V.IsThumbnail)
-                LayoutThumbnails(V);
-            else if (!APrint)
-                LayoutAllPages(V);
-        } else {
-            for (TPageInfo& page : PreviewPages) {
-                page.prvBitmap = QImage();
-                page.prvBitmapState = TPagePreviewBitmapState::pbsEmpty;
-                page.thumbnailEmptyDrawn = false;
-            }
-            // Thumbnails and the all-pages view follow their panels' new sizes.
-            if (V.IsThumbnail)
-                LayoutThumbnails(V);
-            else if (V.IsMultiplePages && !APrint)
-                LayoutAllPages(V);
-        }
-        FPrepareResult = TPrepareResult::rsOK;
-    } else {
+void TGanttPrintPages::PreparePageList(TPrepareValues& V, bool APrint, bool AKeepPagesArr, bool AKeepPageConstant)
+{
+    if (PageCount > MaxPrintPages) {
         FPrepareResult = TPrepareResult::rsToManyPages;
+        return;
     }
-    Prepared = true;
-    return FPrepareResult;
+    V.ResPageSize = V.PrinterPageSizePXZoomed;
+    if (!AKeepPagesArr) {
+        if (!V.IsThumbnail && !AKeepPageConstant) {
+            CurPage = TPoint(1, 1);
+            CurPageID = 0;
+        }
+        CurPageID = std::max(std::min(CurPageID, PageCount - 1), 0);
+        ClearPreviewPages();
+        BuildPreviewPages();
+        if (V.IsThumbnail)
+            LayoutThumbnails(V);
+        else if (!APrint)
+            LayoutAllPages(V);
+    } else {
+        for (TPageInfo& page : PreviewPages) {
+            page.prvBitmap = QImage();
+            page.prvBitmapState = TPagePreviewBitmapState::pbsEmpty;
+            page.thumbnailEmptyDrawn = false;
+        }
+        // Thumbnails and the all-pages view follow their panels' new sizes.
+        if (V.IsThumbnail)
+            LayoutThumbnails(V);
+        else if (V.IsMultiplePages && !APrint)
+            LayoutAllPages(V);
+    }
+    FPrepareResult = TPrepareResult::rsOK;
 }

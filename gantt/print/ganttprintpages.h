@@ -182,6 +182,31 @@ private:
     void LayoutThumbnails(const TPrepareValues& AValues);
     void LayoutAllPages(const TPrepareValues& AValues);
 
+    // The steps of PreparePreview, in their order.
+    // The chart's printed size over the time range, with the page settings' drawing options.
+    void PrepareChartSize(TPrepareValues& AValues, TDateTime ARangeStart, TDateTime ARangeEnd);
+    // Page size, preview zoom, unprintable borders, margins, the printable area and the
+    // asked print zoom on the target.
+    void PrepareGeometry(const TDeviceCaps& ATarget, bool APrint, TPrepareValues& AValues);
+    // What row and column breaks add to the chart's height and width, in chart pixels.
+    struct TBreakOffsets {
+        int Rows = 0;
+        int Columns = 0;
+    };
+    // The row and column breaks of the pages at print zoom AZoom.
+    TBreakOffsets PrepareBreaks(TPrepareValues& AValues, double AZoom);
+    // The zoom that scales the chart, its breaks and AHeader chart pixels of repeated header
+    // onto the pages the fit options ask for; the print zoom when none is on.
+    double FittedZoom(const TPrepareValues& AValues, const TBreakOffsets& ABreaks, int AHeader) const;
+    // Pages across and down at the current zoom and breaks.
+    void CountPages(TPrepareValues& AValues, const TBreakOffsets& ABreaks);
+    // Fits the zoom, breaks and page count to the pages asked for.
+    void FitToAskedPages(TPrepareValues& AValues, TBreakOffsets& ABreaks);
+    // The header, title, footer and chart areas in target pixels.
+    void PrepareAreas(const TDeviceCaps& ATarget, TPrepareValues& AValues);
+    // The page list for PageCount pages, or the refusal of too many.
+    void PreparePageList(TPrepareValues& AValues, bool APrint, bool AKeepPagesArr, bool AKeepPageConstant);
+
     TGanttPrintPreview* FPrintPreview;
     // The bottoms of the visible rows below the chart header, summed once per layout: a page
     // finds its first row by a search instead of walking every row above it.

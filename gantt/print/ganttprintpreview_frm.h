@@ -139,6 +139,9 @@ public:
     void DeleteOverlayImage(int AIndex);
     void AnchorOverlayImage(int AIndex, TOverlayAlignToMode AMode);
     void ToggleAutoAnchor(int AIndex);
+    // The picture a header, footer or title section shows under the mouse: a double click
+    // edits it.
+    static const QImage& SectionPicture();
 
     // --- printing -------------------------------------------------------------------------
     // Asks which pages and how many copies in the print dialog and prints them; true when the
@@ -224,6 +227,9 @@ private:
     // Guide lines and sections from the page's place on the preview image.
     void LayoutMargins();
     void DrawMargins(QImage& AImage);
+    // The picture under the mouse drawn again over the guide lines, with its frame, the
+    // triangle of its anchored corner and its grips.
+    void DrawImageHighlight(QImage& AImage, int AIndex);
     void PreviewMouseDown(QMouseEvent* AEvent);
     void PreviewMouseMove(QMouseEvent* AEvent);
     void PreviewMouseUp(QMouseEvent* AEvent);

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -574,10 +575,98 @@ void TfrmGanttPrintPreview_2::DrawMargins(QImage& AImage)
     if (HotTrackID >= 1 && HotTrackID <= 7) {
         const TRect& r = HotTrackSection[static_cast<size_t>(HotTrackID)].Rect;
         QPainter* p = canvas.Painter();
+        // The section's picture in a centred square, at most 250 px.
+        const int side = std::min({r.Width(), r.Height(), 250});
+        if (side > 0) {
+            p->setRenderHint(QPainter::SmoothPixmapTransform);
+            p->drawImage(QRect(r.Left + (r.Width() - side) / 2, r.Top + (r.Height() - side) / 2, side, side),
+                         SectionPicture());
+        }
         p->setPen(ColorToQColor(clGuideHot));
         p->setBrush(Qt::NoBrush);
         p->drawRect(QRect(r.Left + 1, r.Top + 1, r.Width() - 3, r.Height() - 3));
     }
+}
+
+void TfrmGanttPrintPreview_2::DrawImageHighlight(QImage& AImage, int AIndex)
+{
+    TOverlayImageEntity* image = PrintPreviewOptions->OverlayImages.Items(AIndex);
+    TRect r = OverlayRectOnPreview(AIndex);
+    // Drawn again over the guide lines, inside the page.
+    const TRect& P = ADrawRectPage;
+    const int dx = std::max(std::min(0, P.Right - r.Right), P.Left - r.Left);
+    const int dy = std::max(std::min(0, P.Bottom - r.Bottom), P.Top - r.Top);
+    r = TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
+    QPainter p(&AImage);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect target(r.Left, r.Top, r.Width(), r.Height());
+    if (image->Drawing && !image->Drawing->boundingRect().isEmpty()) {
+        const QRect size = image->Drawing->boundingRect();
+        p.save();
+        p.setClipRect(target);
+        p.translate(r.Left, r.Top);
+        p.scale(double(r.Width()) / size.width(), double(r.Height()) / size.height());
+        p.drawPicture(0, 0, *image->Drawing);
+        p.restore();
+    } else if (!image->Picture.Empty()) {
+        p.drawImage(target, image->Picture.Image());
+    }
+    p.setPen(QPen(ColorToQColor(clGuide), 2));
+    p.drawRect(QRect(r.Left - 1, r.Top - 1, r.Width() + 1, r.Height() + 1));
+    p.setPen(Qt::NoPen);
+    if (r.Height() > 20) {
+        // The anchored corner: a right triangle of 13 px along both edges.
+        const bool left = image->AlignTo == TOverlayAlignToMode::atTopLeft ||
+                          image->AlignTo == TOverlayAlignToMode::atBottomLeft;
+        const bool top = image->AlignTo == TOverlayAlignToMode::atTopLeft ||
+                         image->AlignTo == TOverlayAlignToMode::atTopRight;
+        const double x = left ? r.Left : r.Right;
+        const double y = top ? r.Top : r.Bottom;
+        const double sx = left ? 13 : -13;
+        const double sy = top ? 13 : -13;
+        p.setBrush(ColorToQColor(clGuide));
+        p.drawPolygon(QPolygonF({QPointF(x, y), QPointF(x + sx, y), QPointF(x, y + sy)}));
+    }
+    // The grips the mouse can take: the corners, the side centres, the top and bottom
+    // centres only on a stretched picture.
+    p.setBrush(ColorToQColor(clGuideHot));
+    const int cx = r.Left + r.Width() / 2;
+    const int cy = r.Top + r.Height() / 2;
+    std::vector<TPoint> grips{TPoint(r.Left, r.Top), TPoint(r.Right - 5, r.Top), TPoint(r.Right - 5, cy),
+                              TPoint(r.Right - 5, r.Bottom - 5), TPoint(r.Left, r.Bottom - 5), TPoint(r.Left, cy)};
+    if (image->Stretched) {
+        grips.emplace_back(cx, r.Top);
+        grips.emplace_back(cx, r.Bottom - 5);
+    }
+    for (const TPoint& c : grips)
+        p.drawRect(QRect(c.X, c.Y, 5, 5));
+}
+
+const QImage& TfrmGanttPrintPreview_2::SectionPicture()
+{
+    // A sheet with lines of text and a pen over it: the section's text is edited here.
+    static const QImage picture = [] {
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = ColorToQColor(clGuideHot);
+        p.setPen(QPen(ink, 2.5));
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawRoundedRect(QRectF(8, 6, 38, 50), 3, 3);
+        p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i < 4; ++i)
+            p.drawLine(QPointF(15, 17 + i * 9), QPointF(i == 3 ? 28 : 39, 17 + i * 9));
+        p.translate(46, 36);
+        p.rotate(45);
+        p.setPen(QPen(ink, 2));
+        p.setBrush(ColorToQColor(clGuide));
+        p.drawRect(QRectF(-4, -18, 8, 26));
+        p.setBrush(ink);
+        p.drawPolygon(QPolygonF({QPointF(-4, 8), QPointF(4, 8), QPointF(0, 15)}));
+        return image;
+    }();
+    return picture;
 }
 
 int TfrmGanttPrintPreview_2::MarginHitTest(const QPoint& APoint)
@@ -683,18 +772,8 @@ void TfrmGanttPrintPreview_2::PreviewMouseMove(QMouseEvent* AEvent)
                 Margins[static_cast<size_t>(margin)].Hot = true;
                 DrawMargins(Preview->Bitmap);
             }
-            if (HotImgID >= 0) {
-                // The picture under the mouse: framed, with its corner handles.
-                const TRect r = OverlayRectOnPreview(HotImgID);
-                QPainter p(&Preview->Bitmap);
-                p.setPen(QPen(ColorToQColor(clGuide), 2));
-                p.drawRect(QRect(r.Left - 1, r.Top - 1, r.Width() + 1, r.Height() + 1));
-                p.setPen(Qt::NoPen);
-                p.setBrush(ColorToQColor(clGuideHot));
-                for (const TPoint& c : {TPoint(r.Left, r.Top), TPoint(r.Right - 5, r.Top), TPoint(r.Right - 5, r.Bottom - 5),
-                                        TPoint(r.Left, r.Bottom - 5)})
-                    p.drawRect(QRect(c.X, c.Y, 5, 5));
-            }
+            if (HotImgID >= 0)
+                DrawImageHighlight(Preview->Bitmap, HotImgID);
             Preview->update();
         }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "gantt20legendedrawer.h"
 #include "ganttprintoptions.h"
 
 namespace {
@@ -398,6 +399,7 @@ void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& S)
         const QString n = QString::number(i);
         img->Caption = r.Text(QStringLiteral("Overlayimagespic") + n);
         r.Picture(QStringLiteral("Overlayimagesidfilename") + n, img->Picture);
+        img->Drawing = LegendDrawingOfPicture(img->Picture);
         img->DistanceX_MM = r.Int(QStringLiteral("OverlayimagesdistX") + n, 0, -MaxMillimetres, MaxMillimetres);
         img->DistanceY_MM = r.Int(QStringLiteral("OverlayimagesdistY") + n, 0, -MaxMillimetres, MaxMillimetres);
         img->WidthMM = r.Int(QStringLiteral("Overlayimageswidth") + n, 50, 0, MaxMillimetres);

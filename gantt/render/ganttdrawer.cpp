@@ -644,6 +644,10 @@ void TGanttDrawer::ResetDrawnRects()
             ResetRowRects(drawn.Row);
     FDrawnRows.clear();
     FDrawnRowCount = static_cast<int>(rows.size());
+    // Row places are this paint's only: a paint that lays out no grid rows (the DCA view) keeps
+    // none of rows an earlier paint saw, which may be gone.
+    FSpanFirst = FSpanEnd = FSpanReach = 0;
+    FSpanTop = FSpanEndY = FOwner->GetHeaderHeight();
 }
 
 void TGanttDrawer::NoteRowDrawn(TGanttRow* ARow)

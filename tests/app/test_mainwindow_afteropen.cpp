@@ -327,6 +327,9 @@ TEST_F(AfterOpen, TheKeyboardGoesBackToTheGridAfterARibbonButton)
 {
     auto form = Window();
     OpenFromFilePage(*form, false);
+    // The File page hands activation back to the window through the event queue, which a
+    // loaded machine may not have delivered yet.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     TGanttChart* chart = form->GanttChart1;
     QTest::mouseClick(form->scButton16, Qt::LeftButton);  // Add
     ASSERT_EQ(chart->AbsoluteRowCount(), 4);

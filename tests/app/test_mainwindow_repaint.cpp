@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -96,4 +97,29 @@ TEST_F(WindowRepaint, TheViewSwitchOffersEveryNetworkView)
     }
     EXPECT_EQ(reached, (std::set<TGraphType>{TGraphType::gtGantt, TGraphType::gtPert, TGraphType::gtAOA,
                                              TGraphType::gtDca}));
+}
+
+// The DCA view lays out no rows, so the row places of the last grid paint are stale there: a
+// selection frame painted after New in that view must not walk rows the old project had.
+TEST_F(WindowRepaint, SelectionInTheDCAViewAfterNewReadsNoRowOfTheOldProject)
+{
+    TGanttDataController* dc = chart()->DataController();
+    dc->SetRowCount(120);
+    chart()->SetTopRowIndex(100);
+    chart()->Repaint();
+    form->Dca1->trigger();
+    QApplication::processEvents();
+    form->SetModified(false);
+    form->New_ButtonClick();
+    ASSERT_LT(chart()->RowCount(), 100);
+    ASSERT_EQ(chart()->GraphType(), TGraphType::gtDca);
+
+    QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    chart()->Selection()->SelectCell(chart()->GetAbsoluteGanttRow(0)->GetGanttCell(1));
+    chart()->setFocus();
+    QTest::keyClick(chart(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown() == fresh());
 }

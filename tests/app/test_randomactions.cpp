@@ -63,6 +63,9 @@
 #include "ganttdatacontroller.h"
 #include "ganttindicator.h"
 #include "gantthelpers.h"
+#include "dlgganttprintform.h"
+#include "dlgganttprintformprogress.h"
+#include "ganttprintpreview_frm.h"
 #include "ganttprojectfile.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -72,6 +75,7 @@
 #include "guid.h"
 #include "imagelisteditor_frm.h"
 #include "languageswitch.h"
+#include "menu_file_frm.h"
 #include "main_frm.h"
 #include "mainwindowtests.h"
 #include "messages.h"
@@ -189,7 +193,7 @@ std::string Str(const QString& s)
 class TRandomUser {
 public:
     TRandomUser(std::uint32_t ASeed)
-        : FRng(ASeed), FMessages(FRng, [this](const std::string& s) { Log(s); }),
+        : FRng(ASeed), FPrintRng(ASeed ^ 0x5EEDu), FMessages(FRng, [this](const std::string& s) { Log(s); }),
           FRunner([this](QDialog* d) { return RunDialog(d); })
     {
         gSeed = ASeed;
@@ -247,6 +251,11 @@ public:
             Log("    save as " + Str(call.Text));
             return true;
         });
+        FPreviousPdfHook = TfrmGanttPrintPreview_2::PdfFileNameHook();
+        TfrmGanttPrintPreview_2::PdfFileNameHook() = [this](QWidget*, const QString&) {
+            Log("    print to " + Str(FPdfAnswer.isEmpty() ? QStringLiteral("(cancelled)") : FPdfAnswer));
+            return FPdfAnswer;
+        };
         FForm->show();
         QApplication::processEvents();
         // Menus and dialogs that run their own event loop are answered from inside it.
@@ -258,6 +267,7 @@ public:
         FModalTimer.stop();
         FForm->SetModified(false);
         FForm.reset();
+        TfrmGanttPrintPreview_2::PdfFileNameHook() = FPreviousPdfHook;
         SetImageListEditorRunner(FPreviousImageListRunner);
         QFile::remove(OptionIni::FileName());
         ApplyLanguage(EnglishLanguageIndex);
@@ -275,6 +285,10 @@ public:
             AProgress = step;
             FStep = step;
             Act();
+            // The print preview now and then, drawn from a generator of its own, so that the
+            // other actions of a seed draw what they drew before the preview was played.
+            if (FPrintRng() % kPreviewOneIn == 0)
+                PrintPreview();
             QApplication::processEvents();
             const std::string error = Check(true);
             if (!error.empty())
@@ -298,6 +312,9 @@ private:
         gLog.push_back(s);
     }
 
+    std::mt19937 FPrintRng;
+    static constexpr unsigned kPreviewOneIn = 150;
+    int PrintBelow(int n) { return n <= 0 ? 0 : static_cast<int>(FPrintRng() % static_cast<unsigned>(n)); }
     TRandomMessages FMessages;
     TDialogRunnerGuard FRunner;
     TStandardDialogsGuard FStandard;
@@ -305,7 +322,8 @@ private:
     std::unique_ptr<TfrmMain> FForm;
     QTimer FModalTimer;
     QTemporaryDir FDir;
-    QString FSaveAnswer, FOpenAnswer;
+    QString FSaveAnswer, FOpenAnswer, FPdfAnswer;
+    std::function<QString(QWidget*, const QString&)> FPreviousPdfHook;
     int FStep = 0;
     int FLanguage = EnglishLanguageIndex;
     int FDialogDepth = 0;
@@ -514,6 +532,22 @@ private:
                 guard->setProperty(kAnswering, false);
         });
         Log("    modal " + std::string(dialog->metaObject()->className()));
+        if (auto* preview = qobject_cast<TfrmGanttPrintPreview_2*>(dialog)) {
+            UsePreview(preview);
+            return;
+        }
+        if (auto* print = qobject_cast<TfrmGanttPrintForm*>(dialog)) {
+            AnswerPrintDialog(print);
+            return;
+        }
+        if (auto* progress = qobject_cast<TfrmPrintProgress*>(dialog)) {
+            // The job runs on; now and then the user cancels it.
+            if (PrintBelow(3) == 0) {
+                Log("    print cancelled");
+                progress->reject();
+            }
+            return;
+        }
         if (auto* options = qobject_cast<TfrmAppOption*>(dialog)) {
             if (Chance(2)) {
                 const int language = Below(14);
@@ -988,10 +1022,10 @@ private:
             return;
         }
         // What was read back is written and read back unchanged.
-        const QByteArray read = Document();
+        const QByteArray read = WithoutChartSize(Document());
         if (!SaveThenOpen(FForm->Save_Button, answer))
             return;
-        const QByteArray again = Document();
+        const QByteArray again = WithoutChartSize(Document());
         if (again != read)
             FBrokenByStep = "a second save and open changed the project " + FirstDifference(read, again);
     }
@@ -1010,6 +1044,146 @@ private:
             FBrokenByStep = "a damaged file was taken as the open project";
         else if (Outline() != before)
             FBrokenByStep = "a damaged file changed the open project " + FirstDifference(before, Outline());
+    }
+
+    // --- The print preview ----------------------------------------------------------------------
+    // Opened from the File page; the window is used when it runs (UsePreview).
+    void PrintPreview()
+    {
+        Step("print preview");
+        QTest::mouseClick(FForm->scGPButton1, Qt::LeftButton);
+        QTest::mouseClick(FForm->frmMenu_File()->Item(5), Qt::LeftButton);
+    }
+
+    // Now and then lets the page chains render a few pages; a user does not wait for them.
+    void SettlePreview(TfrmGanttPrintPreview_2* w)
+    {
+        if (PrintBelow(3) != 0)
+            return;
+        for (int i = 0; i < 20 && w->ThreadsRunning() > 0; ++i)
+            QApplication::processEvents();
+    }
+
+    // A setting or two, paging through, now and then printing to a PDF file, then closing.
+    void UsePreview(TfrmGanttPrintPreview_2* w)
+    {
+        QPointer<TfrmGanttPrintPreview_2> guard(w);
+        SettlePreview(w);
+        const int settings = PrintBelow(3);
+        for (int i = 0; i < settings && guard; ++i) {
+            switch (PrintBelow(10)) {
+            case 0: {
+                const bool landscape = PrintBelow(2) == 0;
+                Log(std::string("    preview ") + (landscape ? "landscape" : "portrait"));
+                QTest::mouseClick(landscape ? w->bnQuerformat : w->bnHochformat, Qt::LeftButton);
+                break;
+            }
+            case 1:
+                if (w->cbPaperformats->count() > 0) {
+                    const int paper = PrintBelow(w->cbPaperformats->count());
+                    Log("    preview paper " + Str(w->cbPaperformats->itemText(paper)));
+                    w->cbPaperformats->setCurrentIndex(paper);
+                }
+                break;
+            case 2:
+                Log("    preview fit to page");
+                QTest::mouseClick(w->chkFitToPage, Qt::LeftButton);
+                break;
+            case 3:
+            case 4: {
+                const bool across = PrintBelow(2) == 0;
+                const int count = PrintBelow(6);
+                Log(std::string("    preview fit to ") + std::to_string(count) + (across ? " across" : " down"));
+                QTest::mouseClick(across ? w->chkFitToPageWidths : w->chkFitToPageHeights, Qt::LeftButton);
+                (across ? w->edPagesWidth : w->edPagesHeight)->setValue(count);
+                break;
+            }
+            case 5: {
+                static const QStringList zooms{"0", "0,25", "10", "100", "250", "1000", "abc"};
+                const QString zoom = zooms[PrintBelow(static_cast<int>(zooms.size()))];
+                Log("    preview print zoom " + Str(zoom));
+                QTest::mouseClick(w->chkZoom, Qt::LeftButton);
+                w->edPrintZoom->setText(zoom);
+                QTest::keyClick(w->edPrintZoom, Qt::Key_Return);
+                break;
+            }
+            case 6: {
+                QToolButton* modes[] = {w->bnZoomModeSinglePage, w->bnZoomModePageWidth, w->bnZoomModeAllPages};
+                QToolButton* mode = modes[PrintBelow(3)];
+                Log("    preview view " + Str(mode->objectName()));
+                QTest::mouseClick(mode, Qt::LeftButton);
+                break;
+            }
+            case 7: {
+                const bool in = PrintBelow(2) == 0;
+                Log(std::string("    preview zoom ") + (in ? "in" : "out"));
+                QTest::mouseClick(in ? w->bnZoomIn : w->bnZoomOut, Qt::LeftButton);
+                break;
+            }
+            case 8: {
+                const bool up = PrintBelow(2) == 0;
+                Log(std::string("    preview time scale ") + (up ? "up" : "down"));
+                QTest::mouseClick(up ? w->GanttFlatButton2 : w->GanttFlatButton3, Qt::LeftButton);
+                break;
+            }
+            default:
+                Log("    preview thumbnails");
+                w->actThumbnails->trigger();
+                break;
+            }
+            if (guard)
+                SettlePreview(w);
+        }
+        const int turns = guard ? PrintBelow(5) : 0;
+        for (int i = 0; i < turns && guard; ++i) {
+            QToolButton* buttons[] = {w->bnNextPage, w->bnNextPage, w->bnPrevPage, w->bnFirstPage, w->bnLastPage};
+            if (PrintBelow(4) == 0) {
+                const QString page = QString::number(PrintBelow(w->Pages.PageCount + 3) - 1);
+                Log("    preview page " + Str(page));
+                w->edCurrentPage->setText(page);
+                QTest::keyClick(w->edCurrentPage, Qt::Key_Return);
+            } else {
+                QToolButton* b = buttons[PrintBelow(5)];
+                Log("    preview " + Str(b->objectName()));
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+            if (guard)
+                SettlePreview(w);
+        }
+        if (guard && PrintBelow(8) == 0) {
+            FPdfAnswer = PrintBelow(4) == 0 ? QString() : FDir.filePath(QStringLiteral("preview.pdf"));
+            Log("    preview print");
+            QTest::mouseClick(w->bnPrintPlan, Qt::LeftButton);
+            FPdfAnswer.clear();
+        }
+        if (!guard)
+            return;
+        const int close = PrintBelow(3);
+        Log(std::string("    preview closed") + (close == 0 ? " by the menu" : close == 1 ? " by Escape" : ""));
+        if (close == 0)
+            w->actExit->trigger();
+        else if (close == 1)
+            QTest::keyClick(w, Qt::Key_Escape);
+        if (guard && w->isVisible())
+            w->reject();
+    }
+
+    // The page shown or the first pages, in one copy: the whole document may run to many pages.
+    void AnswerPrintDialog(TfrmGanttPrintForm* print)
+    {
+        if (PrintBelow(2) == 0) {
+            Log("    print the page shown");
+            print->cbPrintCurrent->setChecked(true);
+        } else {
+            Log("    print pages 1-2");
+            print->cbPrintRange->setChecked(true);
+            print->edPageNumbers->setText(QStringLiteral("1-2"));
+        }
+        print->seCopies->setValue(1);
+        if (PrintBelow(5) == 0)
+            print->reject();
+        else
+            print->accept();
     }
 
     void NewProject()
@@ -1117,15 +1291,21 @@ private:
         return {};
     }
 
-    // What undo does not hold is left out of the round trip: the chart's own size, which the
-    // window's layout sets (a language switch re-measures the ribbon a little later), and a
-    // fitted number column's width, which a new project or a file gave it until the rows are
-    // numbered again, as every restore does.
-    QByteArray WithoutWhatUndoDoesNotHold(const QByteArray& ADocument) const
+    // The chart's own size is the window's layout (a language switch re-measures the ribbon a
+    // little later), not the project: round trips leave it out.
+    static QByteArray WithoutChartSize(const QByteArray& ADocument)
     {
         static const QRegularExpression size(QStringLiteral(" GanttChart_(Height|Width)=\"[0-9]+\""));
+        return QString::fromUtf8(ADocument).remove(size).toUtf8();
+    }
+
+    // What undo does not hold is left out of its round trip: the chart's size, and a fitted
+    // number column's width, which a new project or a file gave it until the rows are numbered
+    // again, as every restore does.
+    QByteArray WithoutWhatUndoDoesNotHold(const QByteArray& ADocument) const
+    {
         static const QRegularExpression width(QStringLiteral(" GanttChart_IndicatorColumn_Width=\"[0-9]+\""));
-        QString text = QString::fromUtf8(ADocument).remove(size);
+        QString text = QString::fromUtf8(WithoutChartSize(ADocument));
         if (Chart()->IndicatorColumn()->AutoWidth())
             text.remove(width);
         return text.toUtf8();

@@ -359,39 +359,6 @@ TEST(PrintPreviewWindow, PageSetupOpensOnTheSettingsAndOKMarksTheChartModified)
 
 namespace {
 
-// A stretched 40 x 30 mm picture over the sample's pages, anchored top left, and its place
-// on the preview image.
-struct TPictureWindow : TWindowSample {
-    TOverlayImageEntity* Picture = nullptr;
-    TfrmGanttPrintPreview_2* W = nullptr;
-
-    TPictureWindow()
-    {
-        Picture = Sample.Settings()->OverlayImages.Add();
-        Picture->Picture = PngPicture(qRgb(200, 40, 40));
-        Picture->Stretched = true;
-        Place(TOverlayAlignToMode::atTopLeft, 20, 30, false);
-        W = Open();
-    }
-    void Place(TOverlayAlignToMode AAnchor, int AX, int AY, bool AAuto)
-    {
-        Picture->WidthMM = 40;
-        Picture->HeightMM = 30;
-        Picture->AlignTo = AAnchor;
-        Picture->DistanceX_MM = AX;
-        Picture->DistanceY_MM = AY;
-        Picture->AutoAlignTo = AAuto;
-    }
-    TRect OnPreview() const
-    {
-        TRect r;
-        W->Pages.GetOverlayImageRect(Picture, W->Pages.PrepValues_Preview, r, true, W->ADrawRectPage);
-        return r;
-    }
-    // Preview pixels per mm of the page.
-    double PxPerMM() const { return double(W->ADrawRectPage.Width()) / W->Pages.PrepValues_Preview.FullPageMM.X; }
-};
-
 // The picture's edges on the preview image, within a millimetre.
 void ExpectEdges(const TPictureWindow& AWindow, const TRect& AExpected, const char* ACase)
 {
