@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +24,7 @@
 #include "texttrim.h"
 #include "ganttsuite.h"
 #include "messages.h"
+#include "standarddialogs.h"
 
 namespace {
 
@@ -224,18 +224,13 @@ void TfrmAI_Assistant::ShowAttachment()
 
 void TfrmAI_Assistant::Button_UploadAttachmentClick()
 {
+    const QString filter = QStringLiteral(
+        "Txt File (*.txt);;PDF File (*.pdf);;CSV File (*.csv);;Picture (*.jpg *.jpeg *.png *.gif *.bmp *.svg "
+        "*.webp *.avif *.tiff *.tif);;All files (*)");
     QString fileName;
-    if (ChooseFile) {
-        fileName = ChooseFile(this);
-    } else {
-        const QString filter = QStringLiteral(
-            "Txt File (*.txt);;PDF File (*.pdf);;CSV File (*.csv);;Picture (*.jpg *.jpeg *.png *.gif *.bmp *.svg "
-            "*.webp *.avif *.tiff *.tif);;All files (*)");
-        fileName = QFileDialog::getOpenFileName(this, ResStr(TResId::rsAiOpenTitle),
-                                                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                                filter);
-    }
-    if (!fileName.isEmpty())
+    if (StandardDialogs::OpenFile(this, ResStr(TResId::rsAiOpenTitle),
+                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter,
+                                  fileName))
         SetAttachmentFileName(QFileInfo(fileName).absoluteFilePath());
 }
 

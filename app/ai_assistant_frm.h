@@ -49,9 +49,6 @@ public:
     const QString& AttachmentFileName() const { return FAttachmentFileName; }
     void SetAttachmentFileName(const QString& AFileName);
 
-    // Chooses the file to attach; the open dialog unless a test puts its own.
-    std::function<QString(QWidget* Parent)> ChooseFile;
-
     QLabel* Label1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QPushButton* Button_UploadAttachment = nullptr;

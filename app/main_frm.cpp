@@ -7,13 +7,11 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
@@ -39,6 +37,7 @@
 #include "networkpainters.h"
 #include "paths.h"
 #include "pertchartview.h"
+#include "standarddialogs.h"
 
 QPointer<TfrmMain> frmMain;
 
@@ -435,16 +434,9 @@ void TfrmMain::SelectionToFontControls()
 
 bool TfrmMain::PickColor(TColor& AColor)
 {
+    // The colour dialog starts with the colour chosen last.
     AColor = FLastColor;
-    bool ok = false;
-    if (OnPickColor) {
-        ok = OnPickColor(AColor);
-    } else {
-        const QColor chosen = QColorDialog::getColor(ColorToQColor(FLastColor), this);
-        ok = chosen.isValid();
-        if (ok)
-            AColor = QColorToColor(chosen);
-    }
+    const bool ok = StandardDialogs::PickColor(this, AColor);
     if (ok)
         FLastColor = AColor;
     return ok;

@@ -120,10 +120,6 @@ public:
     TfrmMenu_File* frmMenu_File();
 
     // --- Hooks that tests and dialogs answer ---------------------------------------------------
-    // The colour dialog: False when cancelled. Starts with the colour chosen last.
-    std::function<bool(TColor& AColor)> OnPickColor;
-    // The input box: False when cancelled.
-    std::function<bool(const QString& ACaption, const QString& APrompt, QString& AText)> OnInputQuery;
     // Shows a page in the browser (QDesktopServices::openUrl when empty); False when it failed.
     std::function<bool(const QUrl& AUrl)> OnOpenUrl;
 

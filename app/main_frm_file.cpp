@@ -2,8 +2,6 @@
 // and the File page. The commands themselves live in TProjectCommands; the window gives them
 // its file dialogs, resets and captions, and keeps the project state they change.
 
-#include <QFileDialog>
-#include <QStandardPaths>
 #include <QToolButton>
 
 #include "ganttchart.h"
@@ -30,37 +28,13 @@ public:
     TfrmMenu_File* Page = nullptr;
 };
 
-namespace {
-
-QString DocumentsFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
-}
-
-}  // namespace
-
 TProjectFileCommands& TfrmMain::FileCommands()
 {
     if (FFileCommands)
         return *FFileCommands;
     FFileCommands = new TProjectFileCommands(this);
     TProjectCommands& c = FFileCommands->Commands;
-    c.ChooseSaveFile = [this](const QString& ATitle, const QString& AProposed, QString& AChosen) {
-        QFileDialog dialog(this, ATitle, DocumentsFolder() + AProposed, QStringLiteral("Project(*.gant) (*.gant)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("gant"));
-        // The overwrite question is the command's own.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return false;
-        AChosen = dialog.selectedFiles().first();
-        return true;
-    };
-    c.ChooseOpenFile = [this](QString& AChosen) {
-        AChosen = QFileDialog::getOpenFileName(this, ResStr(TResId::rsOpenTitle), DocumentsFolder(),
-                                               QStringLiteral("Project(*.gant) (*.gant);;All files (*.*) (*)"));
-        return !AChosen.isEmpty();
-    };
+    c.DialogParent = this;
     c.InitEmptyProject = [this] { InitEmptyProject(); };
     c.NewProjectReset = [this] { ResetToNewProject(); };
     c.RefreshControls = [this] { RefreshProjectControls(); };

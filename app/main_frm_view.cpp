@@ -8,7 +8,6 @@
 #include <QSaveFile>
 #include <QUrl>
 #include <QDateEdit>
-#include <QInputDialog>
 
 #include "datetime.h"
 #include "ganttchart.h"
@@ -18,6 +17,7 @@
 #include "main_frm.h"
 #include "paths.h"
 #include "pertchartview.h"
+#include "standarddialogs.h"
 
 void TfrmMain::ShowGraph(TGraphType AType, QAction* AItem)
 {
@@ -107,13 +107,7 @@ void TfrmMain::scButton34Click()
     QString text = GanttChart1->PertChartView()->PertCaption();
     const QString caption = ResStr(TResId::rsMainTitle);
     const QString prompt = ResStr(TResId::rsMainEnterText);
-    bool ok = false;
-    if (OnInputQuery) {
-        ok = OnInputQuery(caption, prompt, text);
-    } else {
-        text = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
-    }
-    if (ok)
+    if (StandardDialogs::InputQuery(this, caption, prompt, text))
         GanttChart1->DataController()->SetPertCaption(text);
 }
 

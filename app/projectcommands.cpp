@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -12,6 +13,7 @@
 #include "ganttresources.h"
 #include "messages.h"
 #include "paths.h"
+#include "standarddialogs.h"
 
 const QString TProjectCommands::NewGanttFile = QStringLiteral("NewGanttFile");
 const QString TProjectCommands::OpenGanttFile = QStringLiteral("OpenGanttFile");
@@ -20,6 +22,11 @@ const QString TProjectCommands::CommandLineGanttFile = QStringLiteral("OpenVudud
 namespace {
 
 const QString ProductName = QStringLiteral("Quorvatel");
+
+QString DocumentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
+}
 
 }  // namespace
 
@@ -91,10 +98,12 @@ bool TProjectCommands::SaveQuestionAllowsReplace()
 
 bool TProjectCommands::AskFileName(const QString& ATitle, QString& AChosen) const
 {
-    if (!ChooseSaveFile)
-        return false;
+    // The dialog proposes the name without folder and extension; the overwrite question is
+    // the command's own.
     const QString proposed = QFileInfo(GantteFileName).completeBaseName();
-    if (!ChooseSaveFile(ATitle, proposed, AChosen) || AChosen.isEmpty())
+    if (!StandardDialogs::SaveFile(DialogParent, ATitle, DocumentsFolder() + proposed,
+                                   QStringLiteral("Project(*.gant) (*.gant)"), AChosen, QStringLiteral("gant"),
+                                   false))
         return false;
     if (QFileInfo::exists(AChosen) &&
         MessageDlg(ResStr(TResId::rsFileExists), TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
@@ -158,7 +167,8 @@ void TProjectCommands::Open()
     if (!SaveQuestionAllowsReplace())
         return;
     QString chosen;
-    if (!ChooseOpenFile || !ChooseOpenFile(chosen) || chosen.isEmpty())
+    if (!StandardDialogs::OpenFile(DialogParent, ResStr(TResId::rsOpenTitle), DocumentsFolder(),
+                                   QStringLiteral("Project(*.gant) (*.gant);;All files (*.*) (*)"), chosen))
         return;
     OpenPath(chosen, TOpenSource::OpenCommand);
 }

@@ -2,8 +2,9 @@
 
 // The project commands New, Open, Save and Save as, the save question, the recent-file open,
 // the command-line open and the template fallback, with the project state they keep. The
-// main window supplies the file dialogs and its own resets through the hooks; questions and
-// messages go through the message service, so that all of it runs without a window in tests.
+// main window supplies its own resets through the hooks; file dialogs go through the
+// standard-dialogs service and questions and messages through the message service, so that
+// all of it runs without a window in tests.
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 
 #include "ganttprintsettingsfile.h"
 
+class QWidget;
 class TGanttChart;
 class TGanttProjectFile;
 
@@ -42,10 +44,8 @@ public:
     QString CaptionText() const;
 
     // --- Hooks of the main window --------------------------------------------------------------
-    // The save dialog (title, proposed name without folder and extension); false: cancelled.
-    std::function<bool(const QString& ATitle, const QString& AProposed, QString& AChosen)> ChooseSaveFile;
-    // The open dialog; false: cancelled.
-    std::function<bool(QString& AChosen)> ChooseOpenFile;
+    // The window the open and save dialogs belong to (none without a window).
+    QWidget* DialogParent = nullptr;
     // The chart back to the default empty project (before a file's project replaces it).
     std::function<void()> InitEmptyProject;
     // The New command's reset of rows, views, time scales and page settings.

@@ -1,6 +1,6 @@
 #include "dlgganttprintform.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "editcontrols.h"
 #include "ganttresources.h"
 #include "messages.h"
 
@@ -143,13 +144,13 @@ TfrmGanttPrintForm::TfrmGanttPrintForm(QWidget* AOwner) : QDialog(AOwner)
     settingsLayout->addStretch();
     layout->addWidget(settingsGroup);
 
-    auto* buttons = new QDialogButtonBox(this);
-    bnOkBtn = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
-    bnCancelBtn = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
-    bnOkBtn->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmGanttPrintForm::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TfrmGanttPrintForm::reject);
-    layout->addWidget(buttons);
+    auto* row = new QHBoxLayout;
+    const TOkCancelButtons buttons = AddOkCancelButtons(this, row);
+    bnOkBtn = buttons.OK;
+    bnCancelBtn = buttons.Cancel;
+    connect(bnOkBtn, &QPushButton::clicked, this, &TfrmGanttPrintForm::accept);
+    connect(bnCancelBtn, &QPushButton::clicked, this, &TfrmGanttPrintForm::reject);
+    layout->addLayout(row);
 
     LocalizeDlg();
     SetPrinterName(QString());

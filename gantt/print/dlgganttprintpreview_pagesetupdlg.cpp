@@ -2,13 +2,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +19,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,6 +27,7 @@
 #include <tuple>
 
 #include "canvas.h"
+#include "editcontrols.h"
 #include "gantt20legendedrawer.h"
 #include "gantt20legendestruktur.h"
 #include "ganttchart.h"
@@ -43,6 +39,7 @@
 #include "mathutil.h"
 #include "messages.h"
 #include "optionini.h"
+#include "standarddialogs.h"
 
 namespace {
 
@@ -103,19 +100,20 @@ QLabel* NewCaption(QWidget* AParent, const QString& AName)
     return label;
 }
 
+// A colour swatch that starts the colour dialog at its own colour.
+TColorSwatch* NewSwatch(QWidget* AParent)
+{
+    auto* swatch = new TColorSwatch(AParent, nullptr);
+    swatch->setToolTip(QString());
+    return swatch;
+}
+
 // Widgets side by side in one grid row from the first column.
 void AddRow(QGridLayout* AGrid, int ARow, std::initializer_list<QWidget*> AWidgets)
 {
     int column = 0;
     for (QWidget* w : AWidgets)
         AGrid->addWidget(w, ARow, column++);
-}
-
-QSpinBox* NewSpin(QWidget* AParent, int AMin, int AMax)
-{
-    auto* spin = new QSpinBox(AParent);
-    spin->setRange(AMin, AMax);
-    return spin;
 }
 
 // Text that would not stand out from the preview's background (black text on the black of
@@ -143,44 +141,6 @@ void PaintTextPreview(QPainter& APainter, const QRect& ARect, const QString& ATe
 } // namespace
 
 // --- Small widgets of the dialog ---------------------------------------------------------
-
-// A colour swatch: a framed square in the colour; a click runs the colour dialog.
-class TPageSetupColorSwatch : public QToolButton {
-public:
-    explicit TPageSetupColorSwatch(QWidget* AParent) : QToolButton(AParent)
-    {
-        setFixedSize(40, 22);
-        connect(this, &QToolButton::clicked, this, [this] { Pick(); });
-    }
-    TColor Color() const { return FColor; }
-    void SetColor(TColor AColor)
-    {
-        FColor = AColor;
-        update();
-    }
-    bool Pick()
-    {
-        TColor c = FColor;
-        if (!PageSetupDialogs().PickColor || !PageSetupDialogs().PickColor(this, c))
-            return false;
-        SetColor(c);
-        if (OnChange)
-            OnChange();
-        return true;
-    }
-    std::function<void()> OnChange;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), isEnabled() ? Qt::black : Qt::gray);
-        p.fillRect(rect().adjusted(1, 1, -1, -1), isEnabled() ? ColorToQColor(FColor) : QColor(Qt::lightGray));
-    }
-
-private:
-    TColor FColor = clWhite;
-};
 
 // A picture shown stretched with its aspect kept, centred.
 class TPageSetupPicturePreview : public QFrame {
@@ -438,42 +398,6 @@ TPicture LegendFileToPicture(const QString& AFileName, std::shared_ptr<const QPi
     return LegendToPicture(legend, source);
 }
 
-TPageSetupDialogs& PageSetupDialogs()
-{
-    static TPageSetupDialogs dialogs{
-        [](QWidget* AParent, const QString& ATitle, const QString& AFilter, QString& AFileName) {
-            AFileName = QFileDialog::getOpenFileName(AParent, ATitle, QString(), AFilter);
-            return !AFileName.isEmpty();
-        },
-        [](QWidget* AParent, TColor& AColor) {
-            const QColor c = QColorDialog::getColor(ColorToQColor(AColor), AParent);
-            if (!c.isValid())
-                return false;
-            AColor = QColorToColor(c);
-            return true;
-        },
-        [](QWidget* AParent, TFont& AFont) {
-            bool ok = false;
-            const QFont f = QFontDialog::getFont(&ok, AFont.ToQFont(), AParent);
-            if (!ok)
-                return false;
-            AFont.Name = f.family();
-            AFont.SetSize(f.pointSize() > 0 ? f.pointSize() : AFont.Size());
-            TFontStyles style;
-            if (f.bold())
-                style.Include(TFontStyle::fsBold);
-            if (f.italic())
-                style.Include(TFontStyle::fsItalic);
-            if (f.underline())
-                style.Include(TFontStyle::fsUnderline);
-            if (f.strikeOut())
-                style.Include(TFontStyle::fsStrikeOut);
-            AFont.Style = style;
-            return true;
-        }};
-    return dialogs;
-}
-
 // --- The dialog --------------------------------------------------------------------------
 
 TPageSetupDlg::TPageSetupDlg(QWidget* AOwner, TGanttChart* AGanttChart) : QDialog(AOwner), FGanttChart(AGanttChart)
@@ -488,16 +412,11 @@ TPageSetupDlg::TPageSetupDlg(QWidget* AOwner, TGanttChart* AGanttChart) : QDialo
     PageControl->addTab(BuildOverlayPage(), QString());
     PageControl->addTab(BuildBorderBackgroundPage(), QString());
     layout->addWidget(PageControl, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(Res(TResId::rsOK), this);
-    auto* cancel = new QPushButton(Res(TResId::rsCancel), this);
-    ok->setDefault(true);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    const TOkCancelButtons buttons = AddOkCancelButtons(this, row);
+    layout->addLayout(row);
+    connect(buttons.OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     FillPrinters();
     Image12->PageMM = PageSizeMM();
@@ -550,9 +469,9 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
     edPrintZoom = new QLineEdit(scaling);
     edPrintZoom->setMaximumWidth(60);
     chkFitToPageWidths = new QRadioButton(scaling);
-    edPagesWidth = NewSpin(scaling, 0, 9999);
+    edPagesWidth = new TSpinEdit(scaling, 0, 9999);
     chkFitToPageHeights = new QRadioButton(scaling);
-    edPagesHeight = NewSpin(scaling, 0, 9999);
+    edPagesHeight = new TSpinEdit(scaling, 0, 9999);
     sl->addWidget(chkFitToPage, 0, 0, 1, 3);
     AddRow(sl, 1, {chkZoom, edPrintZoom, NewCaption(scaling, QStringLiteral("lbPercent"))});
     AddRow(sl, 2, {chkFitToPageWidths, edPagesWidth, NewCaption(scaling, QStringLiteral("lbPagesWidth"))});
@@ -569,7 +488,7 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
     const std::array<std::pair<int, int>, MarginFieldCount> places{
         {{0, 1}, {1, 1}, {2, 1}, {4, 1}, {5, 1}, {3, 0}, {3, 2}}};
     for (int i = 0; i < MarginFieldCount; ++i) {
-        auto* spin = NewSpin(margins, 0, 9999);
+        auto* spin = new TSpinEdit(margins, 0, 9999);
         seMargins[static_cast<size_t>(i)] = spin;
         spin->setProperty("Tag", i + 1);
         auto* cell = new QHBoxLayout;
@@ -577,7 +496,7 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
         cell->addWidget(spin);
         ml->addLayout(cell, places[static_cast<size_t>(i)].first, places[static_cast<size_t>(i)].second);
         spin->installEventFilter(this);
-        connect(spin, &QSpinBox::valueChanged, this, [this] { MarginChanged(); });
+        connect(spin, &TSpinEdit::valueChanged, this, [this] { MarginChanged(); });
     }
     ml->addWidget(Image4, 3, 1);
     grid->addWidget(margins, 0, 1, 2, 1);
@@ -664,12 +583,12 @@ QPlainTextEdit* TPageSetupDlg::AddTextEditor(QWidget* AParent, QGridLayout* AGri
     AGrid->addWidget(color, ARow + 2, 1);
     connect(font, &QPushButton::clicked, this, [this, AFormat, AChanged] {
         const TTextFormat f = AFormat();
-        if (f.Font && PageSetupDialogs().PickFont(this, *f.Font))
+        if (f.Font && StandardDialogs::PickFont(this, *f.Font))
             AChanged();
     });
     connect(color, &QPushButton::clicked, this, [this, AFormat, AChanged] {
         const TTextFormat f = AFormat();
-        if (f.Color && PageSetupDialogs().PickColor(this, *f.Color))
+        if (f.Color && StandardDialogs::PickColor(this, *f.Color))
             AChanged();
     });
     return memo;
@@ -742,7 +661,7 @@ QWidget* TPageSetupDlg::BuildHeaderFooterPage()
     });
     connect(bnSectionPicture, &QPushButton::clicked, this, [this] {
         QString file;
-        if (PageSetupDialogs().OpenFile(this, bnSectionPicture->text(), PictureFileFilter(), file))
+        if (StandardDialogs::OpenFile(this, bnSectionPicture->text(), QString(), PictureFileFilter(), file))
             LoadSectionPicture(file);
     });
     connect(bnSectionPictureRemove, &QPushButton::clicked, this, [this] {
@@ -816,8 +735,8 @@ QWidget* TPageSetupDlg::BuildGanttChartPage()
     rl->addLayout(radios);
     gbTimeRangeDays = new QGroupBox(range);
     auto* dl = new QGridLayout(gbTimeRangeDays);
-    peTimeRangeAdditionalDaysLeft = NewSpin(gbTimeRangeDays, 0, 9999);
-    peTimeRangeAdditionalDaysRight = NewSpin(gbTimeRangeDays, 0, 9999);
+    peTimeRangeAdditionalDaysLeft = new TSpinEdit(gbTimeRangeDays, 0, 9999);
+    peTimeRangeAdditionalDaysRight = new TSpinEdit(gbTimeRangeDays, 0, 9999);
     for (int i = 0; i < 2; ++i)
         AddRow(dl, i,
                {NewCaption(gbTimeRangeDays, i == 0 ? QStringLiteral("lbDaysLeft") : QStringLiteral("lbDaysRight")),
@@ -826,10 +745,8 @@ QWidget* TPageSetupDlg::BuildGanttChartPage()
     rl->addWidget(gbTimeRangeDays);
     gbTimeRangeDates = new QGroupBox(range);
     auto* el = new QGridLayout(gbTimeRangeDates);
-    deTimeRangeStart = new QDateEdit(gbTimeRangeDates);
-    deTimeRangeEnd = new QDateEdit(gbTimeRangeDates);
-    for (QDateEdit* d : {deTimeRangeStart, deTimeRangeEnd})
-        d->setCalendarPopup(true);
+    deTimeRangeStart = new TDateEdit(gbTimeRangeDates);
+    deTimeRangeEnd = new TDateEdit(gbTimeRangeDates);
     AddRow(el, 0, {NewCaption(gbTimeRangeDates, QStringLiteral("lbStart")), deTimeRangeStart});
     AddRow(el, 1, {NewCaption(gbTimeRangeDates, QStringLiteral("lbEnd")), deTimeRangeEnd});
     rl->addWidget(gbTimeRangeDates);
@@ -876,8 +793,8 @@ QWidget* TPageSetupDlg::BuildOverlayPage()
     cbAlignTo = new QRadioButton(gbOverlayProperties);
     cbOverlayAlignTo = new QComboBox(gbOverlayProperties);
     cbOverlayAlignTo->addItems({QString(), QString(), QString(), QString()});
-    seOverlayHeight = NewSpin(gbOverlayProperties, 1, 300);
-    seOverlayWidth = NewSpin(gbOverlayProperties, 1, 300);
+    seOverlayHeight = new TSpinEdit(gbOverlayProperties, 1, 300);
+    seOverlayWidth = new TSpinEdit(gbOverlayProperties, 1, 300);
     cbOverlayProportional = new QCheckBox(gbOverlayProperties);
     cbOverlayAutoSize = new QCheckBox(gbOverlayProperties);
     pl->addWidget(NewCaption(gbOverlayProperties, QStringLiteral("lbAnchor")), 0, 0);
@@ -899,14 +816,14 @@ QWidget* TPageSetupDlg::BuildOverlayPage()
     });
     connect(bnOverlayAdd, &QPushButton::clicked, this, [this] {
         QString file;
-        if (PageSetupDialogs().OpenFile(this, Res(TResId::rsPsAdd),
+        if (StandardDialogs::OpenFile(this, Res(TResId::rsPsAdd), QString(),
                                         PictureFileFilter(true), file))
             AddOverlayFile(file);
     });
     connect(bnOverlayChange, &QPushButton::clicked, this, [this] {
         QString file;
         if (CurImgID >= 0 &&
-            PageSetupDialogs().OpenFile(this, Res(TResId::rsPsModify),
+            StandardDialogs::OpenFile(this, Res(TResId::rsPsModify), QString(),
                                         PictureFileFilter(), file))
             ChangeOverlayFile(file);
     });
@@ -928,8 +845,8 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
     auto* vl = new QVBoxLayout(page);
     auto [border, bl] = NewGroup<QGridLayout>(page, QStringLiteral("gbBorder"));
     cbShowBorder = new QCheckBox(border);
-    seBorderWidth = NewSpin(border, 0, 300);
-    spBorderColor = new TPageSetupColorSwatch(border);
+    seBorderWidth = new TSpinEdit(border, 0, 300);
+    spBorderColor = NewSwatch(border);
     bnBorderColor = new QPushButton(border);
     bl->addWidget(cbShowBorder, 0, 0, 1, 3);
     AddRow(bl, 1, {NewCaption(border, QStringLiteral("lbBorderWidth")), seBorderWidth});
@@ -937,13 +854,13 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
     bl->setColumnStretch(3, 1);
     vl->addWidget(border);
     connect(cbShowBorder, &QCheckBox::toggled, this, [this] { UpdateBorderControls(); });
-    connect(bnBorderColor, &QPushButton::clicked, spBorderColor, [this] { spBorderColor->Pick(); });
+    connect(bnBorderColor, &QPushButton::clicked, spBorderColor, [this] { spBorderColor->PickColor(); });
 
     auto [background, gl] = NewGroup<QGridLayout>(page, QStringLiteral("gbBackground"));
     cbNoBackground = new QRadioButton(background);
     cbFillBackground = new QRadioButton(background);
     cbFillPicture = new QRadioButton(background);
-    spBackgroundColor = new TPageSetupColorSwatch(background);
+    spBackgroundColor = NewSwatch(background);
     bnBackgroundColor = new QPushButton(background);
     previewBackgroundImage = new TPageSetupPicturePreview(background);
     bnBackgroundPicture = new QPushButton(background);
@@ -957,11 +874,11 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
     gl->setColumnStretch(3, 1);
     vl->addWidget(background);
     vl->addStretch(1);
-    spBackgroundColor->OnChange = [this] { cbFillBackground->setChecked(true); };
-    connect(bnBackgroundColor, &QPushButton::clicked, spBackgroundColor, [this] { spBackgroundColor->Pick(); });
+    connect(spBackgroundColor, &TColorSwatch::ColorPicked, this, [this] { cbFillBackground->setChecked(true); });
+    connect(bnBackgroundColor, &QPushButton::clicked, spBackgroundColor, [this] { spBackgroundColor->PickColor(); });
     connect(bnBackgroundPicture, &QPushButton::clicked, this, [this] {
         QString file;
-        if (!PageSetupDialogs().OpenFile(this, bnBackgroundPicture->text(),
+        if (!StandardDialogs::OpenFile(this, bnBackgroundPicture->text(), QString(),
                                          PictureFileFilter(), file))
             return;
         TPicture picture;

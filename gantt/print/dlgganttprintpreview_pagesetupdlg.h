@@ -24,12 +24,12 @@
 #include <functional>
 #include <memory>
 
+#include "editcontrols.h"
 #include "geometry.h"
 #include "ganttprintoptions.h"
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -38,11 +38,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class TGanttChart;
-class TPageSetupColorSwatch;
 class TPageSetupPagePreview;
 class TPageSetupMarginGuides;
 class TPageSetupSectionBox;
@@ -74,15 +72,6 @@ int OverlayHeightForWidth(const TPicture& APicture, int AWidthMM);
 // before the first and after the last row with cells left out, at most 1000 x 1000 legend
 // pixels. Throws ELegendFileError for a file that cannot be read.
 TPicture LegendFileToPicture(const QString& AFileName);
-
-// The standard dialogs the page setup opens, replaceable by tests.
-struct TPageSetupDialogs {
-    // Open-file dialog with a title and a filter; true and the file name on OK.
-    std::function<bool(QWidget* AParent, const QString& ATitle, const QString& AFilter, QString& AFileName)> OpenFile;
-    std::function<bool(QWidget* AParent, TColor& AColor)> PickColor;
-    std::function<bool(QWidget* AParent, TFont& AFont)> PickFont;
-};
-TPageSetupDialogs& PageSetupDialogs();
 
 class TPageSetupDlg : public QDialog {
     Q_OBJECT
@@ -158,12 +147,12 @@ public:
     QRadioButton* chkZoom;
     QLineEdit* edPrintZoom;
     QRadioButton* chkFitToPageWidths;
-    QSpinBox* edPagesWidth;
+    TSpinEdit* edPagesWidth;
     QRadioButton* chkFitToPageHeights;
-    QSpinBox* edPagesHeight;
+    TSpinEdit* edPagesHeight;
     // Tags 1 .. 7: header, title, top, bottom, footer, left, right.
-    std::array<QSpinBox*, MarginFieldCount> seMargins{};
-    QSpinBox* MarginField(TMarginField AField) const { return seMargins[static_cast<size_t>(AField)]; }
+    std::array<TSpinEdit*, MarginFieldCount> seMargins{};
+    TSpinEdit* MarginField(TMarginField AField) const { return seMargins[static_cast<size_t>(AField)]; }
     TPageSetupPagePreview* Image12;
     TPageSetupMarginGuides* Image4;
     // Header and footer.
@@ -186,10 +175,10 @@ public:
     QRadioButton* cbTimeRangeDefined;
     QGroupBox* gbTimeRangeDays;
     QGroupBox* gbTimeRangeDates;
-    QSpinBox* peTimeRangeAdditionalDaysLeft;
-    QSpinBox* peTimeRangeAdditionalDaysRight;
-    QDateEdit* deTimeRangeStart;
-    QDateEdit* deTimeRangeEnd;
+    TSpinEdit* peTimeRangeAdditionalDaysLeft;
+    TSpinEdit* peTimeRangeAdditionalDaysRight;
+    TDateEdit* deTimeRangeStart;
+    TDateEdit* deTimeRangeEnd;
     QListWidget* clbColumns;
     QCheckBox* cbPrintFixedBarLabels;
     QCheckBox* cbPrintConnections;
@@ -204,19 +193,19 @@ public:
     QRadioButton* cbOverlayAutoAlignTo;
     QRadioButton* cbAlignTo;
     QComboBox* cbOverlayAlignTo;
-    QSpinBox* seOverlayHeight;
-    QSpinBox* seOverlayWidth;
+    TSpinEdit* seOverlayHeight;
+    TSpinEdit* seOverlayWidth;
     QCheckBox* cbOverlayProportional;
     QCheckBox* cbOverlayAutoSize;
     // Frame and background.
     QCheckBox* cbShowBorder;
-    QSpinBox* seBorderWidth;
-    TPageSetupColorSwatch* spBorderColor;
+    TSpinEdit* seBorderWidth;
+    TColorSwatch* spBorderColor;
     QPushButton* bnBorderColor;
     QRadioButton* cbNoBackground;
     QRadioButton* cbFillBackground;
     QRadioButton* cbFillPicture;
-    TPageSetupColorSwatch* spBackgroundColor;
+    TColorSwatch* spBackgroundColor;
     QPushButton* bnBackgroundColor;
     TPageSetupPicturePreview* previewBackgroundImage;
     QPushButton* bnBackgroundPicture;

@@ -21,6 +21,7 @@
 #include "inifiles.h"
 #include "messages.h"
 #include "paths.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {
@@ -170,7 +171,8 @@ TEST_F(AssistantWindow, TheAttachmentIsShownRemovableAndBelongsToOneWindow)
     out.close();
     {
         TfrmAI_Assistant window(&chart);
-        window.ChooseFile = [&](QWidget*) { return file; };
+        TStandardDialogsGuard dialogs;
+        dialogs.OpenFile(file);
         window.Button_UploadAttachment->click();
         EXPECT_TRUE(window.AttachmentLabel->text().contains("brief.txt"));
         EXPECT_TRUE(window.Button_RemoveAttachment->isEnabled());

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include "mainwindowtests.h"
 #include "messages.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {
@@ -305,10 +306,8 @@ TEST_F(MainWindowProject, ViewCommandsChangeTheChartAndMarkTheProjectModified)
     EXPECT_EQ(chart()->IndicatorColumn()->Numeration(), TRowNumeration::rnHierarchical);
     EXPECT_TRUE(form->Modified());
     form->SetModified(false);
-    form->OnInputQuery = [](const QString&, const QString&, QString& text) {
-        text = "Plan";
-        return true;
-    };
+    TStandardDialogsGuard dialogs;
+    dialogs.Input("Plan");
     QTest::mouseClick(form->scButton36, Qt::LeftButton);
     EXPECT_EQ(chart()->PertChartView()->PertCaption(), "Plan");
     EXPECT_TRUE(form->Modified());

@@ -22,6 +22,7 @@
 #include "messages.h"
 #include "projectcommands.h"
 #include "ganttprintpreview.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {
@@ -39,10 +40,17 @@ struct AfterOpen : ::testing::Test {
     TScriptedMessageService messages;
     PlanFile plan;
     int year = 0;
+    // Every save and open dialog chooses the plan.
+    TStandardDialogsGuard dialogs;
 
     void SetUp() override
     {
         plan.Path = dir.filePath(QStringLiteral("plan.gant"));
+        const auto choosePlan = [this](TStdDialogCall& call) {
+            call.Text = plan.Path;
+            return true;
+        };
+        dialogs.Always(TStdDialogKind::SaveFile, choosePlan).Always(TStdDialogKind::OpenFile, choosePlan);
         TfrmMain author;
         year = YearOf(author.GanttChart1->GanttChartView()->ScrollRangeStart());
         TGanttDataController* dc = author.GanttChart1->DataController();
@@ -62,10 +70,6 @@ struct AfterOpen : ::testing::Test {
         plan.FirstStart = tasks[0].Start;
         plan.LastEnd = tasks[2].End;
         author.GanttChart1->GanttChartView()->SetDragNewBarType(TCreateNewBarType::nbMileStoneBar);
-        author.ProjectCommands().ChooseSaveFile = [this](const QString&, const QString&, QString& chosen) {
-            chosen = plan.Path;
-            return true;
-        };
         QTest::mouseClick(author.Save_Button, Qt::LeftButton);
         ASSERT_TRUE(QFile::exists(plan.Path));
     }
@@ -74,10 +78,6 @@ struct AfterOpen : ::testing::Test {
     std::unique_ptr<TfrmMain> Window()
     {
         auto form = std::make_unique<TfrmMain>();
-        form->ProjectCommands().ChooseOpenFile = [this](QString& chosen) {
-            chosen = plan.Path;
-            return true;
-        };
         form->resize(1400, 700);
         form->show();
         form->activateWindow();

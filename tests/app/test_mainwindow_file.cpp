@@ -18,6 +18,7 @@
 #include "menu_file_frm.h"
 #include "messages.h"
 #include "projectcommands.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 #include "ziparchive.h"
 
@@ -28,21 +29,22 @@ struct MainWindowFile : ::testing::Test {
     TScriptedMessageService messages;
     QStringList saveNames;
     QStringList openNames;
+    TStandardDialogsGuard dialogs;
 
-    void Answer(TfrmMain& form)
+    // The save and open dialogs take the next name of their list; with none left they are
+    // cancelled.
+    void Answer(TfrmMain&)
     {
-        form.ProjectCommands().ChooseSaveFile = [this](const QString&, const QString&, QString& chosen) {
-            if (saveNames.isEmpty())
-                return false;
-            chosen = saveNames.takeFirst();
-            return true;
+        const auto next = [](QStringList& names) {
+            return [&names](TStdDialogCall& call) {
+                if (names.isEmpty())
+                    return false;
+                call.Text = names.takeFirst();
+                return true;
+            };
         };
-        form.ProjectCommands().ChooseOpenFile = [this](QString& chosen) {
-            if (openNames.isEmpty())
-                return false;
-            chosen = openNames.takeFirst();
-            return true;
-        };
+        dialogs.Always(TStdDialogKind::SaveFile, next(saveNames));
+        dialogs.Always(TStdDialogKind::OpenFile, next(openNames));
     }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 };

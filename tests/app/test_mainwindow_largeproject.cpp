@@ -18,6 +18,7 @@
 #include "pertchartview.h"
 #include "plannernetwork.h"
 #include "projectcommands.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 using namespace networkwalk;
@@ -41,10 +42,8 @@ TEST(MainWindowLargeProject, OpenMakesEveryRowsNetworkNodesInTheirFreePlacesAndP
     TfrmMain form;
     form.resize(1400, 800);
     form.show();
-    form.ProjectCommands().ChooseOpenFile = [&](QString& chosen) {
-        chosen = path;
-        return true;
-    };
+    TStandardDialogsGuard dialogs;
+    dialogs.OpenFile(path);
     QTest::mouseClick(form.Open_Button, Qt::LeftButton);
 
     TGanttChart* chart = form.GanttChart1;

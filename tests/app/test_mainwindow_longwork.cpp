@@ -20,6 +20,7 @@
 #include "plannernetwork.h"
 #include "progresswatch.h"
 #include "projectcommands.h"
+#include "standarddialogs.h"
 
 namespace {
 
@@ -118,10 +119,11 @@ TEST_F(MainWindowLongWork, AnOpenCancelledFromItsProgressLeavesTheOpenProjectAsI
         plannernet::Build(source, 3000);
         TGanttProjectFile(&source, &images).SaveToFile(path, false);
     }
-    form->ProjectCommands().ChooseOpenFile = [&](QString& chosen) {
-        chosen = path;
+    TStandardDialogsGuard dialogs;
+    dialogs.Always(TStdDialogKind::OpenFile, [&](TStdDialogCall& call) {
+        call.Text = path;
         return true;
-    };
+    });
     form->ProgressAfterMs = 0;
     // The open project: modified, with an undo entry.
     PasteIntoFirstName(QStringLiteral("Draft"));

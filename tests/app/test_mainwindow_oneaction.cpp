@@ -24,6 +24,7 @@
 #include "mainwindowtests.h"
 #include "messages.h"
 #include "pertchartview.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {
@@ -175,10 +176,11 @@ TEST_F(OneAction, ChartColourCommandsAreUndoneAndRedone)
         {"legend", form->scButton42, [](TGanttChart* c) { return c->Legend()->Color; }},
     };
     const TColor picked = 0x123456;
-    form->OnPickColor = [&](TColor& AColor) {
-        AColor = picked;
+    TStandardDialogsGuard dialogs;
+    dialogs.Always(TStdDialogKind::Color, [&](TStdDialogCall& call) {
+        call.Color = picked;
         return true;
-    };
+    });
     for (const Command& command : commands) {
         SCOPED_TRACE(command.name);
         const TColor before = command.value(chart());
@@ -242,10 +244,11 @@ TEST_F(OneAction, CellFormattingIsReportedAndRecordsNothingWhenNothingChanges)
 TEST_F(OneAction, RowColourCutAndPasteAreOneStepEachAndOnlyWhenTheyChangeSomething)
 {
     const TColor picked = 0x00C0FF;
-    form->OnPickColor = [&](TColor& AColor) {
-        AColor = picked;
+    TStandardDialogsGuard dialogs;
+    dialogs.Always(TStdDialogKind::Color, [&](TStdDialogCall& call) {
+        call.Color = picked;
         return true;
-    };
+    });
     chart()->Selection()->SelectRow(0);
     form->scButton5->click();
     EXPECT_EQ(row(0)->Color(), picked);

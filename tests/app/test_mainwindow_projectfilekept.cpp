@@ -31,6 +31,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "main_frm.h"
 #include "messages.h"
 #include "projectcommands.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 #include "ziparchive.h"
 
@@ -42,21 +43,22 @@ struct MainWindowProjectFileKept : ::testing::Test {
     std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>();
     QStringList saveNames;
     QStringList openNames;
+    TStandardDialogsGuard dialogs;
 
     void SetUp() override
     {
-        form->ProjectCommands().ChooseSaveFile = [this](const QString&, const QString&, QString& chosen) {
+        dialogs.Always(TStdDialogKind::SaveFile, [this](TStdDialogCall& call) {
             if (saveNames.isEmpty())
                 return false;
-            chosen = saveNames.takeFirst();
+            call.Text = saveNames.takeFirst();
             return true;
-        };
-        form->ProjectCommands().ChooseOpenFile = [this](QString& chosen) {
+        });
+        dialogs.Always(TStdDialogKind::OpenFile, [this](TStdDialogCall& call) {
             if (openNames.isEmpty())
                 return false;
-            chosen = openNames.takeFirst();
+            call.Text = openNames.takeFirst();
             return true;
-        };
+        });
     }
     TGanttChart* chart() const { return form->GanttChart1; }
     QString Path(const QString& name) const { return dir.filePath(name); }

@@ -35,6 +35,7 @@
 #include "pertchartview.h"
 #include "projectcommands.h"
 #include "propertydialogs.h"
+#include "standarddialogs.h"
 #include "taskbaredit_frm.h"
 #include "testutil.h"
 
@@ -127,10 +128,8 @@ struct MainWindowSchedule : ::testing::Test {
     QString Save(const char* name)
     {
         const QString path = dir.filePath(QString::fromLatin1(name));
-        form->ProjectCommands().ChooseSaveFile = [path](const QString&, const QString&, QString& chosen) {
-            chosen = path;
-            return true;
-        };
+        TStandardDialogsGuard dialogs;
+        dialogs.SaveFile(path);
         QTest::mouseClick(form->SaveAs_Button, Qt::LeftButton);
         return path;
     }

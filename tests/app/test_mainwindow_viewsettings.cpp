@@ -24,6 +24,7 @@
 #include "mainwindowtests.h"
 #include "pertchartview.h"
 #include "propertydialogs.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {
@@ -106,10 +107,8 @@ TEST_F(MainWindowViewSettings, EachCommandSetsItsSettingMarksModifiedAndRecordsN
          }},
         {"PERT title",
          [&] {
-             form->OnInputQuery = [](const QString&, const QString&, QString& text) {
-                 text = QStringLiteral("Release plan");
-                 return true;
-             };
+             TStandardDialogsGuard dialogs;
+             dialogs.Input(QStringLiteral("Release plan"));
              QTest::mouseClick(form->scButton34, Qt::LeftButton);
          },
          [&] { return chart()->PertChartView()->PertCaption() == QStringLiteral("Release plan"); }},
@@ -134,12 +133,13 @@ TEST_F(MainWindowViewSettings, ACommandThatChangesNothingMarksNothing)
     form->Continuous1->trigger();
     form->Days1->trigger();
     form->Below->trigger();
-    form->OnInputQuery = [](const QString&, const QString&, QString&) { return true; };  // OK on the same title
+    TStandardDialogsGuard dialogs;
+    dialogs.Answer(TStdDialogKind::InputQuery, [](TStdDialogCall&) { return true; });  // OK on the same title
     QTest::mouseClick(form->scButton36, Qt::LeftButton);
-    form->OnInputQuery = [](const QString&, const QString&, QString& text) {
-        text = QStringLiteral("Not taken");
+    dialogs.Answer(TStdDialogKind::InputQuery, [](TStdDialogCall& call) {
+        call.Text = QStringLiteral("Not taken");
         return false;  // Cancel
-    };
+    });
     QTest::mouseClick(form->scButton34, Qt::LeftButton);
     EXPECT_NE(chart()->PertChartView()->PertCaption(), QStringLiteral("Not taken"));
     EXPECT_FALSE(form->Modified());

@@ -13,6 +13,7 @@
 #include "projectcommands.h"
 #include "projectgenerator.h"
 #include "recentfiles.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {
@@ -37,23 +38,24 @@ struct TSession {
     QStringList Opened;     // what reached the recent list
     QString Caption;
     int Resets = 0;
+    TStandardDialogsGuard Dialogs;
 
     TSession()
     {
         Chart.resize(1000, 600);
-        Commands.ChooseSaveFile = [this](const QString& title, const QString&, QString& chosen) {
-            SaveTitles << title;
+        Dialogs.Always(TStdDialogKind::SaveFile, [this](TStdDialogCall& call) {
+            SaveTitles << call.Title;
             if (SaveNames.isEmpty())
                 return false;
-            chosen = SaveNames.takeFirst();
+            call.Text = SaveNames.takeFirst();
             return true;
-        };
-        Commands.ChooseOpenFile = [this](QString& chosen) {
+        });
+        Dialogs.Always(TStdDialogKind::OpenFile, [this](TStdDialogCall& call) {
             if (OpenNames.isEmpty())
                 return false;
-            chosen = OpenNames.takeFirst();
+            call.Text = OpenNames.takeFirst();
             return true;
-        };
+        });
         Commands.InitEmptyProject = [this] { ++Resets; };
         Commands.FileOpened = [this](const QString& name) { Opened << name; };
         Commands.CaptionChanged = [this](const QString& caption) { Caption = caption; };

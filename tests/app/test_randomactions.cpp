@@ -83,6 +83,7 @@
 #include "projectcommands.h"
 #include "propertydialogs.h"
 #include "ribbon.h"
+#include "standarddialogs.h"
 #include "stylemanager.h"
 
 namespace {
@@ -193,28 +194,35 @@ class TRandomUser {
 public:
     TRandomUser(std::uint32_t ASeed)
         : FRng(ASeed), FPrintRng(ASeed ^ 0x5EEDu), FMessages(FRng, [this](const std::string& s) { Log(s); }),
-          FRunner([this](QDialog* d) { return RunDialog(d); }),
-          FStandard(TStandardDialogs{
-              [this](QWidget*, TColor& c) { return PickColor(c); },
-              [this](QWidget*, TFont& f) {
-                  if (Chance(3))
-                      return false;
-                  f.Name = Chance(2) ? QStringLiteral("Tahoma") : QStringLiteral("No Such Face");
-                  f.SetSize(Pick(kSpinValues));
-                  Log("    font " + Str(f.Name) + " " + std::to_string(f.Size()));
-                  return true;
-              },
-              [this](QWidget*, QString& file) {
-                  const int which = Below(3);
-                  if (which == 0)
-                      return false;
-                  file = which == 1 ? QString::fromLocal8Bit(qgetenv("QUORVATEL_TEST_DATA")) + "/render/resources/TESTDOT.png"
-                                    : GarbageFile("picture.png");
-                  Log("    picture " + Str(file));
-                  return true;
-              }})
+          FRunner([this](QDialog* d) { return RunDialog(d); })
     {
         gSeed = ASeed;
+        FStandard.Always(TStdDialogKind::Color, [this](TStdDialogCall& call) { return PickColor(call.Color); });
+        FStandard.Always(TStdDialogKind::Font, [this](TStdDialogCall& call) {
+            if (Chance(3))
+                return false;
+            call.Font.Name = Chance(2) ? QStringLiteral("Tahoma") : QStringLiteral("No Such Face");
+            call.Font.SetSize(Pick(kSpinValues));
+            Log("    font " + Str(call.Font.Name) + " " + std::to_string(call.Font.Size()));
+            return true;
+        });
+        FStandard.Always(TStdDialogKind::OpenFile, [this](TStdDialogCall& call) {
+            // The project's open dialog offers project files; the editors' offer pictures.
+            if (call.Filter.contains(QStringLiteral(".gant"))) {
+                if (FOpenAnswer.isEmpty())
+                    return false;
+                call.Text = FOpenAnswer;
+                Log("    open " + Str(call.Text));
+                return true;
+            }
+            const int which = Below(3);
+            if (which == 0)
+                return false;
+            call.Text = which == 1 ? QString::fromLocal8Bit(qgetenv("QUORVATEL_TEST_DATA")) + "/render/resources/TESTDOT.png"
+                                   : GarbageFile("picture.png");
+            Log("    picture " + Str(call.Text));
+            return true;
+        });
         {
             std::lock_guard<std::mutex> lock(gLogMutex);
             gLog.clear();
@@ -228,29 +236,21 @@ public:
         ApplyLanguage(EnglishLanguageIndex);
         FForm = std::make_unique<TfrmMain>();
         FForm->resize(1400, 800);
-        FForm->OnPickColor = [this](TColor& c) { return PickColor(c); };
-        FForm->OnInputQuery = [this](const QString&, const QString&, QString& text) {
+        FStandard.Always(TStdDialogKind::InputQuery, [this](TStdDialogCall& call) {
             if (Chance(4))
                 return false;
-            text = Pick(kTypedTexts);
-            Log("    input \"" + Str(text.left(40)) + "\"");
+            call.Text = Pick(kTypedTexts);
+            Log("    input \"" + Str(call.Text.left(40)) + "\"");
             return true;
-        };
+        });
         FForm->OnOpenUrl = [](const QUrl&) { return true; };
-        FForm->ProjectCommands().ChooseSaveFile = [this](const QString&, const QString&, QString& chosen) {
+        FStandard.Always(TStdDialogKind::SaveFile, [this](TStdDialogCall& call) {
             if (FSaveAnswer.isEmpty())
                 return false;
-            chosen = FSaveAnswer;
-            Log("    save as " + Str(chosen));
+            call.Text = FSaveAnswer;
+            Log("    save as " + Str(call.Text));
             return true;
-        };
-        FForm->ProjectCommands().ChooseOpenFile = [this](QString& chosen) {
-            if (FOpenAnswer.isEmpty())
-                return false;
-            chosen = FOpenAnswer;
-            Log("    open " + Str(chosen));
-            return true;
-        };
+        });
         FPreviousPdfHook = TfrmGanttPrintPreview_2::PdfFileNameHook();
         TfrmGanttPrintPreview_2::PdfFileNameHook() = [this](QWidget*, const QString&) {
             Log("    print to " + Str(FPdfAnswer.isEmpty() ? QStringLiteral("(cancelled)") : FPdfAnswer));

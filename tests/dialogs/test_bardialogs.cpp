@@ -17,6 +17,7 @@
 #include "imageencode.h"
 #include "progressbaredit_frm.h"
 #include "propertydialogs.h"
+#include "standarddialogs.h"
 #include "taskbaredit_frm.h"
 #include "taskbarmilestoneedit_frm.h"
 #include "testutil.h"
@@ -96,12 +97,11 @@ TEST_F(BarDialogs, AChangeIsOneUndoEntryUnderTheDialogsCaptionAndMarksTheProject
 
 TEST_F(BarDialogs, CancelWritesNothingBack)
 {
-    TStandardDialogs hooks;
-    hooks.PickFont = [](QWidget*, TFont& f) {
-        f.Name = "Courier";
+    TStandardDialogsGuard dialogs;
+    dialogs.Answer(TStdDialogKind::Font, [](TStdDialogCall& call) {
+        call.Font.Name = "Courier";
         return true;
-    };
-    TStandardDialogsGuard guard(hooks);
+    });
     EXPECT_FALSE(Run<TfrmTaskBarEdit>(Task, [](TfrmTaskBarEdit& d) {
         d.SpinEdit_Height->SetValue(30);
         d.UI_font->PickFont();

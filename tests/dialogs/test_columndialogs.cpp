@@ -23,6 +23,7 @@
 #include "ganttselection.h"
 #include "gantttreecelleditor.h"
 #include "propertydialogs.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {
@@ -410,16 +411,12 @@ TEST_F(ColumnDialogs, IndicatorPicturesAreCopiedOnlyWhenConfirmed)
     ASSERT_TRUE(glyph.save(file));
     Settle();
 
-    bool confirm = true;
-    TStandardDialogsGuard hooks({.PickColor = {}, .PickFont = {}, .PickPictureFile = [&](QWidget*, QString& AName) {
-        AName = file;
-        return confirm;
-    }});
+    TStandardDialogsGuard dialogs;
+    dialogs.OpenFile(file).Cancel(TStdDialogKind::OpenFile);
     TfrmCol_Edit dlg(nullptr, K::etIndicator);
     dlg.ShowData(col);
     dlg.Image3->LoadButton->click();
     EXPECT_EQ(editor->Items()->Items(0)->Glpyh().pixelColor(0, 0), QColor(Qt::blue));
-    confirm = false;
     dlg.Image4->LoadButton->click(); // cancelled: the inactive picture stays
     EXPECT_EQ(editor->Items()->Items(0)->GlyphInactive().pixelColor(0, 0), QColor(Qt::red));
     dlg.Image4->DeleteButton->click();

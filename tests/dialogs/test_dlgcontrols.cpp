@@ -10,6 +10,7 @@
 #include "dlgcontrols.h"
 #include "imageencode.h"
 #include "messages.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {
@@ -43,13 +44,13 @@ TEST(ColorSwatch, PaintsOnlyTheInnerSquareAndKeepsSystemColours)
 TEST(ColorSwatch, TheColourDialogStartsAtTheDialogsLastChoiceNotTheSwatch)
 {
     std::vector<TColor> starts;
-    TStandardDialogs hooks;
-    hooks.PickColor = [&](QWidget*, TColor& c) {
-        starts.push_back(c);
-        c = clLime;
+    TStandardDialogsGuard dialogs;
+    const auto lime = [&](TStdDialogCall& call) {
+        starts.push_back(call.Color);
+        call.Color = clLime;
         return true;
     };
-    TStandardDialogsGuard guard(hooks);
+    dialogs.Answer(TStdDialogKind::Color, lime).Answer(TStdDialogKind::Color, lime);
     TPropertyDialog dlg(nullptr);
     TColorSwatch* a = dlg.NewSwatch(dlg.Content(), "a");
     TColorSwatch* b = dlg.NewSwatch(dlg.Content(), "b");
@@ -63,8 +64,7 @@ TEST(ColorSwatch, TheColourDialogStartsAtTheDialogsLastChoiceNotTheSwatch)
     EXPECT_EQ(a->Color(), clLime);
 
     // A cancelled colour dialog changes nothing.
-    hooks.PickColor = [](QWidget*, TColor&) { return false; };
-    TStandardDialogsGuard cancel(hooks);
+    dialogs.Cancel(TStdDialogKind::Color);
     a->SetColor(clRed);
     a->click();
     EXPECT_EQ(a->Color(), clRed);

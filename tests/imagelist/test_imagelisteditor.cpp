@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "registryinifile.h"
 #include "shellcommands.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 #include <QBuffer>
@@ -214,7 +215,8 @@ TEST(ImageListEditor, ImportsFilesReportsTheBadOneAndReplacesInPlace)
     ASSERT_TRUE(Filled(48, 16, qRgb(40, 0, 0)).save(editor.File("strip.bmp"), "BMP"));
 
     TScriptedMessageService messages;
-    form.OnChooseFiles = [&] { return QStringList{editor.File("a.bmp"), editor.File("b.bmp"), editor.File("c.png"), editor.File("x.txt")}; };
+    TStandardDialogsGuard dialogs;
+    dialogs.OpenFiles({editor.File("a.bmp"), editor.File("b.bmp"), editor.File("c.png"), editor.File("x.txt")});
     form.actAddExecute();
     EXPECT_EQ(form.Work().Count(), 2);
     EXPECT_EQ(messages.Asked, QStringList{ResStr(TResId::rsIleInvalidFile) + QStringLiteral("b.bmp")});
@@ -224,7 +226,7 @@ TEST(ImageListEditor, ImportsFilesReportsTheBadOneAndReplacesInPlace)
     messages.Asked.clear();
     messages.Answers = {mrYes};
     form.SelectImages({0});
-    form.OnChooseFiles = [&] { return QStringList{editor.File("strip.bmp")}; };
+    dialogs.OpenFiles({editor.File("strip.bmp")});
     form.actReplaceExecute();
     ASSERT_EQ(form.Work().Count(), 4);
     EXPECT_EQ(messages.Asked.size(), 1);
@@ -284,7 +286,8 @@ TEST(ImageListEditor, ExportsAStripAsBitmapOrPng)
     for (int i = 0; i < 6; ++i)
         editor.Form->Work().AddBitmapImage(Filled(16, 16, qRgb(i * 40, 0, 0)), QString(), false, answer, false);
     for (const char* name : {"strip.png", "strip.bmp", "strip"}) {
-        editor.Form->OnChooseExportFile = [&] { return editor.File(QString::fromLatin1(name)); };
+        TStandardDialogsGuard dialogs;
+        dialogs.SaveFile(editor.File(QString::fromLatin1(name)));
         TScriptedMessageService messages;
         editor.Form->actExportExecute();
         EXPECT_TRUE(messages.Asked.isEmpty()) << name;
@@ -292,7 +295,8 @@ TEST(ImageListEditor, ExportsAStripAsBitmapOrPng)
         const QImage picture(written);
         EXPECT_EQ(picture.size(), QSize(48, 32)) << name;
     }
-    editor.Form->OnChooseExportFile = [&] { return editor.File(QStringLiteral("missing/folder/x.png")); };
+    TStandardDialogsGuard dialogs;
+    dialogs.SaveFile(editor.File(QStringLiteral("missing/folder/x.png")));
     TScriptedMessageService messages;
     editor.Form->actExportExecute();
     EXPECT_EQ(messages.Asked, QStringList{ResStr(TResId::rsIleExportFailed)});

@@ -10,13 +10,13 @@
 #include "pnghelper.h"
 #include "registryinifile.h"
 #include "shellcommands.h"
+#include "standarddialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDragMoveEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -822,10 +822,9 @@ void TImageListEditorForm::AddFile(const QString& fileName, TSplitAnswer& answer
 
 void TImageListEditorForm::AddFiles(bool replace)
 {
-    const QStringList files = OnChooseFiles ? OnChooseFiles()
-                                            : QFileDialog::getOpenFileNames(
-                                                  this, QString(), QString(),
-                                                  QStringLiteral("All (*.bmp *.ico *.png);;Bitmaps (*.bmp);;Icons (*.ico);;Png files (*.png)"));
+    const QStringList files = StandardDialogs::OpenFiles(
+        this, QString(), QString(),
+        QStringLiteral("All (*.bmp *.ico *.png);;Bitmaps (*.bmp);;Icons (*.ico);;Png files (*.png)"));
     if (files.isEmpty())
         return;
     Import(replace, [&](TSplitAnswer& answer) {
@@ -916,11 +915,9 @@ void TImageListEditorForm::actExportExecute()
 {
     if (FWork.Count() == 0)
         return;
-    const QString file = OnChooseExportFile
-                             ? OnChooseExportFile()
-                             : QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                            QStringLiteral("All (*.bmp *.png);;Bitmaps (*.bmp);;Png files (*.png)"));
-    if (file.isEmpty())
+    QString file;
+    if (!StandardDialogs::SaveFile(this, QString(), QString(),
+                                   QStringLiteral("All (*.bmp *.png);;Bitmaps (*.bmp);;Png files (*.png)"), file))
         return;
     std::vector<int> indices = SelectedImages();
     if (indices.empty())

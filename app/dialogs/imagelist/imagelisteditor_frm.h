@@ -64,10 +64,6 @@ public:
                          QWidget* AParent = nullptr, const QString& ACacheDir = IconCachePath());
     ~TImageListEditorForm() override;
 
-    // The open and save dialogs; tests answer them.
-    std::function<QStringList()> OnChooseFiles;
-    std::function<QString()> OnChooseExportFile;
-
     TImageListWork& Work() { return FWork; }
     TImageSearch* Search() const { return FSearch; }
     bool Searching() const { return FSearching; }
