@@ -57,9 +57,9 @@ void* Allocate(size_t ASize)
     const size_t size = (ASize + HeaderSize + 15) & ~size_t(15);
     if (size >= ASize && size <= MaxRegionBlock) {
         std::lock_guard<std::mutex> lock(gMutex);
-        if (gCurrent && gCurrent->Used + size > RegionSize) {
-            gCurrent = nullptr;  // full: freed with its last block
-        }
+        // A full region is left to be freed with its last block.
+        if (gCurrent && gCurrent->Used + size > RegionSize)
+            gCurrent = nullptr;
         if (!gCurrent)
             gCurrent = NewRegion();
         if (gCurrent) {
