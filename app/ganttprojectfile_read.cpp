@@ -1074,188 +1074,200 @@ void TReader::ReadLinks(pugi::xml_node root)
 
 // --- The chart node ---------------------------------------------------------------------------------
 
-void TReader::ReadChart(pugi::xml_node chart)
-{
-    TAttrs a(chart);
-    TGanttChart* c = C;
-    TGanttChartView* gv = c->GanttChartView();
-    TAOAChartView2* av = c->AOAChartView();
-    TGanttIndicatorColumn* ic = c->IndicatorColumn();
-    TGanttOptionsView* ov = c->OptionsView();
-    TPertChartView* pv = c->PertChartView();
-    TGanttSplitter* sp = c->Splitter();
-    TGanttLegend* lg = c->Legend();
+// The chart element's settings: each converted now, queued and set at the commit.
+class TQueuedSettings {
+public:
+    TQueuedSettings(TAttrs& AAttrs, std::vector<std::function<void()>>& ASetters) : A(AAttrs), FSetters(ASetters) {}
 
-    // Guarded setters queued for the commit.
-    auto gBool = [&](const char* n, std::function<void(bool)> set) {
-        bool v;
-        if (a.Bool(n, v))
-            Set([=] { set(v); });
-    };
-    auto gInt = [&](const char* n, std::function<void(int)> set) {
-        int v;
-        if (a.Int(n, v))
-            Set([=] { set(v); });
-    };
-    auto gColour = [&](const char* n, std::function<void(TColor)> set) {
-        TColor v;
-        if (a.Colour(n, v))
-            Set([=] { set(v); });
-    };
-    auto gDate = [&](const char* n, std::function<void(TDateTime)> set) {
-        TDateTime v;
-        if (a.Date(n, v))
-            Set([=] { set(v); });
-    };
-    auto gText = [&](const char* n, std::function<void(QString)> set) {
-        QString v;
-        if (a.Str(n, v))
-            Set([=] { set(v); });
-    };
-    auto aBool = [&](const char* n, std::function<void(bool)> set) {
-        const bool v = ReadBool(a.Text(n), n);
+    void Set(std::function<void()> f) { FSetters.push_back(std::move(f)); }
+    // Guarded: a value that is missing or does not convert leaves the setting as it is.
+    void Bool(const char* n, std::function<void(bool)> set) { Guarded<bool>(n, &TAttrs::Bool, std::move(set)); }
+    void Int(const char* n, std::function<void(int)> set) { Guarded<int>(n, &TAttrs::Int, std::move(set)); }
+    void Colour(const char* n, std::function<void(TColor)> set) { Guarded<TColor>(n, &TAttrs::Colour, std::move(set)); }
+    void Date(const char* n, std::function<void(TDateTime)> set) { Guarded<TDateTime>(n, &TAttrs::Date, std::move(set)); }
+    void Text(const char* n, std::function<void(QString)> set) { Guarded<QString>(n, &TAttrs::Str, std::move(set)); }
+    // Always converted, an empty value included.
+    void AlwaysBool(const char* n, std::function<void(bool)> set)
+    {
+        const bool v = ReadBool(A.Text(n), n);
         Set([=] { set(v); });
-    };
-    auto aInt = [&](const char* n, std::function<void(int)> set) {
-        const int v = ReadInt(a.Text(n), n);
+    }
+    void AlwaysInt(const char* n, std::function<void(int)> set)
+    {
+        const int v = ReadInt(A.Text(n), n);
         Set([=] { set(v); });
-    };
-    auto aColour = [&](const char* n, std::function<void(TColor)> set) {
-        const TColor v = ReadColour(a.Text(n), n);
+    }
+    void AlwaysColour(const char* n, std::function<void(TColor)> set)
+    {
+        const TColor v = ReadColour(A.Text(n), n);
         Set([=] { set(v); });
-    };
-    auto font = [&](const char* prefix, TFont current, TFontRead mode, std::function<void(const TFont&)> set) {
-        ReadFont(a, prefix, current, mode);
+    }
+    void Font(const char* prefix, TFont current, TFontRead mode, std::function<void(const TFont&)> set)
+    {
+        ReadFont(A, prefix, current, mode);
         Set([=] { set(current); });
-    };
+    }
     // The five settings of a bar-options block, all converted even when empty.
-    auto barOptions = [&](const char* prefix, TGanttDefaultBarOptions* o, bool colour) {
+    void BarOptions(const char* prefix, TGanttDefaultBarOptions* o, bool colour)
+    {
         const QByteArray p(prefix);
-        aBool((p + "ApplyOptions").constData(), [o](bool v) { o->ApplyOptions = v; });
-        aBool((p + "Border").constData(), [o](bool v) { o->Border = v; });
-        aColour((p + "BorderColor").constData(), [o](TColor v) { o->BorderColor = v; });
-        aInt((p + "BorderWidth").constData(), [o](int v) { o->BorderWidth = v; });
+        AlwaysBool((p + "ApplyOptions").constData(), [o](bool v) { o->ApplyOptions = v; });
+        AlwaysBool((p + "Border").constData(), [o](bool v) { o->Border = v; });
+        AlwaysColour((p + "BorderColor").constData(), [o](TColor v) { o->BorderColor = v; });
+        AlwaysInt((p + "BorderWidth").constData(), [o](int v) { o->BorderWidth = v; });
         if (colour)
-            aColour((p + "Color").constData(), [o](TColor v) { o->Color = v; });
-    };
-    auto guardedBarOptions = [&](const char* prefix, TGanttDefaultBarOptions* o) {
+            AlwaysColour((p + "Color").constData(), [o](TColor v) { o->Color = v; });
+    }
+    void GuardedBarOptions(const char* prefix, TGanttDefaultBarOptions* o)
+    {
         const QByteArray p(prefix);
-        gBool((p + "ApplyOptions").constData(), [o](bool v) { o->ApplyOptions = v; });
-        gBool((p + "Border").constData(), [o](bool v) { o->Border = v; });
-        gColour((p + "BorderColor").constData(), [o](TColor v) { o->BorderColor = v; });
-        gInt((p + "BorderWidth").constData(), [o](int v) { o->BorderWidth = v; });
-        gColour((p + "Color").constData(), [o](TColor v) { o->Color = v; });
-    };
-#define Q_ENUM_ATTR(NAME, TYPE, TARGET)                  \
-    {                                                    \
-        TYPE v;                                          \
-        if (a.Enum(NAME, v))                             \
-            Set([=] { TARGET; });                        \
+        Bool((p + "ApplyOptions").constData(), [o](bool v) { o->ApplyOptions = v; });
+        Bool((p + "Border").constData(), [o](bool v) { o->Border = v; });
+        Colour((p + "BorderColor").constData(), [o](TColor v) { o->BorderColor = v; });
+        Int((p + "BorderWidth").constData(), [o](int v) { o->BorderWidth = v; });
+        Colour((p + "Color").constData(), [o](TColor v) { o->Color = v; });
     }
 
-    gColour("GanttChart_Color", [c](TColor v) { c->SetColor(v); });
-    ReadDateLines(chart);
+    TAttrs& A;
+
+private:
+    template <typename T, typename R, typename F>
+    void Guarded(const char* n, R read, F set)
+    {
+        T v{};
+        if ((A.*read)(n, v))
+            Set([=] { set(v); });
+    }
+
+    std::vector<std::function<void()>>& FSetters;
+};
+
+#define Q_ENUM_ATTR(NAME, TYPE, TARGET)                  \
+    {                                                    \
+        TYPE v{};                                        \
+        if (q.A.Enum(NAME, v))                           \
+            q.Set([=] { TARGET; });                      \
+    }
+
+// The Gantt and AOA views' time axes and the view shown.
+void ReadViews(TQueuedSettings& q, TGanttChart* c)
+{
+    TGanttChartView* gv = c->GanttChartView();
+    TAOAChartView2* av = c->AOAChartView();
     Q_ENUM_ATTR("GanttChart_GanttChartView_DragNewBarType", TCreateNewBarType, gv->SetDragNewBarType(v));
     // The unit first, so that the start date is aligned by the stored unit, not by the one the
     // chart had before.
     Q_ENUM_ATTR("GanttChart_GanttChartView_TimeMode", TGanttChartTimeMode, gv->SetTimeMode(v));
-    gDate("GanttChart_GanttChartView_ScrollRangeStart", [gv](TDateTime v) { gv->SetScrollRangeStart(v); });
-    gDate("GanttChart_GanttChartView_ScrollRangeEnd", [gv](TDateTime v) { gv->SetScrollRangeEnd(v); });
-    gDate("GanttChart_GanttChartView_StartDate", [gv](TDateTime v) { gv->SetStartDate(v); });
-    gInt("GanttChart_GanttChartView_GanttCellWidth", [gv](int v) { gv->SetGanttCellWidth(v); });
-    gInt("GanttChart_GanttChartView_GanttDaySpace", [gv](int v) { gv->SetGanttDaySpace(v); });
-    gInt("GanttChart_GanttChartView_AOADaySpace", [gv](int v) { gv->SetAOADaySpace(v); });
-    gInt("GanttChart_GanttChartView_DaySpace", [gv](int v) { gv->SetDaySpace(v); });
+    q.Date("GanttChart_GanttChartView_ScrollRangeStart", [gv](TDateTime v) { gv->SetScrollRangeStart(v); });
+    q.Date("GanttChart_GanttChartView_ScrollRangeEnd", [gv](TDateTime v) { gv->SetScrollRangeEnd(v); });
+    q.Date("GanttChart_GanttChartView_StartDate", [gv](TDateTime v) { gv->SetStartDate(v); });
+    q.Int("GanttChart_GanttChartView_GanttCellWidth", [gv](int v) { gv->SetGanttCellWidth(v); });
+    q.Int("GanttChart_GanttChartView_GanttDaySpace", [gv](int v) { gv->SetGanttDaySpace(v); });
+    q.Int("GanttChart_GanttChartView_AOADaySpace", [gv](int v) { gv->SetAOADaySpace(v); });
+    q.Int("GanttChart_GanttChartView_DaySpace", [gv](int v) { gv->SetDaySpace(v); });
     Q_ENUM_ATTR("GanttChart_AOAChartView_DragNewBarType", TCreateNewBarType, av->SetDragNewBarType(v));
     Q_ENUM_ATTR("GanttChart_AOAChartView_TimeMode", TGanttChartTimeMode, av->SetTimeMode(v));
-    gDate("GanttChart_AOAChartView_ScrollRangeStart", [av](TDateTime v) { av->SetScrollRangeStart(v); });
-    gDate("GanttChart_AOAChartView_ScrollRangeEnd", [av](TDateTime v) { av->SetScrollRangeEnd(v); });
-    gDate("GanttChart_AOAChartView_StartDate", [av](TDateTime v) { av->SetStartDate(v); });
-    gInt("GanttChart_AOAChartView_GanttCellWidth", [av](int v) { av->SetGanttCellWidth(v); });
-    gInt("GanttChart_AOAChartView_DaySpace", [av](int v) { av->SetDaySpace(v); });
-    Set([c, gv, av] {
+    q.Date("GanttChart_AOAChartView_ScrollRangeStart", [av](TDateTime v) { av->SetScrollRangeStart(v); });
+    q.Date("GanttChart_AOAChartView_ScrollRangeEnd", [av](TDateTime v) { av->SetScrollRangeEnd(v); });
+    q.Date("GanttChart_AOAChartView_StartDate", [av](TDateTime v) { av->SetStartDate(v); });
+    q.Int("GanttChart_AOAChartView_GanttCellWidth", [av](int v) { av->SetGanttCellWidth(v); });
+    q.Int("GanttChart_AOAChartView_DaySpace", [av](int v) { av->SetDaySpace(v); });
+    q.Set([c, gv, av] {
         if (c->GraphType() == TGraphType::gtGantt)
             gv->SetDaySpace(gv->GanttDaySpace());
         else if (c->GraphType() == TGraphType::gtAOA)
             av->SetDaySpace(gv->AOADaySpace());
     });
     Q_ENUM_ATTR("GanttChart_GraphType", TGraphType, c->SetGraphType(v));
-    gInt("GanttChart_HeaderHeight", [c](int v) { c->SetHeaderHeight(v); });
-    gBool("GanttChart_IndicatorColumn_AllowResize", [ic](bool v) { ic->AllowResize = v; });
-    gBool("GanttChart_IndicatorColumn_AutoWidth", [ic](bool v) { ic->SetAutoWidth(v); });
+    q.Int("GanttChart_HeaderHeight", [c](int v) { c->SetHeaderHeight(v); });
+}
+
+void ReadIndicatorColumn(TQueuedSettings& q, TGanttIndicatorColumn* ic)
+{
+    q.Bool("GanttChart_IndicatorColumn_AllowResize", [ic](bool v) { ic->AllowResize = v; });
+    q.Bool("GanttChart_IndicatorColumn_AutoWidth", [ic](bool v) { ic->SetAutoWidth(v); });
     {
-        const QString caption = a.Text("GanttChart_IndicatorColumn_Caption");
-        Set([ic, caption] { ic->SetCaption(caption); });
+        const QString caption = q.A.Text("GanttChart_IndicatorColumn_Caption");
+        q.Set([ic, caption] { ic->SetCaption(caption); });
     }
-    gColour("GanttChart_IndicatorColumn_Color", [ic](TColor v) { ic->SetColor(v); });
-    font("GanttChart_IndicatorColumn_Font_", ic->Font(), TFontRead::Guarded, [ic](const TFont& f) { ic->SetFont(f); });
-    font("GanttChart_IndicatorColumn_FontRow_", ic->FontRow(), TFontRead::Guarded,
-         [ic](const TFont& f) { ic->SetFontRow(f); });
-    gColour("GanttChart_IndicatorColumn_HeaderColor", [ic](TColor v) { ic->SetHeaderColor(v); });
+    q.Colour("GanttChart_IndicatorColumn_Color", [ic](TColor v) { ic->SetColor(v); });
+    q.Font("GanttChart_IndicatorColumn_Font_", ic->Font(), TFontRead::Guarded, [ic](const TFont& f) { ic->SetFont(f); });
+    q.Font("GanttChart_IndicatorColumn_FontRow_", ic->FontRow(), TFontRead::Guarded,
+           [ic](const TFont& f) { ic->SetFontRow(f); });
+    q.Colour("GanttChart_IndicatorColumn_HeaderColor", [ic](TColor v) { ic->SetHeaderColor(v); });
     Q_ENUM_ATTR("GanttChart_IndicatorColumn_HorzAlignment", TCellHorzAlign, ic->SetHorzAlignment(v));
-    gInt("GanttChart_IndicatorColumn_MaxWidth", [ic](int v) { ic->SetMaxWidth(v); });
-    gInt("GanttChart_IndicatorColumn_MinWidth", [ic](int v) { ic->SetMinWidth(v); });
+    q.Int("GanttChart_IndicatorColumn_MaxWidth", [ic](int v) { ic->SetMaxWidth(v); });
+    q.Int("GanttChart_IndicatorColumn_MinWidth", [ic](int v) { ic->SetMinWidth(v); });
     Q_ENUM_ATTR("GanttChart_IndicatorColumn_NodeCollapserAlign", TNodeCollapserAlign, ic->NodeCollapserAlign = v);
     Q_ENUM_ATTR("GanttChart_IndicatorColumn_Numeration", TRowNumeration, ic->SetNumeration(v));
-    gBool("GanttChart_IndicatorColumn_Printable", [ic](bool v) { ic->SetPrintable(v); });
-    gInt("GanttChart_IndicatorColumn_TreeNodeIndentWidth", [ic](int v) { ic->SetTreeNodeIndentWidth(v); });
-    gBool("GanttChart_IndicatorColumn_UseRowColorAsColor", [ic](bool v) { ic->UseRowColorAsColor = v; });
+    q.Bool("GanttChart_IndicatorColumn_Printable", [ic](bool v) { ic->SetPrintable(v); });
+    q.Int("GanttChart_IndicatorColumn_TreeNodeIndentWidth", [ic](int v) { ic->SetTreeNodeIndentWidth(v); });
+    q.Bool("GanttChart_IndicatorColumn_UseRowColorAsColor", [ic](bool v) { ic->UseRowColorAsColor = v; });
     Q_ENUM_ATTR("GanttChart_IndicatorColumn_VertAlignment", TCellVerticalAlign, ic->SetVertAlignment(v));
-    gBool("GanttChart_IndicatorColumn_Visible", [ic](bool v) { ic->SetVisible(v); });
-    gInt("GanttChart_IndicatorColumn_Width", [ic](int v) { ic->SetWidth(v); });
-    gColour("GanttChart_Legend_BorderColor", [lg](TColor v) { lg->BorderColor = v; });
-    gInt("GanttChart_Legend_BorderWidth", [lg](int v) { lg->BorderWidth = v; });
-    gColour("GanttChart_Legend_Color", [lg](TColor v) { lg->Color = v; });
+    q.Bool("GanttChart_IndicatorColumn_Visible", [ic](bool v) { ic->SetVisible(v); });
+    q.Int("GanttChart_IndicatorColumn_Width", [ic](int v) { ic->SetWidth(v); });
+}
+
+void ReadLegendAndSchedule(TQueuedSettings& q, TGanttLegend* lg, TGanttOptionsSchedule* os)
+{
+    q.Colour("GanttChart_Legend_BorderColor", [lg](TColor v) { lg->BorderColor = v; });
+    q.Int("GanttChart_Legend_BorderWidth", [lg](int v) { lg->BorderWidth = v; });
+    q.Colour("GanttChart_Legend_Color", [lg](TColor v) { lg->Color = v; });
     Q_ENUM_ATTR("GanttChart_Legend_Position", TGanttLegendPosition, lg->Position = v);
-    gBool("GanttChart_Legend_Visible", [lg](bool v) { lg->Visible = v; });
-    TGanttOptionsSchedule* os = c->OptionsSchedule();
-    gBool("GanttChart_OptionsSchedule_ScheduleBarsToWorkingTimes", [os](bool v) { os->ScheduleBarsToWorkingTimes = v; });
+    q.Bool("GanttChart_Legend_Visible", [lg](bool v) { lg->Visible = v; });
+    q.Bool("GanttChart_OptionsSchedule_ScheduleBarsToWorkingTimes", [os](bool v) { os->ScheduleBarsToWorkingTimes = v; });
     Q_ENUM_ATTR("GanttChart_OptionsSchedule_SnapToTime", TSnapToTimeMode, os->SnapToTime = v);
-    gBool("GanttChart_OptionsSchedule_UpdateCriticalPath", [os](bool v) { os->UpdateCriticalPath = v; });
-    gColour("GanttChart_OptionsView_ColorHot", [ov](TColor v) { ov->SetColorHot(v); });
-    gColour("GanttChart_OptionsView_ColorHotDarker", [ov](TColor v) { ov->SetColorHotDarker(v); });
-    gInt("GanttChart_OptionsView_DefaultRowHeight", [ov](int v) { ov->DefaultRowHeight = v; });
-    gBool("GanttChart_OptionsView_DrawGridLinesSoft", [ov](bool v) { ov->SetDrawGridLinesSoft(v); });
-    gColour("GanttChart_OptionsView_GridLineBorderColor", [ov](TColor v) { ov->SetGridLineBorderColor(v); });
-    gColour("GanttChart_OptionsView_ColorSelected", [ov](TColor v) { ov->SetColorSelected(v); });
-    gColour("GanttChart_OptionsView_GridLineColor", [ov](TColor v) { ov->SetGridLineColor(v); });
-    gColour("GanttChart_OptionsView_GridLineSoftColor", [ov](TColor v) { ov->SetGridLineSoftColor(v); });
-    gColour("GanttChart_OptionsView_GridProgressSplitLineColor", [ov](TColor v) { ov->GridProgressSplitLineColor = v; });
-    gText("GanttChart_OptionsView_NoDataToDisplay", [ov](const QString& v) { ov->NoDataToDisplay = v; });
-    gBool("GanttChart_OptionsView_ProgressBarMaxHeight", [ov](bool v) { ov->ProgressBarMaxHeight = v; });
-    gColour("GanttChart_OptionsView_SelectionRangeColor", [ov](TColor v) { ov->SetSelectionRangeColor(v); });
-    gBool("GanttChart_OptionsView_ShowBarButtons", [ov](bool v) { ov->ShowBarButtons = v; });
-    gBool("GanttChart_OptionsView_ShowVerticalGridLines", [ov](bool v) { ov->ShowVerticalGridLines = v; });
-    gBool("GanttChart_OptionsView_TaskBarMaxHeight", [ov](bool v) { ov->TaskBarMaxHeight = v; });
+    q.Bool("GanttChart_OptionsSchedule_UpdateCriticalPath", [os](bool v) { os->UpdateCriticalPath = v; });
+}
+
+// The view options: colours and grid, the critical path, default cells and every default bar
+// kind.
+void ReadViewOptions(TQueuedSettings& q, TGanttOptionsView* ov)
+{
+    q.Colour("GanttChart_OptionsView_ColorHot", [ov](TColor v) { ov->SetColorHot(v); });
+    q.Colour("GanttChart_OptionsView_ColorHotDarker", [ov](TColor v) { ov->SetColorHotDarker(v); });
+    q.Int("GanttChart_OptionsView_DefaultRowHeight", [ov](int v) { ov->DefaultRowHeight = v; });
+    q.Bool("GanttChart_OptionsView_DrawGridLinesSoft", [ov](bool v) { ov->SetDrawGridLinesSoft(v); });
+    q.Colour("GanttChart_OptionsView_GridLineBorderColor", [ov](TColor v) { ov->SetGridLineBorderColor(v); });
+    q.Colour("GanttChart_OptionsView_ColorSelected", [ov](TColor v) { ov->SetColorSelected(v); });
+    q.Colour("GanttChart_OptionsView_GridLineColor", [ov](TColor v) { ov->SetGridLineColor(v); });
+    q.Colour("GanttChart_OptionsView_GridLineSoftColor", [ov](TColor v) { ov->SetGridLineSoftColor(v); });
+    q.Colour("GanttChart_OptionsView_GridProgressSplitLineColor", [ov](TColor v) { ov->GridProgressSplitLineColor = v; });
+    q.Text("GanttChart_OptionsView_NoDataToDisplay", [ov](const QString& v) { ov->NoDataToDisplay = v; });
+    q.Bool("GanttChart_OptionsView_ProgressBarMaxHeight", [ov](bool v) { ov->ProgressBarMaxHeight = v; });
+    q.Colour("GanttChart_OptionsView_SelectionRangeColor", [ov](TColor v) { ov->SetSelectionRangeColor(v); });
+    q.Bool("GanttChart_OptionsView_ShowBarButtons", [ov](bool v) { ov->ShowBarButtons = v; });
+    q.Bool("GanttChart_OptionsView_ShowVerticalGridLines", [ov](bool v) { ov->ShowVerticalGridLines = v; });
+    q.Bool("GanttChart_OptionsView_TaskBarMaxHeight", [ov](bool v) { ov->TaskBarMaxHeight = v; });
     TCriticalPathOptions* cp = ov->CriticalPathOptions();
-    gColour("GanttChart_OptionsView_CriticalPathOptions_Color", [cp](TColor v) { cp->Color = v; });
+    q.Colour("GanttChart_OptionsView_CriticalPathOptions_Color", [cp](TColor v) { cp->Color = v; });
     Q_ENUM_ATTR("GanttChart_OptionsView_CriticalPathOptions_PenStyle", TPenStyle, cp->PenStyle = v);
-    gBool("GanttChart_OptionsView_CriticalPathOptions_Visible", [cp](bool v) { cp->Visible = v; });
+    q.Bool("GanttChart_OptionsView_CriticalPathOptions_Visible", [cp](bool v) { cp->Visible = v; });
     TGanttDefaultCellOptions* co = ov->DefaultCellOptions();
-    gColour("GanttChart_OptionsView_DefaultCellOptions_Color", [co](TColor v) { co->Color = v; });
-    font("GanttChart_OptionsView_DefaultCellOptions_Font_", co->Font(), TFontRead::CellDefault,
-         [co](const TFont& f) { co->SetFont(f); });
-    aBool("GanttChart_OptionsView_DefaultCellOptions_UseFontForEditor", [co](bool v) { co->UseFontForEditor = v; });
-    barOptions("GanttChart_OptionsView_DefaultImageBarOptions_", ov->DefaultImageBarOptions(), true);
-    barOptions("GanttChart_OptionsView_DefaultMileStoneBarOptions_", ov->DefaultMileStoneBarOptions(), true);
-    barOptions("GanttChart_OptionsView_DefaultProgressBarOptions_", ov->DefaultProgressBarOptions(), true);
+    q.Colour("GanttChart_OptionsView_DefaultCellOptions_Color", [co](TColor v) { co->Color = v; });
+    q.Font("GanttChart_OptionsView_DefaultCellOptions_Font_", co->Font(), TFontRead::CellDefault,
+           [co](const TFont& f) { co->SetFont(f); });
+    q.AlwaysBool("GanttChart_OptionsView_DefaultCellOptions_UseFontForEditor", [co](bool v) { co->UseFontForEditor = v; });
+    q.BarOptions("GanttChart_OptionsView_DefaultImageBarOptions_", ov->DefaultImageBarOptions(), true);
+    q.BarOptions("GanttChart_OptionsView_DefaultMileStoneBarOptions_", ov->DefaultMileStoneBarOptions(), true);
+    q.BarOptions("GanttChart_OptionsView_DefaultProgressBarOptions_", ov->DefaultProgressBarOptions(), true);
     // The summary colour is read as stored.
-    barOptions("GanttChart_OptionsView_DefaultSummaryBarOptions_", ov->DefaultSummaryBarOptions(), true);
+    q.BarOptions("GanttChart_OptionsView_DefaultSummaryBarOptions_", ov->DefaultSummaryBarOptions(), true);
     TGanttDefaultTaskBarOptions* tb = ov->DefaultTaskBarOptions();
-    aBool("GanttChart_OptionsView_DefaultTaskBarOptions_ApplyOptions", [tb](bool v) { tb->ApplyOptions = v; });
-    aBool("GanttChart_OptionsView_DefaultTaskBarOptions_Border", [tb](bool v) { tb->Border = v; });
-    aColour("GanttChart_OptionsView_DefaultTaskBarOptions_BorderColor", [tb](TColor v) { tb->BorderColor = v; });
-    aInt("GanttChart_OptionsView_DefaultTaskBarOptions_BorderWidth", [tb](int v) { tb->BorderWidth = v; });
+    q.AlwaysBool("GanttChart_OptionsView_DefaultTaskBarOptions_ApplyOptions", [tb](bool v) { tb->ApplyOptions = v; });
+    q.AlwaysBool("GanttChart_OptionsView_DefaultTaskBarOptions_Border", [tb](bool v) { tb->Border = v; });
+    q.AlwaysColour("GanttChart_OptionsView_DefaultTaskBarOptions_BorderColor", [tb](TColor v) { tb->BorderColor = v; });
+    q.AlwaysInt("GanttChart_OptionsView_DefaultTaskBarOptions_BorderWidth", [tb](int v) { tb->BorderWidth = v; });
     Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_BrushStyle", TBrushStyle, tb->BrushStyle = v);
-    aColour("GanttChart_OptionsView_DefaultTaskBarOptions_Color", [tb](TColor v) { tb->Color = v; });
+    q.AlwaysColour("GanttChart_OptionsView_DefaultTaskBarOptions_Color", [tb](TColor v) { tb->Color = v; });
     Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_DrawStyle", TGanttBarDrawStyle, tb->DrawStyle = v);
     Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_GradientDirection", TGradientDirection,
                 tb->GradientDirection = v);
-    gColour("GanttChart_OptionsView_DefaultTaskBarOptions_GradientEndColor", [tb](TColor v) { tb->GradientEndColor = v; });
-    gColour("GanttChart_OptionsView_DefaultTaskBarOptions_GradientStartColor",
-            [tb](TColor v) { tb->GradientStartColor = v; });
-    gColour("GanttChart_OptionsView_DefaultTaskBarOptions_PatternColor", [tb](TColor v) { tb->PatternColor = v; });
-    gColour("GanttChart_OptionsView_DefaultTaskBarOptions_ProgressColor", [tb](TColor v) { tb->ProgressColor = v; });
+    q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_GradientEndColor", [tb](TColor v) { tb->GradientEndColor = v; });
+    q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_GradientStartColor",
+              [tb](TColor v) { tb->GradientStartColor = v; });
+    q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_PatternColor", [tb](TColor v) { tb->PatternColor = v; });
+    q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_ProgressColor", [tb](TColor v) { tb->ProgressColor = v; });
     Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextTop", TGanttBarDrawText, tb->TextTop = v);
     Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextBottom", TGanttBarDrawText, tb->TextBottom = v);
     Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextLeft", TGanttBarDrawText, tb->TextLeft = v);
@@ -1268,41 +1280,59 @@ void TReader::ReadChart(pugi::xml_node chart)
     Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextRight", TGanttBarDrawText, sb->TextRight = v);
     Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextCenter", TGanttBarDrawText, sb->TextCenter = v);
     TGanttDefaultTextBarOptions* xb = ov->DefaultTextBarOptions();
-    guardedBarOptions("GanttChart_OptionsView_DefaultTextBarOptions_", xb);
-    font("GanttChart_OptionsView_DefaultTextBarOptions_Font_", xb->Font(), TFontRead::Guarded,
-         [xb](const TFont& f) { xb->SetFont(f); });
-    gBool("GanttChart_OptionsView_DefaultTextBarOptions_ShowTitle", [xb](bool v) { xb->ShowTitle = v; });
-    font("GanttChart_OptionsView_DefaultTextBarOptions_TitleFont_", xb->TitleFont(), TFontRead::Guarded,
-         [xb](const TFont& f) { xb->SetTitleFont(f); });
-    gBool("GanttChart_OptionsView_DefaultTextBarOptions_Transparent", [xb](bool v) { xb->Transparent = v; });
+    q.GuardedBarOptions("GanttChart_OptionsView_DefaultTextBarOptions_", xb);
+    q.Font("GanttChart_OptionsView_DefaultTextBarOptions_Font_", xb->Font(), TFontRead::Guarded,
+           [xb](const TFont& f) { xb->SetFont(f); });
+    q.Bool("GanttChart_OptionsView_DefaultTextBarOptions_ShowTitle", [xb](bool v) { xb->ShowTitle = v; });
+    q.Font("GanttChart_OptionsView_DefaultTextBarOptions_TitleFont_", xb->TitleFont(), TFontRead::Guarded,
+           [xb](const TFont& f) { xb->SetTitleFont(f); });
+    q.Bool("GanttChart_OptionsView_DefaultTextBarOptions_Transparent", [xb](bool v) { xb->Transparent = v; });
     TGanttDefaultAOABarOptions* ab = ov->DefaultAOABarOptions();
-    font("GanttChart_OptionsView_DefaultAOABarOptions_TaskNameFont_", ab->TaskNameFont(), TFontRead::Guarded,
-         [ab](const TFont& f) { ab->SetTaskNameFont(f); });
-    gBool("GanttChart_OptionsView_DefaultAOABarOptions_ShowTaskName", [ab](bool v) { ab->ShowTaskName = v; });
-    gBool("GanttChart_PertChartView_AutoCreateNewRow", [pv](bool v) { pv->AutoCreateNewRow = v; });
-    gBool("GanttChart_PertChartView_AutoCreatePertBars", [pv](bool v) { pv->AutoCreatePertBars = v; });
-    gBool("GanttChart_PertChartView_AutoExpand", [pv](bool v) { pv->AutoExpand = v; });
+    q.Font("GanttChart_OptionsView_DefaultAOABarOptions_TaskNameFont_", ab->TaskNameFont(), TFontRead::Guarded,
+           [ab](const TFont& f) { ab->SetTaskNameFont(f); });
+    q.Bool("GanttChart_OptionsView_DefaultAOABarOptions_ShowTaskName", [ab](bool v) { ab->ShowTaskName = v; });
+}
+
+void ReadPertViewAndSplitter(TQueuedSettings& q, TPertChartView* pv, TGanttSplitter* sp)
+{
+    q.Bool("GanttChart_PertChartView_AutoCreateNewRow", [pv](bool v) { pv->AutoCreateNewRow = v; });
+    q.Bool("GanttChart_PertChartView_AutoCreatePertBars", [pv](bool v) { pv->AutoCreatePertBars = v; });
+    q.Bool("GanttChart_PertChartView_AutoExpand", [pv](bool v) { pv->AutoExpand = v; });
     Q_ENUM_ATTR("GanttChart_PertChartView_DragPertBarType", TCreateNewPertBarType, pv->DragPertBarType = v);
-    gInt("GanttChart_PertChartView_MaxHeight", [pv](int v) { pv->MaxHeight = v; });
-    gInt("GanttChart_PertChartView_MaxWidth", [pv](int v) { pv->MaxWidth = v; });
-    gText("GanttChart_PertChartView_PertCaption", [pv](const QString& v) { pv->SetPertCaption(v); });
-    gColour("GanttChart_PertChartView_PertGridColor", [pv](TColor v) { pv->PertGridColor = v; });
-    gText("GanttChart_PertChartView_PertSubCaption", [pv](const QString& v) { pv->SetPertSubCaption(v); });
-    gBool("GanttChart_PertChartView_ShowPertGrid", [pv](bool v) { pv->ShowPertGrid = v; });
-    gInt("GanttChart_PertChartView_SpacingX", [pv](int v) { pv->SpacingX = v; });
-    gInt("GanttChart_PertChartView_SpacingY", [pv](int v) { pv->SpacingY = v; });
-    gColour("GanttChart_Splitter_Color", [sp](TColor v) { sp->SetColor(v); });
-    gColour("GanttChart_Splitter_ColorHot", [sp](TColor v) { sp->SetColorHot(v); });
-    gColour("GanttChart_Splitter_DotColor", [sp](TColor v) { sp->SetDotColor(v); });
-    gColour("GanttChart_Splitter_DotColorHot", [sp](TColor v) { sp->SetDotColorHot(v); });
-    gBool("GanttChart_Splitter_Fixed", [sp](bool v) { sp->Fixed = v; });
+    q.Int("GanttChart_PertChartView_MaxHeight", [pv](int v) { pv->MaxHeight = v; });
+    q.Int("GanttChart_PertChartView_MaxWidth", [pv](int v) { pv->MaxWidth = v; });
+    q.Text("GanttChart_PertChartView_PertCaption", [pv](const QString& v) { pv->SetPertCaption(v); });
+    q.Colour("GanttChart_PertChartView_PertGridColor", [pv](TColor v) { pv->PertGridColor = v; });
+    q.Text("GanttChart_PertChartView_PertSubCaption", [pv](const QString& v) { pv->SetPertSubCaption(v); });
+    q.Bool("GanttChart_PertChartView_ShowPertGrid", [pv](bool v) { pv->ShowPertGrid = v; });
+    q.Int("GanttChart_PertChartView_SpacingX", [pv](int v) { pv->SpacingX = v; });
+    q.Int("GanttChart_PertChartView_SpacingY", [pv](int v) { pv->SpacingY = v; });
+    q.Colour("GanttChart_Splitter_Color", [sp](TColor v) { sp->SetColor(v); });
+    q.Colour("GanttChart_Splitter_ColorHot", [sp](TColor v) { sp->SetColorHot(v); });
+    q.Colour("GanttChart_Splitter_DotColor", [sp](TColor v) { sp->SetDotColor(v); });
+    q.Colour("GanttChart_Splitter_DotColorHot", [sp](TColor v) { sp->SetDotColorHot(v); });
+    q.Bool("GanttChart_Splitter_Fixed", [sp](bool v) { sp->Fixed = v; });
     {
         double percent;
-        if (a.Float("GanttChart_Splitter_OpenPercent", percent))
-            Set([sp, percent] { sp->SetOpenPercent(percent); });
+        if (q.A.Float("GanttChart_Splitter_OpenPercent", percent))
+            q.Set([sp, percent] { sp->SetOpenPercent(percent); });
     }
-    gInt("GanttChart_Splitter_Width", [sp](int v) { sp->SetWidth(v); });
+    q.Int("GanttChart_Splitter_Width", [sp](int v) { sp->SetWidth(v); });
+}
+
 #undef Q_ENUM_ATTR
+
+void TReader::ReadChart(pugi::xml_node chart)
+{
+    TAttrs a(chart);
+    TQueuedSettings q(a, FSetters);
+    q.Colour("GanttChart_Color", [c = C](TColor v) { c->SetColor(v); });
+    ReadDateLines(chart);
+    ReadViews(q, C);
+    ReadIndicatorColumn(q, C->IndicatorColumn());
+    ReadLegendAndSchedule(q, C->Legend(), C->OptionsSchedule());
+    ReadViewOptions(q, C->OptionsView());
+    ReadPertViewAndSplitter(q, C->PertChartView(), C->Splitter());
     ReadTimeScales(chart);
 }
 

@@ -275,23 +275,8 @@ void WriteBarOptions(TOut& o, const char* prefix, const TGanttDefaultBarOptions&
         .C(p + "Color", b.Color);
 }
 
-void WriteChart(TXmlNode* root, TTexts& x, TGanttChart* c)
+void WriteDateLines(TXmlNode* node, TOut& o, const TGanttChart* c)
 {
-    TXmlNode* node = root->AddChild("GanttChart");
-    TOut o(node);
-    TGanttChartView* gv = c->GanttChartView();
-    TAOAChartView2* av = c->AOAChartView();
-    TGanttIndicatorColumn* ic = c->IndicatorColumn();
-    TGanttOptionsView* ov = c->OptionsView();
-    TGanttDefaultTaskBarOptions* tb = ov->DefaultTaskBarOptions();
-    TGantTDefaultSummaryBarOptions* sb = ov->DefaultSummaryBarOptions();
-    TGanttDefaultTextBarOptions* xb = ov->DefaultTextBarOptions();
-    TPertChartView* pv = c->PertChartView();
-    TGanttSplitter* sp = c->Splitter();
-    TDateTime ganttEnd = gv->StartDate();
-    c->GanttViewDateAbs(c->width(), ganttEnd);
-
-    o.C("GanttChart_Color", c->Color());
     o.I("GanttChart_DateLines_Count", c->DateLines()->Count());
     for (int i = 0; i < c->DateLines()->Count(); ++i) {
         const TGanttDateLine* d = c->DateLines()->GetItem(i);
@@ -310,6 +295,15 @@ void WriteChart(TXmlNode* root, TTexts& x, TGanttChart* c)
             .B("GanttChart_DateLines_Visible", d->Visible())
             .I("GanttChart_DateLines_Width", d->Width());
     }
+}
+
+// The time axes of the Gantt and the AOA view, the view shown and the chart's outer size.
+void WriteViews(TOut& o, TGanttChart* c)
+{
+    TGanttChartView* gv = c->GanttChartView();
+    TAOAChartView2* av = c->AOAChartView();
+    TDateTime ganttEnd = gv->StartDate();
+    c->GanttViewDateAbs(c->width(), ganttEnd);
     o.E_("GanttChart_GanttChartView_DragNewBarType", gv->DragNewBarType())
         .D("GanttChart_GanttChartView_StartDate", gv->StartDate())
         .D("GanttChart_GanttChartView_EndDate", ganttEnd)
@@ -330,8 +324,12 @@ void WriteChart(TXmlNode* root, TTexts& x, TGanttChart* c)
         .I("GanttChart_AOAChartView_DaySpace", av->DaySpace())
         .E_("GanttChart_GraphType", c->GraphType())
         .I("GanttChart_HeaderHeight", c->HeaderHeight())
-        .I("GanttChart_Height", c->height())
-        .B("GanttChart_IndicatorColumn_AllowResize", ic->AllowResize)
+        .I("GanttChart_Height", c->height());
+}
+
+void WriteIndicatorColumn(TOut& o, const TGanttIndicatorColumn* ic)
+{
+    o.B("GanttChart_IndicatorColumn_AllowResize", ic->AllowResize)
         .B("GanttChart_IndicatorColumn_AutoWidth", ic->AutoWidth())
         .S("GanttChart_IndicatorColumn_Caption", ic->Caption())
         .C("GanttChart_IndicatorColumn_Color", ic->Color())
@@ -348,16 +346,29 @@ void WriteChart(TXmlNode* root, TTexts& x, TGanttChart* c)
         .B("GanttChart_IndicatorColumn_UseRowColorAsColor", ic->UseRowColorAsColor)
         .E_("GanttChart_IndicatorColumn_VertAlignment", ic->VertAlignment())
         .B("GanttChart_IndicatorColumn_Visible", ic->Visible())
-        .I("GanttChart_IndicatorColumn_Width", ic->Width())
-        .C("GanttChart_Legend_BorderColor", c->Legend()->BorderColor)
-        .I("GanttChart_Legend_BorderWidth", c->Legend()->BorderWidth)
-        .C("GanttChart_Legend_Color", c->Legend()->Color)
-        .E_("GanttChart_Legend_Position", c->Legend()->Position)
-        .B("GanttChart_Legend_Visible", c->Legend()->Visible)
-        .B("GanttChart_OptionsSchedule_ScheduleBarsToWorkingTimes", c->OptionsSchedule()->ScheduleBarsToWorkingTimes)
-        .E_("GanttChart_OptionsSchedule_SnapToTime", c->OptionsSchedule()->SnapToTime)
-        .B("GanttChart_OptionsSchedule_UpdateCriticalPath", c->OptionsSchedule()->UpdateCriticalPath)
-        .C("GanttChart_OptionsView_ColorHot", ov->ColorHot())
+        .I("GanttChart_IndicatorColumn_Width", ic->Width());
+}
+
+void WriteLegendAndSchedule(TOut& o, const TGanttLegend* lg, const TGanttOptionsSchedule* os)
+{
+    o.C("GanttChart_Legend_BorderColor", lg->BorderColor)
+        .I("GanttChart_Legend_BorderWidth", lg->BorderWidth)
+        .C("GanttChart_Legend_Color", lg->Color)
+        .E_("GanttChart_Legend_Position", lg->Position)
+        .B("GanttChart_Legend_Visible", lg->Visible)
+        .B("GanttChart_OptionsSchedule_ScheduleBarsToWorkingTimes", os->ScheduleBarsToWorkingTimes)
+        .E_("GanttChart_OptionsSchedule_SnapToTime", os->SnapToTime)
+        .B("GanttChart_OptionsSchedule_UpdateCriticalPath", os->UpdateCriticalPath);
+}
+
+// The view options: colours and grid, the critical path, default cells and every default bar
+// kind.
+void WriteViewOptions(TOut& o, TGanttOptionsView* ov)
+{
+    TGanttDefaultTaskBarOptions* tb = ov->DefaultTaskBarOptions();
+    TGantTDefaultSummaryBarOptions* sb = ov->DefaultSummaryBarOptions();
+    TGanttDefaultTextBarOptions* xb = ov->DefaultTextBarOptions();
+    o.C("GanttChart_OptionsView_ColorHot", ov->ColorHot())
         .C("GanttChart_OptionsView_ColorHotDarker", ov->ColorHotDarker())
         .C("GanttChart_OptionsView_ColorSelected", ov->ColorSelected())
         .I("GanttChart_OptionsView_DefaultRowHeight", ov->DefaultRowHeight)
@@ -411,8 +422,12 @@ void WriteChart(TXmlNode* root, TTexts& x, TGanttChart* c)
         .Font("GanttChart_OptionsView_DefaultTextBarOptions_TitleFont_", xb->TitleFont())
         .B("GanttChart_OptionsView_DefaultTextBarOptions_Transparent", xb->Transparent)
         .Font("GanttChart_OptionsView_DefaultAOABarOptions_TaskNameFont_", ov->DefaultAOABarOptions()->TaskNameFont())
-        .B("GanttChart_OptionsView_DefaultAOABarOptions_ShowTaskName", ov->DefaultAOABarOptions()->ShowTaskName)
-        .B("GanttChart_PertChartView_AutoCreateNewRow", pv->AutoCreateNewRow)
+        .B("GanttChart_OptionsView_DefaultAOABarOptions_ShowTaskName", ov->DefaultAOABarOptions()->ShowTaskName);
+}
+
+void WritePertViewAndSplitter(TOut& o, const TPertChartView* pv, const TGanttSplitter* sp)
+{
+    o.B("GanttChart_PertChartView_AutoCreateNewRow", pv->AutoCreateNewRow)
         .B("GanttChart_PertChartView_AutoCreatePertBars", pv->AutoCreatePertBars)
         .B("GanttChart_PertChartView_AutoExpand", pv->AutoExpand)
         .E_("GanttChart_PertChartView_DragPertBarType", pv->DragPertBarType)
@@ -430,8 +445,12 @@ void WriteChart(TXmlNode* root, TTexts& x, TGanttChart* c)
         .C("GanttChart_Splitter_DotColorHot", sp->DotColorHot())
         .B("GanttChart_Splitter_Fixed", sp->Fixed)
         .I("GanttChart_Splitter_OpenPercent", static_cast<int>(std::nearbyint(sp->OpenPercent())))
-        .I("GanttChart_Splitter_Width", sp->Width())
-        .I("GanttChart_TimeScales_Count", c->TimeScales()->Count());
+        .I("GanttChart_Splitter_Width", sp->Width());
+}
+
+void WriteTimeScales(TXmlNode* node, TOut& o, TGanttChart* c)
+{
+    o.I("GanttChart_TimeScales_Count", c->TimeScales()->Count());
     for (int i = 0; i < c->TimeScales()->Count(); ++i) {
         const TGanttTimeScale* t = c->GetGanttTimeScale(i);
         // The chart node holds the last band's font; each band also keeps its own, so that a
@@ -452,8 +471,10 @@ void WriteChart(TXmlNode* root, TTexts& x, TGanttChart* c)
             .B("GanttChart_TimeScales_Visible", t->Visible())
             .Font("GanttChart_TimeScales_Font_", t->Font());
     }
-    o.I("GanttChart_TreeWidth", c->TreeWidth()).I("GanttChart_Width", c->width());
-    THumanResource* people = c->HumanResource();
+}
+
+void WritePeople(TXmlNode* node, TOut& o, TTexts& x, THumanResource* people)
+{
     o.I("GanttChart_HumanResource_Count", people->Count());
     for (int i = 0; i < people->Count(); ++i) {
         const THuman* h = people->GetItem(i);
@@ -485,6 +506,22 @@ void WriteChart(TXmlNode* root, TTexts& x, TGanttChart* c)
                 .B("HumanResource_AssignmentTasks_IsCompleted", t->IsCompleted());
         }
     }
+}
+
+void WriteChart(TXmlNode* root, TTexts& x, TGanttChart* c)
+{
+    TXmlNode* node = root->AddChild("GanttChart");
+    TOut o(node);
+    o.C("GanttChart_Color", c->Color());
+    WriteDateLines(node, o, c);
+    WriteViews(o, c);
+    WriteIndicatorColumn(o, c->IndicatorColumn());
+    WriteLegendAndSchedule(o, c->Legend(), c->OptionsSchedule());
+    WriteViewOptions(o, c->OptionsView());
+    WritePertViewAndSplitter(o, c->PertChartView(), c->Splitter());
+    WriteTimeScales(node, o, c);
+    o.I("GanttChart_TreeWidth", c->TreeWidth()).I("GanttChart_Width", c->width());
+    WritePeople(node, o, x, c->HumanResource());
 }
 
 void WriteComboBlock(TOut& o, const TComboBoxSettings& s, bool AStyle)

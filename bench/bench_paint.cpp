@@ -105,4 +105,33 @@ void BM_PaintFrameScrolling(benchmark::State& state)
 }
 BENCHMARK(BM_PaintFrameScrolling)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A view of months at a pixel a month over the 1,000-row project with Saturday and Sunday not
+// worked, each its own category (as in a new project): some 900 months on screen, each with
+// its weekend days' shading and captions. Before, every hour of every weekend day was recorded
+// on its own and every month column searched all shaded rectangles for its caption.
+void BM_PaintMonthsAtAPixel(benchmark::State& state)
+{
+    auto chart = MakeProject(1000);
+    {
+        TChartBlockUpdateGuard noPaint(chart.get());
+        chart->BaseCalendar()->Clear();
+        const std::pair<const char*, int> days[] = {{"Saturday", 6}, {"Sunday", 7}};
+        for (const auto& [name, day] : days)
+            chart->BaseCalendar()
+                ->Add(QString::fromLatin1(name))
+                ->AddWeekException()
+                ->DeclareDayOfTheWeek(QString::fromLatin1(name), day, day, false);
+        chart->GanttChartView()->SetTimeMode(TGanttChartTimeMode::tmMonth);
+        chart->TimeScales()->Items(0)->SetTimeMode(TGanttChartTimeMode::tmMonth);
+        chart->TimeScales()->Items(1)->SetTimeMode(TGanttChartTimeMode::tmYear);
+        chart->GanttChartView()->SetGanttCellWidth(1);
+        chart->GanttChartView()->SetStartDate(EncodeDate(1950, 1, 1));
+    }
+    chart->Repaint();
+    for (auto _ : state)
+        chart->Repaint();
+    state.counters["shaded"] = static_cast<double>(chart->Drawer()->TableDrawer()->ExceptionsDrawInfo.size());
+}
+BENCHMARK(BM_PaintMonthsAtAPixel)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,11 +1,22 @@
 // Opening and saving a project file of 10,000 rows (two bars each, 15,000 links, 8 columns,
 // people assigned), each beside its floor in the same run: for the open, unpacking "data.xml"
 // and parsing it with pugixml alone; for the saves (a new archive, and the update of the
-// archive an opened project came from), packing the same document bytes alone.
+// archive an opened project came from), packing the same document bytes alone. The first open
+// of a process is measured in processes of its own (this program started again in a mode that
+// opens the file once, then again, and reports both times).
 
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "dcachartview.h"
 #include "ganttbasebars.h"
@@ -167,4 +178,96 @@ void BM_SaveFloor_WriteAndDeflate(benchmark::State& state)
 }
 BENCHMARK(BM_SaveFloor_WriteAndDeflate)->Unit(benchmark::kMillisecond);
 
+// The first open of a fresh process and the warm open after it: this program started again
+// with "--open-once <file>" for each iteration, its own start left out of the time.
+void BM_OpenProject_FreshProcess(benchmark::State& state)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("project.gant"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(SourceArchive()) != SourceArchive().size()) {
+            state.SkipWithError("the project file cannot be written");
+            return;
+        }
+    }
+    double firstSum = 0, warmSum = 0;
+    for (auto _ : state) {
+        int out[2];
+        if (pipe(out) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const QByteArray file = QFile::encodeName(path);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl("/proc/self/exe", "bench_projectfile", "--open-once", file.constData(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        char text[128] = {};
+        size_t got = 0;
+        for (ssize_t n; got < sizeof text - 1 && (n = read(out[0], text + got, sizeof text - 1 - got)) > 0;)
+            got += static_cast<size_t>(n);
+        close(out[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        double first = 0, warm = 0;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(text, "%lf %lf", &first, &warm) != 2) {
+            state.SkipWithError("the child process did not open the project");
+            return;
+        }
+        state.SetIterationTime(first / 1000);
+        firstSum += first;
+        warmSum += warm;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["first_ms"] = firstSum / n;
+    state.counters["warm_ms"] = warmSum / n;
+    state.counters["first_per_warm"] = firstSum / std::max(warmSum, 1e-9);
+}
+BENCHMARK(BM_OpenProject_FreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The child of the benchmark above: opens AFile twice in a chart of a fresh process and prints
+// both times in milliseconds.
+int OpenOnce(const char* AFile)
+{
+    TProject target;
+    const QString path = QFile::decodeName(AFile);
+    double ms[2];
+    for (double& m : ms) {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            target.File.LoadFromFile(path);
+        } catch (const EProjectFileError&) {
+            return 1;
+        }
+        m = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (target.Chart.AbsoluteRowCount() != RowCount)
+        return 1;
+    std::printf("%.3f %.3f\n", ms[0], ms[1]);
+    return 0;
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--open-once") == 0)
+        return OpenOnce(argv[2]);
+    // The project file alone, for profiling "--open-once" by hand.
+    if (argc == 3 && std::strcmp(argv[1], "--write-project") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        return file.open(QIODevice::WriteOnly) && file.write(SourceArchive()) == SourceArchive().size() ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,6 +2,111 @@
 
 #include <pugixml.hpp>
 
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+#include <new>
+
+namespace {
+
+// pugixml's memory. A parsed project of tens of megabytes is a tree of a hundred megabytes and
+// more in pages of 32 KB; taken from the heap, every 4 KB of it costs a page fault when first
+// written, which made the first open of a process half as slow again as the next one. The
+// pages come instead from regions of 64 MB asked for in huge pages (one fault per 2 MB) past
+// their first 2 MB, so that the small documents of settings files stay in ordinary pages. A
+// region goes back to the system when the last page in it is freed.
+namespace xmlmemory {
+
+struct TRegion {
+    size_t Used;
+    size_t Live;
+};
+
+constexpr size_t RegionSize = size_t(64) << 20;
+constexpr size_t HugePage = size_t(2) << 20;
+// Before every block: its region, or null for a block of malloc. 16 bytes keep the blocks
+// aligned as malloc's are.
+constexpr size_t HeaderSize = 16;
+constexpr size_t RegionHeaderSize = 64;
+static_assert(sizeof(TRegion) <= RegionHeaderSize);
+// Larger blocks (a single text of many megabytes) go to malloc, which maps them on their own.
+constexpr size_t MaxRegionBlock = RegionSize / 8;
+
+std::mutex gMutex;
+TRegion* gCurrent = nullptr;
+
+TRegion* NewRegion()
+{
+    void* memory = mmap(nullptr, RegionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED)
+        return nullptr;
+#ifdef MADV_HUGEPAGE
+    const uintptr_t base = reinterpret_cast<uintptr_t>(memory);
+    const uintptr_t hugeFrom = (base + HugePage + HugePage - 1) & ~(HugePage - 1);
+    const uintptr_t hugeTo = (base + RegionSize) & ~(HugePage - 1);
+    if (hugeTo > hugeFrom)
+        madvise(reinterpret_cast<void*>(hugeFrom), hugeTo - hugeFrom, MADV_HUGEPAGE);
+#endif
+    return new (memory) TRegion{RegionHeaderSize, 0};
+}
+
+void* Allocate(size_t ASize)
+{
+    const size_t size = (ASize + HeaderSize + 15) & ~size_t(15);
+    if (size >= ASize && size <= MaxRegionBlock) {
+        std::lock_guard<std::mutex> lock(gMutex);
+        // A full region is left to be freed with its last block.
+        if (gCurrent && gCurrent->Used + size > RegionSize)
+            gCurrent = nullptr;
+        if (!gCurrent)
+            gCurrent = NewRegion();
+        if (gCurrent) {
+            char* block = reinterpret_cast<char*>(gCurrent) + gCurrent->Used;
+            gCurrent->Used += size;
+            ++gCurrent->Live;
+            *reinterpret_cast<TRegion**>(block) = gCurrent;
+            return block + HeaderSize;
+        }
+    }
+    if (ASize > std::numeric_limits<size_t>::max() - HeaderSize)
+        return nullptr;
+    char* block = static_cast<char*>(std::malloc(ASize + HeaderSize));
+    if (!block)
+        return nullptr;
+    *reinterpret_cast<TRegion**>(block) = nullptr;
+    return block + HeaderSize;
+}
+
+void Deallocate(void* APointer)
+{
+    if (!APointer)
+        return;
+    char* block = static_cast<char*>(APointer) - HeaderSize;
+    TRegion* region = *reinterpret_cast<TRegion**>(block);
+    if (!region) {
+        std::free(block);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (--region->Live == 0) {
+        if (region == gCurrent)
+            gCurrent = nullptr;
+        munmap(region, RegionSize);
+    }
+}
+
+// Before main, so that no document is made with other functions than it is freed with.
+const bool gInstalled = [] {
+    pugi::set_memory_management_functions(Allocate, Deallocate);
+    return true;
+}();
+
+}  // namespace xmlmemory
+
+}  // namespace
+
 TXmlNode* TXmlNode::AddChild(QByteArray name)
 {
     FChildren.push_back(std::make_unique<TXmlNode>(std::move(name)));

@@ -9,7 +9,26 @@
 #include <memory>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
+
+// A buffer of tens of megabytes filled right after it is made: asked for in huge pages, it
+// costs a page fault per 2 MB instead of one per 4 KB (which on some machines doubles the
+// first unpacking of a process).
+void AdviseHugePages(char* ABegin, qsizetype ASize)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr Huge = quintptr(2) << 20;
+    const quintptr begin = (reinterpret_cast<quintptr>(ABegin) + Huge - 1) & ~(Huge - 1);
+    const quintptr end = (reinterpret_cast<quintptr>(ABegin) + static_cast<quintptr>(ASize)) & ~(Huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(ABegin);
+    Q_UNUSED(ASize);
+#endif
+}
 
 QString LibzipMessage(zip_error_t* error)
 {
@@ -159,9 +178,11 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
     zip_stat_init(&stat);
     const bool sized =
         zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
-    if (sized)
+    if (sized) {
         data.reserve(static_cast<qsizetype>(std::min<qint64>({static_cast<qint64>(stat.size) + 1, maxSize + 1,
                                                                 archiveBytes.size() * qint64(64) + 65536})));
+        AdviseHugePages(data.data(), data.capacity());
+    }
     constexpr qsizetype Chunk = 65536;
     bool ok = true;
     for (;;) {

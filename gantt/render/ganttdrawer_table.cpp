@@ -449,14 +449,18 @@ void TTableDrawer::DrawCalendarExceptions(TBaseGanttCalendar* ACalendar, bool AB
         for (int n = static_cast<int>(DateOf(AUnitStart)); n < AUnitEnd; ++n) {
             if (!ACalendar->DayHasException(n))
                 continue;
-            for (int hour = 0; hour < 24; ++hour) {
+            // Slices of 1/23 day overlap their neighbours by a pixel, so that a run of hours
+            // merges into one rectangle. A run of one exception's hours is recorded at once:
+            // it is the rectangle its hours would merge into, and a view of months at a pixel
+            // a month walks the hours of decades on every paint.
+            for (int hour = 0; hour < 24;) {
                 TBaseDateException* exception = ACalendar->GetException(n, hour);
-                if (!exception || !exception->Visible())
-                    continue;
-                // Slices of 1/23 day overlap their neighbours by a pixel, so that a run of
-                // hours merges into one rectangle.
-                const TDateTime s = n + hour / 24.0;
-                record(exception, s, s + 1.0 / 23.0);
+                int last = hour;
+                while (last + 1 < 24 && ACalendar->GetException(n, last + 1) == exception)
+                    ++last;
+                if (exception && exception->Visible())
+                    record(exception, n + hour / 24.0, n + last / 24.0 + 1.0 / 23.0);
+                hour = last + 1;
             }
         }
         break;
@@ -518,12 +522,33 @@ void TTableDrawer::DrawExceptionCaptions(TCanvas& ACanvas)
         DrawRotatedText(ACanvas, x, y, e.ACaption, 90);
     };
 
-    // A caption in every unit column that its exception covers completely.
+    // A caption in every unit column that its exception covers completely: the first captioned
+    // rectangle that spans the column. The columns run left to right, so a rectangle that ends
+    // before one column's right edge spans none of the later ones; and the base calendar's
+    // rectangles, recorded along the time axis, start in order, so the first one still alive
+    // is the only one to look at. A view of months at a pixel a month has some thousand
+    // columns and ten thousand rectangles.
+    std::vector<TExceptionDrawInfoElement*> candidates;
+    for (TExceptionDrawInfoElement& e : ExceptionsDrawInfo)
+        if (captioned(e))
+            candidates.push_back(&e);
+    const bool inOrder = std::is_sorted(candidates.begin(), candidates.end(), [](const auto* a, const auto* b) {
+        return a->ARect.Left < b->ARect.Left;
+    });
+    size_t alive = 0;
     for (int j = 1; VertPtr() > 1 && j <= VertPtr(); ++j) {
         const int left = VertLinePos[static_cast<size_t>(j - 1)];
         const int right = VertLinePos[static_cast<size_t>(j)];
-        for (TExceptionDrawInfoElement& e : ExceptionsDrawInfo) {
-            if (!captioned(e) || e.ARect.Left > left || e.ARect.Right < right)
+        while (alive < candidates.size() && candidates[alive]->ARect.Right < right)
+            ++alive;
+        for (size_t k = alive; k < candidates.size(); ++k) {
+            TExceptionDrawInfoElement& e = *candidates[k];
+            if (e.ARect.Left > left) {
+                if (inOrder)
+                    break;
+                continue;
+            }
+            if (e.ARect.Right < right)
                 continue;
             e.Drawn = true;
             takeFont(e);

@@ -1436,6 +1436,7 @@ TEST(RandomActions, RunsThatFoundFaultsStayMended)
         {11, 132, "undo in the activity view painted activities freed with their rows"},
         {20261213, 162, "add row over a refused edit; undo while a drawn link followed the mouse"},
         {1075968145, 25, "a cell editor opened over a refused predecessor text"},
+        {2576160515, 440, "months at a pixel a month shaded every hour of decades on each repaint"},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.Fault);
