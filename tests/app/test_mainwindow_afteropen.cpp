@@ -336,7 +336,9 @@ TEST_F(AfterOpen, TheKeyboardGoesBackToTheGridAfterARibbonButton)
     for (const QChar c : QStringLiteral("Test"))
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(chart->GetAbsoluteGanttRow(3)->GetGanttCell(0)->Text(), QStringLiteral("Test"));
+    const QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(chart->GetAbsoluteGanttRow(3)->GetGanttCell(0)->Text(), QStringLiteral("Test"))
+        << "keyboard at " << (focus ? focus->metaObject()->className() : "nothing");
     EXPECT_EQ(chart->GetAbsoluteGanttRow(0)->GetGanttCell(0)->Text(), QStringLiteral("Research"));
 }
 
