@@ -48,7 +48,7 @@ TEST_F(WindowRepaint, RowDialogOKShowsTheNewRowColourAtOnce)
         return dlg->PressOK() ? mrOk : mrCancel;
     });
     chart()->Selection()->SelectRow(0);
-    form->scButton35Click();
+    form->RowSettingsClick();
     QApplication::processEvents();
     const QImage now = shown();
     testutil::SaveScreenshot(now, QStringLiteral("row-dialog-colour-at-once"));
@@ -67,8 +67,8 @@ TEST_F(WindowRepaint, OpeningAProjectSavedInTheDCAViewShowsThatView)
     chart()->SetGraphType(TGraphType::gtDca);
     form->SaveTo_XML_ZipFile(path);
     form->SetModified(false);
-    form->New_ButtonClick();
-    form->Gantt1->trigger();
+    form->NewClick();
+    RibbonCommand<QAction>(*form, "Gantt1")->trigger();
     ASSERT_EQ(chart()->GraphType(), TGraphType::gtGantt);
     form->SetModified(false);
     chart()->Repaint();
@@ -86,7 +86,7 @@ TEST_F(WindowRepaint, OpeningAProjectSavedInTheDCAViewShowsThatView)
 TEST_F(WindowRepaint, TheViewSwitchOffersEveryNetworkView)
 {
     std::set<TGraphType> reached;
-    for (QAction* item : form->PopupMenuChart->actions()) {
+    for (QAction* item : RibbonCommand<QMenu>(*form, "PopupMenuChart")->actions()) {
         item->trigger();
         QApplication::processEvents();
         reached.insert(chart()->GraphType());

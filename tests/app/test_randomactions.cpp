@@ -613,7 +613,8 @@ private:
         std::vector<QAbstractButton*> buttons;
         for (TRibbonButton* b : ribbon->Page(page)->findChildren<TRibbonButton*>())
             // The AI commands talk to services on the internet; tests never do.
-            if (b->isVisible() && b->isEnabled() && b != FForm->scButton38 && b != FForm->scButton51)
+            if (b->isVisible() && b->isEnabled() && b != ::RibbonCommand(*FForm, "scButton38") &&
+                b != ::RibbonCommand(*FForm, "scButton51"))
                 buttons.push_back(b);
         if (buttons.empty()) {
             Step("ribbon page " + std::to_string(page) + " (no command)");
@@ -626,8 +627,10 @@ private:
 
     void MenuItem()
     {
-        const std::vector<QMenu*> menus{FForm->PopupMenuChart, FForm->PopupMenu2, FForm->PopupMenu3, FForm->PopupMenu6,
-                                        FForm->Undo1, FForm->Redo1};
+        std::vector<QMenu*> menus;
+        for (const char* id : {"PopupMenuChart", "PopupMenu2", "PopupMenu3", "PopupMenu6"})
+            menus.push_back(::RibbonCommand<QMenu>(*FForm, id));
+        menus.insert(menus.end(), {FForm->Undo1, FForm->Redo1});
         QMenu* menu = Pick(menus);
         const QList<QAction*> items = menu->actions();
         if (items.isEmpty() || !menu->isEnabled()) {
@@ -649,7 +652,7 @@ private:
             if (way == 0)
                 QTest::keyClick(Chart(), undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
             else
-                QTest::mouseClick(undo ? FForm->UndoButton : FForm->RedoButton, Qt::LeftButton);
+                QTest::mouseClick(::RibbonCommand(*FForm, undo ? "UndoButton" : "RedoButton"), Qt::LeftButton);
         }
     }
 
@@ -725,7 +728,7 @@ private:
     {
         Step("add row");
         FForm->scGPToolPager1->SetActivePageIndex(0);
-        QTest::mouseClick(FForm->scButton16, Qt::LeftButton);
+        QTest::mouseClick(::RibbonCommand(*FForm, "scButton16"), Qt::LeftButton);
         Chart()->Repaint();
         const auto& rows = Chart()->VisibleRows();
         if (rows.empty()) {
@@ -912,7 +915,7 @@ private:
     {
         Step("options dialog");
         FForm->scGPToolPager1->SetActivePageIndex(3);
-        QTest::mouseClick(FForm->scButton49, Qt::LeftButton);
+        QTest::mouseClick(::RibbonCommand(*FForm, "scButton49"), Qt::LeftButton);
     }
 
     QByteArray Document() const { return FForm->ProjectFile().WriteDocument(); }
@@ -968,7 +971,7 @@ private:
             return false;
         }
         FOpenAnswer = APath;
-        QTest::mouseClick(FForm->Open_Button, Qt::LeftButton);
+        QTest::mouseClick(::RibbonCommand(*FForm, "Open_Button"), Qt::LeftButton);
         FOpenAnswer.clear();
         return true;
     }
@@ -980,7 +983,7 @@ private:
         const QString answer = Chance(8) ? FDir.filePath("missing/folder/plan.gant") : path;
         Step(std::string(saveAs ? "save as " : "save ") + Str(answer) + " and reopen");
         const QStringList before = Outline();
-        if (!SaveThenOpen(saveAs ? FForm->SaveAs_Button : FForm->Save_Button, answer))
+        if (!SaveThenOpen(::RibbonCommand(*FForm, saveAs ? "SaveAs_Button" : "Save_Button"), answer))
             return;
         const QStringList after = Outline();
         if (after != before) {
@@ -989,7 +992,7 @@ private:
         }
         // What was read back is written and read back unchanged.
         const QByteArray read = Document();
-        if (!SaveThenOpen(FForm->Save_Button, answer))
+        if (!SaveThenOpen(::RibbonCommand(*FForm, "Save_Button"), answer))
             return;
         const QByteArray again = Document();
         if (again != read)
@@ -1002,7 +1005,7 @@ private:
         Step("open damaged file");
         const QStringList before = Outline();
         FOpenAnswer = path;
-        QTest::mouseClick(FForm->Open_Button, Qt::LeftButton);
+        QTest::mouseClick(::RibbonCommand(*FForm, "Open_Button"), Qt::LeftButton);
         FOpenAnswer.clear();
         // Opening asks first whether to save, but a file that cannot be read leaves the project
         // that was open.
@@ -1016,7 +1019,7 @@ private:
     {
         Step("new project");
         FSaveAnswer = Chance(2) ? FDir.filePath("before-new.gant") : QString();
-        QTest::mouseClick(FForm->New_Button, Qt::LeftButton);
+        QTest::mouseClick(::RibbonCommand(*FForm, "New_Button"), Qt::LeftButton);
         FSaveAnswer.clear();
     }
 
