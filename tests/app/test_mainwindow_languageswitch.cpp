@@ -1,10 +1,17 @@
 // Texts of the grid after the user picks another interface language: the default columns of a
-// project not opened from a file show their whole header caption.
+// project not opened from a file show their whole header caption, and cells the chart writes
+// speak the language chosen.
+
+#include <QCheckBox>
 
 #include "canvas.h"
+#include "ganttcell.h"
 #include "ganttcolumns.h"
 #include "ganttresources.h"
+#include "ganttselection.h"
 #include "mainwindowtests.h"
+#include "propertydialogs.h"
+#include "rowedit_frm.h"
 #include "testutil.h"
 
 namespace {
@@ -49,4 +56,30 @@ TEST_F(MainWindowLanguageSwitch, LanguageSwitchKeepsAWiderColumn)
     predecessors->SetWidth(280);
     SwitchTo(EnglishLanguageIndex + 1);
     EXPECT_EQ(predecessors->Width(), 280);
+}
+
+// A milestone task row's duration is naught in the row's unit, in the interface language: also
+// after the user came from the Chinese interface.
+TEST_F(MainWindowLanguageSwitch, MilestoneDurationSpeaksTheInterfaceLanguage)
+{
+    constexpr int Chinese = 1;
+    SwitchTo(Chinese);
+    SwitchTo(EnglishLanguageIndex);
+    chart()->Selection()->SelectRow(0);
+    TDialogRunnerGuard tick([](QDialog* d) {
+        auto* dialog = dynamic_cast<TfrmRowEdit*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return mrCancel;
+        dialog->CheckBoxMileStoneTaskBar->setChecked(true);
+        return mrOk;
+    });
+    QTest::mouseClick(RibbonCommand(*form, "scButton35"), Qt::LeftButton);
+    const TGanttRow* row = chart()->AbsoluteRows()[0];
+    ASSERT_TRUE(row->MileStoneTaskBar());
+    const int duration = ColumnOfKind(chart(), TGanttColumnEditorType::etAutoDuration);
+    ASSERT_GE(duration, 0);
+    EXPECT_EQ(row->FCells[duration]->Text(), QStringLiteral("0 ") + ResStr(TResId::rsUnitDay));
+    chart()->Repaint();
+    EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("milestone-duration-en")));
 }
