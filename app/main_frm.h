@@ -206,12 +206,9 @@ public:
     void ItalicClick();
     void UnderlineClick();
     void CutClick();
-    void AlignLeftClick();
-    void AlignCenterClick();
-    void AlignRightClick();
-    void AlignTopClick();
-    void AlignMiddleClick();
-    void AlignBottomClick();
+    // The alignment buttons: ATag is the TCellHorzAlign, respectively TCellVerticalAlign.
+    void AlignCellsHorizontally(int ATag);
+    void AlignCellsVertically(int ATag);
     void CopyClick();
     void PasteClick();
     void EmptyAreaColorClick();

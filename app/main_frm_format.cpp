@@ -39,34 +39,14 @@ void TfrmMain::SetCellVertAlignment(TCellVerticalAlign Value)
     GanttChart1->DataController()->SetCellsVertAlignment(SelectedCells(), Value);
 }
 
-void TfrmMain::AlignLeftClick()
+void TfrmMain::AlignCellsHorizontally(int ATag)
 {
-    SetCellHorzAlignment(TCellHorzAlign::chaLeft);
+    SetCellHorzAlignment(static_cast<TCellHorzAlign>(ATag));
 }
 
-void TfrmMain::AlignCenterClick()
+void TfrmMain::AlignCellsVertically(int ATag)
 {
-    SetCellHorzAlignment(TCellHorzAlign::chaCenter);
-}
-
-void TfrmMain::AlignRightClick()
-{
-    SetCellHorzAlignment(TCellHorzAlign::chaRight);
-}
-
-void TfrmMain::AlignTopClick()
-{
-    SetCellVertAlignment(TCellVerticalAlign::cvaTop);
-}
-
-void TfrmMain::AlignMiddleClick()
-{
-    SetCellVertAlignment(TCellVerticalAlign::cvaCenter);
-}
-
-void TfrmMain::AlignBottomClick()
-{
-    SetCellVertAlignment(TCellVerticalAlign::cvaBottom);
+    SetCellVertAlignment(static_cast<TCellVerticalAlign>(ATag));
 }
 
 void TfrmMain::SetCellFontName(const QString& Name)

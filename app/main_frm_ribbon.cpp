@@ -43,9 +43,8 @@ struct TRibbonCommand {
     const char* Icon = "";
     std::optional<TResId> Caption = {};
     std::optional<TResId> ToolTip = {};
-    // What a click runs (buttons and menu items of a Menu).
+    // What a click runs: Run, or Choose with Value.
     void (TfrmMain::*Run)() = nullptr;
-    // What a choice runs with the item's Value (items of a Choice menu).
     void (TfrmMain::*Choose)(int) = nullptr;
     int Value = 0;
     // Labelled: the editor's name; Menu and Choice: the menu's name.
@@ -61,19 +60,9 @@ struct TRibbonCommand {
 using K = TCommandKind;
 using F = TfrmMain;
 
-constexpr int Num(TRowNumeration AValue)
-{
-    return static_cast<int>(AValue);
-}
-constexpr int Mode(TGanttChartTimeMode AValue)
-{
-    return static_cast<int>(AValue);
-}
-constexpr int Graph(TGraphType AValue)
-{
-    return static_cast<int>(AValue);
-}
-constexpr int Place(TGanttLegendPosition AValue)
+// A menu item's or button's value: the enumerator it stands for.
+template <typename E>
+constexpr int Tag(E AValue)
 {
     return static_cast<int>(AValue);
 }
@@ -112,9 +101,9 @@ const TRibbonCommand kRibbonCommands[] = {
     {.Id = "scButton10", .Group = "scToolGroupPanel6", .Kind = K::Choice, .Icon = "number",
      .Caption = TResId::rsMainNumber, .Partner = "PopupMenu3"},
     {.Id = "Hierarchical1", .Group = "scButton10", .Kind = K::Item, .Caption = TResId::rsMainHierarchical,
-     .Choose = &F::ChooseNumbering, .Value = Num(TRowNumeration::rnHierarchical)},
+     .Choose = &F::ChooseNumbering, .Value = Tag(TRowNumeration::rnHierarchical)},
     {.Id = "Continuous1", .Group = "scButton10", .Kind = K::Item, .Caption = TResId::rsMainContinuous,
-     .Choose = &F::ChooseNumbering, .Value = Num(TRowNumeration::rnContinuous)},
+     .Choose = &F::ChooseNumbering, .Value = Tag(TRowNumeration::rnContinuous)},
     {.Id = "scButton16", .Group = "scToolGroupPanel6", .Kind = K::Small, .Icon = "rowadd", .Caption = TResId::rsMainAdd,
      .Run = &F::AddRowClick},
     {.Id = "scButton27", .Group = "scToolGroupPanel6", .Kind = K::Small, .Icon = "rowinsert",
@@ -153,16 +142,18 @@ const TRibbonCommand kRibbonCommands[] = {
      .Run = &F::spdbtnFontColorClick, .Swatch = Qt::red},
     {.Id = "spdbtnFillColor", .Group = "scToolGroupPanel3", .Kind = K::Color, .Icon = "fillcolor",
      .Run = &F::spdbtnFillColorClick, .Swatch = Qt::yellow},
-    {.Id = "scButton18", .Group = "scToolGroupPanel3", .Kind = K::Icon, .Icon = "alignleft", .Run = &F::AlignLeftClick,
-     .NewRow = true},
+    {.Id = "scButton18", .Group = "scToolGroupPanel3", .Kind = K::Icon, .Icon = "alignleft",
+     .Choose = &F::AlignCellsHorizontally, .Value = Tag(TCellHorzAlign::chaLeft), .NewRow = true},
     {.Id = "scButton19", .Group = "scToolGroupPanel3", .Kind = K::Icon, .Icon = "aligncenter",
-     .Run = &F::AlignCenterClick},
-    {.Id = "scButton20", .Group = "scToolGroupPanel3", .Kind = K::Icon, .Icon = "alignright", .Run = &F::AlignRightClick},
-    {.Id = "scButton21", .Group = "scToolGroupPanel3", .Kind = K::Icon, .Icon = "aligntop", .Run = &F::AlignTopClick},
+     .Choose = &F::AlignCellsHorizontally, .Value = Tag(TCellHorzAlign::chaCenter)},
+    {.Id = "scButton20", .Group = "scToolGroupPanel3", .Kind = K::Icon, .Icon = "alignright",
+     .Choose = &F::AlignCellsHorizontally, .Value = Tag(TCellHorzAlign::chaRight)},
+    {.Id = "scButton21", .Group = "scToolGroupPanel3", .Kind = K::Icon, .Icon = "aligntop",
+     .Choose = &F::AlignCellsVertically, .Value = Tag(TCellVerticalAlign::cvaTop)},
     {.Id = "scButton22", .Group = "scToolGroupPanel3", .Kind = K::Icon, .Icon = "alignmiddle",
-     .Run = &F::AlignMiddleClick},
+     .Choose = &F::AlignCellsVertically, .Value = Tag(TCellVerticalAlign::cvaCenter)},
     {.Id = "scButton23", .Group = "scToolGroupPanel3", .Kind = K::Icon, .Icon = "alignbottom",
-     .Run = &F::AlignBottomClick},
+     .Choose = &F::AlignCellsVertically, .Value = Tag(TCellVerticalAlign::cvaBottom)},
 
     {.Id = "scToolGroupPanel4", .Group = "StartPage", .Kind = K::Group, .Caption = TResId::rsMainBars},
     {.Id = "scLabel1", .Group = "scToolGroupPanel4", .Kind = K::Labelled, .Caption = TResId::rsMainBarStyle,
@@ -178,15 +169,15 @@ const TRibbonCommand kRibbonCommands[] = {
     {.Id = "scButton12", .Group = "scToolGroupPanel5", .Kind = K::Menu, .Icon = "chart",
      .Caption = TResId::rsMainChartStyle, .Partner = "PopupMenuChart"},
     {.Id = "Gantt1", .Group = "scButton12", .Kind = K::Item, .Icon = "gantt", .Caption = TResId::rsMainGantt,
-     .ToolTip = TResId::rsMainGanttHint, .Run = &F::ShowGanttClick, .Value = Graph(TGraphType::gtGantt)},
+     .ToolTip = TResId::rsMainGanttHint, .Run = &F::ShowGanttClick, .Value = Tag(TGraphType::gtGantt)},
     {.Id = "AOA", .Group = "scButton12", .Kind = K::Item, .Icon = "aoa", .Caption = TResId::rsMainDCAD,
-     .ToolTip = TResId::rsMainAOAHint, .Run = &F::ShowAOAClick, .Value = Graph(TGraphType::gtAOA)},
+     .ToolTip = TResId::rsMainAOAHint, .Run = &F::ShowAOAClick, .Value = Tag(TGraphType::gtAOA)},
     {.Id = "Pert1", .Group = "scButton12", .Kind = K::Item, .Icon = "pert", .Caption = TResId::rsMainPERT,
-     .ToolTip = TResId::rsMainPertHint, .Run = &F::ShowPertClick, .Value = Graph(TGraphType::gtPert)},
+     .ToolTip = TResId::rsMainPertHint, .Run = &F::ShowPertClick, .Value = Tag(TGraphType::gtPert)},
     // The DCA view has no picture of its own; the view switch offers every view a project can
     // be saved in.
     {.Id = "Dca1", .Group = "scButton12", .Kind = K::Item, .Caption = TResId::rsDcaTitle,
-     .ToolTip = TResId::rsDcaSubtitle, .Run = &F::ShowDcaClick, .Value = Graph(TGraphType::gtDca)},
+     .ToolTip = TResId::rsDcaSubtitle, .Run = &F::ShowDcaClick, .Value = Tag(TGraphType::gtDca)},
     {.Id = "Option_Button", .Group = "scToolGroupPanel5", .Kind = K::Large, .Icon = "options",
      .Caption = TResId::rsOptions, .Run = &F::ChartOptionsClick},
 
@@ -215,9 +206,9 @@ const TRibbonCommand kRibbonCommands[] = {
     {.Id = "scButton37", .Group = "scToolGroupPanel13", .Kind = K::Choice, .Icon = "options", .Partner = "PopupMenu6",
      .FixedCaption = "位置"},
     {.Id = "Below", .Group = "scButton37", .Kind = K::Item, .Run = &F::LegendBelowClick,
-     .Value = Place(TGanttLegendPosition::glposBelow), .FixedCaption = "下方"},
+     .Value = Tag(TGanttLegendPosition::glposBelow), .FixedCaption = "下方"},
     {.Id = "Right", .Group = "scButton37", .Kind = K::Item, .Run = &F::LegendRightClick,
-     .Value = Place(TGanttLegendPosition::glposRight), .FixedCaption = "右方"},
+     .Value = Tag(TGanttLegendPosition::glposRight), .FixedCaption = "右方"},
 
     {.Id = "scToolGroupPanel15", .Group = "ProjectPage", .Kind = K::Group, .Caption = TResId::rsMainPertGroup},
     {.Id = "scLabel5", .Group = "scToolGroupPanel15", .Kind = K::Labelled, .Caption = TResId::rsMainPertWidth,
@@ -235,17 +226,17 @@ const TRibbonCommand kRibbonCommands[] = {
     {.Id = "scButton1", .Group = "scToolGroupPanel16", .Kind = K::Choice, .Icon = "datetime",
      .Caption = TResId::rsMainDateTime, .Partner = "PopupMenu2"},
     {.Id = "Hours1", .Group = "scButton1", .Kind = K::Item, .Caption = TResId::rsTimeScaleHour,
-     .Choose = &F::ChooseTimeMode, .Value = Mode(TGanttChartTimeMode::tmHour)},
+     .Choose = &F::ChooseTimeMode, .Value = Tag(TGanttChartTimeMode::tmHour)},
     {.Id = "Days1", .Group = "scButton1", .Kind = K::Item, .Caption = TResId::rsMainDay, .Choose = &F::ChooseTimeMode,
-     .Value = Mode(TGanttChartTimeMode::tmDay)},
+     .Value = Tag(TGanttChartTimeMode::tmDay)},
     {.Id = "Weeks1", .Group = "scButton1", .Kind = K::Item, .Caption = TResId::rsTimeScaleWeek,
-     .Choose = &F::ChooseTimeMode, .Value = Mode(TGanttChartTimeMode::tmWeek)},
+     .Choose = &F::ChooseTimeMode, .Value = Tag(TGanttChartTimeMode::tmWeek)},
     {.Id = "Months1", .Group = "scButton1", .Kind = K::Item, .Caption = TResId::rsTimeScaleMonth,
-     .Choose = &F::ChooseTimeMode, .Value = Mode(TGanttChartTimeMode::tmMonth)},
+     .Choose = &F::ChooseTimeMode, .Value = Tag(TGanttChartTimeMode::tmMonth)},
     {.Id = "Quarter1", .Group = "scButton1", .Kind = K::Item, .Caption = TResId::rsTimeScaleQuarter,
-     .Choose = &F::ChooseTimeMode, .Value = Mode(TGanttChartTimeMode::tmQuarter)},
+     .Choose = &F::ChooseTimeMode, .Value = Tag(TGanttChartTimeMode::tmQuarter)},
     {.Id = "Years1", .Group = "scButton1", .Kind = K::Item, .Caption = TResId::rsTimeScaleYear,
-     .Choose = &F::ChooseTimeMode, .Value = Mode(TGanttChartTimeMode::tmYear)},
+     .Choose = &F::ChooseTimeMode, .Value = Tag(TGanttChartTimeMode::tmYear)},
     {.Id = "scButton3", .Group = "scToolGroupPanel16", .Kind = K::Large, .Icon = "timescale",
      .Caption = TResId::rsMainTimeScale, .Run = &F::TimeScalesClick},
     {.Id = "scButton39", .Group = "scToolGroupPanel16", .Kind = K::Large, .Icon = "calendar",
@@ -387,11 +378,17 @@ void TfrmMain::CreateRibbon()
         QObject* parent = FCommands.value(QLatin1String(c.Group));
         auto* group = qobject_cast<TRibbonGroup*>(parent);
         QObject* made = nullptr;
+        auto command = [this, run = c.Run, choose = c.Choose, value = c.Value] {
+            if (choose)
+                (this->*choose)(value);
+            else
+                (this->*run)();
+        };
         // A ribbon command runs, then the keyboard goes back to the chart, so that typing goes
         // on in the grid.
-        auto onClick = [this, &c](QAbstractButton* AButton) {
-            connect(AButton, &QAbstractButton::clicked, this, [this, run = c.Run] {
-                (this->*run)();
+        auto onClick = [this, command](QAbstractButton* AButton) {
+            connect(AButton, &QAbstractButton::clicked, this, [this, command] {
+                command();
                 ReturnKeyboardToChart();
             });
         };
@@ -456,12 +453,7 @@ void TfrmMain::CreateRibbon()
             item->setData(c.Value);
             if (auto* choice = menu->findChild<QActionGroup*>())
                 choice->addAction(item);
-            if (c.Choose)
-                connect(item, &QAction::triggered, this, [this, choose = c.Choose, value = c.Value] {
-                    (this->*choose)(value);
-                });
-            else
-                connect(item, &QAction::triggered, this, [this, run = c.Run] { (this->*run)(); });
+            connect(item, &QAction::triggered, this, command);
             made = item;
             break;
         }
