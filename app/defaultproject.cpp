@@ -1,6 +1,7 @@
 #include "defaultproject.h"
 
 #include <QDate>
+#include <algorithm>
 
 #include "datetime.h"
 #include "ganttcalendar.h"
@@ -274,7 +275,12 @@ void CaptionDefaultColumns(TGanttChart* AChart)
         case ET::etAutoStart: column->SetCaption(ResStr(TResId::rsMainColStart)); break;
         case ET::etAutoEnd: column->SetCaption(ResStr(TResId::rsMainColEnd)); break;
         case ET::etMultiLineText: column->SetCaption(ResStr(TResId::rsMainColNotes)); break;
-        default: break;
+        default: continue;
         }
+        // Captions run longer in some languages than the default widths: the column widens
+        // until its header shows the whole caption; a wider column keeps its width.
+        const int fit = std::min(AChart->DataController()->CaptionFitWidth(column), std::max(column->MaxWidth, 300));
+        if (column->Width() < fit)
+            column->SetWidth(fit);
     }
 }

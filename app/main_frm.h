@@ -2,7 +2,8 @@
 
 // The main window: the ribbon above one chart that holds the project. Its implementation is
 // split by topic:
-//   main_frm.cpp          construction, ribbon, captions, default project, show and close
+//   main_frm.cpp          construction, captions, default project, show and close
+//   main_frm_ribbon.cpp   the ribbon, built from its table of commands
 //   main_frm_commands.cpp row, column, bar and link commands
 //   main_frm_format.cpp   cell formatting, clipboard and colour commands
 //   main_frm_view.cpp     view commands: graph type, numbering, time mode, dates, legend, PERT title
@@ -14,6 +15,7 @@
 // Commands whose files are not written yet have empty bodies in main_frm_stubs.cpp.
 
 #include <QMainWindow>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -123,146 +125,39 @@ public:
     // Shows a page in the browser (QDesktopServices::openUrl when empty); False when it failed.
     std::function<bool(const QUrl& AUrl)> OnOpenUrl;
 
-    // --- Ribbon: tabs and groups --------------------------------------------------------------
+    // --- Ribbon (main_frm_ribbon.cpp) ----------------------------------------------------------
+    // Its pages, groups, buttons, menu items and editor labels are built from one table of
+    // commands and found by their component's name (e.g. "scButton16", "Gantt1", "scLabel2").
     TRibbon* scGPToolPager1 = nullptr;
-    QToolButton* scGPButton1 = nullptr;       // File button
-    TRibbonGroup* scToolGroupPanel1 = nullptr;  // File
-    TRibbonGroup* scToolGroupPanel2 = nullptr;  // Edit
-    TRibbonGroup* scToolGroupPanel8 = nullptr;  // Clipboard
-    TRibbonGroup* scToolGroupPanel6 = nullptr;  // Row
-    TRibbonGroup* scToolGroupPanel7 = nullptr;  // Column
-    TRibbonGroup* scToolGroupPanel3 = nullptr;  // Cell
-    TRibbonGroup* scToolGroupPanel4 = nullptr;  // Bar
-    TRibbonGroup* scToolGroupPanel5 = nullptr;  // Chart type
-    TRibbonGroup* scToolGroupPanel12 = nullptr; // View
-    TRibbonGroup* scToolGroupPanel13 = nullptr; // Legend (hidden)
-    TRibbonGroup* scToolGroupPanel15 = nullptr; // PERT
-    TRibbonGroup* scToolGroupPanel16 = nullptr; // Schedule
-    TRibbonGroup* scToolGroupPanel10 = nullptr; // Resource
-    TRibbonGroup* scToolGroupPanel11 = nullptr; // Colour
-    TRibbonGroup* scToolGroupPanel14 = nullptr; // LLM
-    TRibbonGroup* scToolGroupPanel9 = nullptr;  // Help
-
-    // File group
-    TRibbonButton* New_Button = nullptr;
-    TRibbonButton* Open_Button = nullptr;
-    TRibbonButton* Save_Button = nullptr;
-    TRibbonButton* SaveAs_Button = nullptr;
-    // Edit group
-    TRibbonButton* UndoButton = nullptr;
-    TRibbonButton* RedoButton = nullptr;
-    TRibbonButton* scButton9 = nullptr;  // clear
-    QAction* acUndo = nullptr;           // Ctrl+Z
-    QAction* acRedo = nullptr;           // Ctrl+Y
+    QToolButton* scGPButton1 = nullptr; // File button
+    // The ribbon control or menu item named AId; nil for a name the ribbon does not have.
+    QObject* CommandObject(const QString& AId) const;
+    template <typename T = TRibbonButton>
+    T* Command(const QString& AId) const
+    {
+        return qobject_cast<T*>(CommandObject(AId));
+    }
+    // Undo and redo with their shortcuts and history menus.
+    QAction* acUndo = nullptr; // Ctrl+Z
+    QAction* acRedo = nullptr; // Ctrl+Y
     QMenu* PopupMenu5 = nullptr;
-    QMenu* Undo1 = nullptr;              // undo history
-    QMenu* Redo1 = nullptr;              // redo history
-    // Clipboard group
-    TRibbonButton* Cut_Button = nullptr;
-    TRibbonButton* scButton40 = nullptr; // copy
-    TRibbonButton* scButton43 = nullptr; // paste
-    // Row group
-    TRibbonButton* scButton10 = nullptr; // numbering
-    QMenu* PopupMenu3 = nullptr;
-    QAction* Hierarchical1 = nullptr;
-    QAction* Continuous1 = nullptr;
-    TRibbonButton* scButton16 = nullptr; // add row
-    TRibbonButton* scButton27 = nullptr; // insert row
-    TRibbonButton* scButton26 = nullptr; // delete rows
-    TRibbonButton* scButton25 = nullptr; // outdent
-    TRibbonButton* scButton24 = nullptr; // indent
-    TRibbonButton* scButton35 = nullptr; // row settings
-    // Column group
-    TRibbonButton* scButton28 = nullptr; // add column
-    TRibbonButton* scButton32 = nullptr; // insert column
-    TRibbonButton* scButton31 = nullptr; // delete column
-    TRibbonButton* scButton30 = nullptr; // move left
-    TRibbonButton* scButton29 = nullptr; // move right
-    TRibbonButton* scButton2 = nullptr;  // column settings
-    // Cell group
-    QComboBox* cbFontNames = nullptr;
-    QComboBox* cbFontSize = nullptr;
-    TRibbonButton* scButton4 = nullptr;  // bold
-    TRibbonButton* scButton11 = nullptr; // italic
-    TRibbonButton* scButton17 = nullptr; // underline
-    TRibbonColorButton* spdbtnFontColor = nullptr;
-    TRibbonColorButton* spdbtnFillColor = nullptr;
-    TRibbonButton* scButton18 = nullptr; // left
-    TRibbonButton* scButton19 = nullptr; // centre
-    TRibbonButton* scButton20 = nullptr; // right
-    TRibbonButton* scButton21 = nullptr; // top
-    TRibbonButton* scButton22 = nullptr; // middle
-    TRibbonButton* scButton23 = nullptr; // bottom
-    // Bar group
-    QLabel* scLabel1 = nullptr;
-    QComboBox* CBBarStyle = nullptr;
-    TRibbonButton* scButton6 = nullptr;  // delete bars
-    TRibbonButton* scButton7 = nullptr;  // delete link
-    TRibbonButton* scButton8 = nullptr;  // bar settings
+    QMenu* Undo1 = nullptr; // undo history
+    QMenu* Redo1 = nullptr; // redo history
+    // The chart's bar context menu.
     QMenu* BarPopUp = nullptr;
     QAction* Delete2 = nullptr;
-    // Chart type group
-    TRibbonButton* scButton12 = nullptr; // chart type
-    QMenu* PopupMenuChart = nullptr;
-    QAction* Gantt1 = nullptr;
-    QAction* AOA = nullptr;
-    QAction* Pert1 = nullptr;
-    QAction* Dca1 = nullptr;
-    TRibbonButton* Option_Button = nullptr;
-    // View group
-    QLabel* scLabel2 = nullptr;
-    QLabel* scLabel3 = nullptr;
-    QLabel* scLabel7 = nullptr;
-    QLabel* scLabel8 = nullptr;
-    QLabel* scLabel9 = nullptr;
+    // The ribbon's editors.
+    QComboBox* cbFontNames = nullptr;
+    QComboBox* cbFontSize = nullptr;
+    QComboBox* CBBarStyle = nullptr;
     QSpinBox* scSpinEdit1 = nullptr; // tree width
     QSpinBox* scSpinEdit2 = nullptr; // cell width
+    QSpinBox* scSpinEdit3 = nullptr; // legend frame width
+    QSpinBox* scSpinEdit4 = nullptr; // PERT width
+    QSpinBox* scSpinEdit5 = nullptr; // PERT height
     QDateEdit* DateTimePicker_StartDate = nullptr;
     QDateEdit* DateTimePicker_ScrollRangeStart = nullptr;
     QDateEdit* DateTimePicker_ScrollRangeEnd = nullptr;
-    // Legend group (hidden)
-    QLabel* scLabel4 = nullptr;
-    QSpinBox* scSpinEdit3 = nullptr; // legend frame width
-    TRibbonButton* scButton41 = nullptr; // legend frame colour
-    TRibbonButton* scButton42 = nullptr; // legend colour
-    TRibbonButton* scButton37 = nullptr; // legend position
-    QMenu* PopupMenu6 = nullptr;
-    QAction* Below = nullptr;
-    QAction* Right = nullptr;
-    // PERT group
-    TRibbonButton* scButton48 = nullptr; // PERT grid colour
-    QLabel* scLabel5 = nullptr;
-    QLabel* scLabel6 = nullptr;
-    QSpinBox* scSpinEdit4 = nullptr; // PERT width
-    QSpinBox* scSpinEdit5 = nullptr; // PERT height
-    TRibbonButton* scButton34 = nullptr; // PERT title
-    TRibbonButton* scButton36 = nullptr; // PERT subtitle (edits the title too)
-    // Schedule group
-    TRibbonButton* scButton1 = nullptr;  // time mode
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Hours1 = nullptr;
-    QAction* Days1 = nullptr;
-    QAction* Weeks1 = nullptr;
-    QAction* Months1 = nullptr;
-    QAction* Quarter1 = nullptr;
-    QAction* Years1 = nullptr;
-    TRibbonButton* scButton3 = nullptr;  // time scales
-    TRibbonButton* scButton39 = nullptr; // working calendar
-    // Resource group
-    TRibbonButton* scButton50 = nullptr; // people
-    // Colour group
-    TRibbonButton* scButton33 = nullptr; // empty table area
-    TRibbonButton* scButton5 = nullptr;  // row colour
-    TRibbonButton* scButton44 = nullptr; // frame colour
-    TRibbonButton* scButton46 = nullptr; // grid line colour
-    TRibbonButton* scButton45 = nullptr; // soft grid colour
-    // LLM group
-    TRibbonButton* scButton38 = nullptr; // AI assistant
-    TRibbonButton* scButton51 = nullptr; // AI keys
-    // Help group
-    TRibbonButton* scButton49 = nullptr; // application options
-    TRibbonButton* scButton15 = nullptr; // help
-    TRibbonButton* scButton14 = nullptr; // about
 
     // --- Captions and view controls (main_frm.cpp) --------------------------------------------
     void scSpinEdit1Change();
@@ -277,20 +172,20 @@ public:
     void spdbtnFontColorClick();
 
     // --- Row, column, bar and link commands (main_frm_commands.cpp) ----------------------------
-    void acAddRowExecute();
+    void AddRowClick();
     void InsertRow();
     void DeleteSelectedRows();
     void UpgradeRows();
     void DowngradeRows();
-    void scButton28Click(); // add column
-    void scButton32Click(); // insert column
-    void scButton31Click(); // delete column
-    void scButton30Click(); // move column left
-    void scButton29Click(); // move column right
+    void AddColumnClick();
+    void InsertColumnClick();
+    void DeleteColumnClick();
+    void MoveColumnLeftClick();
+    void MoveColumnRightClick();
     void CBBarStyleChange();
-    void scButton6Click();  // delete bars
-    void scButton7Click();  // delete link
-    void DeleteBar();       // the bar pop-up's delete
+    void DeleteBarsClick();
+    void DeleteLinkClick();
+    void DeleteBar(); // the bar pop-up's delete
     void bnClearAll();
 
     // --- Formatting (main_frm_format.cpp) ---------------------------------------------------
@@ -303,39 +198,44 @@ public:
     void SetCellFontStyle(TFontStyles Styles, bool Add);
     void cbFontNamesChange();
     void cbFontSizeChange();
-    void scButton4Click();  // bold
-    void scButton11Click(); // italic
-    void scButton17Click(); // underline
-    void Cut_ButtonClick();
-    void scButton40Click(); // copy
-    void scButton43Click(); // paste
-    void scButton33Click(); // empty table area colour
-    void scButton5Click();  // row colour
-    void scButton44Click(); // frame colour
-    void scButton45Click(); // soft grid colour
-    void scButton46Click(); // grid line colour
-    void scButton48Click(); // PERT grid colour
-    void scButton41Click(); // legend frame colour
-    void scButton42Click(); // legend colour
+    void BoldClick();
+    void ItalicClick();
+    void UnderlineClick();
+    void CutClick();
+    // The alignment buttons: ATag is the TCellHorzAlign, respectively TCellVerticalAlign.
+    void AlignCellsHorizontally(int ATag);
+    void AlignCellsVertically(int ATag);
+    void CopyClick();
+    void PasteClick();
+    void EmptyAreaColorClick();
+    void RowColorClick();
+    void FrameColorClick();
+    void SoftGridColorClick();
+    void GridLineColorClick();
+    void PertGridColorClick();
+    void LegendFrameColorClick();
+    void LegendColorClick();
     bool BoldToggle = false;
     bool ItalicToggle = false;
     bool UnderlineToggle = false;
 
     // --- View commands (main_frm_view.cpp) ----------------------------------------------------
-    void Gantt1Click();
-    void Pert1Click();
-    void AOAClick();
-    void Dca1Click();
-    void Hierarchical1Click(QAction* Sender);
-    void bnClickTimeMode(QAction* Sender);
-    void BelowClick();
-    void RightClick();
+    void ShowGanttClick();
+    void ShowPertClick();
+    void ShowAOAClick();
+    void ShowDcaClick();
+    // The numbering and time-mode menus: ATag is the chosen item's value.
+    void ChooseNumbering(int ATag);
+    void ChooseTimeMode(int ATag);
+    void LegendBelowClick();
+    void LegendRightClick();
     void DateTimePicker_StartDateChange();
     void DateTimePicker_ScrollRangeStartChange();
     void DateTimePicker_ScrollRangeEndChange();
-    void scButton34Click(); // PERT title
-    void scButton36Click(); // PERT subtitle button: edits the title as well
-    void scButton15Click(); // help
+    void PertTitleClick();
+    // The subtitle button edits the title as well.
+    void PertSubtitleClick();
+    void HelpClick();
     // The help page shipped with the program, written out as a file the browser can show;
     // empty when it could not be written.
     static QString HelpPageFile();
@@ -350,16 +250,18 @@ public:
     void GanttChart1SplitterMoved();
     void acUndoExecute();
     void acRedoExecute();
+    // The ribbon's undo and redo buttons run the actions (nothing while these are disabled).
+    void UndoClick();
+    void RedoClick();
     void RefreshUndoRedoMenus();
     void UndoToEntryClick(int ATag);
     void RedoToEntryClick(int ATag);
 
     // --- Project commands and File page (main_frm_file.cpp) -----------------------------------
-    void New_ButtonClick();
-    void Open_ButtonClick();
-    void Save_ButtonClick();
-    void SaveAs_ButtonClick();
-    // False when the user cancelled or the save failed.
+    void NewClick();
+    void OpenClick();
+    void SaveClick();
+    void SaveAsClick();
     bool SaveFile(bool ASaveAs);
     void SaveTo_XML_ZipFile(const QString& AFileName);
     void Open_File(const QString& Filename);
@@ -367,8 +269,8 @@ public:
     void scGPButton1DropDown();
 
     // --- AI assistant and predecessor column (main_frm_ai.cpp) --------------------------------
-    void scButton38Click(); // AI assistant
-    void scButton51Click(); // AI keys
+    void AIAssistantClick();
+    void AIKeysClick();
     void GanttChart1CellStartEditing(TGanttCell* Cell);
     void GanttChart1CellValidate(TGanttCell* Cell, QVariant& AValue, QString& AText);
     void GanttChart1AfterConnectionAccepted(TObject* Sender, TGanttBaseBar* BarFrom, TGanttBaseBar* BarTo,
@@ -393,15 +295,15 @@ public:
     // --- Property dialogs (main_frm_dialogs.cpp) ----------------------------------------------
     // The dialog of a bar by its kind; Sender that is no bar does nothing.
     void EditBar(TObject* Sender);
-    void scButton8Click();     // bar settings
-    void scButton2Click();     // column settings
-    void scButton35Click();    // row settings
-    void scButton50Click();    // people
-    void scButton3Click();     // time scales
-    void scButton39Click();    // working calendar
-    void scButton49Click();    // application options
-    void scButton14Click();    // about
-    void Option_ButtonClick(); // chart options
+    void BarSettingsClick();
+    void ColumnSettingsClick();
+    void RowSettingsClick();
+    void PeopleClick();
+    void TimeScalesClick();
+    void WorkingCalendarClick();
+    void AppOptionsClick();
+    void AboutClick();
+    void ChartOptionsClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -419,10 +321,11 @@ private:
     void FormCreate(const QStringList& AArguments);
     void FormShow();
     void CreateRibbon();
-    void CreateStartPage();
-    void CreateProjectPage();
-    void CreateAIPage();
-    void CreateHelpPage();
+    void CreateRibbonEditors();
+    // Sets the caption and tool tip of every ribbon control that has them in the table.
+    void CaptionRibbon();
+    // The ribbon's controls and menu items by their names.
+    QHash<QString, QObject*> FCommands;
     void BindChartEvents();
     // Asks the colour dialog; the colour chosen last is offered again.
     bool PickColor(TColor& AColor);
@@ -435,8 +338,11 @@ private:
     void ToggleCellStyle(bool& AToggle, TFontStyle AStyle);
     // The column of the first selected cell moves by ADelta places, within the columns.
     void MoveSelectedColumn(int ADelta);
-    // The chart shows AType; AItem alone is ticked in the chart-type menu.
-    void ShowGraph(TGraphType AType, QAction* AItem);
+    // The chart shows AType, and the chart-type menu ticks it.
+    void ShowGraph(TGraphType AType);
+    // In the drop-down menu of the button AMenuButton, only the item whose value is AValue is
+    // ticked.
+    void TickMenuItem(const char* AMenuButton, int AValue);
     void PlaceLegend(TGanttLegendPosition APosition);
     // A view command's one call: the data controller sets it and marks the project modified.
     bool SetViewSetting(TViewSetting AWhich, double AValue);

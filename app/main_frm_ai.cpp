@@ -39,13 +39,13 @@ void TfrmMain::GanttChart1AfterLinkRemoved(TGanttBaseBar* BarFrom, TGanttBaseBar
     Keeper(FPredecessors, GanttChart1).ConnectionRemoved(BarFrom, BarTo);
 }
 
-void TfrmMain::scButton38Click()
+void TfrmMain::AIAssistantClick()
 {
     TfrmAI_Assistant dialog(GanttChart1, this);
     DialogRunner()(&dialog);
 }
 
-void TfrmMain::scButton51Click()
+void TfrmMain::AIKeysClick()
 {
     TfrmAIOption dialog(this);
     dialog.exec();

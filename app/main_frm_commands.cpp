@@ -28,7 +28,7 @@ void CollectSubtree(TGanttRow* ARow, std::vector<TGanttRow*>& AList)
 
 } // namespace
 
-void TfrmMain::acAddRowExecute()
+void TfrmMain::AddRowClick()
 {
     TGanttSelection* selection = GanttChart1->Selection();
     const TGanttCell* current = selection->GetFirstSelectedCell();
@@ -99,12 +99,12 @@ void TfrmMain::DowngradeRows()
     GanttChart1->DataController()->RebuildAbsoluteRows();
 }
 
-void TfrmMain::scButton28Click()
+void TfrmMain::AddColumnClick()
 {
     GanttChart1->DataController()->AddColumn();
 }
 
-void TfrmMain::scButton32Click()
+void TfrmMain::InsertColumnClick()
 {
     TGanttDataController* controller = GanttChart1->DataController();
     const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
@@ -115,7 +115,7 @@ void TfrmMain::scButton32Click()
         controller->MakeVisible(column);
 }
 
-void TfrmMain::scButton31Click()
+void TfrmMain::DeleteColumnClick()
 {
     const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
     if (!cell) {
@@ -140,12 +140,12 @@ void TfrmMain::MoveSelectedColumn(int ADelta)
     GanttChart1->DataController()->MoveColumn(from, to);
 }
 
-void TfrmMain::scButton30Click()
+void TfrmMain::MoveColumnLeftClick()
 {
     MoveSelectedColumn(-1);
 }
 
-void TfrmMain::scButton29Click()
+void TfrmMain::MoveColumnRightClick()
 {
     MoveSelectedColumn(1);
 }
@@ -160,7 +160,7 @@ void TfrmMain::CBBarStyleChange()
         GanttChart1->GanttChartView()->SetDragNewBarType(kinds[index]);
 }
 
-void TfrmMain::scButton6Click()
+void TfrmMain::DeleteBarsClick()
 {
     const std::vector<TGanttBaseBar*> bars = GanttChart1->Selection()->SelectedBars();
     if (bars.empty()) {
@@ -179,7 +179,7 @@ void TfrmMain::DeleteBar()
     GanttChart1->DataController()->RemoveBar(bar, false);
 }
 
-void TfrmMain::scButton7Click()
+void TfrmMain::DeleteLinkClick()
 {
     TGanttSelection* selection = GanttChart1->Selection();
     TBarConnection* link = selection->SelectedConnection;

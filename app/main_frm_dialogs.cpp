@@ -14,12 +14,12 @@ void TfrmMain::EditBar(TObject* Sender)
         ::EditBar(this, GanttChart1, bar);
 }
 
-void TfrmMain::scButton8Click()
+void TfrmMain::BarSettingsClick()
 {
     BarSettingsCommand(this, GanttChart1);
 }
 
-void TfrmMain::scButton2Click()
+void TfrmMain::ColumnSettingsClick()
 {
     // -1 is the row-number column.
     if (CurrentColumnIndex == -1)
@@ -29,27 +29,27 @@ void TfrmMain::scButton2Click()
                    FIni.get());
 }
 
-void TfrmMain::scButton35Click()
+void TfrmMain::RowSettingsClick()
 {
     RowSettingsCommand(this, GanttChart1);
 }
 
-void TfrmMain::scButton50Click()
+void TfrmMain::PeopleClick()
 {
     EditHumanResource(this, GanttChart1);
 }
 
-void TfrmMain::scButton3Click()
+void TfrmMain::TimeScalesClick()
 {
     EditTimeScales(this, GanttChart1);
 }
 
-void TfrmMain::scButton39Click()
+void TfrmMain::WorkingCalendarClick()
 {
     EditWorkDays(this, GanttChart1);
 }
 
-void TfrmMain::Option_ButtonClick()
+void TfrmMain::ChartOptionsClick()
 {
     EditChartOptions(this, GanttChart1);
 }

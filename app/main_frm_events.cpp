@@ -164,8 +164,18 @@ void TfrmMain::RefreshUndoRedoMenus()
     fill(Redo1, stack->RedoStack(), false);
     acUndo->setEnabled(!Undo1->isEmpty());
     acRedo->setEnabled(!Redo1->isEmpty());
-    UndoButton->setEnabled(acUndo->isEnabled());
-    RedoButton->setEnabled(acRedo->isEnabled());
+    Command("UndoButton")->setEnabled(acUndo->isEnabled());
+    Command("RedoButton")->setEnabled(acRedo->isEnabled());
+}
+
+void TfrmMain::UndoClick()
+{
+    acUndo->trigger();
+}
+
+void TfrmMain::RedoClick()
+{
+    acRedo->trigger();
 }
 
 void TfrmMain::UndoToEntryClick(int ATag)

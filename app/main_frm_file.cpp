@@ -78,12 +78,12 @@ TfrmMenu_File* TfrmMain::frmMenu_File()
         return f.Page;
     f.Page = new TfrmMenu_File(this);
     f.Page->hide();
-    f.Page->OnNew = [this] { New_ButtonClick(); };
-    f.Page->OnOpen = [this] { Open_ButtonClick(); };
-    f.Page->OnSave = [this] { Save_ButtonClick(); };
-    f.Page->OnSaveAs = [this] { SaveAs_ButtonClick(); };
+    f.Page->OnNew = [this] { NewClick(); };
+    f.Page->OnOpen = [this] { OpenClick(); };
+    f.Page->OnSave = [this] { SaveClick(); };
+    f.Page->OnSaveAs = [this] { SaveAsClick(); };
     f.Page->OnPrint = [this] { bnPrintPreview(); };
-    f.Page->OnOptions = [this] { Option_ButtonClick(); };
+    f.Page->OnOptions = [this] { ChartOptionsClick(); };
     f.Page->OnExit = [this] { close(); };
     f.Page->OnCloseProject = [this] {
         // Without unsaved changes the page closes before the project does; otherwise it stays
@@ -113,22 +113,22 @@ void TfrmMain::RunFileCommand(const std::function<void(TProjectCommands&)>& ACom
     RefreshUndoRedoMenus();
 }
 
-void TfrmMain::New_ButtonClick()
+void TfrmMain::NewClick()
 {
     RunFileCommand([](TProjectCommands& c) { c.New(); });
 }
 
-void TfrmMain::Open_ButtonClick()
+void TfrmMain::OpenClick()
 {
     RunFileCommand([](TProjectCommands& c) { c.Open(); });
 }
 
-void TfrmMain::Save_ButtonClick()
+void TfrmMain::SaveClick()
 {
     RunFileCommand([](TProjectCommands& c) { c.Save(); });
 }
 
-void TfrmMain::SaveAs_ButtonClick()
+void TfrmMain::SaveAsClick()
 {
     RunFileCommand([](TProjectCommands& c) { c.SaveAs(); });
 }

@@ -39,6 +39,16 @@ void TfrmMain::SetCellVertAlignment(TCellVerticalAlign Value)
     GanttChart1->DataController()->SetCellsVertAlignment(SelectedCells(), Value);
 }
 
+void TfrmMain::AlignCellsHorizontally(int ATag)
+{
+    SetCellHorzAlignment(static_cast<TCellHorzAlign>(ATag));
+}
+
+void TfrmMain::AlignCellsVertically(int ATag)
+{
+    SetCellVertAlignment(static_cast<TCellVerticalAlign>(ATag));
+}
+
 void TfrmMain::SetCellFontName(const QString& Name)
 {
     GanttChart1->DataController()->SetCellsFontName(SelectedCells(), Name);
@@ -82,36 +92,36 @@ void TfrmMain::ToggleCellStyle(bool& AToggle, TFontStyle AStyle)
     SetCellFontStyle(TFontStyles{AStyle}, AToggle);
 }
 
-void TfrmMain::scButton4Click()
+void TfrmMain::BoldClick()
 {
     ToggleCellStyle(BoldToggle, TFontStyle::fsBold);
 }
 
-void TfrmMain::scButton11Click()
+void TfrmMain::ItalicClick()
 {
     ToggleCellStyle(ItalicToggle, TFontStyle::fsItalic);
 }
 
-void TfrmMain::scButton17Click()
+void TfrmMain::UnderlineClick()
 {
     ToggleCellStyle(UnderlineToggle, TFontStyle::fsUnderline);
 }
 
 // --- Clipboard ----------------------------------------------------------------------------------
 
-void TfrmMain::Cut_ButtonClick()
+void TfrmMain::CutClick()
 {
     GanttChart1->DataController()->CutCell(GanttChart1->Selection()->GetFirstSelectedCell());
 }
 
-void TfrmMain::scButton40Click()
+void TfrmMain::CopyClick()
 {
     // Copying changes nothing of the project.
     if (const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell())
         cell->Copy();
 }
 
-void TfrmMain::scButton43Click()
+void TfrmMain::PasteClick()
 {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText())
@@ -138,12 +148,12 @@ void TfrmMain::ApplyChartColor(TChartColor AWhich)
         GanttChart1->DataController()->SetChartColor(AWhich, color);
 }
 
-void TfrmMain::scButton33Click()
+void TfrmMain::EmptyAreaColorClick()
 {
     ApplyChartColor(TChartColor::ccTableArea);
 }
 
-void TfrmMain::scButton5Click()
+void TfrmMain::RowColorClick()
 {
     const std::vector<TGanttRow*> rows = GanttChart1->Selection()->SelectedRows();
     if (rows.empty()) {
@@ -155,32 +165,32 @@ void TfrmMain::scButton5Click()
         GanttChart1->DataController()->SetRowsColor(rows, color);
 }
 
-void TfrmMain::scButton44Click()
+void TfrmMain::FrameColorClick()
 {
     ApplyChartColor(TChartColor::ccGridLineBorder);
 }
 
-void TfrmMain::scButton45Click()
+void TfrmMain::SoftGridColorClick()
 {
     ApplyChartColor(TChartColor::ccGridLineSoft);
 }
 
-void TfrmMain::scButton46Click()
+void TfrmMain::GridLineColorClick()
 {
     ApplyChartColor(TChartColor::ccGridLine);
 }
 
-void TfrmMain::scButton48Click()
+void TfrmMain::PertGridColorClick()
 {
     ApplyChartColor(TChartColor::ccPertGrid);
 }
 
-void TfrmMain::scButton41Click()
+void TfrmMain::LegendFrameColorClick()
 {
     ApplyChartColor(TChartColor::ccLegendBorder);
 }
 
-void TfrmMain::scButton42Click()
+void TfrmMain::LegendColorClick()
 {
     ApplyChartColor(TChartColor::ccLegend);
 }

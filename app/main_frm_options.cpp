@@ -6,7 +6,7 @@
 #include "main_frm.h"
 #include "menu_file_frm.h"
 
-void TfrmMain::scButton49Click()
+void TfrmMain::AppOptionsClick()
 {
     TfrmAppOption dialog(this);
     // A language choice re-captions the windows that are open now; windows made later read
@@ -23,7 +23,7 @@ void TfrmMain::scButton49Click()
     dialog.exec();
 }
 
-void TfrmMain::scButton14Click()
+void TfrmMain::AboutClick()
 {
     TfrmAbout about(this);
     about.exec();

@@ -19,50 +19,43 @@
 #include "pertchartview.h"
 #include "standarddialogs.h"
 
-void TfrmMain::ShowGraph(TGraphType AType, QAction* AItem)
+void TfrmMain::ShowGraph(TGraphType AType)
 {
-    for (QAction* item : {Gantt1, Pert1, AOA, Dca1})
-        item->setChecked(item == AItem);
+    TickMenuItem("scButton12", static_cast<int>(AType));
     SetViewSetting(TViewSetting::vsGraphType, static_cast<double>(AType));
 }
 
-void TfrmMain::Gantt1Click()
+void TfrmMain::ShowGanttClick()
 {
-    ShowGraph(TGraphType::gtGantt, Gantt1);
+    ShowGraph(TGraphType::gtGantt);
 }
 
-void TfrmMain::Pert1Click()
+void TfrmMain::ShowPertClick()
 {
-    ShowGraph(TGraphType::gtPert, Pert1);
+    ShowGraph(TGraphType::gtPert);
 }
 
-void TfrmMain::AOAClick()
+void TfrmMain::ShowAOAClick()
 {
-    ShowGraph(TGraphType::gtAOA, AOA);
+    ShowGraph(TGraphType::gtAOA);
 }
 
-void TfrmMain::Dca1Click()
+void TfrmMain::ShowDcaClick()
 {
-    ShowGraph(TGraphType::gtDca, Dca1);
+    ShowGraph(TGraphType::gtDca);
 }
 
-void TfrmMain::Hierarchical1Click(QAction* Sender)
+void TfrmMain::ChooseNumbering(int ATag)
 {
-    if (!Sender)
+    SetNumeration(ATag == static_cast<int>(TRowNumeration::rnHierarchical) ? TRowNumeration::rnHierarchical
+                                                                          : TRowNumeration::rnContinuous);
+}
+
+void TfrmMain::ChooseTimeMode(int ATag)
+{
+    if (ATag < 0 || ATag > 5)
         return;
-    Sender->setChecked(true);
-    SetNumeration(Sender->data().toInt() == 0 ? TRowNumeration::rnHierarchical : TRowNumeration::rnContinuous);
-}
-
-void TfrmMain::bnClickTimeMode(QAction* Sender)
-{
-    if (!Sender)
-        return;
-    const int tag = Sender->data().toInt();
-    if (tag < 0 || tag > 5)
-        return;
-    Sender->setChecked(true);
-    SetTimeMode(static_cast<TGanttChartTimeMode>(tag));
+    SetTimeMode(static_cast<TGanttChartTimeMode>(ATag));
 }
 
 bool TfrmMain::SetViewSetting(TViewSetting AWhich, double AValue)
@@ -72,17 +65,16 @@ bool TfrmMain::SetViewSetting(TViewSetting AWhich, double AValue)
 
 void TfrmMain::PlaceLegend(TGanttLegendPosition APosition)
 {
-    Below->setChecked(APosition == TGanttLegendPosition::glposBelow);
-    Right->setChecked(APosition == TGanttLegendPosition::glposRight);
+    TickMenuItem("scButton37", static_cast<int>(APosition));
     SetViewSetting(TViewSetting::vsLegendPosition, static_cast<double>(APosition));
 }
 
-void TfrmMain::BelowClick()
+void TfrmMain::LegendBelowClick()
 {
     PlaceLegend(TGanttLegendPosition::glposBelow);
 }
 
-void TfrmMain::RightClick()
+void TfrmMain::LegendRightClick()
 {
     PlaceLegend(TGanttLegendPosition::glposRight);
 }
@@ -102,7 +94,7 @@ void TfrmMain::DateTimePicker_ScrollRangeEndChange()
     SetViewSetting(TViewSetting::vsScrollRangeEnd, FromQDate(DateTimePicker_ScrollRangeEnd->date()));
 }
 
-void TfrmMain::scButton34Click()
+void TfrmMain::PertTitleClick()
 {
     QString text = GanttChart1->PertChartView()->PertCaption();
     const QString caption = ResStr(TResId::rsMainTitle);
@@ -111,9 +103,9 @@ void TfrmMain::scButton34Click()
         GanttChart1->DataController()->SetPertCaption(text);
 }
 
-void TfrmMain::scButton36Click()
+void TfrmMain::PertSubtitleClick()
 {
-    scButton34Click();
+    PertTitleClick();
 }
 
 QString TfrmMain::HelpPageFile()
@@ -138,7 +130,7 @@ QString TfrmMain::HelpPageFile()
     return path;
 }
 
-void TfrmMain::scButton15Click()
+void TfrmMain::HelpClick()
 {
     const QString path = HelpPageFile();
     const QUrl url = QUrl::fromLocalFile(path);

@@ -155,6 +155,10 @@ void TfrmMenu_File::RecentMenuItemsClick(QListWidgetItem* AItem)
 void TfrmMenu_File::CloseUp(bool AAccepted)
 {
     hide();
+    // The page is a window of its own: hidden, it hands activation and the keyboard back to
+    // the main window rather than leaving that to the window system.
+    if (QWidget* owner = parentWidget())
+        owner->activateWindow();
     if (OnCloseUp)
         OnCloseUp(AAccepted);
 }

@@ -87,7 +87,7 @@ void BM_PasteIntoEveryRow(benchmark::State& state)
         QApplication::clipboard()->setText(dates ? firstDates[round % 2] : QStringLiteral("Pasted %1").arg(round));
         ++round;
         state.ResumeTiming();
-        window.scButton43->click();
+        window.Command(QStringLiteral("scButton43"))->click();
     }
     state.counters["undo_entries"] = static_cast<double>(chart->UndoRedoStack()->UndoStack().size());
     state.counters["cells"] = static_cast<double>(chart->Selection()->SelectedCells().size());

@@ -342,6 +342,9 @@ public:
     void ApplyBestFit(TGanttRow* AGanttRow);
     // Column width to the caption and the widest cell text, within MinWidth .. MaxWidth.
     void ApplyBestFit(TGanttColumn* AColumn);
+    // The width in which the column's header shows its whole caption (as the best fit measures
+    // it: bold, with its glyph, drop-down button and margins).
+    int CaptionFitWidth(const TGanttColumn* AColumn);
     // Indicator column width to its bold caption and to the widest number of the deepest
     // rows with their indentation, within MinWidth .. 300.
     void ApplyBestFit(TGanttIndicatorColumn* AColumn);

@@ -431,6 +431,12 @@ void TGanttDataController::ApplyBestFit(TGanttRow* AGanttRow)
     AGanttRow->SetHeight(std::max(height, 2));
 }
 
+int TGanttDataController::CaptionFitWidth(const TGanttColumn* AColumn)
+{
+    TMeasureCanvas canvas(FOwner);
+    return ColumnCaptionWidth(canvas, AColumn) + CellMarginLeft + CellMarginRight + 2;
+}
+
 void TGanttDataController::ApplyBestFit(TGanttColumn* AColumn)
 {
     if (!AColumn)
@@ -438,7 +444,7 @@ void TGanttDataController::ApplyBestFit(TGanttColumn* AColumn)
     const int index = AColumn->Index();
     TMeasureCanvas canvas(FOwner);
     int width = AColumn->MinWidth;
-    width = std::max(width, ColumnCaptionWidth(canvas, AColumn) + CellMarginLeft + CellMarginRight + 2);
+    width = std::max(width, CaptionFitWidth(AColumn));
     const bool multiLine = AColumn->PropertySelector() == TGanttColumnEditorType::etMultiLineText;
     for (const TGanttRow* row : FOwner->AbsoluteRows()) {
         if (index < 0 || index >= row->CellCount())

@@ -546,7 +546,11 @@ void TGanttRow::UpdateDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeB
     if (!ACell)
         return;
     if (FMileStoneTaskBar) {
-        ACell->SetText(QStringLiteral("0天"));
+        // Naught in the row's unit, in the interface language.
+        double naught = 0;
+        QString text;
+        FormatDuration(0, naught, text);
+        ACell->SetText(text);
         return;
     }
     ACell->SetText(QString());

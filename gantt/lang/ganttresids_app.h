@@ -46,6 +46,9 @@
     X(rsMainGantt, Lang)          /* "Gantt" */                                                               \
     X(rsMainDCAD, Lang)           /* "DCAD" */                                                                \
     X(rsMainPERT, Lang)           /* "PERT" */                                                                \
+    X(rsMainGanttHint, Lang)  /* "Gantt-Diagramm" */ \
+    X(rsMainAOAHint, Lang)  /* "Zeitskaliertes Netzplandiagramm" */ \
+    X(rsMainPertHint, Lang)  /* "Programmbewertungs- und Überprüfungstechnik" */ \
     X(rsMainProject, Lang)        /* "Projekt" */                                                             \
     X(rsMainView, Lang)           /* "Siehe" */                                                               \
     X(rsMainColor, Lang)          /* "Farbe" */                                                               \

@@ -4,20 +4,58 @@
 // the grid column of an editor kind, and the places the mouse aims at.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "appoption_frm.h"
 #include "ganttbarbuttons.h"
 #include "ganttbasebars.h"
 #include "ganttchart.h"
 #include "ganttcolumns.h"
 #include "ganttindicator.h"
 #include "ganttrows.h"
+#include "languageswitch.h"
 #include "main_frm.h"
 #include "messages.h"
+#include "optionini.h"
+#include "ribbon.h"
+
+// The ribbon control or menu item named AId (its component's name, e.g. "scButton16", "Gantt1");
+// fails the test when the ribbon has none of that name and type.
+template <typename T = TRibbonButton>
+T* RibbonCommand(const TfrmMain& AForm, const char* AId)
+{
+    T* found = AForm.Command<T>(QLatin1String(AId));
+    EXPECT_NE(found, nullptr) << "no ribbon command " << AId;
+    return found;
+}
+
+// Picks ALanguage in the options dialog opened from the ribbon, as the user does, and runs
+// ACheck(dialog) while the dialog still shows; the dialog then closes with OK.
+template <class TCheck>
+void SwitchLanguage(TfrmMain& AForm, int ALanguage, TCheck ACheck)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TfrmAppOption*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        dialog->LanguageList()->setCurrentIndex(ALanguage);
+        emit dialog->LanguageList()->activated(ALanguage);
+        QApplication::processEvents();
+        ACheck(*dialog);
+        dialog->accept();
+    });
+    QTest::mouseClick(RibbonCommand(AForm, "scButton49"), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    QApplication::processEvents();
+}
 
 // The index of the first column of AKind, -1 when the chart has none.
 inline int ColumnOfKind(const TCustomGanttChart* AChart, TGanttColumnEditorType AKind)
@@ -89,4 +127,32 @@ struct TShownMainWindow : ::testing::Test {
         QApplication::processEvents();
     }
     TGanttChart* chart() const { return form->GanttChart1; }
+};
+
+// A shown main window that starts in English without stored options, and leaves none; its tests
+// switch the language in the options dialog.
+struct TLanguageMainWindow : TShownMainWindow {
+    void SetUp() override
+    {
+        QFile::remove(OptionIni::FileName());
+        ApplyLanguage(EnglishLanguageIndex);
+        form = std::make_unique<TfrmMain>();
+        TShownMainWindow::SetUp();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QFile::remove(OptionIni::FileName());
+        ApplyLanguage(EnglishLanguageIndex);
+    }
+
+    template <class TCheck>
+    void SwitchTo(int language, TCheck check)
+    {
+        SwitchLanguage(*form, language, check);
+    }
+    void SwitchTo(int language)
+    {
+        SwitchTo(language, [](TfrmAppOption&) {});
+    }
 };

@@ -112,7 +112,7 @@ protected:
             }
             return mrOk;
         });
-        form->scButton38Click();
+        form->AIAssistantClick();
         EXPECT_TRUE(opened);
     }
 

@@ -54,7 +54,7 @@ TEST_F(MainWindow, StartsWithTheDefaultEmptyProject)
     EXPECT_FALSE(form->acUndo->isEnabled());
     EXPECT_EQ(form->scGPToolPager1->PageCount(), 4);
     EXPECT_EQ(form->scGPToolPager1->PageCaption(0), QStringLiteral("Start"));
-    EXPECT_EQ(form->New_Button->text(), QStringLiteral("New"));
+    EXPECT_EQ(RibbonCommand(*form, "New_Button")->text(), QStringLiteral("New"));
     EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window")));
     form->scGPToolPager1->SetActivePageIndex(1);
     EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-project-tab")));
@@ -62,7 +62,7 @@ TEST_F(MainWindow, StartsWithTheDefaultEmptyProject)
 
 TEST_F(MainWindow, AddRowButtonAddsARowWithOneUndoEntry)
 {
-    click(form->scButton16);
+    click(RibbonCommand(*form, "scButton16"));
     EXPECT_EQ(chart()->AbsoluteRowCount(), 2);
     EXPECT_EQ(chart()->UndoRedoStack()->UndoStack().size(), 1u);
     EXPECT_TRUE(form->Modified());
@@ -105,16 +105,16 @@ TEST_F(MainWindowProject, FormattingCommandsRecordOneEntryAndMarkModifiedOnlyWit
     };
     const std::vector<Case> cases{
         {TResId::rsUndoCellColor, [](TfrmMain& f) { f.SetCellColor(0x00FF00); }, [](const TGanttCell* c) { return c->Color() == 0x00FF00; }},
-        {TResId::rsUndoCellAlignment, [](TfrmMain& f) { QTest::mouseClick(f.scButton20, Qt::LeftButton); },
+        {TResId::rsUndoCellAlignment, [](TfrmMain& f) { QTest::mouseClick(RibbonCommand(f, "scButton20"), Qt::LeftButton); },
          [](const TGanttCell* c) { return c->HorzAlignment() == TCellHorzAlign::chaRight; }},
-        {TResId::rsUndoCellAlignment, [](TfrmMain& f) { QTest::mouseClick(f.scButton21, Qt::LeftButton); },
+        {TResId::rsUndoCellAlignment, [](TfrmMain& f) { QTest::mouseClick(RibbonCommand(f, "scButton21"), Qt::LeftButton); },
          [](const TGanttCell* c) { return c->VertAlignment() == TCellVerticalAlign::cvaTop; }},
         {TResId::rsUndoFont, [](TfrmMain& f) { f.SetCellFontName("Courier New"); }, [](const TGanttCell* c) { return c->Font().Name == "Courier New"; }},
         {TResId::rsUndoFontColor, [](TfrmMain& f) { f.SetCellFontColor(0x0000FF); },
          [](const TGanttCell* c) { return c->Font().Color == 0x0000FF; }},
         {TResId::rsUndoFontSize, [](TfrmMain& f) { f.cbFontSize->setCurrentText("15"); f.cbFontSizeChange(); },
          [](const TGanttCell* c) { return c->Font().Size() == 15; }},
-        {TResId::rsUndoFontStyle, [](TfrmMain& f) { QTest::mouseClick(f.scButton4, Qt::LeftButton); },
+        {TResId::rsUndoFontStyle, [](TfrmMain& f) { QTest::mouseClick(RibbonCommand(f, "scButton4"), Qt::LeftButton); },
          [](const TGanttCell* c) { return c->Font().Style.Contains(TFontStyle::fsBold); }},
     };
     for (const Case& c : cases) {
@@ -137,7 +137,7 @@ TEST_F(MainWindowProject, FormattingCommandsRecordOneEntryAndMarkModifiedOnlyWit
         form->SetModified(false);
     }
     // Bold toggles off on the second click, whatever the cells had.
-    QTest::mouseClick(form->scButton4, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton4"), Qt::LeftButton);
     EXPECT_FALSE(cell(0, 0)->Font().Style.Contains(TFontStyle::fsBold));
     // Undo gives the cells their look back.
     form->acUndo->trigger();
@@ -148,11 +148,11 @@ TEST_F(MainWindowProject, ClipboardCommandsRecordOnlyWhatChanges)
 {
     cell(0, 0)->SetText("Alpha");
     chart()->Selection()->SelectCell(cell(0, 0));
-    QTest::mouseClick(form->scButton40, Qt::LeftButton);  // copy
+    QTest::mouseClick(RibbonCommand(*form, "scButton40"), Qt::LeftButton);  // copy
     EXPECT_EQ(undoCount(), 0u);
     EXPECT_FALSE(form->Modified());
     chart()->Selection()->SelectRange(1, 0, 2, 0, TSelectionAddMode::omDefaultSelect);
-    QTest::mouseClick(form->scButton43, Qt::LeftButton);  // paste
+    QTest::mouseClick(RibbonCommand(*form, "scButton43"), Qt::LeftButton);  // paste
     EXPECT_EQ(cell(1, 0)->Text(), "Alpha");
     EXPECT_EQ(cell(2, 0)->Text(), "Alpha");
     EXPECT_EQ(undoCount(), 1u);
@@ -178,13 +178,13 @@ TEST_F(MainWindowProject, CloseAsksToSaveAModifiedProject)
 TEST_F(MainWindowProject, UndoAndRedoKeepTheColoursOfLinks)
 {
     link->SetColor(0x0000FF);
-    QTest::mouseClick(form->scButton16, Qt::LeftButton);  // add row: one entry
+    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);  // add row: one entry
     ASSERT_EQ(chart()->AbsoluteRowCount(), 4);
-    QTest::mouseClick(form->UndoButton, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton);
     EXPECT_EQ(chart()->AbsoluteRowCount(), 3);
     ASSERT_EQ(chart()->DataController()->ConnectionsCount(), 1);
     EXPECT_EQ(chart()->DataController()->GetConnection(0)->Color(), TColor(0x0000FF));
-    QTest::mouseClick(form->RedoButton, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "RedoButton"), Qt::LeftButton);
     EXPECT_EQ(chart()->AbsoluteRowCount(), 4);
     EXPECT_EQ(chart()->DataController()->GetConnection(0)->Color(), TColor(0x0000FF));
 }
@@ -206,7 +206,7 @@ TEST_F(MainWindowProject, HistoryListsShowTheNewestEntryFirstAndUndoDownToAnEntr
 
 TEST_F(MainWindowProject, ControlZAndControlYUndoAndRedo)
 {
-    QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
     ASSERT_EQ(chart()->AbsoluteRowCount(), 4);
     QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(chart()->AbsoluteRowCount(), 3);
@@ -216,8 +216,8 @@ TEST_F(MainWindowProject, ControlZAndControlYUndoAndRedo)
 
 TEST_F(MainWindowProject, NewStartsACleanProjectWithoutUndoHistory)
 {
-    QTest::mouseClick(form->scButton28, Qt::LeftButton);  // a seventh column
-    QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton28"), Qt::LeftButton);  // a seventh column
+    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
     const int number = form->ProjectCounter;
     form->ResetToNewProject();
     EXPECT_EQ(chart()->AbsoluteRowCount(), 0);
@@ -241,13 +241,13 @@ TEST_F(MainWindowProject, DeleteRowsRefusesWhileADeletedRowCarriesALink)
     chart()->Selection()->SelectRow(2);
     chart()->Selection()->SelectRange(1, 0, 1, 1, TSelectionAddMode::omAddToSelection);
     messages.Answers = {mrOk};
-    QTest::mouseClick(form->scButton26, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton26"), Qt::LeftButton);
     EXPECT_EQ(chart()->AbsoluteRowCount(), 3);
     ASSERT_EQ(messages.Asked.size(), 1);
     EXPECT_EQ(messages.Asked[0], QStringLiteral("This line has a task bar connection! Please delete the connection of this line first!"));
 
     chart()->Selection()->SelectRow(2);
-    QTest::mouseClick(form->scButton26, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton26"), Qt::LeftButton);
     EXPECT_EQ(chart()->AbsoluteRowCount(), 2);
     EXPECT_EQ(undoCount(), 1u);
 }
@@ -256,15 +256,15 @@ TEST_F(MainWindowProject, CommandsWithNothingSelectedSayWhatToSelect)
 {
     chart()->Selection()->Deselect();
     const std::vector<std::pair<QAbstractButton*, QString>> cases{
-        {form->scButton26, "Please click with the mouse to select an entire row!"},
-        {form->scButton25, "Please click with the mouse to select an entire row!"},
-        {form->scButton24, "Please click with the mouse to select an entire row!"},
-        {form->scButton31, "Please select a column first!"},
-        {form->scButton30, "Please select a column first!"},
-        {form->scButton29, "Please select a column first!"},
-        {form->scButton6, "Please select a task bar first!"},
-        {form->scButton7, "Please select a connection first!"},
-        {form->scButton5, "Please click with the mouse to select an entire row!"},
+        {RibbonCommand(*form, "scButton26"), "Please click with the mouse to select an entire row!"},
+        {RibbonCommand(*form, "scButton25"), "Please click with the mouse to select an entire row!"},
+        {RibbonCommand(*form, "scButton24"), "Please click with the mouse to select an entire row!"},
+        {RibbonCommand(*form, "scButton31"), "Please select a column first!"},
+        {RibbonCommand(*form, "scButton30"), "Please select a column first!"},
+        {RibbonCommand(*form, "scButton29"), "Please select a column first!"},
+        {RibbonCommand(*form, "scButton6"), "Please select a task bar first!"},
+        {RibbonCommand(*form, "scButton7"), "Please select a connection first!"},
+        {RibbonCommand(*form, "scButton5"), "Please click with the mouse to select an entire row!"},
     };
     for (const auto& [button, text] : cases) {
         messages.Asked.clear();
@@ -279,36 +279,36 @@ TEST_F(MainWindowProject, CommandsWithNothingSelectedSayWhatToSelect)
 TEST_F(MainWindowProject, ColumnCommands)
 {
     chart()->Selection()->SelectCell(cell(0, 2));
-    QTest::mouseClick(form->scButton32, Qt::LeftButton);  // insert before column 2
+    QTest::mouseClick(RibbonCommand(*form, "scButton32"), Qt::LeftButton);  // insert before column 2
     ASSERT_EQ(chart()->Columns()->Count(), 7);
     EXPECT_EQ(chart()->Columns()->Items(2)->PropertySelector(), TGanttColumnEditorType::etAutoStart);
     EXPECT_EQ(chart()->Columns()->Items(2)->Caption(), "New Column");
     EXPECT_TRUE(form->Modified());
     chart()->Selection()->SelectCell(cell(0, 0));
-    QTest::mouseClick(form->scButton29, Qt::LeftButton);  // move right
+    QTest::mouseClick(RibbonCommand(*form, "scButton29"), Qt::LeftButton);  // move right
     EXPECT_EQ(chart()->Columns()->Items(1)->PropertySelector(), TGanttColumnEditorType::etTaskName);
 }
 
 TEST_F(MainWindowProject, ViewCommandsChangeTheChartAndMarkTheProjectModified)
 {
-    form->Pert1->trigger();
+    RibbonCommand<QAction>(*form, "Pert1")->trigger();
     EXPECT_EQ(chart()->GraphType(), TGraphType::gtPert);
-    EXPECT_TRUE(form->Pert1->isChecked());
-    EXPECT_FALSE(form->Gantt1->isChecked());
+    EXPECT_TRUE(RibbonCommand<QAction>(*form, "Pert1")->isChecked());
+    EXPECT_FALSE(RibbonCommand<QAction>(*form, "Gantt1")->isChecked());
     EXPECT_TRUE(form->Modified());
     form->SetModified(false);
-    form->Weeks1->trigger();
+    RibbonCommand<QAction>(*form, "Weeks1")->trigger();
     EXPECT_EQ(chart()->GanttChartView()->TimeMode(), TGanttChartTimeMode::tmWeek);
     EXPECT_EQ(chart()->AOAChartView()->TimeMode(), TGanttChartTimeMode::tmWeek);
     EXPECT_TRUE(form->Modified());
     form->SetModified(false);
-    form->Hierarchical1->trigger();
+    RibbonCommand<QAction>(*form, "Hierarchical1")->trigger();
     EXPECT_EQ(chart()->IndicatorColumn()->Numeration(), TRowNumeration::rnHierarchical);
     EXPECT_TRUE(form->Modified());
     form->SetModified(false);
     TStandardDialogsGuard dialogs;
     dialogs.Input("Plan");
-    QTest::mouseClick(form->scButton36, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton36"), Qt::LeftButton);
     EXPECT_EQ(chart()->PertChartView()->PertCaption(), "Plan");
     EXPECT_TRUE(form->Modified());
     EXPECT_EQ(undoCount(), 0u);
@@ -334,13 +334,13 @@ TEST_F(MainWindowProject, DeleteLinkTouchesThePredecessorCellsOnlyOnceTheLinkIsG
     chart()->Selection()->SelectedConnection = link;
     link->SetSelected(true);
     chart()->OnBeforeConnectionDelete = [](TBarConnection*, bool& Cancel) { Cancel = true; };
-    QTest::mouseClick(form->scButton7, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton7"), Qt::LeftButton);
     EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 1);
     EXPECT_EQ(cell(1, 2)->Text(), "1") << "a refused delete leaves the predecessors as they were";
     EXPECT_EQ(undoCount(), 0u);
 
     chart()->OnBeforeConnectionDelete = nullptr;
-    QTest::mouseClick(form->scButton7, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton7"), Qt::LeftButton);
     EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 0);
     EXPECT_EQ(chart()->Selection()->SelectedConnection, nullptr);
     EXPECT_EQ(undoCount(), 1u);

@@ -18,6 +18,7 @@
 #include "ganttrows.h"
 #include "ganttscrollbar.h"
 #include "main_frm.h"
+#include "mainwindowtests.h"
 #include "menu_file_frm.h"
 #include "messages.h"
 #include "projectcommands.h"
@@ -70,7 +71,7 @@ struct AfterOpen : ::testing::Test {
         plan.FirstStart = tasks[0].Start;
         plan.LastEnd = tasks[2].End;
         author.GanttChart1->GanttChartView()->SetDragNewBarType(TCreateNewBarType::nbMileStoneBar);
-        QTest::mouseClick(author.Save_Button, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(author, "Save_Button"), Qt::LeftButton);
         ASSERT_TRUE(QFile::exists(plan.Path));
     }
 
@@ -267,7 +268,9 @@ TEST_F(AfterOpen, AZoomKeepsTheDateAtTheCentre)
         QAction* Item;
         double Tolerance;  // one unit of the mode, in days
     };
-    for (const Step& step : {Step{form->Hours1, 1.0 / 24}, Step{form->Weeks1, 7}, Step{form->Days1, 1}}) {
+    for (const Step& step : {Step{RibbonCommand<QAction>(*form, "Hours1"), 1.0 / 24},
+                             Step{RibbonCommand<QAction>(*form, "Weeks1"), 7},
+                             Step{RibbonCommand<QAction>(*form, "Days1"), 1}}) {
         SCOPED_TRACE(step.Item->text().toStdString());
         step.Item->trigger();
         EXPECT_NEAR(view->GetDate(centre), before, step.Tolerance + 1.0 / 24);
@@ -283,7 +286,7 @@ TEST_F(AfterOpen, AZoomKeepsTheDateAtTheCentre)
 
     // At the end of the span a zoom out keeps the end in view and the bar in step.
     DragScrollerToEnd(bar, true);
-    form->Weeks1->trigger();
+    RibbonCommand<QAction>(*form, "Weeks1")->trigger();
     EXPECT_EQ(bar->Position(), bar->Max());
     EXPECT_EQ(view->ScrollPositionDate(bar->Position()), view->StartDate());
     EXPECT_GE(RightEdgeDate(chart), plan.LastEnd);
@@ -312,7 +315,7 @@ TEST_F(AfterOpen, HelpOpensTheShippedHelpPage)
         return true;
     };
     form->scGPToolPager1->SetActivePageIndex(3);
-    QTest::mouseClick(form->scButton15, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton15"), Qt::LeftButton);
     ASSERT_EQ(asked.size(), 1);
     ASSERT_TRUE(asked[0].isLocalFile());
     QFile page(asked[0].toLocalFile());
@@ -327,11 +330,12 @@ TEST_F(AfterOpen, TheKeyboardGoesBackToTheGridAfterARibbonButton)
 {
     auto form = Window();
     OpenFromFilePage(*form, false);
-    // The File page hands activation back to the window through the event queue, which a
-    // loaded machine may not have delivered yet.
+    // On a loaded machine the open shows its progress window; activation comes back through
+    // the event queue.
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     TGanttChart* chart = form->GanttChart1;
-    QTest::mouseClick(form->scButton16, Qt::LeftButton);  // Add
+    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);  // Add
     ASSERT_EQ(chart->AbsoluteRowCount(), 4);
     for (const QChar c : QStringLiteral("Test"))
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());

@@ -21,12 +21,12 @@ TEST_F(MainWindowClear, TheFittedNumberColumnFollowsTheEmptiedGrid)
         dc->AddRow();
     ASSERT_TRUE(chart()->IndicatorColumn()->AutoWidth());
     const int wide = chart()->IndicatorColumn()->Width();
-    QTest::mouseClick(form->scButton9, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton9"), Qt::LeftButton);
     ASSERT_EQ(chart()->AbsoluteRowCount(), 0);
     EXPECT_LT(chart()->IndicatorColumn()->Width(), wide);
     const QByteArray cleared = form->ProjectFile().WriteDocument();
-    QTest::mouseClick(form->UndoButton, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton);
     EXPECT_EQ(chart()->IndicatorColumn()->Width(), wide);
-    QTest::mouseClick(form->RedoButton, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "RedoButton"), Qt::LeftButton);
     EXPECT_TRUE(form->ProjectFile().WriteDocument() == cleared);
 }

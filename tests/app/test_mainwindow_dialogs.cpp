@@ -39,19 +39,19 @@ TEST_F(MainWindowDialogs, RibbonAndDoubleClickOpenTheDialogOfTheObject)
     TGanttTaskBar* bar = chart()->DataController()->AddTaskBar(EncodeDate(2025, 3, 3), EncodeDate(2025, 3, 5), first);
     ASSERT_NE(bar, nullptr);
 
-    form->scButton8Click();
+    form->BarSettingsClick();
     EXPECT_EQ(messages.Asked, QStringList{ResStr(TResId::rsDlgSelectTaskBarFirst)});
     bar->Selected = true;
-    form->scButton8Click();
+    form->BarSettingsClick();
     form->EditBar(bar);
     form->EditBar(first);  // no bar: nothing
 
     form->CurrentColumnIndex = -1;
-    form->scButton2Click();
+    form->ColumnSettingsClick();
     chart()->Selection()->SelectRow(0);
-    form->scButton35Click();
-    form->scButton39Click();
-    form->scButton50Click();
+    form->RowSettingsClick();
+    form->WorkingCalendarClick();
+    form->PeopleClick();
     EXPECT_EQ(opened, (QStringList{"TfrmTaskBarEdit", "TfrmTaskBarEdit", "TfrmCol_IndicatorColumnEdit", "TfrmRowEdit",
                                    "TfrmWorkDayEdit", "TfrmHumanResource"}));
 }
@@ -69,7 +69,7 @@ TEST_F(MainWindowDialogs, TheDefaultProjectsWeekendShowsAsNotWorkedAndOKChangesN
         }
         return mrOk;
     });
-    form->scButton39Click();
+    form->WorkingCalendarClick();
     EXPECT_FALSE(chart()->Modified);
 }
 
@@ -77,7 +77,7 @@ TEST_F(MainWindowDialogs, RowSettingsWithTwoRowsSaysSo)
 {
     chart()->DataController()->AddRow();
     chart()->Selection()->SelectRange(0, 1, TSelectionAddMode::omDefaultSelect);
-    form->scButton35Click();
+    form->RowSettingsClick();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(messages.Asked, QStringList{ResStr(TResId::rsDlgSelectEntireRow)});
 }

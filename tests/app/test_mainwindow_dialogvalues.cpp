@@ -77,7 +77,7 @@ struct DialogValues : TShownMainWindow {
 // scale at the bottom: Apply, OK, then undo and redo repaint the view each time.
 TEST_F(DialogValues, TimeScaleHeightBelowZeroInTheAOAViewSurvivesUndoAndRedo)
 {
-    form->AOA->trigger();
+    RibbonCommand<QAction>(*form, "AOA")->trigger();
     ASSERT_EQ(chart()->GraphType(), TGraphType::gtAOA);
     paint();
     const int heightBefore = chart()->TimeScales()->Items(chart()->TimeScales()->Count() - 1)->Height();
@@ -93,7 +93,7 @@ TEST_F(DialogValues, TimeScaleHeightBelowZeroInTheAOAViewSurvivesUndoAndRedo)
         testutil::SaveScreenshot(dlg, QStringLiteral("timescales-negative-height"));
         return mrOk;
     });
-    form->scButton3Click();
+    form->TimeScalesClick();
     paint();
     for (int i = 0; i < chart()->TimeScales()->Count(); ++i)
         EXPECT_GE(chart()->TimeScales()->Items(i)->Height(), 0);
@@ -134,7 +134,7 @@ std::function<QWidget*(QDialog*)> FieldOf(std::function<QWidget*(TDialog*)> AFie
 void OpenBarDialog(DialogValues& t, TGanttBaseBar* ABar)
 {
     ABar->Selected = true;
-    t.form->scButton8Click();
+    t.form->BarSettingsClick();
 }
 
 TGanttTextBar* TextBarOf(DialogValues& t)
@@ -157,18 +157,18 @@ TEST_F(DialogValues, EveryFieldTakesOnlyWhatItCanHonour)
     const auto textBar = [](DialogValues& t) { OpenBarDialog(t, TextBarOf(t)); };
     const auto column1 = [](DialogValues& t) {
         t.form->CurrentColumnIndex = 1;
-        t.form->scButton2Click();
+        t.form->ColumnSettingsClick();
     };
     const auto rowNumbers = [](DialogValues& t) {
         t.form->CurrentColumnIndex = -1;
-        t.form->scButton2Click();
+        t.form->ColumnSettingsClick();
     };
     const auto row0 = [](DialogValues& t) {
         t.chart()->Selection()->SelectRow(0);
-        t.form->scButton35Click();
+        t.form->RowSettingsClick();
     };
-    const auto options = [](DialogValues& t) { t.form->Option_ButtonClick(); };
-    const auto timeScales = [](DialogValues& t) { t.form->scButton3Click(); };
+    const auto options = [](DialogValues& t) { t.form->ChartOptionsClick(); };
+    const auto timeScales = [](DialogValues& t) { t.form->TimeScalesClick(); };
     const auto taskBar = [](DialogValues& t) { return dynamic_cast<TGanttTaskBar*>(t.bar(0)); };
 
     const TValueCase cases[] = {
@@ -261,7 +261,7 @@ TEST_F(DialogValues, AnEmptyBoundOrPersonNameIsRefusedNamingTheField)
         EXPECT_FALSE(dlg->PressOK());
         return mrCancel;
     });
-    form->scButton2Click();
+    form->ColumnSettingsClick();
     ASSERT_EQ(messages.Asked.size(), 1);
     EXPECT_TRUE(messages.Asked[0].startsWith(QStringLiteral("MinValue"))) << messages.Asked[0].toStdString();
     EXPECT_TRUE(messages.Asked[0].contains(QStringLiteral("whole number")));
@@ -283,7 +283,7 @@ TEST_F(DialogValues, AnEmptyBoundOrPersonNameIsRefusedNamingTheField)
         rowsAfter = list->StringGrid1->rowCount();
         return mrCancel;
     });
-    form->scButton50Click();
+    form->PeopleClick();
     EXPECT_EQ(rowsAfter, 0);
     ASSERT_EQ(messages.Asked.size(), 1);
     EXPECT_TRUE(messages.Asked[0].startsWith(ResStr(TResId::rsDlgName))) << messages.Asked[0].toStdString();

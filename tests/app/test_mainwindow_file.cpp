@@ -15,6 +15,7 @@
 #include "ganttprojectfile.h"
 #include "ganttrows.h"
 #include "main_frm.h"
+#include "mainwindowtests.h"
 #include "menu_file_frm.h"
 #include "messages.h"
 #include "projectcommands.h"
@@ -61,7 +62,7 @@ TEST_F(MainWindowFile, SaveNewOpenAndTheCommandLine)
         dc->AddRow();
         form.GanttChart1->GetAbsoluteGanttRow(1)->GetGanttCell(0)->SetText(QStringLiteral("Second task"));
         saveNames << path;
-        QTest::mouseClick(form.Save_Button, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(form, "Save_Button"), Qt::LeftButton);
         EXPECT_EQ(form.OpenOrNew, OpenGanttFile);
         EXPECT_EQ(form.GantteFileName, path);
         EXPECT_EQ(form.windowTitle(), path + QStringLiteral("        Quorvatel"));
@@ -69,12 +70,12 @@ TEST_F(MainWindowFile, SaveNewOpenAndTheCommandLine)
 
         // The first number counts the running instances; New takes the next one.
         const int counter = form.ProjectCounter;
-        QTest::mouseClick(form.New_Button, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(form, "New_Button"), Qt::LeftButton);
         EXPECT_EQ(form.GantteFileName, QStringLiteral("NewProject%1").arg(counter + 1));
         EXPECT_EQ(form.OpenOrNew, NewGanttFile);
 
         openNames << path;
-        QTest::mouseClick(form.Open_Button, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(form, "Open_Button"), Qt::LeftButton);
         EXPECT_EQ(form.GantteFileName, path);
         ASSERT_EQ(form.GanttChart1->AbsoluteRowCount(), 2);
         EXPECT_EQ(form.GanttChart1->GetAbsoluteGanttRow(1)->GetGanttCell(0)->Text(), QStringLiteral("Second task"));
@@ -125,7 +126,7 @@ TEST_F(MainWindowFile, PageSettingsTravelWithTheProjectWhetherOrNotAPreviewRan)
         form.GanttPrintPreview_AOA()->PageSettings()->Title.Text = QStringLiteral("Network plan");
         form.GanttPrintPreview_PERT()->PageSettings()->OverlayImages.Add()->Caption = QStringLiteral("Logo");
         saveNames << first;
-        QTest::mouseClick(form.Save_Button, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(form, "Save_Button"), Qt::LeftButton);
         ASSERT_TRUE(QFileInfo::exists(first));
     }
     {
@@ -135,16 +136,16 @@ TEST_F(MainWindowFile, PageSettingsTravelWithTheProjectWhetherOrNotAPreviewRan)
         // made afterwards starts from them; no print command runs.
         form.GanttPrintPreview_Gantt()->PageSettings()->MarginTopMM = 1;
         openNames << first;
-        QTest::mouseClick(form.Open_Button, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(form, "Open_Button"), Qt::LeftButton);
         EXPECT_EQ(form.GanttPrintPreview_Gantt()->PageSettings()->MarginTopMM, 44);
         EXPECT_EQ(form.GanttPrintPreview_AOA()->PageSettings()->Title.Text, QStringLiteral("Network plan"));
         ASSERT_EQ(form.GanttPrintPreview_PERT()->PageSettings()->OverlayImages.Count(), 1);
         EXPECT_FALSE(form.PrintPreviewModified);
         saveNames << second;
-        QTest::mouseClick(form.SaveAs_Button, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(form, "SaveAs_Button"), Qt::LeftButton);
 
         // New hands the previews the settings of a new project.
-        QTest::mouseClick(form.New_Button, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(form, "New_Button"), Qt::LeftButton);
         EXPECT_EQ(form.GanttPrintPreview_Gantt()->PageSettings()->MarginTopMM, 30);
         EXPECT_EQ(form.GanttPrintPreview_PERT()->PageSettings()->OverlayImages.Count(), 0);
     }

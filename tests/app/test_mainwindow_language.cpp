@@ -64,12 +64,6 @@ QSet<QString> ForeignTexts(int current)
     return foreign.subtract(own);
 }
 
-void Choose(QComboBox* list, int index)
-{
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
 // What a person reads in a widget tree: window titles, button and label texts, group titles,
 // tab captions, list entries and menu entries (the history menus among them).
 struct TShownText {
@@ -189,45 +183,7 @@ QStringList BandLabels(const TGanttChart* AChart)
     return labels;
 }
 
-struct MainWindowLanguage : TShownMainWindow {
-    void SetUp() override
-    {
-        QFile::remove(OptionIni::FileName());
-        ApplyLanguage(EnglishLanguageIndex);
-        form = std::make_unique<TfrmMain>();
-        TShownMainWindow::SetUp();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        QFile::remove(OptionIni::FileName());
-        ApplyLanguage(EnglishLanguageIndex);
-    }
-
-    // Picks the language in the options dialog, as the user does, and runs the check while
-    // the dialog still shows.
-    template <class TCheck>
-    void SwitchTo(int language, TCheck check)
-    {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<TfrmAppOption*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            seen = true;
-            Choose(dialog->LanguageList(), language);
-            QApplication::processEvents();
-            check(*dialog);
-            dialog->accept();
-        });
-        QTest::mouseClick(form->scButton49, Qt::LeftButton);
-        ASSERT_TRUE(seen);
-        QApplication::processEvents();
-    }
-    void SwitchTo(int language)
-    {
-        SwitchTo(language, [](TfrmAppOption&) {});
-    }
-};
+using MainWindowLanguage = TLanguageMainWindow;
 
 } // namespace
 
@@ -299,7 +255,7 @@ TEST_F(MainWindowLanguage, NewProjectUsesTheChineseBandsOnlyInChinese)
 {
     for (int language : {1, 2, 3, 0, 5, 8}) {
         SwitchTo(language);
-        QTest::mouseClick(form->New_Button, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "New_Button"), Qt::LeftButton);
         QApplication::processEvents();
         const bool chinese = language == 1 || language == 2;
         ASSERT_EQ(chart()->TimeScales()->Count(), 5);
@@ -373,7 +329,7 @@ TEST_F(MainWindowLanguage, DrawStylePagesAreCaptionedInTheLanguage)
             EXPECT_TRUE(testutil::SaveScreenshot(dialog, QStringLiteral("bar-options-") + LanguageCode(language)));
             dialog->reject();
         });
-        QTest::mouseClick(form->Option_Button, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "Option_Button"), Qt::LeftButton);
         EXPECT_TRUE(seen);
     }
 }
@@ -431,7 +387,7 @@ TEST_F(MainWindowLanguage, EveryLanguageShowsItsOwnTextsOnly)
     TGanttRow* row = chart()->Rows()[0].get();
     const TDateTime start = chart()->GanttChartView()->StartDate();
     chart()->DataController()->AddTaskBar(start + 1, start + 3, row);
-    QTest::mouseClick(form->scButton16, Qt::LeftButton);  // add a row: one undo entry
+    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);  // add a row: one undo entry
     chart()->DataController()->AddTaskBar(start + 4, start + 6, chart()->Rows()[1].get());
     ASSERT_GT(chart()->UndoRedoStack()->UndoStack().size(), 0u);
     for (int language = 0; language < LanguageCount; ++language) {

@@ -12,6 +12,7 @@
 #include "ganttprojectfile.h"
 #include "imagelist.h"
 #include "main_frm.h"
+#include "mainwindowtests.h"
 #include "messages.h"
 #include "networkwalk.h"
 #include "pertbars.h"
@@ -44,7 +45,7 @@ TEST(MainWindowLargeProject, OpenMakesEveryRowsNetworkNodesInTheirFreePlacesAndP
     form.show();
     TStandardDialogsGuard dialogs;
     dialogs.OpenFile(path);
-    QTest::mouseClick(form.Open_Button, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(form, "Open_Button"), Qt::LeftButton);
 
     TGanttChart* chart = form.GanttChart1;
     ASSERT_EQ(chart->AbsoluteRowCount(), 1500);

@@ -57,7 +57,7 @@ struct MainWindowLongWork : TShownMainWindow {
         QApplication::clipboard()->setText(AText);
         TGanttRow* first = chart()->GetAbsoluteGanttRow(0);
         chart()->Selection()->SelectCell(first->GetGanttCell(ColumnOfKind(chart(), ET::etTaskName)));
-        QTest::mouseClick(form->scButton43, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "scButton43"), Qt::LeftButton);
     }
 };
 
@@ -88,7 +88,7 @@ TEST_F(MainWindowLongWork, APasteIntoThousandsOfRowsShowsItsProgressAndCancelsBa
         TProgressWatch watch(*form, QStringLiteral("main-window-paste-progress"), [&] {
             return form->findChild<QProgressDialog*>()->value() > 0;
         });
-        QTest::mouseClick(form->scButton43, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "scButton43"), Qt::LeftButton);
         ASSERT_TRUE(watch.Pressed);
     }
     EXPECT_TRUE(Document() == before) << "the cancelled paste changed the project";
@@ -99,13 +99,13 @@ TEST_F(MainWindowLongWork, APasteIntoThousandsOfRowsShowsItsProgressAndCancelsBa
     // Not cancelled, the same paste is one undo entry, which takes all of it back.
     {
         TProgressWatch watch(*form, QStringLiteral("main-window-paste-progress"));
-        QTest::mouseClick(form->scButton43, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "scButton43"), Qt::LeftButton);
         EXPECT_TRUE(watch.Shown);
     }
     EXPECT_DOUBLE_EQ(chart()->GetAbsoluteGanttRow(chart()->AbsoluteRowCount() - 1)->GetBar(0)->StartDate(),
                      EncodeDate(2026, 12, 15));
     ASSERT_EQ(chart()->UndoRedoStack()->UndoStack().size(), 2u);
-    QTest::mouseClick(form->UndoButton, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton);
     EXPECT_TRUE(Document() == before) << "undo did not take the paste back";
 }
 
@@ -144,7 +144,7 @@ TEST_F(MainWindowLongWork, AnOpenCancelledFromItsProgressLeavesTheOpenProjectAsI
             ASSERT_EQ(form->frmMenu_File()->RecentPath(0), path);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         } else {
-            QTest::mouseClick(form->Open_Button, Qt::LeftButton);
+            QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
         }
         ASSERT_TRUE(watch.Pressed);
         EXPECT_EQ(messages.Asked.size(), 1);  // only the save question
@@ -158,7 +158,7 @@ TEST_F(MainWindowLongWork, AnOpenCancelledFromItsProgressLeavesTheOpenProjectAsI
     // Left to run, the open shows its progress and replaces the project.
     messages.Answers = {mrNo};
     TProgressWatch watch(*form, QStringLiteral("main-window-open-progress"));
-    QTest::mouseClick(form->Open_Button, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
     EXPECT_TRUE(watch.Shown);
     EXPECT_EQ(chart()->AbsoluteRowCount(), 3000);
     EXPECT_FALSE(form->Modified());

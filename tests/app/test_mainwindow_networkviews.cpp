@@ -62,8 +62,8 @@ bool Inside(const TSeg& s, const TRect& r)
 // The AOA view from the ribbon, in days of AWidth pixels from the day before ADay.
 void OpenAoaView(TfrmMain* AForm, TDateTime ADay, int AWidth)
 {
-    AForm->AOA->trigger();
-    AForm->Days1->trigger();
+    RibbonCommand<QAction>(*AForm, "AOA")->trigger();
+    RibbonCommand<QAction>(*AForm, "Days1")->trigger();
     AForm->DateTimePicker_StartDate->setDate(ToQDate(ADay - 1));
     AForm->scSpinEdit2->setValue(AWidth);
     QApplication::processEvents();
@@ -119,7 +119,7 @@ struct NetworkViews : TShownMainWindow {
 
 TEST_F(NetworkViews, PertLinksRunOnTracksOfTheirOwnAndNeverUnderANode)
 {
-    form->Pert1->trigger();
+    RibbonCommand<QAction>(*form, "Pert1")->trigger();
     QApplication::processEvents();
     const QImage image = Shown();
     testutil::SaveScreenshot(image, QStringLiteral("network-pert"));
@@ -149,7 +149,7 @@ TEST_F(NetworkViews, PertLinksRunOnTracksOfTheirOwnAndNeverUnderANode)
 
 TEST_F(NetworkViews, PertNodeDraggedOntoAnotherShowsTheCollisionOutline)
 {
-    form->Pert1->trigger();
+    RibbonCommand<QAction>(*form, "Pert1")->trigger();
     QApplication::processEvents();
     Shown();
     TPertBar* moved = project->rows[8]->PertBar();
@@ -185,7 +185,7 @@ TEST_F(NetworkViews, PertNodeDraggedOntoAnotherShowsTheCollisionOutline)
 
 TEST_F(NetworkViews, PertScrollBarArrowsScroll)
 {
-    form->Pert1->trigger();
+    RibbonCommand<QAction>(*form, "Pert1")->trigger();
     QApplication::processEvents();
     Shown();
     TGanttScrollBar* bar = chart()->PertHorzScrollBar();
@@ -408,7 +408,7 @@ TEST_F(NetworkViews, AoaEventDragMovesItsActivity)
 // the view.
 TEST_F(NetworkViews, DcaViewShowsEveryTask)
 {
-    form->Dca1->trigger();
+    RibbonCommand<QAction>(*form, "Dca1")->trigger();
     QApplication::processEvents();
     const QImage image = Shown();
     testutil::SaveScreenshot(image, QStringLiteral("network-dca"));

@@ -76,7 +76,7 @@ TEST_F(OneAction, DeletingSelectedBarsFromTheRibbonIsOneUndoStep)
 {
     for (int i = 0; i < 3; ++i)
         bar(i)->Selected = true;
-    form->scButton6->click();
+    RibbonCommand(*form, "scButton6")->click();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(row(i)->BarCount(), 0);
     EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 0);
@@ -93,7 +93,7 @@ TEST_F(OneAction, DeletingSelectedBarsFromTheRibbonIsOneUndoStep)
     for (int i = 0; i < 3; ++i)
         bar(i)->Selected = true;
     chart()->OnBeforeBarDelete = [](TGanttBaseBar*, bool& Cancel) { Cancel = true; };
-    form->scButton6->click();
+    RibbonCommand(*form, "scButton6")->click();
     EXPECT_EQ(row(0)->BarCount(), 1);
     EXPECT_EQ(undoCount(), 0u);
 }
@@ -105,7 +105,7 @@ TEST_F(OneAction, RibbonAndDeleteKeyRemoveALinkAlikeWithItsPredecessorText)
         std::function<void(OneAction&)> remove;
     };
     const std::vector<Way> ways{
-        {"ribbon", [](OneAction& t) { t.form->scButton7->click(); }},
+        {"ribbon", [](OneAction& t) { RibbonCommand(*t.form, "scButton7")->click(); }},
         {"Delete key",
          [](OneAction& t) {
              t.chart()->FLastHotTracked = nullptr;
@@ -143,13 +143,13 @@ TEST_F(OneAction, DeletingALinkInTheNetworkViewIsOneUndoStep)
     TGanttBaseBar* second = chart()->DataController()->AddTaskBar(bar(0)->EndDate(), bar(0)->EndDate() + 1, row(0));
     ASSERT_NE(second, nullptr);
     ASSERT_NE(chart()->DataController()->AddConnection(second, bar(1), TBarConnectionType::bcFinishToStart, true), nullptr);
-    form->Pert1->trigger();
+    RibbonCommand<QAction>(*form, "Pert1")->trigger();
     ASSERT_EQ(chart()->DataController()->PertConnectionsCount(), 1);
     chart()->UndoRedoStack()->Clear();
     TPertBarConnection* pert = chart()->DataController()->GetPertConnection(0);
     chart()->Selection()->SelectedConnection = pert;
     pert->SetSelected(true);
-    form->scButton7->click();
+    RibbonCommand(*form, "scButton7")->click();
     EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 0);
     EXPECT_EQ(chart()->Selection()->SelectedConnection, nullptr);
     EXPECT_EQ(cell(1, 2)->Text(), QString()) << "the predecessors follow the links in every view";
@@ -167,13 +167,13 @@ TEST_F(OneAction, ChartColourCommandsAreUndoneAndRedone)
         std::function<TColor(TGanttChart*)> value;
     };
     const std::vector<Command> commands{
-        {"table area", form->scButton33, [](TGanttChart* c) { return c->Color(); }},
-        {"frame", form->scButton44, [](TGanttChart* c) { return c->OptionsView()->GridLineBorderColor(); }},
-        {"soft", form->scButton45, [](TGanttChart* c) { return c->OptionsView()->GridLineSoftColor(); }},
-        {"grid", form->scButton46, [](TGanttChart* c) { return c->OptionsView()->GridLineColor(); }},
-        {"PERT grid", form->scButton48, [](TGanttChart* c) { return c->PertChartView()->PertGridColor; }},
-        {"legend frame", form->scButton41, [](TGanttChart* c) { return c->Legend()->BorderColor; }},
-        {"legend", form->scButton42, [](TGanttChart* c) { return c->Legend()->Color; }},
+        {"table area", RibbonCommand(*form, "scButton33"), [](TGanttChart* c) { return c->Color(); }},
+        {"frame", RibbonCommand(*form, "scButton44"), [](TGanttChart* c) { return c->OptionsView()->GridLineBorderColor(); }},
+        {"soft", RibbonCommand(*form, "scButton45"), [](TGanttChart* c) { return c->OptionsView()->GridLineSoftColor(); }},
+        {"grid", RibbonCommand(*form, "scButton46"), [](TGanttChart* c) { return c->OptionsView()->GridLineColor(); }},
+        {"PERT grid", RibbonCommand(*form, "scButton48"), [](TGanttChart* c) { return c->PertChartView()->PertGridColor; }},
+        {"legend frame", RibbonCommand(*form, "scButton41"), [](TGanttChart* c) { return c->Legend()->BorderColor; }},
+        {"legend", RibbonCommand(*form, "scButton42"), [](TGanttChart* c) { return c->Legend()->Color; }},
     };
     const TColor picked = 0x123456;
     TStandardDialogsGuard dialogs;
@@ -203,8 +203,8 @@ TEST_F(OneAction, ChartColourCommandsAreUndoneAndRedone)
         form->SetModified(false);
     }
     // Undoing another change leaves the colours alone.
-    form->scButton46->click();
-    form->scButton16->click();  // add row
+    RibbonCommand(*form, "scButton46")->click();
+    RibbonCommand(*form, "scButton16")->click();  // add row
     form->acUndo->trigger();
     EXPECT_EQ(chart()->OptionsView()->GridLineColor(), picked);
     form->scGPToolPager1->SetActivePageIndex(1);
@@ -219,8 +219,8 @@ TEST_F(OneAction, CellFormattingIsReportedAndRecordsNothingWhenNothingChanges)
     };
     const std::vector<Case> cases{
         {TResId::rsUndoCellColor, [](TfrmMain& f) { f.SetCellColor(0x00FF00); }},
-        {TResId::rsUndoCellAlignment, [](TfrmMain& f) { f.scButton20->click(); }},
-        {TResId::rsUndoCellAlignment, [](TfrmMain& f) { f.scButton21->click(); }},
+        {TResId::rsUndoCellAlignment, [](TfrmMain& f) { RibbonCommand(f, "scButton20")->click(); }},
+        {TResId::rsUndoCellAlignment, [](TfrmMain& f) { RibbonCommand(f, "scButton21")->click(); }},
         {TResId::rsUndoFont, [](TfrmMain& f) { f.SetCellFontName("Courier New"); }},
         {TResId::rsUndoFontColor, [](TfrmMain& f) { f.SetCellFontColor(0x0000FF); }},
         {TResId::rsUndoFontSize, [](TfrmMain& f) { f.SetCellFontSize(15); }},
@@ -250,12 +250,12 @@ TEST_F(OneAction, RowColourCutAndPasteAreOneStepEachAndOnlyWhenTheyChangeSomethi
         return true;
     });
     chart()->Selection()->SelectRow(0);
-    form->scButton5->click();
+    RibbonCommand(*form, "scButton5")->click();
     EXPECT_EQ(row(0)->Color(), picked);
     EXPECT_EQ(cell(0, 3)->Color(), picked);
     EXPECT_NE(row(1)->Color(), picked);
     ASSERT_EQ(undoCount(), 1u);
-    form->scButton5->click();
+    RibbonCommand(*form, "scButton5")->click();
     EXPECT_EQ(undoCount(), 1u);
     form->acUndo->trigger();
     EXPECT_NE(row(0)->Color(), picked);
@@ -263,16 +263,16 @@ TEST_F(OneAction, RowColourCutAndPasteAreOneStepEachAndOnlyWhenTheyChangeSomethi
 
     cell(0, 0)->SetText("Alpha");
     chart()->Selection()->SelectCell(cell(0, 0));
-    form->Cut_Button->click();
+    RibbonCommand(*form, "Cut_Button")->click();
     EXPECT_EQ(cell(0, 0)->Text(), QString());
     EXPECT_EQ(QApplication::clipboard()->text(), "Alpha");
     EXPECT_EQ(undoCount(), 1u);
     chart()->Selection()->SelectRange(1, 0, 2, 0, TSelectionAddMode::omDefaultSelect);
-    form->scButton43->click();
+    RibbonCommand(*form, "scButton43")->click();
     EXPECT_EQ(cell(1, 0)->Text(), "Alpha");
     EXPECT_EQ(cell(2, 0)->Text(), "Alpha");
     EXPECT_EQ(undoCount(), 2u);
-    form->scButton43->click();
+    RibbonCommand(*form, "scButton43")->click();
     EXPECT_EQ(undoCount(), 2u) << "pasting what the cells hold changes nothing";
     form->acUndo->trigger();
     form->acUndo->trigger();
@@ -284,7 +284,7 @@ TEST_F(OneAction, InsertedColumnIsMadeWithItsKindAndCaptionInOneStep)
 {
     chart()->Selection()->SelectCell(cell(0, 2));
     notices.clear();
-    form->scButton32->click();
+    RibbonCommand(*form, "scButton32")->click();
     ASSERT_EQ(chart()->Columns()->Count(), 7);
     EXPECT_EQ(undoCount(), 1u);
     EXPECT_TRUE(form->Modified());

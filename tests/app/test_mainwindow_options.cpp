@@ -17,6 +17,7 @@
 #include "ganttresources.h"
 #include "languageswitch.h"
 #include "main_frm.h"
+#include "mainwindowtests.h"
 #include "menu_file_frm.h"
 #include "messages.h"
 #include "optionini.h"
@@ -76,19 +77,19 @@ void Choose(QComboBox* list, int index)
 
 TEST_F(MainWindowOptions, LanguageChoiceRecaptionsTheMainWindowAtOnce)
 {
-    EXPECT_EQ(form->scButton49->text(), u"Options");
-    WithModal<TfrmAppOption>(form->scButton49, [](TfrmAppOption& dialog) {
+    EXPECT_EQ(RibbonCommand(*form, "scButton49")->text(), u"Options");
+    WithModal<TfrmAppOption>(RibbonCommand(*form, "scButton49"), [](TfrmAppOption& dialog) {
         Choose(dialog.LanguageList(), 5);
         EXPECT_EQ(dialog.windowTitle(), u"Optionen");
     });
     EXPECT_EQ(CurrentLanguageIndex(), 5);
-    EXPECT_EQ(form->scButton49->text(), u"Optionen");
+    EXPECT_EQ(RibbonCommand(*form, "scButton49")->text(), u"Optionen");
     EXPECT_EQ(OptionIni::LangIndex(), 5);
     // A window made afterwards starts in the new language, as does the next start.
     SetLanguage(EnglishLanguageIndex);
     TfrmMain later;
     later.show();
-    EXPECT_EQ(later.scButton49->text(), u"Optionen");
+    EXPECT_EQ(RibbonCommand(later, "scButton49")->text(), u"Optionen");
 }
 
 TEST_F(MainWindowOptions, StyleChoiceRestylesOpenWindowsAndSurvivesARestart)
@@ -96,7 +97,8 @@ TEST_F(MainWindowOptions, StyleChoiceRestylesOpenWindowsAndSurvivesARestart)
     const QString dark = u"Windows10 Dark"_qs, light = u"Windows10"_qs;
     for (const QString& name : {light, dark}) {
         const int index = TStyleManager::IndexOfStyle(name);
-        WithModal<TfrmAppOption>(form->scButton49, [&](TfrmAppOption& dialog) { Choose(dialog.StyleList(), index); });
+        WithModal<TfrmAppOption>(RibbonCommand(*form, "scButton49"),
+                             [&](TfrmAppOption& dialog) { Choose(dialog.StyleList(), index); });
         QApplication::processEvents();
         EXPECT_EQ(form->palette().color(QPalette::Window), TStyleManager::StylePalette(index).color(QPalette::Window));
         EXPECT_EQ(OptionIni::StyleName(), name);
@@ -111,7 +113,8 @@ TEST_F(MainWindowOptions, StyleChoiceRestylesOpenWindowsAndSurvivesARestart)
 
 TEST_F(MainWindowOptions, AboutCommandShowsTheAboutBox)
 {
-    WithModal<TfrmAbout>(form->scButton14, [](TfrmAbout& about) { EXPECT_EQ(about.windowTitle(), u"About Quorvatel"); });
+    WithModal<TfrmAbout>(RibbonCommand(*form, "scButton14"),
+                         [](TfrmAbout& about) { EXPECT_EQ(about.windowTitle(), u"About Quorvatel"); });
 }
 
 // One language of each script, switched in the options dialog: the open main window is
@@ -131,11 +134,12 @@ TEST_F(MainWindowOptions, EveryScriptReachesTheOpenMainWindow)
     };
     for (const auto& c : cases) {
         const std::string code = LanguageCode(c.Language).toStdString();
-        WithModal<TfrmAppOption>(form->scButton49, [&](TfrmAppOption& dialog) { Choose(dialog.LanguageList(), c.Language); });
+        WithModal<TfrmAppOption>(RibbonCommand(*form, "scButton49"),
+                             [&](TfrmAppOption& dialog) { Choose(dialog.LanguageList(), c.Language); });
         QApplication::processEvents();
         EXPECT_FALSE(QFontDatabase::families(c.Script).isEmpty()) << code;
         EXPECT_EQ(form->layoutDirection(), c.Direction) << code;
-        EXPECT_EQ(form->scButton49->text(), ResStr(TResId::rsOptions)) << code;
+        EXPECT_EQ(RibbonCommand(*form, "scButton49")->text(), ResStr(TResId::rsOptions)) << code;
         EXPECT_EQ(form->GanttChart1->Columns()->Items(0)->Caption(), ResStr(TResId::rsMainColTaskName)) << code;
         EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-") + LanguageCode(c.Language)));
     }
@@ -147,7 +151,8 @@ TEST_F(MainWindowOptions, LanguageSwitchReachesTheFilePage)
 {
     TfrmMenu_File* page = form->frmMenu_File();
     EXPECT_EQ(page->Item(0)->text(), u"New");
-    WithModal<TfrmAppOption>(form->scButton49, [](TfrmAppOption& dialog) { Choose(dialog.LanguageList(), 0); });
+    WithModal<TfrmAppOption>(RibbonCommand(*form, "scButton49"),
+                         [](TfrmAppOption& dialog) { Choose(dialog.LanguageList(), 0); });
     EXPECT_EQ(page->Item(0)->text(), ResStr(TResId::rsMainNew));
     EXPECT_EQ(page->Item(8)->text(), ResStr(TResId::rsMenuExit));
     EXPECT_NE(ResStr(TResId::rsMainNew), u"New");
@@ -165,7 +170,7 @@ TEST_F(MainWindowOptions, RibbonButtonsShowTheirWholeCaption)
 {
     for (int language : {5, 11}) {
         const std::string code = LanguageCode(language).toStdString();
-        WithModal<TfrmAppOption>(form->scButton49,
+        WithModal<TfrmAppOption>(RibbonCommand(*form, "scButton49"),
                                  [&](TfrmAppOption& dialog) { Choose(dialog.LanguageList(), language); });
         for (int width : {1766, 900}) {
             form->resize(width, 800);
@@ -200,11 +205,11 @@ TEST_F(MainWindowOptions, LanguageSwitchWidensTheRibbonAtOnce)
     } cases[] = {{1400, 5}, {1400, 0}, {900, 5}, {900, 11}};
     for (const auto& c : cases) {
         const std::string code = LanguageCode(c.Language).toStdString() + " " + std::to_string(c.Width);
-        WithModal<TfrmAppOption>(form->scButton49,
+        WithModal<TfrmAppOption>(RibbonCommand(*form, "scButton49"),
                                  [](TfrmAppOption& dialog) { Choose(dialog.LanguageList(), EnglishLanguageIndex); });
         form->resize(c.Width, 800);
         QApplication::processEvents();
-        WithModal<TfrmAppOption>(form->scButton49,
+        WithModal<TfrmAppOption>(RibbonCommand(*form, "scButton49"),
                                  [&](TfrmAppOption& dialog) { Choose(dialog.LanguageList(), c.Language); });
         QApplication::processEvents();
         // The page shown during the switch first, then the others as they are opened.

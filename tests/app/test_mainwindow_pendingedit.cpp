@@ -48,7 +48,7 @@ TEST_F(PendingEdit, AddingARowOverARefusedPredecessorKeepsTheNewRow)
     TGanttCell* before = chart()->GetAbsoluteGanttRow(1)->GetGanttCell(ColumnOfKind(chart(), ET::etBeforeWork));
     StartTyping(before, QStringLiteral("100%"));
     const int rows = chart()->AbsoluteRowCount();
-    QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
     EXPECT_EQ(chart()->AbsoluteRowCount(), rows + 1);
     EXPECT_FALSE(messages.Asked.isEmpty()) << "the refused text is reported";
     EXPECT_EQ(chart()->GetAbsoluteGanttRow(1)->GetGanttCell(ColumnOfKind(chart(), ET::etBeforeWork))->Text(), QString());

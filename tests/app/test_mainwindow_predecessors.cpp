@@ -99,7 +99,7 @@ TEST(MainWindowPredecessors, AnOpenedProjectKeepsItsCellsUntilItsRowsMove)
     chart->Modified = false;
 
     // The window saw the rows of a new project last; the opened one has its own.
-    form.New_ButtonClick();
+    form.NewClick();
     ASSERT_NE(chart->AbsoluteRowCount(), 3);
     chart->SetModified();
     form.Open_File(path);

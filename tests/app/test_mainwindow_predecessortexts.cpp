@@ -167,13 +167,13 @@ TEST_F(PredecessorTexts, ARowDraggedInTheNumberColumnRenumbersEveryTextInOneUndo
     EXPECT_EQ(UndoCount(), entries + 1);
     EXPECT_TRUE(testutil::SaveScreenshot(&form, "predecessors_after_row_drag"));
 
-    QTest::mouseClick(form.UndoButton, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(form, "UndoButton"), Qt::LeftButton);
     EXPECT_EQ(Links(), (QStringList{"1>3", "1>5"}));
     EXPECT_EQ(Text(3), QStringLiteral("1,4"));
     EXPECT_EQ(Text(5), QStringLiteral("1FS+2"));
     EXPECT_EQ(Text(2), QStringLiteral("1,4SS"));
 
-    QTest::mouseClick(form.RedoButton, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(form, "RedoButton"), Qt::LeftButton);
     EXPECT_EQ(Text(2), QStringLiteral("3,5"));
     EXPECT_EQ(Text(4), QStringLiteral("5FS+2"));
     EXPECT_TRUE(messages.Asked.isEmpty());
@@ -186,7 +186,7 @@ TEST_F(PredecessorTexts, AnUndoOfAnotherEditKeepsNumbersWithoutLinks)
     NameCell(2)->SetText(QStringLiteral("Plan"));
     Click(At(NameCell(2)));
     QTest::keyClick(chart, Qt::Key_Delete);
-    QTest::mouseClick(form.UndoButton, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(form, "UndoButton"), Qt::LeftButton);
     EXPECT_EQ(Text(3), QStringLiteral("1,4"));
     EXPECT_EQ(Links(), QStringList{"1>3"});
 }

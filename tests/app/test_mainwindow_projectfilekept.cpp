@@ -29,6 +29,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "gantttimescale.h"
 #include "humanresource.h"
 #include "main_frm.h"
+#include "mainwindowtests.h"
 #include "messages.h"
 #include "projectcommands.h"
 #include "standarddialogs.h"
@@ -100,7 +101,7 @@ struct MainWindowProjectFileKept : ::testing::Test {
         chart()->Modified = false;
         messages.Asked.clear();
         openNames << Path(name);
-        QTest::mouseClick(form->Open_Button, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
     }
     QString Said() const { return messages.Asked.join(QLatin1Char('\n')); }
 };
@@ -154,7 +155,7 @@ TEST_F(MainWindowProjectFileKept, PeopleOfBarsKeepTheirOwnFields)
     EXPECT_EQ(chart()->HumanResource()->GetItem(0)->Job(), QString());
 
     // Saved (an update of the opened file) and opened again: the same people, as stored.
-    QTest::mouseClick(form->Save_Button, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
     const QByteArray saved = DocumentOf(Path(QStringLiteral("plan.gant")));
     for (const char* kept : {"AssignedHuman_Index=\"0\"", "AssignedHuman_Job=\"Engineer\"",
                              "AssignedHuman_Email=\"ada@example.org\"", "AssignedHuman_Name=\"Cy\"",
@@ -290,12 +291,12 @@ TEST_F(MainWindowProjectFileKept, SavingAnOpenedProjectPacksLikeANewOne)
     BuildProject();
     const QString path = Path(QStringLiteral("plan.gant"));
     saveNames << path;
-    QTest::mouseClick(form->Save_Button, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
     const int created = EntryFlags(path);
     ASSERT_GE(created, 0);
     chart()->GetAbsoluteGanttRow(1)->GetGanttCell(0)->SetText(QStringLiteral("Build"));
     chart()->Modified = true;
-    QTest::mouseClick(form->Save_Button, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
     EXPECT_TRUE(DocumentOf(path).contains("CellText=\"Build\""));
     EXPECT_EQ(EntryFlags(path), created);
 }
@@ -307,7 +308,7 @@ TEST_F(MainWindowProjectFileKept, AFailedWriteNamesTheReason)
     BuildProject();
     const QString path = Path(QStringLiteral("plan.gant"));
     saveNames << path;
-    QTest::mouseClick(form->Save_Button, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray before = saved.readAll();
@@ -327,7 +328,7 @@ TEST_F(MainWindowProjectFileKept, AFailedWriteNamesTheReason)
     small.rlim_cur = 1024;
     const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    QTest::mouseClick(form->Save_Button, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
 
@@ -352,9 +353,9 @@ TEST_F(MainWindowProjectFileKept, AnOpenHoldsTheTextOnce)
     chart()->GetAbsoluteGanttRow(1)->SetNote(note);
     const QString path = Path(QStringLiteral("large.gant"));
     saveNames << path;
-    QTest::mouseClick(form->Save_Button, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
     note.clear();
-    QTest::mouseClick(form->New_Button, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "New_Button"), Qt::LeftButton);
 
     const size_t before = AllocatedBytes();
     size_t atReplace = 0;
@@ -365,7 +366,7 @@ TEST_F(MainWindowProjectFileKept, AnOpenHoldsTheTextOnce)
     };
     chart()->Modified = false;
     openNames << path;
-    QTest::mouseClick(form->Open_Button, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
     ASSERT_EQ(chart()->GetAbsoluteGanttRow(1)->Note().size(), 4 * 1024 * 1024);
     const size_t text = 4 * 1024 * 1024 * sizeof(QChar);
     EXPECT_LT(atReplace - before, text + text / 4) << "held beside the model: " << (atReplace - before - text);

@@ -49,7 +49,7 @@ TEST_F(WindowRepaint, RowDialogOKShowsTheNewRowColourAtOnce)
         return dlg->PressOK() ? mrOk : mrCancel;
     });
     chart()->Selection()->SelectRow(0);
-    form->scButton35Click();
+    form->RowSettingsClick();
     QApplication::processEvents();
     const QImage now = shown();
     testutil::SaveScreenshot(now, QStringLiteral("row-dialog-colour-at-once"));
@@ -68,8 +68,8 @@ TEST_F(WindowRepaint, OpeningAProjectSavedInTheDCAViewShowsThatView)
     chart()->SetGraphType(TGraphType::gtDca);
     form->SaveTo_XML_ZipFile(path);
     form->SetModified(false);
-    form->New_ButtonClick();
-    form->Gantt1->trigger();
+    form->NewClick();
+    RibbonCommand<QAction>(*form, "Gantt1")->trigger();
     ASSERT_EQ(chart()->GraphType(), TGraphType::gtGantt);
     form->SetModified(false);
     chart()->Repaint();
@@ -87,7 +87,7 @@ TEST_F(WindowRepaint, OpeningAProjectSavedInTheDCAViewShowsThatView)
 TEST_F(WindowRepaint, TheViewSwitchOffersEveryNetworkView)
 {
     std::set<TGraphType> reached;
-    for (QAction* item : form->PopupMenuChart->actions()) {
+    for (QAction* item : RibbonCommand<QMenu>(*form, "PopupMenuChart")->actions()) {
         item->trigger();
         QApplication::processEvents();
         reached.insert(chart()->GraphType());
@@ -107,19 +107,19 @@ TEST_F(WindowRepaint, SelectionInTheDCAViewAfterNewReadsNoRowOfTheOldProject)
     dc->SetRowCount(120);
     chart()->SetTopRowIndex(100);
     chart()->Repaint();
-    form->Dca1->trigger();
+    RibbonCommand<QAction>(*form, "Dca1")->trigger();
     QApplication::processEvents();
     form->SetModified(false);
-    form->New_ButtonClick();
+    form->NewClick();
     ASSERT_LT(chart()->RowCount(), 100);
     ASSERT_EQ(chart()->GraphType(), TGraphType::gtDca);
 
-    QTest::mouseClick(form->scButton16, Qt::LeftButton);
-    QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
     chart()->Selection()->SelectCell(chart()->GetAbsoluteGanttRow(0)->GetGanttCell(1));
     chart()->setFocus();
     QTest::keyClick(chart(), Qt::Key_Down, Qt::ShiftModifier);
-    QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(shown() == fresh());
 }

@@ -89,8 +89,8 @@ struct MainWindowSchedule : ::testing::Test {
     // "Phase" holding A (5 days) and B (3 days), typed and indented from the ribbon.
     void PhaseWithTwoTasks()
     {
-        QTest::mouseClick(form->scButton16, Qt::LeftButton);
-        QTest::mouseClick(form->scButton16, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
         ASSERT_EQ(chart()->AbsoluteRowCount(), 3);
         Type(0, ET::etTaskName, QStringLiteral("Phase"));
         Type(1, ET::etTaskName, QStringLiteral("A"));
@@ -98,7 +98,7 @@ struct MainWindowSchedule : ::testing::Test {
         Type(2, ET::etTaskName, QStringLiteral("B"));
         Type(2, ET::etAutoDuration, QStringLiteral("3"));
         chart()->Selection()->SelectRange(1, 2, TSelectionAddMode::omDefaultSelect);
-        QTest::mouseClick(form->scButton24, Qt::LeftButton);  // indent
+        QTest::mouseClick(RibbonCommand(*form, "scButton24"), Qt::LeftButton);  // indent
         ASSERT_EQ(row(1)->Level(), 1);
         ASSERT_EQ(row(2)->Level(), 1);
         ASSERT_NE(row(0)->GetSummaryBar(), nullptr);
@@ -130,7 +130,7 @@ struct MainWindowSchedule : ::testing::Test {
         const QString path = dir.filePath(QString::fromLatin1(name));
         TStandardDialogsGuard dialogs;
         dialogs.SaveFile(path);
-        QTest::mouseClick(form->SaveAs_Button, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "SaveAs_Button"), Qt::LeftButton);
         return path;
     }
 };
@@ -187,11 +187,11 @@ TEST_F(MainWindowSchedule, ATypedPredecessorMovesTheTaskAndItsSummaryInOneStepTh
     EXPECT_TRUE(messages.Asked.isEmpty());
 
     // Undo and redo give back both states whole.
-    QTest::mouseClick(form->UndoButton, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton);
     EXPECT_EQ(dc()->ConnectionsCount(), 0);
     EXPECT_DOUBLE_EQ(row(0)->GetSummaryBar()->GetEndDate(), oldSpanEnd);
     ExpectSpansChildren(0);
-    QTest::mouseClick(form->RedoButton, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "RedoButton"), Qt::LeftButton);
     EXPECT_EQ(dc()->ConnectionsCount(), 1);
     ExpectSpansChildren(0);
 
@@ -239,7 +239,7 @@ TEST_F(MainWindowSchedule, ALaterEndInTheBarDialogPushesTheSuccessorAndGrowsTheS
     chart()->Repaint();
     EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-dialog-pushed-successor")));
 
-    QTest::mouseClick(form->UndoButton, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton);
     EXPECT_EQ(Outline(chart()), beforeDialog);
 }
 
@@ -251,10 +251,10 @@ TEST_F(MainWindowSchedule, PastedTextIsReadByEachColumnAsATypedValueOrRefusedOnc
 
     // Select all, Copy: the first cell's text, "Phase"; then one row, Paste.
     chart()->Selection()->SelectAll();
-    QTest::mouseClick(form->scButton40, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton40"), Qt::LeftButton);
     ASSERT_EQ(QApplication::clipboard()->text(), QStringLiteral("Phase"));
     chart()->Selection()->SelectRow(2);
-    QTest::mouseClick(form->scButton43, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton43"), Qt::LeftButton);
     ASSERT_EQ(messages.Asked.size(), 1);
     EXPECT_TRUE(messages.Asked[0].contains(QStringLiteral("Phase")));
     EXPECT_EQ(Outline(chart()), beforePaste);
@@ -275,7 +275,7 @@ TEST_F(MainWindowSchedule, PastedTextIsReadByEachColumnAsATypedValueOrRefusedOnc
         const size_t entries = undoCount();
         QApplication::clipboard()->setText(c.Text);
         chart()->Selection()->SelectCell(cell(2, c.Kind));
-        QTest::mouseClick(form->scButton43, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "scButton43"), Qt::LeftButton);
         EXPECT_TRUE(messages.Asked.isEmpty());
         EXPECT_EQ(undoCount(), entries + 1);
         ExpectSpansChildren(0);
@@ -356,7 +356,7 @@ TEST_F(MainWindowSchedule, ANewProjectAfterAStartWithAFileHasANumberWithoutSign)
     TPinnedClock clock(moment);
     TfrmMain opened({path});
     EXPECT_GE(opened.ProjectCounter, 0);
-    QTest::mouseClick(opened.New_Button, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(opened, "New_Button"), Qt::LeftButton);
     EXPECT_TRUE(opened.windowTitle().startsWith(QStringLiteral("NewProject"))) << opened.windowTitle().toStdString();
     EXPECT_FALSE(opened.windowTitle().contains(u'-')) << opened.windowTitle().toStdString();
     // The largest number is followed by 1, not by a negative one.
@@ -376,7 +376,7 @@ TEST_F(MainWindowSchedule, ASmallPlanWalkedThroughTheWindowUndoesStepByStepAndRe
         states.push_back(Outline(chart()));
     };
     for (int i = 0; i < 3; ++i)
-        step("add row", [&] { QTest::mouseClick(form->scButton16, Qt::LeftButton); });
+        step("add row", [&] { QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton); });
     ASSERT_EQ(chart()->AbsoluteRowCount(), 4);
     const char* names[] = {"Phase", "A", "B", "C"};
     for (int r = 0; r < 4; ++r)
@@ -386,7 +386,7 @@ TEST_F(MainWindowSchedule, ASmallPlanWalkedThroughTheWindowUndoesStepByStepAndRe
         step(days[r - 1], [&] { Type(r, ET::etAutoDuration, QString::fromLatin1(days[r - 1])); });
     step("indent", [&] {
         chart()->Selection()->SelectRange(1, 2, TSelectionAddMode::omDefaultSelect);
-        QTest::mouseClick(form->scButton24, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "scButton24"), Qt::LeftButton);
     });
     ASSERT_NE(row(0)->GetSummaryBar(), nullptr);
     step("typed predecessor", [&] { Type(2, ET::etBeforeWork, QStringLiteral("2")); });
@@ -432,11 +432,11 @@ TEST_F(MainWindowSchedule, ASmallPlanWalkedThroughTheWindowUndoesStepByStepAndRe
     const QStringList final = Outline(chart());
     for (size_t i = states.size() - 1; i > 0; --i) {
         SCOPED_TRACE(i);
-        QTest::mouseClick(form->UndoButton, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton);
         EXPECT_EQ(Outline(chart()), states[i - 1]);
     }
     for (size_t i = 1; i < states.size(); ++i)
-        QTest::mouseClick(form->RedoButton, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "RedoButton"), Qt::LeftButton);
     EXPECT_EQ(Outline(chart()), final);
 
     const QString path = Save("plan.gant");

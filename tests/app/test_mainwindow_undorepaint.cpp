@@ -41,14 +41,14 @@ struct UndoRepaint : TShownMainWindow {
 
 TEST_F(UndoRepaint, TheActivityViewRepaintsOverRowsItNeverSaw)
 {
-    form->AOA->trigger();
+    RibbonCommand<QAction>(*form, "AOA")->trigger();
     chart()->Repaint();
     for (int i = 0; i < 2; ++i)
-        QTest::mouseClick(form->scButton16, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
     ASSERT_EQ(chart()->AbsoluteRowCount(), 4);
-    QTest::mouseClick(form->UndoButton, Qt::LeftButton);
-    QTest::mouseClick(form->UndoButton, Qt::LeftButton);
-    QTest::mouseClick(form->RedoButton, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "RedoButton"), Qt::LeftButton);
     EXPECT_EQ(chart()->AbsoluteRowCount(), 3);
     chart()->Repaint();
     EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-activity-view-after-undo")));
@@ -60,9 +60,9 @@ TEST_F(UndoRepaint, UndoAfterApplyingABandOutOfRangeInTheActivityView)
 {
     for (const bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        form->AOA->trigger();
+        RibbonCommand<QAction>(*form, "AOA")->trigger();
         chart()->Repaint();
-        QTest::mouseClick(form->scButton16, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
         TDialogRunnerGuard runner([ok](QDialog* d) {
             auto* dialog = dynamic_cast<TfrmGC_TimeScalesEdit*>(d);
             if (!dialog)
@@ -76,10 +76,10 @@ TEST_F(UndoRepaint, UndoAfterApplyingABandOutOfRangeInTheActivityView)
             return dialog->PressOK() ? static_cast<int>(mrOk) : static_cast<int>(mrCancel);
         });
         form->scGPToolPager1->SetActivePageIndex(1);
-        QTest::mouseClick(form->scButton3, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "scButton3"), Qt::LeftButton);
         chart()->Repaint();
-        QTest::mouseClick(form->UndoButton, Qt::LeftButton);
-        QTest::mouseClick(form->UndoButton, Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton);
+        QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton);
         chart()->Repaint();
         EXPECT_EQ(chart()->AbsoluteRowCount(), 2);
     }
@@ -89,7 +89,7 @@ TEST_F(UndoRepaint, UndoAfterApplyingABandOutOfRangeInTheActivityView)
 // press, and the bars it starts from go with an undo in between.
 TEST_F(UndoRepaint, UndoWhileTheRubberBandFollowsTheMouseEndsIt)
 {
-    QTest::mouseClick(form->scButton16, Qt::LeftButton);  // something to undo
+    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);  // something to undo
     const QPoint press = ShowLinkButton(chart(), bar(0), TBarButtonOperation::bboConnectionFromEnd);
     ASSERT_FALSE(press.isNull());
     const QPoint nowhere(press.x() + 40, chart()->height() - 60);

@@ -68,23 +68,23 @@ TEST_F(MainWindowViewSettings, EachCommandSetsItsSettingMarksModifiedAndRecordsN
     const QDate rangeStart = form->DateTimePicker_ScrollRangeStart->date().addDays(-30);
     const QDate rangeEnd = form->DateTimePicker_ScrollRangeEnd->date().addDays(60);
     const std::vector<Case> cases = {
-        {"PERT diagram", [&] { form->Pert1->trigger(); },
+        {"PERT diagram", [&] { RibbonCommand<QAction>(*form, "Pert1")->trigger(); },
          [&] { return chart()->GraphType() == TGraphType::gtPert; }},
-        {"DCAD diagram", [&] { form->AOA->trigger(); }, [&] { return chart()->GraphType() == TGraphType::gtAOA; }},
-        {"Gantt diagram", [&] { form->Gantt1->trigger(); },
+        {"DCAD diagram", [&] { RibbonCommand<QAction>(*form, "AOA")->trigger(); }, [&] { return chart()->GraphType() == TGraphType::gtAOA; }},
+        {"Gantt diagram", [&] { RibbonCommand<QAction>(*form, "Gantt1")->trigger(); },
          [&] { return chart()->GraphType() == TGraphType::gtGantt; }},
-        {"hierarchical numbers", [&] { form->Hierarchical1->trigger(); },
+        {"hierarchical numbers", [&] { RibbonCommand<QAction>(*form, "Hierarchical1")->trigger(); },
          [&] { return chart()->IndicatorColumn()->Numeration() == TRowNumeration::rnHierarchical; }},
-        {"weeks", [&] { form->Weeks1->trigger(); },
+        {"weeks", [&] { RibbonCommand<QAction>(*form, "Weeks1")->trigger(); },
          [&] {
              return Gantt()->TimeMode() == TGanttChartTimeMode::tmWeek &&
                     AOA()->TimeMode() == TGanttChartTimeMode::tmWeek;
          }},
-        {"days", [&] { form->Days1->trigger(); },
+        {"days", [&] { RibbonCommand<QAction>(*form, "Days1")->trigger(); },
          [&] {
              return Gantt()->TimeMode() == TGanttChartTimeMode::tmDay && AOA()->TimeMode() == TGanttChartTimeMode::tmDay;
          }},
-        {"legend right", [&] { form->Right->trigger(); },
+        {"legend right", [&] { RibbonCommand<QAction>(*form, "Right")->trigger(); },
          [&] { return chart()->Legend()->Position == TGanttLegendPosition::glposRight; }},
         {"tree width", [&] { form->scSpinEdit1->setValue(420); }, [&] { return chart()->TreeWidth() == 420; }},
         {"day width", [&] { form->scSpinEdit2->setValue(60); },
@@ -109,7 +109,7 @@ TEST_F(MainWindowViewSettings, EachCommandSetsItsSettingMarksModifiedAndRecordsN
          [&] {
              TStandardDialogsGuard dialogs;
              dialogs.Input(QStringLiteral("Release plan"));
-             QTest::mouseClick(form->scButton34, Qt::LeftButton);
+             QTest::mouseClick(RibbonCommand(*form, "scButton34"), Qt::LeftButton);
          },
          [&] { return chart()->PertChartView()->PertCaption() == QStringLiteral("Release plan"); }},
     };
@@ -129,29 +129,29 @@ TEST_F(MainWindowViewSettings, EachCommandSetsItsSettingMarksModifiedAndRecordsN
 
 TEST_F(MainWindowViewSettings, ACommandThatChangesNothingMarksNothing)
 {
-    form->Gantt1->trigger();
-    form->Continuous1->trigger();
-    form->Days1->trigger();
-    form->Below->trigger();
+    RibbonCommand<QAction>(*form, "Gantt1")->trigger();
+    RibbonCommand<QAction>(*form, "Continuous1")->trigger();
+    RibbonCommand<QAction>(*form, "Days1")->trigger();
+    RibbonCommand<QAction>(*form, "Below")->trigger();
     TStandardDialogsGuard dialogs;
     dialogs.Answer(TStdDialogKind::InputQuery, [](TStdDialogCall&) { return true; });  // OK on the same title
-    QTest::mouseClick(form->scButton36, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton36"), Qt::LeftButton);
     dialogs.Answer(TStdDialogKind::InputQuery, [](TStdDialogCall& call) {
         call.Text = QStringLiteral("Not taken");
         return false;  // Cancel
     });
-    QTest::mouseClick(form->scButton34, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton34"), Qt::LeftButton);
     EXPECT_NE(chart()->PertChartView()->PertCaption(), QStringLiteral("Not taken"));
     EXPECT_FALSE(form->Modified());
     EXPECT_EQ(UndoCaptions().size(), 1);
-    EXPECT_TRUE(form->Gantt1->isChecked());
-    EXPECT_TRUE(form->Below->isChecked());
+    EXPECT_TRUE(RibbonCommand<QAction>(*form, "Gantt1")->isChecked());
+    EXPECT_TRUE(RibbonCommand<QAction>(*form, "Below")->isChecked());
 }
 
 TEST_F(MainWindowViewSettings, UndoAfterAViewCommandTakesBackTheEditBeforeItAndKeepsTheView)
 {
     form->scSpinEdit2->setValue(45);
-    form->Weeks1->trigger();
+    RibbonCommand<QAction>(*form, "Weeks1")->trigger();
     form->acUndo->trigger();
     EXPECT_TRUE(chart()->UndoRedoStack()->UndoStack().empty());
     EXPECT_EQ(NameCell()->Color(), uncoloured);
@@ -162,8 +162,8 @@ TEST_F(MainWindowViewSettings, UndoAfterAViewCommandTakesBackTheEditBeforeItAndK
 TEST_F(MainWindowViewSettings, BarsDrawnWithTheMouseGetTheDefaultsOfTheirKind)
 {
     // Two empty rows at the end to draw in.
-    QTest::mouseClick(form->scButton16, Qt::LeftButton);
-    QTest::mouseClick(form->scButton16, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
     const int last = chart()->AbsoluteRowCount() - 1;
     chart()->UndoRedoStack()->Clear();
     const auto draw = [&](int ARow, int AKind) {
@@ -209,7 +209,7 @@ TEST_F(MainWindowViewSettings, CancelOfTheTimeScaleDialogPutsBackWhatItChangedAn
         EXPECT_TRUE(testutil::SaveScreenshot(dlg, QStringLiteral("time-scales-before-cancel")));
         return mrCancel;
     });
-    QTest::mouseClick(form->scButton3, Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "scButton3"), Qt::LeftButton);
     EXPECT_EQ(chart()->TimeScales()->Count(), bands);
     EXPECT_EQ(Gantt()->GanttCellWidth(), width);
     EXPECT_EQ(UndoCaptions().size(), 1);

@@ -74,7 +74,7 @@ TEST_F(WorkDays, AWorkingDayIsPickedWithAMouseClickOnTheDay)
             listed << dlg->ListBoxWorkDay->item(i)->text();
         return mrCancel;
     });
-    form->scButton39Click();
+    form->WorkingCalendarClick();
     ASSERT_TRUE(clicked.isValid());
     EXPECT_EQ(listed, QStringList{QLocale().toString(clicked, QLocale::ShortFormat)});
 }
@@ -110,7 +110,7 @@ TEST_F(WorkDays, OKKeepsEveryBarsWorkingDurationInOneUndoEntry)
         dlg->CheckBoxSaturdayWork->click();
         return dlg->PressOK() ? mrOk : mrCancel;
     });
-    form->scButton39Click();
+    form->WorkingCalendarClick();
     first = chart()->GetAbsoluteGanttRow(0)->Bar(0);
     second = chart()->GetAbsoluteGanttRow(1)->Bar(0);
     EXPECT_NEAR(first->GetEffectiveDuration(), working[0], 1e-9);

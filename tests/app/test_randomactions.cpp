@@ -647,7 +647,8 @@ private:
         std::vector<QAbstractButton*> buttons;
         for (TRibbonButton* b : ribbon->Page(page)->findChildren<TRibbonButton*>())
             // The AI commands talk to services on the internet; tests never do.
-            if (b->isVisible() && b->isEnabled() && b != FForm->scButton38 && b != FForm->scButton51)
+            if (b->isVisible() && b->isEnabled() && b != ::RibbonCommand(*FForm, "scButton38") &&
+                b != ::RibbonCommand(*FForm, "scButton51"))
                 buttons.push_back(b);
         if (buttons.empty()) {
             Step("ribbon page " + std::to_string(page) + " (no command)");
@@ -660,8 +661,10 @@ private:
 
     void MenuItem()
     {
-        const std::vector<QMenu*> menus{FForm->PopupMenuChart, FForm->PopupMenu2, FForm->PopupMenu3, FForm->PopupMenu6,
-                                        FForm->Undo1, FForm->Redo1};
+        std::vector<QMenu*> menus;
+        for (const char* id : {"PopupMenuChart", "PopupMenu2", "PopupMenu3", "PopupMenu6"})
+            menus.push_back(::RibbonCommand<QMenu>(*FForm, id));
+        menus.insert(menus.end(), {FForm->Undo1, FForm->Redo1});
         QMenu* menu = Pick(menus);
         const QList<QAction*> items = menu->actions();
         if (items.isEmpty() || !menu->isEnabled()) {
@@ -683,7 +686,7 @@ private:
             if (way == 0)
                 QTest::keyClick(Chart(), undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
             else
-                QTest::mouseClick(undo ? FForm->UndoButton : FForm->RedoButton, Qt::LeftButton);
+                QTest::mouseClick(::RibbonCommand(*FForm, undo ? "UndoButton" : "RedoButton"), Qt::LeftButton);
         }
     }
 
@@ -759,7 +762,7 @@ private:
     {
         Step("add row");
         FForm->scGPToolPager1->SetActivePageIndex(0);
-        QTest::mouseClick(FForm->scButton16, Qt::LeftButton);
+        QTest::mouseClick(::RibbonCommand(*FForm, "scButton16"), Qt::LeftButton);
         Chart()->Repaint();
         const auto& rows = Chart()->VisibleRows();
         if (rows.empty()) {
@@ -946,7 +949,7 @@ private:
     {
         Step("options dialog");
         FForm->scGPToolPager1->SetActivePageIndex(3);
-        QTest::mouseClick(FForm->scButton49, Qt::LeftButton);
+        QTest::mouseClick(::RibbonCommand(*FForm, "scButton49"), Qt::LeftButton);
     }
 
     QByteArray Document() const { return FForm->ProjectFile().WriteDocument(); }
@@ -1002,7 +1005,7 @@ private:
             return false;
         }
         FOpenAnswer = APath;
-        QTest::mouseClick(FForm->Open_Button, Qt::LeftButton);
+        QTest::mouseClick(::RibbonCommand(*FForm, "Open_Button"), Qt::LeftButton);
         FOpenAnswer.clear();
         return true;
     }
@@ -1014,7 +1017,7 @@ private:
         const QString answer = Chance(8) ? FDir.filePath("missing/folder/plan.gant") : path;
         Step(std::string(saveAs ? "save as " : "save ") + Str(answer) + " and reopen");
         const QStringList before = Outline();
-        if (!SaveThenOpen(saveAs ? FForm->SaveAs_Button : FForm->Save_Button, answer))
+        if (!SaveThenOpen(::RibbonCommand(*FForm, saveAs ? "SaveAs_Button" : "Save_Button"), answer))
             return;
         const QStringList after = Outline();
         if (after != before) {
@@ -1023,7 +1026,7 @@ private:
         }
         // What was read back is written and read back unchanged.
         const QByteArray read = WithoutChartSize(Document());
-        if (!SaveThenOpen(FForm->Save_Button, answer))
+        if (!SaveThenOpen(::RibbonCommand(*FForm, "Save_Button"), answer))
             return;
         const QByteArray again = WithoutChartSize(Document());
         if (again != read)
@@ -1036,7 +1039,7 @@ private:
         Step("open damaged file");
         const QStringList before = Outline();
         FOpenAnswer = path;
-        QTest::mouseClick(FForm->Open_Button, Qt::LeftButton);
+        QTest::mouseClick(::RibbonCommand(*FForm, "Open_Button"), Qt::LeftButton);
         FOpenAnswer.clear();
         // Opening asks first whether to save, but a file that cannot be read leaves the project
         // that was open.
@@ -1190,7 +1193,7 @@ private:
     {
         Step("new project");
         FSaveAnswer = Chance(2) ? FDir.filePath("before-new.gant") : QString();
-        QTest::mouseClick(FForm->New_Button, Qt::LeftButton);
+        QTest::mouseClick(::RibbonCommand(*FForm, "New_Button"), Qt::LeftButton);
         FSaveAnswer.clear();
     }
 

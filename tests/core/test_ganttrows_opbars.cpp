@@ -206,9 +206,10 @@ TEST_F(AutoCellTest, DurationCellsUseTheRowsUnitAndShowTheCopiesDifference)
     row->UpdateAutoValues();
     EXPECT_EQ(Cell(2), "@@48 " + ResStr(TResId::rsUnitHours) + "@b@2 +12");
 
+    // A milestone task row: naught in the row's unit, whatever its bars, in the interface texts.
     row->SetMileStoneTaskBar(true);
     row->UpdateAutoValues();
-    EXPECT_EQ(Cell(2), QStringLiteral("0天"));
+    EXPECT_EQ(Cell(2), "0 " + ResStr(TResId::rsUnitHour));
 }
 
 TEST_F(AutoCellTest, ARebuildOfAllRowsGivesEveryRowTheDatesOfItsOwnBars)
