@@ -2,6 +2,10 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
 
 #include "mathutil.h"
 
@@ -60,4 +64,27 @@ QFont TFont::ToQFont() const
     if (Quality == TFontQuality::fqNonAntialiased)
         f.setStyleStrategy(QFont::NoAntialias);
     return f;
+}
+
+const TFont* TSharedFont::Intern(const TFont& AFont)
+{
+    // The fonts of a process are few; each is kept to the end of the process.
+    static std::mutex mutex;
+    static std::deque<TFont> fonts;
+    static std::unordered_multimap<size_t, const TFont*> index;
+    static const TFont* last = nullptr;
+    const std::lock_guard<std::mutex> lock(mutex);
+    // Every stored property and the resolution, which the comparison of fonts leaves out.
+    const auto same = [&AFont](const TFont* AKept) { return *AKept == AFont && AKept->PixelsPerInch() == AFont.PixelsPerInch(); };
+    if (last && same(last))
+        return last;
+    const size_t key = qHashMulti(0, AFont.Charset, AFont.Color, AFont.Name, AFont.Orientation,
+                                  static_cast<int>(AFont.Pitch), static_cast<int>(AFont.Quality), AFont.Height());
+    const auto [first, end] = index.equal_range(key);
+    for (auto it = first; it != end; ++it)
+        if (same(it->second))
+            return last = it->second;
+    fonts.push_back(AFont);
+    index.emplace(key, &fonts.back());
+    return last = &fonts.back();
 }

@@ -58,6 +58,27 @@ private:
     int FPixelsPerInch = DefaultPixelsPerInch;
 };
 
+// A font value held once per process: the many cells and bar texts that show the same font
+// share one copy instead of carrying their own. It reads as a TFont; assigning looks the
+// value up (fonts are never changed in place, so a shared copy never changes under anyone).
+class TSharedFont {
+public:
+    TSharedFont() : FFont(Intern(TFont())) {}
+    explicit TSharedFont(const TFont& AFont) : FFont(Intern(AFont)) {}
+    TSharedFont& operator=(const TFont& AFont)
+    {
+        FFont = Intern(AFont);
+        return *this;
+    }
+    const TFont& operator*() const { return *FFont; }
+    const TFont* operator->() const { return FFont; }
+    operator const TFont&() const { return *FFont; }
+
+private:
+    static const TFont* Intern(const TFont& AFont);
+    const TFont* FFont;
+};
+
 // Name of the platform's default face, used where a font keeps the platform default.
 QString DefaultFontName();
 

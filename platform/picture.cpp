@@ -9,9 +9,7 @@
 
 void TPicture::Clear()
 {
-    FBytes.clear();
-    FFormat.clear();
-    FImage = QImage();
+    FData.reset();
 }
 
 QString TPicture::DetectFormat(const QByteArray& bytes)
@@ -39,9 +37,7 @@ bool TPicture::LoadFromBytes(const QByteArray& bytes)
     } else if (!image.loadFromData(bytes, format.toLatin1().constData()) || image.isNull()) {
         return false;
     }
-    FBytes = bytes;
-    FFormat = format;
-    FImage = image;
+    FData = std::make_shared<const TData>(TData{bytes, format, image});
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "ganttcolumns.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
+#include "ganttlayout.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
 #include "humanresource.h"
@@ -74,17 +75,19 @@ TSnapToTimeMode ChartSnapToTime(const TCustomGanttChart* AChart)
 
 TGanttTextSettings::TGanttTextSettings(TCustomGanttChart* AOwner) : FOwner(AOwner)
 {
-    FFont.Name = QStringLiteral("Segoe UI");
-    FFont.SetSize(11);
-    FFont.Style = TFontStyles{TFontStyle::fsBold};
-    FFont.Color = clWindowText;
+    TFont font;
+    font.Name = QStringLiteral("Segoe UI");
+    font.SetSize(11);
+    font.Style = TFontStyles{TFontStyle::fsBold};
+    font.Color = clWindowText;
+    FFont = font;
 }
 
 void TGanttTextSettings::Assign(const TGanttTextSettings& ASource)
 {
     if (&ASource == this)
         return;
-    FFont.Assign(ASource.FFont);
+    FFont = ASource.FFont;
     TextLeft = ASource.TextLeft;
     TextTop = ASource.TextTop;
     TextRight = ASource.TextRight;
@@ -211,6 +214,19 @@ TGanttBaseBar::TGanttBaseBar(TCustomGanttChart* AOwner, TGanttBarIndex* AIndex, 
     Reindex();
 }
 
+const TGanttBaseBar::THintTexts& TGanttBaseBar::HintTexts() const
+{
+    static const THintTexts none;
+    return FHintTexts ? *FHintTexts : none;
+}
+
+QString& TGanttBaseBar::HintText(QString THintTexts::*AText, const QString& Value)
+{
+    if (!FHintTexts)
+        FHintTexts = std::make_unique<THintTexts>();
+    return (*FHintTexts).*AText = Value;
+}
+
 TGanttBaseBar::~TGanttBaseBar()
 {
     DatesChanged();
@@ -298,14 +314,12 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
     FBorder = ASource.FBorder;
     FBorderWidth = ASource.FBorderWidth;
     FBorderColor = ASource.FBorderColor;
-    F_DEBUG_CAP = ASource.F_DEBUG_CAP;
+    FHintTexts = ASource.FHintTexts ? std::make_unique<THintTexts>(*ASource.FHintTexts) : nullptr;
     FSelectedDR = ASource.FSelectedDR;
     FTextSettings->Assign(*ASource.FTextSettings);
     Data = ASource.Data;
     FHint = ASource.FHint;
     FDefaultHint = ASource.FDefaultHint;
-    FHintTitle = ASource.FHintTitle;
-    FHintDescription = ASource.FHintDescription;
     ConnectionConstraints = ASource.ConnectionConstraints;
     CPMData = ASource.CPMData;
     SetGUID(ASource.FGUID);
@@ -369,10 +383,10 @@ bool TGanttBaseBar::SameValues(const TGanttBaseBar& AOther) const
            FShowAsChildOfSummary == o.FShowAsChildOfSummary && FLocked == o.FLocked && FHeight == o.FHeight &&
            FVerticalRowOffset == o.FVerticalRowOffset && FWidth == o.FWidth && FWidthMode == o.FWidthMode &&
            FTag == o.FTag && FResizerArrow == o.FResizerArrow && FColor == o.FColor && FBorder == o.FBorder &&
-           FBorderWidth == o.FBorderWidth && FBorderColor == o.FBorderColor && F_DEBUG_CAP == o.F_DEBUG_CAP &&
+           FBorderWidth == o.FBorderWidth && FBorderColor == o.FBorderColor && SameString(DEBUG_CAP(), o.DEBUG_CAP()) &&
            FSelectedDR == o.FSelectedDR && SameTextSettings(*FTextSettings, *o.FTextSettings) && Data == o.Data &&
-           FHint == o.FHint && FDefaultHint == o.FDefaultHint && SameString(FHintTitle, o.FHintTitle) &&
-           SameString(FHintDescription, o.FHintDescription) && SameConstraints(ConnectionConstraints, o.ConnectionConstraints) &&
+           FHint == o.FHint && FDefaultHint == o.FDefaultHint && SameString(HintTitle(), o.HintTitle()) &&
+           SameString(HintDescription(), o.HintDescription()) && SameConstraints(ConnectionConstraints, o.ConnectionConstraints) &&
            SameCPM(CPMData, o.CPMData);
 }
 
@@ -521,7 +535,7 @@ void WalkPaintedRowsDown(const TGanttRow* ARow, const TCustomGanttChart* AChart,
         const TGanttRow* row = rows[i];
         if (row->FFolded)
             continue;
-        const TRect& r = row->FDrawedRectTable;
+        const TRect& r = PaintedRow(AChart, row).TableRect;
         if (r.Top < 0 || r.Bottom < 0)
             continue;
         if (r.Top > Y)
@@ -644,8 +658,8 @@ bool TGanttBaseBar::GetHintText(TPoint& APosition, QString& ATitle, QString& ADe
         return false;
     APosition = TPoint{FDrawedRect.Left + 2, FDrawedRect.Bottom - 2};
     if (!FDefaultHint) {
-        ATitle = FHintTitle;
-        ADescription = FHintDescription;
+        ATitle = HintTitle();
+        ADescription = HintDescription();
         return true;
     }
     switch (FBarType) {

@@ -50,9 +50,9 @@ public:
     explicit TGanttTextSettings(TCustomGanttChart* AOwner);
 
     TCustomGanttChart* Owner() const { return FOwner; }
-    const TFont& Font() const { return FFont; }
+    const TFont& Font() const { return *FFont; }
     // Copies the font's values.
-    void SetFont(const TFont& Value) { FFont.Assign(Value); }
+    void SetFont(const TFont& Value) { FFont = Value; }
 
     // Copies the font, the five texts and the ten flags: a copied bar (drag copy, undo
     // snapshot) must show the same texts as its source.
@@ -66,7 +66,7 @@ public:
 
 private:
     TCustomGanttChart* FOwner;
-    TFont FFont;
+    TSharedFont FFont;
 };
 
 // --- Records written by the painters, link scheduling and the critical path -----------------
@@ -209,18 +209,18 @@ public:
     void SetBorderWidth(int Value) { FBorderWidth = Value; }
     TColor BorderColor() const { return FBorderColor; }
     void SetBorderColor(TColor Value) { FBorderColor = Value; }
-    const QString& DEBUG_CAP() const { return F_DEBUG_CAP; }
-    void SetDEBUG_CAP(const QString& Value) { F_DEBUG_CAP = Value; }
+    const QString& DEBUG_CAP() const { return HintTexts().DebugCap; }
+    void SetDEBUG_CAP(const QString& Value) { HintText(&THintTexts::DebugCap, Value); }
     TGanttTextSettings* TextSettings() const { return FTextSettings.get(); }
     void SetTextSettings(const TGanttTextSettings& Value) { FTextSettings->Assign(Value); }
     bool Hint() const { return FHint; }
     void SetHint(bool Value) { FHint = Value; }
     bool DefaultHint() const { return FDefaultHint; }
     void SetDefaultHint(bool Value) { FDefaultHint = Value; }
-    const QString& HintTitle() const { return FHintTitle; }
-    void SetHintTitle(const QString& Value) { FHintTitle = Value; }
-    const QString& HintDescription() const { return FHintDescription; }
-    void SetHintDescription(const QString& Value) { FHintDescription = Value; }
+    const QString& HintTitle() const { return HintTexts().Title; }
+    void SetHintTitle(const QString& Value) { HintText(&THintTexts::Title, Value); }
+    const QString& HintDescription() const { return HintTexts().Description; }
+    void SetHintDescription(const QString& Value) { HintText(&THintTexts::Description, Value); }
     // The rectangle of the last paint, in client coordinates; every hit test reads it.
     const TRect& DrawedRect() const { return FDrawedRect; }
     void SetDrawedRect(const TRect& Value) { FDrawedRect = Value; }
@@ -349,13 +349,10 @@ protected:
     TGanttBarType FBarType = TGanttBarType::btBaseBar;
     bool FHotTracked = false;
     TColor FColor = clRed;
-    QString F_DEBUG_CAP;
     bool FLocked = false;
     int FHeight = 18;
     bool FHint = true;
     bool FDefaultHint = true;
-    QString FHintTitle;
-    QString FHintDescription;
     TRect FDrawedRect;
     int FVerticalRowOffset = 0;
     std::unique_ptr<TGanttTextSettings> FTextSettings;
@@ -367,6 +364,16 @@ protected:
     TColor FBorderColor = clBlack;
 
 private:
+    // The bar's own hint and caption texts; few bars have any, so they are kept apart.
+    struct THintTexts {
+        QString DebugCap;
+        QString Title;
+        QString Description;
+    };
+    const THintTexts& HintTexts() const;
+    QString& HintText(QString THintTexts::*AText, const QString& Value);
+    std::unique_ptr<THintTexts> FHintTexts;
+
     bool FOpIsOpBar = false;
     TGUID FOpBarRefGUID;
     bool FHasOpBarRef = false;

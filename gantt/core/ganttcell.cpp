@@ -17,7 +17,7 @@ TGanttCell::TGanttCell(TCustomGanttChart* AOwner, TGanttRow* ARow) : FOwner(AOwn
 {
     if (FOwner && FOwner->OptionsView()) {
         const TGanttDefaultCellOptions* defaults = FOwner->OptionsView()->DefaultCellOptions();
-        FFont.Assign(defaults->Font());
+        FFont = defaults->Font();
         FColor = defaults->Color;
     }
 }
@@ -38,7 +38,7 @@ void TGanttCell::Assign(const TGanttCell* Source)
     FVertAlign = Source->FVertAlign;
     FHorzAlign = Source->FHorzAlign;
     FValue = Source->FValue;
-    FFont.Assign(Source->FFont);
+    FFont = Source->FFont;
     FColor = Source->FColor;
     // Rows are copied with this for undo snapshots and row moves: without it every undo
     // would reset the cells' word wrap.
@@ -78,7 +78,7 @@ void TGanttCell::SetWordWrap(bool Value)
 
 void TGanttCell::SetFont(const TFont& Value)
 {
-    FFont.Assign(Value);
+    FFont = Value;
     Changed();
 }
 

@@ -41,7 +41,7 @@ public:
     void SetValue(const QVariant& AValue);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value);
-    const TFont& Font() const { return FFont; }
+    const TFont& Font() const { return *FFont; }
     void SetFont(const TFont& Value);
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
@@ -82,7 +82,7 @@ private:
     TGanttRow* FRow;
     QString FText;
     QVariant FValue;
-    TFont FFont;
+    TSharedFont FFont;
     TColor FColor = clWhite;
     TCellVerticalAlign FVertAlign = TCellVerticalAlign::cvaTop;
     TCellHorzAlign FHorzAlign = TCellHorzAlign::chaLeft;

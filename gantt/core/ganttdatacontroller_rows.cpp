@@ -11,6 +11,7 @@
 #include "ganttdatacontroller.h"
 #include "ganttresources.h"
 #include "ganttrownumbers.h"
+#include "ganttlayout.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
 #include "ganttsummarybar.h"
@@ -408,7 +409,9 @@ bool TGanttDataController::DragRow_(int ARowIndexFrom, int ARowIndexTo)
     const int targetIndex = std::min(ARowIndexTo, count - 1);
     TGanttRow* source = FOwner->AbsoluteRows()[ARowIndexFrom];
     TGanttRow* target = FOwner->AbsoluteRows()[targetIndex];
-    target->FRowDraggedHot = false;
+    if (TGanttLayout* layout = FOwner->PaintLayout())
+        if (TRowLayout* painted = layout->Find(target))
+            painted->DraggedHot = false;
     // Dropped onto itself (the chart passes the drop row's index + 1).
     if (ARowIndexTo == ARowIndexFrom + 1)
         return false;

@@ -5,6 +5,7 @@
 #include "ganttbasebars.h"
 #include "ganttcolumns.h"
 #include "ganttindicator.h"
+#include "ganttlayout.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
 
@@ -68,8 +69,9 @@ void TGanttDataController::MakeVisible(TGanttRow* ARow)
     const int header = FOwner->GetHeaderHeight();
     const int limit = FOwner->ClientHeight() - ScrollBarBand;
     // Only a rectangle of the last paint counts: a row scrolled away keeps none.
-    const TRect& drawn = ARow->FDrawedRectTree;
-    if (ARow->FDrawed && drawn.Top >= header && drawn.Bottom <= limit)
+    const TRowLayout& painted = PaintedRow(FOwner, ARow);
+    const TRect& drawn = painted.TreeRect;
+    if (painted.Drawed && drawn.Top >= header && drawn.Bottom <= limit)
         return;
 
     const bool aoa = FOwner->GraphType() == TGraphType::gtAOA;

@@ -73,8 +73,6 @@ TGanttRow::TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex, TNoCe
 {
     if (FOwner && FOwner->OptionsView())
         FHeight = FOwner->OptionsView()->DefaultRowHeight;
-    FRowCollapser = std::make_unique<TRowCollapser>();
-    FIndicatorSelector = std::make_unique<TIndicatorSelector>();
 }
 
 std::unique_ptr<TGanttRow> TGanttRow::CreateWithoutCells(TCustomGanttChart* AOwner)
@@ -104,14 +102,14 @@ TGanttRow::~TGanttRow()
     FreeLastToFirst(FCells);
     FreeLastToFirst(FBars);
     FreeLastToFirst(FOpBars);
-    if (FOwner) {
+    if (TGanttLayout* layout = FOwner ? FOwner->PaintLayout() : nullptr) {
         // The painters hand these records to the chart as hot objects.
-        FOwner->DestroyObjCheck(FRowCollapser.get());
-        FOwner->DestroyObjCheck(FIndicatorSelector.get());
+        if (TRowLayout* painted = layout->Find(this)) {
+            FOwner->DestroyObjCheck(&painted->Collapser);
+            FOwner->DestroyObjCheck(&painted->Selector);
+        }
+        layout->Forget(this);
     }
-    FRowCollapser.reset();
-    FIndicatorSelector.reset();
-    FIndicatorState.clear();
     FPertBar.reset();
     FOpPertBar.reset();
     FDcaBar.reset();

@@ -1,7 +1,7 @@
 #pragma once
 
 // One line of the project: a node of the row tree that owns its child rows, one cell per
-// column and its Gantt bars, with the state the painters and the mouse handling keep on it.
+// column and its Gantt bars. What the last paint drew of it lives in the drawer's layout.
 // The chart owns the top-level rows. The data controller makes every structural change and
 // keeps the flattened lists, indices, order keys and numbers that a row only stores.
 
@@ -15,6 +15,7 @@
 #include "datetime.h"
 #include "ganttconsts.h"
 #include "geometry.h"
+#include "ganttlayout.h"
 #include "guid.h"
 #include "object.h"
 
@@ -62,42 +63,6 @@ private:
     static void Bump() { FGeneration.fetch_add(1, std::memory_order_relaxed); }
     bool FValue;
     static inline std::atomic<uint64_t> FGeneration{0};
-};
-
-// One indicator glyph as painted in a row.
-struct TIndicatorStateItem {
-    int Left = 0;
-    int Right = 0;
-    int IndicatorID = 0;
-    int ColumnID = 0;
-    bool AGlyphShown = false;
-};
-using TIndicatorStateItemArray = std::vector<TIndicatorStateItem>;
-
-// The indicator glyph under the mouse (item index, column index).
-struct TIndicatorHotDrawItem {
-    int IndicatorID = 0;
-    int ColumndID = 0;
-};
-
-// Hit-test record of a row's expand/collapse box.
-class TRowCollapser : public TObject {
-public:
-    int FRowIndex = 0;
-    TRect FRect;
-    bool FHot = false;
-};
-
-// Hit-test record of an indicator glyph of a row.
-class TIndicatorSelector : public TObject {
-public:
-    int FAbsoluteRowID = -1;
-    int FColumnID = -1;
-    int FIndicatorID = -1;
-    int FLeft = -1;
-    int FRight = -1;
-    int FTop = -1;
-    bool FGlyphShown = false;
 };
 
 class TGanttRow : public TObject {
@@ -156,7 +121,6 @@ public:
     QString NumberFor(TRowNumeration ANumeration) const;
     // 0 when folded or not visible, else the height.
     int VisibleHeight() const;
-    bool IsHotTracked() const { return FHot; }
 
     // --- Cells --------------------------------------------------------------------------
     int CellCount() const { return static_cast<int>(FCells.size()); }
@@ -376,7 +340,6 @@ public:
     bool FMileStoneTaskBar = false;
     int FAbsoluteIndex = -1;
     int FVisibleIndex = 0;
-    std::unique_ptr<TRowCollapser> FRowCollapser;
     std::vector<std::unique_ptr<TGanttRow>> FChilds;
     TGanttRow* FParent = nullptr;
     int FLevel = 0;
@@ -391,20 +354,8 @@ public:
     std::unique_ptr<TPertBar> FOpPertBar;
     std::unique_ptr<TDcaBar> FOpDcaBar;
     std::unique_ptr<TAOABar> FOpAOABar;
-    bool FDrawed = false;
-    TRect FDrawedRectTree;
-    TRect FDrawedRectTable;
-    bool FRowDraggedHot = false;
-    TRect FCollapserRect;
-    int FSelectorY1 = 0;
-    int FSelectorY2 = 0;
-    TRect FResizerRect;
-    bool FHot = false;
     TRowHeightFlag FFolded = false;
     double FOrder = 0;
-    TIndicatorStateItemArray FIndicatorState;
-    TIndicatorHotDrawItem FIndicatorHotDrawItem;
-    std::unique_ptr<TIndicatorSelector> FIndicatorSelector;
     QString FHierarchicalNumber;
     QString FContinuousNumber;
     double FTempID1 = 0;

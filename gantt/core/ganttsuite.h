@@ -27,6 +27,7 @@ class TGanttOptionsSchedule;
 class TGanttRow;
 class TGanttColumn;
 class TGanttColumns;
+class TGanttLayout;
 class TGanttCalendar;
 class TGanttCalendarRepository;
 class TGanttCell;
@@ -159,6 +160,10 @@ public:
     // Every destructor of a row, cell, bar, link, column or time-scale unit list calls
     // DestroyObjCheck, so that none of these references outlives its object.
     virtual void DestroyObjCheck(const TObject* AObject);
+
+    // What the last paint drew of the rows, kept by the control's drawer; nullptr while
+    // nothing paints the chart.
+    virtual TGanttLayout* PaintLayout() const { return nullptr; }
 
     // What the mouse found: under the release's press, at the previous movement, at the press,
     // and now.

@@ -8,14 +8,17 @@
 #include "ganttcell.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
+#include "ganttlayout.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
 
 TGanttRow* TCustomGanttChart::GetRowAt(int Y) const
 {
-    for (TGanttRow* row : FVisibleRows)
-        if (row->FDrawed && row->FDrawedRectTree.Top <= Y && Y < row->FDrawedRectTree.Bottom)
+    for (TGanttRow* row : FVisibleRows) {
+        const TRowLayout& painted = PaintedRow(this, row);
+        if (painted.Drawed && painted.TreeRect.Top <= Y && Y < painted.TreeRect.Bottom)
             return row;
+    }
     return nullptr;
 }
 

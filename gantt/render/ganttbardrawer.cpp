@@ -180,7 +180,7 @@ void TTaskBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Pr
     if (!bar || !bar->Row())
         return;
     TGanttRow* row = bar->Row();
-    const TRect band = row->FDrawedRectTable;
+    const TRect band = FOwner->Drawer()->Layout().Get(row).TableRect;
     const TGanttOptionsView* options = FOwner->OptionsView();
     const TCriticalPathOptions* critical = options->CriticalPathOptions();
     TRect R;
@@ -212,7 +212,7 @@ void TTaskBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Pr
         DrawDiamond(ACanvas, x, top + h / 3, s);
         ACanvas.Pen.Style = TPenStyle::psSolid;
     } else {
-        if (!Printing && !row->FDrawed)
+        if (!Printing && !FOwner->Drawer()->Layout().Get(row).Drawed)
             return;
         const int shift = PrintShift(FOwner, Printing);
         int top = band.Top + 1 + shift;
@@ -281,9 +281,9 @@ void TSummaryBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool
     if (!FBar || !FBar->Row())
         return;
     TGanttRow* row = FBar->Row();
-    if (!Printing && !row->FDrawed)
+    if (!Printing && !FOwner->Drawer()->Layout().Get(row).Drawed)
         return;
-    const TRect band = row->FDrawedRectTable;
+    const TRect band = FOwner->Drawer()->Layout().Get(row).TableRect;
     const int y = band.Top + 2 + PrintShift(FOwner, Printing);
     const int left = FBar->DrawBarInfo.ARect.Left + ALeftZero;
     const int right = FBar->DrawBarInfo.ARect.Right + ALeftZero;
@@ -333,9 +333,9 @@ void TProgressBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, boo
     if (!FBar || !FBar->Row())
         return;
     TGanttRow* row = FBar->Row();
-    if (!Printing && !row->FDrawed)
+    if (!Printing && !FOwner->Drawer()->Layout().Get(row).Drawed)
         return;
-    const TRect band = row->FDrawedRectTable;
+    const TRect band = FOwner->Drawer()->Layout().Get(row).TableRect;
     const int shift = PrintShift(FOwner, Printing);
     int top = band.Top + 1 + shift;
     int bottom = band.Bottom - 1 + shift;
@@ -366,9 +366,9 @@ void TMileStoneBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bo
     if (!bar || !bar->Row())
         return;
     TGanttRow* row = bar->Row();
-    if (!Printing && !row->FDrawed)
+    if (!Printing && !FOwner->Drawer()->Layout().Get(row).Drawed)
         return;
-    const TRect band = row->FDrawedRectTable;
+    const TRect band = FOwner->Drawer()->Layout().Get(row).TableRect;
     const int shift = PrintShift(FOwner, Printing);
     const int top = band.Top + 1 + shift;
     const int bottom = band.Bottom - 1 + shift;
@@ -497,9 +497,9 @@ bool FillShadowBar(TGanttChart* AOwner, TGanttBaseBar* ABar, TCanvas& ACanvas, c
     if (!ABar || !ABar->Row())
         return false;
     TGanttRow* row = ABar->Row();
-    if (!Printing && !row->FDrawed)
+    if (!Printing && !AOwner->Drawer()->Layout().Get(row).Drawed)
         return false;
-    const TRect band = row->FDrawedRectTable;
+    const TRect band = AOwner->Drawer()->Layout().Get(row).TableRect;
     const int shift = PrintShift(AOwner, Printing);
     int top = band.Top + 1 + shift;
     int bottom = band.Bottom - 1 + shift;

@@ -68,6 +68,11 @@ TGanttChart::~TGanttChart()
     FBarButtonManager.reset();
 }
 
+TGanttLayout* TGanttChart::PaintLayout() const
+{
+    return FDrawer ? &FDrawer->Layout() : nullptr;
+}
+
 void TGanttChart::ClearDraftBars()
 {
     FDraftBars.clear();

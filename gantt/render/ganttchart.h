@@ -137,6 +137,7 @@ public:
 
     // The paint pipeline.
     TGanttDrawer* Drawer() const { return FDrawer.get(); }
+    TGanttLayout* PaintLayout() const override;
     // Scroll positions of the views, kept by the drawer; each setter repaints.
     // Setting a row or column index also puts its scroll bar there, without scrolling again.
     int TopRowIndex() const override;

@@ -12,6 +12,7 @@
 #include "ganttcolumns.h"
 #include "ganttchart.h"
 #include "ganttchartview.h"
+#include "ganttdrawer.h"
 #include "dcachartview.h"
 #include "pertchartview.h"
 #include "ganttcursors.h"
@@ -244,7 +245,7 @@ void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
     case OM::omRowDrag:
         AutoScrollChart(X, Y, 1);
         if (FHottracked.Kind == THitKind::hkRow)
-            FHottracked.As<TGanttRow>()->FRowDraggedHot = true;
+            FDrawer->Layout().Row(FHottracked.As<TGanttRow>()).DraggedHot = true;
         mmcCursor = crSizeWE;
         break;
     default:
@@ -508,7 +509,8 @@ bool TGanttChart::IsRowDropAllowed(const TGanttHit& A, const TGanttHit& B, int Y
         return true;
     const auto* pressed = A.As<TGanttRow>();
     const auto* hot = B.As<TGanttRow>();
-    const int mid = hot->FDrawedRectTree.Top + hot->FDrawedRectTree.Height() / 2;
+    const TRect& drawn = FDrawer->Layout().TreeRect(hot);
+    const int mid = drawn.Top + drawn.Height() / 2;
     if (pressed->VisibleIndex() == hot->VisibleIndex() + 1)
         return Y < mid;
     if (hot->VisibleIndex() == pressed->VisibleIndex() + 1)

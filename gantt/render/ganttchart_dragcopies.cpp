@@ -273,8 +273,8 @@ TGanttBarType GhostKind(const TGanttChart& AChart, TCreateNewBarType AType, cons
     case TCreateNewBarType::nbImageBar:
         return TGanttBarType::btImageBar;
     case TCreateNewBarType::nbTaskBarOrProgressBar: {
-        int top = ARow->FDrawedRectTable.Top;
-        int bottom = ARow->FDrawedRectTable.Bottom;
+        int top = AChart.Drawer()->Layout().Get(ARow).TableRect.Top;
+        int bottom = AChart.Drawer()->Layout().Get(ARow).TableRect.Bottom;
         return AChart.GanttChartView()->ProgressBarView()->IsInProgressBand(Y, top, bottom)
                    ? TGanttBarType::btProgressBar
                    : TGanttBarType::btTaskBar;

@@ -7,6 +7,7 @@
 #include "ganttcell.h"
 #include "ganttchartview.h"
 #include "ganttcolumns.h"
+#include "ganttdrawer.h"
 #include "ganttdatacontroller.h"
 #include "ganttindicator.h"
 #include "ganttoptions.h"
@@ -28,12 +29,12 @@ bool In(const TRect& ARect, int X, int Y)
 }
 
 // An indicator glyph of the cell's column under X; the row's selector filled in, or nil.
-TIndicatorSelector* IndicatorGlyphAt(TGanttRow* ARow, int AColumn, const TRect& ACellRect, int X)
+TIndicatorSelector* IndicatorGlyphAt(TGanttLayout& ALayout, TGanttRow* ARow, int AColumn, const TRect& ACellRect, int X)
 {
-    for (const TIndicatorStateItem& state : ARow->FIndicatorState) {
+    for (const TIndicatorStateItem& state : ALayout.Get(ARow).IndicatorState) {
         if (state.ColumnID != AColumn || X < state.Left || X >= state.Right)
             continue;
-        TIndicatorSelector* selector = ARow->FIndicatorSelector.get();
+        TIndicatorSelector* selector = &ALayout.Row(ARow).Selector;
         selector->FAbsoluteRowID = ARow->AbsoluteIndex();
         selector->FColumnID = AColumn;
         selector->FIndicatorID = state.IndicatorID;
@@ -52,8 +53,8 @@ TGanttHit GridObjectAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int Y)
 {
     const TGanttIndicatorColumn* indicator = AChart.IndicatorColumn();
     if (X <= (indicator->Visible() ? indicator->Width() : 0)) {
-        if (ARow->FRowCollapser && In(ARow->FRowCollapser->FRect, X, Y))
-            return ARow->FRowCollapser.get();
+        if (In(AChart.Drawer()->Layout().Get(ARow).Collapser.FRect, X, Y))
+            return &AChart.Drawer()->Layout().Row(ARow).Collapser;
         return ARow;
     }
     const int count = std::min(ARow->CellCount(), AChart.Columns()->Count());
@@ -62,7 +63,7 @@ TGanttHit GridObjectAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int Y)
         if (!In(cell->FDrawedRect, X, Y))
             continue;
         if (AChart.Columns()->Items(c)->PropertySelector() == TGanttColumnEditorType::etIndicator)
-            if (TIndicatorSelector* selector = IndicatorGlyphAt(ARow, c, cell->FDrawedRect, X))
+            if (TIndicatorSelector* selector = IndicatorGlyphAt(AChart.Drawer()->Layout(), ARow, c, cell->FDrawedRect, X))
                 return selector;
         return cell;
     }
@@ -79,7 +80,7 @@ TGanttBaseBar* ChartBarAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int
         const TGanttBarType kind = bar->BarType();
         if (!In(bar->DrawedRect(), X, Y))
             continue;
-        if (!ARow->FDrawed && kind != TGanttBarType::btTextBar && kind != TGanttBarType::btImageBar)
+        if (!AChart.Drawer()->Layout().Drawed(ARow) && kind != TGanttBarType::btTextBar && kind != TGanttBarType::btImageBar)
             continue;
         if (kind == TGanttBarType::btShadowTaskBar || kind == TGanttBarType::btShadowProgressBar)
             continue;
@@ -154,12 +155,13 @@ TGanttHit TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
         return FSplitter.get();
 
     for (TGanttRow* row : FAbsoluteRows) {
-        if (!row->FDrawed && !row->HasMultiRowBar())
+        const TRowLayout& painted = FDrawer->Layout().Get(row);
+        if (!painted.Drawed && !row->HasMultiRowBar())
             continue;
-        if (row->FDrawed && In(row->FDrawedRectTree, X, Y))
+        if (painted.Drawed && In(painted.TreeRect, X, Y))
             return GridObjectAt(*this, row, X, Y);
         if (FGraphType == TGraphType::gtGantt) {
-            if (In(row->FDrawedRectTable, X, Y)) {
+            if (In(painted.TableRect, X, Y)) {
                 FHottrackedLeft = false;
                 result = row;
             }
@@ -262,19 +264,18 @@ TGanttHit TGanttChart::HitTestResizer(int X, int Y)
     }
     if (behaviour->RowResizing)
         for (TGanttRow* row : FVisibleRows)
-            if (row->FDrawed && row->AllowResize() && In(row->FResizerRect, X, Y))
+            if (row->AllowResize() && FDrawer->Layout().Get(row).Drawed && In(FDrawer->Layout().Get(row).ResizerRect, X, Y))
                 return row;
     return {};
 }
 
 void TGanttChart::UpdateRowHotState(const TGanttHit& AHot)
 {
-    for (TGanttRow* row : FAbsoluteRows) {
-        row->FIndicatorHotDrawItem = TIndicatorHotDrawItem{-1, -1};
-        row->FHot = AHot == row;
-        if (row->FRowCollapser)
-            row->FRowCollapser->FHot = AHot == row->FRowCollapser.get();
-    }
+    // Rows the layout has not seen were never painted, so nothing of them shows hot.
+    FDrawer->Layout().ForEach([&](const TGanttRow* row, TRowLayout& layout) {
+        layout.Hot = AHot == row;
+        layout.Collapser.FHot = AHot == &layout.Collapser;
+    });
 }
 
 void TGanttChart::UpdateColumnHotState(const TGanttHit& AHot)

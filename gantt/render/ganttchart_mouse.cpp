@@ -152,9 +152,11 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
             band->TimeUnit(u)->Hot = false;
     }
     for (TGanttRow* row : FAbsoluteRows) {
-        row->FIndicatorSelector->FColumnID = -1;
-        row->FIndicatorSelector->FAbsoluteRowID = -1;
-        row->FRowDraggedHot = false;
+        if (TRowLayout* layout = FDrawer->Layout().Find(row)) {
+            layout->Selector.FColumnID = -1;
+            layout->Selector.FAbsoluteRowID = -1;
+            layout->DraggedHot = false;
+        }
         ClearNetworkHot(row);
         for (const auto& bar : row->FBars) {
             bar->SetHotTracked(false);
@@ -548,7 +550,7 @@ void TGanttChart::PressRow(TGanttRow* ARow, TShiftState Shift, int X)
     FOperationMode = TOperationMode::omRowMouseDown;
     if (OptionsBehaviour()->RowDragging && Shift.Contains(ss::ssDouble)) {
         FRowMouseDownObj = ARow;
-        ARow->FRowDraggedHot = true;
+        FDrawer->Layout().Row(ARow).DraggedHot = true;
         FOperationMode = TOperationMode::omRowDrag;
         Repaint();
     }
@@ -771,7 +773,7 @@ void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, i
         auto* target = FHottracked.Kind == THitKind::hkRow ? FHottracked.As<TGanttRow>() : nullptr;
         FRowMouseDownObj = nullptr;
         if (pressed)
-            pressed->FRowDraggedHot = false;
+            FDrawer->Layout().Row(pressed).DraggedHot = false;
         if (pressed && target)
             FDataController->DragRow_(pressed->AbsoluteIndex(), target->AbsoluteIndex() + 1);
         break;

@@ -72,17 +72,17 @@ int AlignedLeft(const TRect& ARect, int AWidth, TCellHorzAlign AHorzAlign)
     }
 }
 
-void ResetRowRects(TGanttRow* ARow)
+void ResetRowRects(TGanttLayout& ALayout, TGanttRow* ARow)
 {
-    ARow->FDrawed = false;
-    ARow->FDrawedRectTree = TGanttDrawer::NoClipRect;
-    ARow->FDrawedRectTable = TGanttDrawer::NoClipRect;
-    ARow->FResizerRect = TGanttDrawer::NoClipRect;
-    ARow->FSelectorY1 = -1;
-    ARow->FSelectorY2 = -1;
-    if (ARow->FRowCollapser) {
-        ARow->FRowCollapser->FRect = TGanttDrawer::NoClipRect;
-        ARow->FRowCollapser->FRowIndex = -1;
+    if (TRowLayout* layout = ALayout.Find(ARow)) {
+        layout->Drawed = false;
+        layout->TreeRect = TGanttDrawer::NoClipRect;
+        layout->TableRect = TGanttDrawer::NoClipRect;
+        layout->ResizerRect = TGanttDrawer::NoClipRect;
+        layout->SelectorY1 = -1;
+        layout->SelectorY2 = -1;
+        layout->Collapser.FRect = TGanttDrawer::NoClipRect;
+        layout->Collapser.FRowIndex = -1;
     }
     for (auto& cell : ARow->FCells)
         cell->FDrawedRect = TGanttDrawer::NoClipRect;
@@ -514,11 +514,11 @@ void TGanttDrawer::DrawRowDragMarker(TCanvas& ACanvas, bool AInGrid)
         if (!row->FVisible || row->FFolded)
             continue;
         // The painted rows follow each other from the first shown one.
-        if (!row->FDrawed)
+        if (!FLayout.Get(row).Drawed)
             return;
-        if (!row->FRowDraggedHot)
+        if (!FLayout.Get(row).DraggedHot)
             continue;
-        const TRect& rect = AInGrid ? row->FDrawedRectTree : row->FDrawedRectTable;
+        const TRect& rect = AInGrid ? FLayout.Get(row).TreeRect : FLayout.Get(row).TableRect;
         ACanvas.Pen.Color = 0x6F6F6F;
         ACanvas.Pen.Width = 3;
         ACanvas.Pen.Style = TPenStyle::psSolid;
@@ -638,10 +638,10 @@ void TGanttDrawer::ResetDrawnRects()
             }
     if (all)
         for (TGanttRow* row : rows)
-            ResetRowRects(row);
+            ResetRowRects(FLayout, row);
     else
         for (const TDrawnRow& drawn : FDrawnRows)
-            ResetRowRects(drawn.Row);
+            ResetRowRects(FLayout, drawn.Row);
     FDrawnRows.clear();
     FDrawnRowCount = static_cast<int>(rows.size());
     // Row places are this paint's only: a paint that lays out no grid rows (the DCA view) keeps
@@ -663,8 +663,8 @@ void TGanttDrawer::GetRowSelectorSpan(int AVisibleIndex, int& AY1, int& AY2) con
         return;
     const TGanttRow* row = rows[static_cast<size_t>(AVisibleIndex)];
     if (AVisibleIndex >= FSpanFirst && AVisibleIndex < FSpanEnd) {
-        AY1 = row->FSelectorY1;
-        AY2 = row->FSelectorY2;
+        AY1 = FLayout.Get(row).SelectorY1;
+        AY2 = FLayout.Get(row).SelectorY2;
         return;
     }
     if (AVisibleIndex >= FSpanEnd) {

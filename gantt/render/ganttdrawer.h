@@ -22,6 +22,7 @@
 #include "canvas.h"
 #include "colors.h"
 #include "ganttconsts.h"
+#include "ganttlayout.h"
 #include "geometry.h"
 
 class TGanttChart;
@@ -412,6 +413,9 @@ public:
     void SetLeftDca_CircleNodePos(int Value) { FLeftDca_CircleNodePos = Value; }
 
     // --- Per-paint bookkeeping -------------------------------------------------------------
+    // What the last paint drew of each row and what the mouse hovers there.
+    TGanttLayout& Layout() { return FLayout; }
+    const TGanttLayout& Layout() const { return FLayout; }
     // Marks every row, cell and collapse box that the last paint recorded as not drawn
     // ((-1, -1, -1, -1)), so that hit testing finds only what this paint draws. Only the
     // rows of the last paint are visited, unless the row list changed since.
@@ -487,6 +491,7 @@ private:
     int RowsBottom(int AFirstRow, int ATop, int ALimit) const;
 
     TGanttChart* FOwner;
+    TGanttLayout FLayout;
     std::vector<TRect> FClipRectStack;
     std::unique_ptr<TTreeDrawer> FTreeDrawer;
     std::unique_ptr<TTableDrawer> FTableDrawer;

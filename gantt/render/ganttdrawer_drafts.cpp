@@ -13,10 +13,10 @@
 void TTableDrawer::DrawDraftBar(TCanvas& ACanvas, int ALeftZero, const TRect& ARect, const TDraftGanttBar& ABar)
 {
     const TGanttRow* row = ABar.Row();
-    if (!row || !row->FDrawed)
+    if (!row || !FGanttDrawer->Layout().Get(row).Drawed)
         return;
     const TCustomTimeAxisView* view = Axis();
-    const TRect band = row->FDrawedRectTable;
+    const TRect band = FGanttDrawer->Layout().Get(row).TableRect;
     int top = band.Top + ABar.VerticalRowOffset() + 1;
     int bottom = band.Bottom - 1;
     TGetXFromDateResultState state;
@@ -71,7 +71,7 @@ void TTableDrawer::DrawRangeSelector(TCanvas& ACanvas, const TRect& ARect)
     if (!first || !last)
         return;
     const TCustomTimeAxisView* view = Axis();
-    const int y1 = first->FSelectorY1, y2 = last->FSelectorY2;
+    const int y1 = FGanttDrawer->Layout().Get(first).SelectorY1, y2 = FGanttDrawer->Layout().Get(last).SelectorY2;
     const int x1 = ARect.Left + view->GetXFromDate2(range->StartDate);
     const int x2 = ARect.Left + view->GetXFromDate2(range->EndDate);
     DrawRangeFrame(ACanvas, FOwner->OptionsView()->SelectionRangeColor(), TRect(x1, y1, x2, y2), ARect.Left);

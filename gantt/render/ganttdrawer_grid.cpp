@@ -54,9 +54,9 @@ void TTreeDrawer::UpdateRowSelectorSpans(int AFirstRow, int ALimit)
     int i = first;
     for (; i < count && y < ALimit; ++i) {
         TGanttRow* row = rows[static_cast<size_t>(i)];
-        row->FSelectorY1 = y;
+        FGanttDrawer->Layout().Row(row).SelectorY1 = y;
         y += row->VisibleHeight();
-        row->FSelectorY2 = y;
+        FGanttDrawer->Layout().Row(row).SelectorY2 = y;
         FGanttDrawer->NoteRowDrawn(row);
     }
     FGanttDrawer->FSpanFirst = first;
@@ -101,10 +101,11 @@ void TTreeDrawer::DrawRow(TGanttRow* ARow, int ATop, int ABottom, const TRect& A
     const TGanttIndicatorColumn* indicator = FOwner->IndicatorColumn();
     const TGanttSelection* selection = FOwner->Selection();
 
-    ARow->FDrawed = true;
-    ARow->FDrawedRectTree = TRect(ARect.Left, ATop, ARect.Right, ABottom);
-    ARow->FResizerRect = TRect(ARect.Left, ABottom - 5, indicator->Width(), ABottom + 5);
-    ARow->FIndicatorState.clear();
+    TRowLayout& layout = FGanttDrawer->Layout().Row(ARow);
+    layout.Drawed = true;
+    layout.TreeRect = TRect(ARect.Left, ATop, ARect.Right, ABottom);
+    layout.ResizerRect = TRect(ARect.Left, ABottom - 5, indicator->Width(), ABottom + 5);
+    layout.IndicatorState.clear();
     FGanttDrawer->NoteRowDrawn(ARow);
     // Drag copies move without a change notice: the automatic cells show them as they are now.
     if (!ARow->FOpBars.empty())
@@ -112,7 +113,7 @@ void TTreeDrawer::DrawRow(TGanttRow* ARow, int ATop, int ABottom, const TRect& A
 
     ACanvas.Brush.Color = FOwner->Color();
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
-    ACanvas.FillRect(ARow->FDrawedRectTree);
+    ACanvas.FillRect(layout.TreeRect);
     ACanvas.Font.Style = TFontStyles();
     ACanvas.Font.Color = clBlack;
 
@@ -213,7 +214,7 @@ void TTreeDrawer::DrawIndicatorColumn(TCanvas& ACanvas, TGanttRow* ARow, int ATo
         ACanvas.Font.Style.Include(TFontStyle::fsBold);
         ACanvas.Font.Color = options->SelectionRangeColor();
     }
-    if (!APrinting && (ARow->IsHotTracked() || ARow->FRowDraggedHot))
+    if (!APrinting && (FGanttDrawer->Layout().Get(ARow).Hot || FGanttDrawer->Layout().Get(ARow).DraggedHot))
         ACanvas.Brush.Color = options->ColorHot();
     ACanvas.Pen.Color = options->GridLineColor();
     ACanvas.FillRect(TRect(ARect.Left, ATop, xr, ABottom));
@@ -258,7 +259,7 @@ void TTreeDrawer::DrawIndicatorColumn(TCanvas& ACanvas, TGanttRow* ARow, int ATo
     case TCellVerticalAlign::cvaCenter: cy = ATop + (ABottom - ATop) / 2 - 5; break;
     default: cy = ATop; break;
     }
-    TRowCollapser* collapser = ARow->FRowCollapser.get();
+    TRowCollapser* collapser = &FGanttDrawer->Layout().Row(ARow).Collapser;
     if (collapser && collapser->FHot && !APrinting) {
         const TBrush keep = ACanvas.Brush;
         ACanvas.Brush.Color = options->ColorHot();
@@ -294,7 +295,7 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
                                       TCellVerticalAlign AVertAlign, bool APrinting)
 {
     const TGanttOptionsView* options = FOwner->OptionsView();
-    const TIndicatorSelector* selector = ARow->FIndicatorSelector.get();
+    const TIndicatorSelector* selector = &FGanttDrawer->Layout().Get(ARow).Selector;
     const bool columnStyle = AEditor->DrawStyle == TIndicatorDrawStyle::idsColumn;
     TIndicatorItems* items = AEditor->Items();
     int xg = ACell.Left;
@@ -328,12 +329,12 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
             FGanttDrawer->DrawAlignedGraphic(ACanvas, box, picture, AVertAlign, TCellHorzAlign::chaCenter);
             ++shown;
             if (!columnStyle) {
-                ARow->FIndicatorState.push_back({xg, xg + slot, k, AColumnIndex, true});
+                FGanttDrawer->Layout().Row(ARow).IndicatorState.push_back({xg, xg + slot, k, AColumnIndex, true});
                 xg += slot;
             }
         }
         if (columnStyle) {
-            ARow->FIndicatorState.push_back({xg, xg + slot, k, AColumnIndex, active});
+            FGanttDrawer->Layout().Row(ARow).IndicatorState.push_back({xg, xg + slot, k, AColumnIndex, active});
             xg += slot;
         }
     }

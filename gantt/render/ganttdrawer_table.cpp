@@ -133,7 +133,7 @@ void TTableDrawer::DrawBackground(const TRect& ARect, TCanvas& ACanvas, bool APr
         if (!row->FVisible || row->FFolded)
             continue;
         const TRect band(a.Left, y, a.Right, y + row->FHeight);
-        row->FDrawedRectTable = band;
+        FGanttDrawer->Layout().Row(row).TableRect = band;
         FGanttDrawer->NoteRowDrawn(row);
         ACanvas.Brush.Color = RowBandColor(row, APrinting);
         ACanvas.FillRect(band);
@@ -270,8 +270,8 @@ void TTableDrawer::LayoutRow(TGanttRow* ARow, bool AOnScreen)
     const int bottom = top + ARow->FHeight;
     // Only rows on screen keep a band: hit testing must not find the others.
     if (AOnScreen) {
-        ARow->FDrawedRectTable.Top = top;
-        ARow->FDrawedRectTable.Bottom = bottom;
+        FGanttDrawer->Layout().Row(ARow).TableRect.Top = top;
+        FGanttDrawer->Layout().Row(ARow).TableRect.Bottom = bottom;
     }
     const int marker = AOnScreen ? std::min(16, ARow->FHeight) : 0;
     for (const auto& bar : ARow->FBars)

@@ -18,6 +18,7 @@
 #include "ganttbasebars.h"
 #include "ganttchart.h"
 #include "ganttcolumns.h"
+#include "ganttdrawer.h"
 #include "ganttindicator.h"
 #include "ganttrows.h"
 #include "languageswitch.h"
@@ -96,7 +97,7 @@ inline void SendChartMouse(TGanttChart* AChart, QEvent::Type AType, const QPoint
 // The middle of a row's number cell as the last paint drew it.
 inline QPoint RowNumberPoint(const TGanttChart* AChart, const TGanttRow* ARow)
 {
-    const TRect& r = ARow->FDrawedRectTree;
+    const TRect& r = AChart->Drawer()->Layout().Get(ARow).TreeRect;
     return {AChart->IndicatorColumn()->Width() / 2, (r.Top + r.Bottom) / 2};
 }
 

@@ -45,7 +45,7 @@ TEST_F(MainWindowLongCellText, BestFitOfTheRowStaysWithinTheChart)
 
     // The row selected by a click on its number, then its lower border double-clicked there.
     TGanttRow* row = c->GetAbsoluteGanttRow(1);
-    const TRect r = row->FDrawedRectTree;
+    const TRect r = c->Drawer()->Layout().Get(row).TreeRect;
     // An idle mouse passes over the number first, as the pointer of a user does.
     c->MouseMove(TShiftState(), 10, (r.Top + r.Bottom) / 2);
     QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, QPoint(10, (r.Top + r.Bottom) / 2));

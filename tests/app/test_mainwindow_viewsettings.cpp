@@ -170,7 +170,7 @@ TEST_F(MainWindowViewSettings, BarsDrawnWithTheMouseGetTheDefaultsOfTheirKind)
         form->CBBarStyle->setCurrentIndex(AKind);
         chart()->Repaint();
         TGanttRow* row = chart()->GetAbsoluteGanttRow(ARow);
-        const TRect band = row->FDrawedRectTable;
+        const TRect band = chart()->Drawer()->Layout().Get(row).TableRect;
         const int y = (band.Top + band.Bottom) / 2;
         const int x = chart()->ChartAreaLeft() + 3 * Gantt()->GanttCellWidth() + 5;
         QTest::mouseMove(chart(), QPoint(x, y));

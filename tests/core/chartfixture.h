@@ -7,12 +7,16 @@
 #include <memory>
 
 #include "ganttbasebars.h"
+#include "ganttlayout.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
 
 class TCountingChart : public TCustomGanttChart {
 public:
     int Paints = 0;
+    // What a paint would have drawn of the rows; tests write it.
+    mutable TGanttLayout Layout;
+    TGanttLayout* PaintLayout() const override { return &Layout; }
 
 protected:
     void DrawChart() override { ++Paints; }

@@ -620,9 +620,9 @@ TEST(GanttBars, MultiRowGeometryFollowsThePaintedRows)
     TGanttRow* first = AddTopRow(chart);
     TGanttRow* second = AddTopRow(chart);
     TGanttRow* third = AddTopRow(chart);
-    first->FDrawedRectTable = TRect{0, 100, 500, 125};
-    second->FDrawedRectTable = TRect{0, 125, 500, 150};
-    third->FDrawedRectTable = TRect{0, 150, 500, 175};
+    chart.Layout.Row(first).TableRect = TRect{0, 100, 500, 125};
+    chart.Layout.Row(second).TableRect = TRect{0, 125, 500, 150};
+    chart.Layout.Row(third).TableRect = TRect{0, 150, 500, 175};
     TGanttBaseBar* text = AddBar(first, BT::btTextBar, Monday, Monday + 1);
 
     text->UpdateVerticalRowOffset(110);

@@ -273,8 +273,8 @@ TEST_F(RowListTest, CellLookupsFindRowsAndColumns)
 {
     Build("A B");
     TGanttRow* b = Row("B");
-    b->FDrawed = true;
-    b->FDrawedRectTree = TRect(0, 50, 300, 75);
+    chart.Layout.Row(b).Drawed = true;
+    chart.Layout.Row(b).TreeRect = TRect(0, 50, 300, 75);
     chart.Columns()->Items(0)->FDrawedRect = TRect(20, 0, 130, 40);
     EXPECT_EQ(chart.GetRowAt(74), b);
     EXPECT_EQ(chart.GetRowAt(75), nullptr);

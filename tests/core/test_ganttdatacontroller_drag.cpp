@@ -134,9 +134,9 @@ TEST_F(DragTest, BarsSpanningRowsMoveIntoTheRowUnderTheMouseAndGrowUpwards)
     TGanttRow* row = NewRow();
     int top = 0;
     for (TGanttRow* r : {above, row}) {
-        r->FDrawed = true;
-        r->FDrawedRectTree = TRect(0, top, 100, top + 25);
-        r->FDrawedRectTable = r->FDrawedRectTree;
+        chart.Layout.Row(r).Drawed = true;
+        chart.Layout.Row(r).TreeRect = TRect(0, top, 100, top + 25);
+        chart.Layout.Row(r).TableRect = chart.Layout.Get(r).TreeRect;
         top += 25;
     }
     TGanttBaseBar* text = dc()->AddTextBar(Mon, Mon + 2, row);

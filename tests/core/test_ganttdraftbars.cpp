@@ -15,7 +15,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             TGanttRow* row = Row();
-            row->FDrawedRectTable = TRect(0, 40 + 25 * i, 500, 65 + 25 * i);
+            chart.Layout.Row(row).TableRect = TRect(0, 40 + 25 * i, 500, 65 + 25 * i);
         }
     }
 };

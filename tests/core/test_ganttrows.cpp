@@ -306,13 +306,13 @@ TEST(GanttRow, ApplyVisualFromCopiesTheLookButNotTheContent)
 
 TEST(GanttRow, FreeingRowsAndCellsClearsTheChartsReferencesToThem)
 {
-    TCustomGanttChart chart;
+    TCountingChart chart;
     chart.Columns()->Add();
     TGanttRow* row = AddTopRow(chart);
     TGanttRow* child = AddChildRow(row);
     chart.FHottracked = child->GetGanttCell(0);
     chart.FRowMouseDownObj = child;
-    chart.FLastHotTracked = child->FRowCollapser.get();
+    chart.FLastHotTracked = &chart.Layout.Row(child).Collapser;
     chart.FInitialBar = AddBar(child, BT::btTaskBar, 1, 2);
 
     chart.Rows().clear();

@@ -61,7 +61,7 @@ TEST_F(AoaView, ActivitiesRunAlongTheirLanesBetweenNumberedCircles)
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         TAOABar* act = i == 0 ? a : b;
-        const int top = rows[static_cast<size_t>(i)]->FDrawedRectTable.Top;
+        const int top = chart.Drawer()->Layout().Get(rows[static_cast<size_t>(i)]).TableRect.Top;
         const TRect s = act->AOAStartCircleNode()->DrawedRect();
         const TRect e = act->AOAEndCircleNode()->DrawedRect();
         EXPECT_EQ(s, TRect(X(act->StartDate()), top + 1, X(act->StartDate()) + 24, top + 26));
@@ -129,7 +129,7 @@ TEST_F(AoaView, AGapIsAGreenWaveDroppingOntoTheSuccessorsEvent)
         const int cx = (ts.Left + ts.Right) / 2;
         EXPECT_EQ(points.back(), TPoint(cx, c.down ? ts.Top : ts.Bottom));
         // The wave along the source's lane, then a black line to the circle.
-        const int lane = rows[static_cast<size_t>(c.sourceRow)]->FDrawedRectTable.Top;
+        const int lane = chart.Drawer()->Layout().Get(rows[static_cast<size_t>(c.sourceRow)]).TableRect.Top;
         EXPECT_GT(CountBlended(image, TRect(X(Mon + 2), lane, cx, lane + 30), 0x008000), 10);
         const int mid = (points[1].Y + points.back().Y) / 2;
         EXPECT_EQ(PixelColor(image, cx, mid), clBlack);
@@ -152,12 +152,12 @@ TEST_F(AoaView, AnOverlapIsADashedLinkAndAnExactFollowerHasNone)
     const TPtsArray& dummy = chart.DataController()->GetAOAConnection(0)->FPoints;
     ASSERT_FALSE(dummy.empty());
     // Ends at the successor's left end in the middle of its lane, with a right-pointing head.
-    const TRect lane = rows[1]->FDrawedRectTable;
+    const TRect lane = chart.Drawer()->Layout().Get(rows[1]).TableRect;
     EXPECT_EQ(dummy.back(), TPoint(X(overlapping->StartDate()), (lane.Top + lane.Bottom) / 2));
     EXPECT_EQ(PixelColor(image, dummy.back().X - 2, dummy.back().Y), clBlack);
     EXPECT_EQ(PixelColor(image, dummy.back().X - 4, dummy.back().Y - 3), clBlack);
     // The exact follower shares its predecessor's event: no wave, no dashes around it.
-    const TRect around(X(Mon + 11), rows[2]->FDrawedRectTable.Top, X(Mon + 13), rows[3]->FDrawedRectTable.Bottom);
+    const TRect around(X(Mon + 11), chart.Drawer()->Layout().Get(rows[2]).TableRect.Top, X(Mon + 13), chart.Drawer()->Layout().Get(rows[3]).TableRect.Bottom);
     EXPECT_EQ(CountColor(image, around, 0x008000), 0);
     EXPECT_EQ(rows[3]->AOABar()->AOAStartCircleNode()->DrawedRect(),
               rows[2]->AOABar()->AOAEndCircleNode()->DrawedRect());
@@ -168,7 +168,7 @@ TEST_F(AoaView, AMilestoneRowShowsAFramedBoxWithoutCircles)
     TAOABar* m = Task(0, Mon + 2, Mon + 3);
     rows[0]->SetMileStoneTaskBar(true);
     const QImage& image = chart.Render();
-    const int top = rows[0]->FDrawedRectTable.Top;
+    const int top = chart.Drawer()->Layout().Get(rows[0]).TableRect.Top;
     EXPECT_EQ(m->DrawedRect(), TRect(X(Mon + 2), top + 1, X(Mon + 3) + 152, top + 26));
     EXPECT_EQ(PixelColor(image, X(Mon + 3) + 100, top + 1), clBlack);
     EXPECT_EQ(m->AOAStartCircleNode()->DrawedRect(), TRect());
@@ -218,8 +218,8 @@ TEST_F(AoaView, PrintingWithoutLinksAndHiddenProgressBarsLeaveOutWhatTheySay)
     Task(1, Mon + 4, Mon + 6);
     LinkRows(chart, rows[0], rows[1]);
     chart.Render();
-    const TRect lanes(chart.Area().Left, rows[0]->FDrawedRectTable.Top, chart.Area().Right,
-                      rows[1]->FDrawedRectTable.Bottom);
+    const TRect lanes(chart.Area().Left, chart.Drawer()->Layout().Get(rows[0]).TableRect.Top, chart.Area().Right,
+                      chart.Drawer()->Layout().Get(rows[1]).TableRect.Bottom);
     const auto page = [&] {
         QImage image(chart.BackBuffer().size(), QImage::Format_ARGB32);
         image.fill(Qt::white);
@@ -254,7 +254,7 @@ TEST_F(AoaTallView, APredecessorBelowTheViewIsReachedByARedConnector)
     Task(15, Mon + 1, Mon + 6);  // B starts where this one ends, fifteen rows further down
     LinkRows(chart, rows[15], rows[0]);
     const QImage& image = chart.Render();
-    ASSERT_FALSE(rows[15]->FDrawed && rows[15]->FDrawedRectTable.Top < chart.Area().Bottom);
+    ASSERT_FALSE(chart.Drawer()->Layout().Get(rows[15]).Drawed && chart.Drawer()->Layout().Get(rows[15]).TableRect.Top < chart.Area().Bottom);
     const TRect s = b->AOAStartCircleNode()->DrawedRect();
     const int yc = s.Top + s.Height() / 2;
     EXPECT_EQ(PixelColor(image, s.Left - 2, yc), 0x0000FF);               // the head at the circle

@@ -246,12 +246,12 @@ TEST(GanttBarPainters, FoldedAndHiddenRowsTakeNoPlace)
     chart.GetVisibleGanttRow(0)->FVisible = false;
     const QImage& image = chart.Render();
     EXPECT_FALSE(folded->DrawBarInfo.AVisible);
-    EXPECT_EQ(parent->FDrawedRectTable.Top, 40);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(parent).TableRect.Top, 40);
     // The folded bar lies in its parent's band and is not painted.
     EXPECT_GE(folded->DrawBarInfo.ARect.Top, 40);
     EXPECT_LE(folded->DrawBarInfo.ARect.Bottom, 65);
     EXPECT_EQ(CountColor(image, TRect(302, 40, 1000, 65), BarColor), 0);
-    EXPECT_EQ(after->FDrawedRectTable.Top, 65);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(after).TableRect.Top, 65);
     EXPECT_EQ(PixelColor(image, Mid(below->DrawedRect()).X, Mid(below->DrawedRect()).Y), BarColor);
 }
 

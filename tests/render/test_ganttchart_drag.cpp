@@ -54,7 +54,7 @@ protected:
         chart.FHottracked = hot;
         chart.MouseMoveOperation(TShiftState{TShiftStateItem::ssLeft}, x, y);
     }
-    int RowY(int i) const { return Centre(rows[i]->FDrawedRectTree).Y; }
+    int RowY(int i) const { return Centre(chart.Drawer()->Layout().Get(rows[i]).TreeRect).Y; }
     size_t UndoCount() const { return chart.UndoRedoStack()->UndoStack().size(); }
     size_t CopyCount() const
     {
@@ -274,8 +274,8 @@ TEST_F(DragTest, OneDragIsOneUndoEntryPushedAtTheReleaseAndACancelledDragLeavesN
 TEST_F(DragTest, ANewBarDragBecomesARangeSelectionBeyondTheMiddleOfAnAdjacentRow)
 {
     TGanttRow* pressed = rows[2];
-    const TRect above = rows[1]->FDrawedRectTree;
-    const TRect below = rows[3]->FDrawedRectTree;
+    const TRect above = chart.Drawer()->Layout().Get(rows[1]).TreeRect;
+    const TRect below = chart.Drawer()->Layout().Get(rows[3]).TreeRect;
     const int midAbove = above.Top + above.Height() / 2;
     const int midBelow = below.Top + below.Height() / 2;
     struct Case {

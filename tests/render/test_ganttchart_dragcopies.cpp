@@ -219,7 +219,7 @@ TEST_F(GhostTest, AGhostTaskBarSnapsToDaysAndStretchesFromThePressDate)
     chart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttDays;
     chart.Render();
     TGanttRow* row = chart.AbsoluteRows()[1];
-    const int y = (row->FDrawedRectTree.Top + row->FDrawedRectTree.Bottom) / 2;
+    const int y = (chart.Drawer()->Layout().Get(row).TreeRect.Top + chart.Drawer()->Layout().Get(row).TreeRect.Bottom) / 2;
     chart.DragDraftBar(XOf(Day + 2 + 10.0 / 24), y, row);
     ASSERT_NE(Ghost(), nullptr);
     EXPECT_EQ(Ghost()->BarType(), TGanttBarType::btTaskBar);
@@ -259,7 +259,7 @@ TEST_F(GhostTest, TheKindFollowsTheNewBarTypeAndTheProgressBand)
     chart.GanttChartView()->ProgressBarView()->SetShowProgressBars(true);
     chart.Render();
     TGanttRow* row = chart.AbsoluteRows()[3];
-    const TRect r = row->FDrawedRectTable;
+    const TRect r = chart.Drawer()->Layout().Get(row).TableRect;
     int top = r.Top, bottom = r.Bottom;
     chart.GanttChartView()->ProgressBarView()->IsInProgressBand(r.Top + 1, top, bottom);
     const int inBand = (top + bottom) / 2;

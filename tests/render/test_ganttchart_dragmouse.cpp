@@ -34,7 +34,7 @@ protected:
         chart.UndoRedoStack()->Clear();
         chart.Modified = false;
     }
-    int RowY(int i) const { return (rows[i]->FDrawedRectTree.Top + rows[i]->FDrawedRectTree.Bottom) / 2; }
+    int RowY(int i) const { return (chart.Drawer()->Layout().Get(rows[i]).TreeRect.Top + chart.Drawer()->Layout().Get(rows[i]).TreeRect.Bottom) / 2; }
     TPoint Centre(const TGanttBaseBar* bar) const
     {
         const TRect& r = bar->DrawedRect();
@@ -116,7 +116,7 @@ TEST_F(MouseDragTest, DraggingInAnEmptyRowDrawsANewBar)
     Ready();
     int made = 0;
     chart.OnAfterDragNewBar = [&](TGanttBaseBar*) { ++made; };
-    const TRect band = rows[2]->FDrawedRectTable;
+    const TRect band = chart.Drawer()->Layout().Get(rows[2]).TableRect;
     const int y = (band.Top + band.Bottom) / 2;
     const int x = band.Left + 2 * 25 + 5;
     Drag({TPoint(x, y), TPoint(x + 10, y), TPoint(x + 60, y), TPoint(x + 75, y)});

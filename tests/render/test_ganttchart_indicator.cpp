@@ -260,7 +260,7 @@ TEST_F(IndicatorColumnClicks, ADoubleClickOnARowsBorderFitsTheSelectedRows)
     row->SetHeight(60);
     chart.Render();
     chart.Selection()->SelectRow(row->VisibleIndex());
-    const int y = row->FDrawedRectTree.Bottom;
+    const int y = chart.Drawer()->Layout().Get(row).TreeRect.Bottom;
     chart.MouseMove(TShiftState(), 10, y);
     QTest::mouseDClick(&chart, Qt::LeftButton, {}, Q(10, y));
     EXPECT_LT(row->Height(), 60);

@@ -91,7 +91,7 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
 {
     TGanttRow* row1 = chart.AbsoluteRows()[1];
     TGanttColumn* duration = chart.Columns()->Items(1);
-    const TRect rowChart = chart.AbsoluteRows()[4]->FDrawedRectTable;
+    const TRect rowChart = chart.Drawer()->Layout().TableRect(chart.AbsoluteRows()[4]);
     TGanttTimeScaleTimeUnit* unit = chart.TimeScales()->Items(0)->TimeUnit(3);
 
     struct Case {
@@ -102,7 +102,7 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
     };
     const Case cases[] = {
         {"cell", Inside(row1->Cells(1)->FDrawedRect), row1->Cells(1), true},
-        {"row in the indicator part", TPoint{5, Center(row1->FDrawedRectTree).Y}, row1, true},
+        {"row in the indicator part", TPoint{5, Center(chart.Drawer()->Layout().Get(row1).TreeRect).Y}, row1, true},
         {"column header", Inside(duration->FDrawedRect), duration, true},
         {"indicator header", Center(chart.IndicatorColumn()->FDrawedRect), chart.IndicatorColumn(), true},
         {"time-scale unit", Center(unit->Rect), unit, true},
@@ -153,8 +153,8 @@ TEST_F(MouseChart, BarHintsStayInTheChartArea)
 TEST_F(MouseChart, IdleMovesMarkHotObjectsSetTheCursorAndRepaintOnlyOnChange)
 {
     TGanttRow* row = chart.AbsoluteRows()[2];
-    HotAt(TPoint{5, Center(row->FDrawedRectTree).Y});
-    EXPECT_TRUE(row->IsHotTracked());
+    HotAt(TPoint{5, Center(chart.Drawer()->Layout().Get(row).TreeRect).Y});
+    EXPECT_TRUE(chart.Drawer()->Layout().Hot(row));
 
     HotAt(Center(chart.Columns()->Items(0)->FDrawedRect));
     EXPECT_TRUE(chart.Columns()->Items(0)->IsHotTracked());
@@ -216,7 +216,7 @@ TEST_F(MouseChart, ColumnAndRowBordersResizeAndReportOnlyAChange)
     EXPECT_EQ(UndoCount(), 1);
 
     TGanttRow* row = chart.AbsoluteRows()[3];
-    const TPoint rowGrip{10, row->FDrawedRectTree.Bottom};
+    const TPoint rowGrip{10, chart.Drawer()->Layout().Get(row).TreeRect.Bottom};
     modified.clear();
     chart.Render();
     Move(rowGrip);
@@ -278,7 +278,7 @@ TEST_F(MouseChart, PressesOnCellsRowsAndHeadersSelect)
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(cell));
     EXPECT_EQ(chart.OperationMode(), om::omSelecting);
 
-    const TPoint rowPoint{5, Center(row->FDrawedRectTree).Y};
+    const TPoint rowPoint{5, Center(chart.Drawer()->Layout().Get(row).TreeRect).Y};
     Move(rowPoint);
     QTest::mousePress(&chart, Qt::LeftButton, {}, Q(rowPoint));
     EXPECT_EQ(chart.OperationMode(), om::omRowMouseDown);
@@ -302,7 +302,7 @@ TEST_F(MouseChart, ClickingALinkSelectsItWithoutTouchingItsColour)
     ASSERT_NE(link, nullptr);
     link->SetColor(0x00AA00);
     // The link's route as painted: along the empty chart area of row 4.
-    const int y = Center(chart.AbsoluteRows()[4]->FDrawedRectTable).Y;
+    const int y = Center(chart.Drawer()->Layout().TableRect(chart.AbsoluteRows()[4])).Y;
     link->FPoints = {TPoint{600, y}, TPoint{700, y}};
     int linkDowns = 0;
     chart.OnConnectionMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++linkDowns; };
@@ -454,20 +454,20 @@ TEST_F(MouseChart, AnIndicatorGlyphGivesItsRowsSelectorAndTheNoteHint)
     chart.Render();
 
     const auto glyphAt = [&](TGanttRow* row) {
-        const TIndicatorStateItem& state = row->FIndicatorState.at(0);
-        return TPoint{(state.Left + state.Right) / 2, Center(row->FDrawedRectTree).Y};
+        const TIndicatorStateItem& state = chart.Drawer()->Layout().Get(row).IndicatorState.at(0);
+        return TPoint{(state.Left + state.Right) / 2, Center(chart.Drawer()->Layout().Get(row).TreeRect).Y};
     };
     TObject* hot = HotAt(glyphAt(withNote));
-    ASSERT_EQ(hot, withNote->FIndicatorSelector.get());
-    EXPECT_EQ(withNote->FIndicatorSelector->FAbsoluteRowID, 1);
-    EXPECT_EQ(withNote->FIndicatorSelector->FColumnID, 1);
+    ASSERT_EQ(hot, &chart.Drawer()->Layout().Get(withNote).Selector);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(withNote).Selector.FAbsoluteRowID, 1);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(withNote).Selector.FColumnID, 1);
     EXPECT_EQ(chart.HintInfo().Title, QStringLiteral("Notiz"));
     EXPECT_EQ(chart.HintInfo().Description, QStringLiteral("Call the client"));
 
     TGanttRow* without = chart.AbsoluteRows()[2];
     HotAt(glyphAt(without));
     EXPECT_EQ(chart.HintInfo().Description, ResStr(TResId::rsDoubleClickToEditNote));
-    EXPECT_EQ(chart.HintInfo().Position.X, without->FIndicatorState.at(0).Left);
+    EXPECT_EQ(chart.HintInfo().Position.X, chart.Drawer()->Layout().Get(without).IndicatorState.at(0).Left);
 
     // A handler may rewrite the hint.
     chart.OnIndicatorItemGetHint = [&](TIndicatorItem* item, TGanttRow* row, TGanttColumn* col, QString& title,

@@ -230,7 +230,7 @@ TEST(ChartScrolling, ShownChartScrollsWithItsBars)
     EXPECT_EQ(chart.AOATopRowIndex(), events.back());
     EXPECT_EQ(chart.ViewChanges.last(), ResStr(TResId::rsScrollGanttVert));
     // The grid now begins with that row.
-    EXPECT_EQ(chart.VisibleRows()[static_cast<size_t>(events.back())]->FDrawedRectTree.Top, chart.GetHeaderHeight());
+    EXPECT_EQ(chart.Drawer()->Layout().TreeRect(chart.VisibleRows()[static_cast<size_t>(events.back())]).Top, chart.GetHeaderHeight());
 
     // A click on the track after the scroller pages by LargeChange 1 on the vertical bar; on
     // the time bar by 5 days.

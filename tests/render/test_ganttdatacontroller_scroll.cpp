@@ -2,6 +2,7 @@
 
 #include "ganttbasebars.h"
 #include "ganttcell.h"
+#include "ganttdrawer.h"
 #include "ganttindicator.h"
 #include "ganttscrollbar.h"
 #include "gantttimescale.h"
@@ -29,7 +30,7 @@ TEST(MakeVisible, RowBecomesFirstOrLastFullyShown)
     dc->MakeVisible(Row(chart, 15));  // below: rows 4 .. 15 fill the view
     EXPECT_EQ(chart.TopRowIndex(), 4);
     EXPECT_EQ(chart.VerticalScrollBar()->Position(), 4);
-    EXPECT_EQ(Row(chart, 15)->FDrawedRectTree.Bottom, 280);
+    EXPECT_EQ(chart.Drawer()->Layout().TreeRect(Row(chart, 15)).Bottom, 280);
     dc->MakeVisible(Row(chart, 2));  // above: first shown
     EXPECT_EQ(chart.TopRowIndex(), 2);
 
@@ -45,7 +46,7 @@ TEST(MakeVisible, RowBecomesFirstOrLastFullyShown)
     chart.TimeScales()->Items(0)->SetHeight(60);
     dc->MakeVisible(Row(chart, 15));
     EXPECT_EQ(chart.TopRowIndex(), 5);
-    EXPECT_EQ(Row(chart, 15)->FDrawedRectTree.Bottom, 280);
+    EXPECT_EQ(chart.Drawer()->Layout().TreeRect(Row(chart, 15)).Bottom, 280);
 }
 
 TEST(MakeVisible, RowInTheAOAViewMovesBothRowIndices)

@@ -61,8 +61,8 @@ TEST(PaintPipeline, AChartAreaWithoutRoomLeavesTheGridPainted)
 
     const TGanttRow* row = chart.GetVisibleGanttRow(0);
     EXPECT_EQ(row->Cells(0)->FDrawedRect, TRect(100, 40, 260, 65));
-    EXPECT_TRUE(row->FDrawed);
-    EXPECT_EQ(row->FDrawedRectTable, Sentinel);
+    EXPECT_TRUE(chart.Drawer()->Layout().Get(row).Drawed);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(row).TableRect, Sentinel);
     EXPECT_EQ(chart.TimeScales()->Items(0)->TimeUnitCount(), 0);
     EXPECT_EQ(chart.Drawer()->ClipStackDepth(), 1);
 }
@@ -147,25 +147,25 @@ TEST(PaintPipeline, EveryPaintRecordsOnlyWhatItDraws)
     TSampleChart chart(30);
     chart.Render();
     TGanttRow* first = chart.GetVisibleGanttRow(0);
-    ASSERT_TRUE(first->FDrawed);
-    ASSERT_EQ(first->FDrawedRectTable, TRect(302, 40, 1000, 65));
+    ASSERT_TRUE(chart.Drawer()->Layout().Get(first).Drawed);
+    ASSERT_EQ(chart.Drawer()->Layout().Get(first).TableRect, TRect(302, 40, 1000, 65));
 
     // Scrolled away, the row and its cells are no longer on screen.
     chart.SetTopRowIndex(3);
-    EXPECT_FALSE(first->FDrawed);
-    EXPECT_EQ(first->FDrawedRectTree, Sentinel);
-    EXPECT_EQ(first->FDrawedRectTable, Sentinel);
+    EXPECT_FALSE(chart.Drawer()->Layout().Get(first).Drawed);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(first).TreeRect, Sentinel);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(first).TableRect, Sentinel);
     EXPECT_EQ(first->Cells(0)->FDrawedRect, Sentinel);
-    EXPECT_EQ(chart.GetVisibleGanttRow(3)->FDrawedRectTree.Top, 40);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(3)).TreeRect.Top, 40);
     // Rows below the area are laid out no further.
-    EXPECT_FALSE(chart.GetVisibleGanttRow(29)->FDrawed);
+    EXPECT_FALSE(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(29)).Drawed);
 
     // A row list rebuilt in another order is reset as a whole.
     std::swap(chart.Rows()[3], chart.Rows()[20]);
     chart.Numbers();
     chart.Render();
-    EXPECT_EQ(chart.GetVisibleGanttRow(20)->FDrawedRectTree, Sentinel);
-    EXPECT_EQ(chart.GetVisibleGanttRow(3)->FDrawedRectTree.Top, 40);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(20)).TreeRect, Sentinel);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(3)).TreeRect.Top, 40);
 }
 
 TEST(PaintPipeline, ARepaintAskedForDuringAPaintIsNotNested)
@@ -333,9 +333,9 @@ TEST(PaintPipeline, AnImageComboCellShowsItsPictureOrElseItsTextInTheWholeCell)
 TEST(PaintPipeline, TheDropTargetOfARowDragIsMarkedUnderItsRow)
 {
     TSampleChart chart(4);
-    chart.GetVisibleGanttRow(1)->FRowDraggedHot = true;
+    chart.Drawer()->Layout().Row(chart.GetVisibleGanttRow(1)).DraggedHot = true;
     const QImage& image = chart.Render();
-    const TRect tree = chart.GetVisibleGanttRow(1)->FDrawedRectTree;
+    const TRect tree = chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(1)).TreeRect;
     EXPECT_EQ(PixelColor(image, 150, tree.Bottom), 0x6F6F6F);
     EXPECT_EQ(PixelColor(image, tree.Left + 1, tree.Bottom - 4), 0x6F6F6F);  // the tick
     EXPECT_EQ(PixelColor(image, 600, tree.Bottom), 0x6F6F6F);               // and in the chart area

@@ -18,7 +18,7 @@ TEST(DraftPainter, GhostBarsAreOutlinedAndRedOnCollision)
     TDraftGanttBar* draft = ghost.get();
     chart.FDraftBars.push_back(std::move(ghost));
     const QImage& image = chart.Render();
-    const TRect band = row->FDrawedRectTable;
+    const TRect band = chart.Drawer()->Layout().Get(row).TableRect;
     TGetXFromDateResultState state;
     const int width = band.Width();
     const int x1 = band.Left + chart.GanttChartView()->GetXFromDate(draft->StartDate(), state, width, 0);
@@ -48,10 +48,10 @@ TEST(DraftPainter, PickedRangeIsFramedFromRowToRow)
     const QImage& hidden = chart.Render();
     const TGanttRow* first = chart.GetAbsoluteGanttRow(1);
     const TGanttRow* last = chart.GetAbsoluteGanttRow(3);
-    const int left = first->FDrawedRectTable.Left;
+    const int left = chart.Drawer()->Layout().Get(first).TableRect.Left;
     const int x1 = left + chart.GanttChartView()->GetXFromDate2(range->StartDate);
     const int x2 = left + chart.GanttChartView()->GetXFromDate2(range->EndDate);
-    const int y1 = first->FSelectorY1, y2 = last->FSelectorY2;
+    const int y1 = chart.Drawer()->Layout().Get(first).SelectorY1, y2 = chart.Drawer()->Layout().Get(last).SelectorY2;
     const TRect topEdge((x1 + x2) / 2 - 1, y1 - 1, (x1 + x2) / 2 + 1, y1 + 1);
     EXPECT_EQ(CountColor(hidden, topEdge, frame), 0);
 

@@ -31,8 +31,8 @@ TEST(GridPainter, CellsFollowTheIndicatorColumnAndTheFixedAndScrolledColumns)
         chart.Columns()->Add()->SetWidth(50);
     chart.Render();
     const TGanttRow* row = chart.GetVisibleGanttRow(1);
-    EXPECT_EQ(row->FDrawedRectTree, TRect(0, 65, 302, 90));
-    EXPECT_EQ(row->FResizerRect, TRect(0, 85, 100, 95));
+    EXPECT_EQ(chart.Drawer()->Layout().Get(row).TreeRect, TRect(0, 65, 302, 90));
+    EXPECT_EQ(chart.Drawer()->Layout().Get(row).ResizerRect, TRect(0, 85, 100, 95));
     EXPECT_EQ(row->Cells(0)->FDrawedRect, TRect(100, 65, 260, 90));
     EXPECT_EQ(row->Cells(1)->FDrawedRect, TRect(260, 65, 350, 90));
 
@@ -92,21 +92,21 @@ TEST(GridPainter, TheIndicatorColumnNumbersRowsAndPlacesTheCollapseBoxes)
     const QImage& image = chart.Render();
 
     // ncRight: 14 px left of the column's right edge, centred in the row.
-    EXPECT_EQ(parent->FRowCollapser->FRect, TRect(86, 47, 96, 57));
-    EXPECT_EQ(parent->FRowCollapser->FRowIndex, 0);
-    EXPECT_EQ(closed->FRowCollapser->FRect, TRect(86, 97, 96, 107));
+    EXPECT_EQ(chart.Drawer()->Layout().Get(parent).Collapser.FRect, TRect(86, 47, 96, 57));
+    EXPECT_EQ(chart.Drawer()->Layout().Get(parent).Collapser.FRowIndex, 0);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(closed).Collapser.FRect, TRect(86, 97, 96, 107));
     // Minus for an open row, plus for a collapsed one.
     EXPECT_EQ(PixelColor(image, 91, 52), clBlack);
     EXPECT_NE(PixelColor(image, 91, 49), clBlack);
     EXPECT_EQ(PixelColor(image, 91, 99), clBlack);
     // The folded child takes no room: the grid ends after three rows.
-    EXPECT_EQ(chart.GetVisibleGanttRow(3)->FDrawedRectTree, Sentinel);
-    EXPECT_EQ(chart.GetVisibleGanttRow(1)->FRowCollapser->FRect, Sentinel);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(3)).TreeRect, Sentinel);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(1)).Collapser.FRect, Sentinel);
 
     // ncLeft: at the number's indentation, the number 10 px further right.
     chart.IndicatorColumn()->NodeCollapserAlign = TNodeCollapserAlign::ncLeft;
     chart.Render();
-    EXPECT_EQ(parent->FRowCollapser->FRect.Left, 5);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(parent).Collapser.FRect.Left, 5);
     // The child's number is indented one level.
     const TRect childNumber = InkBounds(chart.Render(), TRect(0, 66, 99, 89));
     EXPECT_GE(childNumber.Left, 5 + 10 + 10);
@@ -130,16 +130,16 @@ TEST(GridPainter, IndicatorGlyphsArePackedOrKeepTheirSlots)
 
     editor->DrawStyle = TIndicatorDrawStyle::idsLeftAligned;
     chart.Render();
-    ASSERT_EQ(row->FIndicatorState.size(), 2u);
-    EXPECT_EQ(row->FIndicatorState[0].Left, left);
-    EXPECT_EQ(row->FIndicatorState[1].Left, left + 13);
-    EXPECT_EQ(row->FIndicatorState[1].IndicatorID, 2);
+    ASSERT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState.size(), 2u);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState[0].Left, left);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState[1].Left, left + 13);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState[1].IndicatorID, 2);
 
     editor->DrawStyle = TIndicatorDrawStyle::idsColumn;
     const QImage& image = chart.Render();
-    ASSERT_EQ(row->FIndicatorState.size(), 3u);
-    EXPECT_EQ(row->FIndicatorState[2].Left, left + 26);
-    EXPECT_FALSE(row->FIndicatorState[1].AGlyphShown);
+    ASSERT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState.size(), 3u);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState[2].Left, left + 26);
+    EXPECT_FALSE(chart.Drawer()->Layout().Get(row).IndicatorState[1].AGlyphShown);
     EXPECT_EQ(CountColor(image, TRect(left + 13, 40, left + 26, 65), 0x00FF00), 0);
     EXPECT_GT(CountColor(image, TRect(left + 26, 40, left + 39, 65), 0xFF0000), 0);
 }
@@ -196,11 +196,11 @@ TEST(GridPainter, RowSpansStartAtTheHeaderWithTheFirstShownRow)
     const std::vector<TGanttRow*>& rows = chart.VisibleRows();
     ASSERT_EQ(rows.size(), 4u);
     // The rows on screen carry their spans.
-    EXPECT_EQ(rows[2]->FSelectorY1, 40);
-    EXPECT_EQ(rows[2]->FSelectorY2, 65);
-    EXPECT_EQ(rows[3]->FSelectorY1, 65);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(rows[2]).SelectorY1, 40);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(rows[2]).SelectorY2, 65);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(rows[3]).SelectorY1, 65);
     // The rows above are measured back from the first shown one.
-    EXPECT_EQ(rows[0]->FSelectorY1, -1);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(rows[0]).SelectorY1, -1);
     int y1 = 0, y2 = 0;
     chart.Drawer()->GetRowSelectorSpan(0, y1, y2);
     EXPECT_EQ(std::make_pair(y1, y2), std::make_pair(40 - 65, 0));
@@ -218,8 +218,8 @@ TEST(GridPainter, RowsFarFromTheScreenGetSpansBeyondIt)
     chart.SetTopRowIndex(500);
     const TGanttDrawer* drawer = chart.Drawer();
     // 360 pixels of grid: 15 rows are laid out, 500 .. 514.
-    EXPECT_EQ(chart.GetVisibleGanttRow(514)->FSelectorY1, 40 + 14 * 25);
-    EXPECT_EQ(chart.GetVisibleGanttRow(515)->FSelectorY1, -1);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(514)).SelectorY1, 40 + 14 * 25);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(515)).SelectorY1, -1);
     int y1 = 0, y2 = 0;
     drawer->GetRowSelectorSpan(515, y1, y2);
     EXPECT_EQ(std::make_pair(y1, y2), std::make_pair(415, 440));

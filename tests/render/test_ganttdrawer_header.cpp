@@ -41,7 +41,7 @@ TEST(HeaderPainter, CellsDropDownsAndResizeGripsAreRecordedAtTheHeaderHeight)
     EXPECT_EQ(task->FSelectorX2, 260);
     // Without a header menu there is no drop-down.
     EXPECT_EQ(chart.Columns()->Items(1)->FDropDown->FRect, Sentinel);
-    EXPECT_EQ(chart.GetVisibleGanttRow(0)->FDrawedRectTree.Top, 50);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(0)).TreeRect.Top, 50);
 
     // A scrolled-away column forgets its rectangles.
     chart.SetLeftColumnIndex(1);

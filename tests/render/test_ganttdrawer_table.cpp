@@ -165,14 +165,14 @@ TEST(ChartAreaPainter, OnlyRowsWithAProgressBarShowTheProgressSplitLine)
     const int x = chart.Drawer()->LastAreas().Chart.Left + 22 * 25 + 12; // a Tuesday, far from the bar
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
-        int top = rows[i]->FDrawedRectTable.Top;
-        int bottom = rows[i]->FDrawedRectTable.Bottom;
+        int top = chart.Drawer()->Layout().Get(rows[i]).TableRect.Top;
+        int bottom = chart.Drawer()->Layout().Get(rows[i]).TableRect.Bottom;
         const int y = chart.GanttChartView()->ProgressBarView()->GetSplitLinePos(top, bottom);
-        ASSERT_GT(y, rows[i]->FDrawedRectTable.Top);
+        ASSERT_GT(y, chart.Drawer()->Layout().Get(rows[i]).TableRect.Top);
         EXPECT_EQ(PixelColor(image, x, y) == split, i == 1);
         int lines = 0;
-        for (int row = rows[i]->FDrawedRectTable.Top + 1; row < rows[i]->FDrawedRectTable.Bottom; ++row)
-            lines += PixelColor(image, x, row) != PixelColor(image, x, rows[i]->FDrawedRectTable.Top + 2);
+        for (int row = chart.Drawer()->Layout().Get(rows[i]).TableRect.Top + 1; row < chart.Drawer()->Layout().Get(rows[i]).TableRect.Bottom; ++row)
+            lines += PixelColor(image, x, row) != PixelColor(image, x, chart.Drawer()->Layout().Get(rows[i]).TableRect.Top + 2);
         EXPECT_EQ(lines, i == 1 ? 1 : 0);
     }
 }

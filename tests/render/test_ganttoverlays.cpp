@@ -30,7 +30,7 @@ TEST(RangeSelectorPainter, FramesTheRangeAndStoresThePickerOfTheLastFrame)
     const int x1 = first->FSelectorX1, x2 = last->FSelectorX2;
     const TGanttRow* top = chart.GetVisibleGanttRow(1);
     const TGanttRow* bottom = chart.GetVisibleGanttRow(2);
-    const int y1 = top->FSelectorY1, y2 = bottom->FSelectorY2;
+    const int y1 = chart.Drawer()->Layout().Get(top).SelectorY1, y2 = chart.Drawer()->Layout().Get(bottom).SelectorY2;
     ASSERT_EQ(y1, 65);
     ASSERT_EQ(y2, 115);
     EXPECT_EQ(PixelColor(image, (x1 + x2) / 2, y1), FrameColor);

@@ -1,0 +1,113 @@
+#pragma once
+
+// What the last paint drew of each row and what the mouse hovers there. The chart's drawer owns
+// one; hit tests, drags and the make-visible read it. Rows hold none of it, so a row that was
+// never painted costs nothing here.
+
+#include <unordered_map>
+#include <vector>
+
+#include "geometry.h"
+#include "object.h"
+
+class TGanttRow;
+
+// One indicator glyph as painted in a row.
+struct TIndicatorStateItem {
+    int Left = 0;
+    int Right = 0;
+    int IndicatorID = 0;
+    int ColumnID = 0;
+    bool AGlyphShown = false;
+};
+using TIndicatorStateItemArray = std::vector<TIndicatorStateItem>;
+
+// Hit-test record of a row's expand/collapse box.
+class TRowCollapser : public TObject {
+public:
+    int FRowIndex = 0;
+    TRect FRect;
+    bool FHot = false;
+};
+
+// Hit-test record of an indicator glyph of a row.
+class TIndicatorSelector : public TObject {
+public:
+    int FAbsoluteRowID = -1;
+    int FColumnID = -1;
+    int FIndicatorID = -1;
+    int FLeft = -1;
+    int FRight = -1;
+    int FTop = -1;
+    bool FGlyphShown = false;
+};
+
+// A row as the last paint drew it; a row the paint passed over keeps these values, the
+// rectangles (-1, -1, -1, -1).
+struct TRowLayout {
+    TRowLayout() { Collapser.FRect = NotDrawn; Collapser.FRowIndex = -1; }
+    static constexpr TRect NotDrawn{-1, -1, -1, -1};
+    bool Drawed = false;
+    TRect TreeRect = NotDrawn;
+    TRect TableRect = NotDrawn;
+    TRect ResizerRect = NotDrawn;
+    int SelectorY1 = -1;
+    int SelectorY2 = -1;
+    // The mouse is over the row, or over it while dragging rows.
+    bool Hot = false;
+    bool DraggedHot = false;
+    TIndicatorStateItemArray IndicatorState;
+    // Handed to the chart as hot objects: they live as long as the row does.
+    TRowCollapser Collapser;
+    TIndicatorSelector Selector;
+};
+
+class TGanttLayout {
+public:
+    TGanttLayout() = default;
+    TGanttLayout(const TGanttLayout&) = delete;
+    TGanttLayout& operator=(const TGanttLayout&) = delete;
+
+    // The row's record, made on first use; its address stays while the row lives.
+    TRowLayout& Row(const TGanttRow* ARow) { return FRows[ARow]; }
+    // The row's record, or one of a row never painted (nothing is made).
+    const TRowLayout& Get(const TGanttRow* ARow) const
+    {
+        const auto it = FRows.find(ARow);
+        return it == FRows.end() ? Empty() : it->second;
+    }
+    TRowLayout* Find(const TGanttRow* ARow)
+    {
+        const auto it = FRows.find(ARow);
+        return it == FRows.end() ? nullptr : &it->second;
+    }
+
+    bool Drawed(const TGanttRow* ARow) const { return Get(ARow).Drawed; }
+    const TRect& TreeRect(const TGanttRow* ARow) const { return Get(ARow).TreeRect; }
+    const TRect& TableRect(const TGanttRow* ARow) const { return Get(ARow).TableRect; }
+    bool Hot(const TGanttRow* ARow) const { return Get(ARow).Hot; }
+
+    // Every record, for resets and hover changes.
+    template <class Fn>
+    void ForEach(Fn AFn)
+    {
+        for (auto& [row, layout] : FRows)
+            AFn(row, layout);
+    }
+    // The row is gone: its record goes with it.
+    void Forget(const TGanttRow* ARow) { FRows.erase(ARow); }
+    int Count() const { return static_cast<int>(FRows.size()); }
+
+private:
+    static const TRowLayout& Empty()
+    {
+        static const TRowLayout empty;
+        return empty;
+    }
+    std::unordered_map<const TGanttRow*, TRowLayout> FRows;
+};
+
+class TCustomGanttChart;
+// The row as the chart's last paint drew it; a row never painted (or a chart nothing paints)
+// reads as not drawn.
+const TRowLayout& PaintedRow(const TCustomGanttChart* AChart, const TGanttRow* ARow);
