@@ -234,7 +234,7 @@ void ReadFont(TAttrs& a, const char* prefix, TFont& f, TFontRead mode)
     if (const char* t = member("Quality"); *t && !ReadWrittenEnum(t, f.Quality))
         a.Try([&] { f.Quality = ReadEnum<TFontQuality>(QString::fromUtf8(t), name); });
     readInt("Size", always, [&](int v) {
-        if (v < -1000 || v > 1000)
+        if (v < -TFont::MaxSize || v > TFont::MaxSize)
             Damaged(QStringLiteral("The attribute \"%1\" holds a font size out of range.").arg(QString::fromLatin1(name)));
         f.SetSize(v);
     });

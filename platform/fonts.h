@@ -20,6 +20,8 @@ constexpr int DEFAULT_CHARSET = 1;
 class TFont {
 public:
     static constexpr int DefaultPixelsPerInch = 96;
+    // The largest size in points, of either sign, that a project file holds.
+    static constexpr int MaxSize = 1000;
 
     TFont();
 

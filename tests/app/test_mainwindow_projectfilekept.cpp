@@ -23,6 +23,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "ganttcell.h"
 #include "ganttchart.h"
 #include "ganttdatacontroller.h"
+#include "ganttselection.h"
 #include "ganttdatelines.h"
 #include "ganttprojectfile.h"
 #include "ganttrows.h"
@@ -370,4 +371,26 @@ TEST_F(MainWindowProjectFileKept, AnOpenHoldsTheTextOnce)
     ASSERT_EQ(chart()->GetAbsoluteGanttRow(1)->Note().size(), 4 * 1024 * 1024);
     const size_t text = 4 * 1024 * 1024 * sizeof(QChar);
     EXPECT_LT(atReplace - before, text + text / 4) << "held beside the model: " << (atReplace - before - text);
+}
+
+// A font size typed into the ribbon is one the file can hold: a size past the largest is taken
+// as the largest, so that the saved project opens again without a word and as it was.
+TEST_F(MainWindowProjectFileKept, ATypedFontSizeIsOneTheFileCanHold)
+{
+    BuildProject();
+    TGanttCell* cell = chart()->GetAbsoluteGanttRow(0)->GetGanttCell(0);
+    chart()->Selection()->SelectCell(cell);
+    form->cbFontSize->setEditText(QStringLiteral("100000"));
+    emit form->cbFontSize->textActivated(QStringLiteral("100000"));
+    EXPECT_EQ(cell->Font().Size(), TFont::MaxSize);
+
+    const QString path = Path(QStringLiteral("plan.gant"));
+    saveNames << path;
+    QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
+    messages.Asked.clear();
+    chart()->Modified = false;
+    openNames << path;
+    QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
+    EXPECT_EQ(Said(), QString());
+    EXPECT_EQ(chart()->GetAbsoluteGanttRow(0)->GetGanttCell(0)->Font().Size(), TFont::MaxSize);
 }
