@@ -175,8 +175,9 @@ void TDCABarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APi
     ACanvas.Rectangle(B);
     SetCanvasFont(ACanvas, QStringLiteral("Segoe UI"), clWindowText, 12, {});
     ACanvas.Font.SetSize(9);
+    // The activity's task name, in the project's own words.
     DrawWrappedText(ACanvas, TRect(B.Left + 28, B.Top - 20, B.Right - 28, B.Bottom),
-                    QStringLiteral("这里是显示工作任务名称的"), 2, 2);
+                    RowCellTextOfKind(FBar->Row(), TGanttColumnEditorType::etTaskName), 2, 2);
     if (FBar->DrawDcaBar_Frame()) {
         ACanvas.Pen.Style = TPenStyle::psDot;
         ACanvas.Pen.Width = 1;

@@ -198,3 +198,24 @@ TEST(BoxRoutes, TheCaseDecidesPointsAndHead)
         EXPECT_EQ(inside.Points[3], c.points[3]);
     }
 }
+
+// The text over an activity's box is its row's task name, in whatever language the project
+// is written, not a fixed text.
+TEST_F(DcaView, AnActivityShowsItsTaskName)
+{
+    Place(0, 60, 60, {61, 61}, {184, 61});
+    Place(1, 400, 200, {401, 201}, {520, 201});
+    const auto textBand = [&] {
+        const TRect b = bars[0]->DrawedRect();
+        return chart.Render().copy(b.Left + 28, b.Top - 20, b.Width() - 56, b.Height() + 20);
+    };
+    rows[0]->Cells(0)->SetText(QStringLiteral("Walls"));
+    const QImage walls = textBand();
+    rows[0]->Cells(0)->SetText(QStringLiteral("Roof"));
+    const QImage roof = textBand();
+    rows[0]->Cells(0)->SetText(QString());
+    const QImage none = textBand();
+    EXPECT_NE(walls, roof);
+    EXPECT_NE(walls, none);
+    EXPECT_NE(roof, none);
+}
