@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "dcachartview.h"
+#include "defaultproject.h"
 #include "ganttbarconnections.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
@@ -35,9 +37,8 @@
 #include "ganttprojectfile.h"
 #include "ganttrows.h"
 #include "ganttundoredo.h"
-#include "dcachartview.h"
-#include "defaultproject.h"
 #include "pertchartview.h"
+#include "widgetsbench.h"
 
 namespace {
 
@@ -283,10 +284,5 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], FreshBuildOption, std::strlen(FreshBuildOption)) == 0)
             return RunFreshBuild(argc, argv, std::atoi(argv[i] + std::strlen(FreshBuildOption)));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }
