@@ -2,8 +2,6 @@
 // operation, which records one undo entry and marks the project modified when it changes
 // something.
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -81,9 +79,8 @@ void TfrmMain::cbFontSizeChange()
 {
     bool ok = false;
     const int size = cbFontSize->currentText().trimmed().toInt(&ok);
-    // A size past the largest a project file holds is taken as that largest.
     if (ok && size > 0)
-        SetCellFontSize(std::min(size, TFont::MaxSize));
+        SetCellFontSize(size);
 }
 
 // A click with no cell selected changes nothing, its toggle included.

@@ -2,6 +2,7 @@
 // paste of cell text, chart colours, and a column made with its kind and caption. Each is one
 // undo entry and one notice, and none at all when it would change nothing.
 
+#include <algorithm>
 
 #include "ganttcell.h"
 #include "ganttchartcolors.h"
@@ -99,7 +100,10 @@ bool TGanttDataController::SetCellsFontColor(const std::vector<TGanttCell*>& ACe
 
 bool TGanttDataController::SetCellsFontSize(const std::vector<TGanttCell*>& ACells, int ASize)
 {
-    return FormatCellFonts(ACells, TUndoCaption(TResId::rsUndoFontSize), [ASize](TFont& font) { font.SetSize(ASize); });
+    // A size past the largest a project file holds is taken as that largest, so that what is
+    // saved opens again as it was.
+    const int size = std::min(ASize, TFont::MaxSize);
+    return FormatCellFonts(ACells, TUndoCaption(TResId::rsUndoFontSize), [size](TFont& font) { font.SetSize(size); });
 }
 
 bool TGanttDataController::SetCellsFontStyle(const std::vector<TGanttCell*>& ACells, TFontStyles AStyles, bool AAdd)
