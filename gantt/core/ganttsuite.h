@@ -154,7 +154,8 @@ public:
     void SetPrinting(bool value) { FIsPrinting = value; }
 
     TOperationMode OperationMode() const { return FOperationMode; }
-    void SetOperationMode(TOperationMode value) { FOperationMode = value; }
+    // The control starts the operation's handler as well.
+    virtual void SetOperationMode(TOperationMode value) { FOperationMode = value; }
 
     // --- Object references of the mouse handlers -----------------------------------------
     // Every destructor of a row, cell, bar, link, column or time-scale unit list calls
@@ -189,10 +190,6 @@ public:
     // for nowhere.
     TPoint FStoreBarChangeRowPertRowPos{-1, -1};
     TPoint FStoreBarChangeRowDcaRowPos{-1, -1};
-    // The mouse where a drag of PERT nodes, DCA activities or DCA event circles began.
-    TPoint FInitPertDragPosition;
-    TPoint FInitDcaDragPosition;
-    TPoint FInitDca_CircleNodeDragPosition;
 
     // --- The picture of the last paint under a client point (ganttsuite_drag.cpp) ------------
     // The first listed row drawn in the last paint whose grid band holds Y, and its cell in the

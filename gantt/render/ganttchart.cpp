@@ -20,6 +20,7 @@
 #include "ganttchartview.h"
 #include "ganttcolumndropdownmenu.h"
 #include "ganttcursors.h"
+#include "draghandler.h"
 #include "ganttdrawer.h"
 #include "ganttscrollbar.h"
 #include "gantttimescale.h"
@@ -98,7 +99,7 @@ void TGanttChart::DestroyObjCheck(const TObject* AObject)
         FreeDraftConnection();
         if (FOperationMode == TOperationMode::omStartDragStartConnection ||
             FOperationMode == TOperationMode::omStartDragEndConnection)
-            FOperationMode = TOperationMode::omSelecting;
+            EndDrag();
     }
 }
 

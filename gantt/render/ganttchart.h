@@ -37,6 +37,7 @@ class TBarButtonManager;
 class TDraftConnection;
 class TIndicatorSelector;
 class TGanttTimeScaleTimeUnit;
+class TDragHandler;
 
 // Painting events: a handler that sets ADone takes over the drawing of that cell or header.
 using TCustomDrawCellEvent = std::function<void(TGanttCell* Cell, int AColumnIndex, int AbsoluteRowIndex,
@@ -165,12 +166,27 @@ public:
     int DrawedCtr() const { return FDrawedCtr; }
 
     // Input: the Qt event handlers convert their state and call these. Press, release and the
-    // idle movement (hit testing, hot tracking) live in ganttchart_mouse.cpp, the branches of a
-    // running operation in ganttchart_drag.cpp, the keys in ganttchart_keys.cpp.
+    // idle movement (hit testing, hot tracking) live in ganttchart_mouse.cpp, the running
+    // operation in its handler (drag/, hosted by ganttchart_drag.cpp), the keys in
+    // ganttchart_keys.cpp.
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     void MouseMove(TShiftState Shift, int X, int Y);
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // A movement while an operation runs goes to its handler.
     void MouseMoveOperation(TShiftState Shift, int X, int Y);
+    // Starts the operation of that name with a new handler (omSelecting and omNothing: none),
+    // ending the running one.
+    void SetOperationMode(TOperationMode AMode) override;
+    // Ends the running operation: the chart is idle (omSelecting) again.
+    void EndDrag();
+    // The handler of the running operation; nil while idle.
+    TDragHandler* ActiveDrag() const { return FDrag.get(); }
+    // Hit-tests the point as the movement's hot object (with its hint) and returns it.
+    TGanttHit TrackHot(int X, int Y);
+    // Left held without Ctrl extends the selection when several things may be selected.
+    bool QuickSelect(TShiftState Shift) const;
+    // The link being drawn starts at its bar's start.
+    bool ConnectionFromLeft() const { return FOperationMode == TOperationMode::omStartDragStartConnection; }
     void KeyDown(int& Key, TShiftState Shift);
 
     // --- Scroll bars and scrolling (ganttchart_scroll.cpp) ---------------------------------
@@ -278,8 +294,6 @@ public:
     // the first call, pointed at the bar (nil: none) and point under the mouse afterwards.
     void UpdateDraftConnection(TGanttBaseBar* AFromBar, TGanttBaseBar* AToBar, bool AFromLeft, const TPoint& APoint);
     std::unique_ptr<TDraftConnection> FDraftConnection;
-    // The link being drawn starts at the bar's start.
-    bool FConnectionFromLeft = false;
     // The panel's text for a bar being moved or resized: its start, end and working duration.
     static QString BarInfoPanelBarText(TDateTime AStart, TDateTime AEnd, double AEffectiveDuration);
     // The ghost bar of a new-bar drag: made in ARow at the date under X, or, once there is one,
@@ -494,17 +508,13 @@ private:
     TGanttScrollBar* FDcaVertScrollBar = nullptr;
     TGanttScrollBar* FAOAHorzScrollBar = nullptr;
     TGanttScrollBar* FAOAVertScrollBar = nullptr;
-    // The movement branches of a press on a bar or a row, of a bar being moved or resized, of
-    // a new bar, of a range selection and of a network rectangle.
-    void MoveFromBarPress(TShiftState Shift, int X, int Y);
-    void MoveFromRowPress(TShiftState Shift, int X, int Y);
-    void MoveBarCopies(int X, int Y);
-    // The copies of PERT nodes, DCA activities or DCA event circles follow the mouse's way.
-    void MoveNetworkCopies(TGanttBaseBar* APressed, int X, int Y);
-    void DragNewBar(int X, int Y);
-    void SelectRangeMove(int X, int Y);
-    void NetworkRectMove(TNetworkRangeSelector& ARect, int ALeftPos, int ATopPos, int X, int Y);
-    bool QuickSelect(TShiftState Shift) const;
+    // The running operation's handler. A handler that starts another operation, or ends its
+    // own, is retired rather than freed while it still runs; the dispatch frees it afterwards.
+    std::unique_ptr<TDragHandler> FDrag;
+    std::vector<std::unique_ptr<TDragHandler>> FRetiredDrags;
+    int FDragDispatchDepth = 0;
+    void RetireDrag();
+    void DispatchDrag(const std::function<void()>& ACall);
     std::unique_ptr<TGanttHintController> FHintController;
     std::unique_ptr<TGanttLegend> FLegend;
     std::unique_ptr<TGanttEditorControls> FEditorControls;
@@ -535,10 +545,6 @@ private:
     void MouseDownRight(int X, int Y);
     void FireMouseDownEvents(TMouseButton Button, TShiftState Shift, int X, int Y);
     void MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, int Y);
-    void ReleaseResize(int X, int Y);
-    void ReleaseBarClick(TShiftState Shift);
-    void CommitDraggedBars(bool ACommit, bool ARebuild, bool AResize);
-    void CommitBarChangeRow();
     void IndicatorItemHint(TIndicatorSelector* ASelector);
     // The idle movement over a time-scale unit (its hint) and over a task bar (link buttons,
     // cursor and resize mark of the part under the pointer).

@@ -168,7 +168,7 @@ void TGanttChart::DeleteAtHotObject()
 
 void TGanttChart::CancelOperation()
 {
-    FOperationMode = TOperationMode::omSelecting;
+    EndDrag();
     ClearOpBars();
     FDataController->FreeOpConnections();
     ResetOpActiveFlags();

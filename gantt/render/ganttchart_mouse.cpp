@@ -37,6 +37,7 @@
 #include "gantttimescale.h"
 #include "ganttundoredo.h"
 #include "dcabars.h"
+#include "draghandler.h"
 #include "dcachartview.h"
 #include "pertchartview.h"
 #include "pertbars.h"
@@ -97,17 +98,6 @@ void ForEveryLink(TGanttDataController* AController, TAction AAction)
         AAction(AController->GetAOAConnection(i));
     for (int i = 0; i < AController->DcaConnectionsCount(); ++i)
         AAction(AController->GetDcaConnection(i));
-}
-
-// The size a resize drag changes: a column's or the indicator column's width, a row's height.
-int ResizedSize(const TGanttHit& AHit)
-{
-    switch (AHit.Kind) {
-    case THitKind::hkColumnHeader: return AHit.As<TGanttColumn>()->Width();
-    case THitKind::hkIndicatorHeader: return AHit.As<TGanttIndicatorColumn>()->Width();
-    case THitKind::hkRow: return AHit.As<TGanttRow>()->Height();
-    default: return 0;
-    }
 }
 
 // The indicator item of the column that the selector names; nil when there is none.
@@ -372,13 +362,8 @@ void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         if (FOperationMode == TOperationMode::omSelecting) {
             if (!MouseDownLeftSelecting(Shift, X, Y))
                 return;
-        } else if (FOperationMode == TOperationMode::omStartDragStartConnection ||
-                   FOperationMode == TOperationMode::omStartDragEndConnection) {
-            // The second click ends a link drawing.
-            FOperationMode = TOperationMode::omSelecting;
-            AcceptDraftConnection();
-            FreeDraftConnection();
-            Repaint();
+        } else if (TDragHandler* drag = FDrag.get()) {
+            DispatchDrag([drag] { drag->PressAgain(); });
         }
     }
     if (Button == TMouseButton::mbRight && FHottracked)
@@ -399,12 +384,12 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
 
     if (hot.Kind == THitKind::hkColumnDropDown) {
         auto* dropDown = hot.As<TColumnDropDown>();
-        FOperationMode = om::omColumnDropDown;
+        SetOperationMode(om::omColumnDropDown);
         // The menu hangs below the button, placed in the parent's coordinates.
         FColumnDropDownMenu->ShowAt(dropDown->FColIndex, x() + dropDown->FRect.Left, y() + dropDown->FRect.Bottom);
     }
     if (selecting() && hot.Kind == THitKind::hkSplitter) {
-        FOperationMode = om::omSplitterMoving;
+        SetOperationMode(om::omSplitterMoving);
         int position = std::min(X, width() - 25);
         FSplitter->FHorzDragPosition = position < 1 ? 0 : position;
     }
@@ -448,7 +433,7 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
     case THitKind::hkRangePicker:
         if (OptionsSelection()->MultiSelect && FSelection->HasSelectionRange()) {
             FSelection->StoreSelectionRange = FSelection->SelectedRanges.front();
-            FOperationMode = om::omRangePickerMove;
+            SetOperationMode(om::omRangePickerMove);
         }
         break;
     case THitKind::hkRowCollapser:
@@ -476,22 +461,19 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
         if (auto* button = hot.As<TGanttBarButton>(); button->Bar()) {
             FInitialBar = button->Bar();
             if (OptionsBehaviour()->AddConnections) {
-                if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromStart) {
-                    FConnectionFromLeft = true;
-                    FOperationMode = om::omStartDragStartConnection;
-                } else if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromEnd) {
-                    FConnectionFromLeft = false;
-                    FOperationMode = om::omStartDragEndConnection;
-                }
+                if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromStart)
+                    SetOperationMode(om::omStartDragStartConnection);
+                else if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromEnd)
+                    SetOperationMode(om::omStartDragEndConnection);
             }
             FBarButtonManager->FastClose();
         }
         break;
     case THitKind::hkNothing:
         if (FGraphType == TGraphType::gtPert)
-            FOperationMode = om::omClickEmptyPertChart;
+            SetOperationMode(om::omClickEmptyPertChart);
         else if (FGraphType == TGraphType::gtDca)
-            FOperationMode = om::omClickEmptyDCAChart;
+            SetOperationMode(om::omClickEmptyDCAChart);
         break;
     default:
         break;
@@ -519,7 +501,7 @@ void TGanttChart::PressResizer(TShiftState Shift, int X, int Y)
         return;
     FResizer->FResizeMode = border.Kind == THitKind::hkRow ? TResizeMode::rmVertical : TResizeMode::rmHorizontal;
     FResizer->FPos = FResizer->FPosInitial = TPoint{X, Y};
-    FOperationMode = TOperationMode::omResizing;
+    SetOperationMode(TOperationMode::omResizing);
     FResizer->FDragging = true;
     if (FHottrackedLeft && FResizer->FResizeMode == TResizeMode::rmVertical && Shift.Contains(ss::ssDouble) &&
         OptionsBehaviour()->ApplyRowBestFitOnIndicatorDoubleClick) {
@@ -535,7 +517,7 @@ void TGanttChart::PressColumn(TGanttColumn* AColumn, TShiftState Shift)
     } else if (OptionsSelection()->CellSelect) {
         FSelection->SelectColumn(AColumn->Index(), SelectionAddMode(Shift));
         FSelection->StoreSelectionAnchor();
-        FOperationMode = TOperationMode::omColumnMouseDown;
+        SetOperationMode(TOperationMode::omColumnMouseDown);
     }
 }
 
@@ -547,11 +529,11 @@ void TGanttChart::PressRow(TGanttRow* ARow, TShiftState Shift, int X)
     TDateTime date = 0;
     GanttViewDateAbs(X, date);
     *range = TGanttRangeSelector{ARow->AbsoluteIndex(), -1, date, 0, false};
-    FOperationMode = TOperationMode::omRowMouseDown;
+    SetOperationMode(TOperationMode::omRowMouseDown);
     if (OptionsBehaviour()->RowDragging && Shift.Contains(ss::ssDouble)) {
         FRowMouseDownObj = ARow;
         FDrawer->Layout().Row(ARow).DraggedHot = true;
-        FOperationMode = TOperationMode::omRowDrag;
+        SetOperationMode(TOperationMode::omRowDrag);
         Repaint();
     }
 }
@@ -564,9 +546,10 @@ void TGanttChart::PressBar(TGanttBaseBar* ABar, int Y)
     ABar->Selected = true;
     ABar->FSelectedDR = true;
     ABar->FOpActive = true;
-    FInitDragYOffset_TOP = Y - ABar->DrawedRect().Top;
-    FInitDragYOffset_BOTTOM = ABar->DrawedRect().Bottom - Y;
-    FOperationMode = TOperationMode::omBarMouseDown;
+    const TRect drawn = DrawnRectOfBar(ABar);
+    FInitDragYOffset_TOP = Y - drawn.Top;
+    FInitDragYOffset_BOTTOM = drawn.Bottom - Y;
+    SetOperationMode(TOperationMode::omBarMouseDown);
     Repaint();
 }
 
@@ -581,7 +564,7 @@ void TGanttChart::PressIndicatorItem(TIndicatorSelector* ASelector, TShiftState 
         if (OnIndicatorItemMouseDown)
             OnIndicatorItemMouseDown(item, row, column, TMouseButton::mbLeft, Shift, X, Y);
     }
-    FOperationMode = TOperationMode::omSelecting;
+    EndDrag();
 }
 
 void TGanttChart::MouseDownRight(int X, int Y)
@@ -639,10 +622,10 @@ bool TGanttChart::SelectCellOnMouseDown(TGanttCell* ACell, TSelectionAddMode AMo
 {
     if (OptionsSelection()->CellSelect) {
         FSelection->SelectCell(ACell, AMode);
-        FOperationMode = TOperationMode::omCellMouseDown;
+        SetOperationMode(TOperationMode::omCellMouseDown);
     } else {
         FSelection->SelectRow(FDataController->GetCellProperties(ACell).VisibleRowIndex, AMode);
-        FOperationMode = TOperationMode::omRowMouseDown;
+        SetOperationMode(TOperationMode::omRowMouseDown);
     }
     FSelection->StoreSelectionAnchor();
     return true;
@@ -679,185 +662,20 @@ void TGanttChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    using om = TOperationMode;
-    const om mode = FOperationMode;
     const bool left = Button == TMouseButton::mbLeft;
-    // A drag commits only what the left button carried somewhere; its undo entry comes with
-    // the commit.
-    const bool moved = left && TPoint{X, Y} != FMouseClickPt;
-    FOperationMode = om::omSelecting;
-    switch (mode) {
-    case om::omSplitterMoving: {
-        SetTreeWidth(std::max(0, std::min(FSplitter->FHorzDragPosition, width() - 25)));
-        FSplitter->FHorzDragPosition = -1;
-        FSplitter->FDragging = false;
-        if (OnSplitterMoved)
-            OnSplitterMoved(FSplitter.get());
-        DoViewModified(FSplitter.get(), ResStr(TResId::rsSplitter));
-        break;
-    }
-    case om::omResizing:
-        ReleaseResize(X, Y);
-        break;
-    case om::omBarMouseDown:
-        if (left)
-            ReleaseBarClick(Shift);
-        break;
-    case om::omRangePickerMove:
-        if (isEnabled() && OptionsBehaviour()->AutoFillCells && FSelection->SelectedRanges.size() == 1)
-            FGanttRangeAutoFill->AutoFill(FSelection->StoreSelectionRange, FSelection->SelectedRanges.front());
-        break;
-    case om::omStartDragNewBar:
-    case om::omStartDragNewMultiRowBar: {
-        CreateBarsFromDrafts();
-        ClearDraftBars();
-        // A text or image bar is drawn once per choice of the type.
-        const TCreateNewBarType kind = FGanttChartView->DragNewBarType();
-        if (kind == TCreateNewBarType::nbTextBar || kind == TCreateNewBarType::nbImageBar)
-            FGanttChartView->SetDragNewBarType(TCreateNewBarType::nbTaskBar);
-        break;
-    }
-    case om::omStartDragStartConnection:
-    case om::omStartDragEndConnection:
-        if (FDraftConnection && FDraftConnection->Valid()) {
-            // A link button under the release gets no mouse-up event.
-            if (FMouseUpEventObject.Kind == THitKind::hkLinkButton)
-                FMouseUpEventObject = nullptr;
-            AcceptDraftConnection();
-            FreeDraftConnection();
-        } else {
-            // The rubber band follows the mouse until the next press.
-            FOperationMode = mode;
-        }
-        break;
-    case om::omDragNewPertBar:
-    case om::omDragNewDCABar:
-        CreateBarsFromDrafts();
-        ClearDraftBars();
-        break;
-    case om::omSelectionRectPert:
-        PertChartView()->PertSelectorRect()->Visible = false;
-        SelectPertBarsInRect();
-        break;
-    case om::omSelectionRectDCA:
-        DcaChartView()->DcaSelectorRect()->Visible = false;
-        SelectDcaBarsInRect();
-        break;
-    case om::omMoveBar:
-    case om::omMovePertBar:
-    case om::omMoveDcaBar:
-    case om::omMoveDca_StartCircleNode:
-    case om::omMoveDca_EndCircleNode:
-        CommitDraggedBars(moved, true, false);
-        break;
-    case om::omResizeBarLeft:
-    case om::omResizeBarRight:
-    case om::omResizeBarMultiRowBar:
-        CommitDraggedBars(moved, true, true);
-        break;
-    case om::omMoveBarMultiRowBar:
-        CommitDraggedBars(moved, false, false);
-        break;
-    case om::omSelectionRect:
-        SelectBarsInRange();
-        FClearBarSelectionOnRightClick = false;
-        if (OnSelectionChanged)
-            OnSelectionChanged(this, FSelection->SelectedCells(), FSelection->SelectedRows());
-        break;
-    case om::omBarChangeRow:
-        if (left)
-            CommitBarChangeRow();
-        break;
-    case om::omRowDrag: {
-        auto* pressed = static_cast<TGanttRow*>(FRowMouseDownObj);
-        auto* target = FHottracked.Kind == THitKind::hkRow ? FHottracked.As<TGanttRow>() : nullptr;
-        FRowMouseDownObj = nullptr;
-        if (pressed)
-            FDrawer->Layout().Row(pressed).DraggedHot = false;
-        if (pressed && target)
-            FDataController->DragRow_(pressed->AbsoluteIndex(), target->AbsoluteIndex() + 1);
-        break;
-    }
-    default: break;
-    }
-}
-
-void TGanttChart::ReleaseResize(int X, int Y)
-{
-    TObject* object = FResizer->FResizerObject;
-    // The press found a row's border (a vertical resize), the indicator column's or a column's.
-    THitKind kind = THitKind::hkColumnHeader;
-    if (FResizer->FResizeMode == TResizeMode::rmVertical)
-        kind = THitKind::hkRow;
-    else if (object == FIndicatorColumn.get())
-        kind = THitKind::hkIndicatorHeader;
-    const TGanttHit resized(kind, object);
-    const int before = ResizedSize(resized);
-    if (TPoint{X, Y} != FResizer->FPosInitial) {
-        FResizer->FPos = TPoint{X, Y};
-        FResizer->UpdateResizedObject();
-    }
-    // Only a size that changed is reported.
-    if (resized && ResizedSize(resized) != before) {
-        if (resized.Kind == THitKind::hkColumnHeader) {
-            if (OnColumnResized)
-                OnColumnResized(object);
-            DoDataModified(object, ResStr(TResId::rsColumnWidth));
-        } else if (resized.Kind == THitKind::hkIndicatorHeader) {
-            if (OnIndicatorColumnResized)
-                OnIndicatorColumnResized(object);
-            DoDataModified(object, ResStr(TResId::rsColumnWidth));
-        } else {
-            DoDataModified(object, ResStr(TResId::rsRowHeight));
-        }
-    }
-    FResizer->FResizeMode = TResizeMode::rmNone;
-    FResizer->FResizerObject = nullptr;
-    FResizer->FDragging = false;
-}
-
-// A bar pressed and released without a drag: it is selected with its row (Shift adds the row).
-void TGanttChart::ReleaseBarClick(TShiftState Shift)
-{
-    TGanttBaseBar* bar = FHottracked.Bar();
-    if (!bar)
+    const TDragRelease release{Button, Shift, X, Y, left && TPoint{X, Y} != FMouseClickPt};
+    // The chart is idle while the operation's release runs, unless the operation goes on.
+    std::unique_ptr<TDragHandler> drag = std::move(FDrag);
+    FOperationMode = TOperationMode::omSelecting;
+    if (!drag)
         return;
-    const bool shift = Shift.Contains(ss::ssShift);
-    if (!shift)
-        DeselectAllBars(true);
-    bar->Selected = true;
-    bar->FSelectedDR = true;
-    if (TGanttRow* row = bar->Row()) {
-        FSelection->SelectRow(row->VisibleIndex(), shift ? TSelectionAddMode::omAddToSelection
-                                                         : TSelectionAddMode::omDefaultSelect);
+    bool goesOn = false;
+    DispatchDrag([&] { goesOn = drag->Release(release); });
+    if (goesOn) {
+        RetireDrag();
+        FDrag = std::move(drag);
+        FOperationMode = FDrag->Mode();
     }
-    FClearBarSelectionOnRightClick = !shift;
-}
-
-void TGanttChart::CommitDraggedBars(bool ACommit, bool ARebuild, bool AResize)
-{
-    if (!ACommit) {
-        // Nothing changed: the bars only catch up with what the drag showed on the copies.
-        if (ARebuild) {
-            FDataController->RebuildSummaryBars();
-            FDataController->RefreshCriticalPath();
-        }
-        FBarForEvent = FindBarByGUID(FBarForEventGUID);
-        return;
-    }
-    FBarForEvent = FDataController->CommitBarDrag(FBarForEventGUID, AResize, ARebuild, [this, AResize](TGanttBaseBar* bar) {
-        const TGanttBarEvent& event = AResize ? OnAfterBarResize : OnAfterBarMove;
-        if (event)
-            event(bar);
-    });
-}
-
-void TGanttChart::CommitBarChangeRow()
-{
-    FDataController->CommitBarChangeRow(static_cast<TGanttBaseBar*>(FInitialBar), [this](TGanttBaseBar* made) {
-        if (OnAfterBarChangeRow)
-            OnAfterBarChangeRow(made);
-    });
 }
 
 // --- Helpers of press and release -------------------------------------------------------------

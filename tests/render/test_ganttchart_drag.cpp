@@ -295,7 +295,6 @@ TEST_F(DragTest, ANewBarDragBecomesARangeSelectionBeyondTheMiddleOfAnAdjacentRow
 TEST_F(DragTest, ALinkDrawnFromABarButtonFollowsTheMouse)
 {
     chart.FInitialBar = task;
-    chart.FConnectionFromLeft = false;
     chart.SetOperationMode(OM::omStartDragEndConnection);
     Move(700, RowY(4), nullptr);
     ASSERT_NE(chart.FDraftConnection, nullptr);

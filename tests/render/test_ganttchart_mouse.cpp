@@ -544,7 +544,7 @@ TEST_F(MouseChart, ALinkButtonBesideTheHotBarStartsALinkDrawing)
     QTest::mousePress(&chart, Qt::LeftButton, {}, Q(p));
     EXPECT_EQ(chart.OperationMode(), om::omStartDragEndConnection);
     EXPECT_EQ(chart.FInitialBar, bars[1]);
-    EXPECT_FALSE(chart.FConnectionFromLeft);
+    EXPECT_FALSE(chart.ConnectionFromLeft());
     EXPECT_FALSE(buttons->Visible());
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(p));
 }

@@ -1,0 +1,89 @@
+// Gantt bars moved or resized at one end: the drag copies follow the date under the mouse and
+// the bar info panel shows the pressed bar's new dates; the release makes the copies the bars.
+
+#include "dragkinds.h"
+#include "ganttbarinfopanel.h"
+#include "ganttbasebars.h"
+#include "ganttchart.h"
+#include "ganttcursors.h"
+#include "ganttdatacontroller.h"
+#include "ganttresources.h"
+
+namespace {
+
+using om = TOperationMode;
+
+class TBarMoveDrag : public TDragHandler {
+public:
+    TBarMoveDrag(TGanttChart& AChart, om AMode) : TDragHandler(AChart, AMode) {}
+
+    void Move(TShiftState, int X, int Y) override
+    {
+        TGanttBaseBar* bar = Chart.FInitialHottracked_MouseDown.Bar();
+        if (!bar)
+            return;
+        const bool move = Mode() == om::omMoveBar;
+        const bool left = Mode() == om::omResizeBarLeft;
+        // The caption goes first, which clears the error of the previous movement; the shift
+        // may set a new one. The dates are the copy's after the shift, as the grid and the
+        // release show them.
+        auto* copy = Chart.FindOpBarByGUID(bar->GUID());
+        Chart.FTempBar = copy;
+        if (copy) {
+            const TResId caption =
+                move ? TResId::rsDragMoveTask : left ? TResId::rsDragMoveStart : TResId::rsDragMoveFinish;
+            Chart.SetBarInfoPanelText(ResStr(caption), Chart.BarInfoPanel()->Subtext, QString(),
+                                      QStringLiteral("ESCAPE"));
+        }
+        Chart.AutoScrollChart(X, Y, 0);
+        if (move)
+            Chart.mmcCursor = bar->Locked() ? crDragBarInvalid : crDragBar;
+        else
+            Chart.mmcCursor = crSizeWE;
+        // A point outside the time axis moves nothing.
+        if (TDateTime mouse = 0; Chart.GanttViewDateAbs(X, mouse)) {
+            const double shift = mouse - Chart.FInitDragStartDate;
+            if (move)
+                Chart.DataController()->DragOpBars(bar, shift);
+            else
+                Chart.DataController()->ResizeBars(bar, shift, left);
+        }
+        if (copy && (copy = Chart.FindOpBarByGUID(bar->GUID())))
+            Chart.BarInfoPanel()->Subtext = TGanttChart::BarInfoPanelBarText(copy->StartDate(), copy->GetEndDate(),
+                                                                             copy->GetEffectiveDuration());
+        Chart.FMoveRepaint = true;
+    }
+
+    bool Release(const TDragRelease& ARelease) override
+    {
+        CommitDraggedBars(Chart, ARelease.Moved, true, Mode() != om::omMoveBar);
+        return false;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TDragHandler> MakeBarMoveDrag(TGanttChart& AChart, TOperationMode AMode)
+{
+    return std::make_unique<TBarMoveDrag>(AChart, AMode);
+}
+
+void CommitDraggedBars(TGanttChart& AChart, bool ACommit, bool ARebuild, bool AResize)
+{
+    TGanttDataController* controller = AChart.DataController();
+    if (!ACommit) {
+        // Nothing changed: the bars only catch up with what the drag showed on the copies.
+        if (ARebuild) {
+            controller->RebuildSummaryBars();
+            controller->RefreshCriticalPath();
+        }
+        AChart.FBarForEvent = AChart.FindBarByGUID(AChart.FBarForEventGUID);
+        return;
+    }
+    AChart.FBarForEvent =
+        controller->CommitBarDrag(AChart.FBarForEventGUID, AResize, ARebuild, [&AChart, AResize](TGanttBaseBar* bar) {
+            const TGanttBarEvent& event = AResize ? AChart.OnAfterBarResize : AChart.OnAfterBarMove;
+            if (event)
+                event(bar);
+        });
+}

@@ -1,0 +1,45 @@
+// A bar that may span rows (a text or image bar) moved or resized by any of its edges and
+// corners.
+
+#include "dragkinds.h"
+#include "ganttbasebars.h"
+#include "ganttchart.h"
+
+namespace {
+
+using om = TOperationMode;
+
+class TMultiRowBarDrag : public TDragHandler {
+public:
+    TMultiRowBarDrag(TGanttChart& AChart, om AMode) : TDragHandler(AChart, AMode) {}
+
+    void Move(TShiftState, int X, int Y) override
+    {
+        TGanttBaseBar* pressed = Chart.FInitialHottracked_MouseDown.Bar();
+        if (!pressed)
+            return;
+        if (Mode() == om::omMoveBarMultiRowBar) {
+            Chart.AutoScrollChart(X, Y, 2);
+            Chart.DragMultiRowBarObject(pressed, X, Y);
+        } else {
+            Chart.AutoScrollChart(X, Y, 0);
+            Chart.ResizeMultiRowBarObject(pressed, X, Y, Chart.aBarMouseRegion);
+        }
+        Chart.FMoveRepaint = true;
+    }
+
+    // A moved multi-row bar leaves the summary bars as they are.
+    bool Release(const TDragRelease& ARelease) override
+    {
+        const bool resize = Mode() == om::omResizeBarMultiRowBar;
+        CommitDraggedBars(Chart, ARelease.Moved, resize, resize);
+        return false;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TDragHandler> MakeMultiRowBarDrag(TGanttChart& AChart, TOperationMode AMode)
+{
+    return std::make_unique<TMultiRowBarDrag>(AChart, AMode);
+}

@@ -1,0 +1,134 @@
+// The empty area of a PERT or DCA view pressed: with Shift the drag becomes a rubber band that
+// selects the nodes in it, otherwise (where new nodes may be added) a new node.
+
+#include <cstdlib>
+
+#include "dcachartview.h"
+#include "dragkinds.h"
+#include "ganttchart.h"
+#include "ganttoptions.h"
+#include "pertchartview.h"
+
+namespace {
+
+using om = TOperationMode;
+
+class TNetworkPressDrag : public TDragHandler {
+public:
+    TNetworkPressDrag(TGanttChart& AChart, bool APert)
+        : TDragHandler(AChart, APert ? om::omClickEmptyPertChart : om::omClickEmptyDCAChart), FPert(APert)
+    {
+    }
+
+    void Move(TShiftState Shift, int X, int Y) override
+    {
+        const TPoint pressed = Chart.FMouseClickPt;
+        if (Shift.Contains(TShiftStateItem::ssShift))
+            Chart.SetOperationMode(FPert ? om::omSelectionRectPert : om::omSelectionRectDCA);
+        else if (Chart.OptionsBehaviour()->AddBars && pressed.X > Chart.TreeWidth() &&
+                 (std::abs(X - pressed.X) > 5 || std::abs(Y - pressed.Y) > 5))
+            Chart.SetOperationMode(FPert ? om::omDragNewPertBar : om::omDragNewDCABar);
+    }
+
+private:
+    bool FPert;
+};
+
+// The ghost node appears at the press point with the first movement; the release makes it.
+class TNewNodeDrag : public TDragHandler {
+public:
+    TNewNodeDrag(TGanttChart& AChart, bool APert)
+        : TDragHandler(AChart, APert ? om::omDragNewPertBar : om::omDragNewDCABar), FPert(APert)
+    {
+    }
+
+    void Move(TShiftState, int, int) override
+    {
+        const TPoint pressed = Chart.FMouseClickPt;
+        const int left = Chart.TreeWidth() + Chart.GetSplitterWidth();
+        const int top = Chart.GetHeaderHeight();
+        if (FPert && !Chart.FDraftPertBar) {
+            Chart.CreateDraftPertBar(pressed.X + Chart.LeftPertPos() - left, pressed.Y + Chart.TopPertPos() - top);
+            Chart.FMoveRepaint = true;
+        } else if (!FPert && !Chart.FDraftDcaBar) {
+            Chart.CreateDraftDcaBar(pressed.X + Chart.LeftDcaPos() - left, pressed.Y + Chart.TopDcaPos() - top);
+            Chart.FMoveRepaint = true;
+        }
+    }
+
+    bool Release(const TDragRelease&) override
+    {
+        Chart.CreateBarsFromDrafts();
+        Chart.ClearDraftBars();
+        return false;
+    }
+
+private:
+    bool FPert;
+};
+
+// The band is kept in the view's content coordinates, so that it stays on the nodes while the
+// view scrolls under it.
+class TNetworkRectDrag : public TDragHandler {
+public:
+    TNetworkRectDrag(TGanttChart& AChart, bool APert)
+        : TDragHandler(AChart, APert ? om::omSelectionRectPert : om::omSelectionRectDCA), FPert(APert)
+    {
+    }
+
+    void Move(TShiftState, int X, int Y) override
+    {
+        // The view's offsets from before this movement's own scroll.
+        const int left = FPert ? Chart.LeftPertPos() : Chart.LeftDcaPos();
+        const int top = FPert ? Chart.TopPertPos() : Chart.TopDcaPos();
+        Chart.AutoScrollChart(X, Y, 2);
+        TNetworkRangeSelector& band = Band();
+        const int dx = left - Chart.TreeWidth() - Chart.GetSplitterWidth();
+        const int dy = top - Chart.GetHeaderHeight();
+        if (!band.Visible) {
+            band.Left = Chart.FMouseClickPt.X + dx;
+            band.Top = Chart.FMouseClickPt.Y + dy;
+            band.Visible = true;
+        }
+        band.Right = X + dx;
+        band.Bottom = Y + dy;
+        Chart.FMoveRepaint = true;
+    }
+
+    bool Release(const TDragRelease&) override
+    {
+        Band().Visible = false;
+        if (FPert)
+            Chart.SelectPertBarsInRect();
+        else
+            Chart.SelectDcaBarsInRect();
+        return false;
+    }
+
+private:
+    TNetworkRangeSelector& Band() const
+    {
+        if (FPert)
+            return *Chart.PertChartView()->PertSelectorRect();
+        return *Chart.DcaChartView()->DcaSelectorRect();
+    }
+
+    bool FPert;
+};
+
+} // namespace
+
+std::unique_ptr<TDragHandler> MakeNetworkPressDrag(TGanttChart& AChart, bool APert)
+{
+    return std::make_unique<TNetworkPressDrag>(AChart, APert);
+}
+
+std::unique_ptr<TDragHandler> MakeNewNodeDrag(TGanttChart& AChart, bool APert)
+{
+    return std::make_unique<TNewNodeDrag>(AChart, APert);
+}
+
+std::unique_ptr<TDragHandler> MakeNetworkRectDrag(TGanttChart& AChart, bool APert)
+{
+    return std::make_unique<TNetworkRectDrag>(AChart, APert);
+}
