@@ -14,6 +14,7 @@
 #include "ganttchartview.h"
 #include "ganttdrawer.h"
 #include "dcachartview.h"
+#include "ganttlayout.h"
 #include "pertchartview.h"
 #include "ganttcursors.h"
 #include "ganttdatacontroller.h"
@@ -194,7 +195,7 @@ void TGanttChart::MouseMoveOperation(TShiftState Shift, int X, int Y)
         if (auto* from = static_cast<TGanttBaseBar*>(FInitialBar)) {
             TGanttBaseBar* to = FHottracked.Bar();
             if (to)
-                to->SetHotTracked(true);
+                SetBarHot(to, true);
             UpdateDraftConnection(from, to, FConnectionFromLeft, TPoint(X, Y));
         }
         FMoveRepaint = true;
