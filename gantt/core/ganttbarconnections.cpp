@@ -404,6 +404,73 @@ void CalcPertConnectionPoints(const TRect& F, const TRect& T, TPtsArray& APoints
 // between the two (reaching u from v means a cycle), and hands their order positions to the
 // backward set first, then to the forward set, each in its old order.
 
+TConnectionGraph::TAdjacency::TAdjacency(TAdjacency&& AOther) noexcept
+{
+    TakeFrom(AOther);
+}
+
+TConnectionGraph::TAdjacency& TConnectionGraph::TAdjacency::operator=(TAdjacency&& AOther) noexcept
+{
+    if (this != &AOther) {
+        Release();
+        TakeFrom(AOther);
+    }
+    return *this;
+}
+
+void TConnectionGraph::TAdjacency::TakeFrom(TAdjacency& AOther)
+{
+    FSize = AOther.FSize;
+    FCapacity = AOther.FCapacity;
+    if (FCapacity > 1)
+        FBlock = AOther.FBlock;
+    else
+        FOne = AOther.FOne;
+    AOther.FSize = 0;
+    AOther.FCapacity = 1;
+    AOther.FOne = TOne{nullptr, -1};
+}
+
+void TConnectionGraph::TAdjacency::Release()
+{
+    if (FCapacity > 1)
+        ::operator delete(FBlock.Links);
+    FSize = 0;
+    FCapacity = 1;
+}
+
+void TConnectionGraph::TAdjacency::Add(TBarConnection* ALink, int ANode)
+{
+    if (FSize == FCapacity) {
+        // Links first, then the nodes: pointers keep their alignment.
+        const uint32_t capacity = FCapacity * 2;
+        auto** links = static_cast<TBarConnection**>(::operator new(capacity * (sizeof(TBarConnection*) + sizeof(int))));
+        int* nodes = reinterpret_cast<int*>(links + capacity);
+        std::copy_n(LinkData(), FSize, links);
+        std::copy_n(NodeData(), FSize, nodes);
+        const uint32_t size = FSize;
+        Release();
+        FBlock = TBlock{links, nodes};
+        FSize = size;
+        FCapacity = capacity;
+    }
+    LinkData()[FSize] = ALink;
+    NodeData()[FSize] = ANode;
+    ++FSize;
+}
+
+void TConnectionGraph::TAdjacency::Remove(const TBarConnection* ALink)
+{
+    TBarConnection** links = LinkData();
+    int* nodes = NodeData();
+    const uint32_t pos = static_cast<uint32_t>(std::find(links, links + FSize, ALink) - links);
+    if (pos == FSize)
+        return;
+    std::copy(links + pos + 1, links + FSize, links + pos);
+    std::copy(nodes + pos + 1, nodes + FSize, nodes + pos);
+    --FSize;
+}
+
 void TConnectionGraph::Clear()
 {
     FNodes.clear();
@@ -452,7 +519,7 @@ bool TConnectionGraph::Collect(int AStart, bool AForward, int64_t ALow, int64_t 
         const int n = FStack.back();
         FStack.pop_back();
         AOut.push_back(n);
-        for (const int next : AForward ? FNodes[n].OutNode : FNodes[n].InNode) {
+        for (const int next : AForward ? FNodes[n].Out.Nodes() : FNodes[n].In.Nodes()) {
             if (next == AStop)
                 return false;
             const TNode& node = FNodes[next];
@@ -508,10 +575,8 @@ bool TConnectionGraph::Add(TBarConnection* AConnection)
         for (int n : forward)
             FNodes[n].Ord = positions[k++];
     }
-    FNodes[u].Out.push_back(AConnection);
-    FNodes[u].OutNode.push_back(v);
-    FNodes[v].In.push_back(AConnection);
-    FNodes[v].InNode.push_back(u);
+    FNodes[u].Out.Add(AConnection, v);
+    FNodes[v].In.Add(AConnection, u);
     ++FLinkCount;
     return true;
 }
@@ -521,15 +586,8 @@ void TConnectionGraph::Remove(const TBarConnection* AConnection)
     const std::pair<int, int>* nodes = FLinks.Find(AConnection);
     if (!nodes)
         return;
-    auto drop = [AConnection](std::vector<TBarConnection*>& links, std::vector<int>& nodes) {
-        const auto pos = std::find(links.begin(), links.end(), AConnection) - links.begin();
-        links.erase(links.begin() + pos);
-        nodes.erase(nodes.begin() + pos);
-    };
-    TNode& from = FNodes[nodes->first];
-    TNode& to = FNodes[nodes->second];
-    drop(from.Out, from.OutNode);
-    drop(to.In, to.InNode);
+    FNodes[nodes->first].Out.Remove(AConnection);
+    FNodes[nodes->second].In.Remove(AConnection);
     FLinks.Erase(AConnection);
     --FLinkCount;
 }
@@ -539,18 +597,16 @@ bool TConnectionGraph::Contains(const TBarConnection* AConnection) const
     return FLinks.Contains(AConnection);
 }
 
-const std::vector<TBarConnection*>& TConnectionGraph::Outgoing(const TGUID& AGUID) const
+std::span<TBarConnection* const> TConnectionGraph::Outgoing(const TGUID& AGUID) const
 {
-    static const std::vector<TBarConnection*> none;
     const int n = FindNode(AGUID);
-    return n < 0 ? none : FNodes[n].Out;
+    return n < 0 ? std::span<TBarConnection* const>() : FNodes[n].Out.Links();
 }
 
-const std::vector<TBarConnection*>& TConnectionGraph::Incoming(const TGUID& AGUID) const
+std::span<TBarConnection* const> TConnectionGraph::Incoming(const TGUID& AGUID) const
 {
-    static const std::vector<TBarConnection*> none;
     const int n = FindNode(AGUID);
-    return n < 0 ? none : FNodes[n].In;
+    return n < 0 ? std::span<TBarConnection* const>() : FNodes[n].In.Links();
 }
 
 int64_t TConnectionGraph::Order(const TGUID& AGUID) const
@@ -713,8 +769,8 @@ private:
     }
     bool HasFixedLink(int ANode) const
     {
-        for (const auto* links : {&FGraph.OutLinks(ANode), &FGraph.InLinks(ANode)})
-            for (const TBarConnection* link : *links)
+        for (const auto links : {FGraph.OutLinks(ANode), FGraph.InLinks(ANode)})
+            for (const TBarConnection* link : links)
                 if (link->DistanceFixed())
                     return true;
         return false;
@@ -792,8 +848,8 @@ void TLinkResolver::Phase(const std::vector<int>& ASeeds, bool AForward, std::ve
         // Every link that moves this node in this phase came from an earlier one.
         if (FMovedIn[node] == phase)
             Traits(node);
-        const auto& links = AForward ? FGraph.OutLinks(node) : FGraph.InLinks(node);
-        const auto& others = AForward ? FGraph.OutNodes(node) : FGraph.InNodes(node);
+        const auto links = AForward ? FGraph.OutLinks(node) : FGraph.InLinks(node);
+        const auto others = AForward ? FGraph.OutNodes(node) : FGraph.InNodes(node);
         for (size_t k = 0; k < links.size(); ++k) {
             const int other = others[k];
             TGanttBaseBar* bar = FPinned[other] ? nullptr : Bar(other);
@@ -815,8 +871,8 @@ void TLinkResolver::Phase(const std::vector<int>& ASeeds, bool AForward, std::ve
 
 void TLinkResolver::Prefetch(int ANode, bool AForward)
 {
-    const auto& links = AForward ? FGraph.OutLinks(ANode) : FGraph.InLinks(ANode);
-    const auto& others = AForward ? FGraph.OutNodes(ANode) : FGraph.InNodes(ANode);
+    const auto links = AForward ? FGraph.OutLinks(ANode) : FGraph.InLinks(ANode);
+    const auto others = AForward ? FGraph.OutNodes(ANode) : FGraph.InNodes(ANode);
     for (size_t k = 0; k < links.size(); ++k) {
         links[k]->PrefetchScheduleFields();
         const int other = others[k];

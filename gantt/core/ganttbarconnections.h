@@ -9,6 +9,7 @@
 // row moves, and only the GUID survives that. The data controller owns the links.
 
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -288,8 +289,8 @@ public:
     bool Contains(const TBarConnection* AConnection) const;
 
     // Links leaving (entering) the bar with that GUID, in the order they were added.
-    const std::vector<TBarConnection*>& Outgoing(const TGUID& AGUID) const;
-    const std::vector<TBarConnection*>& Incoming(const TGUID& AGUID) const;
+    std::span<TBarConnection* const> Outgoing(const TGUID& AGUID) const;
+    std::span<TBarConnection* const> Incoming(const TGUID& AGUID) const;
     // Whether ATo is reached from AFrom over links (a bar reaches itself only over a cycle).
     bool Reaches(const TGUID& AFrom, const TGUID& ATo) const;
     // Position of a GUID in the order; -1 for a GUID without links so far.
@@ -303,10 +304,10 @@ public:
     const TGUID& NodeGUID(int ANode) const { return FNodes[ANode].GUID; }
     int64_t NodeOrder(int ANode) const { return FNodes[ANode].Ord; }
     // The links leaving (entering) a node, and the node at the other end of each.
-    const std::vector<TBarConnection*>& OutLinks(int ANode) const { return FNodes[ANode].Out; }
-    const std::vector<int>& OutNodes(int ANode) const { return FNodes[ANode].OutNode; }
-    const std::vector<TBarConnection*>& InLinks(int ANode) const { return FNodes[ANode].In; }
-    const std::vector<int>& InNodes(int ANode) const { return FNodes[ANode].InNode; }
+    std::span<TBarConnection* const> OutLinks(int ANode) const { return FNodes[ANode].Out.Links(); }
+    std::span<const int> OutNodes(int ANode) const { return FNodes[ANode].Out.Nodes(); }
+    std::span<TBarConnection* const> InLinks(int ANode) const { return FNodes[ANode].In.Links(); }
+    std::span<const int> InNodes(int ANode) const { return FNodes[ANode].In.Nodes(); }
     // The chart's bar (drag copy) with the node's GUID, nil when there is none. Lookups are
     // remembered while no bar enters or leaves the chart's GUID index.
     TGanttBaseBar* NodeBar(int ANode, const TCustomGanttChart& AChart, bool AOpBar) const;
@@ -314,18 +315,53 @@ public:
     void PrefetchNode(int ANode) const
     {
         __builtin_prefetch(&FNodes[ANode].Ord);
-        __builtin_prefetch(&FNodes[ANode].InNode);
+        __builtin_prefetch(&FNodes[ANode].In);
     }
 
 private:
+    // The links of one direction of a node, each with the node at its other end. Most bars
+    // have one link each way, which is kept inside; more go to one block of their own.
+    class TAdjacency {
+    public:
+        TAdjacency() = default;
+        TAdjacency(TAdjacency&& AOther) noexcept;
+        TAdjacency& operator=(TAdjacency&& AOther) noexcept;
+        ~TAdjacency() { Release(); }
+
+        std::span<TBarConnection* const> Links() const { return {LinkData(), FSize}; }
+        std::span<const int> Nodes() const { return {NodeData(), FSize}; }
+        void Add(TBarConnection* ALink, int ANode);
+        // Drops ALink, keeping the order of the others.
+        void Remove(const TBarConnection* ALink);
+
+    private:
+        TBarConnection* const* LinkData() const { return FCapacity > 1 ? FBlock.Links : &FOne.Link; }
+        TBarConnection** LinkData() { return FCapacity > 1 ? FBlock.Links : &FOne.Link; }
+        const int* NodeData() const { return FCapacity > 1 ? FBlock.Nodes : &FOne.Node; }
+        int* NodeData() { return FCapacity > 1 ? FBlock.Nodes : &FOne.Node; }
+        void Release();
+        void TakeFrom(TAdjacency& AOther);
+
+        struct TOne {
+            TBarConnection* Link;
+            int Node;
+        };
+        struct TBlock {
+            TBarConnection** Links;
+            int* Nodes;  // in the same allocation, after the links
+        };
+        union {
+            TOne FOne{nullptr, -1};
+            TBlock FBlock;
+        };
+        uint32_t FSize = 0;
+        uint32_t FCapacity = 1;
+    };
     struct TNode {
         TGUID GUID;
         int64_t Ord = 0;
-        std::vector<TBarConnection*> Out;
-        std::vector<TBarConnection*> In;
-        // The node at the other end of each link of Out and In.
-        std::vector<int> OutNode;
-        std::vector<int> InNode;
+        TAdjacency Out;
+        TAdjacency In;
         mutable uint32_t Mark = 0;
     };
     int NodeOf(const TGUID& AGUID);

@@ -23,6 +23,29 @@ constexpr double SnapResidue = OneMillisecond / 2;
 // Positions within 3 pixels of an edge are on the edge.
 constexpr int EdgeZone = 3;
 
+// Records kept apart: a copy (none for none), the values (zeros for none), and the record
+// made on the first write.
+template <class T>
+std::unique_ptr<T> CopyOf(const std::unique_ptr<T>& ASource)
+{
+    return ASource ? std::make_unique<T>(*ASource) : nullptr;
+}
+
+template <class T>
+const T& RecordOrZeros(const std::unique_ptr<T>& ARecord)
+{
+    static const T zeros{};
+    return ARecord ? *ARecord : zeros;
+}
+
+template <class T>
+T& MadeRecord(std::unique_ptr<T>& ARecord)
+{
+    if (!ARecord)
+        ARecord = std::make_unique<T>();
+    return *ARecord;
+}
+
 } // namespace
 
 // --- Snapping ---------------------------------------------------------------------------------
@@ -232,8 +255,11 @@ TGanttBaseBar::~TGanttBaseBar()
     DatesChanged();
     if (FRegisteredIndex)
         FRegisteredIndex->Remove(this, FRegisteredGUID, FRegisteredAsOp);
-    if (FOwner)
+    if (FOwner) {
         FOwner->DestroyObjCheck(this);
+        if (TGanttLayout* layout = FOwner->PaintLayout())
+            layout->ForgetBar(this);
+    }
 }
 
 void TGanttBaseBar::Reindex()
@@ -279,6 +305,26 @@ void TGanttBaseBar::SetOpBarRef(const TGanttBaseBar* Value)
     FOpBarRefGUID = Value ? Value->GUID() : TGUID();
 }
 
+const TConnectionConstraints& TGanttBaseBar::ConnectionConstraints() const
+{
+    return RecordOrZeros(FConnectionConstraints);
+}
+
+TConnectionConstraints& TGanttBaseBar::MutableConnectionConstraints()
+{
+    return MadeRecord(FConnectionConstraints);
+}
+
+const TCPMData& TGanttBaseBar::CPMData() const
+{
+    return RecordOrZeros(FCPMData);
+}
+
+TCPMData& TGanttBaseBar::MutableCPMData()
+{
+    return MadeRecord(FCPMData);
+}
+
 void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
 {
     if (&ASource == this)
@@ -300,8 +346,6 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
     FHasOpBarRef = ASource.FHasOpBarRef;
     FOpBarRefGUID = ASource.FOpBarRefGUID;
     FHotCollision = ASource.FHotCollision;
-    FPreConCount = ASource.FPreConCount;
-    FSucConCount = ASource.FSucConCount;
     FShowAsChildOfSummary = ASource.FShowAsChildOfSummary;
     FLocked = ASource.FLocked;
     FHeight = ASource.FHeight;
@@ -309,7 +353,12 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
     FWidth = ASource.FWidth;
     FWidthMode = ASource.FWidthMode;
     FTag = ASource.FTag;
-    FResizerArrow = ASource.FResizerArrow;
+    // The mark shown on a bar goes with its values into drag copies and back; bars of no
+    // painted chart (undo copies) keep none.
+    const int mark = PaintedBar(&ASource).ResizerArrow;
+    if (mark != 0 || PaintedBar(this).ResizerArrow != 0)
+        if (TBarLayout* mine = BarLayout(this))
+            mine->ResizerArrow = mark;
     FColor = ASource.FColor;
     FBorder = ASource.FBorder;
     FBorderWidth = ASource.FBorderWidth;
@@ -320,8 +369,8 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
     Data = ASource.Data;
     FHint = ASource.FHint;
     FDefaultHint = ASource.FDefaultHint;
-    ConnectionConstraints = ASource.ConnectionConstraints;
-    CPMData = ASource.CPMData;
+    FConnectionConstraints = CopyOf(ASource.FConnectionConstraints);
+    FCPMData = CopyOf(ASource.FCPMData);
     SetGUID(ASource.FGUID);
 }
 
@@ -379,15 +428,14 @@ bool TGanttBaseBar::SameValues(const TGanttBaseBar& AOther) const
            FOpDuration == o.FOpDuration && FOpActive == o.FOpActive && FOpActiveConn == o.FOpActiveConn &&
            FOpActiveSumBar == o.FOpActiveSumBar && Selected == o.Selected && FCheckCollision == o.FCheckCollision &&
            FHasOpBarRef == o.FHasOpBarRef && FOpBarRefGUID == o.FOpBarRefGUID && FHotCollision == o.FHotCollision &&
-           FPreConCount == o.FPreConCount && FSucConCount == o.FSucConCount &&
            FShowAsChildOfSummary == o.FShowAsChildOfSummary && FLocked == o.FLocked && FHeight == o.FHeight &&
            FVerticalRowOffset == o.FVerticalRowOffset && FWidth == o.FWidth && FWidthMode == o.FWidthMode &&
-           FTag == o.FTag && FResizerArrow == o.FResizerArrow && FColor == o.FColor && FBorder == o.FBorder &&
+           FTag == o.FTag && FColor == o.FColor && FBorder == o.FBorder &&
            FBorderWidth == o.FBorderWidth && FBorderColor == o.FBorderColor && SameString(DEBUG_CAP(), o.DEBUG_CAP()) &&
            FSelectedDR == o.FSelectedDR && SameTextSettings(*FTextSettings, *o.FTextSettings) && Data == o.Data &&
            FHint == o.FHint && FDefaultHint == o.FDefaultHint && SameString(HintTitle(), o.HintTitle()) &&
-           SameString(HintDescription(), o.HintDescription()) && SameConstraints(ConnectionConstraints, o.ConnectionConstraints) &&
-           SameCPM(CPMData, o.CPMData);
+           SameString(HintDescription(), o.HintDescription()) && SameConstraints(ConnectionConstraints(), o.ConnectionConstraints()) &&
+           SameCPM(CPMData(), o.CPMData());
 }
 
 void TGanttBaseBar::SetStartDate(TDateTime Value)
@@ -451,7 +499,7 @@ bool TGanttBaseBar::GetAutomaticScheduling() const
 bool TGanttBaseBar::IsPartOfCriticalPath() const
 {
     return FOwner && FOwner->OptionsSchedule() && FOwner->OptionsSchedule()->UpdateCriticalPath &&
-           std::abs(CPMData.GlobalBuffer) < CriticalBufferTolerance;
+           std::abs(CPMData().GlobalBuffer) < CriticalBufferTolerance;
 }
 
 void TGanttBaseBar::EnsureMinDuration(bool AFromStart)
@@ -592,7 +640,7 @@ void TGanttBaseBar::UpdateVerticalRowOffset(int Y)
 
 TBarMouseRegion TGanttBaseBar::GetRegion(const TPoint& AMousePt) const
 {
-    const TRect& r = FDrawedRect;
+    const TRect& r = PaintedBar(this).Rect;
     const int x = AMousePt.X;
     const int y = AMousePt.Y;
     TBarMouseRegion region = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom ? TBarMouseRegion::bmrInner
@@ -656,7 +704,8 @@ bool TGanttBaseBar::GetHintText(TPoint& APosition, QString& ATitle, QString& ADe
     ADescription.clear();
     if (!FHint)
         return false;
-    APosition = TPoint{FDrawedRect.Left + 2, FDrawedRect.Bottom - 2};
+    const TRect& drawn = PaintedBar(this).Rect;
+    APosition = TPoint{drawn.Left + 2, drawn.Bottom - 2};
     if (!FDefaultHint) {
         ATitle = HintTitle();
         ADescription = HintDescription();

@@ -69,12 +69,7 @@ private:
     TSharedFont FFont;
 };
 
-// --- Records written by the painters, link scheduling and the critical path -----------------
-struct TDrawBarInfo {
-    TRect ARect;  // layout rectangle in chart-area coordinates before the horizontal offset
-    bool AVisible = false;
-};
-
+// --- Records written by link scheduling and the critical path -------------------------------
 struct TConnectionConstraints {
     TDateTime MinStartDate = 0;
     TDateTime MinEndeDate = 0;
@@ -150,7 +145,8 @@ public:
 
     // Copies every persistent and drag field, the GUID included, so that copies of a bar
     // (drag copies, undo snapshots, moved rows) keep its identity. Not copied: the row, the
-    // owner, the hot state, the painted rectangles and whether this object is a drag copy.
+    // owner, the hot state, the painted rectangles and whether this object is a drag copy;
+    // the resize mark goes along only between bars of a painted chart.
     virtual void Assign(const TGanttBaseBar& ASource);
     // Whether AOther holds every value that Assign copies (the GUID included), so that a
     // copy made earlier still stands for this bar: undo snapshots share such copies instead
@@ -192,8 +188,6 @@ public:
     virtual bool AllowConnections() const { return true; }
 
     // --- Appearance and state ------------------------------------------------------------
-    bool HotTracked() const { return FHotTracked; }
-    void SetHotTracked(bool Value) { FHotTracked = Value; }
     // A locked ("fixiert") bar keeps its dates whatever moves it.
     bool Locked() const { return FLocked; }
     void SetLocked(bool Value) { FLocked = Value; }
@@ -221,9 +215,6 @@ public:
     void SetHintTitle(const QString& Value) { HintText(&THintTexts::Title, Value); }
     const QString& HintDescription() const { return HintTexts().Description; }
     void SetHintDescription(const QString& Value) { HintText(&THintTexts::Description, Value); }
-    // The rectangle of the last paint, in client coordinates; every hit test reads it.
-    const TRect& DrawedRect() const { return FDrawedRect; }
-    void SetDrawedRect(const TRect& Value) { FDrawedRect = Value; }
     // Multi-row bars: distance of the bar's top from its row's top, in pixels.
     int VerticalRowOffset() const { return FVerticalRowOffset; }
     void SetVerticalRowOffset(int Value) { FVerticalRowOffset = Value; }
@@ -300,10 +291,19 @@ public:
     void PrefetchScheduleFields() const
     {
         for (const void* field : {static_cast<const void*>(this), static_cast<const void*>(&FHotCollision),
-                                  static_cast<const void*>(&CPMData), static_cast<const void*>(&FRow),
+                                  static_cast<const void*>(&FCPMData), static_cast<const void*>(&FRow),
                                   static_cast<const void*>(&FBarType), static_cast<const void*>(&FLocked)})
             __builtin_prefetch(field);
+        if (FCPMData)
+            __builtin_prefetch(FCPMData.get());
     }
+
+    // The scheduling records. Most bars never get them, so a bar keeps them only from the
+    // first write on; until then it reads zeros.
+    const TConnectionConstraints& ConnectionConstraints() const;
+    TConnectionConstraints& MutableConnectionConstraints();
+    const TCPMData& CPMData() const;
+    TCPMData& MutableCPMData();
 
     // Fields the drag operations, link scheduling, the critical path and the painters read
     // and write directly.
@@ -318,12 +318,6 @@ public:
     bool FHotCollision = false;
     bool FSelectedDR = false;    // inside the rubber-band selection
     bool FShowAsChildOfSummary = false;
-    int FResizerArrow = 0;       // resize or move mark shown on the bar
-    int FPreConCount = 0;
-    int FSucConCount = 0;
-    TDrawBarInfo DrawBarInfo;
-    TConnectionConstraints ConnectionConstraints;
-    TCPMData CPMData;
     void* Data = nullptr;
 
 protected:
@@ -347,13 +341,11 @@ protected:
     TDateTime FStartDate;
     TDateTime FEndDate;
     TGanttBarType FBarType = TGanttBarType::btBaseBar;
-    bool FHotTracked = false;
     TColor FColor = clRed;
     bool FLocked = false;
     int FHeight = 18;
     bool FHint = true;
     bool FDefaultHint = true;
-    TRect FDrawedRect;
     int FVerticalRowOffset = 0;
     std::unique_ptr<TGanttTextSettings> FTextSettings;
     int FTag = 0;
@@ -373,6 +365,8 @@ private:
     const THintTexts& HintTexts() const;
     QString& HintText(QString THintTexts::*AText, const QString& Value);
     std::unique_ptr<THintTexts> FHintTexts;
+    std::unique_ptr<TConnectionConstraints> FConnectionConstraints;
+    std::unique_ptr<TCPMData> FCPMData;
 
     bool FOpIsOpBar = false;
     TGUID FOpBarRefGUID;

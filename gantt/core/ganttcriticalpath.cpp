@@ -269,8 +269,8 @@ void TPass::Run()
     // The links between two bars are marked at the end; the others are on no path.
     FEdges.reserve(FGraph.LinkCount());
     for (int u = 0; u < linked; ++u) {
-        const auto& links = FGraph.OutLinks(u);
-        const auto& targets = FGraph.OutNodes(u);
+        const auto links = FGraph.OutLinks(u);
+        const auto targets = FGraph.OutNodes(u);
         for (size_t k = 0; k < links.size(); ++k) {
             const int v = targets[k];
             if (FNodes[u].Bar && FNodes[v].Bar) {
@@ -371,7 +371,7 @@ void TPass::Run()
                 local = std::min(local, e.BufferTo);
         }
         const TWork w(node.Calendar);
-        TCPMData& data = node.Bar->CPMData;
+        TCPMData& data = node.Bar->MutableCPMData();
         data.EarliestStart = w.Subt(node.Start, left);
         data.EarliestFinish = w.Add(data.EarliestStart, node.Duration);
         data.LatestStart = w.Add(node.Start, right);
@@ -413,13 +413,13 @@ void CopyCPM(TGanttBaseBar* ANetworkBar, const TGanttRow* ARow)
     const TGanttBaseBar* last = nullptr;
     if (!ANetworkBar || !TaskBarSpan(ARow, first, last))
         return;
-    TCPMData& data = ANetworkBar->CPMData;
-    data.EarliestStart = first->CPMData.EarliestStart;
-    data.LatestStart = first->CPMData.LatestStart;
-    data.EarliestFinish = last->CPMData.EarliestFinish;
-    data.LatestFinish = last->CPMData.LatestFinish;
-    data.LocalBuffer = last->CPMData.LocalBuffer;
-    data.GlobalBuffer = last->CPMData.GlobalBuffer;
+    TCPMData& data = ANetworkBar->MutableCPMData();
+    data.EarliestStart = first->CPMData().EarliestStart;
+    data.LatestStart = first->CPMData().LatestStart;
+    data.EarliestFinish = last->CPMData().EarliestFinish;
+    data.LatestFinish = last->CPMData().LatestFinish;
+    data.LocalBuffer = last->CPMData().LocalBuffer;
+    data.GlobalBuffer = last->CPMData().GlobalBuffer;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "ganttcell.h"
 #include "ganttdatacontroller.h"
 #include "ganttimagebars.h"
+#include "ganttlayout.h"
 #include "ganttmilestonebars.h"
 #include "ganttoptions.h"
 #include "ganttprogressbars.h"
@@ -349,11 +350,16 @@ TAOABar* TGanttDataController::AddAOAbar(TGanttBaseBar* aBar, TDateTime AStartDa
         if (AFromAOABar) {
             node->Assign(*AFromAOABar);
         } else if (aBar) {
-            const TRect& drawn = aBar->DrawedRect();
-            node->AOAStartCircleNode()->SetX(drawn.Left);
-            node->AOAStartCircleNode()->SetY(drawn.Top);
-            node->AOAEndCircleNode()->SetX(drawn.Right + 122);
-            node->AOAEndCircleNode()->SetY(drawn.Top);
+            // The circles start where the Gantt view puts the task's dates, at its row's top.
+            int left = 0;
+            int right = 0;
+            FOwner->GanttViewXFromDate(aBar->StartDate(), left);
+            FOwner->GanttViewXFromDate(aBar->GetEndDate(), right);
+            const int top = std::max(PaintedRow(FOwner, aBar->Row()).TableRect.Top, 0);
+            node->AOAStartCircleNode()->SetX(left);
+            node->AOAStartCircleNode()->SetY(top);
+            node->AOAEndCircleNode()->SetX(right + 122);
+            node->AOAEndCircleNode()->SetY(top);
         }
         return AddNetworkBar<TAOABar>(
             std::move(node), TResId::rsAddAOABar, [&](std::unique_ptr<TAOABar> n) { ARow->SetAOABar(std::move(n)); },

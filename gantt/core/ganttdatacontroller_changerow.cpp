@@ -3,6 +3,7 @@
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
 #include "ganttdatacontroller.h"
+#include "ganttlayout.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
 
@@ -23,7 +24,7 @@ bool TGanttDataController::ChangeOpBarRow(TObject* ABar, TGanttRow* target)
             TGanttBaseBar* copy = owned.get();
             TGanttBaseBar* source = copy->OpBarRef();
             if (source && source == ABar)
-                copy->FResizerArrow = MarkChangeRow;
+                SetResizerArrow(copy, MarkChangeRow);
             if (!copy->FOpActive || !source)
                 continue;
             TGanttCalendar* calendar = target->GetCalendar();

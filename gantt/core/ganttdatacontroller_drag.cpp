@@ -9,6 +9,7 @@
 #include "dcachartview.h"
 #include "ganttbasebars.h"
 #include "ganttdatacontroller.h"
+#include "ganttlayout.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
@@ -66,7 +67,7 @@ bool TGanttDataController::DragOpBars(const TGanttBaseBar* APressed, double AShi
                 continue;
             moves.push_back({row, copy, copy->StartDate(), copy->StartDate() + copy->GetDuration()});
             if (copy->OpBarRef() == APressed)
-                copy->FResizerArrow = MarkMove;
+                SetResizerArrow(copy, MarkMove);
             if (copy->AllowMultiRow()) {
                 // Bars that span rows keep their calendar length and do not snap.
                 const TDateTime start = copy->FOpStart + shift;
@@ -107,7 +108,7 @@ bool TGanttDataController::ResizeBars(const TGanttBaseBar* APressed, double AShi
                 continue;
             moves.push_back({row, copy, copy->StartDate(), copy->StartDate() + copy->GetDuration()});
             if (copy->OpBarRef() == APressed)
-                copy->FResizerArrow = ALeft ? MarkLeftEdge : MarkRightEdge;
+                SetResizerArrow(copy, ALeft ? MarkLeftEdge : MarkRightEdge);
             const bool free = copy->AllowMultiRow();
             if (ALeft) {
                 const TDateTime latest = copy->SubtEffective(copy->FOpEnd, shortest);
@@ -173,7 +174,7 @@ void TGanttDataController::DragOpPertBars(const TPoint& AWay)
         const auto* source = copy ? dynamic_cast<const TPertBar*>(copy->OpBarRef()) : nullptr;
         if (!copy || !copy->FOpActive || !source)
             continue;
-        copy->FResizerArrow = MarkFreeMove;
+        SetResizerArrow(copy, MarkFreeMove);
         const TPoint p = PlaceNode(TPoint(source->X(), source->Y()), AWay, FOwner->PertChartView(), source->GetWidth(),
                                    source->Height(), PertSnap, FOwner);
         copy->SetX(p.X);
@@ -188,7 +189,7 @@ void TGanttDataController::DragOpDcaBars(const TPoint& AWay)
         const auto* source = copy ? dynamic_cast<const TDcaBar*>(copy->OpBarRef()) : nullptr;
         if (!copy || !copy->FOpActive || !source)
             continue;
-        copy->FResizerArrow = MarkFreeMove;
+        SetResizerArrow(copy, MarkFreeMove);
         const TPoint p = PlaceNode(TPoint(source->X(), source->Y()), AWay, FOwner->DcaChartView(), source->GetWidth(),
                                    source->Height(), DcaSnap, FOwner);
         copy->SetX(p.X);
@@ -210,7 +211,7 @@ void TGanttDataController::DragOpDca_CircleNode(const TGanttBaseBar* APressed, c
         const auto* source = dynamic_cast<const TDCACircleNode*>(copy->OpBarRef());
         if (!copy->FOpActive || !source)
             continue;
-        copy->FResizerArrow = MarkFreeMove;
+        SetResizerArrow(copy, MarkFreeMove);
         const TPoint p = PlaceNode(TPoint(source->X(), source->Y()), AWay, FOwner->DcaChartView(), source->GetWidth(),
                                    source->Height(), DcaSnap, FOwner);
         copy->SetX(p.X);

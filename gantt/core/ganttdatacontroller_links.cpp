@@ -388,8 +388,9 @@ void TGanttDataController::BarGUIDLeft(const TGUID& AGUID)
 {
     if (FRestoring)
         return;
-    std::vector<TBarConnection*> gone(FConnectionGraph.Outgoing(AGUID));
-    const auto& in = FConnectionGraph.Incoming(AGUID);
+    const auto out = FConnectionGraph.Outgoing(AGUID);
+    std::vector<TBarConnection*> gone(out.begin(), out.end());
+    const auto in = FConnectionGraph.Incoming(AGUID);
     gone.insert(gone.end(), in.begin(), in.end());
     for (TBarConnection* link : gone)
         DropConnection(link);
@@ -547,7 +548,7 @@ void CollectReached(const TCustomGanttChart* AChart, const TConnectionGraph& AGr
     while (!stack.empty()) {
         const int node = stack.back();
         stack.pop_back();
-        const auto& next = AForward ? AGraph.OutNodes(node) : AGraph.InNodes(node);
+        const auto next = AForward ? AGraph.OutNodes(node) : AGraph.InNodes(node);
         // Depth first in link order: push the last link's bar first.
         for (auto it = next.rbegin(); it != next.rend(); ++it) {
             if (seen[*it])

@@ -1,9 +1,10 @@
 #pragma once
 
-// What the last paint drew of each row and what the mouse hovers there. The chart's drawer owns
-// one; hit tests, drags and the make-visible read it. Rows hold none of it, so a row that was
-// never painted costs nothing here.
+// What the last paint drew of each row and bar and what the mouse hovers there. The chart's
+// drawer owns one; hit tests, drags and the make-visible read it. Rows and bars hold none of it,
+// so one that was never painted costs nothing here.
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "object.h"
 
 class TGanttRow;
+class TGanttBaseBar;
 
 // One indicator glyph as painted in a row.
 struct TIndicatorStateItem {
@@ -62,6 +64,23 @@ struct TRowLayout {
     TIndicatorSelector Selector;
 };
 
+// Where the layout put a bar: chart-area coordinates before the horizontal offset.
+struct TDrawBarInfo {
+    TRect ARect;
+    bool AVisible = false;
+};
+
+// A bar as the last paint laid it out and drew it, and the mouse over it. A bar never painted
+// reads all zeros.
+struct TBarLayout {
+    // The drawn rectangle, in client coordinates; every hit test reads it.
+    TRect Rect;
+    TDrawBarInfo Info;
+    // The resize or move mark shown on the bar (the edge under the mouse, or a drag's mark).
+    int ResizerArrow = 0;
+    bool Hot = false;
+};
+
 class TGanttLayout {
 public:
     TGanttLayout() = default;
@@ -98,6 +117,25 @@ public:
     void Forget(const TGanttRow* ARow) { FRows.erase(ARow); }
     int Count() const { return static_cast<int>(FRows.size()); }
 
+    // The bar's record, made on first use.
+    TBarLayout& Bar(const TGanttBaseBar* ABar) { return FBars[ABar]; }
+    // The bar's record, or one of a bar never painted (nothing is made).
+    const TBarLayout& GetBar(const TGanttBaseBar* ABar) const
+    {
+        static const TBarLayout none;
+        const auto it = FBars.find(ABar);
+        return it == FBars.end() ? none : it->second;
+    }
+    template <class Fn>
+    void ForEachBar(Fn AFn)
+    {
+        for (auto& [bar, layout] : FBars)
+            AFn(bar, layout);
+    }
+    // The bar is gone: its record goes with it.
+    void ForgetBar(const TGanttBaseBar* ABar) { FBars.erase(ABar); }
+    int BarCount() const { return static_cast<int>(FBars.size()); }
+
 private:
     static const TRowLayout& Empty()
     {
@@ -105,9 +143,39 @@ private:
         return empty;
     }
     std::unordered_map<const TGanttRow*, TRowLayout> FRows;
+    std::unordered_map<const TGanttBaseBar*, TBarLayout> FBars;
 };
 
 class TCustomGanttChart;
 // The row as the chart's last paint drew it; a row never painted (or a chart nothing paints)
 // reads as not drawn.
 const TRowLayout& PaintedRow(const TCustomGanttChart* AChart, const TGanttRow* ARow);
+
+// The bar as its chart's last paint drew it and the mouse over it; a bar of no chart, or of a
+// chart nothing paints, reads as never painted.
+const TBarLayout& PaintedBar(const TGanttBaseBar* ABar);
+// The bar's record for the painters and the mouse to write, made on first use; nullptr for a bar
+// of no chart or of a chart nothing paints.
+TBarLayout* BarLayout(const TGanttBaseBar* ABar);
+// What a paint drew and laid out of the bar, its mark and whether the mouse is over it; nothing
+// is kept for a bar of no chart or of a chart nothing paints.
+void SetPaintedRect(const TGanttBaseBar* ABar, const TRect& ARect);
+void SetLaidOutRect(const TGanttBaseBar* ABar, const TRect& ARect, bool AVisible);
+void SetResizerArrow(const TGanttBaseBar* ABar, int AMark);
+void SetBarHot(const TGanttBaseBar* ABar, bool AHot);
+// The same for bars as their rows hold them.
+template <class TBar>
+const TBarLayout& PaintedBar(const std::unique_ptr<TBar>& ABar)
+{
+    return PaintedBar(ABar.get());
+}
+template <class TBar>
+void SetPaintedRect(const std::unique_ptr<TBar>& ABar, const TRect& ARect)
+{
+    SetPaintedRect(ABar.get(), ARect);
+}
+template <class TBar>
+void SetResizerArrow(const std::unique_ptr<TBar>& ABar, int AMark)
+{
+    SetResizerArrow(ABar.get(), AMark);
+}

@@ -67,7 +67,7 @@ void TCustomGanttChart::DragMultiRowBarObject(const TGanttBaseBar* APressed, int
         return copy->AllowMultiRow() && !copy->Locked() && copy->OpBarRef() == APressed;
     });
     for (const auto& [row, copy] : copies) {
-        copy->FResizerArrow = MarkFreeMove;
+        SetResizerArrow(copy, MarkFreeMove);
         if (copy->FOpActive && hasDate) {
             const TDateTime start = copy->FOpStart + shift;
             copy->SetDates(start, start + copy->FOpDuration);
@@ -118,7 +118,7 @@ void TCustomGanttChart::ResizeMultiRowBarObject(const TGanttBaseBar* APressed, i
     });
     for (auto [row, copy] : copies) {
         int y = AY;
-        copy->FResizerArrow = marker;
+        SetResizerArrow(copy, marker);
         if (left && hasDate) {
             copy->SetDates(std::min(copy->FOpEnd - shortest, copy->FOpStart + shift), copy->FOpEnd);
             copy->UpdateWidthFromDates();
@@ -134,7 +134,7 @@ void TCustomGanttChart::ResizeMultiRowBarObject(const TGanttBaseBar* APressed, i
             const TGanttBaseBar* source = copy->OpBarRef();
             if (!source)
                 continue;
-            y = std::min(y, source->DrawedRect().Bottom - 10);
+            y = std::min(y, PaintedBar(source).Rect.Bottom - 10);
             TGanttRow* target = GetRowAt(y - FInitDragYOffset_TOP);
             if (target && target != row) {
                 target->AddMultiRowOpBar(copy);

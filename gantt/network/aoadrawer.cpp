@@ -16,6 +16,7 @@
 #include "ganttdatacontroller.h"
 #include "ganttdrawer.h"
 #include "ganttdrawutils.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "networkshared.h"
@@ -406,11 +407,12 @@ void TAOADrawer::LayoutActivity(TAOABar* ABar, int ATop, int ABottom, bool AVisi
     ActivityDates(ABar, s, e);
     const TCustomTimeAxisView* axis = FOwner->AOAChartView();
     const int x1 = axis->GetXFromDate2(s), x2 = axis->GetXFromDate2(e);
-    ABar->DrawBarInfo.ARect = TRect(x1, ATop, x2, ABottom);
-    if (AVisible) {
-        ABar->DrawBarInfo.AVisible = true;
-        FLaidOut.insert(ABar);
+    if (TBarLayout* layout = BarLayout(ABar)) {
+        layout->Info.ARect = TRect(x1, ATop, x2, ABottom);
+        layout->Info.AVisible = layout->Info.AVisible || AVisible;
     }
+    if (AVisible)
+        FLaidOut.insert(ABar);
 }
 
 void TAOADrawer::LayoutBars(const TRect& ARect)
@@ -421,7 +423,8 @@ void TAOADrawer::LayoutBars(const TRect& ARect)
     const int count = static_cast<int>(rows.size());
     for (int i = std::max(FFirst, 0); i < std::min(FEnd, count); ++i)
         if (TAOABar* a = rows[static_cast<size_t>(i)]->AOABar())
-            a->DrawBarInfo.AVisible = false;
+            if (TBarLayout* layout = BarLayout(a))
+                layout->Info.AVisible = false;
     FLaidOut.clear();
     FTops.clear();
     FFirst = std::clamp(FGanttDrawer->AOATopRowIndex(), 0, count);
@@ -565,8 +568,8 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
     route.FromEnd = sEnd;
     route.ToStart = tStart;
     route.ToEnd = tEnd;
-    route.FromRect = source->DrawBarInfo.ARect;
-    route.ToRect = target->DrawBarInfo.ARect;
+    route.FromRect = PaintedBar(source).Info.ARect;
+    route.ToRect = PaintedBar(target).Info.ARect;
     route.ConnectionType = ALink->ConnectionType();
     route.TimeInUnit = axis->TimeInUnit(sStart);
     route.GanttCellWidth = axis->GanttCellWidth();
@@ -714,13 +717,13 @@ void TAOABarDrawer::Draw2(TCanvas& ACanvas, const TRect& ARect, int ALeftZero, b
     if (circles) {
         TRect S, E;
         FView->CircleBoxes(row, S, E);
-        FBar->AOAStartCircleNode()->SetDrawedRect(S);
-        FBar->AOAEndCircleNode()->SetDrawedRect(E);
+        SetPaintedRect(FBar->AOAStartCircleNode(), S);
+        SetPaintedRect(FBar->AOAEndCircleNode(), E);
         DrawConnectors(ACanvas, ALeftZero);
         U = Union(S, E);
         U.Top += border;
         U.Bottom += border;
-        FBar->SetDrawedRect(U);
+        SetPaintedRect(FBar, U);
     }
     if (FOwner->OnCustomDrawBar) {
         bool done = false;
@@ -734,8 +737,8 @@ void TAOABarDrawer::Draw2(TCanvas& ACanvas, const TRect& ARect, int ALeftZero, b
         DrawBarLockIcon(ACanvas, FBar);
     if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
         DrawBarResizerArrows(ACanvas, ARect,
-                             Union(FBar->AOAStartCircleNode()->DrawedRect(), FBar->AOAEndCircleNode()->DrawedRect()),
-                             FBar->FResizerArrow);
+                             Union(PaintedBar(FBar->AOAStartCircleNode()).Rect, PaintedBar(FBar->AOAEndCircleNode()).Rect),
+                             PaintedBar(FBar).ResizerArrow);
 }
 
 void TAOABarDrawer::DrawConnectors(TCanvas& ACanvas, int ALeftZero)
@@ -748,8 +751,8 @@ void TAOABarDrawer::DrawConnectors(TCanvas& ACanvas, int ALeftZero)
     const TCustomTimeAxisView* axis = FOwner->AOAChartView();
     TDateTime start, end;
     TAOADrawer::ActivityDates(FBar, start, end);
-    const TRect S = FBar->AOAStartCircleNode()->DrawedRect();
-    const TRect E = FBar->AOAEndCircleNode()->DrawedRect();
+    const TRect S = PaintedBar(FBar->AOAStartCircleNode()).Rect;
+    const TRect E = PaintedBar(FBar->AOAEndCircleNode()).Rect;
     ACanvas.Pen.Color = Red;
     ACanvas.Pen.Width = 1;
     ACanvas.Pen.Style = TPenStyle::psSolid;
@@ -778,12 +781,12 @@ void TAOABarDrawer::DrawConnectors(TCanvas& ACanvas, int ALeftZero)
 void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
 {
     const TCriticalPathOptions* critical = FOwner->OptionsView()->CriticalPathOptions();
-    const bool onCriticalPath = FBar->IsPartOfCriticalPath() && !FBar->HotTracked() && critical->Visible;
+    const bool onCriticalPath = FBar->IsPartOfCriticalPath() && !PaintedBar(FBar).Hot && critical->Visible;
     if (FBar->DrawAOABar_Frame()) {
         ACanvas.Pen.Color = critical->Color;
         ACanvas.Pen.Style = critical->PenStyle;
         ACanvas.Pen.Width = 1;
-        Outline(ACanvas, FBar->DrawedRect());
+        Outline(ACanvas, PaintedBar(FBar).Rect);
         ACanvas.Pen.Style = TPenStyle::psSolid;
     }
     // A start circle shared with a critical predecessor's end stays critical: it is drawn
@@ -798,8 +801,8 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
         .Draw(ACanvas, FView->GanttDrawer()->FPrinting, sharedCritical);
     TAOACircleNodeDrawer(FOwner, FBar->AOAEndCircleNode()).Draw(ACanvas, FView->GanttDrawer()->FPrinting);
 
-    const TRect S = FBar->AOAStartCircleNode()->DrawedRect();
-    const TRect E = FBar->AOAEndCircleNode()->DrawedRect();
+    const TRect S = PaintedBar(FBar->AOAStartCircleNode()).Rect;
+    const TRect E = PaintedBar(FBar->AOAEndCircleNode()).Rect;
     TBoxRoute route = RouteBetweenBoxes(S, E);
     if (route.Case == TRouteCase::rcNone)
         return;  // overlapping circles: no arrow
@@ -893,10 +896,10 @@ void TAOABarDrawer::DrawMilestone(TCanvas& ACanvas, const TRect& ARect, int ALef
         const int border = Printing ? FView->GanttDrawer()->FPrintBorderWidth : 0;
         U.Top += border;
         U.Bottom += border;
-        FBar->SetDrawedRect(U);
+        SetPaintedRect(FBar, U);
         // No circles on a milestone row: hit tests find the box.
-        FBar->AOAStartCircleNode()->SetDrawedRect(TRect());
-        FBar->AOAEndCircleNode()->SetDrawedRect(TRect());
+        SetPaintedRect(FBar->AOAStartCircleNode(), TRect());
+        SetPaintedRect(FBar->AOAEndCircleNode(), TRect());
     }
     if (FOwner->OnCustomDrawBar) {
         bool done = false;
@@ -906,7 +909,7 @@ void TAOABarDrawer::DrawMilestone(TCanvas& ACanvas, const TRect& ARect, int ALef
     }
     if (boxed) {
         ACanvas.Pen.Style = TPenStyle::psSolid;
-        Outline(ACanvas, FBar->DrawedRect());
+        Outline(ACanvas, PaintedBar(FBar).Rect);
         ACanvas.Brush.Style = TBrushStyle::bsClear;
         AssignCanvasFont(ACanvas, FBar->TextSettings()->Font());
         const QString text = FBar->TaskName() + QLatin1Char('/') + FBar->TaskStartDate();
@@ -922,7 +925,7 @@ void TAOABarDrawer::DrawMilestone(TCanvas& ACanvas, const TRect& ARect, int ALef
     if (PrintFixedSymbol)
         DrawBarLockIcon(ACanvas, FBar);
     if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
-        DrawBarResizerArrows(ACanvas, ARect, FBar->DrawedRect(), FBar->FResizerArrow);
+        DrawBarResizerArrows(ACanvas, ARect, PaintedBar(FBar).Rect, PaintedBar(FBar).ResizerArrow);
 }
 
 // --- One event circle ----------------------------------------------------------------------------
@@ -938,7 +941,7 @@ void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing, bool ASharedCri
     ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, CircleSelectedColor, CircleHotColor);
     ACanvas.Pen.Width = 2;
     ACanvas.Pen.Style = TPenStyle::psSolid;
-    const TRect B = FBar->DrawedRect();
+    const TRect B = PaintedBar(FBar).Rect;
     const int w = B.Width(), h = B.Height();
     const int radius = std::min(w, h) / 2;
     const int cx = B.Left + w / 2, cy = B.Top + h / 2;
@@ -951,7 +954,7 @@ void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing, bool ASharedCri
     ACanvas.Ellipse(cx - radius, cy - radius, cx + radius, cy + radius);
     const TAOABar* owner = FBar->OwnerAOABar();
     const TCriticalPathOptions* critical = FOwner->OptionsView()->CriticalPathOptions();
-    if (((owner && owner->IsPartOfCriticalPath()) || ASharedCritical) && !FBar->HotTracked() && critical->Visible) {
+    if (((owner && owner->IsPartOfCriticalPath()) || ASharedCritical) && !PaintedBar(FBar).Hot && critical->Visible) {
         ACanvas.Pen.Color = critical->Color;
         ACanvas.Pen.Style = critical->PenStyle;
         ACanvas.Pen.Width = 2;

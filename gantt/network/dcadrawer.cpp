@@ -11,6 +11,7 @@
 #include "ganttdraftbars.h"
 #include "ganttdrawer.h"
 #include "ganttdrawutils.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "networkshared.h"
@@ -49,9 +50,9 @@ void TDcaDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
         if (!a)
             continue;
         ++count;
-        a->DrawBarInfo.ARect = TRect(pivot.X + a->X(), pivot.Y + a->Y(), pivot.X + a->X() + a->Width(),
-                                     pivot.Y + a->Y() + a->VisibleHeight());
-        a->DrawBarInfo.AVisible = true;
+        SetLaidOutRect(a, TRect(pivot.X + a->X(), pivot.Y + a->Y(), pivot.X + a->X() + a->Width(),
+                                pivot.Y + a->Y() + a->VisibleHeight()),
+                       true);
         // Activities off the view are placed for hit tests and links, not painted.
         if (TDCABarDrawer(FOwner, a).Place(pivot, area))
             shown.push_back(a);
@@ -100,8 +101,8 @@ void TDcaDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
         if (link->EndKnot) {
             // Green and dashed whatever the link's own colour or state.
             ACanvas.Pen.Color = LinkColor;
-            const TBoxRoute route = RouteBetweenBoxes(from->DCAEndCircleNode()->DrawedRect(),
-                                                      to->DCAStartCircleNode()->DrawedRect());
+            const TBoxRoute route = RouteBetweenBoxes(PaintedBar(from->DCAEndCircleNode()).Rect,
+                                                      PaintedBar(to->DCAStartCircleNode()).Rect);
             // Overlapping circles have no route: an empty one finds no hits at the origin.
             link->FPoints.assign(route.Points.begin(), route.Points.end());
             if (route.Case == TRouteCase::rcNone) {
@@ -134,14 +135,16 @@ bool TDCABarDrawer::Place(const TPoint& APivot, const TRect& AArea)
 {
     const TRect B(APivot.X + FBar->X(), APivot.Y + FBar->Y(), APivot.X + FBar->X() + FBar->Width(),
                   APivot.Y + FBar->Y() + FBar->Height());
-    FBar->SetDrawedRect(B);
-    FBar->DrawBarInfo.ARect = B;
+    if (TBarLayout* layout = BarLayout(FBar)) {
+        layout->Rect = B;
+        layout->Info.ARect = B;
+    }
     // The box, the text above it and both circles with their arrow.
     TRect all(B.Left - 2, B.Top - 22, B.Right + 2, B.Bottom + 2);
     for (TDCACircleNode* c : {FBar->DCAStartCircleNode(), FBar->DCAEndCircleNode()}) {
         const TRect cb(APivot.X + c->X(), APivot.Y + c->Y(), APivot.X + c->X() + c->GetWidth(),
                        APivot.Y + c->Y() + c->Height());
-        c->SetDrawedRect(cb);
+        SetPaintedRect(c, cb);
         all = TRect(std::min(all.Left, cb.Left - 8), std::min(all.Top, cb.Top - 8), std::max(all.Right, cb.Right + 8),
                     std::max(all.Bottom, cb.Bottom + 8));
     }
@@ -160,7 +163,7 @@ void TDCABarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APi
     ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, options->ColorHot(), options->ColorHotDarker());
 
     Place(APivot, ARect);
-    const TRect B = FBar->DrawedRect();
+    const TRect B = PaintedBar(FBar).Rect;
     if (FOwner->OnCustomDrawBar) {
         bool done = false;
         FOwner->OnCustomDrawBar(FBar, FBar->OpIsOpBar(), ACanvas, B, done);
@@ -188,7 +191,7 @@ void TDCABarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APi
     TDCACircleNodeDrawer(FOwner, start).Draw(ACanvas, APivot, Printing);
     TDCACircleNodeDrawer(FOwner, end).Draw(ACanvas, APivot, Printing);
 
-    const TBoxRoute route = RouteInsideDcaActivity(start->DrawedRect(), end->DrawedRect());
+    const TBoxRoute route = RouteInsideDcaActivity(PaintedBar(start).Rect, PaintedBar(end).Rect);
     if (route.Case != TRouteCase::rcNone) {
         ACanvas.Pen.Color = clBlack;
         ACanvas.Pen.Width = 1;
@@ -202,7 +205,7 @@ void TDCABarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APi
     if (PrintFixedSymbol || !Printing)
         DrawBarLockIcon(ACanvas, FBar);
     if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
-        DrawBarResizerArrows(ACanvas, ARect, B, FBar->FResizerArrow);
+        DrawBarResizerArrows(ACanvas, ARect, B, PaintedBar(FBar).ResizerArrow);
 }
 
 void TDCACircleNodeDrawer::Draw(TCanvas& ACanvas, const TPoint& APivot, bool Printing)
@@ -218,7 +221,7 @@ void TDCACircleNodeDrawer::Draw(TCanvas& ACanvas, const TPoint& APivot, bool Pri
     ACanvas.Pen.Style = TPenStyle::psSolid;
     const TRect C(APivot.X + FBar->X(), APivot.Y + FBar->Y(), APivot.X + FBar->X() + FBar->GetWidth(),
                   APivot.Y + FBar->Y() + FBar->Height());
-    FBar->SetDrawedRect(C);
+    SetPaintedRect(FBar, C);
     const int radius = std::min(C.Width(), C.Height()) / 2;
     const int cx = C.Left + C.Width() / 2, cy = C.Top + C.Height() / 2;
     ACanvas.Brush.Style = TBrushStyle::bsSolid;

@@ -11,6 +11,7 @@
 #include "ganttconsts.h"
 #include "ganttdraftbars.h"
 #include "ganttdrawutils.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
 
@@ -40,7 +41,7 @@ TColor NetworkStateColor(const TGanttBaseBar* ABar, bool APrinting, TColor ANorm
     TColor color = ANormal;
     if (ABar->Selected && !APrinting)
         color = ASelected;
-    if (ABar->HotTracked() && !APrinting)
+    if (PaintedBar(ABar).Hot && !APrinting)
         color = AHot;
     if (ABar->FHotCollision)
         color = 0x0000FF;

@@ -14,6 +14,7 @@
 #include "ganttdraftbars.h"
 #include "ganttdrawer.h"
 #include "ganttdrawutils.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "mathutil.h"
@@ -108,10 +109,9 @@ void TPertDrawer::LayoutBars(const TPoint& APivot)
         n->SetCanDrawDetailed(detailed);
         if (timeSpan && n->Detailed() && !detailed)
             r.Bottom -= 50;
-        n->DrawBarInfo.ARect = r;
-        n->DrawBarInfo.AVisible = true;
+        SetLaidOutRect(n, r, true);
         // The painted box is the layout box; hit tests find nodes off the view there too.
-        n->SetDrawedRect(r);
+        SetPaintedRect(n, r);
         if (Intersects(TRect(r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 2), FArea))
             FShown.push_back(n);
     }
@@ -147,7 +147,7 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
             ACanvas.Pen.Width = 2;
             ACanvas.Pen.Style = TPenStyle::psSolid;
             ACanvas.Brush.Style = TBrushStyle::bsClear;
-            ACanvas.Rectangle(n->DrawedRect());
+            ACanvas.Rectangle(PaintedBar(n).Rect);
             ACanvas.Brush.Style = TBrushStyle::bsSolid;
         }
     const int count = FNodeCount;
@@ -173,7 +173,7 @@ void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect, const TP
     // Every link gets its own track between the nodes it joins, worked out over all of them.
     std::vector<TRect> boxes(FAll.size());
     for (size_t i = 0; i < FAll.size(); ++i)
-        boxes[i] = FAll[i]->DrawBarInfo.ARect;
+        boxes[i] = PaintedBar(FAll[i]).Info.ARect;
     std::vector<TPertLinkEnds> pairs(FLinks.size());
     const auto indexOf = [&](const TGanttBaseBar* ABar) {
         const auto it = FIndexOf.find(ABar);
@@ -194,11 +194,11 @@ void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect, const TP
             ACanvas.Pen.Color = FOwner->OptionsView()->ColorHotDarker();
             ACanvas.Pen.Width = 2;
         }
-        const TRect& toRect = to->DrawBarInfo.ARect;
+        const TRect& toRect = PaintedBar(to).Info.ARect;
         if (pairs[i].From >= 0 && pairs[i].To >= 0)
             link->FPoints = routes[i];
         else
-            CalcPertConnectionPoints(from->DrawBarInfo.ARect, toRect, link->FPoints);
+            CalcPertConnectionPoints(PaintedBar(from).Info.ARect, toRect, link->FPoints);
         if (link->FPoints.empty())
             continue;
         // A link far from the view draws nothing there; its route is kept for hit tests.
@@ -236,7 +236,7 @@ void TPertDrawer::MarkCollisions()
         const TRect box(pivot.X + copy->X(), pivot.Y + copy->Y(), pivot.X + copy->X() + copy->Width(),
                         pivot.Y + copy->Y() + copy->VisibleHeight());
         for (TPertBar* n : FAll)
-            if (n->Row() != copy->Row() && !n->FHotCollision && n->DrawBarInfo.ARect.IntersectsWith(box)) {
+            if (n->Row() != copy->Row() && !n->FHotCollision && PaintedBar(n).Info.ARect.IntersectsWith(box)) {
                 n->FHotCollision = true;
                 FMarked.insert(n);
             }
@@ -269,9 +269,10 @@ void TPertBarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& AP
     else
         B = TRect(px + FBar->X(), py + FBar->Y(), px + FBar->X() + FBar->Width(),
                   py + FBar->Y() + FBar->Height() + (FBar->CanDrawDetailed() ? 50 : 0));
-    FBar->SetDrawedRect(B);
+    SetPaintedRect(FBar, B);
     if (FBar->PertBarType() == TPertBarType::pbtTimeSpan)
-        FBar->DrawBarInfo.ARect = B;
+        if (TBarLayout* layout = BarLayout(FBar))
+            layout->Info.ARect = B;
 
     if (FOwner->OnCustomDrawBar) {
         bool done = false;
@@ -292,7 +293,7 @@ void TPertBarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& AP
     if (PrintFixedSymbol || !Printing)
         DrawBarLockIcon(ACanvas, FBar);
     if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
-        DrawBarResizerArrows(ACanvas, ARect, B, FBar->FResizerArrow);
+        DrawBarResizerArrows(ACanvas, ARect, B, PaintedBar(FBar).ResizerArrow);
 }
 
 void TPertBarDrawer::DrawSections(TCanvas& ACanvas, const TRect& B, bool Printing)
@@ -413,7 +414,7 @@ void TPertBarDrawer::DrawTimeSpan(TCanvas& ACanvas, const TRect& B)
     const int top = B.Bottom - 50;
     Line(ACanvas, B.Left, top, B.Right + adj, top);
     const int edges[4] = {B.Left + W / 4, B.Left + W / 2, B.Left + W / 2 + W / 4, B.Right};
-    const TCPMData& cpm = FBar->CPMData;
+    const TCPMData& cpm = FBar->CPMData();
     const QString cells[2][4] = {
         {PertNumberText(wt), PertDateText(cpm.EarliestStart), PertDateText(cpm.EarliestFinish),
          PertNumberText(cpm.LocalBuffer)},

@@ -21,7 +21,7 @@ public:
 
     // Node coordinate (0, 0) on the screen: an unscrolled view shows (23, 20) at its corner.
     TPoint Pivot(const TRect& ARect) const;
-    // Every node's layout rectangle (DrawBarInfo.ARect) and whether it shows its detail band.
+    // Every node's layout rectangle (its layout record's Info.ARect) and whether it shows its detail band.
     void LayoutBars(const TPoint& APivot);
 
 private:
@@ -49,7 +49,7 @@ public:
     void Draw(const TRect& ARect, TCanvas& ACanvas, bool AFlag) override;
 };
 
-// One node box. Records the painted box (FDrawedRect) that hit tests and links read.
+// One node box. Records the painted box in the layout record, where hit tests and links read it.
 class TPertBarDrawer {
 public:
     TPertBarDrawer(TGanttChart* AOwner, TPertBar* ABar) : FOwner(AOwner), FBar(ABar) {}

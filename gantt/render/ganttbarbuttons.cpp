@@ -6,6 +6,7 @@
 #include "dcabars.h"
 #include "ganttbasebars.h"
 #include "ganttdrawutils.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
 #include "ganttsuite.h"
@@ -22,8 +23,8 @@ void TGanttBarButton::Draw(TCanvas& ACanvas, TRect& ARect, int AOffset, bool Pri
     (void)Printing;
     if (!FBar || dynamic_cast<const TDcaBar*>(FBar))
         return;
-    const TRect& layout = FBar->DrawBarInfo.ARect;
-    const TRect& painted = FBar->DrawedRect();
+    const TRect& layout = PaintedBar(FBar).Info.ARect;
+    const TRect& painted = PaintedBar(FBar).Rect;
     const int edge = Alignment == TBarButtonAlign::bbLeft ? layout.Left : layout.Right;
     const int left = ARect.Left - AOffset + ButtonOffset.X + edge;
     const int top = painted.Top + painted.Height() / 2 - 10;
@@ -39,7 +40,7 @@ void TGanttBarButton::Draw(TCanvas& ACanvas, TRect& ARect, int AOffset, bool Pri
         ACanvas.Pen.Color = view ? view->ColorHotDarker() : clBlack;
     } else {
         ACanvas.Brush.Color = 0xFFFFFF;
-        ACanvas.Pen.Color = FBar->HotTracked() ? hot : clBlack;
+        ACanvas.Pen.Color = PaintedBar(FBar).Hot ? hot : clBlack;
     }
     ACanvas.RoundRect(DrawedRect.Left, DrawedRect.Top, DrawedRect.Right, DrawedRect.Bottom, 5, 5);
     if (!RessourceIMG.isEmpty())
@@ -71,7 +72,7 @@ void TBarButtonManager::CreateButtonsAtBar(TGanttBaseBar* ABar)
     ClearButtons();
     const bool addConnections = FOwner && FOwner->OptionsBehaviour() && FOwner->OptionsBehaviour()->AddConnections;
     if (ABar && !dynamic_cast<const TDcaBar*>(ABar) && ABar->AllowConnections() && addConnections) {
-        const int middle = ABar->DrawBarInfo.ARect.Height() / 2 - 10;
+        const int middle = PaintedBar(ABar).Info.ARect.Height() / 2 - 10;
         auto add = [&](int AOffsetX, TBarButtonAlign AAlign, TBarButtonOperation AOperation, TResId ATitle) {
             auto button = std::make_unique<TGanttBarButton>(FOwner, ABar);
             button->ButtonOffset = TPoint(AOffsetX, middle);

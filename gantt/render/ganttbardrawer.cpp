@@ -12,6 +12,7 @@
 #include "ganttdrawer.h"
 #include "ganttdrawutils.h"
 #include "ganttimagebars.h"
+#include "ganttlayout.h"
 #include "ganttmilestonebars.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
@@ -55,7 +56,7 @@ bool SetOutlinePen(TCanvas& ACanvas, const TGanttChart* AOwner, const TGanttBase
     const TGanttOptionsView* options = AOwner->OptionsView();
     if (ABar->Selected)
         state(options->ColorHot());
-    if (ABar->HotTracked())
+    if (PaintedBar(ABar).Hot)
         state(options->ColorHotDarker());
     if (ACollision && ABar->FHotCollision)
         state(CollisionOutlineColor);
@@ -101,7 +102,7 @@ void FinishBar(TCanvas& ACanvas, TGanttChart* AOwner, TGanttBaseBar* ABar, const
     if (APrintFixedSymbol || !APrinting)
         DrawBarLockIcon(ACanvas, ABar);
     if (!ABar->Locked())
-        DrawBarResizerArrows(ACanvas, AArea, R, ABar->FResizerArrow);
+        DrawBarResizerArrows(ACanvas, AArea, R, PaintedBar(ABar).ResizerArrow);
     ACanvas.Pen.Width = 1;
 }
 
@@ -189,9 +190,9 @@ void TTaskBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Pr
         const int shift = PrintShift(FOwner, Printing);
         const int top = band.Top + 1 + shift;
         const int bottom = band.Bottom - 1 + shift;
-        const int x = ALeftZero + bar->DrawBarInfo.ARect.Left;
+        const int x = ALeftZero + PaintedBar(bar).Info.ARect.Left;
         R = TRect(x, top, x + 16, bottom);
-        bar->SetDrawedRect(R);
+        SetPaintedRect(bar, R);
         if (x + 16 < ARect.Left || x > ARect.Right)
             return;
         if (CustomDrawn(FOwner, bar, ACanvas, R))
@@ -218,12 +219,12 @@ void TTaskBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Pr
         int top = band.Top + 1 + shift;
         int bottom = band.Bottom - 1 + shift;
         FOwner->GanttChartView()->ProgressBarView()->AdjustTaskBarBand(top, bottom, bar->Height());
-        const int left = bar->DrawBarInfo.ARect.Left + ALeftZero;
-        const int right = bar->DrawBarInfo.ARect.Right + ALeftZero;
+        const int left = PaintedBar(bar).Info.ARect.Left + ALeftZero;
+        const int right = PaintedBar(bar).Info.ARect.Right + ALeftZero;
         if (OutsideArea(left, right, ARect))
             return;
         R = TRect(left, top, right, bottom);
-        bar->SetDrawedRect(R);
+        SetPaintedRect(bar, R);
         if (CustomDrawn(FOwner, bar, ACanvas, R))
             return;
 
@@ -285,12 +286,12 @@ void TSummaryBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool
         return;
     const TRect band = FOwner->Drawer()->Layout().Get(row).TableRect;
     const int y = band.Top + 2 + PrintShift(FOwner, Printing);
-    const int left = FBar->DrawBarInfo.ARect.Left + ALeftZero;
-    const int right = FBar->DrawBarInfo.ARect.Right + ALeftZero;
+    const int left = PaintedBar(FBar).Info.ARect.Left + ALeftZero;
+    const int right = PaintedBar(FBar).Info.ARect.Right + ALeftZero;
     if (OutsideArea(left, right, ARect))
         return;
     const TRect R(left, y, right, y + 5);
-    FBar->SetDrawedRect(R);
+    SetPaintedRect(FBar, R);
     if (CustomDrawn(FOwner, FBar, ACanvas, R))
         return;
     ACanvas.Brush.Color = FBar->Color();
@@ -311,7 +312,7 @@ void TSummaryBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool
         };
         if (FBar->Selected)
             state(options->ColorHot());
-        if (FBar->HotTracked())
+        if (PaintedBar(FBar).Hot)
             state(options->ColorHotDarker());
         if (FBar->OpIsOpBar())
             state(OpCopyOutlineColor);
@@ -340,12 +341,12 @@ void TProgressBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, boo
     int top = band.Top + 1 + shift;
     int bottom = band.Bottom - 1 + shift;
     FOwner->GanttChartView()->ProgressBarView()->AdjustProgressBarBand(top, bottom, FBar->Height());
-    const int left = FBar->DrawBarInfo.ARect.Left + ALeftZero;
-    const int right = FBar->DrawBarInfo.ARect.Right + ALeftZero;
+    const int left = PaintedBar(FBar).Info.ARect.Left + ALeftZero;
+    const int right = PaintedBar(FBar).Info.ARect.Right + ALeftZero;
     if (OutsideArea(left, right, ARect))
         return;
     const TRect R(left, top, right, bottom);
-    FBar->SetDrawedRect(R);
+    SetPaintedRect(FBar, R);
     if (CustomDrawn(FOwner, FBar, ACanvas, R))
         return;
     ACanvas.Brush.Color = OpFill(FBar, FBar->Color());
@@ -372,11 +373,11 @@ void TMileStoneBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bo
     const int shift = PrintShift(FOwner, Printing);
     const int top = band.Top + 1 + shift;
     const int bottom = band.Bottom - 1 + shift;
-    const int x = ALeftZero + bar->DrawBarInfo.ARect.Left;
+    const int x = ALeftZero + PaintedBar(bar).Info.ARect.Left;
     if (OutsideArea(x, x + 16, ARect))
         return;
     const TRect R(x, top, x + 16, bottom);
-    bar->SetDrawedRect(R);
+    SetPaintedRect(bar, R);
     if (CustomDrawn(FOwner, bar, ACanvas, R))
         return;
     const int h = R.Height();
@@ -415,10 +416,10 @@ TRect MultiRowRect(const TGanttChart* AOwner, const TGanttBaseBar* ABar, int ALe
 {
     // The layout already holds the row's top plus the offset, also for rows above the area,
     // which keep no band of their own.
-    const int top = ABar->DrawBarInfo.ARect.Top + 1 + PrintShift(AOwner, APrinting);
-    const int left = ABar->DrawBarInfo.ARect.Left + ALeftZero;
+    const int top = PaintedBar(ABar).Info.ARect.Top + 1 + PrintShift(AOwner, APrinting);
+    const int left = PaintedBar(ABar).Info.ARect.Left + ALeftZero;
     const int right = ABar->WidthMode() == TBarWidthMode::bwmByWidth ? left + ABar->Width()
-                                                                      : ABar->DrawBarInfo.ARect.Right + ALeftZero;
+                                                                      : PaintedBar(ABar).Info.ARect.Right + ALeftZero;
     return TRect(left, top, right, top + AHeight);
 }
 
@@ -427,12 +428,12 @@ TRect MultiRowRect(const TGanttChart* AOwner, const TGanttBaseBar* ABar, int ALe
 void TTextBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Printing, bool PrintFixedSymbol)
 {
     auto* bar = static_cast<TGanttTextBar*>(FBar);
-    if (!bar || !bar->Row() || !bar->DrawBarInfo.AVisible)
+    if (!bar || !bar->Row() || !PaintedBar(bar).Info.AVisible)
         return;
     const TRect R = MultiRowRect(FOwner, bar, ALeftZero, Printing, bar->Height());
     if (OutsideArea(R.Left, R.Right, ARect))
         return;
-    bar->SetDrawedRect(R);
+    SetPaintedRect(bar, R);
     if (CustomDrawn(FOwner, bar, ACanvas, R))
         return;
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
@@ -467,7 +468,7 @@ void TTextBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Pr
 void TImageBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Printing, bool PrintFixedSymbol)
 {
     auto* bar = static_cast<TGanttImageBar*>(FBar);
-    if (!bar || !bar->Row() || !bar->DrawBarInfo.AVisible)
+    if (!bar || !bar->Row() || !PaintedBar(bar).Info.AVisible)
         return;
     TRect R = MultiRowRect(FOwner, bar, ALeftZero, Printing, bar->Height());
     const TPicture& picture = bar->Picture();
@@ -475,7 +476,7 @@ void TImageBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool P
         R.Bottom = R.Top + RoundHalfEven(static_cast<double>(R.Width()) * picture.Height() / picture.Width());
     if (OutsideArea(R.Left, R.Right, ARect))
         return;
-    bar->SetDrawedRect(R);
+    SetPaintedRect(bar, R);
     if (CustomDrawn(FOwner, bar, ACanvas, R))
         return;
     if (!picture.Empty())
@@ -508,12 +509,12 @@ bool FillShadowBar(TGanttChart* AOwner, TGanttBaseBar* ABar, TCanvas& ACanvas, c
         view->AdjustProgressBarBand(top, bottom, row->Height());
     else
         view->AdjustTaskBarBand(top, bottom, row->Height());
-    const int left = ABar->DrawBarInfo.ARect.Left + ALeftZero;
-    const int right = ABar->DrawBarInfo.ARect.Right + ALeftZero;
+    const int left = PaintedBar(ABar).Info.ARect.Left + ALeftZero;
+    const int right = PaintedBar(ABar).Info.ARect.Right + ALeftZero;
     if (OutsideArea(left, right, ARect))
         return false;
     R = TRect(left, top, right, bottom);
-    ABar->SetDrawedRect(R);
+    SetPaintedRect(ABar, R);
     if (CustomDrawn(AOwner, ABar, ACanvas, R))
         return false;
     ACanvas.Brush.Color = ABar->Color();
@@ -548,7 +549,7 @@ void DrawBarLockIcon(TCanvas& ACanvas, const TGanttBaseBar* ABar)
 {
     if (!ABar->Locked())
         return;
-    const TRect& r = ABar->DrawedRect();
+    const TRect& r = PaintedBar(ABar).Rect;
     DrawResourcePNG(ACanvas, ABar->OpIsOpBar() ? QStringLiteral("LOCKEDRED") : QStringLiteral("LOCKEDBLACK"), r.Left,
                     r.Top, 16, 16);
 }

@@ -4,8 +4,8 @@
 // frame, buffer zones, glyphs and end shapes of task bars, the five bar texts with their
 // placeholders, and the resize marks.
 //
-// A painter draws one bar into the chart area. It records where the bar landed
-// (FDrawedRect, which hit testing, links and bar buttons read) and offers the bar to the
+// A painter draws one bar into the chart area. It records where the bar landed in the layout
+// record (which hit testing, links and bar buttons read) and offers the bar to the
 // chart's OnCustomDrawBar first. Painting never changes what the user stored in a bar: texts
 // with placeholders are expanded for the display only.
 

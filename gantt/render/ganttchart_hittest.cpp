@@ -10,6 +10,7 @@
 #include "ganttdrawer.h"
 #include "ganttdatacontroller.h"
 #include "ganttindicator.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
@@ -78,7 +79,7 @@ TGanttBaseBar* ChartBarAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int
     for (const auto& owned : ARow->FBars) {
         TGanttBaseBar* bar = owned.get();
         const TGanttBarType kind = bar->BarType();
-        if (!In(bar->DrawedRect(), X, Y))
+        if (!In(PaintedBar(bar).Rect, X, Y))
             continue;
         if (!AChart.Drawer()->Layout().Drawed(ARow) && kind != TGanttBarType::btTextBar && kind != TGanttBarType::btImageBar)
             continue;
@@ -106,11 +107,11 @@ TGanttBaseBar* ChartBarAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int
 template <typename TActivity, typename TStartNode, typename TEndNode>
 TGanttHit NetworkActivityAt(TActivity* AActivity, TStartNode* AStart, TEndNode* AEnd, int X, int Y)
 {
-    if (!In(AActivity->DrawedRect(), X, Y))
+    if (!In(PaintedBar(AActivity).Rect, X, Y))
         return {};
-    if (AStart && In(AStart->DrawedRect(), X, Y))
+    if (AStart && In(PaintedBar(AStart).Rect, X, Y))
         return AStart;
-    if (AEnd && In(AEnd->DrawedRect(), X, Y))
+    if (AEnd && In(PaintedBar(AEnd).Rect, X, Y))
         return AEnd;
     return AActivity;
 }
@@ -184,7 +185,7 @@ TGanttHit TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
     switch (FGraphType) {
     case TGraphType::gtPert:
         node = lastRowObjectAt([&](TGanttRow* row) -> TGanttHit {
-            if (TPertBar* pert = row->PertBar(); pert && In(pert->DrawedRect(), X, Y))
+            if (TPertBar* pert = row->PertBar(); pert && In(PaintedBar(pert).Rect, X, Y))
                 return pert;
             return {};
         });
@@ -293,15 +294,17 @@ void TGanttChart::SetBarResizerArrow(TGanttBaseBar* ABar, TBarMouseRegion ARegio
 {
     if (!ABar)
         return;
+    int mark = 0;
     switch (ARegion) {
-    case TBarMouseRegion::bmrRight: ABar->FResizerArrow = 1; break;
-    case TBarMouseRegion::bmrLeft: ABar->FResizerArrow = 2; break;
-    case TBarMouseRegion::bmrTop: ABar->FResizerArrow = 3; break;
-    case TBarMouseRegion::bmrBottom: ABar->FResizerArrow = 4; break;
-    case TBarMouseRegion::bmrTopRight: ABar->FResizerArrow = 5; break;
-    case TBarMouseRegion::bmrBottomRight: ABar->FResizerArrow = 6; break;
-    case TBarMouseRegion::bmrBottomLeft: ABar->FResizerArrow = 7; break;
-    case TBarMouseRegion::bmrTopLeft: ABar->FResizerArrow = 8; break;
-    default: ABar->FResizerArrow = 0; break;
+    case TBarMouseRegion::bmrRight: mark = 1; break;
+    case TBarMouseRegion::bmrLeft: mark = 2; break;
+    case TBarMouseRegion::bmrTop: mark = 3; break;
+    case TBarMouseRegion::bmrBottom: mark = 4; break;
+    case TBarMouseRegion::bmrTopRight: mark = 5; break;
+    case TBarMouseRegion::bmrBottomRight: mark = 6; break;
+    case TBarMouseRegion::bmrBottomLeft: mark = 7; break;
+    case TBarMouseRegion::bmrTopLeft: mark = 8; break;
+    default: break;
     }
+    SetResizerArrow(ABar, mark);
 }

@@ -20,6 +20,7 @@
 #include "ganttdrawer.h"
 #include "gantthint.h"
 #include "ganttcellautofill.h"
+#include "ganttlayout.h"
 #include "gantttreecelleditor.h"
 #include "gantteditors.h"
 #include "ganttindicator.h"
@@ -70,20 +71,12 @@ bool ExtendsSelection(const TCustomGanttChart& AChart, TShiftState Shift)
     return Shift.Contains(ss::ssLeft) && !Shift.Contains(ss::ssCtrl) && AChart.OptionsSelection()->MultiSelect;
 }
 
-void ClearNetworkHot(TGanttRow* ARow)
+// The kinds drawn in the network views (nodes, activities and their event circles).
+bool IsNetworkKind(TGanttBarType AKind)
 {
-    if (TPertBar* pert = ARow->PertBar())
-        pert->SetHotTracked(false);
-    if (TDcaBar* dca = ARow->DcaBar()) {
-        dca->SetHotTracked(false);
-        dca->DCAStartCircleNode()->SetHotTracked(false);
-        dca->DCAEndCircleNode()->SetHotTracked(false);
-    }
-    if (TAOABar* aoa = ARow->AOABar()) {
-        aoa->SetHotTracked(false);
-        aoa->AOAStartCircleNode()->SetHotTracked(false);
-        aoa->AOAEndCircleNode()->SetHotTracked(false);
-    }
+    using BT = TGanttBarType;
+    return AKind == BT::btPertBar || AKind == BT::btDcaBar || AKind == BT::btDcaCircleNode || AKind == BT::btAOABar ||
+           AKind == BT::btAOACircleNode;
 }
 
 // Runs AAction for every link of the Gantt and the network views.
@@ -133,7 +126,7 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
     mmcCursor = crDefault;
     // The bar hot before this movement: a changed resize mark on it must repaint.
     const TGanttBaseBar* lastBar = FHottracked.Bar();
-    FLastResizerArrow = lastBar ? lastBar->FResizerArrow : 0;
+    FLastResizerArrow = lastBar ? PaintedBar(lastBar).ResizerArrow : 0;
 
     for (int i = 0; i < FTimeScales->Count(); ++i) {
         TGanttTimeScale* band = FTimeScales->Items(i);
@@ -147,13 +140,18 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
             layout->Selector.FAbsoluteRowID = -1;
             layout->DraggedHot = false;
         }
-        ClearNetworkHot(row);
-        for (const auto& bar : row->FBars) {
-            bar->SetHotTracked(false);
+        for (const auto& bar : row->FBars)
             bar->FHotCollision = false;
-            bar->FResizerArrow = 0;
-        }
     }
+    // The bars of the rows and the network views are no longer under the mouse, and the rows'
+    // bars lose their resize mark; drag copies keep what the drag gave them.
+    FDrawer->Layout().ForEachBar([](const TGanttBaseBar* bar, TBarLayout& layout) {
+        if (bar->OpIsOpBar())
+            return;
+        layout.Hot = false;
+        if (!IsNetworkKind(bar->BarType()))
+            layout.ResizerArrow = 0;
+    });
     ForEveryLink(FDataController.get(), [](TBarConnection* link) { link->SetHotTracked(false); });
 
     FHottrackedLeft = true;
@@ -202,7 +200,7 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
         break;
     case THitKind::hkNetworkNode:
     case THitKind::hkBarEnd:
-        hot.As<TGanttBaseBar>()->SetHotTracked(true);
+        SetBarHot(hot.As<TGanttBaseBar>(), true);
         break;
     case THitKind::hkLinkButton: {
         auto* button = hot.As<TGanttBarButton>();
@@ -269,14 +267,14 @@ void TGanttChart::TimeScaleUnitHint(TGanttTimeScaleTimeUnit* AUnit)
 void TGanttChart::HotTaskBar(TGanttBaseBar* ABar, int X, int Y)
 {
     FBarButtonManager->CreateButtonsAtBar(ABar);
-    ABar->SetHotTracked(true);
+    SetBarHot(ABar, true);
     if (!OptionsBehaviour()->ModifyBars)
         return;
     const TPoint point{X, Y};
     mmcCursor = CursorOfBar(ABar->GetCursor(point));
     aBarMouseRegion = ABar->GetRegion(point);
     SetBarResizerArrow(ABar, aBarMouseRegion);
-    if (ABar->FResizerArrow != FLastResizerArrow)
+    if (PaintedBar(ABar).ResizerArrow != FLastResizerArrow)
         FMoveRepaint = true;
 }
 

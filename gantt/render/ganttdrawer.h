@@ -139,7 +139,7 @@ public:
     void InitVertLinePos();
     // The date lines across the area.
     void DrawDateLines(TCanvas& ACanvas, const TRect& ARect, int AOffset);
-    // Gives the bars of the rows around the area their layout rectangles (DrawBarInfo) from
+    // Gives the bars of the rows around the area their layout rectangles (layout record) from
     // their rows and dates, the first shown row starting at ATop.
     void LayoutBars(const TRect& ARect);
     // Paints the rows' bars (AOpBars: their drag copies) in their layers.

@@ -7,6 +7,7 @@
 #include "ganttchartview.h"
 #include "ganttdatacontroller.h"
 #include "ganttdrawer.h"
+#include "ganttlayout.h"
 #include "ganttrows.h"
 
 namespace {
@@ -68,7 +69,7 @@ void TGanttDrawer::DrawDraftConnection(TCanvas& ACanvas, const TRect& AArea, int
     if (from) {
         route.FromStart = from->StartDate();
         route.FromEnd = from->GetEndDate();
-        route.FromRect = from->DrawBarInfo.ARect;
+        route.FromRect = PaintedBar(from).Info.ARect;
         route.TimeInUnit = view->TimeInUnit(from->StartDate());
         route.GanttCellWidth = view->GanttCellWidth();
     }
@@ -77,12 +78,12 @@ void TGanttDrawer::DrawDraftConnection(TCanvas& ACanvas, const TRect& AArea, int
         draft->SetValid(!IsInPredecessorChain(to, from) &&
                         !RowsNested(*FOwner->DataController(), from->Row(), to->Row()));
         const TPoint mouse(draft->GetPointTo().X + AArea.Left, draft->GetPointTo().Y);
-        const TRect& target = to->DrawedRect();
+        const TRect& target = PaintedBar(to).Rect;
         if (target.Contains(mouse))
             draft->SetConnectionType(TypeAt(draft->FromStart(), mouse.X < target.Left + target.Width() / 2));
         route.ToStart = to->StartDate();
         route.ToEnd = to->GetEndDate();
-        route.ToRect = to->DrawBarInfo.ARect;
+        route.ToRect = PaintedBar(to).Info.ARect;
     } else if (!draft->HasBar && from) {
         const TPoint p = draft->GetPointTo();
         route.ToStart = route.ToEnd = view->GetDate(p.X);
@@ -99,7 +100,7 @@ void TGanttDrawer::DrawDraftConnection(TCanvas& ACanvas, const TRect& AArea, int
         TRect toRect = route.ToRect;
         toRect.Left += AArea.Left;
         toRect.Right += AArea.Left;
-        CalcPertConnectionPoints(from->DrawedRect(), draft->HasBar ? to->DrawedRect() : toRect, draft->FPoints);
+        CalcPertConnectionPoints(PaintedBar(from).Rect, draft->HasBar ? PaintedBar(to).Rect : toRect, draft->FPoints);
     }
     if (draft->FPoints.size() < 2)
         return;

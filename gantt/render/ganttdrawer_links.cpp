@@ -9,6 +9,7 @@
 #include "ganttchartview.h"
 #include "ganttdatacontroller.h"
 #include "ganttdrawer.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 
@@ -142,7 +143,7 @@ void TTableDrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, bool 
         return;
     if (!EnsureBarLayout(from) || !EnsureBarLayout(to))
         return;
-    if (!from->DrawBarInfo.AVisible && !to->DrawBarInfo.AVisible)
+    if (!PaintedBar(from).Info.AVisible && !PaintedBar(to).Info.AVisible)
         return;
 
     const TGanttChartView* view = FOwner->GanttChartView();
@@ -154,8 +155,8 @@ void TTableDrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, bool 
     route.FromEnd = from->GetEndDate();
     route.ToStart = to->StartDate();
     route.ToEnd = to->GetEndDate();
-    route.FromRect = from->DrawBarInfo.ARect;
-    route.ToRect = to->DrawBarInfo.ARect;
+    route.FromRect = PaintedBar(from).Info.ARect;
+    route.ToRect = PaintedBar(to).Info.ARect;
     route.ConnectionType = ALink->ConnectionType();
     route.TimeInUnit = view->TimeInUnit(from->StartDate());
     route.GanttCellWidth = view->GanttCellWidth();

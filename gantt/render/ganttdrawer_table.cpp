@@ -16,6 +16,7 @@
 #include "ganttdatetext.h"
 #include "ganttdrawer.h"
 #include "ganttdrawutils.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
@@ -244,8 +245,7 @@ void TTableDrawer::LayoutBar(TGanttBaseBar* ABar, int ATop, int ABottom, bool AV
     default:
         break;
     }
-    ABar->DrawBarInfo.ARect = r;
-    ABar->DrawBarInfo.AVisible = AVisible;
+    SetLaidOutRect(ABar, r, AVisible);
 }
 
 void TTableDrawer::LayoutRow(TGanttRow* ARow, bool AOnScreen)
@@ -373,7 +373,7 @@ void TTableDrawer::DrawBars(TCanvas& ACanvas, const TRect& ARect, bool AOpBars, 
             continue;
         y -= row->FHeight;
         for (const auto& bar : barsOf(row))
-            if (IsMultiRowKind(bar->BarType()) && bar->DrawBarInfo.ARect.Bottom > ARect.Top)
+            if (IsMultiRowKind(bar->BarType()) && PaintedBar(bar).Info.ARect.Bottom > ARect.Top)
                 paint(bar.get());
     }
     y = ARect.Top;

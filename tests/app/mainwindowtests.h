@@ -20,6 +20,7 @@
 #include "ganttcolumns.h"
 #include "ganttdrawer.h"
 #include "ganttindicator.h"
+#include "ganttlayout.h"
 #include "ganttrows.h"
 #include "languageswitch.h"
 #include "main_frm.h"
@@ -78,7 +79,7 @@ inline QPoint CenterOf(const TRect& r)
 inline QPoint ShowLinkButton(TGanttChart* AChart, const TGanttBaseBar* ABar, TBarButtonOperation AOperation)
 {
     AChart->Repaint();
-    QTest::mouseMove(AChart, CenterOf(ABar->DrawedRect()));
+    QTest::mouseMove(AChart, CenterOf(PaintedBar(ABar).Rect));
     AChart->Repaint();
     for (const auto& b : AChart->BarButtonManager()->Buttons())
         if (b->Bar() == ABar && b->BarButtonOperation == AOperation)

@@ -15,6 +15,7 @@
 #include "ganttchart.h"
 #include "ganttchartview.h"
 #include "ganttdatacontroller.h"
+#include "ganttlayout.h"
 #include "ganttrows.h"
 #include "ganttscrollbar.h"
 #include "main_frm.h"
@@ -220,7 +221,7 @@ TEST_F(AfterOpen, TheScrollBarReachesEveryBarAndTheFileKeepsTheRange)
     ASSERT_NE(build, nullptr);
     const QImage shown = Current(chart);
     // The bar's end is on screen, in the bar's colour.
-    const TRect r = build->DrawedRect();
+    const TRect r = PaintedBar(build).Rect;
     ASSERT_TRUE(r.Right > chart->ChartAreaLeft() && r.Right <= chart->TableWidth() + chart->ChartAreaLeft());
     EXPECT_GT(shown.pixelColor(r.Right - 3, (r.Top + r.Bottom) / 2).hsvSaturation(), 100);
     EXPECT_TRUE(testutil::SaveScreenshot(shown, QStringLiteral("after-open-scrolled-to-end")));

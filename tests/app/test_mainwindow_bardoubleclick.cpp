@@ -9,6 +9,7 @@
 #include "ganttchartview.h"
 #include "ganttdatacontroller.h"
 #include "ganttimagebars.h"
+#include "ganttlayout.h"
 #include "ganttmilestonebars.h"
 #include "ganttprogressbars.h"
 #include "ganttsummarybar.h"
@@ -70,7 +71,7 @@ TEST_F(BarDoubleClick, EveryBarKindOpensItsDialog)
     for (std::size_t i = 0; i < std::size(kinds); ++i) {
         SCOPED_TRACE(kinds[i].Dialog);
         opened.clear();
-        const TRect r = rows[i]->Bar(0)->DrawedRect();
+        const TRect r = PaintedBar(rows[i]->Bar(0)).Rect;
         ASSERT_LT(r.Left, r.Right);
         const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         // The chart finds what is under the mouse as it moves there.

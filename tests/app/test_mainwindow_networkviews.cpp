@@ -16,6 +16,7 @@
 #include "ganttchartview.h"
 #include "ganttbarinfopanel.h"
 #include "ganttdrawer.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttscrollbar.h"
 #include "ganttundoredo.h"
@@ -134,12 +135,12 @@ TEST_F(NetworkViews, PertLinksRunOnTracksOfTheirOwnAndNeverUnderANode)
         const TGanttBaseBar* to = chart()->FindBarByGUID(link->BarToGUID());
         ASSERT_TRUE(from && to);
         // The ends stay on the nodes' bottom and top (or bottom) edges.
-        EXPECT_EQ(link->FPoints.front().Y, from->DrawBarInfo.ARect.Bottom) << i;
+        EXPECT_EQ(link->FPoints.front().Y, PaintedBar(from).Info.ARect.Bottom) << i;
         const int endY = link->FPoints.back().Y;
-        EXPECT_TRUE(endY == to->DrawBarInfo.ARect.Top || endY == to->DrawBarInfo.ARect.Bottom) << i;
+        EXPECT_TRUE(endY == PaintedBar(to).Info.ARect.Top || endY == PaintedBar(to).Info.ARect.Bottom) << i;
         for (const TSeg& s : Segments(link->FPoints))
             for (const TPertBar* n : nodes)
-                EXPECT_FALSE(Inside(s, n->DrawBarInfo.ARect)) << "link " << i << " runs under a node";
+                EXPECT_FALSE(Inside(s, PaintedBar(n).Info.ARect)) << "link " << i << " runs under a node";
         for (int j = i + 1; j < dc->PertConnectionsCount(); ++j)
             for (const TSeg& s : Segments(link->FPoints))
                 for (const TSeg& t : Segments(dc->GetPertConnection(j)->FPoints))
@@ -155,8 +156,8 @@ TEST_F(NetworkViews, PertNodeDraggedOntoAnotherShowsTheCollisionOutline)
     TPertBar* moved = project->rows[8]->PertBar();
     TPertBar* onto = project->rows[9]->PertBar();
     ASSERT_TRUE(moved && onto);
-    const QPoint start = CenterOf(moved->DrawedRect());
-    const QPoint end = CenterOf(onto->DrawedRect()) + QPoint(10, 10);
+    const QPoint start = CenterOf(PaintedBar(moved).Rect);
+    const QPoint end = CenterOf(PaintedBar(onto).Rect) + QPoint(10, 10);
     SendChartMouse(chart(), QEvent::MouseMove, start, Qt::NoButton);
     SendChartMouse(chart(), QEvent::MouseButtonPress, start, Qt::LeftButton);
     for (int k = 1; k <= 8; ++k)
@@ -166,14 +167,14 @@ TEST_F(NetworkViews, PertNodeDraggedOntoAnotherShowsTheCollisionOutline)
     // The moving copy lies on top, in the colour of a dragged copy.
     const TPertBar* copy = project->rows[8]->FOpPertBar.get();
     ASSERT_TRUE(copy && copy->FOpActive);
-    const TRect c = copy->DrawedRect();
+    const TRect c = PaintedBar(copy).Rect;
     int copyInk = 0;
     for (int x = c.Left; x < c.Right; ++x)
         for (int y = c.Top; y < c.Bottom; ++y)
             copyInk += image.valid(x, y) && image.pixelColor(x, y) == QColor(0x64, 0x76, 0x87);
     EXPECT_GT(copyInk, c.Width());
     // The node under the copy is outlined in red along its top edge.
-    const TRect r = onto->DrawBarInfo.ARect;
+    const TRect r = PaintedBar(onto).Info.ARect;
     int red = 0;
     for (int x = r.Left + 4; x < r.Right - 4; ++x)
         for (int y = r.Top - 1; y <= r.Top + 1; ++y)
@@ -246,9 +247,9 @@ TEST_F(NetworkViews, AoaEventsKeepApartAndLabelsStayInsideTheView)
         for (TGanttRow* row : project->rows)
             if (!row->MileStoneTaskBar() && row->AOABar())
                 for (const TAOACircleNode* n : {row->AOABar()->AOAStartCircleNode(), row->AOABar()->AOAEndCircleNode()})
-                    if (!n->DrawedRect().IsEmpty() &&
-                        std::find(circles.begin(), circles.end(), n->DrawedRect()) == circles.end())
-                        circles.push_back(n->DrawedRect());
+                    if (!PaintedBar(n).Rect.IsEmpty() &&
+                        std::find(circles.begin(), circles.end(), PaintedBar(n).Rect) == circles.end())
+                        circles.push_back(PaintedBar(n).Rect);
         ASSERT_GE(circles.size(), 10u);
         for (size_t i = 0; i < circles.size(); ++i)
             for (size_t j = i + 1; j < circles.size(); ++j) {
@@ -257,7 +258,7 @@ TEST_F(NetworkViews, AoaEventsKeepApartAndLabelsStayInsideTheView)
                 EXPECT_GE(dx * dx + dy * dy, (a.r + b.r) * (a.r + b.r)) << "circles " << i << " and " << j << " overlap";
             }
         // The milestone's framed box holds its text, no event.
-        const TRect milestone = project->rows[8]->AOABar()->DrawedRect();
+        const TRect milestone = PaintedBar(project->rows[8]->AOABar()).Rect;
         for (const TRect& c : circles)
             EXPECT_FALSE(milestone.Contains(CircleOf(c).c)) << "an event in the milestone box at " << c.Left;
         // Every activity has its arrow, name and duration.
@@ -311,8 +312,8 @@ TEST_F(NetworkViews, TheCriticalPathStandsOutOnTheBackground)
     const TAOABar* roof = project->rows[5]->AOABar();
     ASSERT_TRUE(walls->IsPartOfCriticalPath());
     ASSERT_FALSE(roof->IsPartOfCriticalPath());
-    const TRect shared = walls->AOAEndCircleNode()->DrawedRect();
-    EXPECT_EQ(roof->AOAStartCircleNode()->DrawedRect(), shared);
+    const TRect shared = PaintedBar(walls->AOAEndCircleNode()).Rect;
+    EXPECT_EQ(PaintedBar(roof->AOAStartCircleNode()).Rect, shared);
     const QColor ink = QColor::fromRgb(ColorToRGB(critical->Color) & 0xFF, (ColorToRGB(critical->Color) >> 8) & 0xFF,
                                        (ColorToRGB(critical->Color) >> 16) & 0xFF);
     // The circle's rim, away from the bottom where arrows leave it.
@@ -340,7 +341,7 @@ TEST_F(TShownMainWindow, AoaArrowGoesRoundAnEventInARowBetween)
     const int spans[3][2] = {{0, 3}, {1, 3}, {3, 7}};
     const std::vector<TGanttRow*> rows = ThreeTasksInTheAoaView(form.get(), spans);
     testutil::SaveScreenshot(chart()->BackBuffer(), QStringLiteral("network-aoa-leg-round"));
-    const TRect between = rows[1]->AOABar()->AOAEndCircleNode()->DrawedRect();
+    const TRect between = PaintedBar(rows[1]->AOABar()->AOAEndCircleNode()).Rect;
     const auto* view = static_cast<const TAOADrawer*>(chart()->Drawer()->AOADrawer());
     ASSERT_EQ(view->Arrows().size(), 3u);
     for (const TPtsArray& arrow : view->Arrows())
@@ -374,7 +375,7 @@ TEST_F(NetworkViews, AoaEventDragMovesItsActivity)
 
     // A few pixels, less than a day: the task stays, and so does the undo stack.
     const size_t before = undo.size();
-    TRect circle = roof->AOABar()->AOAEndCircleNode()->DrawedRect();
+    TRect circle = PaintedBar(roof->AOABar()->AOAEndCircleNode()).Rect;
     PressAndMove(chart(), circle, 6);
     SendChartMouse(chart(), QEvent::MouseButtonRelease, CenterOf(circle) + QPoint(6, 0), Qt::NoButton);
     QApplication::processEvents();
@@ -383,7 +384,7 @@ TEST_F(NetworkViews, AoaEventDragMovesItsActivity)
 
     // Two days right: the copy shows where it goes, the release moves the task once.
     Shown();
-    circle = roof->AOABar()->AOAEndCircleNode()->DrawedRect();
+    circle = PaintedBar(roof->AOABar()->AOAEndCircleNode()).Rect;
     PressAndMove(chart(), circle, 80);
     const QImage image = Shown();
     testutil::SaveScreenshot(image, QStringLiteral("network-aoa-drag"));
@@ -415,7 +416,7 @@ TEST_F(NetworkViews, DcaViewShowsEveryTask)
     ASSERT_EQ(chart()->GraphType(), TGraphType::gtDca);
     for (TGanttRow* row : project->rows) {
         ASSERT_TRUE(row->DcaBar()) << row->Number().toStdString();
-        EXPECT_FALSE(row->DcaBar()->DrawedRect().IsEmpty()) << row->Number().toStdString();
+        EXPECT_FALSE(PaintedBar(row->DcaBar()).Rect.IsEmpty()) << row->Number().toStdString();
     }
 }
 
@@ -429,12 +430,12 @@ TEST_F(TShownMainWindow, AoaFreeFloatDropGoesRoundAnEventInARowBetween)
     testutil::SaveScreenshot(chart()->BackBuffer(), QStringLiteral("network-aoa-drop-round"));
     const auto* view = static_cast<const TAOADrawer*>(chart()->Drawer()->AOADrawer());
     ASSERT_EQ(view->LinkLegs().size(), 1u);
-    const TRect between = rows[1]->AOABar()->AOAStartCircleNode()->DrawedRect();
+    const TRect between = PaintedBar(rows[1]->AOABar()->AOAStartCircleNode()).Rect;
     for (const TSeg& s : Segments(view->LinkLegs().front()))
         EXPECT_FALSE(Through(s, CircleOf(between))) << s.a.X << "," << s.a.Y << " " << s.b.X << "," << s.b.Y;
     // It still ends at the successor's event: on its top, or at its side where the event
     // between sits right on top of it.
-    const TRect target = rows[2]->AOABar()->AOAStartCircleNode()->DrawedRect();
+    const TRect target = PaintedBar(rows[2]->AOABar()->AOAStartCircleNode()).Rect;
     const TPoint end = view->LinkLegs().front().back();
     EXPECT_TRUE(end == TPoint((target.Left + target.Right) / 2, target.Top) ||
                 end == TPoint(target.Left, (target.Top + target.Bottom) / 2))

@@ -22,6 +22,7 @@
 #include "ganttcolumns.h"
 #include "gantthelpers.h"
 #include "ganttdatacontroller.h"
+#include "ganttlayout.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
@@ -400,7 +401,7 @@ TEST_F(MainWindowSchedule, ASmallPlanWalkedThroughTheWindowUndoesStepByStepAndRe
         const QPoint press = ShowLinkButton(chart(), bar(2), TBarButtonOperation::bboConnectionFromEnd);
         ASSERT_FALSE(press.isNull());
         // Onto C's start: a finish-to-start link.
-        const QPoint onto(bar(3)->DrawedRect().Left + 3, CenterOf(bar(3)->DrawedRect()).y());
+        const QPoint onto(PaintedBar(bar(3)).Rect.Left + 3, CenterOf(PaintedBar(bar(3)).Rect).y());
         QTest::mouseMove(chart(), press);
         QTest::mousePress(chart(), Qt::LeftButton, {}, press);
         QTest::mouseMove(chart(), (press + onto) / 2);

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ganttlayout.h"
 #include "gc_timescalesedit_frm.h"
 #include "ganttchart.h"
 #include "ganttchartview.h"
@@ -104,7 +105,7 @@ TEST_F(UndoRepaint, UndoWhileTheRubberBandFollowsTheMouseEndsIt)
     EXPECT_EQ(chart()->AbsoluteRowCount(), 2);
     EXPECT_EQ(chart()->FDraftConnection, nullptr);
     // The next press and release make nothing of the old band.
-    const QPoint onto = CenterOf(bar(1)->DrawedRect());
+    const QPoint onto = CenterOf(PaintedBar(bar(1)).Rect);
     QTest::mouseMove(chart(), onto);
     QTest::mouseClick(chart(), Qt::LeftButton, {}, onto);
     EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 0);

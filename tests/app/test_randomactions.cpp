@@ -65,6 +65,7 @@
 #include "gantthelpers.h"
 #include "dlgganttprintform.h"
 #include "dlgganttprintformprogress.h"
+#include "ganttlayout.h"
 #include "ganttprintpreview_frm.h"
 #include "ganttprojectfile.h"
 #include "ganttresources.h"
@@ -585,7 +586,7 @@ private:
         for (TGanttRow* row : Chart()->AbsoluteRows())
             for (int i = 0; i < row->BarCount(); ++i) {
                 TGanttBaseBar* bar = row->GetBar(i);
-                const TRect& r = bar->DrawedRect();
+                const TRect& r = PaintedBar(bar).Rect;
                 if (r.Right > r.Left && area.contains(CenterOf(r)))
                     bars.push_back(bar);
             }
@@ -744,7 +745,7 @@ private:
             return;
         }
         TGanttBaseBar* bar = Pick(bars);
-        const TRect r = bar->DrawedRect();
+        const TRect r = PaintedBar(bar).Rect;
         const int where = Below(3);
         const QPoint from = where == 0 ? QPoint(r.Left + 1, CenterOf(r).y())
                           : where == 1 ? QPoint(r.Right - 2, CenterOf(r).y())
@@ -791,7 +792,7 @@ private:
             Step("double-click bar (none shown)");
             return;
         }
-        const QPoint at = CenterOf(Pick(bars)->DrawedRect());
+        const QPoint at = CenterOf(PaintedBar(Pick(bars)).Rect);
         Step("double-click bar at " + P(at));
         QTest::mouseDClick(Chart(), Qt::LeftButton, {}, at);
     }
@@ -806,7 +807,7 @@ private:
         }
         TGanttBaseBar* from = Pick(bars);
         TGanttBaseBar* to = Pick(bars);
-        QTest::mouseMove(Chart(), CenterOf(from->DrawedRect()));
+        QTest::mouseMove(Chart(), CenterOf(PaintedBar(from).Rect));
         Chart()->Repaint();
         std::vector<QPoint> presses;
         for (const auto& b : Chart()->BarButtonManager()->Buttons())
@@ -817,7 +818,7 @@ private:
             return;
         }
         const QPoint press = Pick(presses);
-        const TRect t = to->DrawedRect();
+        const TRect t = PaintedBar(to).Rect;
         const QPoint onto(Between(t.Left, std::max(t.Left, t.Right - 1)), CenterOf(t).y());
         Step("link from button " + P(press) + " onto " + P(onto));
         QTest::mouseMove(Chart(), press);

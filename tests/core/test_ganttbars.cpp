@@ -8,6 +8,7 @@
 #include "ganttcell.h"
 #include "ganttcolumns.h"
 #include "ganttimagebars.h"
+#include "ganttlayout.h"
 #include "ganttmilestonebars.h"
 #include "ganttoptions.h"
 #include "ganttprogressbars.h"
@@ -251,8 +252,8 @@ TEST(GanttBars, AssignCopiesEverySettingAndTheGUIDButKeepsTheTargetsRow)
     task->SetHintTitle(QStringLiteral("hint"));
     task->TextSettings()->TextTop = QStringLiteral("[Dauer]");
     task->TextSettings()->TextCenterTaskName = true;
-    task->CPMData.GlobalBuffer = 2;
-    task->ConnectionConstraints.MinStartDate = Monday;
+    task->MutableCPMData().GlobalBuffer = 2;
+    task->MutableConnectionConstraints().MinStartDate = Monday;
     task->SetProgress(40);
     task->SetBufferTimeRight(1.5);
     task->SetEndShape(TBarShape::bsAmy);
@@ -316,8 +317,8 @@ TEST(GanttBars, AssignCopiesEverySettingAndTheGUIDButKeepsTheTargetsRow)
     EXPECT_EQ(taskCopy->HintTitle(), QStringLiteral("hint"));
     EXPECT_EQ(taskCopy->TextSettings()->TextTop, QStringLiteral("[Dauer]"));
     EXPECT_TRUE(taskCopy->TextSettings()->TextCenterTaskName);
-    EXPECT_EQ(taskCopy->CPMData.GlobalBuffer, 2);
-    EXPECT_EQ(taskCopy->ConnectionConstraints.MinStartDate, Monday);
+    EXPECT_EQ(taskCopy->CPMData().GlobalBuffer, 2);
+    EXPECT_EQ(taskCopy->ConnectionConstraints().MinStartDate, Monday);
     EXPECT_EQ(taskCopy->Progress(), 40);
     EXPECT_EQ(taskCopy->BufferTimeRight(), 1.5);
     EXPECT_EQ(taskCopy->EndShape(), TBarShape::bsAmy);
@@ -409,11 +410,11 @@ TEST(GanttBars, RegionsUseThreePixelEdgesAndCornersOnlyForMultiRowBars)
         {milestone, wide, {203, 30}, R::bmrOuter},
     };
     for (const Case& c : cases) {
-        c.bar->SetDrawedRect(c.rect);
+        SetPaintedRect(c.bar, c.rect);
         EXPECT_EQ(c.bar->GetRegion(c.point), c.region) << EnumName(c.bar->BarType()).toStdString() << " at "
                                                        << c.point.X << "," << c.point.Y;
     }
-    text->SetDrawedRect(wide);
+    SetPaintedRect(text, wide);
     EXPECT_EQ(text->GetCursor({150, 30}), TBarCursor::DragBar);
     EXPECT_EQ(text->GetCursor({101, 30}), TBarCursor::SizeWE);
     EXPECT_EQ(text->GetCursor({150, 41}), TBarCursor::SizeNS);
@@ -431,7 +432,7 @@ TEST(GanttBars, HintShowsTheLastDayOnlyWhenSnappingToDays)
     TCountingChart chart;
     TGanttRow* row = AddTopRow(chart);
     TGanttBaseBar* bar = AddBar(row, BT::btTaskBar, Monday, Monday + 2);
-    bar->SetDrawedRect({10, 20, 60, 38});
+    SetPaintedRect(bar, {10, 20, 60, 38});
     const QString from = QStringLiteral("@@") + ResStr(TResId::rsHintFrom) + QStringLiteral("@b") +
                          FormatDayDateTime(Monday) + QStringLiteral("@d") + ResStr(TResId::rsHintTo) +
                          QStringLiteral("@b");
@@ -458,7 +459,7 @@ TEST(GanttBars, HintShowsTheLastDayOnlyWhenSnappingToDays)
 
     bar->SetLocked(true);
     chart.OptionsSchedule()->UpdateCriticalPath = true;
-    bar->CPMData.GlobalBuffer = 1e-9;  // residue of working-time sums
+    bar->MutableCPMData().GlobalBuffer = 1e-9;  // residue of working-time sums
     TPoint position;
     QString title, description;
     ASSERT_TRUE(bar->GetHintText(position, title, description));

@@ -33,8 +33,8 @@ TEST_F(CriticalPathTest, ATightChainIsCriticalWithItsLink)
     EXPECT_TRUE(a->IsPartOfCriticalPath());
     EXPECT_TRUE(b->IsPartOfCriticalPath());
     EXPECT_TRUE(link->IsPartOfCriticalPath());
-    EXPECT_EQ(a->CPMData.EarliestStart, Mon);
-    EXPECT_EQ(a->CPMData.LatestFinish, Mon + 3);
+    EXPECT_EQ(a->CPMData().EarliestStart, Mon);
+    EXPECT_EQ(a->CPMData().LatestFinish, Mon + 3);
 }
 
 TEST_F(CriticalPathTest, ADayOfSlackShowsAsLocalAndGlobalBufferOfThePredecessor)
@@ -43,24 +43,24 @@ TEST_F(CriticalPathTest, ADayOfSlackShowsAsLocalAndGlobalBufferOfThePredecessor)
     TGanttBaseBar* b = Task(Mon + 3, Mon + 5);
     TBarConnection* link = Link(a, b);
     Compute();
-    EXPECT_DOUBLE_EQ(a->CPMData.LocalBuffer, 1);
-    EXPECT_DOUBLE_EQ(a->CPMData.GlobalBuffer, 1);
-    EXPECT_EQ(a->CPMData.LatestStart, Mon + 1);
-    EXPECT_EQ(a->CPMData.LatestFinish, Mon + 3);
+    EXPECT_DOUBLE_EQ(a->CPMData().LocalBuffer, 1);
+    EXPECT_DOUBLE_EQ(a->CPMData().GlobalBuffer, 1);
+    EXPECT_EQ(a->CPMData().LatestStart, Mon + 1);
+    EXPECT_EQ(a->CPMData().LatestFinish, Mon + 3);
     EXPECT_FALSE(a->IsPartOfCriticalPath());
-    EXPECT_EQ(b->CPMData.EarliestStart, Mon + 2);
-    EXPECT_EQ(b->CPMData.EarliestFinish, Mon + 4);
+    EXPECT_EQ(b->CPMData().EarliestStart, Mon + 2);
+    EXPECT_EQ(b->CPMData().EarliestFinish, Mon + 4);
     EXPECT_TRUE(b->IsPartOfCriticalPath());
     EXPECT_FALSE(link->IsPartOfCriticalPath());
 
     // A lag of two days takes more than that slack; a fixed link has none.
     link->SetMinDistance(2);
     Compute();
-    EXPECT_DOUBLE_EQ(a->CPMData.GlobalBuffer, -1);
+    EXPECT_DOUBLE_EQ(a->CPMData().GlobalBuffer, -1);
     link->SetMinDistance(0);
     link->SetDistanceFixed(true);
     Compute();
-    EXPECT_DOUBLE_EQ(a->CPMData.GlobalBuffer, 0);
+    EXPECT_DOUBLE_EQ(a->CPMData().GlobalBuffer, 0);
     EXPECT_TRUE(link->IsPartOfCriticalPath());
 }
 
@@ -70,7 +70,7 @@ TEST_F(CriticalPathTest, ResidueOfWorkingTimeSumsDoesNotHideACriticalBar)
     TGanttBaseBar* b = Task(Mon + 2 + 1.0 / 3 + 1e-7, Mon + 4 + 0.7);
     Link(a, b);
     Compute();
-    EXPECT_NE(a->CPMData.GlobalBuffer, 0);
+    EXPECT_NE(a->CPMData().GlobalBuffer, 0);
     EXPECT_TRUE(a->IsPartOfCriticalPath());
     EXPECT_TRUE(links[0]->IsPartOfCriticalPath());
 }
@@ -80,9 +80,9 @@ TEST_F(CriticalPathTest, UnlinkedBarsMeasureToTheProjectSpan)
     TGanttBaseBar* early = Task(Mon, Mon + 1);
     TGanttBaseBar* last = Task(Mon + 2, Mon + 5);
     Compute();
-    EXPECT_DOUBLE_EQ(early->CPMData.GlobalBuffer, 4);
-    EXPECT_DOUBLE_EQ(last->CPMData.GlobalBuffer, 0);
-    EXPECT_EQ(last->CPMData.EarliestStart, Mon);
+    EXPECT_DOUBLE_EQ(early->CPMData().GlobalBuffer, 4);
+    EXPECT_DOUBLE_EQ(last->CPMData().GlobalBuffer, 0);
+    EXPECT_EQ(last->CPMData().EarliestStart, Mon);
     EXPECT_TRUE(last->IsPartOfCriticalPath());
     EXPECT_FALSE(early->IsPartOfCriticalPath());
 }
@@ -91,12 +91,12 @@ TEST_F(CriticalPathTest, WithoutPlannedBarsOnlyTheLinkMarksAreCleared)
 {
     TGanttBaseBar* s1 = AddBar(Row(), TGanttBarType::btSummaryBar, Mon, Mon + 2);
     TGanttBaseBar* s2 = AddBar(Row(), TGanttBarType::btSummaryBar, Mon + 2, Mon + 4);
-    s1->CPMData.GlobalBuffer = 7;
+    s1->MutableCPMData().GlobalBuffer = 7;
     TBarConnection* link = Link(s1, s2);
     link->SetIsPartOfCriticalPath(true);
     Compute();
     EXPECT_FALSE(link->IsPartOfCriticalPath());
-    EXPECT_EQ(s1->CPMData.GlobalBuffer, 7);
+    EXPECT_EQ(s1->CPMData().GlobalBuffer, 7);
 }
 
 TEST_F(CriticalPathTest, NetworkNodesTakeTheirRowsEarliestAndLatestTaskBars)
@@ -108,11 +108,11 @@ TEST_F(CriticalPathTest, NetworkNodesTakeTheirRowsEarliestAndLatestTaskBars)
     row->SetPertBar(std::make_unique<TPertBar>(Mon, Mon + 4, row));
     Compute();
     CopyCPMToPertBars(chart);
-    const TCPMData& node = row->PertBar()->CPMData;
-    EXPECT_EQ(node.EarliestStart, first->CPMData.EarliestStart);
-    EXPECT_EQ(node.LatestStart, first->CPMData.LatestStart);
-    EXPECT_EQ(node.EarliestFinish, last->CPMData.EarliestFinish);
-    EXPECT_EQ(node.GlobalBuffer, last->CPMData.GlobalBuffer);
+    const TCPMData& node = row->PertBar()->CPMData();
+    EXPECT_EQ(node.EarliestStart, first->CPMData().EarliestStart);
+    EXPECT_EQ(node.LatestStart, first->CPMData().LatestStart);
+    EXPECT_EQ(node.EarliestFinish, last->CPMData().EarliestFinish);
+    EXPECT_EQ(node.GlobalBuffer, last->CPMData().GlobalBuffer);
 }
 
 TEST_F(CriticalPathTest, ALadderOfThirtyDiamondsIsComputedInOnePass)
@@ -248,10 +248,10 @@ struct TChainReference {
             local = first ? e.bufferTo : std::min(local, e.bufferTo);
             first = false;
         }
-        EXPECT_NEAR(bar->CPMData.GlobalBuffer, global, 1e-9);
-        EXPECT_NEAR(bar->CPMData.LocalBuffer, local, 1e-9);
-        EXPECT_NEAR(bar->CPMData.EarliestStart, Subt(bar, bar->StartDate(), sumLeft), 1e-9);
-        EXPECT_NEAR(bar->CPMData.LatestStart, bar->Calendar()->AddEffective2(bar->StartDate(), global), 1e-9);
+        EXPECT_NEAR(bar->CPMData().GlobalBuffer, global, 1e-9);
+        EXPECT_NEAR(bar->CPMData().LocalBuffer, local, 1e-9);
+        EXPECT_NEAR(bar->CPMData().EarliestStart, Subt(bar, bar->StartDate(), sumLeft), 1e-9);
+        EXPECT_NEAR(bar->CPMData().LatestStart, bar->Calendar()->AddEffective2(bar->StartDate(), global), 1e-9);
     }
 };
 
@@ -337,10 +337,10 @@ TEST_F(TextbookPass, SlackNeverReachesPastTheProjectSpan)
     TGanttBaseBar* finisher = Task(Mon + 2, Mon + 4);
     Link(first, finisher, bc::bcFinishToFinish, -3);
     Compute();
-    EXPECT_DOUBLE_EQ(last->CPMData.GlobalBuffer, 0);
+    EXPECT_DOUBLE_EQ(last->CPMData().GlobalBuffer, 0);
     EXPECT_TRUE(last->IsPartOfCriticalPath());
-    EXPECT_DOUBLE_EQ(finisher->CPMData.EarliestStart, Mon);
-    EXPECT_DOUBLE_EQ(follower->CPMData.EarliestStart, Mon + 1);
+    EXPECT_DOUBLE_EQ(finisher->CPMData().EarliestStart, Mon);
+    EXPECT_DOUBLE_EQ(follower->CPMData().EarliestStart, Mon + 1);
 }
 
 // Random networks of all four link kinds with lags, each bar placed at or after the earliest
@@ -422,7 +422,7 @@ TEST_F(TextbookPass, AgreesWithAForwardAndBackwardPassOnRandomNetworks)
             }
         bool critical = false;
         for (int j = 0; j < n; ++j) {
-            const TCPMData& data = bars[j]->CPMData;
+            const TCPMData& data = bars[j]->CPMData();
             EXPECT_NEAR(data.EarliestStart, es[j], 1e-6) << "bar " << j;
             EXPECT_NEAR(data.LatestStart, lf[j] - d[j], 1e-6) << "bar " << j;
             EXPECT_NEAR(data.GlobalBuffer, lf[j] - d[j] - start[j], 1e-6) << "bar " << j;

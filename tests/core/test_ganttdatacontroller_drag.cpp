@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dcabars.h"
+#include "ganttlayout.h"
 #include "ganttresources.h"
 #include "pertbars.h"
 #include "pertchartview.h"
@@ -47,7 +48,7 @@ TEST_F(DragTest, MovedCopiesSnapAndKeepTheirWorkingDurationWhileBarsSpanningRows
     EXPECT_TRUE(dc()->DragOpBars(task, 1.5));
     EXPECT_EQ(Copy(task)->StartDate(), Mon + 4);
     EXPECT_EQ(Copy(task)->EndDate(), Mon + 8);  // two working days: Friday and Monday
-    EXPECT_EQ(Copy(task)->FResizerArrow, 9);
+    EXPECT_EQ(PaintedBar(Copy(task)).ResizerArrow, 9);
     EXPECT_DOUBLE_EQ(Copy(text)->StartDate(), Mon + 1.5);
     EXPECT_DOUBLE_EQ(Copy(text)->EndDate(), Mon + 3.5);
     EXPECT_EQ(task->StartDate(), Mon + 3);
@@ -109,7 +110,7 @@ TEST_F(DragTest, AnEdgeDraggedPastTheOtherLeavesTheShortestBar)
         EXPECT_TRUE(dc()->ResizeBars(bar, -4, false));
         EXPECT_EQ(Copy(bar)->StartDate(), Mon + 1);
         EXPECT_NEAR(Copy(bar)->EndDate(), Mon + 1 + c.shortest, 1e-9);
-        EXPECT_EQ(Copy(bar)->FResizerArrow, 1);
+        EXPECT_EQ(PaintedBar(Copy(bar)).ResizerArrow, 1);
         EXPECT_TRUE(dc()->ResizeBars(bar, 4, true));
         EXPECT_NEAR(Copy(bar)->StartDate(), Mon + 3 - c.shortest, 1e-9);
         EXPECT_EQ(Copy(bar)->EndDate(), Mon + 3);
@@ -140,7 +141,7 @@ TEST_F(DragTest, BarsSpanningRowsMoveIntoTheRowUnderTheMouseAndGrowUpwards)
         top += 25;
     }
     TGanttBaseBar* text = dc()->AddTextBar(Mon, Mon + 2, row);
-    text->SetDrawedRect(TRect(10, 27, 60, 45));
+    SetPaintedRect(text, TRect(10, 27, 60, 45));
     StartDrag({text});
     chart.FInitDragYOffset_TOP = 2;
     chart.DragMultiRowBarObject(text, X(1), 12);
@@ -156,7 +157,7 @@ TEST_F(DragTest, BarsSpanningRowsMoveIntoTheRowUnderTheMouseAndGrowUpwards)
     chart.ResizeMultiRowBarObject(text, X(0), 15, TBarMouseRegion::bmrTop);
     ASSERT_EQ(above->FOpBars.size(), 1u);
     const TGanttBaseBar* grown = above->FOpBars[0].get();
-    EXPECT_EQ(grown->FResizerArrow, 3);
+    EXPECT_EQ(PaintedBar(grown).ResizerArrow, 3);
     EXPECT_EQ(grown->Height(), 27 + text->Height() - 15);
 }
 
@@ -181,7 +182,7 @@ TEST_F(DragTest, NetworkNodesStayInsideTheirViewAndActivitiesSpanTheirCircles)
     EXPECT_EQ(row->FOpPertBar->Y(), view->SpacingY);
     dc()->DragOpPertBars(TPoint(100000, 0));
     EXPECT_EQ(row->FOpPertBar->X(), view->MaxWidth - view->SpacingX - row->PertBar()->GetWidth());
-    EXPECT_EQ(row->FOpPertBar->FResizerArrow, 11);
+    EXPECT_EQ(PaintedBar(row->FOpPertBar).ResizerArrow, 11);
     EXPECT_EQ(row->PertBar()->X(), 100);
 
     dc()->DragOpDca_CircleNode(row->DcaBar()->DCAEndCircleNode(), TPoint(80, 0));

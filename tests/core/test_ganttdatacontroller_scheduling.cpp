@@ -202,10 +202,10 @@ TEST_F(ScheduleControllerTest, ThePertViewHasItsCriticalPathWithoutTheOption)
     b->SetDates(Mon + 3, Mon + 4);
     row->SetPertBar(std::make_unique<TPertBar>(Mon, Mon + 2, row));
     dc()->RefreshCriticalPath();
-    EXPECT_EQ(a->CPMData.GlobalBuffer, 0);
+    EXPECT_EQ(a->CPMData().GlobalBuffer, 0);
     chart.SetGraphType(TGraphType::gtPert);
-    EXPECT_DOUBLE_EQ(a->CPMData.GlobalBuffer, 1);
-    EXPECT_DOUBLE_EQ(row->PertBar()->CPMData.GlobalBuffer, 1);
+    EXPECT_DOUBLE_EQ(a->CPMData().GlobalBuffer, 1);
+    EXPECT_DOUBLE_EQ(row->PertBar()->CPMData().GlobalBuffer, 1);
     EXPECT_FALSE(link->IsPartOfCriticalPath());  // marks need the option
 }
 

@@ -2,6 +2,7 @@
 
 #include "aoabars.h"
 #include "ganttchartview.h"
+#include "ganttlayout.h"
 #include "ganttnetworkservices.h"
 #include "gantttimescale.h"
 #include "networkfixture.h"
@@ -62,8 +63,8 @@ TEST_F(AoaView, ActivitiesRunAlongTheirLanesBetweenNumberedCircles)
         SCOPED_TRACE(i);
         TAOABar* act = i == 0 ? a : b;
         const int top = chart.Drawer()->Layout().Get(rows[static_cast<size_t>(i)]).TableRect.Top;
-        const TRect s = act->AOAStartCircleNode()->DrawedRect();
-        const TRect e = act->AOAEndCircleNode()->DrawedRect();
+        const TRect s = PaintedBar(act->AOAStartCircleNode()).Rect;
+        const TRect e = PaintedBar(act->AOAEndCircleNode()).Rect;
         EXPECT_EQ(s, TRect(X(act->StartDate()), top + 1, X(act->StartDate()) + 24, top + 26));
         EXPECT_EQ(e, TRect(X(act->GetEndDate()) - 24, top + 1, X(act->GetEndDate()), top + 26));
         EXPECT_EQ(act->AOAStartCircleNode()->Number(), 2 * i + 1);
@@ -125,7 +126,7 @@ TEST_F(AoaView, AGapIsAGreenWaveDroppingOntoTheSuccessorsEvent)
         const int n = chart.DataController()->AOAConnectionsCount();
         const TPtsArray& points = chart.DataController()->GetAOAConnection(n - 1)->FPoints;
         ASSERT_GE(points.size(), 4u);
-        const TRect ts = target->AOAStartCircleNode()->DrawedRect();
+        const TRect ts = PaintedBar(target->AOAStartCircleNode()).Rect;
         const int cx = (ts.Left + ts.Right) / 2;
         EXPECT_EQ(points.back(), TPoint(cx, c.down ? ts.Top : ts.Bottom));
         // The wave along the source's lane, then a black line to the circle.
@@ -159,8 +160,8 @@ TEST_F(AoaView, AnOverlapIsADashedLinkAndAnExactFollowerHasNone)
     // The exact follower shares its predecessor's event: no wave, no dashes around it.
     const TRect around(X(Mon + 11), chart.Drawer()->Layout().Get(rows[2]).TableRect.Top, X(Mon + 13), chart.Drawer()->Layout().Get(rows[3]).TableRect.Bottom);
     EXPECT_EQ(CountColor(image, around, 0x008000), 0);
-    EXPECT_EQ(rows[3]->AOABar()->AOAStartCircleNode()->DrawedRect(),
-              rows[2]->AOABar()->AOAEndCircleNode()->DrawedRect());
+    EXPECT_EQ(PaintedBar(rows[3]->AOABar()->AOAStartCircleNode()).Rect,
+              PaintedBar(rows[2]->AOABar()->AOAEndCircleNode()).Rect);
 }
 
 TEST_F(AoaView, AMilestoneRowShowsAFramedBoxWithoutCircles)
@@ -169,9 +170,9 @@ TEST_F(AoaView, AMilestoneRowShowsAFramedBoxWithoutCircles)
     rows[0]->SetMileStoneTaskBar(true);
     const QImage& image = chart.Render();
     const int top = chart.Drawer()->Layout().Get(rows[0]).TableRect.Top;
-    EXPECT_EQ(m->DrawedRect(), TRect(X(Mon + 2), top + 1, X(Mon + 3) + 152, top + 26));
+    EXPECT_EQ(PaintedBar(m).Rect, TRect(X(Mon + 2), top + 1, X(Mon + 3) + 152, top + 26));
     EXPECT_EQ(PixelColor(image, X(Mon + 3) + 100, top + 1), clBlack);
-    EXPECT_EQ(m->AOAStartCircleNode()->DrawedRect(), TRect());
+    EXPECT_EQ(PaintedBar(m->AOAStartCircleNode()).Rect, TRect());
 }
 
 TEST_F(AoaView, TheTimeScaleFollowsTheAOAAxis)
@@ -201,15 +202,15 @@ TEST_F(AoaLargeView, APaintTouchesOnlyTheRowsItShows)
     chart.Render();
     TAOABar* first = rows[0]->AOABar();
     const TRect sentinel(1, 2, 3, 4);
-    first->AOAStartCircleNode()->SetDrawedRect(sentinel);
-    first->SetDrawedRect(sentinel);
+    SetPaintedRect(first->AOAStartCircleNode(), sentinel);
+    SetPaintedRect(first, sentinel);
     chart.Drawer()->SetAOATopRowIndex(50);
     chart.Render();
-    EXPECT_EQ(first->AOAStartCircleNode()->DrawedRect(), sentinel);
-    EXPECT_EQ(first->DrawedRect(), sentinel);
-    EXPECT_FALSE(first->DrawBarInfo.AVisible);
-    EXPECT_TRUE(rows[50]->AOABar()->DrawBarInfo.AVisible);
-    EXPECT_EQ(rows[50]->AOABar()->AOAStartCircleNode()->DrawedRect().Top, chart.Area().Top + 1);
+    EXPECT_EQ(PaintedBar(first->AOAStartCircleNode()).Rect, sentinel);
+    EXPECT_EQ(PaintedBar(first).Rect, sentinel);
+    EXPECT_FALSE(PaintedBar(first).Info.AVisible);
+    EXPECT_TRUE(PaintedBar(rows[50]->AOABar()).Info.AVisible);
+    EXPECT_EQ(PaintedBar(rows[50]->AOABar()->AOAStartCircleNode()).Rect.Top, chart.Area().Top + 1);
 }
 
 TEST_F(AoaView, PrintingWithoutLinksAndHiddenProgressBarsLeaveOutWhatTheySay)
@@ -234,7 +235,7 @@ TEST_F(AoaView, PrintingWithoutLinksAndHiddenProgressBarsLeaveOutWhatTheySay)
     // Without progress bars the lanes and links stay, the activities go.
     chart.AOAChartView()->ProgressBarView()->SetShowProgressBars(false);
     const QImage& screen = chart.Render();
-    const TRect first = rows[0]->AOABar()->AOAStartCircleNode()->DrawedRect();
+    const TRect first = PaintedBar(rows[0]->AOABar()->AOAStartCircleNode()).Rect;
     EXPECT_EQ(CountColor(screen, TRect(first.Left + 3, first.Top + 3, first.Right - 3, first.Bottom - 3), clBlack), 0);
     EXPECT_GT(CountBlended(screen, lanes, 0x008000), 10);
 }
@@ -255,7 +256,7 @@ TEST_F(AoaTallView, APredecessorBelowTheViewIsReachedByARedConnector)
     LinkRows(chart, rows[15], rows[0]);
     const QImage& image = chart.Render();
     ASSERT_FALSE(chart.Drawer()->Layout().Get(rows[15]).Drawed && chart.Drawer()->Layout().Get(rows[15]).TableRect.Top < chart.Area().Bottom);
-    const TRect s = b->AOAStartCircleNode()->DrawedRect();
+    const TRect s = PaintedBar(b->AOAStartCircleNode()).Rect;
     const int yc = s.Top + s.Height() / 2;
     EXPECT_EQ(PixelColor(image, s.Left - 2, yc), 0x0000FF);               // the head at the circle
     EXPECT_EQ(PixelColor(image, s.Left - 40, yc), 0x0000FF);              // running left

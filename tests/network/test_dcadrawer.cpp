@@ -4,6 +4,7 @@
 #include "dcabars.h"
 #include "dcachartview.h"
 #include "dcadrawer.h"
+#include "ganttlayout.h"
 #include "networkfixture.h"
 #include "networkshared.h"
 
@@ -60,13 +61,13 @@ TEST_F(DcaView, AnActivityShowsItsBoxCirclesAndArrowWhereTheyArePlaced)
     Place(1, 400, 200, {401, 201}, {520, 201});
     const QImage& image = chart.Render();
     const TPoint p = Pivot();
-    EXPECT_EQ(bars[0]->DrawedRect(), TRect(p.X + 60, p.Y + 60, p.X + 210, p.Y + 88));
-    const TRect s = bars[0]->DCAStartCircleNode()->DrawedRect();
-    const TRect e = bars[0]->DCAEndCircleNode()->DrawedRect();
+    EXPECT_EQ(PaintedBar(bars[0]).Rect, TRect(p.X + 60, p.Y + 60, p.X + 210, p.Y + 88));
+    const TRect s = PaintedBar(bars[0]->DCAStartCircleNode()).Rect;
+    const TRect e = PaintedBar(bars[0]->DCAEndCircleNode()).Rect;
     EXPECT_EQ(s, TRect(p.X + 61, p.Y + 61, p.X + 86, p.Y + 86));
     EXPECT_EQ(e, TRect(p.X + 184, p.Y + 61, p.X + 209, p.Y + 86));
     // The box and the start circle in the activity's colour, the end circle white.
-    EXPECT_EQ(PixelColor(image, bars[0]->DrawedRect().Left + 3, bars[0]->DrawedRect().Bottom - 3), 0xFFE0C0);
+    EXPECT_EQ(PixelColor(image, PaintedBar(bars[0]).Rect.Left + 3, PaintedBar(bars[0]).Rect.Bottom - 3), 0xFFE0C0);
     EXPECT_EQ(PixelColor(image, s.Left + 5, Centre(s).Y), 0xFFE0C0);
     EXPECT_EQ(PixelColor(image, Centre(e).X, Centre(e).Y - 9), clWhite);
     // A straight arrow between level circles with a filled black head just short of the end circle.
@@ -78,7 +79,7 @@ TEST_F(DcaView, AnActivityShowsItsBoxCirclesAndArrowWhereTheyArePlaced)
     // Hit tests find the circles and the activity.
     THintInfo hint;
     EXPECT_EQ(chart.HitTest(Centre(s).X, Centre(s).Y, hint), bars[0]->DCAStartCircleNode());
-    const TPoint box = Centre(bars[1]->DrawedRect());
+    const TPoint box = Centre(PaintedBar(bars[1]).Rect);
     EXPECT_EQ(chart.HitTest(box.X, box.Y, hint), bars[1]);
 }
 
@@ -91,8 +92,8 @@ TEST_F(DcaView, ALinkIsAGreenDashedArrowOverTheActivities)
     const QImage& image = chart.Render();
     ASSERT_EQ(chart.DataController()->DcaConnectionsCount(), 1);
     TDcaBarConnection* link = chart.DataController()->GetDcaConnection(0);
-    const TRect a = bars[0]->DCAEndCircleNode()->DrawedRect();
-    const TRect b = bars[1]->DCAStartCircleNode()->DrawedRect();
+    const TRect a = PaintedBar(bars[0]->DCAEndCircleNode()).Rect;
+    const TRect b = PaintedBar(bars[1]->DCAStartCircleNode()).Rect;
     ASSERT_EQ(link->FPoints.size(), 4u);
     EXPECT_EQ(link->FPoints.front(), TPoint(a.Right, Centre(a).Y));
     EXPECT_EQ(link->FPoints.back(), TPoint(b.Left, Centre(b).Y));
@@ -112,7 +113,7 @@ TEST_F(DcaView, DraggingACircleMovesItAndChangesTheArrowsRoute)
     chart.show();
     chart.Render();
     TDCACircleNode* end = bars[0]->DCAEndCircleNode();
-    const TPoint from = Centre(end->DrawedRect());
+    const TPoint from = Centre(PaintedBar(end).Rect);
     const TPoint to(from.X + 40, from.Y + 80);
     QTest::mouseMove(&chart, QPoint(from.X, from.Y));
     QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(from.X, from.Y));
@@ -124,8 +125,8 @@ TEST_F(DcaView, DraggingACircleMovesItAndChangesTheArrowsRoute)
     EXPECT_NEAR(end->Y(), 141, 10);
     chart.Render();
     // Now below and to the right: the arrow leaves the start circle downwards.
-    const TRect s = rows[0]->DcaBar()->DCAStartCircleNode()->DrawedRect();
-    EXPECT_EQ(ChooseRouteCase(s, end->DrawedRect()), TRouteCase::rcDownRight);
+    const TRect s = PaintedBar(rows[0]->DcaBar()->DCAStartCircleNode()).Rect;
+    EXPECT_EQ(ChooseRouteCase(s, PaintedBar(end).Rect), TRouteCase::rcDownRight);
     EXPECT_TRUE(Dark(PixelColor(chart.BackBuffer(), Centre(s).X, s.Bottom + 10)));
 }
 
@@ -206,7 +207,7 @@ TEST_F(DcaView, AnActivityShowsItsTaskName)
     Place(0, 60, 60, {61, 61}, {184, 61});
     Place(1, 400, 200, {401, 201}, {520, 201});
     const auto textBand = [&] {
-        const TRect b = bars[0]->DrawedRect();
+        const TRect b = PaintedBar(bars[0]).Rect;
         return chart.Render().copy(b.Left + 28, b.Top - 20, b.Width() - 56, b.Height() + 20);
     };
     rows[0]->Cells(0)->SetText(QStringLiteral("Walls"));

@@ -8,6 +8,7 @@
 #include "dcachartview.h"
 #include "aoabars.h"
 #include "ganttchartview.h"
+#include "ganttlayout.h"
 #include "networkfixture.h"
 #include "pertbars.h"
 #include "pertchartview.h"
@@ -66,7 +67,7 @@ TEST(NetworkSamples, PertDiagramOfASmallProject)
         n->SetX(places[i].X);
         n->SetY(places[i].Y);
         n->SetText(project.rows[i]->Cells(0)->Text());
-        n->CPMData = {Mon, Mon + 3, Mon + 1, Mon + 4, 0.5, 1};
+        n->MutableCPMData() = {Mon, Mon + 3, Mon + 1, Mon + 4, 0.5, 1};
     }
     TPertBar* release = project.rows[5]->PertBar();
     release->SetPertBarType(TPertBarType::pbtNoTimeSpan);
@@ -83,7 +84,7 @@ TEST(NetworkSamples, PertDiagramOfASmallProject)
     testutil::SaveScreenshot(image, QStringLiteral("sample-pert"));
     // Every node left ink in its box.
     for (TGanttRow* row : project.rows)
-        EXPECT_NE(InkBounds(image, row->PertBar()->DrawedRect(), chart.Color()), TRect());
+        EXPECT_NE(InkBounds(image, PaintedBar(row->PertBar()).Rect, chart.Color()), TRect());
 }
 
 TEST(NetworkSamples, DcaDiagramOfASmallProject)

@@ -3,6 +3,7 @@
 
 #include "ganttbasebars.h"
 #include "ganttdraftbars.h"
+#include "ganttlayout.h"
 #include "networkfixture.h"
 #include "pertbars.h"
 #include "pertbars.h"
@@ -59,23 +60,23 @@ TEST_F(PertView, NodesAreLaidOutFromThePivotAndHitTestsFindThem)
     // Node (0, 0) lies 23 left of and 20 above the view's corner.
     const TPoint pivot(area.Left - 23, area.Top - 20);
     // Detailed with a task bar: the stored height plus the 50-px detail band.
-    EXPECT_EQ(nodes[0]->DrawedRect(), TRect(pivot.X + 40, pivot.Y + 30, pivot.X + 240, pivot.Y + 180));
+    EXPECT_EQ(PaintedBar(nodes[0]).Rect, TRect(pivot.X + 40, pivot.Y + 30, pivot.X + 240, pivot.Y + 180));
     EXPECT_TRUE(nodes[0]->CanDrawDetailed());
     // Not detailed, and detailed without a task bar: the stored height.
-    EXPECT_EQ(nodes[1]->DrawedRect().Height(), 100);
-    EXPECT_EQ(nodes[2]->DrawedRect().Height(), 150);
-    EXPECT_EQ(nodes[3]->DrawedRect().Height(), 100);
+    EXPECT_EQ(PaintedBar(nodes[1]).Rect.Height(), 100);
+    EXPECT_EQ(PaintedBar(nodes[2]).Rect.Height(), 150);
+    EXPECT_EQ(PaintedBar(nodes[3]).Rect.Height(), 100);
     EXPECT_FALSE(nodes[3]->CanDrawDetailed());
-    EXPECT_EQ(nodes[3]->DrawBarInfo.ARect, nodes[3]->DrawedRect());
+    EXPECT_EQ(PaintedBar(nodes[3]).Info.ARect, PaintedBar(nodes[3]).Rect);
 
     // The black 2-px outline, and the red progress strip above the detail band.
-    const TRect b = nodes[0]->DrawedRect();
+    const TRect b = PaintedBar(nodes[0]).Rect;
     EXPECT_EQ(PixelColor(image, b.Left, b.Top + 60), clBlack);
     EXPECT_EQ(PixelColor(image, b.Left + 100, b.Top), clBlack);
     EXPECT_EQ(PixelColor(image, b.Left + 100, b.Bottom - 1), clBlack);
     THintInfo hint;
     for (int i = 0; i < 4; ++i) {
-        const TPoint c = Centre(nodes[i]->DrawedRect());
+        const TPoint c = Centre(PaintedBar(nodes[i]).Rect);
         EXPECT_EQ(chart.HitTest(c.X, c.Y, hint), nodes[i]) << i;
     }
 }
@@ -91,7 +92,7 @@ TEST_F(PertView, ALinkEndsOnTopOfALowerNodeAndUnderALevelOne)
     const QImage& image = chart.Render();
     TGanttDataController* dc = chart.DataController();
     ASSERT_EQ(dc->PertConnectionsCount(), 2);
-    const TRect from = nodes[0]->DrawedRect();
+    const TRect from = PaintedBar(nodes[0]).Rect;
     struct TCase {
         const char* name;
         int link;
@@ -102,7 +103,7 @@ TEST_F(PertView, ALinkEndsOnTopOfALowerNodeAndUnderALevelOne)
         SCOPED_TRACE(c.name);
         const TPtsArray& points = dc->GetPertConnection(c.link)->FPoints;
         ASSERT_FALSE(points.empty());
-        const TRect to = nodes[c.to]->DrawedRect();
+        const TRect to = PaintedBar(nodes[c.to]).Rect;
         // Two links leave the source: each its own point on the bottom edge, beside the middle.
         EXPECT_EQ(points.front().Y, from.Bottom);
         EXPECT_NEAR(points.front().X, (from.Left + from.Right) / 2, 6);
@@ -154,7 +155,7 @@ TEST_F(PertView, TheEmptyHintShowsOnScreenOnlyAndTheGridStaysWhenScrolling)
     n->SetY(100);
     chart.Drawer()->SetLeftPertPos(37);
     const QImage& scrolled = chart.Render();
-    EXPECT_EQ(n->DrawedRect().Left, area.Left - 23 - 37 + 100);
+    EXPECT_EQ(PaintedBar(n).Rect.Left, area.Left - 23 - 37 + 100);
     EXPECT_EQ(PixelColor(scrolled, area.Left + 20, area.Top + 10), 0x00AA00);
 }
 
@@ -165,7 +166,7 @@ TEST_F(PertView, APrintedSelectedNodeKeepsItsBlackOutlineAndACollisionStaysRed)
     chart.OptionsView()->SetColorHot(0x00FFFF);
     chart.Render();
     const TRect area = chart.Area();
-    const TRect b = nodes[0]->DrawedRect();
+    const TRect b = PaintedBar(nodes[0]).Rect;
     struct TCase {
         bool printing;
         bool collision;
@@ -194,7 +195,7 @@ TEST_F(PertView, ACustomDrawHandlerThatIsDoneLeavesTheBoxEmpty)
     };
     const QImage& image = chart.Render();
     EXPECT_EQ(calls, 1);
-    const TRect b = nodes[0]->DrawedRect();
+    const TRect b = PaintedBar(nodes[0]).Rect;
     EXPECT_EQ(InkBounds(image, TRect(b.Left, b.Top, b.Right, b.Top + 40), chart.Color()), TRect());
 }
 
@@ -203,7 +204,7 @@ TEST_F(PertView, ANodeDraggedWithTheMouseMovesAndIsFoundAtItsNewPlace)
     Place(0, 40, 30);
     chart.show();
     chart.Render();
-    const TPoint from = Centre(nodes[0]->DrawedRect());
+    const TPoint from = Centre(PaintedBar(nodes[0]).Rect);
     const TPoint to(from.X + 120, from.Y + 60);
     QTest::mouseMove(&chart, QPoint(from.X, from.Y));
     QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(from.X, from.Y));
@@ -215,7 +216,7 @@ TEST_F(PertView, ANodeDraggedWithTheMouseMovesAndIsFoundAtItsNewPlace)
     EXPECT_NEAR(node->Y(), 90, 10);
     chart.Render();
     THintInfo hint;
-    const TPoint c = Centre(node->DrawedRect());
+    const TPoint c = Centre(PaintedBar(node).Rect);
     EXPECT_EQ(chart.HitTest(c.X, c.Y, hint), node);
 }
 

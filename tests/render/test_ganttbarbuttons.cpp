@@ -7,6 +7,7 @@
 #include "dcabars.h"
 #include "ganttbarbuttons.h"
 #include "ganttdatacontroller.h"
+#include "ganttlayout.h"
 #include "ganttundoredo.h"
 #include "renderfixture.h"
 
@@ -34,7 +35,7 @@ protected:
 TEST_F(BarButtonTest, WhichBarsGetLinkButtons)
 {
     TGanttBaseBar* task = Bar();
-    task->DrawBarInfo.ARect = TRect(100, 50, 175, 68);
+    BarLayout(task)->Info.ARect = TRect(100, 50, 175, 68);
     buttons->CreateButtonsAtBar(task);
     ASSERT_EQ(buttons->Buttons().size(), 2u);
     EXPECT_TRUE(buttons->Visible());
@@ -76,8 +77,8 @@ TEST_F(BarButtonTest, WhichBarsGetLinkButtons)
 TEST_F(BarButtonTest, ButtonsStandBesideThePaintedBar)
 {
     TGanttBaseBar* bar = Bar();
-    bar->DrawBarInfo.ARect = TRect(100, 50, 175, 68);  // 18 high
-    bar->SetDrawedRect(TRect(396, 54, 471, 72));       // painted centre y 63
+    BarLayout(bar)->Info.ARect = TRect(100, 50, 175, 68);  // 18 high
+    SetPaintedRect(bar, TRect(396, 54, 471, 72));       // painted centre y 63
     buttons->CreateButtonsAtBar(bar);
     TBitmap bitmap;
     bitmap.SetSize(600, 120);

@@ -3,6 +3,7 @@
 #include "ganttbardrawer.h"
 #include "ganttbasebars.h"
 #include "ganttimagebars.h"
+#include "ganttlayout.h"
 #include "ganttmilestonebars.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
@@ -52,10 +53,10 @@ TEST(GanttBarPainters, ATaskBarLiesAtItsDatesInItsRowWithItsFillAndOutline)
     TSampleChart chart;
     TGanttTaskBar* bar = AddTask(chart.GetVisibleGanttRow(1), 2, 5);
     const QImage& image = chart.Render();
-    EXPECT_EQ(bar->DrawBarInfo.ARect.Left, 50);
-    EXPECT_EQ(bar->DrawBarInfo.ARect.Right, 125);
-    EXPECT_TRUE(bar->DrawBarInfo.AVisible);
-    const TRect r = bar->DrawedRect();
+    EXPECT_EQ(PaintedBar(bar).Info.ARect.Left, 50);
+    EXPECT_EQ(PaintedBar(bar).Info.ARect.Right, 125);
+    EXPECT_TRUE(PaintedBar(bar).Info.AVisible);
+    const TRect r = PaintedBar(bar).Rect;
     EXPECT_EQ(r.Left, DayLeft(2));
     EXPECT_EQ(r.Right, DayLeft(5));
     EXPECT_GT(r.Top, 65);
@@ -76,7 +77,7 @@ TEST(GanttBarPainters, FillStylesAndProgress)
     bar->DrawOptions.GradientStartColor = 0x0000F0;
     bar->DrawOptions.GradientEndColor = 0xF00000;
     QImage image = render();
-    TRect r = bar->DrawedRect();
+    TRect r = PaintedBar(bar).Rect;
     const TColor leftEnd = PixelColor(image, r.Left, Mid(r).Y);
     const TColor rightEnd = PixelColor(image, r.Right - 1, Mid(r).Y);
     EXPECT_GT(leftEnd & 0xFF, 0xC0u);
@@ -99,7 +100,7 @@ TEST(GanttBarPainters, FillStylesAndProgress)
     for (const Case& c : {Case{50, 100}, Case{150, 200}, Case{-5, 0}}) {
         bar->SetProgress(c.Progress);
         image = render();
-        r = bar->DrawedRect();
+        r = PaintedBar(bar).Rect;
         const TRect middle(r.Left, Mid(r).Y, r.Right, Mid(r).Y + 1);
         EXPECT_EQ(CountColor(image, middle, 0xFF00FF), c.Width) << c.Progress;
         EXPECT_EQ(PixelColor(image, r.Left + 1, r.Top), BarColor) << c.Progress;
@@ -118,16 +119,16 @@ TEST(GanttBarPainters, StateColoursOutlineTheBarTheLaterStateWinning)
     for (const Case& c : {Case{true, false, false, options->ColorHot()}, Case{true, true, false, options->ColorHotDarker()},
                           Case{true, false, true, TColor(0x0000FF)}, Case{false, true, true, TColor(0x0000FF)}}) {
         bar->Selected = c.Selected;
-        bar->SetHotTracked(c.Hot);
+        SetBarHot(bar, c.Hot);
         bar->FHotCollision = c.Collision;
         const QImage& image = chart.Render();
-        const TRect r = bar->DrawedRect();
+        const TRect r = PaintedBar(bar).Rect;
         EXPECT_EQ(PixelColor(image, Mid(r).X, r.Top), c.Outline);
     }
     // Printed pages show no states.
     chart.Drawer()->FPrinting = true;
     const QImage& image = chart.Render();
-    EXPECT_EQ(PixelColor(image, Mid(bar->DrawedRect()).X, bar->DrawedRect().Top), clBlack);
+    EXPECT_EQ(PixelColor(image, Mid(PaintedBar(bar).Rect).X, PaintedBar(bar).Rect.Top), clBlack);
 }
 
 TEST(GanttBarPainters, CriticalBarsGetTheCriticalFrameOnlyWhenItIsShown)
@@ -138,10 +139,10 @@ TEST(GanttBarPainters, CriticalBarsGetTheCriticalFrameOnlyWhenItIsShown)
     TCriticalPathOptions* critical = chart.OptionsView()->CriticalPathOptions();
     critical->PenStyle = TPenStyle::psSolid;
     critical->Color = 0x00C0FF;
-    EXPECT_EQ(CountColor(chart.Render(), bar->DrawedRect(), 0x00C0FF), 0);
+    EXPECT_EQ(CountColor(chart.Render(), PaintedBar(bar).Rect, 0x00C0FF), 0);
     critical->Visible = true;
     const QImage& image = chart.Render();
-    const TRect r = bar->DrawedRect();
+    const TRect r = PaintedBar(bar).Rect;
     EXPECT_EQ(PixelColor(image, r.Left + 1, Mid(r).Y), 0x00C0FF);
     EXPECT_EQ(PixelColor(image, r.Left + 2, Mid(r).Y), 0x00C0FF);
     EXPECT_EQ(PixelColor(image, Mid(r).X, Mid(r).Y), BarColor);
@@ -157,11 +158,11 @@ TEST(GanttBarPainters, MilestonesSitAtNoonOfTheirDayAsWideAsTheRowAllows)
     high->SetColor(BarColor);
     const QImage& image = chart.Render();
     // Noon of day 3 is at 87.5, shown at 88 (half to even); the diamond starts 8 left of it.
-    EXPECT_EQ(high->DrawBarInfo.ARect.Left, 88 - 8);
-    EXPECT_EQ(high->DrawBarInfo.ARect.Width(), 16);
-    EXPECT_EQ(small->DrawBarInfo.ARect.Left, 88 - 6);
-    EXPECT_EQ(small->DrawBarInfo.ARect.Width(), 12);
-    const TRect r = high->DrawedRect();
+    EXPECT_EQ(PaintedBar(high).Info.ARect.Left, 88 - 8);
+    EXPECT_EQ(PaintedBar(high).Info.ARect.Width(), 16);
+    EXPECT_EQ(PaintedBar(small).Info.ARect.Left, 88 - 6);
+    EXPECT_EQ(PaintedBar(small).Info.ARect.Width(), 12);
+    const TRect r = PaintedBar(high).Rect;
     EXPECT_EQ(PixelColor(image, r.Left + 8, Mid(r).Y), BarColor);
     EXPECT_EQ(PixelColor(image, r.Left + 1, r.Top + 2), clWhite);
 }
@@ -173,7 +174,7 @@ TEST(GanttBarPainters, TaskBarsInMilestoneFormAreDiamondsInTheirMilestoneColour)
     bar->SetIsMileStoneTaskBar(true);
     bar->SetMileStoneTaskBarColor(0x00A5FF);
     const QImage& image = chart.Render();
-    const TRect r = bar->DrawedRect();
+    const TRect r = PaintedBar(bar).Rect;
     EXPECT_EQ(r, TRect(DayLeft(2), 41, DayLeft(2) + 16, 64));
     // The middle lies at a third of the height.
     EXPECT_EQ(PixelColor(image, r.Left + 8, r.Top + r.Height() / 3), 0x00A5FF);
@@ -207,29 +208,29 @@ TEST(GanttBarPainters, SummaryShadowProgressTextAndImageBarsInTheirBands)
 
     const QImage& out = chart.Render();
     // Summary: a 5-pixel band whose ends hang down to 10 pixels.
-    const TRect s = summary->DrawedRect();
+    const TRect s = PaintedBar(summary).Rect;
     EXPECT_EQ(s, TRect(DayLeft(2), 42, DayLeft(8), 47));
     EXPECT_EQ(PixelColor(out, s.Left + 1, s.Top + 8), 0x605446);
     EXPECT_EQ(PixelColor(out, Mid(s).X + 3, s.Top + 8), clWhite);
     // The shadow lies below the planned bar, outlined in its own border colour.
-    const TRect sh = shadow->DrawedRect();
-    EXPECT_EQ(PixelColor(out, DayLeft(1) + 5, Mid(task->DrawedRect()).Y), 0xC0C0C0);
-    EXPECT_EQ(PixelColor(out, DayLeft(3), Mid(task->DrawedRect()).Y), BarColor);
+    const TRect sh = PaintedBar(shadow).Rect;
+    EXPECT_EQ(PixelColor(out, DayLeft(1) + 5, Mid(PaintedBar(task).Rect).Y), 0xC0C0C0);
+    EXPECT_EQ(PixelColor(out, DayLeft(3), Mid(PaintedBar(task).Rect).Y), BarColor);
     EXPECT_EQ(PixelColor(out, DayLeft(1) + 5, sh.Top), 0x404040);
     // The progress bar in the progress band, below the task bar.
-    EXPECT_GE(progress->DrawedRect().Top, task->DrawedRect().Bottom);
-    EXPECT_EQ(PixelColor(out, Mid(progress->DrawedRect()).X, Mid(progress->DrawedRect()).Y), 0x0AA3F0);
+    EXPECT_GE(PaintedBar(progress).Rect.Top, PaintedBar(task).Rect.Bottom);
+    EXPECT_EQ(PixelColor(out, Mid(PaintedBar(progress).Rect).X, Mid(PaintedBar(progress).Rect).Y), 0x0AA3F0);
     // The text bar reaches over the rows below its own.
-    EXPECT_EQ(text->DrawedRect(), TRect(DayLeft(10), 90 + 5 + 1, DayLeft(14), 90 + 5 + 1 + 60));
+    EXPECT_EQ(PaintedBar(text).Rect, TRect(DayLeft(10), 90 + 5 + 1, DayLeft(14), 90 + 5 + 1 + 60));
     EXPECT_EQ(PixelColor(out, DayLeft(12), 150), 0xE0FFE0);
     // The picture fills the image bar.
-    EXPECT_EQ(PixelColor(out, DayLeft(3), image->DrawedRect().Top + 10), 0xFF00FF);
+    EXPECT_EQ(PixelColor(out, DayLeft(3), PaintedBar(image).Rect.Top + 10), 0xFF00FF);
 
     // A text bar of a row scrolled above the area still shows where it reaches in.
     // Further than the chart's scroll bar would go with these few rows: set on the drawer.
     chart.Drawer()->SetTopRowIndex(3);
     const QImage& scrolled = chart.Render();
-    EXPECT_EQ(text->DrawBarInfo.ARect.Top, 40 - 25 + 5);
+    EXPECT_EQ(PaintedBar(text).Info.ARect.Top, 40 - 25 + 5);
     EXPECT_EQ(PixelColor(scrolled, DayLeft(12), 60), 0xE0FFE0);
 }
 
@@ -245,14 +246,14 @@ TEST(GanttBarPainters, FoldedAndHiddenRowsTakeNoPlace)
     child->FFolded = true;
     chart.GetVisibleGanttRow(0)->FVisible = false;
     const QImage& image = chart.Render();
-    EXPECT_FALSE(folded->DrawBarInfo.AVisible);
+    EXPECT_FALSE(PaintedBar(folded).Info.AVisible);
     EXPECT_EQ(chart.Drawer()->Layout().Get(parent).TableRect.Top, 40);
     // The folded bar lies in its parent's band and is not painted.
-    EXPECT_GE(folded->DrawBarInfo.ARect.Top, 40);
-    EXPECT_LE(folded->DrawBarInfo.ARect.Bottom, 65);
+    EXPECT_GE(PaintedBar(folded).Info.ARect.Top, 40);
+    EXPECT_LE(PaintedBar(folded).Info.ARect.Bottom, 65);
     EXPECT_EQ(CountColor(image, TRect(302, 40, 1000, 65), BarColor), 0);
     EXPECT_EQ(chart.Drawer()->Layout().Get(after).TableRect.Top, 65);
-    EXPECT_EQ(PixelColor(image, Mid(below->DrawedRect()).X, Mid(below->DrawedRect()).Y), BarColor);
+    EXPECT_EQ(PixelColor(image, Mid(PaintedBar(below).Rect).X, Mid(PaintedBar(below).Rect).Y), BarColor);
 }
 
 TEST(GanttBarPainters, BarTextsAreExpandedForTheDisplayOnly)
@@ -300,8 +301,8 @@ TEST(GanttBarPainters, CustomDrawingLockIconAndResizeMarks)
     const QImage first = chart.Render().copy();
     // The bar left of the area records its rectangle but is not offered.
     ASSERT_EQ(offered, std::vector<TGanttBaseBar*>{bar});
-    EXPECT_LT(away->DrawedRect().Right, 302);
-    const TRect r = bar->DrawedRect();
+    EXPECT_LT(PaintedBar(away).Rect.Right, 302);
+    const TRect r = PaintedBar(bar).Rect;
     // The lock icon at the top-left corner.
     EXPECT_GT(CountColor(first, TRect(r.Left, r.Top, r.Left + 16, r.Top + 16), clBlack), 20);
     // A handler that takes over suppresses the lock icon too.
@@ -314,10 +315,10 @@ TEST(GanttBarPainters, CustomDrawingLockIconAndResizeMarks)
     chart.OnCustomDrawBar = nullptr;
     bar->SetLocked(false);
     bar->SetBorder(true);
-    bar->FResizerArrow = 1;
+    SetResizerArrow(bar, 1);
     const QImage& marked = chart.Render();
     EXPECT_EQ(PixelColor(marked, r.Right + 3, Mid(r).Y), clBlack);
     EXPECT_EQ(PixelColor(marked, r.Right - 3, Mid(r).Y), clBlack);
-    bar->FResizerArrow = 0;
+    SetResizerArrow(bar, 0);
     EXPECT_EQ(PixelColor(chart.Render(), r.Right + 3, Mid(r).Y), clWhite);
 }

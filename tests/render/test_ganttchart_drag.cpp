@@ -4,6 +4,7 @@
 #include "ganttbarinfopanel.h"
 #include "ganttcursors.h"
 #include "ganttdatacontroller.h"
+#include "ganttlayout.h"
 #include "ganttresources.h"
 #include "ganttundoredo.h"
 #include "renderfixture.h"
@@ -97,7 +98,7 @@ TEST_F(DragTest, TheFirstMovementBeyondItsThresholdStartsOneOperation)
         chart.UndoRedoStack()->Clear();
         moveAsked = resizeAsked = 0;
         TGanttBaseBar* bar = c.Kind == BT::btTaskBar ? task : text;
-        const TRect r = bar->DrawedRect();
+        const TRect r = PaintedBar(bar).Rect;
         const TPoint at = c.At == Inside ? Centre(r) : TPoint(c.At == LeftEdge ? r.Left : r.Right, Centre(r).Y);
         Press(bar, at);
         Move(at.X + c.Dx, at.Y + c.Dy, bar);
@@ -114,7 +115,7 @@ TEST_F(DragTest, TheFirstMovementBeyondItsThresholdStartsOneOperation)
 
 TEST_F(DragTest, ADiagonalFirstMovementIntoAnotherRowIsOnlyAMove)
 {
-    const TPoint at = Centre(progress->DrawedRect());
+    const TPoint at = Centre(PaintedBar(progress).Rect);
     Press(progress, at);
     Move(at.X + 10, RowY(3), rows[3]);
     EXPECT_EQ(chart.OperationMode(), OM::omMoveBar);
@@ -130,7 +131,7 @@ TEST_F(DragTest, ADiagonalFirstMovementIntoAnotherRowIsOnlyAMove)
 TEST_F(DragTest, OnlyBarsThatMayLeaveTheirRowStartARowChange)
 {
     // A task bar keeps its row: no event, no copy, still only pressed.
-    TPoint at = Centre(task->DrawedRect());
+    TPoint at = Centre(PaintedBar(task).Rect);
     Press(task, at);
     Move(at.X, RowY(3), rows[3]);
     EXPECT_EQ(chart.OperationMode(), OM::omBarMouseDown);
@@ -139,7 +140,7 @@ TEST_F(DragTest, OnlyBarsThatMayLeaveTheirRowStartARowChange)
 
     // A progress bar's copy alone is made and is carried into the empty row; the real bar
     // stays, and nothing is recorded before the release.
-    at = Centre(progress->DrawedRect());
+    at = Centre(PaintedBar(progress).Rect);
     Press(progress, at);
     Move(at.X, RowY(3), rows[3]);
     ASSERT_EQ(chart.OperationMode(), OM::omBarChangeRow);
@@ -160,15 +161,15 @@ TEST_F(DragTest, OnlyBarsThatMayLeaveTheirRowStartARowChange)
 TEST_F(DragTest, AVetoStopsTheOperationBeforeAnythingIsRecordedOrCopied)
 {
     vetoMove = vetoResize = vetoRowChange = true;
-    const TRect r = task->DrawedRect();
+    const TRect r = PaintedBar(task).Rect;
     Press(task, Centre(r));
     Move(Centre(r).X + 10, Centre(r).Y, task);
     EXPECT_EQ(chart.OperationMode(), OM::omSelecting);
     Press(task, TPoint(r.Left, Centre(r).Y));
     Move(r.Left - 5, Centre(r).Y, task);
     EXPECT_EQ(chart.OperationMode(), OM::omSelecting);
-    Press(progress, Centre(progress->DrawedRect()));
-    Move(Centre(progress->DrawedRect()).X, RowY(3), rows[3]);
+    Press(progress, Centre(PaintedBar(progress).Rect));
+    Move(Centre(PaintedBar(progress).Rect).X, RowY(3), rows[3]);
     EXPECT_EQ(chart.OperationMode(), OM::omSelecting);
     EXPECT_EQ(chart.FInitialHottracked_MouseDown, nullptr);
     EXPECT_EQ(moveAsked + resizeAsked + rowChangeAsked, 3);
@@ -178,7 +179,7 @@ TEST_F(DragTest, AVetoStopsTheOperationBeforeAnythingIsRecordedOrCopied)
 
 TEST_F(DragTest, AMovedBarsCopyFollowsTheMouseAndThePanelShowsIt)
 {
-    const TPoint at = Centre(task->DrawedRect());
+    const TPoint at = Centre(PaintedBar(task).Rect);
     Press(task, at);
     Move(at.X + 5, at.Y, task);
     ASSERT_EQ(chart.OperationMode(), OM::omMoveBar);
@@ -207,7 +208,7 @@ TEST_F(DragTest, ACircleThatBothEndsAndStartsActivitiesIsNotMovedAndRecordsNothi
 {
     rows[3]->SetDcaBar(std::make_unique<TDcaBar>(Day, Day + 1, rows[3]));
     TDCACircleNode* node = rows[3]->DcaBar()->DCAStartCircleNode();
-    node->SetDrawedRect(TRect(600, 300, 625, 325));
+    SetPaintedRect(node, TRect(600, 300, 625, 325));
     for (TNodeType type : {TNodeType::ntStartEnd, TNodeType::ntStart}) {
         SCOPED_TRACE(int(type));
         chart.UndoRedoStack()->Clear();
@@ -246,7 +247,7 @@ TEST_F(DragTest, OneDragIsOneUndoEntryPushedAtTheReleaseAndACancelledDragLeavesN
         SCOPED_TRACE(c.what);
         TGanttBaseBar* bar = c.rowChange ? progress : task;
         const TGUID guid = bar->GUID();
-        const TPoint at = Centre(bar->DrawedRect());
+        const TPoint at = Centre(PaintedBar(bar).Rect);
         Press(bar, at);
         const TPoint to = c.rowChange ? TPoint(at.X, RowY(3)) : TPoint(at.X + 10, at.Y);
         const TGanttHit hot = c.rowChange ? TGanttHit(rows[3]) : TGanttHit(bar);
@@ -301,10 +302,10 @@ TEST_F(DragTest, ALinkDrawnFromABarButtonFollowsTheMouse)
     EXPECT_EQ(chart.FDraftConnection->BarFrom(), task);
     EXPECT_FALSE(chart.FDraftConnection->FromStart());
 
-    const TPoint over = Centre(progress->DrawedRect());
+    const TPoint over = Centre(PaintedBar(progress).Rect);
     Move(over.X, over.Y, progress);
     EXPECT_EQ(chart.FDraftConnection->BarTarget(), progress);
-    EXPECT_TRUE(progress->HotTracked());
+    EXPECT_TRUE(PaintedBar(progress).Hot);
     EXPECT_EQ(chart.FDraftConnection->GetPointTo(), TPoint(over.X - chart.ChartAreaLeft(), over.Y));
     EXPECT_TRUE(chart.FMoveRepaint);
     // The cursor tells whether the link as last drawn can be made.
@@ -342,7 +343,7 @@ TEST_F(DragTest, AnEmptyNetworkAreaPressedTurnsIntoARectangleOrANewNode)
 
 TEST_F(DragTest, TheLinkBeingDrawnTakesItsTypeFromTheHalfOfTheTargetAndRefusesCycles)
 {
-    const TRect target = progress->DrawedRect();
+    const TRect target = PaintedBar(progress).Rect;
     const int y = Centre(target).Y;
     struct Case {
         bool FromStart;

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ganttlayout.h"
 #include "testutil.h"
 
 #include "renderfixture.h"
@@ -51,7 +52,7 @@ public:
             texts << row->Cells(Column(kind))->Text();
         return texts;
     }
-    int BarY() const { return (bar->DrawedRect().Top + bar->DrawedRect().Bottom) / 2; }
+    int BarY() const { return (PaintedBar(bar).Rect.Top + PaintedBar(bar).Rect.Bottom) / 2; }
 
     // Presses at the first point and moves through the others with the left button held,
     // painting after every movement as the screen does; the button stays down.
@@ -69,7 +70,7 @@ public:
     void Release() { QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(last)); }
     TPoint BarPoint(int ADx) const
     {
-        const TRect r = bar->DrawedRect();
+        const TRect r = PaintedBar(bar).Rect;
         return TPoint(ADx < 0 ? r.Right + ADx : r.Left + ADx, BarY());
     }
 

@@ -3,6 +3,7 @@
 
 #include "ganttbarconnections.h"
 #include "ganttbarinfopanel.h"
+#include "ganttlayout.h"
 #include "ganttprogressbars.h"
 #include "ganttdatacontroller.h"
 #include "ganttresources.h"
@@ -37,7 +38,7 @@ protected:
     int RowY(int i) const { return (chart.Drawer()->Layout().Get(rows[i]).TreeRect.Top + chart.Drawer()->Layout().Get(rows[i]).TreeRect.Bottom) / 2; }
     TPoint Centre(const TGanttBaseBar* bar) const
     {
-        const TRect& r = bar->DrawedRect();
+        const TRect& r = PaintedBar(bar).Rect;
         return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
     // Pressed at the first point, moved through the others with the left button held,
@@ -134,7 +135,7 @@ TEST_F(MouseDragTest, ResizingABarAtItsEndPushesItsSuccessor)
     Ready();
     int resized = 0;
     chart.OnAfterBarResize = [&](TGanttBaseBar*) { ++resized; };
-    const TRect& r = a->DrawedRect();
+    const TRect& r = PaintedBar(a).Rect;
     const int y = (r.Top + r.Bottom) / 2;
     Drag({TPoint(r.Right - 2, y), TPoint(r.Right + 10, y), TPoint(r.Right + 48, y), TPoint(r.Right + 48, y)});
     EXPECT_EQ(a->StartDate(), Day + 1);

@@ -13,6 +13,7 @@
 #include "ganttchartview.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
 #include "ganttshadowbars.h"
@@ -282,7 +283,7 @@ TEST_F(ChartKeys, EscapeCancelsADragAndLeavesNoUndoEntry)
     chart->Repaint();
     TGanttBaseBar* bar = BarOf(0);
     const TDateTime start = bar->StartDate();
-    const TRect r = bar->DrawedRect();
+    const TRect r = PaintedBar(bar).Rect;
     const QPoint grip((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 
     QTest::mouseMove(chart, grip);

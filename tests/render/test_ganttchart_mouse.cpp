@@ -1,6 +1,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ganttlayout.h"
 #include "testutil.h"
 
 #include "renderfixture.h"
@@ -106,7 +107,7 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
         {"column header", Inside(duration->FDrawedRect), duration, true},
         {"indicator header", Center(chart.IndicatorColumn()->FDrawedRect), chart.IndicatorColumn(), true},
         {"time-scale unit", Center(unit->Rect), unit, true},
-        {"bar", Center(bars[1]->DrawedRect()), bars[1], false},
+        {"bar", Center(PaintedBar(bars[1]).Rect), bars[1], false},
         {"empty chart area of a row", TPoint{rowChart.Right - 20, Center(rowChart).Y},
          chart.AbsoluteRows()[4], false},
         {"nothing below the rows", TPoint{500, 300}, nullptr, true},
@@ -128,7 +129,7 @@ TEST_F(MouseChart, AHiddenProgressBarDoesNotHideTheBarBeneath)
     TGanttBaseBar* progress =
         chart.DataController()->AddProgressBar(bars[1]->StartDate(), bars[1]->GetEndDate(), row);
     chart.Render();
-    const TPoint p = Center(progress->DrawedRect());
+    const TPoint p = Center(PaintedBar(progress).Rect);
     ASSERT_EQ(HotAt(p), progress);
 
     chart.GanttChartView()->ProgressBarView()->SetShowProgressBars(false);
@@ -140,7 +141,7 @@ TEST_F(MouseChart, AHiddenProgressBarDoesNotHideTheBarBeneath)
 
 TEST_F(MouseChart, BarHintsStayInTheChartArea)
 {
-    HotAt(Center(bars[0]->DrawedRect()));
+    HotAt(Center(PaintedBar(bars[0]).Rect));
     const THintInfo& hint = chart.HintInfo();
     EXPECT_FALSE(hint.Title.isEmpty());
     EXPECT_GT(hint.Position.X, chart.TreeWidth());
@@ -169,14 +170,14 @@ TEST_F(MouseChart, IdleMovesMarkHotObjectsSetTheCursorAndRepaintOnlyOnChange)
 
     // Onto a bar: it is hot, its middle asks for the drag cursor; onto its right edge the
     // resize mark changes, which repaints although the hot object stays.
-    const TRect r = bars[2]->DrawedRect();
+    const TRect r = PaintedBar(bars[2]).Rect;
     HotAt(Center(r));
-    EXPECT_TRUE(bars[2]->HotTracked());
-    EXPECT_EQ(bars[2]->FResizerArrow, 0);
+    EXPECT_TRUE(PaintedBar(bars[2]).Hot);
+    EXPECT_EQ(PaintedBar(bars[2]).ResizerArrow, 0);
     const int onBar = chart.DrawedCtr();
     EXPECT_GT(onBar, paints);
     HotAt(TPoint{r.Right - 1, Center(r).Y});
-    EXPECT_EQ(bars[2]->FResizerArrow, 1);
+    EXPECT_EQ(PaintedBar(bars[2]).ResizerArrow, 1);
     EXPECT_EQ(chart.aBarMouseRegion, TBarMouseRegion::bmrRight);
     EXPECT_EQ(chart.cursor().shape(), Qt::SizeHorCursor);
     EXPECT_GT(chart.DrawedCtr(), onBar);
@@ -185,7 +186,7 @@ TEST_F(MouseChart, IdleMovesMarkHotObjectsSetTheCursorAndRepaintOnlyOnChange)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&chart, &leave);
     EXPECT_EQ(chart.FHottracked, nullptr);
-    EXPECT_FALSE(bars[2]->HotTracked());
+    EXPECT_FALSE(PaintedBar(bars[2]).Hot);
 }
 
 TEST_F(MouseChart, ColumnAndRowBordersResizeAndReportOnlyAChange)
@@ -230,14 +231,14 @@ TEST_F(MouseChart, ColumnAndRowBordersResizeAndReportOnlyAChange)
 TEST_F(MouseChart, PressSelectsTheBarAndReleaseWithoutDragSelectsItsRow)
 {
     bars[0]->Selected = true;
-    const TPoint p = Center(bars[1]->DrawedRect());
+    const TPoint p = Center(PaintedBar(bars[1]).Rect);
     Move(p);
     QTest::mousePress(&chart, Qt::LeftButton, {}, Q(p));
     EXPECT_EQ(chart.OperationMode(), om::omBarMouseDown);
     EXPECT_TRUE(bars[1]->Selected);
     EXPECT_TRUE(bars[1]->FOpActive);
     EXPECT_FALSE(bars[0]->Selected) << "a press on an unselected bar deselects the others";
-    EXPECT_EQ(chart.FInitDragYOffset_TOP, p.Y - bars[1]->DrawedRect().Top);
+    EXPECT_EQ(chart.FInitDragYOffset_TOP, p.Y - PaintedBar(bars[1]).Rect.Top);
     EXPECT_EQ(pressedObjects, std::vector<TObject*>{bars[1]});
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(p));
     EXPECT_EQ(chart.OperationMode(), om::omSelecting);
@@ -245,7 +246,7 @@ TEST_F(MouseChart, PressSelectsTheBarAndReleaseWithoutDragSelectsItsRow)
     EXPECT_TRUE(chart.FClearBarSelectionOnRightClick);
 
     // With Shift the bar joins the selection and its row is added to the selected rows.
-    const TPoint q = Center(bars[2]->DrawedRect());
+    const TPoint q = Center(PaintedBar(bars[2]).Rect);
     Move(q);
     QTest::mousePress(&chart, Qt::LeftButton, Qt::ShiftModifier, Q(q));
     QTest::mouseRelease(&chart, Qt::LeftButton, Qt::ShiftModifier, Q(q));
@@ -322,7 +323,7 @@ TEST_F(MouseChart, AReleasedMoveCommitsOnlyWhatTheLeftButtonMoved)
     int moves = 0;
     chart.OnAfterBarMove = [&](TGanttBaseBar* bar) { EXPECT_EQ(bar, bars[2]); ++moves; };
     const TDateTime start = bars[2]->StartDate();
-    const TPoint p = Center(bars[2]->DrawedRect());
+    const TPoint p = Center(PaintedBar(bars[2]).Rect);
 
     // What a drag leaves at the release: copies of the pressed bar, moved by one day.
     auto dragOneDay = [&] {
@@ -367,9 +368,9 @@ TEST_F(MouseChart, ADrawnLinkIsCreatedOnceAndAVetoOrRefusalLeavesNoUndoEntry)
     auto draw = [&](TGanttBaseBar* from, TGanttBaseBar* to) {
         chart.SetOperationMode(om::omStartDragEndConnection);
         chart.FDraftConnection = std::make_unique<TDraftConnection>(&chart, from, false);
-        chart.FDraftConnection->PointTo(to, Center(to->DrawedRect()));
+        chart.FDraftConnection->PointTo(to, Center(PaintedBar(to).Rect));
         chart.FDraftConnection->SetValid(true);
-        const TPoint p = Center(to->DrawedRect());
+        const TPoint p = Center(PaintedBar(to).Rect);
         chart.MouseUp(TMouseButton::mbLeft, TShiftState(), p.X, p.Y);
         EXPECT_EQ(chart.OperationMode(), om::omSelecting);
         EXPECT_EQ(chart.DraftConnection(), nullptr);
@@ -502,7 +503,7 @@ TEST_F(MouseChart, ADoubleClickOnAHeaderEditsTheCaptionAndTheNextPressAcceptsIt)
 TEST_F(MouseChart, TheHintOfANewHotObjectShowsAfterItsDelay)
 {
     TGanttHintController* hint = chart.HintController();
-    const TRect r = bars[0]->DrawedRect();
+    const TRect r = PaintedBar(bars[0]).Rect;
     HotAt(Center(r));
     EXPECT_TRUE(hint->Waiting());
     EXPECT_FALSE(hint->CanShowHint());
@@ -513,17 +514,17 @@ TEST_F(MouseChart, TheHintOfANewHotObjectShowsAfterItsDelay)
     // Within the same bar nothing is set up again; onto another bar the delay starts over.
     HotAt(TPoint{Center(r).X + 2, Center(r).Y});
     EXPECT_TRUE(hint->CanShowHint());
-    HotAt(Center(bars[1]->DrawedRect()));
+    HotAt(Center(PaintedBar(bars[1]).Rect));
     EXPECT_FALSE(hint->CanShowHint());
     EXPECT_TRUE(hint->Waiting());
     // A press takes it away.
-    QTest::mouseClick(&chart, Qt::LeftButton, {}, Q(Center(bars[1]->DrawedRect())));
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, Q(Center(PaintedBar(bars[1]).Rect)));
     EXPECT_FALSE(hint->Waiting());
 }
 
 TEST_F(MouseChart, ALinkButtonBesideTheHotBarStartsALinkDrawing)
 {
-    ASSERT_EQ(HotAt(Center(bars[1]->DrawedRect())), bars[1]);
+    ASSERT_EQ(HotAt(Center(PaintedBar(bars[1]).Rect)), bars[1]);
     TBarButtonManager* buttons = chart.BarButtonManager();
     ASSERT_EQ(buttons->Buttons().size(), 2u);
     ASSERT_TRUE(buttons->Visible());

@@ -6,6 +6,7 @@
 #include "ganttbarconnections.h"
 #include "ganttbasebars.h"
 #include "ganttdatacontroller.h"
+#include "ganttlayout.h"
 #include "ganttrows.h"
 #include "renderfixture.h"
 
@@ -68,16 +69,16 @@ TEST(LinkPainter, EveryLinkTypeRunsBetweenItsBarEdgesWithItsArrowHead)
         TBarConnection* link = Link(chart, a, b, c.Type);
         const QImage& image = chart.Render();
         ASSERT_GE(link->Points().size(), 4u);
-        const TRect from = a->DrawedRect();
-        const TRect to = b->DrawedRect();
+        const TRect from = PaintedBar(a).Rect;
+        const TRect to = PaintedBar(b).Rect;
         const TPoint start = link->Points().front();
         const TPoint end = link->Points().back();
         const bool startsAtLeft = c.Type == bc::bcStartToStart || c.Type == bc::bcStartToFinish;
         EXPECT_EQ(start.X, startsAtLeft ? from.Left : from.Right) << int(c.Type);
         EXPECT_EQ(end.X, c.EndsAtLeft ? to.Left : to.Right) << int(c.Type);
         // At mid-height of the bars' layout bands.
-        const TRect fromBand = a->DrawBarInfo.ARect;
-        const TRect toBand = b->DrawBarInfo.ARect;
+        const TRect fromBand = PaintedBar(a).Info.ARect;
+        const TRect toBand = PaintedBar(b).Info.ARect;
         EXPECT_EQ(start.Y, fromBand.Top + fromBand.Height() / 2);
         EXPECT_EQ(end.Y, toBand.Top + toBand.Height() / 2);
         EXPECT_GT(end.Y, to.Top);
@@ -176,6 +177,6 @@ TEST(LinkPainter, DragCopiesOfLinksJoinTheRealBarsWhenTheBarsHaveNoCopies)
     TBarConnection* copy = chart.DataController()->GetOpConnection(0);
     const QImage& image = chart.Render();
     ASSERT_EQ(copy->Points().size(), 4u);
-    EXPECT_EQ(copy->Points().front().X, a->DrawedRect().Right);
+    EXPECT_EQ(copy->Points().front().X, PaintedBar(a).Rect.Right);
     EXPECT_EQ(SegmentColor(image, copy, 1), 0x877664u);
 }

@@ -6,6 +6,7 @@
 #include "ganttbasebars.h"
 #include "ganttdatacontroller.h"
 #include "ganttdatelines.h"
+#include "ganttlayout.h"
 #include "ganttmilestonebars.h"
 #include "renderfixture.h"
 #include "testutil.h"
@@ -194,7 +195,7 @@ TEST(ChartAreaPainter, DiamondsAreSmoothWhileBarEdgesAndGridLinesStayCrisp)
     const QImage image = chart.Render().copy();
     testutil::SaveScreenshot(image, QStringLiteral("smooth_shapes"));
 
-    const TRect d = milestone->DrawedRect();
+    const TRect d = PaintedBar(milestone).Rect;
     ASSERT_FALSE(d.IsEmpty());
     std::set<QRgb> colours;
     for (int y = d.Top; y < d.Bottom; ++y)
@@ -202,7 +203,7 @@ TEST(ChartAreaPainter, DiamondsAreSmoothWhileBarEdgesAndGridLinesStayCrisp)
             colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 3u) << "the diamond's edges are smooth";
 
-    const TRect t = task->DrawedRect();
+    const TRect t = PaintedBar(task).Rect;
     const QRgb background = image.pixel(t.Left - 3, (t.Top + t.Bottom) / 2);
     for (int y = t.Top + 1; y < t.Bottom - 1; ++y) {
         EXPECT_EQ(image.pixel(t.Left - 1, y), background) << y;

@@ -6,6 +6,7 @@
 
 #include "ganttbasebars.h"
 #include "ganttdatelines.h"
+#include "ganttlayout.h"
 #include "gantttextbars.h"
 #include "gantteditors.h"
 #include "imagelist.h"
@@ -126,14 +127,14 @@ TEST(PaintSample, AProjectRendersWithItsGridHeaderTimeScalesShadingAndDateLines)
         third->DrawOptions.BrushStyle = TBrushStyle::bsDiagCross;
         third->DrawOptions.PatternColor = clWhite;
         third->SetHeight(26);
-        third->CPMData.GlobalBuffer = 0;
+        third->MutableCPMData().GlobalBuffer = 0;
         AddBar(rows[4], TGanttBarType::btSummaryBar, day(15), day(24))->SetColor(0x605446);
         TGanttTaskBar* backend = task(5, 15, 21);
         backend->DrawOptions.DrawStyle = TGanttBarDrawStyle::ds3D;
-        backend->FResizerArrow = 1;
+        SetResizerArrow(backend, 1);
         backend->SetBufferTimeRight(2);
         TGanttTaskBar* frontend = task(6, 18, 24);
-        frontend->SetHotTracked(true);
+        SetBarHot(frontend, true);
         frontend->SetEndShape(TBarShape::bsAmanda);
         frontend->SetEndShapeColor(clNavy);
         TGanttTaskBar* milestone = task(7, 27, 28);
@@ -149,7 +150,7 @@ TEST(PaintSample, AProjectRendersWithItsGridHeaderTimeScalesShadingAndDateLines)
         for (TGanttRow* row : rows)
             for (const auto& bar : row->FBars)
                 if (bar.get() != third)
-                    bar->CPMData.GlobalBuffer = 1;
+                    bar->MutableCPMData().GlobalBuffer = 1;
 
         chart.GanttChartView()->SetStartDate(EncodeDate(2025, 1, 4));
         chart.GanttChartView()->SetShowTimeScaleAtBottom(true);

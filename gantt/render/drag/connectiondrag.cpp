@@ -5,6 +5,7 @@
 #include "dragkinds.h"
 #include "ganttbarconnections.h"
 #include "ganttbasebars.h"
+#include "ganttlayout.h"
 #include "ganttchart.h"
 #include "ganttcursors.h"
 
@@ -24,7 +25,7 @@ public:
         if (auto* from = static_cast<TGanttBaseBar*>(Chart.FInitialBar)) {
             TGanttBaseBar* to = Chart.FHottracked.Bar();
             if (to)
-                to->SetHotTracked(true);
+                SetBarHot(to, true);
             Chart.UpdateDraftConnection(from, to, Mode() == om::omStartDragStartConnection, TPoint(X, Y));
         }
         Chart.FMoveRepaint = true;

@@ -2,6 +2,7 @@
 
 #include "dragkinds.h"
 #include "ganttbasebars.h"
+#include "ganttlayout.h"
 
 void TDragHandler::Move(TShiftState, int, int) {}
 
@@ -12,7 +13,7 @@ bool TDragHandler::Release(const TDragRelease&)
 
 TRect DrawnRectOfBar(const TGanttBaseBar* ABar)
 {
-    return ABar->DrawedRect();
+    return PaintedBar(ABar).Rect;
 }
 
 std::unique_ptr<TDragHandler> MakeDragHandler(TGanttChart& AChart, TOperationMode AMode)
