@@ -429,7 +429,14 @@ QString AutoStartEndCellText(TAutoStartEndCellDisplayMode AMode, TDateTime ADate
     }
     int y, m, d;
     DecodeDate(ADateTime, y, m, d);
-    return QStringLiteral("%1-%2-%3").arg(y, 4, 10, QLatin1Char('0')).arg(Pad2(m), Pad2(d));
+    if (y < 0 || y > 9999)
+        return QStringLiteral("%1-%2-%3").arg(y, 4, 10, QLatin1Char('0')).arg(Pad2(m), Pad2(d));
+    // Written digit by digit: every row's start and end cells take this text.
+    const QChar text[10] = {QChar(u'0' + y / 1000), QChar(u'0' + y / 100 % 10), QChar(u'0' + y / 10 % 10),
+                            QChar(u'0' + y % 10),   QChar(u'-'),                QChar(u'0' + m / 10),
+                            QChar(u'0' + m % 10),   QChar(u'-'),                QChar(u'0' + d / 10),
+                            QChar(u'0' + d % 10)};
+    return QString(text, 10);
 }
 
 // ---------------------------------------------------------------------------------------
