@@ -16,6 +16,7 @@
 #include "ganttselection.h"
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
+#include "heappages.h"
 #include "pertbars.h"
 #include "pertchartview.h"
 
@@ -164,6 +165,7 @@ TBarConnection* TGanttDataController::DoAddConnection(TGanttBaseBar* ABarFrom, T
             return Refuse(TConnectionRefusal::crCycle);
     }
 
+    AdviseHeapHugePages();
     auto link = std::make_unique<TBarConnection>(FOwner, ABarFrom, ABarTo, AConnectionType);
     if (AAutoResolve)
         link->SetMinDistance(AutoLag(ABarFrom, ABarTo, AConnectionType));

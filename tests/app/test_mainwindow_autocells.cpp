@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 #include "../core/helperpins.h"
 #include "ganttbasebars.h"
@@ -14,13 +13,9 @@
 #include "ganttchart.h"
 #include "ganttprojectfile.h"
 #include "ganttrows.h"
-#include "ganttselection.h"
-#include "gantttreecelleditor.h"
-#include "ganttuicomps.h"
 #include "imagelist.h"
 #include "main_frm.h"
 #include "mainwindowtests.h"
-#include "messages.h"
 #include "testutil.h"
 
 namespace {
@@ -45,38 +40,17 @@ QStringList AutoCells(TGanttChart* AChart)
     return cells;
 }
 
-struct MainWindowAutoCells : ::testing::Test {
+// The helpers' locale is pinned before the window is made.
+struct TPinnedGermanLocale {
     TPinnedLocale pin{"de_DE"};
-    TScriptedMessageService messages;
-    std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>();
+};
 
-    void SetUp() override
-    {
-        form->resize(1400, 800);
-        form->show();
-        QApplication::processEvents();
-    }
-
-    TGanttChart* chart() const { return form->GanttChart1; }
+struct MainWindowAutoCells : TPinnedGermanLocale, TShownMainWindow {
     TGanttCell* cell(int r, ET kind) const
     {
         return chart()->GetAbsoluteGanttRow(r)->GetGanttCell(ColumnOfKind(chart(), kind));
     }
-
-    // Selects the cell and types over it: the first key opens the in-place editor, Enter posts.
-    void Type(int r, ET kind, const QString& text)
-    {
-        chart()->Selection()->SelectCell(cell(r, kind));
-        chart()->Repaint();
-        QTest::keyClicks(chart(), text.left(1));
-        ASSERT_TRUE(chart()->TreeCellEditor()->Active()) << text.toStdString();
-        QWidget* keys = chart()->TreeCellEditor()->CellEditor;
-        if (auto* spin = qobject_cast<TGanttDurationSpin*>(keys))
-            keys = spin->Edit();
-        QTest::keyClicks(keys, text.mid(1));
-        QTest::keyClick(keys, Qt::Key_Return);
-    }
-
+    void Type(int r, ET kind, const QString& text) { TypeIntoCell(chart(), cell(r, kind), text); }
     void Undo() { QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton); }
 
     // What the grid shows is what the saved file holds and what a fresh open computes.
