@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <cmath>
 
+#include "ganttdatetext.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
@@ -113,11 +114,9 @@ bool TGanttCell::ValueToText(const QVariant& AValue, QString& AText)
         AText = FloatToStr(AValue.toDouble());
         return true;
     case QMetaType::QDate:
-    case QMetaType::QDateTime: {
-        const TLocaleDateFormats& formats = LocaleDateFormats();
-        AText = formats.Locale.toString(AValue.toDate(), formats.ShortDateFormat);
+    case QMetaType::QDateTime:
+        AText = ShortDateText(AValue.toDate());
         return true;
-    }
     case QMetaType::Bool:
         AText = AValue.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
         return true;

@@ -1,7 +1,10 @@
 #include "ganttconsts.h"
 
 #include <QGuiApplication>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -429,7 +432,14 @@ QString AutoStartEndCellText(TAutoStartEndCellDisplayMode AMode, TDateTime ADate
     }
     int y, m, d;
     DecodeDate(ADateTime, y, m, d);
-    return QStringLiteral("%1-%2-%3").arg(y, 4, 10, QLatin1Char('0')).arg(Pad2(m), Pad2(d));
+    if (y < 0 || y > 9999)
+        return QStringLiteral("%1-%2-%3").arg(y, 4, 10, QLatin1Char('0')).arg(Pad2(m), Pad2(d));
+    // Written digit by digit: every row's start and end cells take this text.
+    const QChar text[10] = {QChar(u'0' + y / 1000), QChar(u'0' + y / 100 % 10), QChar(u'0' + y / 10 % 10),
+                            QChar(u'0' + y % 10),   QChar(u'-'),                QChar(u'0' + m / 10),
+                            QChar(u'0' + m % 10),   QChar(u'-'),                QChar(u'0' + d / 10),
+                            QChar(u'0' + d % 10)};
+    return QString(text, 10);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -484,11 +494,34 @@ double ExtractNumber(const QString& AText, double ADefault)
 // same number, fixed notation unless the exponent is far out, no group separators.
 QString FloatToStr(double d)
 {
-    QLocale locale = LocaleDateFormats().Locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    if (!std::isfinite(d) || d == 0)
-        return locale.toString(d, 'g', QLocale::FloatingPointShortest);
-    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(d))));
-    const char format = exponent < -5 || exponent >= 15 ? 'e' : 'f';
-    return locale.toString(d, format, QLocale::FloatingPointShortest);
+    // The texts of recent numbers are kept: the duration cells of many rows hold the same few.
+    struct TSlot {
+        std::uint64_t Key = 0;
+        bool Used = false;
+        QString Text;
+    };
+    thread_local QLocale source;
+    thread_local QLocale locale;
+    thread_local std::array<TSlot, 64> recent;
+    const QLocale& current = LocaleDateFormats().Locale;
+    if (!(current == source)) {
+        source = current;
+        locale = current;
+        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+        recent.fill(TSlot());
+    }
+    const auto key = std::bit_cast<std::uint64_t>(d);
+    TSlot& slot = recent[(key * 0x9E3779B97F4A7C15ull) >> 58];
+    if (slot.Used && slot.Key == key)
+        return slot.Text;
+    slot.Key = key;
+    slot.Used = true;
+    if (!std::isfinite(d) || d == 0) {
+        slot.Text = locale.toString(d, 'g', QLocale::FloatingPointShortest);
+    } else {
+        const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(d))));
+        const char format = exponent < -5 || exponent >= 15 ? 'e' : 'f';
+        slot.Text = locale.toString(d, format, QLocale::FloatingPointShortest);
+    }
+    return slot.Text;
 }

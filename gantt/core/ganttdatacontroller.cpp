@@ -13,6 +13,7 @@
 #include "ganttselection.h"
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
+#include "heappages.h"
 
 TGanttDataController::TGanttDataController(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
 
@@ -71,6 +72,7 @@ int TGanttDataController::GetColCount() const
 
 std::unique_ptr<TGanttRow> TGanttDataController::NewRow()
 {
+    AdviseHeapHugePages();
     return std::make_unique<TGanttRow>(FOwner);
 }
 

@@ -26,6 +26,7 @@
 #include "ganttsummarybar.h"
 #include "gantttextbars.h"
 #include "ganttundoredo.h"
+#include "heappages.h"
 #include "pertbars.h"
 #include "paths.h"
 #include "pertchartview.h"
@@ -79,6 +80,7 @@ TBar* TGanttDataController::AddGanttBar(TDateTime AStartDate, TDateTime AEndDate
         AStartDate = SnapStartDate(mode, AStartDate);
         AEndDate = SnapEndDate(mode, AEndDate);
     }
+    AdviseHeapHugePages();
     auto owned = std::make_unique<TBar>(AStartDate, AEndDate, ARow);
     FOwner->ApplyDefaultBarOptions(owned.get(), ASpec.Options);
     // A refused bar is freed before anything is recorded.

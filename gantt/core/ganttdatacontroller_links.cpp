@@ -16,6 +16,7 @@
 #include "ganttselection.h"
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
+#include "heappages.h"
 #include "pertbars.h"
 #include "pertchartview.h"
 
@@ -164,6 +165,7 @@ TBarConnection* TGanttDataController::DoAddConnection(TGanttBaseBar* ABarFrom, T
             return Refuse(TConnectionRefusal::crCycle);
     }
 
+    AdviseHeapHugePages();
     auto link = std::make_unique<TBarConnection>(FOwner, ABarFrom, ABarTo, AConnectionType);
     if (AAutoResolve)
         link->SetMinDistance(AutoLag(ABarFrom, ABarTo, AConnectionType));
@@ -182,18 +184,23 @@ TBarConnection* TGanttDataController::DoAddConnection(TGanttBaseBar* ABarFrom, T
     FDerivedDirty = true;
 
     // Linking two PERT nodes links the tasks they stand for.
+    bool barsMoved = false;
     if (FOwner->PertChartView()->AutoCreatePertBars && dynamic_cast<TPertBar*>(ABarFrom) &&
         dynamic_cast<TPertBar*>(ABarTo) && ABarFrom->Row() && ABarTo->Row()) {
         TGanttBaseBar* fromTask = LastTaskBar(ABarFrom->Row());
         TGanttBaseBar* toTask = LastTaskBar(ABarTo->Row());
-        if (fromTask && toTask && DoAddConnection(fromTask, toTask, bc::bcFinishToStart, false, nullptr))
+        if (fromTask && toTask && DoAddConnection(fromTask, toTask, bc::bcFinishToStart, false, nullptr)) {
             ResolveConnections(fromTask, false, true);
+            barsMoved = true;
+        }
         FLastRefusal = TConnectionRefusal::crNone;
     }
 
     if (!FEventsSilenced && FOwner->OnAfterConnectionAdd)
         FOwner->OnAfterConnectionAdd(result);
-    Notice(result, ResStr(TResId::rsCreateLink));
+    // A link alone moves no bar, so the automatic cells stay as they are; whoever resolves the
+    // new link brings them up to date.
+    FOwner->DoDataModified(result, ResStr(TResId::rsCreateLink), barsMoved);
     return result;
 }
 

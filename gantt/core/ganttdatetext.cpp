@@ -1,5 +1,7 @@
 #include "ganttdatetext.h"
 
+#include <array>
+#include <limits>
 #include <optional>
 
 #include "ganttconsts.h"
@@ -18,6 +20,34 @@ const TFormatSettings& HelperFormatSettings()
 QString FormatDateTime(QStringView Format, TDateTime Value)
 {
     return FormatDateTime(Format, Value, HelperFormatSettings());
+}
+
+QString ShortDateText(const QDate& ADate)
+{
+    const TLocaleDateFormats& formats = LocaleDateFormats();
+    if (!ADate.isValid())
+        return formats.Locale.toString(ADate, formats.ShortDateFormat);
+    struct TSlot {
+        qint64 Day = std::numeric_limits<qint64>::min();
+        QString Text;
+    };
+    // By day number, so that the days of a project take neighbouring places; emptied when the
+    // helpers' locale changes.
+    thread_local QLocale locale;
+    thread_local QString format;
+    thread_local std::array<TSlot, 512> recent;
+    if (!(formats.Locale == locale) || formats.ShortDateFormat != format) {
+        locale = formats.Locale;
+        format = formats.ShortDateFormat;
+        recent.fill(TSlot());
+    }
+    const qint64 day = ADate.toJulianDay();
+    TSlot& slot = recent[static_cast<quint64>(day) % recent.size()];
+    if (slot.Day != day) {
+        slot.Day = day;
+        slot.Text = formats.Locale.toString(ADate, formats.ShortDateFormat);
+    }
+    return slot.Text;
 }
 
 QString DateTimeToStr(TDateTime Value)

@@ -3,6 +3,7 @@
 // Date-time texts of labels, hints and captions, in the locale of the date helpers
 // (LocaleDateFormats: the system locale unless a test pins another one).
 
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -15,6 +16,9 @@ const TFormatSettings& HelperFormatSettings();
 QString FormatDateTime(QStringView Format, TDateTime Value);
 // The locale's date-time text: the short date, and the long time unless it is midnight.
 QString DateTimeToStr(TDateTime Value);
+// The date in the locale's short date format. The texts of recent days are kept: the cells of
+// many rows show the same days.
+QString ShortDateText(const QDate& ADate);
 
 // Texts that name months and days to the reader (time-scale labels and their hints) speak the
 // interface language: its month and day names over the helpers' locale, whose numeric formats

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "aoabars.h"
+#include "autodatevalues.h"
 #include "dcabars.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
@@ -550,9 +551,7 @@ void TGanttRow::FormatDuration(double ADays, double& ANumber, QString& AText) co
         break;
     }
     ANumber = static_cast<double>(RoundHalfEven64(n * 100)) / 100;
-    QLocale locale = LocaleDateFormats().Locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    AText = locale.toString(ANumber, 'g', 15) + QLatin1Char(' ') + ResStr(ANumber > 1 ? plural : singular);
+    AText = TAutoDateValues::DurationText(ANumber, ANumber > 1 ? plural : singular);
 }
 
 namespace {

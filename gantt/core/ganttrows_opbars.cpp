@@ -84,9 +84,7 @@ bool RangesCollide(TDateTime S, TDateTime E, TDateTime s, TDateTime e)
 
 QString NumberText(double AValue)
 {
-    QLocale locale = LocaleDateFormats().Locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(AValue, 'g', 15);
+    return TAutoDateValues::NumberLocale().toString(AValue, 'g', 15);
 }
 
 // A real bar carries no drag marks once a drag is over: they would seed later schedules.
@@ -117,10 +115,67 @@ QVariant TAutoDateValues::Of(TDateTime ADate)
     if (!values)
         return QVariant(ToQDateTime(ADate));
     // Keyed by the exact bits: equal keys are equal dates.
-    const auto [it, added] = values->FValues.try_emplace(std::bit_cast<std::uint64_t>(ADate));
-    if (added)
-        it->second = QVariant(ToQDateTime(ADate));
-    return it->second;
+    const auto key = std::bit_cast<std::uint64_t>(ADate);
+    if (!values->FSlots)
+        values->FSlots = std::make_unique<std::array<TSlot, SlotCount>>();
+    TSlot& slot = (*values->FSlots)[(key * 0x9E3779B97F4A7C15ull) >> 54];
+    static_assert(SlotCount == std::size_t(1) << 10);
+    if (!slot.Value.isValid() || slot.Key != key) {
+        slot.Key = key;
+        slot.Value = QVariant(ToQDateTime(ADate));
+    }
+    return slot.Value;
+}
+
+QString TAutoDateValues::DurationText(double ANumber, TResId AUnit)
+{
+    auto make = [&] {
+        return NumberLocale().toString(ANumber, 'g', 15) + QLatin1Char(' ') + ResStr(AUnit);
+    };
+    TAutoDateValues* values = CurrentAutoDateValues;
+    if (!values)
+        return make();
+    const auto key = std::bit_cast<std::uint64_t>(ANumber);
+    if (!values->FDurations)
+        values->FDurations = std::make_unique<std::array<TDurationSlot, DurationSlotCount>>();
+    static_assert(DurationSlotCount == std::size_t(1) << 6);
+    TDurationSlot& slot = (*values->FDurations)[(key * 0x9E3779B97F4A7C15ull) >> 58];
+    if (slot.Text.isEmpty() || slot.Key != key || slot.Unit != AUnit) {
+        slot.Key = key;
+        slot.Unit = AUnit;
+        slot.Text = make();
+    }
+    return slot.Text;
+}
+
+bool TAutoDateValues::IsValueOf(const QVariant& AValue, TDateTime ADate)
+{
+    // Compared by the local date and time of day, which a local date-time holds as they are.
+    if (AValue.typeId() != QMetaType::QDateTime)
+        return false;
+    const auto& current = *static_cast<const QDateTime*>(AValue.constData());
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    DecodeTime(ADate, hour, minute, second, msec);
+    return current.timeSpec() == Qt::LocalTime && current.date() == ToQDate(ADate) &&
+           current.time() == QTime(hour, minute, second, msec);
+}
+
+const QLocale& TAutoDateValues::NumberLocale()
+{
+    // Made again when the helpers' locale changes (a test pins another one).
+    static QLocale source;
+    static QLocale number = [] {
+        QLocale l = source;
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    const QLocale& current = LocaleDateFormats().Locale;
+    if (!(current == source)) {
+        source = current;
+        number = current;
+        number.setNumberOptions(QLocale::OmitGroupSeparator);
+    }
+    return number;
 }
 
 // --- Drag copies -------------------------------------------------------------------------------
@@ -445,87 +500,81 @@ QString DateWithShift(const QString& AText, TDateTime ACopy, TDateTime AReal)
 
 } // namespace
 
+namespace {
+
+// Stores the value and the text. Storing a value writes its own text first (a date in the
+// short date format), which the given text replaces at once: a value the cell already holds
+// is not stored again.
+void SetValueAndText(TGanttCell* ACell, const QVariant& AValue, bool ASameValue, const QString& AText)
+{
+    if (!ASameValue)
+        ACell->SetValue(AValue);
+    ACell->SetText(AText);
+}
+
+// The date cell's value and text: ADate's, or with drag copies the copy's date and, when the
+// row has a real date, the shift from it. No date (0 or below) leaves the cell empty.
+void FillDateCell(TGanttCell* ACell, TAutoStartEndCellDisplayMode AMode, bool ACopies, TDateTime AReal,
+                  TDateTime ACopy)
+{
+    const TDateTime date = ACopies ? ACopy : AReal;
+    if (date <= 0) {
+        SetValueAndText(ACell, QVariant(), !ACell->Value().isValid(), QString());
+        return;
+    }
+    const QString text = AutoStartEndCellText(AMode, date);
+    const bool same = TAutoDateValues::IsValueOf(ACell->Value(), date);
+    SetValueAndText(ACell, same ? QVariant() : TAutoDateValues::Of(date), same,
+                    ACopies && AReal > 0 ? DateWithShift(text, ACopy, AReal) : text);
+}
+
+} // namespace
+
 void TGanttRow::UpdateAutoStartCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars)
 {
     if (!ACell)
         return;
-    ACell->SetText(QString());
-    ACell->SetValue(QVariant());
     const bool copies = OpBarCount(AIncludeBars) > 0;
     const TAutoStartEndCellDisplayMode mode = CellDisplayMode(FOwner, ACell, TGanttColumnEditorType::etAutoStart);
     const TDateTime real = BarCount() > 0 ? GetStartDate(AIncludeBars) : 0;
-    if (!copies) {
-        if (real > 0) {
-            ACell->SetValue(TAutoDateValues::Of(real));
-            ACell->SetText(AutoStartEndCellText(mode, real));
-        }
-        return;
-    }
-    const TDateTime copy = GetOpStartDate(AIncludeBars);
-    if (copy <= 0)
-        return;
-    const QString text = AutoStartEndCellText(mode, copy);
-    ACell->SetValue(TAutoDateValues::Of(copy));
-    ACell->SetText(real > 0 ? DateWithShift(text, copy, real) : text);
+    FillDateCell(ACell, mode, copies, real, copies ? GetOpStartDate(AIncludeBars) : 0);
 }
 
 void TGanttRow::UpdateAutoEndCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeBars)
 {
     if (!ACell)
         return;
-    ACell->SetText(QString());
-    ACell->SetValue(QVariant());
     const bool copies = OpBarCount(AIncludeBars) > 0;
     const TAutoStartEndCellDisplayMode mode = CellDisplayMode(FOwner, ACell, TGanttColumnEditorType::etAutoEnd);
     // With whole days the end shown is the last day the bar covers.
     const double shift = ChartSnapToTime(FOwner) == TSnapToTimeMode::sttDays ? 1 : 0;
     const TDateTime real = BarCount() > 0 ? GetEndDate(AIncludeBars) - shift : 0;
-    if (!copies) {
-        if (real > 0) {
-            ACell->SetValue(TAutoDateValues::Of(real));
-            ACell->SetText(AutoStartEndCellText(mode, real));
-        }
-        return;
-    }
-    const TDateTime copy = GetOpEndDate(AIncludeBars) - shift;
-    if (copy <= 0)
-        return;
-    const QString text = AutoStartEndCellText(mode, copy);
-    ACell->SetValue(TAutoDateValues::Of(copy));
-    ACell->SetText(real > 0 ? DateWithShift(text, copy, real) : text);
+    FillDateCell(ACell, mode, copies, real, copies ? GetOpEndDate(AIncludeBars) - shift : 0);
 }
 
 namespace {
 
 void FillDurationCell(const TGanttRow& ARow, TGanttCell* ACell, bool ACopies, double AReal, double ACopy)
 {
-    double number = 0;
-    QString text;
-    if (!ACopies) {
-        ARow.FormatDuration(AReal, number, text);
-        if (AReal > 0) {
-            ACell->SetValue(number);
-            ACell->SetText(text);
-        }
+    const double duration = ACopies ? ACopy : AReal;
+    if (duration <= 0) {
+        SetValueAndText(ACell, QVariant(), !ACell->Value().isValid(), QString());
         return;
     }
-    ARow.FormatDuration(ACopy, number, text);
-    if (ACopy <= 0)
-        return;
-    ACell->SetValue(number);
-    ACell->SetText(text);
-    if (AReal <= 0)
-        return;
-    const double diff = ACopy - AReal;
-    double diffNumber = 0;
-    QString diffText;
-    ARow.FormatDuration(diff, diffNumber, diffText);
-    if (diffNumber > 0)
-        ACell->SetText(QStringLiteral("@@") + text + QStringLiteral("@b@2") + QStringLiteral(" +") +
-                       NumberText(diffNumber));
-    else if (diffNumber < 0)
-        ACell->SetText(QStringLiteral("@@") + text + QStringLiteral("@b@1") + QStringLiteral(" ") +
-                       NumberText(diffNumber));
+    double number = 0;
+    QString text;
+    ARow.FormatDuration(duration, number, text);
+    if (ACopies && AReal > 0) {
+        double diffNumber = 0;
+        QString diffText;
+        ARow.FormatDuration(ACopy - AReal, diffNumber, diffText);
+        if (diffNumber > 0)
+            text = QStringLiteral("@@") + text + QStringLiteral("@b@2") + QStringLiteral(" +") + NumberText(diffNumber);
+        else if (diffNumber < 0)
+            text = QStringLiteral("@@") + text + QStringLiteral("@b@1") + QStringLiteral(" ") + NumberText(diffNumber);
+    }
+    const QVariant& current = ACell->Value();
+    SetValueAndText(ACell, number, current.typeId() == QMetaType::Double && current.toDouble() == number, text);
 }
 
 } // namespace
@@ -553,8 +602,6 @@ void TGanttRow::UpdateDurationCell(TGanttCell* ACell, TGanttBarTypeSet AIncludeB
         ACell->SetText(text);
         return;
     }
-    ACell->SetText(QString());
-    ACell->SetValue(QVariant());
     const bool copies = OpBarCount(AIncludeBars) > 0;
     FillDurationCell(*this, ACell, copies, BarCount() > 0 ? (this->*ASum)(AIncludeBars) : 0,
                      copies ? (this->*AOpSum)(AIncludeBars) : 0);

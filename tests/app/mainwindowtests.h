@@ -22,6 +22,9 @@
 #include "ganttindicator.h"
 #include "ganttlayout.h"
 #include "ganttrows.h"
+#include "ganttselection.h"
+#include "gantttreecelleditor.h"
+#include "ganttuicomps.h"
 #include "languageswitch.h"
 #include "main_frm.h"
 #include "messages.h"
@@ -116,6 +119,28 @@ inline void DragRowByNumber(TGanttChart* AChart, const TGanttRow* AFrom, const T
     SendChartMouse(AChart, QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
     SendChartMouse(AChart, QEvent::MouseMove, end, Qt::LeftButton);
     SendChartMouse(AChart, QEvent::MouseButtonRelease, end, Qt::NoButton);
+}
+
+// The widget that takes the keys typed into an in-place control.
+inline QWidget* KeysOf(QWidget* AControl)
+{
+    if (auto* spin = qobject_cast<TGanttDurationSpin*>(AControl))
+        return spin->Edit();
+    return AControl;
+}
+
+// Selects the cell and types the text over it as a user does: the first key opens the in-place
+// editor, the rest go into it; Enter posts unless AEnter is false.
+inline void TypeIntoCell(TGanttChart* AChart, TGanttCell* ACell, const QString& AText, bool AEnter = true)
+{
+    AChart->Selection()->SelectCell(ACell);
+    AChart->Repaint();
+    QTest::keyClicks(AChart, AText.left(1));
+    ASSERT_TRUE(AChart->TreeCellEditor()->Active()) << AText.toStdString();
+    QWidget* keys = KeysOf(AChart->TreeCellEditor()->CellEditor);
+    QTest::keyClicks(keys, AText.mid(1));
+    if (AEnter)
+        QTest::keyClick(keys, Qt::Key_Return);
 }
 
 struct TShownMainWindow : ::testing::Test {

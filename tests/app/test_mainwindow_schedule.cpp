@@ -44,14 +44,6 @@ namespace {
 
 using ET = TGanttColumnEditorType;
 
-// The widget that takes the keys typed into an in-place control.
-QWidget* KeysOf(QWidget* control)
-{
-    if (auto* spin = qobject_cast<TGanttDurationSpin*>(control))
-        return spin->Edit();
-    return control;
-}
-
 struct MainWindowSchedule : ::testing::Test {
     TPinnedLocale pin{"de_DE"};
     TScriptedMessageService messages;
@@ -78,13 +70,7 @@ struct MainWindowSchedule : ::testing::Test {
     // in-place editor, the rest go into it; Enter posts unless AEnter is false.
     void Type(int r, ET kind, const QString& text, bool AEnter = true)
     {
-        chart()->Selection()->SelectCell(cell(r, kind));
-        chart()->Repaint();
-        QTest::keyClicks(chart(), text.left(1));
-        ASSERT_TRUE(editor()->Active()) << text.toStdString();
-        QTest::keyClicks(KeysOf(editor()->CellEditor), text.mid(1));
-        if (AEnter)
-            QTest::keyClick(KeysOf(editor()->CellEditor), Qt::Key_Return);
+        TypeIntoCell(chart(), cell(r, kind), text, AEnter);
     }
 
     // "Phase" holding A (5 days) and B (3 days), typed and indented from the ribbon.

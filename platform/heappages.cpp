@@ -1,0 +1,32 @@
+#include "heappages.h"
+
+#include <cstdint>
+
+#if defined(__GLIBC__) && defined(__linux__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+void AdviseHeapHugePages()
+{
+#if defined(__GLIBC__) && defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
+    // The heap grows by at least this much at a time, so that the part not yet written spans
+    // whole huge pages.
+    constexpr int TopPad = 64 << 20;
+    static std::uintptr_t advisedTo = [] {
+        mallopt(M_TOP_PAD, TopPad);
+        // What is there already was written in small pages.
+        return reinterpret_cast<std::uintptr_t>(sbrk(0));
+    }();
+    const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (top < advisedTo + Huge)
+        return;
+    const std::uintptr_t from = (advisedTo + Huge - 1) & ~(Huge - 1);
+    const std::uintptr_t to = top & ~(Huge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    advisedTo = to;
+#endif
+}
