@@ -158,7 +158,7 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
             layout->DraggedHot = false;
         }
         ClearNetworkHot(row);
-        for (const auto& bar : row->FBars) {
+        for (const auto& bar : row->Bars()) {
             bar->SetHotTracked(false);
             bar->FHotCollision = false;
             bar->FResizerArrow = 0;
@@ -867,7 +867,7 @@ void TGanttChart::DeselectAllBars(bool AClearRangeMarks)
     for (TGanttRow* row : FAbsoluteRows) {
         row->DeselectBars();
         if (AClearRangeMarks)
-            for (const auto& bar : row->FBars)
+            for (const auto& bar : row->Bars())
                 bar->FSelectedDR = false;
     }
 }
@@ -973,7 +973,7 @@ void TGanttChart::SelectBarsInRange()
     for (TGanttRow* row : FAbsoluteRows) {
         if (row->AbsoluteIndex() < firstRow || row->AbsoluteIndex() > lastRow)
             continue;
-        for (const auto& bar : row->FBars)
+        for (const auto& bar : row->Bars())
             if (bar->StartDate() >= from && bar->GetEndDate() <= to) {
                 bar->Selected = true;
                 bar->FSelectedDR = true;
