@@ -673,13 +673,13 @@ void TReader::ReadRows(pugi::xml_node root)
         std::unique_ptr<TGanttRow> owned = TGanttRow::CreateWithoutCells(C);
         TGanttRow* row = owned.get();
         if (open.empty()) {
-            row->FOrder = (static_cast<double>(FTop.size()) + 1) * 1000;
+            row->SetOrder((static_cast<double>(FTop.size()) + 1) * 1000);
             FTop.push_back(std::move(owned));
         } else {
             TGanttRow* parent = open.back().Row;
-            row->FParent = parent;
-            row->FOrder = (static_cast<double>(parent->FChilds.size()) + 1) * 1000;
-            parent->FChilds.push_back(std::move(owned));
+            row->SetParent(parent);
+            row->SetOrder((static_cast<double>(parent->ChildCount()) + 1) * 1000);
+            parent->AppendChild(std::move(owned));
         }
         FAbs.push_back(row);
         if (a.Text("IsGroupRow") == QLatin1String("True")) {
@@ -700,28 +700,32 @@ void TReader::ReadRow(TAttrs& a, pugi::xml_node node, TGanttRow* row, int index)
 {
     // Looked up in the order the file has them, converted with the height first.
     const char* tags[] = {a.Raw("Tag"), a.Raw("Tag2"), a.Raw("Tag3"), a.Raw("Tag4"), a.Raw("ID"), a.Raw("Visible")};
-    GuardedInt(a.Raw("RowHeight"), "RowHeight", row->FHeight);
-    GuardedInt(tags[0], "Tag", row->Tag);
-    GuardedInt(tags[1], "Tag2", row->Tag2);
-    GuardedInt(tags[2], "Tag3", row->Tag3);
-    GuardedInt(tags[3], "Tag4", row->Tag4);
-    GuardedInt(tags[4], "ID", row->FID);
-    bool visible = row->FVisible;
-    GuardedBool(tags[5], "Visible", visible);
-    row->FVisible = visible;
-    a.Bool("AutomaticScheduling", row->FAutomaticScheduling);
-    a.Str("Note", row->FNote);
-    a.Bool("Collapsed", row->FCollapsed);
-    a.Colour("Color", row->FColor);
-    a.Bool("AllowResize", row->FAllowResize);
-    a.Enum("DurationDisplayMode", row->FDurationDisplayMode);
-    a.Bool("MileStoneTaskBar", row->FMileStoneTaskBar);
-    if (row->FHeight < 0 || row->FHeight > 10000)
+    // Each value starts from the row's default and is stored back as it was read.
+    const auto into = [row](auto AValue, auto ARead, auto AStore) {
+        ARead(AValue);
+        (row->*AStore)(AValue);
+    };
+    into(row->Height(), [&](int& v) { GuardedInt(a.Raw("RowHeight"), "RowHeight", v); }, &TGanttRow::StoreHeight);
+    into(row->Tag(), [&](int& v) { GuardedInt(tags[0], "Tag", v); }, &TGanttRow::SetTag);
+    into(row->Tag2(), [&](int& v) { GuardedInt(tags[1], "Tag2", v); }, &TGanttRow::SetTag2);
+    into(row->Tag3(), [&](int& v) { GuardedInt(tags[2], "Tag3", v); }, &TGanttRow::SetTag3);
+    into(row->Tag4(), [&](int& v) { GuardedInt(tags[3], "Tag4", v); }, &TGanttRow::SetTag4);
+    into(row->ID(), [&](int& v) { GuardedInt(tags[4], "ID", v); }, &TGanttRow::SetID);
+    into(row->Visible(), [&](bool& v) { GuardedBool(tags[5], "Visible", v); }, &TGanttRow::StoreVisible);
+    into(row->AutomaticScheduling(), [&](bool& v) { a.Bool("AutomaticScheduling", v); }, &TGanttRow::SetAutomaticScheduling);
+    into(row->Note(), [&](QString& v) { a.Str("Note", v); }, &TGanttRow::SetNote);
+    into(row->Collapsed(), [&](bool& v) { a.Bool("Collapsed", v); }, &TGanttRow::SetCollapsed);
+    into(row->Color(), [&](TColor& v) { a.Colour("Color", v); }, &TGanttRow::SetColor);
+    into(row->AllowResize(), [&](bool& v) { a.Bool("AllowResize", v); }, &TGanttRow::SetAllowResize);
+    into(row->DurationDisplayMode(), [&](TSpinDurationMode& v) { a.Enum("DurationDisplayMode", v); },
+         &TGanttRow::SetDurationDisplayMode);
+    into(row->MileStoneTaskBar(), [&](bool& v) { a.Bool("MileStoneTaskBar", v); }, &TGanttRow::StoreMileStoneTaskBar);
+    if (row->Height() < 0 || row->Height() > 10000)
         Damaged(QStringLiteral("Row %1 has an impossible height.").arg(index + 1));
 
-    row->FCells.reserve(FCols.size());
+    row->ReserveCells(static_cast<int>(FCols.size()));
     for (size_t c = 0; c < FCols.size(); ++c)
-        row->FCells.push_back(std::make_unique<TGanttCell>(C, row));
+        row->AppendCell(std::make_unique<TGanttCell>(C, row));
 
     int barCount = 0;
     if (a.Int("BarCount", barCount) && barCount >= 1)
@@ -953,7 +957,7 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
         if (a.Enum("WidthMode", mode))
             im->SetWidthMode(mode);
     }
-    row->FBars.push_back(std::move(owned));
+    row->AppendBar(std::move(owned));
 }
 
 void TReader::ReadCell(pugi::xml_node node, TGanttRow* row, int rowIndex)

@@ -35,8 +35,8 @@ std::unique_ptr<TCustomGanttChart> MakeProject()
     std::mt19937 random(11);
     AddRowsInOneUpdate(*chart, RowCount, [&](TGanttRow* row, int) {
         const TDateTime date = EncodeDate(2024, 1, 1) + random() % 1100 + (random() % 24) / 24.0;
-        row->FCells[1]->SetText(DateTimeToStr(date));
-        row->FCells[2]->SetText(AutoStartEndCellText(TAutoStartEndCellDisplayMode::acdmDateTime, date));
+        row->Cells(1)->SetText(DateTimeToStr(date));
+        row->Cells(2)->SetText(AutoStartEndCellText(TAutoStartEndCellDisplayMode::acdmDateTime, date));
     });
     return chart;
 }
@@ -46,8 +46,8 @@ std::unique_ptr<TCustomGanttChart> MakeProject()
 void BM_AutoFillSeries(benchmark::State& state)
 {
     auto chart = MakeProject();
-    chart->GetVisibleGanttRow(0)->FCells[0]->SetText("1");
-    chart->GetVisibleGanttRow(1)->FCells[0]->SetText("2");
+    chart->GetVisibleGanttRow(0)->Cells(0)->SetText("1");
+    chart->GetVisibleGanttRow(1)->Cells(0)->SetText("2");
     chart->UndoRedoStack()->PushUndo("warm-up"); // the first snapshot of a session copies all
     for (auto _ : state)
         chart->GanttRangeAutoFill()->AutoFill({0, 1, 0, 0}, {0, RowCount - 1, 0, 0});

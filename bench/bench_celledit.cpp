@@ -73,14 +73,14 @@ struct TWindowProject {
                     continue;
                 }
                 TGanttRow* group = chart->Rows().back().get();
-                rows[i]->FParent = group;
-                rows[i]->FOrder = static_cast<double>(group->FChilds.size() + 1) * 1000;
-                group->FChilds.push_back(std::move(rows[i]));
+                rows[i]->SetParent(group);
+                rows[i]->SetOrder(static_cast<double>(group->Children().size() + 1) * 1000);
+                group->AppendChild(std::move(rows[i]));
             }
             dc->Renumber();
             dc->RebuildAbsoluteRows();
             for (TGanttRow* row : chart->AbsoluteRows())
-                if (row->FParent) {
+                if (row->Parent()) {
                     const TDateTime end = chart->BaseCalendar()->AddEffective2(start, days(rng));
                     tasks.push_back(dc->AddTaskBar(start, end, row));
                 }

@@ -26,7 +26,7 @@ void Fill(TCustomGanttChart& chart, int distinct)
     for (int i = 0; i < RowCount; ++i) {
         chart.Rows().push_back(std::make_unique<TGanttRow>(&chart));
         TGanttRow* row = chart.Rows().back().get();
-        row->FAbsoluteIndex = i;
+        row->SetAbsoluteIndex(i);
         row->GetGanttCell(0)->SetText(QStringLiteral("Task %1").arg(i % distinct));
         chart.AbsoluteRows().push_back(row);
     }
@@ -72,7 +72,7 @@ void BM_OpenTaskNameEditor(benchmark::State& state)
     chart->SetTreeWidth(300);
     Fill(*chart, static_cast<int>(state.range(0)));
     TGanttCell* cell = chart->Rows()[0]->GetGanttCell(0);
-    cell->FDrawedRect = TRect(10, 50, 110, 75);
+    chart->PaintLayout()->SetCellRect(cell, TRect(10, 50, 110, 75));
     TEditorProperties* kind = chart->Columns()->Items(0)->CellEditor();
     for (auto _ : state) {
         QWidget* editor = nullptr;

@@ -40,13 +40,13 @@ std::unique_ptr<TCustomGanttChart> MakeProject(int rows, int barsPerRow)
     const TLocaleDateFormats& formats = LocaleDateFormats();
     std::mt19937 random(7);
     AddRowsInOneUpdate(*chart, rows, [&](TGanttRow* row, int i) {
-        row->FCells[0]->SetText(QStringLiteral("Task %1").arg(random() % 1000));
-        row->FCells[1]->SetText(QString::number(random() % 100000));
+        row->Cells(0)->SetText(QStringLiteral("Task %1").arg(random() % 1000));
+        row->Cells(1)->SetText(QString::number(random() % 100000));
         const QDate date = QDate(2024, 1, 1).addDays(random() % 1100);
-        row->FCells[2]->SetText(formats.Locale.toString(date, formats.ShortDateFormat));
-        row->FCells[3]->SetText(QStringLiteral("%1 Tage").arg(random() % 40));
+        row->Cells(2)->SetText(formats.Locale.toString(date, formats.ShortDateFormat));
+        row->Cells(3)->SetText(QStringLiteral("%1 Tage").arg(random() % 40));
         if (i % 7 == 0)
-            row->FCells[4]->SetText(QStringLiteral("Note of row %1\nsecond line").arg(i));
+            row->Cells(4)->SetText(QStringLiteral("Note of row %1\nsecond line").arg(i));
         const TDateTime start = FromQDate(date);
         if (barsPerRow > 0)
             dc->AddTaskBar(start, start + 1 + random() % 20, row);
@@ -166,7 +166,7 @@ void BM_UndoSnapshot_AfterEdit(benchmark::State& state)
     undo->PushUndo("full");
     int i = 0;
     for (auto _ : state) {
-        chart->Rows()[i % SnapshotRows]->FCells[0]->SetText(QStringLiteral("edited %1").arg(i));
+        chart->Rows()[i % SnapshotRows]->Cells(0)->SetText(QStringLiteral("edited %1").arg(i));
         ++i;
         undo->PushUndo("edit");
     }
@@ -190,7 +190,7 @@ void BM_UndoSnapshot_Memory(benchmark::State& state)
         undo->Clear();
         before = HeapInUse();
         for (int i = 0; i < 20; ++i) {
-            chart->Rows()[i * 97]->FCells[0]->SetText(QStringLiteral("edited %1").arg(i));
+            chart->Rows()[i * 97]->Cells(0)->SetText(QStringLiteral("edited %1").arg(i));
             undo->PushUndo("edit");
         }
         const size_t edits = HeapInUse() - before;

@@ -50,7 +50,7 @@ struct TWindow {
     TGanttChart* Chart() const { return Form->GanttChart1; }
     QPoint CellCentre() const
     {
-        const TRect r = Chart()->GetAbsoluteGanttRow(2)->GetGanttCell(0)->FDrawedRect;
+        const TRect r = PaintedCellRect(Chart(), Chart()->GetAbsoluteGanttRow(2)->GetGanttCell(0));
         return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
     std::unique_ptr<TfrmMain> Form;

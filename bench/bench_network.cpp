@@ -47,7 +47,7 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
         row->Cells(0)->SetText(QStringLiteral("Task number %1").arg(i + 1));
         row->Cells(1)->SetText(QStringLiteral("%1 Tage").arg(i % 9 + 1));
         const TDateTime first = start + (i % 60) + (i % 3);
-        row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first, first + 3));
+        row->AppendBar(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first, first + 3));
         auto pert = std::make_unique<TPertBar>(first, first + 3, row);
         pert->SetX((i % 8) * 260 + 20);
         pert->SetY((i / 8) * 200 + 20);
@@ -62,11 +62,11 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
         dca->DCAEndCircleNode()->SetX(dx + 124);
         dca->DCAEndCircleNode()->SetY(dy + 1);
         row->SetDcaBar(std::move(dca));
-        row->SetAOABar(std::make_unique<TAOABar>(first, first + 3, row, row->FBars.front().get()));
+        row->SetAOABar(std::make_unique<TAOABar>(first, first + 3, row, row->Bars().front().get()));
     }
     for (int i = 0; i + 1 < ARows; ++i)
-        chart->DataController()->AddConnection(chart->VisibleRows()[i]->FBars[0].get(),
-                                               chart->VisibleRows()[i + 1]->FBars[0].get(),
+        chart->DataController()->AddConnection(chart->VisibleRows()[i]->Bars()[0].get(),
+                                               chart->VisibleRows()[i + 1]->Bars()[0].get(),
                                                TBarConnectionType::bcFinishToStart, false);
     chart->AOAChartView()->SetTimeMode(TGanttChartTimeMode::tmDay);
     chart->AOAChartView()->SetStartDate(start);

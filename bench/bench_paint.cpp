@@ -48,23 +48,21 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
         row->Cells(3)->SetText(QStringLiteral("17.01.2025"));
         row->Cells(4)->SetText(QStringLiteral("A note that wraps over two lines of the cell"));
         const TDateTime first = start + i % 200;
-        row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first, first + 3));
-        row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first + 5, first + 9));
-        row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btMileStoneBar, row, first + 10, first + 10));
-        static_cast<TGanttTaskBar*>(row->FBars.front().get())->SetProgress(40);
-        row->FBars.front()->TextSettings()->TextCenter = QStringLiteral("[Dauer]");
+        row->AppendBar(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first, first + 3));
+        row->AppendBar(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first + 5, first + 9));
+        row->AppendBar(TGanttRow::CreateBar(TGanttBarType::btMileStoneBar, row, first + 10, first + 10));
+        static_cast<TGanttTaskBar*>(row->Bars().front().get())->SetProgress(40);
+        row->Bars().front()->TextSettings()->TextCenter = QStringLiteral("[Dauer]");
         if (i % 10 == 0) {
-            TGanttBaseBar* text = row->FBars
-                                      .emplace_back(TGanttRow::CreateBar(TGanttBarType::btTextBar, row, first + 12,
-                                                                         first + 16))
-                                      .get();
+            TGanttBaseBar* text =
+                row->AppendBar(TGanttRow::CreateBar(TGanttBarType::btTextBar, row, first + 12, first + 16));
             text->SetHeight(60);
         }
     }
 
     for (int i = 0; i + 1 < ARows; ++i)
-        chart->DataController()->AddConnection(chart->VisibleRows()[i]->FBars[0].get(),
-                                               chart->VisibleRows()[i + 1]->FBars[1].get(),
+        chart->DataController()->AddConnection(chart->VisibleRows()[i]->Bars()[0].get(),
+                                               chart->VisibleRows()[i + 1]->Bars()[1].get(),
                                                TBarConnectionType::bcFinishToStart, false);
 
     TWeekException* weekend = chart->BaseCalendar()->Add(QStringLiteral("Weekend"))->AddWeekException();

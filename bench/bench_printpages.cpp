@@ -52,19 +52,19 @@ struct TPrintProject {
             for (int i = 0; i < ARows; ++i) {
                 chart->Rows().push_back(std::make_unique<TGanttRow>(chart));
                 TGanttRow* row = chart->Rows().back().get();
-                row->FAbsoluteIndex = i;
-                row->FVisibleIndex = i;
-                row->FContinuousNumber = QString::number(i + 1);
+                row->SetAbsoluteIndex(i);
+                row->SetVisibleIndex(i);
+                row->SetContinuousNumber(QString::number(i + 1));
                 row->Cells(0)->SetText(QStringLiteral("Task %1").arg(i + 1));
                 row->Cells(1)->SetText(QStringLiteral("%1 Tage").arg(i % 9 + 1));
                 const TDateTime first = start + i % 35;
-                row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first, first + 4));
+                row->AppendBar(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first, first + 4));
                 chart->AbsoluteRows().push_back(row);
                 chart->VisibleRows().push_back(row);
             }
             for (int i = 0; i + 1 < ARows; ++i)
-                chart->DataController()->AddConnection(chart->VisibleRows()[i]->FBars[0].get(),
-                                                       chart->VisibleRows()[i + 1]->FBars[0].get(),
+                chart->DataController()->AddConnection(chart->VisibleRows()[i]->Bars()[0].get(),
+                                                       chart->VisibleRows()[i + 1]->Bars()[0].get(),
                                                        TBarConnectionType::bcFinishToStart, false);
         }
         Preview.SetGanttChart(chart);

@@ -126,7 +126,7 @@ void BM_PlainPassOverRowsAndLinks(benchmark::State& state)
     for (auto _ : state) {
         double sum = 0;
         for (const TGanttRow* row : p.chart.AbsoluteRows())
-            for (const auto& bar : row->FBars)
+            for (const auto& bar : row->Bars())
                 sum += bar->GetEffectiveDuration();
         const TGanttDataController* dc = p.chart.DataController();
         for (int i = 0; i < dc->ConnectionsCount(); ++i) {

@@ -33,7 +33,7 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
         row->Cells(0)->SetText(QStringLiteral("Task number %1").arg(i + 1));
         row->Cells(1)->SetText(QStringLiteral("%1 Tage").arg(i % 9 + 1));
         const TDateTime first = start + i % 200;
-        row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first, first + 3));
+        row->AppendBar(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first, first + 3));
     }
     chart->GanttChartView()->SetStartDate(start);
     chart->GanttChartView()->SetSmoothScrolling(false);

@@ -33,9 +33,9 @@ inline TGanttRow* AppendFlatRow(TCustomGanttChart& AChart)
     const int index = static_cast<int>(AChart.Rows().size());
     AChart.Rows().push_back(std::make_unique<TGanttRow>(&AChart));
     TGanttRow* row = AChart.Rows().back().get();
-    row->FAbsoluteIndex = index;
-    row->FVisibleIndex = index;
-    row->FContinuousNumber = QString::number(index + 1);
+    row->SetAbsoluteIndex(index);
+    row->SetVisibleIndex(index);
+    row->SetContinuousNumber(QString::number(index + 1));
     AChart.AbsoluteRows().push_back(row);
     AChart.VisibleRows().push_back(row);
     return row;

@@ -581,7 +581,7 @@ void WalkPaintedRowsDown(const TGanttRow* ARow, const TCustomGanttChart* AChart,
     }
     for (size_t i = first; i < rows.size(); ++i) {
         const TGanttRow* row = rows[i];
-        if (row->FFolded)
+        if (row->Folded())
             continue;
         const TRect& r = PaintedRow(AChart, row).TableRect;
         if (r.Top < 0 || r.Bottom < 0)

@@ -44,7 +44,6 @@ void TGanttCell::Assign(const TGanttCell* Source)
     // Rows are copied with this for undo snapshots and row moves: without it every undo
     // would reset the cells' word wrap.
     FWordWrap = Source->FWordWrap;
-    Tag = Source->Tag;
 }
 
 void TGanttCell::Changed()

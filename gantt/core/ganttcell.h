@@ -25,8 +25,8 @@ public:
     TGanttCell(const TGanttCell&) = delete;
     TGanttCell& operator=(const TGanttCell&) = delete;
 
-    // Copies text, value, alignments, font, colour, word wrap and tag; not the drawn
-    // rectangle. No repaint: rows copy their cells with it. Nothing happens for nil.
+    // Copies text, value, alignments, font, colour and word wrap; where the cell was drawn
+    // is the drawer's. No repaint: rows copy their cells with it. Nothing happens for nil.
     void Assign(const TGanttCell* Source);
 
     // Every setter stores, then asks the chart to repaint (unless it is loading).
@@ -69,11 +69,6 @@ public:
     // (the time dropped), booleans as "-1" and "0", strings as they are. False for the
     // null value and kinds without a text form.
     static bool ValueToText(const QVariant& AValue, QString& AText);
-
-    // Where the grid painter last drew the cell; (-1, -1, -1, -1) until it is drawn. The
-    // in-place editor is placed from it.
-    TRect FDrawedRect{-1, -1, -1, -1};
-    int Tag = 0;
 
 private:
     void Changed();

@@ -195,7 +195,7 @@ void Schedule(TGanttRow* ARow, const TGanttColumn* AColumn, double AD)
 TGanttCell* VisibleCell(const TCustomGanttChart* AChart, int AVisibleRow, int AColumn)
 {
     const TGanttRow* row = AChart->GetVisibleGanttRow(AVisibleRow);
-    return row && AColumn >= 0 && AColumn < row->CellCount() ? row->FCells[AColumn].get() : nullptr;
+    return row && AColumn >= 0 && AColumn < row->CellCount() ? row->Cells(AColumn) : nullptr;
 }
 
 } // namespace

@@ -239,7 +239,7 @@ void TPass::Run()
     TDateTime pe = 0;
     for (const TGanttRow* row : FChart.AbsoluteRows()) {
         AddToProjectRange(*row, ps, pe);
-        for (const auto& bar : row->FBars) {
+        for (const auto& bar : row->Bars()) {
             const int u = linkedBars.Find(bar.get());
             if (u >= 0) {
                 if (!read[u])
@@ -396,7 +396,7 @@ bool TaskBarSpan(const TGanttRow* ARow, const TGanttBaseBar*& AFirst, const TGan
 {
     AFirst = nullptr;
     ALast = nullptr;
-    for (const auto& bar : ARow->FBars) {
+    for (const auto& bar : ARow->Bars()) {
         if (bar->BarType() != TGanttBarType::btTaskBar)
             continue;
         if (!AFirst || bar->StartDate() < AFirst->StartDate())

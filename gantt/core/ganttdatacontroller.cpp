@@ -78,7 +78,7 @@ std::unique_ptr<TGanttRow> TGanttDataController::NewRow()
 
 std::vector<std::unique_ptr<TGanttRow>>& TGanttDataController::SiblingList(TGanttRow* ARow)
 {
-    return ARow && ARow->FParent ? ARow->FParent->FChilds : FOwner->Rows();
+    return ARow && ARow->Parent() ? ARow->Parent()->ChildList() : FOwner->Rows();
 }
 
 namespace {
@@ -88,7 +88,7 @@ namespace {
 int IndexIn(const std::vector<std::unique_ptr<TGanttRow>>& list, const TGanttRow* row)
 {
     const int size = static_cast<int>(list.size());
-    const int hint = std::min(row->FID - 1, size - 1);
+    const int hint = std::min(row->ID() - 1, size - 1);
     for (int i = hint; i >= 0; --i)
         if (list[i].get() == row)
             return i;
@@ -145,24 +145,24 @@ TGanttRow* TGanttDataController::AddRow()
     std::unique_ptr<TGanttRow> owned = NewRow();
     TGanttRow* row = owned.get();
     const int absoluteCount = FOwner->AbsoluteRowCount();
-    row->FAbsoluteIndex = absoluteCount;
-    row->FVisibleIndex = FOwner->VisibleRowCount();
-    row->FOrder = absoluteCount * 1000.0 + 1000.0;
+    row->SetAbsoluteIndex(absoluteCount);
+    row->SetVisibleIndex(FOwner->VisibleRowCount());
+    row->SetOrder(absoluteCount * 1000.0 + 1000.0);
     // The lists are not rebuilt, so a sorted grid shows the row at the end: its key must
     // keep it there when they are.
     if (SortedColumnIndex() >= 0)
         for (const auto& other : FOwner->Rows())
-            row->FOrder = std::max(row->FOrder, other->FOrder + 1000.0);
-    row->FParent = nullptr;
-    row->FLevel = 0;
+            row->SetOrder(std::max(row->Order(), other->Order() + 1000.0));
+    row->SetParent(nullptr);
+    row->SetLevel(0);
     FOwner->Rows().push_back(std::move(owned));
     FOwner->AbsoluteRows().push_back(row);
     FOwner->VisibleRows().push_back(row);
     // The new row is last in tree order, so no other row's number changes.
-    row->FID = FOwner->RowCount();
-    row->FHierarchicalNumber = QString::number(row->FID);
+    row->SetID(FOwner->RowCount());
+    row->SetHierarchicalNumber(QString::number(row->ID()));
     // In a flat list both numbers are the same text, which the row then holds once.
-    row->FContinuousNumber = row->FID == absoluteCount + 1 ? row->FHierarchicalNumber : QString::number(absoluteCount + 1);
+    row->SetContinuousNumber(row->ID() == absoluteCount + 1 ? row->HierarchicalNumber() : QString::number(absoluteCount + 1));
     FitIndicatorColumnToAppendedRow(row);
     FOwner->Update();
     if (!FEventsSilenced) {
@@ -182,11 +182,11 @@ TGanttRow* TGanttDataController::AddChildRow(TGanttRow* AParentRow)
     TRenumberScope renumber(this);
     std::unique_ptr<TGanttRow> owned = NewRow();
     TGanttRow* row = owned.get();
-    AParentRow->FChilds.push_back(std::move(owned));
-    row->FLevel = AParentRow->FLevel + 1;
-    row->FParent = AParentRow;
-    row->FID = AParentRow->ChildCount();
-    row->FOrder = AParentRow->ChildCount() * 1000.0;
+    AParentRow->AppendChild(std::move(owned));
+    row->SetLevel(AParentRow->Level() + 1);
+    row->SetParent(AParentRow);
+    row->SetID(AParentRow->ChildCount());
+    row->SetOrder(AParentRow->ChildCount() * 1000.0);
     renumber.Finish();
     FOwner->Update();
     Notice(FOwner, ResStr(TResId::rsAddChildRow));
@@ -209,9 +209,9 @@ TGanttRow* TGanttDataController::InsertRow(int AIndex)
     const double key = NewOrderKey(nullptr, AIndex);
     auto& rows = FOwner->Rows();
     TGanttRow* row = rows.insert(rows.begin() + AIndex, NewRow())->get();
-    row->FLevel = 0;
-    row->FParent = nullptr;
-    row->FOrder = key;
+    row->SetLevel(0);
+    row->SetParent(nullptr);
+    row->SetOrder(key);
     renumber.Finish();
     if (!FEventsSilenced) {
         if (FOwner->OnRowAdd)
@@ -234,11 +234,11 @@ TGanttRow* TGanttDataController::InsertChildRow(TGanttRow* AParentRow, int AInse
     PushUndo(TResId::rsInsertTask);
     TRenumberScope renumber(this);
     const double key = NewOrderKey(AParentRow, AInsertPos);
-    auto& children = AParentRow->FChilds;
+    auto& children = AParentRow->ChildList();
     TGanttRow* row = children.insert(children.begin() + AInsertPos, NewRow())->get();
-    row->FLevel = AParentRow->FLevel + 1;
-    row->FParent = AParentRow;
-    row->FOrder = key;
+    row->SetLevel(AParentRow->Level() + 1);
+    row->SetParent(AParentRow);
+    row->SetOrder(key);
     renumber.Finish();
     FOwner->Update();
     Notice(FOwner, ResStr(TResId::rsInsertTask));
@@ -254,7 +254,7 @@ TGanttRow* TGanttDataController::InsertAbsoluteRow(int AAbsoluteIndex)
     const int index = IndexIn(SiblingList(at), at);
     if (index < 0)
         return AddRow();
-    return InsertRow(at->FParent, index);
+    return InsertRow(at->Parent(), index);
 }
 
 // --- Deleting rows ------------------------------------------------------------------------------
@@ -266,7 +266,7 @@ bool TGanttDataController::DeleteRow(int ARowIndex)
         return false;
     PushUndo(TResId::rsRemoveTask);
     PostEditor();
-    const int absoluteIndex = row->FAbsoluteIndex;
+    const int absoluteIndex = row->AbsoluteIndex();
     {
         TRenumberScope renumber(this);
         UnlinkAndFree(row);
@@ -286,12 +286,12 @@ bool TGanttDataController::DeleteRow(TGanttRow* ARow)
     if (!ARow)
         return false;
     PostEditor();
-    if (!ARow->FParent) {
+    if (!ARow->Parent()) {
         const int index = IndexIn(FOwner->Rows(), ARow);
         return index >= 0 && DeleteRow(index);
     }
-    const int index = IndexIn(ARow->FParent->FChilds, ARow);
-    return index >= 0 && DeleteChildRow(ARow->FParent, index);
+    const int index = IndexIn(ARow->Parent()->Children(), ARow);
+    return index >= 0 && DeleteChildRow(ARow->Parent(), index);
 }
 
 bool TGanttDataController::DeleteAbsoluteRow(int AAbsoluteIndex)
@@ -307,8 +307,8 @@ bool TGanttDataController::DeleteChildRow(TGanttRow* AParentRow, int AIndex)
     PushUndo(TResId::rsRemoveTask);
     PostEditor();
     AIndex = std::clamp(AIndex, 0, AParentRow->ChildCount() - 1);
-    TGanttRow* child = AParentRow->FChilds[AIndex].get();
-    const int absoluteIndex = child->FAbsoluteIndex;
+    TGanttRow* child = AParentRow->Children()[AIndex].get();
+    const int absoluteIndex = child->AbsoluteIndex();
     {
         TRenumberScope renumber(this);
         UnlinkAndFree(child);
@@ -330,8 +330,7 @@ void TGanttDataController::DeleteChilds(TGanttRow* AParentRow)
     PushUndo(caption);
     PostEditor();
     TRenumberScope renumber(this);
-    std::vector<std::unique_ptr<TGanttRow>> children = std::move(AParentRow->FChilds);
-    AParentRow->FChilds.clear();
+    std::vector<std::unique_ptr<TGanttRow>> children = AParentRow->TakeChildren();
     if (FRowNumbers)
         for (const auto& child : children)
             FRowNumbers->Freeing(child.get());
@@ -362,9 +361,9 @@ bool TGanttDataController::DeleteSelectedRows(bool AllowPartialSelectedRows)
     deleted.reserve(selected.size());
     std::unordered_set<std::vector<std::unique_ptr<TGanttRow>>*> lists;
     for (TGanttRow* row : selected) {
-        deleted.emplace_back(row->FAbsoluteIndex, row->FVisibleIndex);
+        deleted.emplace_back(row->AbsoluteIndex(), row->VisibleIndex());
         bool underDoomed = false;
-        for (const TGanttRow* up = row->FParent; up && !underDoomed; up = up->FParent)
+        for (const TGanttRow* up = row->Parent(); up && !underDoomed; up = up->Parent())
             underDoomed = doomed.count(up) > 0;
         if (underDoomed)
             doomed.erase(row);
@@ -450,11 +449,11 @@ void TGanttDataController::SetRowCount(int Value)
         int absoluteCount = FOwner->AbsoluteRowCount();
         while (FOwner->RowCount() < Value) {
             TGanttRow* row = rows.emplace_back(NewRow()).get();
-            row->FOrder = absoluteCount++ * 1000.0 + 1000.0;
+            row->SetOrder(absoluteCount++ * 1000.0 + 1000.0);
         }
         while (FOwner->RowCount() > Value) {
             TGanttRow* last = rows.back().get();
-            const int absoluteIndex = last->FAbsoluteIndex;
+            const int absoluteIndex = last->AbsoluteIndex();
             UnlinkAndFree(last);
             if (FOwner->OnRowDelete)
                 FOwner->OnRowDelete(FOwner, absoluteIndex);
@@ -488,8 +487,8 @@ void TGanttDataController::RebuildAbsoluteRows()
     visible.clear();
 
     ForEachRowInTree(FOwner->Rows(), [&](TGanttRow* row) {
-        row->FAbsoluteIndex = static_cast<int>(absolute.size());
-        row->FVisibleIndex = -1;
+        row->SetAbsoluteIndex(static_cast<int>(absolute.size()));
+        row->SetVisibleIndex(-1);
         absolute.push_back(row);
     });
     BuildVisibleRows(SortedColumnIndex() >= 0);
@@ -522,7 +521,7 @@ void TGanttDataController::BuildVisibleRows(bool ASorted)
             members.push_back(row.get());
         if (ASorted)
             std::stable_sort(members.begin(), members.end(),
-                             [](const TGanttRow* a, const TGanttRow* b) { return a->FOrder < b->FOrder; });
+                             [](const TGanttRow* a, const TGanttRow* b) { return a->Order() < b->Order(); });
         return members;
     };
     std::vector<TGanttRow*> stack;
@@ -535,12 +534,12 @@ void TGanttDataController::BuildVisibleRows(bool ASorted)
         TGanttRow* row = stack.back();
         stack.pop_back();
         // A hidden or filtered row takes its whole subtree out of the list.
-        if (!row->FVisible || row->FFiltered)
+        if (!row->Visible() || row->Filtered())
             continue;
-        row->FVisibleIndex = static_cast<int>(visible.size());
+        row->SetVisibleIndex(static_cast<int>(visible.size()));
         visible.push_back(row);
-        if (!row->FChilds.empty())
-            pushGroup(row->FChilds);
+        if (!row->Children().empty())
+            pushGroup(row->Children());
     }
 }
 
@@ -559,44 +558,44 @@ void TGanttDataController::Renumber()
         const TItem item = stack.back();
         stack.pop_back();
         TGanttRow* row = item.Row;
-        row->FID = item.Position;
-        if (row->FParent) {
-            row->FLevel = row->FParent->FLevel + 1;
-            row->FHierarchicalNumber = row->FParent->FHierarchicalNumber + QLatin1Char('.') + QString::number(item.Position);
+        row->SetID(item.Position);
+        if (row->Parent()) {
+            row->SetLevel(row->Parent()->Level() + 1);
+            row->SetHierarchicalNumber(row->Parent()->HierarchicalNumber() + QLatin1Char('.') + QString::number(item.Position));
         } else {
-            row->FLevel = 0;
-            row->FHierarchicalNumber = QString::number(item.Position);
+            row->SetLevel(0);
+            row->SetHierarchicalNumber(QString::number(item.Position));
         }
-        row->FContinuousNumber = QString::number(continuous++);
+        row->SetContinuousNumber(QString::number(continuous++));
         for (int j = row->ChildCount() - 1; j >= 0; --j)
-            stack.push_back({row->FChilds[j].get(), j + 1});
+            stack.push_back({row->Children()[j].get(), j + 1});
     }
     TGanttIndicatorColumn* indicator = FOwner->IndicatorColumn();
     if (indicator && indicator->AutoWidth())
         ApplyBestFit(indicator);
 }
 
-void TGanttDataController::RenormaliseOrderKeys(std::vector<std::unique_ptr<TGanttRow>>& ASiblings)
+void TGanttDataController::RenormaliseOrderKeys(const std::vector<std::unique_ptr<TGanttRow>>& ASiblings)
 {
     std::vector<TGanttRow*> members;
     members.reserve(ASiblings.size());
     for (const auto& row : ASiblings)
         members.push_back(row.get());
     std::stable_sort(members.begin(), members.end(),
-                     [](const TGanttRow* a, const TGanttRow* b) { return a->FOrder < b->FOrder; });
+                     [](const TGanttRow* a, const TGanttRow* b) { return a->Order() < b->Order(); });
     for (size_t i = 0; i < members.size(); ++i)
-        members[i]->FOrder = (static_cast<double>(i) + 1) * 1000.0;
+        members[i]->SetOrder((static_cast<double>(i) + 1) * 1000.0);
 }
 
 double TGanttDataController::NewOrderKey(TGanttRow* AParent, int AIndex)
 {
-    auto& siblings = AParent ? AParent->FChilds : FOwner->Rows();
+    const auto& siblings = AParent ? AParent->Children() : FOwner->Rows();
     if (siblings.empty())
         return 1000.0;
     if (AIndex < 0 || AIndex >= static_cast<int>(siblings.size())) {
-        double last = siblings.front()->FOrder;
+        double last = siblings.front()->Order();
         for (const auto& row : siblings)
-            last = std::max(last, row->FOrder);
+            last = std::max(last, row->Order());
         return last + 1000.0;
     }
     const TGanttRow* at = siblings[AIndex].get();
@@ -607,22 +606,22 @@ double TGanttDataController::NewOrderKey(TGanttRow* AParent, int AIndex)
         for (const auto& row : siblings) {
             if (row.get() == at)
                 continue;
-            if (row->FOrder == at->FOrder)
+            if (row->Order() == at->Order())
                 tie = true;
-            else if (row->FOrder < at->FOrder && (!before || row->FOrder > before->FOrder))
+            else if (row->Order() < at->Order() && (!before || row->Order() > before->Order()))
                 before = row.get();
         }
         if (!tie) {
             if (!before)
-                return at->FOrder - 1000.0;
-            const double key = before->FOrder + (at->FOrder - before->FOrder) / 2;
-            if (before->FOrder < key && key < at->FOrder)
+                return at->Order() - 1000.0;
+            const double key = before->Order() + (at->Order() - before->Order()) / 2;
+            if (before->Order() < key && key < at->Order())
                 return key;
         }
         // Equal keys, or no room left between two: the group gets fresh keys.
         RenormaliseOrderKeys(siblings);
     }
-    return at->FOrder - 500.0;
+    return at->Order() - 500.0;
 }
 
 // --- Lookups ----------------------------------------------------------------------------------------

@@ -660,7 +660,7 @@ private:
     // An indent target gives up its planned bars: it becomes a summary row.
     void RemoveTargetPlannedBars(TGanttRow* ATarget);
     // Renumbers the siblings' keys 1000, 2000, ... in their key order.
-    void RenormaliseOrderKeys(std::vector<std::unique_ptr<TGanttRow>>& ASiblings);
+    void RenormaliseOrderKeys(const std::vector<std::unique_ptr<TGanttRow>>& ASiblings);
     // The visible-row list: the unfolded, unfiltered rows in tree order (ASorted: siblings in
     // key order).
     void BuildVisibleRows(bool ASorted);

@@ -97,7 +97,7 @@ TBar* TGanttDataController::AddGanttBar(TDateTime AStartDate, TDateTime AEndDate
         block.emplace(Undo());
 
     TBar* bar = owned.get();
-    ARow->FBars.push_back(std::move(owned));
+    ARow->AppendBar(std::move(owned));
     if (ASpec.ByWidth) {
         bar->UpdateWidthFromDates();
         bar->SetWidthMode(TBarWidthMode::bwmByWidth);
@@ -457,8 +457,8 @@ bool TGanttDataController::RemoveBar(TGanttBaseBar* ABar, bool AKeepConnection)
     const bool network = ABar == row->PertBar() || ABar == row->DcaBar() || ABar == row->AOABar();
     if (network)
         NetworkNodesChanged();
-    const auto at = std::find_if(row->FBars.begin(), row->FBars.end(), [&](const auto& bar) { return bar.get() == ABar; });
-    if (!network && at == row->FBars.end())
+    const auto at = std::find_if(row->Bars().begin(), row->Bars().end(), [&](const auto& bar) { return bar.get() == ABar; });
+    if (!network && at == row->Bars().end())
         return false;
     FOwner->CloseBarButtons();
     if (FOwner->FMouseUpEventObject == ABar)
@@ -491,10 +491,7 @@ bool TGanttDataController::RemoveBar(TGanttBaseBar* ABar, bool AKeepConnection)
             row->FreeAOABar();
         } else {
             // Out of the list first, then freed.
-            const auto it =
-                std::find_if(row->FBars.begin(), row->FBars.end(), [&](const auto& bar) { return bar.get() == ABar; });
-            std::unique_ptr<TGanttBaseBar> owned = std::move(*it);
-            row->FBars.erase(it);
+            std::unique_ptr<TGanttBaseBar> owned = row->TakeBar(ABar);
             owned.reset();
             if (FOwner->PertChartView()->AutoCreatePertBars && row->PertBar() && row->BarCount(PlannedBars) == 0)
                 row->FreePertBar();
@@ -530,12 +527,7 @@ bool TGanttDataController::RemoveOpBar(TGanttBaseBar* AOpBar)
     TGanttRow* row = AOpBar ? AOpBar->Row() : nullptr;
     if (!row)
         return true;
-    for (size_t i = 0; i < row->FOpBars.size(); ++i)
-        if (row->FOpBars[i].get() == AOpBar) {
-            std::unique_ptr<TGanttBaseBar> owned = std::move(row->FOpBars[i]);
-            row->FOpBars.erase(row->FOpBars.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
+    row->TakeOpBar(AOpBar);
     return true;
 }
 
@@ -546,14 +538,14 @@ void TGanttDataController::ClearRow(TGanttRow* ARow)
     PostEditor();
     const bool anything =
         ARow->BarCount(MultiRowBarTypes + PlannedBars + ShadowBars) > 0 ||
-        std::any_of(ARow->FCells.begin(), ARow->FCells.end(),
+        std::any_of(ARow->Cells().begin(), ARow->Cells().end(),
                     [](const auto& cell) { return !cell->Text().isEmpty() || !cell->Value().isNull(); });
     if (!anything)
         return;
     PushUndo(TUndoCaption(TResId::rsClearContent));
     TUndoBlockGuard block(Undo());
     RemoveBarsFromRow(ARow, false);
-    for (const auto& cell : ARow->FCells)
+    for (const auto& cell : ARow->Cells())
         cell->ClearContent();
     FOwner->Update();
 }

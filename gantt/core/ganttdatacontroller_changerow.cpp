@@ -20,7 +20,7 @@ bool TGanttDataController::ChangeOpBarRow(TObject* ABar, TGanttRow* target)
         return false;
     bool result = false;
     for (TGanttRow* row : FOwner->AbsoluteRows()) {
-        for (const auto& owned : row->FOpBars) {
+        for (const auto& owned : row->OpBars()) {
             TGanttBaseBar* copy = owned.get();
             TGanttBaseBar* source = copy->OpBarRef();
             if (source && source == ABar)
@@ -39,7 +39,7 @@ bool TGanttDataController::ChangeOpBarRow(TObject* ABar, TGanttRow* target)
             target->CreateChangeRowOpBar(copy);
             // The copy left its row: the row holds no copy any more, so its walk ends here.
             row->ClearOpBars();
-            for (const auto& moved : target->FOpBars)
+            for (const auto& moved : target->OpBars())
                 moved->EnsureMinDuration(true);
             result = true;
             break;

@@ -30,7 +30,7 @@ TUndoCaption WithColumn(TResId AId, const TGanttColumn* AColumn)
 const QString& CellText(const TGanttRow* ARow, int AColumn)
 {
     static const QString empty;
-    return AColumn >= 0 && AColumn < ARow->CellCount() ? ARow->FCells[AColumn]->Text() : empty;
+    return AColumn >= 0 && AColumn < ARow->CellCount() ? ARow->Cells(AColumn)->Text() : empty;
 }
 
 
@@ -182,7 +182,7 @@ void TGanttDataController::DeleteColumn(int Index)
     if (filtered) {
         const std::vector<bool> flags = ComputeFiltered(-1, QStringList());
         for (size_t i = 0; i < flags.size(); ++i)
-            FOwner->AbsoluteRows()[i]->FFiltered = flags[i];
+            FOwner->AbsoluteRows()[i]->SetFiltered(flags[i]);
     }
     RebuildAbsoluteRows();
     FOwner->Selection()->ClampColumns();
@@ -196,7 +196,7 @@ void TGanttDataController::ClearColumns()
     PushUndo(TResId::rsRemoveAllColumns);
     FOwner->Columns()->Clear();
     for (TGanttRow* row : FOwner->AbsoluteRows())
-        row->FFiltered = false;
+        row->SetFiltered(false);
     RebuildAbsoluteRows();
     FOwner->Selection()->ClampColumns();
     Notice(FOwner, ResStr(TResId::rsRemoveAllColumns));
@@ -221,14 +221,7 @@ void TGanttDataController::MoveColumn(int IndexFrom, int IndexTo)
 void TGanttDataController::MoveCellsOfRows(int CurIndex, int NewIndex)
 {
     ForEachRowInTree(FOwner->Rows(), [&](TGanttRow* row) {
-        auto& cells = row->FCells;
-        const int count = static_cast<int>(cells.size());
-        if (CurIndex < 0 || NewIndex < 0 || CurIndex >= count || NewIndex >= count || CurIndex == NewIndex)
-            return;
-        if (CurIndex < NewIndex)
-            std::rotate(cells.begin() + CurIndex, cells.begin() + CurIndex + 1, cells.begin() + NewIndex + 1);
-        else
-            std::rotate(cells.begin() + NewIndex, cells.begin() + CurIndex, cells.begin() + CurIndex + 1);
+        row->MoveCell(CurIndex, NewIndex);
     });
 }
 
@@ -275,8 +268,8 @@ bool TGanttDataController::ComputeSortKeys(int AColumnID, TColumnSortOrder ASort
     auto sortGroup = [&](const std::vector<std::unique_ptr<TGanttRow>>& group) {
         double counter = 0;
         for (const auto& member : group)
-            if (!member->FChilds.empty())
-                counter = groupEnd[member->FAbsoluteIndex];
+            if (!member->Children().empty())
+                counter = groupEnd[member->AbsoluteIndex()];
         std::vector<std::pair<TGanttRow*, int>> members;
         members.reserve(group.size());
         for (const auto& member : group)
@@ -294,12 +287,12 @@ bool TGanttDataController::ComputeSortKeys(int AColumnID, TColumnSortOrder ASort
     };
     const auto& rows = FOwner->AbsoluteRows();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (!(*it)->FChilds.empty())
-            groupEnd[(*it)->FAbsoluteIndex] = sortGroup((*it)->FChilds);
+        if (!(*it)->Children().empty())
+            groupEnd[(*it)->AbsoluteIndex()] = sortGroup((*it)->Children());
     sortGroup(FOwner->Rows());
 
     for (const auto& [row, key] : AKeys)
-        if (row->FOrder != key)
+        if (row->Order() != key)
             return true;
     return false;
 }
@@ -323,7 +316,7 @@ void TGanttDataController::SortColumn(int AColumnID, TColumnSortOrder ASortOrder
     PushUndo(caption);
     column->SetSortOrder(ASortOrder);
     for (const auto& [row, key] : keys)
-        row->FOrder = key;
+        row->SetOrder(key);
     RebuildAbsoluteRows();
     if (FOwner->OnColumnSort)
         FOwner->OnColumnSort(column, ASortOrder);
@@ -366,8 +359,8 @@ std::vector<bool> TGanttDataController::ComputeFiltered(int AColumnID, const QSt
     for (size_t i = 0; i < rows.size(); ++i) {
         if (filtered[i])
             continue;
-        for (const TGanttRow* up = rows[i]->FParent; up && filtered[up->FAbsoluteIndex]; up = up->FParent)
-            filtered[up->FAbsoluteIndex] = false;
+        for (const TGanttRow* up = rows[i]->Parent(); up && filtered[up->AbsoluteIndex()]; up = up->Parent())
+            filtered[up->AbsoluteIndex()] = false;
     }
     return filtered;
 }
@@ -382,14 +375,14 @@ void TGanttDataController::ApplyFilter(int AColumnID, const QStringList& AFilter
     const auto& rows = FOwner->AbsoluteRows();
     bool changes = column->FilteredItems() != AFilteredItems;
     for (size_t i = 0; i < rows.size() && !changes; ++i)
-        changes = rows[i]->FFiltered != filtered[i];
+        changes = rows[i]->Filtered() != filtered[i];
     if (!changes)
         return;
 
     PushUndo(WithColumn(TResId::rsFilter, column));
     column->SetFilteredItems(AFilteredItems);
     for (size_t i = 0; i < rows.size(); ++i)
-        rows[i]->FFiltered = filtered[i];
+        rows[i]->SetFiltered(filtered[i]);
     // The grid starts from the top again.
     if (FOwner->GraphType() == TGraphType::gtAOA)
         FOwner->SetAOATopRowIndex(0);
@@ -408,7 +401,7 @@ void TGanttDataController::CancelAllFilter()
     for (int i = 0; i < columns->Count(); ++i)
         columns->Items(i)->SetFilteredItems(QStringList());
     for (TGanttRow* row : FOwner->AbsoluteRows())
-        row->FFiltered = false;
+        row->SetFiltered(false);
 }
 
 // --- Best fit --------------------------------------------------------------------------------------
@@ -426,7 +419,7 @@ void TGanttDataController::ApplyBestFit(TGanttRow* AGanttRow)
     for (int i = 0; i < columns->Count() && i < AGanttRow->CellCount(); ++i) {
         const TGanttColumn* column = columns->Items(i);
         if (column->Visible())
-            height = std::max(height, CellTextHeight(canvas, AGanttRow->FCells[i].get(), column->Width(), most));
+            height = std::max(height, CellTextHeight(canvas, AGanttRow->Cells(i), column->Width(), most));
     }
     AGanttRow->SetHeight(std::max(height, 2));
 }
@@ -449,7 +442,7 @@ void TGanttDataController::ApplyBestFit(TGanttColumn* AColumn)
     for (const TGanttRow* row : FOwner->AbsoluteRows()) {
         if (index < 0 || index >= row->CellCount())
             continue;
-        const TGanttCell* cell = row->FCells[index].get();
+        const TGanttCell* cell = row->Cells(index);
         if (cell->Text().isEmpty())
             continue;
         QString text = cell->Text();
@@ -483,12 +476,12 @@ void TGanttDataController::ApplyBestFit(TGanttIndicatorColumn* AColumn)
     fit.Numeration = AColumn->Numeration();
     fit.Widest.Clear();
     ForEachRowInTree(FOwner->Rows(), [&](const TGanttRow* row) {
-        fit.Level = std::max(fit.Level, row->FLevel);
+        fit.Level = std::max(fit.Level, row->Level());
         ++fit.RowCount;
     });
     TCanvas& numbers = canvas.WithFont(Bold(fit.Font));
     ForEachRowInTree(FOwner->Rows(), [&](const TGanttRow* row) {
-        if (row->FLevel == fit.Level)
+        if (row->Level() == fit.Level)
             fit.Widest.Add(numbers, row->Number());
     });
     AColumn->SetWidth(IndicatorFitWidth(canvas, AColumn, fit));
@@ -508,7 +501,7 @@ void TGanttDataController::FitIndicatorColumnToAppendedRow(const TGanttRow* ARow
     }
     TMeasureCanvas canvas(FOwner);
     ++FIndicatorFit.RowCount;
-    if (ARow->FLevel == FIndicatorFit.Level)
+    if (ARow->Level() == FIndicatorFit.Level)
         FIndicatorFit.Widest.Add(canvas.WithFont(Bold(FIndicatorFit.Font)), ARow->Number());
     indicator->SetWidth(IndicatorFitWidth(canvas, indicator, FIndicatorFit));
 }
@@ -522,20 +515,20 @@ void TGanttDataController::BestFitSelectedRows()
     std::vector<int> before;
     before.reserve(rows.size());
     for (TGanttRow* row : rows)
-        before.push_back(row->FHeight);
+        before.push_back(row->Height());
     bool changes = false;
     {
         TChartUpdateGuard update(FOwner);
         for (TGanttRow* row : rows)
             ApplyBestFit(row);
         for (size_t i = 0; i < rows.size() && !changes; ++i)
-            changes = rows[i]->FHeight != before[i];
+            changes = rows[i]->Height() != before[i];
         if (changes) {
             // The entry must hold the heights from before the fit.
             std::vector<int> after;
             for (size_t i = 0; i < rows.size(); ++i) {
-                after.push_back(rows[i]->FHeight);
-                rows[i]->FHeight = before[i];
+                after.push_back(rows[i]->Height());
+                rows[i]->StoreHeight(before[i]);
             }
             PushUndo(TResId::rsRowHeight);
             TUndoBlockGuard block(Undo());

@@ -60,7 +60,7 @@ bool TGanttDataController::DragOpBars(const TGanttBaseBar* APressed, double AShi
     const double shift = AShift;
     std::vector<TPlannedMove> moves;
     for (TGanttRow* row : FOwner->AbsoluteRows())
-        for (const auto& owned : row->FOpBars) {
+        for (const auto& owned : row->OpBars()) {
             TGanttBaseBar* copy = owned.get();
             ResetLinkPushed(copy);
             if (!copy->FOpActive || !copy->HasOpBarRef() || !copy->AllowHorizontalDrag())
@@ -101,7 +101,7 @@ bool TGanttDataController::ResizeBars(const TGanttBaseBar* APressed, double AShi
     const double shortest = MinDuration();
     std::vector<TPlannedMove> moves;
     for (TGanttRow* row : FOwner->AbsoluteRows())
-        for (const auto& owned : row->FOpBars) {
+        for (const auto& owned : row->OpBars()) {
             TGanttBaseBar* copy = owned.get();
             ResetLinkPushed(copy);
             if (!copy->FOpActive || !copy->HasOpBarRef() || !copy->AllowResize())
@@ -170,7 +170,7 @@ TPoint DcaSnap(const TCustomGanttChart* AChart, const TPoint& APoint)
 void TGanttDataController::DragOpPertBars(const TPoint& AWay)
 {
     for (TGanttRow* row : FOwner->AbsoluteRows()) {
-        TPertBar* copy = row->FOpPertBar.get();
+        TPertBar* copy = row->OpPertBar();
         const auto* source = copy ? dynamic_cast<const TPertBar*>(copy->OpBarRef()) : nullptr;
         if (!copy || !copy->FOpActive || !source)
             continue;
@@ -185,7 +185,7 @@ void TGanttDataController::DragOpPertBars(const TPoint& AWay)
 void TGanttDataController::DragOpDcaBars(const TPoint& AWay)
 {
     for (TGanttRow* row : FOwner->AbsoluteRows()) {
-        TDcaBar* copy = row->FOpDcaBar.get();
+        TDcaBar* copy = row->OpDcaBar();
         const auto* source = copy ? dynamic_cast<const TDcaBar*>(copy->OpBarRef()) : nullptr;
         if (!copy || !copy->FOpActive || !source)
             continue;
@@ -204,7 +204,7 @@ void TGanttDataController::DragOpDca_CircleNode(const TGanttBaseBar* APressed, c
         return;
     const bool starts = pressed->NodeType() == TNodeType::ntStart;
     for (TGanttRow* row : FOwner->AbsoluteRows()) {
-        TDcaBar* activity = row->FOpDcaBar.get();
+        TDcaBar* activity = row->OpDcaBar();
         if (!activity)
             continue;
         TDCACircleNode* copy = starts ? activity->DCAStartCircleNode() : activity->DCAEndCircleNode();

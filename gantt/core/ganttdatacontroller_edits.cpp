@@ -169,15 +169,15 @@ bool CopiesMoved(const TCustomGanttChart* AChart)
         return ACopy && ANode && (ACopy->X() != ANode->X() || ACopy->Y() != ANode->Y());
     };
     for (const TGanttRow* row : AChart->AbsoluteRows()) {
-        for (const auto& copy : row->FOpBars)
+        for (const auto& copy : row->OpBars())
             if (moved(copy.get(), AChart->FindBarByGUID(copy->GUID())))
                 return true;
-        if (placeMoved(row->FOpPertBar.get(), row->PertBar()))
+        if (placeMoved(row->OpPertBar(), row->PertBar()))
             return true;
-        if (row->FOpDcaBar && row->DcaBar() &&
-            (placeMoved(row->FOpDcaBar.get(), row->DcaBar()) ||
-             placeMoved(row->FOpDcaBar->DCAStartCircleNode(), row->DcaBar()->DCAStartCircleNode()) ||
-             placeMoved(row->FOpDcaBar->DCAEndCircleNode(), row->DcaBar()->DCAEndCircleNode())))
+        if (row->OpDcaBar() && row->DcaBar() &&
+            (placeMoved(row->OpDcaBar(), row->DcaBar()) ||
+             placeMoved(row->OpDcaBar()->DCAStartCircleNode(), row->DcaBar()->DCAStartCircleNode()) ||
+             placeMoved(row->OpDcaBar()->DCAEndCircleNode(), row->DcaBar()->DCAEndCircleNode())))
             return true;
     }
     return false;

@@ -51,7 +51,7 @@ double AutoLag(const TGanttBaseBar* AFrom, const TGanttBaseBar* ATo, bc AType)
 // The last task bar of a row, in bar order.
 TGanttBaseBar* LastTaskBar(const TGanttRow* ARow)
 {
-    for (auto it = ARow->FBars.rbegin(); it != ARow->FBars.rend(); ++it)
+    for (auto it = ARow->Bars().rbegin(); it != ARow->Bars().rend(); ++it)
         if ((*it)->BarType() == TGanttBarType::btTaskBar)
             return it->get();
     return nullptr;
@@ -484,7 +484,7 @@ int TGanttDataController::FindBarIndexByGUID(int AbsoluteRowIndex, const TGUID& 
     if (!row)
         return -1;
     for (int i = 0; i < row->BarCount(); ++i)
-        if (row->FBars[i]->GUID() == AGUID)
+        if (row->Bars()[i]->GUID() == AGUID)
             return i;
     return -1;
 }

@@ -41,7 +41,7 @@ bool TGanttDataController::IsRowChildOfParent(const TGanttRow* ARow, const TGant
 {
     if (!ARow || !AParent)
         return false;
-    for (const TGanttRow* up = ARow->FParent; up; up = up->FParent)
+    for (const TGanttRow* up = ARow->Parent(); up; up = up->Parent())
         if (up == AParent)
             return true;
     return false;
@@ -49,59 +49,59 @@ bool TGanttDataController::IsRowChildOfParent(const TGanttRow* ARow, const TGant
 
 TGanttRow* TGanttDataController::LinkNewRow(TGanttRow* AParent, int AIndex)
 {
-    auto& list = AParent ? AParent->FChilds : FOwner->Rows();
+    auto& list = AParent ? AParent->ChildList() : FOwner->Rows();
     if (AIndex < 0 || AIndex > static_cast<int>(list.size()))
         AIndex = static_cast<int>(list.size());
     TGanttRow* row = list.insert(list.begin() + AIndex, NewRow())->get();
-    row->FParent = AParent;
-    row->FLevel = AParent ? AParent->FLevel + 1 : 0;
-    row->FID = AIndex + 1;
+    row->SetParent(AParent);
+    row->SetLevel(AParent ? AParent->Level() + 1 : 0);
+    row->SetID(AIndex + 1);
     return row;
 }
 
 void TGanttDataController::CopyRowInto(TGanttRow* ANew, const TGanttRow* ASource, TGanttRow* AParent)
 {
     // The copy takes the source's values but keeps the place and key it was given.
-    const int id = ANew->FID;
-    const double order = ANew->FOrder;
+    const int id = ANew->ID();
+    const double order = ANew->Order();
     ANew->Assign(ASource);
     if (FRowNumbers)
         FRowNumbers->Copied(ASource, ANew);
-    ANew->FParent = AParent;
-    ANew->FID = id;
-    ANew->FOrder = order;
-    ANew->FLevel = AParent ? AParent->FLevel + 1 : 0;
+    ANew->SetParent(AParent);
+    ANew->SetID(id);
+    ANew->SetOrder(order);
+    ANew->SetLevel(AParent ? AParent->Level() + 1 : 0);
     std::vector<TGanttRow*> descendants;
     ANew->GetRecursivChildRows(&descendants);
     for (TGanttRow* row : descendants)
-        row->FLevel = row->FParent->FLevel + 1;
+        row->SetLevel(row->Parent()->Level() + 1);
 }
 
 TGanttRow* TGanttDataController::MoveRowToParent(TGanttRow* ARow, TGanttRow* ANewParent)
 {
     TGanttRow* moved = nullptr;
-    TGanttRow* oldParent = ARow->FParent;
-    const bool appended = ANewParent && ANewParent->FLevel >= ARow->FLevel;
+    TGanttRow* oldParent = ARow->Parent();
+    const bool appended = ANewParent && ANewParent->Level() >= ARow->Level();
     if (appended) {
         moved = LinkNewRow(ANewParent, -1);
-        moved->FOrder = ANewParent->ChildCount() * 1000.0;
+        moved->SetOrder(ANewParent->ChildCount() * 1000.0);
     } else {
         // Before the first row after ARow, in tree order, whose parent is the new parent: the
         // sibling after ARow's ancestor among the new parent's children. Without one (or when
         // the new parent is no ancestor of ARow) the row is appended.
         const TGanttRow* ancestor = ARow;
-        while (ancestor && ancestor->FParent != ANewParent)
-            ancestor = ancestor->FParent;
-        auto& siblings = ANewParent ? ANewParent->FChilds : FOwner->Rows();
+        while (ancestor && ancestor->Parent() != ANewParent)
+            ancestor = ancestor->Parent();
+        const auto& siblings = ANewParent ? ANewParent->Children() : FOwner->Rows();
         const int at = ancestor ? IndexIn(siblings, ancestor) : -1;
         if (at >= 0 && at + 1 < static_cast<int>(siblings.size())) {
             const double key = NewOrderKey(ANewParent, at + 1);
             moved = LinkNewRow(ANewParent, at + 1);
-            moved->FOrder = key;
+            moved->SetOrder(key);
         } else {
             moved = LinkNewRow(ANewParent, -1);
-            moved->FOrder = ANewParent ? ANewParent->ChildCount() * 1000.0
-                                       : FOwner->AbsoluteRowCount() * 1000.0 + 1000.0;
+            moved->SetOrder(ANewParent ? ANewParent->ChildCount() * 1000.0
+                                       : FOwner->AbsoluteRowCount() * 1000.0 + 1000.0);
         }
     }
     CopyRowInto(moved, ARow, ANewParent);
@@ -130,7 +130,7 @@ std::vector<TGanttRow*> TGanttDataController::CollectRange(int AbsoluteStartInde
         TGanttRow* row = FOwner->AbsoluteRows()[i];
         // A row below an earlier one of the range moves with it.
         bool below = false;
-        for (const TGanttRow* up = row->FParent; up && !below; up = up->FParent)
+        for (const TGanttRow* up = row->Parent(); up && !below; up = up->Parent())
             below = taken.count(up) > 0;
         if (!below) {
             rows.push_back(row);
@@ -146,7 +146,7 @@ bool TGanttDataController::CanMoveUnder(const std::vector<TGanttRow*>& ARows, in
     if (ARows.empty())
         return false;
     // The new parent must lie above the range and outside the rows that move.
-    if (ANewParent && ANewParent->FAbsoluteIndex >= AbsoluteStartIndex)
+    if (ANewParent && ANewParent->AbsoluteIndex() >= AbsoluteStartIndex)
         return false;
     for (const TGanttRow* row : ARows)
         if (ANewParent == row || IsRowChildOfParent(ANewParent, row))
@@ -158,7 +158,7 @@ void TGanttDataController::MoveRowsUnder(const std::vector<TGanttRow*>& ARows, T
 {
     // Indenting appends the rows in order; outdenting places each right after the old
     // parent, so the last goes first.
-    const bool indenting = ANewParent && ANewParent->FLevel >= ARows.front()->FLevel;
+    const bool indenting = ANewParent && ANewParent->Level() >= ARows.front()->Level();
     if (indenting)
         for (TGanttRow* row : ARows)
             MoveRowToParent(row, ANewParent);
@@ -195,7 +195,7 @@ TGanttRow* TGanttDataController::RowsGroup(int AbsoluteStartIndex, int AbsoluteE
         throw std::out_of_range("Invalid row index range");
     const std::vector<TGanttRow*> rows = CollectRange(AbsoluteStartIndex, AbsoluteEndIndex);
     TGanttRow* first = rows.front();
-    TGanttRow* parent = first->FParent;
+    TGanttRow* parent = first->Parent();
     const int at = IndexIn(SiblingList(first), first);
 
     TGanttRow* group = nullptr;
@@ -209,7 +209,7 @@ TGanttRow* TGanttDataController::RowsGroup(int AbsoluteStartIndex, int AbsoluteE
         // range and outside it: the move cannot be refused.
         const double key = NewOrderKey(parent, at);
         group = LinkNewRow(parent, at);
-        group->FOrder = key;
+        group->SetOrder(key);
         MoveRowsUnder(rows, group);
         renumber.Finish();
     }
@@ -231,7 +231,7 @@ TRowsGroupArr TGanttDataController::BuildRowGroups() const
     const auto& rows = FOwner->AbsoluteRows();
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const TGanttRow* row = rows[i];
-        const int parent = row->FParent ? row->FParent->FAbsoluteIndex : -1;
+        const int parent = row->Parent() ? row->Parent()->AbsoluteIndex() : -1;
         if (!selection->Selected(row)) {
             close();
             continue;
@@ -248,15 +248,15 @@ TRowsGroupArr TGanttDataController::BuildRowGroups() const
 
     for (TRowGroupInfo& group : groups) {
         const TGanttRow* first = rows[group.AStartRowID];
-        const int parent = first->FParent ? first->FParent->FAbsoluteIndex : -1;
+        const int parent = first->Parent() ? first->Parent()->AbsoluteIndex() : -1;
         // The previous sibling: rows of its subtree in between have other parents.
         for (int i = group.AStartRowID - 1; i >= 0; --i) {
-            const int otherParent = rows[i]->FParent ? rows[i]->FParent->FAbsoluteIndex : -1;
+            const int otherParent = rows[i]->Parent() ? rows[i]->Parent()->AbsoluteIndex() : -1;
             if (otherParent == parent) {
                 group.ANewParentID_Eingliedern = ResolveGroupParent(groups, i);
                 break;
             }
-            if (rows[i] == first->FParent)
+            if (rows[i] == first->Parent())
                 break;
         }
         group.ANewParentID_Ausgliedern = parent;
@@ -298,7 +298,7 @@ void TGanttDataController::RowsUpgrade()
         if (group.ANewParentID_Ausgliedern < 0)
             continue;
         TRun run{CollectRange(group.AStartRowID, group.AEndRowID), group.AStartRowID,
-                 FOwner->AbsoluteRows()[group.ANewParentID_Ausgliedern]->FParent};
+                 FOwner->AbsoluteRows()[group.ANewParentID_Ausgliedern]->Parent()};
         if (CanMoveUnder(run.Rows, run.Start, run.NewParent))
             runs.push_back(std::move(run));
     }
@@ -377,7 +377,7 @@ void TGanttDataController::RowsDowngrade()
                 if (planned > 0)
                     RemoveTargetPlannedBars(target);
                 std::vector<TGanttRow*> lastSubtree;
-                const int subtreeEnd = rows.back()->FAbsoluteIndex + rows.back()->GetRecursivChildRows(&lastSubtree);
+                const int subtreeEnd = rows.back()->AbsoluteIndex() + rows.back()->GetRecursivChildRows(&lastSubtree);
                 MoveRowsUnder(rows, target);
                 movedFrom = movedFrom < 0 ? run.AStartRowID : std::min(movedFrom, run.AStartRowID);
                 movedTo = std::max(movedTo, subtreeEnd);
@@ -429,14 +429,14 @@ bool TGanttDataController::DragRow_(int ARowIndexFrom, int ARowIndexTo)
         TRenumberScope renumber(this);
         if (toEnd) {
             moved = LinkNewRow(nullptr, -1);
-            moved->FOrder = count * 1000.0 + 1000.0;
+            moved->SetOrder(count * 1000.0 + 1000.0);
             CopyRowInto(moved, source, nullptr);
         } else {
-            TGanttRow* parent = target->FParent;
+            TGanttRow* parent = target->Parent();
             const int at = IndexIn(SiblingList(target), target);
             const double key = NewOrderKey(parent, at);
             moved = LinkNewRow(parent, at);
-            moved->FOrder = key;
+            moved->SetOrder(key);
             CopyRowInto(moved, source, parent);
         }
         UnlinkAndFree(source);

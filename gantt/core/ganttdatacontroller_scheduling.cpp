@@ -82,7 +82,7 @@ std::vector<TGanttBaseBar*> TGanttDataController::ChosenBars(TGanttRow* ARow, bo
         kinds = TGanttBarTypeSet{kind};
     }
     std::vector<TGanttBaseBar*> result;
-    for (const auto& bar : ARow->FBars)
+    for (const auto& bar : ARow->Bars())
         if (kinds.Contains(bar->BarType()))
             result.push_back(bar.get());
     return result;
@@ -261,7 +261,7 @@ void TGanttDataController::ResolveConnections(TGanttBaseBar* AFromBar, bool OpBa
     std::vector<TGanttBaseBar*> seeds;
     if (OpBars) {
         for (const TGanttRow* row : FOwner->AbsoluteRows())
-            for (const auto& copy : row->FOpBars)
+            for (const auto& copy : row->OpBars())
                 if (copy->Selected || copy->FOpActiveSumBar)
                     seeds.push_back(copy.get());
     } else {
@@ -269,7 +269,7 @@ void TGanttDataController::ResolveConnections(TGanttBaseBar* AFromBar, bool OpBa
             seeds.push_back(AFromBar);
         // The bars a summary carried pass their links on once; the mark is spent then.
         for (const TGanttRow* row : FOwner->AbsoluteRows())
-            for (const auto& bar : row->FBars)
+            for (const auto& bar : row->Bars())
                 if (bar->FOpActiveSumBar) {
                     bar->FOpActiveSumBar = false;
                     if (bar.get() != AFromBar)
@@ -321,7 +321,7 @@ void TGanttDataController::ReportShortfall() const
 void TGanttDataController::SummaryOfGroupRow(TGanttRow* ARow, int& ACreated)
 {
     TDateTime first = 0, last = 0, opFirst = 0, opLast = 0;
-    for (const auto& child : ARow->FChilds) {
+    for (const auto& child : ARow->Children()) {
         const TDateTime start = child->GetStartDate(SpannedBarTypes);
         const TDateTime end = child->GetEndDate(SpannedBarTypes);
         if (start > 0 && end > 0) {

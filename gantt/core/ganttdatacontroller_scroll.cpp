@@ -16,7 +16,7 @@ constexpr int ScrollBarBand = 17;
 
 bool TakesHeight(const TGanttRow* ARow)
 {
-    return ARow->FVisible && !ARow->FFolded;
+    return ARow->Visible() && !ARow->Folded();
 }
 
 // The smallest index K of a row that takes height such that the rows K .. ALast, stacked
@@ -24,12 +24,12 @@ bool TakesHeight(const TGanttRow* ARow)
 int FirstRowEndingAt(const std::vector<TGanttRow*>& ARows, int ALast, int ATop, int ALimit)
 {
     int first = ALast;
-    int y = ATop + (TakesHeight(ARows[static_cast<size_t>(ALast)]) ? ARows[static_cast<size_t>(ALast)]->FHeight : 0);
+    int y = ATop + (TakesHeight(ARows[static_cast<size_t>(ALast)]) ? ARows[static_cast<size_t>(ALast)]->Height() : 0);
     for (int i = ALast - 1; i >= 0; --i) {
         const TGanttRow* row = ARows[static_cast<size_t>(i)];
         if (!TakesHeight(row))
             continue;
-        y += row->FHeight;
+        y += row->Height();
         if (y > ALimit)
             break;
         first = i;
@@ -170,7 +170,7 @@ void TGanttDataController::ScrollPageDown()
         const TGanttRow* row = rows[static_cast<size_t>(i)];
         if (!TakesHeight(row))
             continue;
-        y += row->FHeight;
+        y += row->Height();
         if (y > limit) {
             SetFirstRow(FOwner, aoa, std::min(i, FOwner->MaxTopRowIndex()));
             return;

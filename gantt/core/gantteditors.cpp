@@ -281,7 +281,7 @@ void FillEditorItems(const TCustomGanttChart* AChart, int AColumnIndex, QStringL
     for (const TGanttRow* row : AChart->AbsoluteRows()) {
         if (!row || AColumnIndex >= row->CellCount())
             continue;
-        const QString& text = row->FCells[AColumnIndex]->Text();
+        const QString& text = row->Cells(AColumnIndex)->Text();
         if (!seen.contains(text)) {
             seen.insert(text);
             AList.append(text);

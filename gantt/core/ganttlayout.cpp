@@ -1,7 +1,58 @@
 #include "ganttlayout.h"
 
 #include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttrows.h"
 #include "ganttsuite.h"
+
+namespace {
+int CellIndex(const TGanttCell* ACell)
+{
+    return ACell && ACell->Row() ? ACell->Row()->IndexOfCell(ACell) : -1;
+}
+} // namespace
+
+const TRect& TGanttLayout::CellRect(const TGanttCell* ACell) const
+{
+    return ACell ? CellRect(ACell->Row(), CellIndex(ACell)) : TRowLayout::NotDrawn;
+}
+
+void TGanttLayout::SetCellRect(const TGanttRow* ARow, int AIndex, const TRect& ARect)
+{
+    if (AIndex >= 0)
+        Row(ARow).SetCellRect(AIndex, ARect);
+}
+
+void TGanttLayout::SetCellRect(const TGanttCell* ACell, const TRect& ARect)
+{
+    if (ACell)
+        SetCellRect(ACell->Row(), CellIndex(ACell), ARect);
+}
+
+void TGanttLayout::CellInserted(const TGanttRow* ARow, int AIndex)
+{
+    TRowLayout* layout = Find(ARow);
+    if (layout && AIndex >= 0 && AIndex < static_cast<int>(layout->CellRects.size()))
+        layout->CellRects.insert(layout->CellRects.begin() + AIndex, TRowLayout::NotDrawn);
+}
+
+void TGanttLayout::CellMoved(const TGanttRow* ARow, int AFrom, int ATo)
+{
+    TRowLayout* layout = Find(ARow);
+    if (!layout || AFrom < 0 || ATo < 0)
+        return;
+    const size_t needed = static_cast<size_t>(std::max(AFrom, ATo)) + 1;
+    if (layout->CellRects.size() < needed)
+        layout->CellRects.resize(needed, TRowLayout::NotDrawn);
+    MoveItem(layout->CellRects, AFrom, ATo);
+}
+
+void TGanttLayout::CellDeleted(const TGanttRow* ARow, int AIndex)
+{
+    TRowLayout* layout = Find(ARow);
+    if (layout && AIndex >= 0 && AIndex < static_cast<int>(layout->CellRects.size()))
+        layout->CellRects.erase(layout->CellRects.begin() + AIndex);
+}
 
 const TRowLayout& PaintedRow(const TCustomGanttChart* AChart, const TGanttRow* ARow)
 {
@@ -45,4 +96,10 @@ void SetBarHot(const TGanttBaseBar* ABar, bool AHot)
 {
     if (TBarLayout* layout = BarLayout(ABar))
         layout->Hot = AHot;
+}
+
+const TRect& PaintedCellRect(const TCustomGanttChart* AChart, const TGanttCell* ACell)
+{
+    const TGanttLayout* layout = AChart ? AChart->PaintLayout() : nullptr;
+    return layout ? layout->CellRect(ACell) : TRowLayout::NotDrawn;
 }

@@ -4,6 +4,7 @@
 // drawer owns one; hit tests, drags and the make-visible read it. Rows and bars hold none of it,
 // so one that was never painted costs nothing here.
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,17 @@
 
 class TGanttRow;
 class TGanttBaseBar;
+class TGanttCell;
+
+// The item at AFrom moves to ATo, the ones between shift by one towards AFrom's place.
+template <class T>
+void MoveItem(std::vector<T>& AList, int AFrom, int ATo)
+{
+    if (AFrom < ATo)
+        std::rotate(AList.begin() + AFrom, AList.begin() + AFrom + 1, AList.begin() + ATo + 1);
+    else
+        std::rotate(AList.begin() + ATo, AList.begin() + AFrom, AList.begin() + AFrom + 1);
+}
 
 // One indicator glyph as painted in a row.
 struct TIndicatorStateItem {
@@ -62,6 +74,22 @@ struct TRowLayout {
     // Handed to the chart as hot objects: they live as long as the row does.
     TRowCollapser Collapser;
     TIndicatorSelector Selector;
+    // Where each cell was drawn, by its position in the row; cells past the end were not
+    // drawn. The in-place editor is placed from these.
+    std::vector<TRect> CellRects;
+    const TRect& CellRect(int AIndex) const
+    {
+        return AIndex >= 0 && AIndex < static_cast<int>(CellRects.size()) ? CellRects[static_cast<size_t>(AIndex)]
+                                                                           : NotDrawn;
+    }
+    void SetCellRect(int AIndex, const TRect& ARect)
+    {
+        if (AIndex < 0)
+            return;
+        if (static_cast<int>(CellRects.size()) <= AIndex)
+            CellRects.resize(static_cast<size_t>(AIndex) + 1, NotDrawn);
+        CellRects[static_cast<size_t>(AIndex)] = ARect;
+    }
 };
 
 // Where the layout put a bar: chart-area coordinates before the horizontal offset.
@@ -105,6 +133,16 @@ public:
     const TRect& TreeRect(const TGanttRow* ARow) const { return Get(ARow).TreeRect; }
     const TRect& TableRect(const TGanttRow* ARow) const { return Get(ARow).TableRect; }
     bool Hot(const TGanttRow* ARow) const { return Get(ARow).Hot; }
+    // Where the cell at that position of the row was last drawn; (-1, -1, -1, -1) until then.
+    const TRect& CellRect(const TGanttRow* ARow, int AIndex) const { return Get(ARow).CellRect(AIndex); }
+    const TRect& CellRect(const TGanttCell* ACell) const;
+    void SetCellRect(const TGanttRow* ARow, int AIndex, const TRect& ARect);
+    void SetCellRect(const TGanttCell* ACell, const TRect& ARect);
+    // A cell entered or left the row at that position: the drawn rectangles of the others
+    // stay with their cells.
+    void CellInserted(const TGanttRow* ARow, int AIndex);
+    void CellDeleted(const TGanttRow* ARow, int AIndex);
+    void CellMoved(const TGanttRow* ARow, int AFrom, int ATo);
 
     // Every record, for resets and hover changes.
     template <class Fn>
@@ -179,3 +217,5 @@ void SetResizerArrow(const std::unique_ptr<TBar>& ABar, int AMark)
 {
     SetResizerArrow(ABar.get(), AMark);
 }
+// The same for a cell: where the last paint drew it.
+const TRect& PaintedCellRect(const TCustomGanttChart* AChart, const TGanttCell* ACell);

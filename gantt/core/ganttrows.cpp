@@ -87,6 +87,7 @@ void TGanttRow::AppendColumnCells()
         return;
     TChartBlockUpdateGuard block(FOwner);
     FCells.clear();
+    ForgetCellRects();
     const TGanttColumns* columns = FOwner->Columns();
     FCells.reserve(columns->Count());
     for (int i = 0; i < columns->Count(); ++i) {
@@ -172,8 +173,8 @@ void TGanttRow::Assign(const TGanttRow* Source)
     std::unique_ptr<TDcaBar> dcaBar = CopyAs(Source->FDcaBar.get(), this);
     std::unique_ptr<TAOABar> aoaBar = CopyAs(Source->FAOABar.get(), this);
     std::vector<std::unique_ptr<TGanttCell>> cells;
-    cells.reserve(Source->FCells.size());
-    for (const auto& sourceCell : Source->FCells) {
+    cells.reserve(Source->Cells().size());
+    for (const auto& sourceCell : Source->Cells()) {
         auto cell = std::make_unique<TGanttCell>(FOwner, this);
         cell->Assign(sourceCell.get());
         cells.push_back(std::move(cell));
@@ -194,13 +195,12 @@ void TGanttRow::Assign(const TGanttRow* Source)
     FDurationDisplayMode = Source->FDurationDisplayMode;
     FAutomaticScheduling = Source->FAutomaticScheduling;
     FNote = Source->FNote;
-    FTempID1 = Source->FTempID1;
     FAllowResize = Source->FAllowResize;
-    Tag = Source->Tag;
-    Tag2 = Source->Tag2;
-    Tag3 = Source->Tag3;
-    Tag4 = Source->Tag4;
-    Data = Source->Data;
+    FSelectionMark = Source->FSelectionMark;
+    FTag = Source->FTag;
+    FTag2 = Source->FTag2;
+    FTag3 = Source->FTag3;
+    FTag4 = Source->FTag4;
     FGoToBarID = Source->FGoToBarID;
     FMileStoneTaskBar = Source->FMileStoneTaskBar;
     FFolded = Source->FFolded;
@@ -219,6 +219,8 @@ void TGanttRow::Assign(const TGanttRow* Source)
     FreeLastToFirst(children);
     FreeLastToFirst(bars);
     FreeLastToFirst(cells);
+    // The new cells were never drawn.
+    ForgetCellRects();
 }
 
 // --- Tree --------------------------------------------------------------------------------
@@ -228,6 +230,12 @@ TGanttRow* TGanttRow::GetChild(int I) const
     if (I < 0 || I >= ChildCount())
         return nullptr;
     return FChilds[I].get();
+}
+
+TGanttRow* TGanttRow::AppendChild(std::unique_ptr<TGanttRow> AChild)
+{
+    FChilds.push_back(std::move(AChild));
+    return FChilds.back().get();
 }
 
 int TGanttRow::GetRecursivChildRows(std::vector<TGanttRow*>* AChildRows) const
@@ -331,6 +339,17 @@ int TGanttRow::IndexOfCell(const TGanttCell* ACell) const
     return -1;
 }
 
+TGanttCell* TGanttRow::AppendCell(std::unique_ptr<TGanttCell> ACell)
+{
+    FCells.push_back(std::move(ACell));
+    return FCells.back().get();
+}
+
+void TGanttRow::ReserveCells(int ACount)
+{
+    FCells.reserve(static_cast<size_t>(std::max(ACount, 0)));
+}
+
 TGanttCell* TGanttRow::AddCell()
 {
     FCells.push_back(std::make_unique<TGanttCell>(FOwner, this));
@@ -340,6 +359,8 @@ TGanttCell* TGanttRow::AddCell()
 TGanttCell* TGanttRow::InsertCell(int Index)
 {
     Index = std::clamp(Index, 0, CellCount());
+    if (TGanttLayout* layout = FOwner ? FOwner->PaintLayout() : nullptr)
+        layout->CellInserted(this, Index);
     auto it = FCells.insert(FCells.begin() + Index, std::make_unique<TGanttCell>(FOwner, this));
     return it->get();
 }
@@ -352,11 +373,31 @@ void TGanttRow::DeleteCell(int Index)
     // the code its destructor calls.
     FCells[Index].reset();
     FCells.erase(FCells.begin() + Index);
+    if (TGanttLayout* layout = FOwner ? FOwner->PaintLayout() : nullptr)
+        layout->CellDeleted(this, Index);
+}
+
+void TGanttRow::MoveCell(int ACurIndex, int ANewIndex)
+{
+    const int count = CellCount();
+    if (ACurIndex < 0 || ANewIndex < 0 || ACurIndex >= count || ANewIndex >= count || ACurIndex == ANewIndex)
+        return;
+    MoveItem(FCells, ACurIndex, ANewIndex);
+    if (TGanttLayout* layout = FOwner ? FOwner->PaintLayout() : nullptr)
+        layout->CellMoved(this, ACurIndex, ANewIndex);
 }
 
 void TGanttRow::ClearCells()
 {
     FreeLastToFirst(FCells);
+    ForgetCellRects();
+}
+
+void TGanttRow::ForgetCellRects()
+{
+    if (TGanttLayout* layout = FOwner ? FOwner->PaintLayout() : nullptr)
+        if (TRowLayout* painted = layout->Find(this))
+            painted->CellRects.clear();
 }
 
 void TGanttRow::ApplyVisualFrom(const TGanttRow* AGanttRow)
@@ -370,7 +411,7 @@ void TGanttRow::ApplyVisualFrom(const TGanttRow* AGanttRow)
         return;
     for (int i = 0; i < CellCount(); ++i) {
         TGanttCell* cell = FCells[i].get();
-        const TGanttCell* from = AGanttRow->FCells[i].get();
+        const TGanttCell* from = AGanttRow->Cells(i);
         cell->SetColor(from->Color());
         cell->SetFont(from->Font());
         cell->SetWordWrap(from->WordWrap());
@@ -388,6 +429,45 @@ int TGanttRow::BarCount(TGanttBarTypeSet ABarSet) const
         if (ABarSet.Contains(bar->BarType()))
             ++count;
     return count;
+}
+
+TGanttBaseBar* TGanttRow::AppendBar(std::unique_ptr<TGanttBaseBar> ABar)
+{
+    FBars.push_back(std::move(ABar));
+    return FBars.back().get();
+}
+
+TGanttBaseBar* TGanttRow::AppendOpBar(std::unique_ptr<TGanttBaseBar> ABar)
+{
+    FOpBars.push_back(std::move(ABar));
+    return FOpBars.back().get();
+}
+
+namespace {
+std::unique_ptr<TGanttBaseBar> TakeFrom(std::vector<std::unique_ptr<TGanttBaseBar>>& AList, const TGanttBaseBar* ABar)
+{
+    const auto it = std::find_if(AList.begin(), AList.end(), [&](const auto& bar) { return bar.get() == ABar; });
+    if (it == AList.end())
+        return nullptr;
+    std::unique_ptr<TGanttBaseBar> owned = std::move(*it);
+    AList.erase(it);
+    return owned;
+}
+} // namespace
+
+std::unique_ptr<TGanttBaseBar> TGanttRow::TakeBar(const TGanttBaseBar* ABar)
+{
+    return TakeFrom(FBars, ABar);
+}
+
+std::unique_ptr<TGanttBaseBar> TGanttRow::TakeOpBar(const TGanttBaseBar* ABar)
+{
+    return TakeFrom(FOpBars, ABar);
+}
+
+void TGanttRow::ClearBars()
+{
+    FreeLastToFirst(FBars);
 }
 
 TGanttBaseBar* TGanttRow::GetBar(int I) const
@@ -494,6 +574,11 @@ void TGanttRow::SetDcaBar(std::unique_ptr<TDcaBar> Value)
 void TGanttRow::SetAOABar(std::unique_ptr<TAOABar> Value)
 {
     FAOABar = std::move(Value);
+}
+
+void TGanttRow::SetOpDcaBar(std::unique_ptr<TDcaBar> Value)
+{
+    FOpDcaBar = std::move(Value);
 }
 
 void TGanttRow::FreePertBar()

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "colors.h"
@@ -132,6 +133,9 @@ public:
     // A new cell at the end (with the cell defaults) or at Index (clamped to the cells).
     TGanttCell* AddCell();
     TGanttCell* InsertCell(int Index);
+    // The cell at ACurIndex moves to ANewIndex, the ones between shift by one; nothing
+    // unless both are positions of cells.
+    void MoveCell(int ACurIndex, int ANewIndex);
     // Frees the cell at Index; nothing outside the cells.
     void DeleteCell(int Index);
     void ClearCells();
@@ -321,13 +325,95 @@ public:
             __builtin_prefetch(field);
     }
 
-    int Tag = 0;
-    int Tag2 = 0;
-    int Tag3 = 0;
-    int Tag4 = 0;
-    void* Data = nullptr;
+    // Numbers of the user's own, stored in the project file.
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
+    int Tag2() const { return FTag2; }
+    void SetTag2(int Value) { FTag2 = Value; }
+    int Tag3() const { return FTag3; }
+    void SetTag3(int Value) { FTag3 = Value; }
+    int Tag4() const { return FTag4; }
+    void SetTag4(int Value) { FTag4 = Value; }
+    // The bar NextGoToBarStart went to last.
+    int GoToBarID() const { return FGoToBarID; }
+    void SetGoToBarID(int Value) { FGoToBarID = Value; }
 
-    // --- Fields the data controller, the painters and the chart use directly ------------------
+    // A mark the selection leaves on rows before an operation that may copy them (the copies
+    // carry it), to find them afterwards.
+    int SelectionMark() const { return FSelectionMark; }
+    void SetSelectionMark(int Value) { FSelectionMark = Value; }
+
+    // Store without a repaint of their own: file reading, undo and changes made to many rows
+    // at once.
+    void StoreVisible(bool Value) { FVisible = Value; }
+    void StoreHeight(int Value) { FHeight = Value; }
+    void StoreMileStoneTaskBar(bool Value) { FMileStoneTaskBar = Value; }
+
+    // --- What the data controller keeps and the row only stores ------------------------
+    // The row's position among its siblings (1-based), its depth, its parent, its places in
+    // the flattened lists, its sort key among its siblings, its numbers, and whether it is
+    // folded away under a collapsed ancestor.
+    int ID() const { return FID; }
+    void SetID(int Value) { FID = Value; }
+    void SetLevel(int Value) { FLevel = Value; }
+    void SetParent(TGanttRow* Value) { FParent = Value; }
+    void SetAbsoluteIndex(int Value) { FAbsoluteIndex = Value; }
+    void SetVisibleIndex(int Value) { FVisibleIndex = Value; }
+    double Order() const { return FOrder; }
+    void SetOrder(double Value) { FOrder = Value; }
+    void SetHierarchicalNumber(const QString& Value) { FHierarchicalNumber = Value; }
+    void SetContinuousNumber(const QString& Value) { FContinuousNumber = Value; }
+    bool Folded() const { return FFolded; }
+    void SetFolded(bool Value) { FFolded = Value; }
+
+    // The owned lists. Changing them is structural work of the data controller, the project
+    // reader and undo: the row only keeps what they hand it.
+    using TRowList = std::vector<std::unique_ptr<TGanttRow>>;
+    using TBarList = std::vector<std::unique_ptr<TGanttBaseBar>>;
+    using TCellList = std::vector<std::unique_ptr<TGanttCell>>;
+    const TRowList& Children() const { return FChilds; }
+    // The child list itself, for the code that orders siblings of either a row or the chart.
+    TRowList& ChildList() { return FChilds; }
+    TGanttRow* AppendChild(std::unique_ptr<TGanttRow> AChild);
+    // Every child leaves the row and is handed back.
+    TRowList TakeChildren() { return std::exchange(FChilds, {}); }
+    const TBarList& Bars() const { return FBars; }
+    const TBarList& OpBars() const { return FOpBars; }
+    // Appended as they are: a bar made for this row already knows its row and index.
+    TGanttBaseBar* AppendBar(std::unique_ptr<TGanttBaseBar> ABar);
+    TGanttBaseBar* AppendOpBar(std::unique_ptr<TGanttBaseBar> ABar);
+    // The bar (or copy) leaves the list and is handed back; nil when it is not the row's.
+    std::unique_ptr<TGanttBaseBar> TakeBar(const TGanttBaseBar* ABar);
+    std::unique_ptr<TGanttBaseBar> TakeOpBar(const TGanttBaseBar* ABar);
+    // Frees every bar, last to first.
+    void ClearBars();
+    const TCellList& Cells() const { return FCells; }
+    TGanttCell* AppendCell(std::unique_ptr<TGanttCell> ACell);
+    void ReserveCells(int ACount);
+    // The drag copies of the network bars; nil while there are none.
+    TPertBar* OpPertBar() const { return FOpPertBar.get(); }
+    TDcaBar* OpDcaBar() const { return FOpDcaBar.get(); }
+    TAOABar* OpAOABar() const { return FOpAOABar.get(); }
+    void SetOpDcaBar(std::unique_ptr<TDcaBar> Value);
+
+private:
+    // A row for a copy: Assign brings its cells.
+    struct TNoCells {};
+    // Bars register in the chart's index, or in the one given.
+    TGanttRow(TCustomGanttChart* AOwner, TNoCells);
+    TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex, TNoCells);
+    // The row's repaint request.
+    void Changed();
+    void AppendColumnCells();
+    // The drawer's rectangles of the row's cells go: the cells they were for are gone.
+    void ForgetCellRects();
+
+    TCustomGanttChart* FOwner;
+    TGanttBarIndex* FBarIndex;
+    int FTag = 0;
+    int FTag2 = 0;
+    int FTag3 = 0;
+    int FTag4 = 0;
     TRowHeightFlag FVisible = true;
     int FHeight = 25;
     int FID = 0;
@@ -358,21 +444,8 @@ public:
     double FOrder = 0;
     QString FHierarchicalNumber;
     QString FContinuousNumber;
-    double FTempID1 = 0;
     bool FAllowResize = true;
-
-private:
-    // A row for a copy: Assign brings its cells.
-    struct TNoCells {};
-    // Bars register in the chart's index, or in the one given.
-    TGanttRow(TCustomGanttChart* AOwner, TNoCells);
-    TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex, TNoCells);
-    // The row's repaint request.
-    void Changed();
-    void AppendColumnCells();
-
-    TCustomGanttChart* FOwner;
-    TGanttBarIndex* FBarIndex;
+    int FSelectionMark = 0;
 };
 
 // Every row under ARoots in tree order, walking the tree itself: operations may run while a
@@ -387,7 +460,7 @@ void ForEachRowInTree(const std::vector<std::unique_ptr<TGanttRow>>& ARoots, Fn 
         TGanttRow* row = stack.back();
         stack.pop_back();
         AFn(row);
-        for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
+        for (auto it = row->Children().rbegin(); it != row->Children().rend(); ++it)
             stack.push_back(it->get());
     }
 }

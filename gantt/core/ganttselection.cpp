@@ -61,7 +61,7 @@ TGanttCell* TGanttSelection::CellAt(int AVisibleRow, int AColumn) const
     const TGanttRow* row = FOwner ? FOwner->GetVisibleGanttRow(AVisibleRow) : nullptr;
     if (!row || AColumn < 0 || AColumn >= row->CellCount())
         return nullptr;
-    return row->FCells[AColumn].get();
+    return row->Cells(AColumn);
 }
 
 void TGanttSelection::Changed()
@@ -173,7 +173,7 @@ TGanttBaseBar* TGanttSelection::GetFirstSelectedBar() const
     for (const TGanttRow* row : FOwner->VisibleRows()) {
         if (row->PertBar() && row->PertBar()->Selected)
             return row->PertBar();
-        for (const auto& bar : row->FBars)
+        for (const auto& bar : row->Bars())
             if (bar->Selected)
                 return bar.get();
     }
@@ -192,7 +192,7 @@ std::vector<TGanttCell*> TGanttSelection::SelectedCells() const
         for (int c = 0; c < row->CellCount(); ++c)
             for (const TSelectionRange& r : SelectedRanges)
                 if (i >= r.FFromRow && i <= r.FToRow && c >= r.FFromColumn && c <= r.FToColumn) {
-                    result.push_back(row->FCells[c].get());
+                    result.push_back(row->Cells(c));
                     break;
                 }
     }
@@ -227,7 +227,7 @@ std::vector<TGanttBaseBar*> TGanttSelection::SelectedBars() const
     if (!FOwner)
         return result;
     for (const TGanttRow* row : FOwner->VisibleRows())
-        for (const auto& bar : row->FBars)
+        for (const auto& bar : row->Bars())
             if (bar->Selected)
                 result.push_back(bar.get());
     return result;
@@ -239,7 +239,7 @@ std::vector<TGanttBaseBar*> TGanttSelection::SelectedBarsAndPertBars() const
     if (!FOwner)
         return result;
     for (const TGanttRow* row : FOwner->VisibleRows()) {
-        for (const auto& bar : row->FBars)
+        for (const auto& bar : row->Bars())
             if (bar->Selected)
                 result.push_back(bar.get());
         if (row->PertBar() && row->PertBar()->Selected)
@@ -434,7 +434,7 @@ void TGanttSelection::SelectAllBars(TGanttBarTypeSet ABarType)
     } clearFlag{FOwner};
     TChartUpdateGuard update(FOwner);
     for (TGanttRow* row : FOwner->AbsoluteRows())
-        for (const auto& bar : row->FBars)
+        for (const auto& bar : row->Bars())
             bar->Selected = ABarType.Contains(bar->BarType());
 }
 
@@ -451,7 +451,7 @@ void TGanttSelection::MarkSelectedRows()
     if (!FOwner)
         return;
     for (TGanttRow* row : FOwner->AbsoluteRows())
-        row->FTempID1 = Selected(row) ? 1.0 : 0.0;
+        row->SetSelectionMark(Selected(row) ? 1 : 0);
 }
 
 void TGanttSelection::RestoreMarkedRows()
@@ -461,7 +461,7 @@ void TGanttSelection::RestoreMarkedRows()
         return;
     bool first = true;
     for (int i = 0; i < FOwner->VisibleRowCount(); ++i) {
-        if (FOwner->VisibleRows()[i]->FTempID1 != 1.0)
+        if (FOwner->VisibleRows()[i]->SelectionMark() != 1)
             continue;
         SelectRow(i, first ? TSelectionAddMode::omDefaultSelect : TSelectionAddMode::omMergeSelection);
         first = false;
@@ -481,7 +481,7 @@ TGanttCell* TGanttSelection::GetNextSelectableCell(const TGanttCell* ACell, TMov
         return self;
     auto rowTakes = [&](int i) {
         const TGanttRow* row = FOwner->VisibleRows()[i];
-        return row->FVisible && !row->FFolded;
+        return row->Visible() && !row->Folded();
     };
     auto columnTakes = [&](int j) { return FOwner->Columns()->Items(j)->Visible(); };
     const int rows = FOwner->VisibleRowCount();
@@ -543,7 +543,7 @@ void TGanttSelection::MakeVisibleFor(TGanttCell* ATarget, TMove AMove)
     TGanttDataController* controller = FOwner->DataController();
     if (!ATarget || !controller)
         return;
-    const TRect& r = ATarget->FDrawedRect;
+    const TRect& r = PaintedCellRect(FOwner, ATarget);
     const TGanttIndicatorColumn* indicator = FOwner->IndicatorColumn();
     const int indicatorWidth = indicator && indicator->Visible() ? indicator->Width() : 0;
     bool hidden = false;
@@ -707,7 +707,7 @@ void TGanttSelection::MarkRowPlaces()
     if (!FOwner)
         return;
     for (TGanttRow* row : FOwner->AbsoluteRows())
-        row->FTempID1 = VisibleIndexOf(row) + 1;
+        row->SetSelectionMark(VisibleIndexOf(row) + 1);
 }
 
 void TGanttSelection::FollowMarkedRows(const std::vector<TSelectionRange>& ARanges)
@@ -719,7 +719,7 @@ void TGanttSelection::FollowMarkedRows(const std::vector<TSelectionRange>& ARang
         oldCount = std::max(oldCount, range.FToRow + 1);
     std::vector<int> oldToNew(oldCount, -1);
     for (int i = 0; i < FOwner->VisibleRowCount(); ++i) {
-        const int mark = static_cast<int>(FOwner->VisibleRows()[i]->FTempID1);
+        const int mark = FOwner->VisibleRows()[i]->SelectionMark();
         if (mark >= 1 && mark <= oldCount)
             oldToNew[mark - 1] = i;
     }

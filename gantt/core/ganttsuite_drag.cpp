@@ -30,7 +30,7 @@ TGanttCell* TCustomGanttChart::GetCellAt(int X, int Y) const
     for (int i = 0; i < FColumns->Count(); ++i) {
         const TRect& header = FColumns->Items(i)->FDrawedRect;
         if (header.Contains(TPoint(X, header.Top + 2)))
-            return i < row->CellCount() ? row->FCells[i].get() : nullptr;
+            return i < row->CellCount() ? row->Cells(i) : nullptr;
     }
     return nullptr;
 }
@@ -43,7 +43,7 @@ std::vector<std::pair<TGanttRow*, TGanttBaseBar*>> CopiesOf(const TCustomGanttCh
 {
     std::vector<std::pair<TGanttRow*, TGanttBaseBar*>> result;
     for (TGanttRow* row : AChart->AbsoluteRows())
-        for (auto it = row->FOpBars.rbegin(); it != row->FOpBars.rend(); ++it)
+        for (auto it = row->OpBars().rbegin(); it != row->OpBars().rend(); ++it)
             if (APred(it->get()))
                 result.emplace_back(row, it->get());
     return result;
@@ -79,7 +79,7 @@ void TCustomGanttChart::DragMultiRowBarObject(const TGanttBaseBar* APressed, int
         }
     }
     if (target)
-        for (const auto& copy : target->FOpBars)
+        for (const auto& copy : target->OpBars())
             if (copy->OpBarRef() == APressed)
                 copy->UpdateVerticalRowOffset(AY - FInitDragYOffset_TOP);
 }
@@ -140,7 +140,7 @@ void TCustomGanttChart::ResizeMultiRowBarObject(const TGanttBaseBar* APressed, i
                 target->AddMultiRowOpBar(copy);
                 row->RemoveOpBarByGUID(copy->GUID());
                 copy = nullptr;
-                for (const auto& candidate : target->FOpBars)
+                for (const auto& candidate : target->OpBars())
                     if (candidate->OpBarRef() == source)
                         copy = candidate.get();
                 if (!copy)

@@ -65,13 +65,13 @@ bool TGanttSummaryBar::RescheduleChilds(TDateTime AbarStart, TDateTime ABarEnd, 
         return false;
     const TDateTime shift = AbarStart - FStartDate;
     const TDateTime opShift = AbarStart - FOpStart;
-    for (const auto& child : FRow->FChilds) {
+    for (const auto& child : FRow->Children()) {
         if (child->IsGroupRow()) {
             if (TGanttSummaryBar* summary = SummaryOf(child.get(), AOpBars))
                 summary->RescheduleChilds(summary->FStartDate + shift, summary->GetEndDate() + shift, AOpBars);
             continue;
         }
-        for (const auto& bar : AOpBars ? child->FOpBars : child->FBars) {
+        for (const auto& bar : AOpBars ? child->OpBars() : child->Bars()) {
             if (!PlannedBarTypes.Contains(bar->BarType()))
                 continue;
             const double working = bar->GetEffectiveDuration();
@@ -93,11 +93,11 @@ bool TGanttSummaryBar::SpanChildren(bool AOpBars)
     TDateTime first = 0;
     TDateTime last = 0;
     bool found = false;
-    for (const auto& child : FRow->FChilds) {
+    for (const auto& child : FRow->Children()) {
         if (child->IsGroupRow())
             if (TGanttSummaryBar* summary = SummaryOf(child.get(), AOpBars))
                 summary->SpanChildren(AOpBars);
-        const auto& bars = AOpBars ? child->FOpBars : child->FBars;
+        const auto& bars = AOpBars ? child->OpBars() : child->Bars();
         TDateTime start = 0;
         TDateTime end = 0;
         for (const auto& bar : bars) {

@@ -49,16 +49,16 @@ namespace {
 bool SameCell(const TGanttCell& a, const TGanttCell& b)
 {
     return a.Color() == b.Color() && a.VertAlignment() == b.VertAlignment() &&
-           a.HorzAlignment() == b.HorzAlignment() && a.WordWrap() == b.WordWrap() && a.Tag == b.Tag &&
+           a.HorzAlignment() == b.HorzAlignment() && a.WordWrap() == b.WordWrap() &&
            SameString(a.Text(), b.Text()) && a.Font() == b.Font() && a.Value() == b.Value();
 }
 
 bool SameCells(const TGanttRow& row, const TUndoCells& cells)
 {
-    if (row.FCells.size() != cells.Items.size())
+    if (row.Cells().size() != cells.Items.size())
         return false;
     for (size_t i = 0; i < cells.Items.size(); ++i)
-        if (!SameCell(*row.FCells[i], *cells.Items[i]))
+        if (!SameCell(*row.Cells(i), *cells.Items[i]))
             return false;
     return true;
 }
@@ -66,8 +66,8 @@ bool SameCells(const TGanttRow& row, const TUndoCells& cells)
 std::shared_ptr<const TUndoCells> CopyCells(const TGanttRow& row)
 {
     auto cells = std::make_shared<TUndoCells>();
-    cells->Items.reserve(row.FCells.size());
-    for (const auto& cell : row.FCells) {
+    cells->Items.reserve(row.Cells().size());
+    for (const auto& cell : row.Cells()) {
         auto copy = std::make_unique<TGanttCell>(nullptr, nullptr);
         copy->Assign(cell.get());
         cells->Items.push_back(std::move(copy));
@@ -77,10 +77,10 @@ std::shared_ptr<const TUndoCells> CopyCells(const TGanttRow& row)
 
 bool SameBars(const TGanttRow& row, const TUndoBars& bars)
 {
-    if (row.FBars.size() != bars.Items.size())
+    if (row.Bars().size() != bars.Items.size())
         return false;
     for (size_t i = 0; i < bars.Items.size(); ++i)
-        if (!row.FBars[i]->SameValues(*bars.Items[i]))
+        if (!row.Bars()[i]->SameValues(*bars.Items[i]))
             return false;
     return true;
 }
@@ -88,8 +88,8 @@ bool SameBars(const TGanttRow& row, const TUndoBars& bars)
 std::shared_ptr<const TUndoBars> CopyBars(const TGanttRow& row)
 {
     auto bars = std::make_shared<TUndoBars>();
-    bars->Items.reserve(row.FBars.size());
-    for (const auto& bar : row.FBars)
+    bars->Items.reserve(row.Bars().size());
+    for (const auto& bar : row.Bars())
         if (auto copy = TGanttRow::CopyBar(*bar, nullptr))
             bars->Items.push_back(std::move(copy));
     return bars;
@@ -112,18 +112,18 @@ bool SameBar(const T* live, const T* copy)
 
 bool SameNetworkBars(const TGanttRow& row, const TUndoNetworkBars& bars)
 {
-    return SameBar(row.FPertBar.get(), bars.PertBar.get()) && SameBar(row.FDcaBar.get(), bars.DcaBar.get()) &&
-           SameBar(row.FAOABar.get(), bars.AOABar.get());
+    return SameBar(row.PertBar(), bars.PertBar.get()) && SameBar(row.DcaBar(), bars.DcaBar.get()) &&
+           SameBar(row.AOABar(), bars.AOABar.get());
 }
 
 std::shared_ptr<const TUndoNetworkBars> CopyNetworkBars(const TGanttRow& row)
 {
-    if (!row.FPertBar && !row.FDcaBar && !row.FAOABar)
+    if (!row.PertBar() && !row.DcaBar() && !row.AOABar())
         return nullptr;
     auto bars = std::make_shared<TUndoNetworkBars>();
-    bars->PertBar = CopyAs(row.FPertBar.get(), nullptr);
-    bars->DcaBar = CopyAs(row.FDcaBar.get(), nullptr);
-    bars->AOABar = CopyAs(row.FAOABar.get(), nullptr);
+    bars->PertBar = CopyAs(row.PertBar(), nullptr);
+    bars->DcaBar = CopyAs(row.DcaBar(), nullptr);
+    bars->AOABar = CopyAs(row.AOABar(), nullptr);
     return bars;
 }
 
@@ -141,49 +141,47 @@ bool SameLinks(const TGanttDataController& controller, const std::vector<TUndoCo
 TUndoRowValues ValuesOf(const TGanttRow& row)
 {
     TUndoRowValues v;
-    v.Visible = row.FVisible;
-    v.Height = row.FHeight;
-    v.Collapsed = row.FCollapsed;
-    v.Folded = row.FFolded;
-    v.Filtered = row.FFiltered;
-    v.Color = row.FColor;
-    v.Note = row.FNote;
-    v.AutomaticScheduling = row.FAutomaticScheduling;
-    v.GoToBarID = row.FGoToBarID;
-    v.MileStoneTaskBar = row.FMileStoneTaskBar;
-    v.RowCalendarID = row.FRowCalendarID;
-    v.DurationDisplayMode = row.FDurationDisplayMode;
-    v.Order = row.FOrder;
-    v.AllowResize = row.FAllowResize;
-    v.Tag = row.Tag;
-    v.Tag2 = row.Tag2;
-    v.Tag3 = row.Tag3;
-    v.Tag4 = row.Tag4;
-    v.Data = row.Data;
+    v.Visible = row.Visible();
+    v.Height = row.Height();
+    v.Collapsed = row.Collapsed();
+    v.Folded = row.Folded();
+    v.Filtered = row.Filtered();
+    v.Color = row.Color();
+    v.Note = row.Note();
+    v.AutomaticScheduling = row.AutomaticScheduling();
+    v.GoToBarID = row.GoToBarID();
+    v.MileStoneTaskBar = row.MileStoneTaskBar();
+    v.RowCalendarID = row.RowCalendarID();
+    v.DurationDisplayMode = row.DurationDisplayMode();
+    v.Order = row.Order();
+    v.AllowResize = row.AllowResize();
+    v.Tag = row.Tag();
+    v.Tag2 = row.Tag2();
+    v.Tag3 = row.Tag3();
+    v.Tag4 = row.Tag4();
     return v;
 }
 
 void ApplyValues(TGanttRow& row, const TUndoRowValues& v)
 {
-    row.FVisible = v.Visible;
-    row.FHeight = v.Height;
-    row.FCollapsed = v.Collapsed;
-    row.FFolded = v.Folded;
-    row.FFiltered = v.Filtered;
-    row.FColor = v.Color;
-    row.FNote = v.Note;
-    row.FAutomaticScheduling = v.AutomaticScheduling;
-    row.FGoToBarID = v.GoToBarID;
-    row.FMileStoneTaskBar = v.MileStoneTaskBar;
-    row.FRowCalendarID = v.RowCalendarID;
-    row.FDurationDisplayMode = v.DurationDisplayMode;
-    row.FOrder = v.Order;
-    row.FAllowResize = v.AllowResize;
-    row.Tag = v.Tag;
-    row.Tag2 = v.Tag2;
-    row.Tag3 = v.Tag3;
-    row.Tag4 = v.Tag4;
-    row.Data = v.Data;
+    row.StoreVisible(v.Visible);
+    row.StoreHeight(v.Height);
+    row.SetCollapsed(v.Collapsed);
+    row.SetFolded(v.Folded);
+    row.SetFiltered(v.Filtered);
+    row.SetColor(v.Color);
+    row.SetNote(v.Note);
+    row.SetAutomaticScheduling(v.AutomaticScheduling);
+    row.SetGoToBarID(v.GoToBarID);
+    row.StoreMileStoneTaskBar(v.MileStoneTaskBar);
+    row.SetRowCalendarID(v.RowCalendarID);
+    row.SetDurationDisplayMode(v.DurationDisplayMode);
+    row.SetOrder(v.Order);
+    row.SetAllowResize(v.AllowResize);
+    row.SetTag(v.Tag);
+    row.SetTag2(v.Tag2);
+    row.SetTag3(v.Tag3);
+    row.SetTag4(v.Tag4);
 }
 
 } // namespace
@@ -338,7 +336,7 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
             if (bars && !SameBars(*row, *bars))
                 bars.reset();
             network = last->NetworkBars.lock();
-            const bool hasNetwork = row->FPertBar || row->FDcaBar || row->FAOABar;
+            const bool hasNetwork = row->PertBar() || row->DcaBar() || row->AOABar();
             if (network && (!hasNetwork || !SameNetworkBars(*row, *network)))
                 network.reset();
         }
@@ -346,7 +344,7 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
         image.Bars = bars ? std::move(bars) : CopyBars(*row);
         image.NetworkBars = network ? std::move(network) : CopyNetworkBars(*row);
         lastRows.push_back(TLastRow{row, TSharedBlocks{image.Cells, image.Bars, image.NetworkBars}});
-        for (auto it = row->FChilds.rbegin(); it != row->FChilds.rend(); ++it)
+        for (auto it = row->Children().rbegin(); it != row->Children().rend(); ++it)
             stack.push_back(it->get());
     }
 
@@ -392,16 +390,15 @@ TGanttUndoRedoStack::TPreparedModel TGanttUndoRedoStack::Prepare(const TUndoRedo
         std::unique_ptr<TGanttRow> owned = TGanttRow::CreateWithoutCells(FOwner);
         TGanttRow* row = owned.get();
         ApplyValues(*row, image.Values);
-        row->FCells.reserve(image.Cells->Items.size());
+        row->ReserveCells(static_cast<int>(image.Cells->Items.size()));
         for (const auto& copy : image.Cells->Items) {
             auto cell = std::make_unique<TGanttCell>(FOwner, row);
             cell->Assign(copy.get());
-            row->FCells.push_back(std::move(cell));
+            row->AppendCell(std::move(cell));
         }
-        row->FBars.reserve(image.Bars->Items.size());
         for (const auto& copy : image.Bars->Items)
             if (auto bar = TGanttRow::CopyBar(*copy, row))
-                row->FBars.push_back(std::move(bar));
+                row->AppendBar(std::move(bar));
         if (const TUndoNetworkBars* network = image.NetworkBars.get()) {
             row->SetPertBar(CopyAs(network->PertBar.get(), row));
             row->SetDcaBar(CopyAs(network->DcaBar.get(), row));
@@ -416,8 +413,8 @@ TGanttUndoRedoStack::TPreparedModel TGanttUndoRedoStack::Prepare(const TUndoRedo
         } else {
             TGanttRow* parent = open.back().first;
             --open.back().second;
-            row->FParent = parent;
-            parent->FChilds.push_back(std::move(owned));
+            row->SetParent(parent);
+            parent->AppendChild(std::move(owned));
         }
         if (image.ChildCount > 0)
             open.emplace_back(row, image.ChildCount);

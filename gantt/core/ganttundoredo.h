@@ -52,7 +52,6 @@ struct TUndoRowValues {
     int Tag2 = 0;
     int Tag3 = 0;
     int Tag4 = 0;
-    void* Data = nullptr;
 };
 
 // Detached copies (no chart, no row) of a row's cells, in column order.

@@ -44,7 +44,7 @@ TRect Shifted(const TRect& r, int dx, int dy = 0)
 
 int RowHeightInList(const TGanttRow* ARow)
 {
-    return ARow->FVisible && !ARow->FFolded ? ARow->FHeight : 0;
+    return ARow->Visible() && !ARow->Folded() ? ARow->Height() : 0;
 }
 
 bool AncestorCollapsed(const TGanttRow* ARow)
@@ -243,7 +243,7 @@ const std::vector<int>& TAOADrawer::Predecessors(const TGanttRow* ARow) const
 bool TAOADrawer::OnScreen(const TGanttRow* ARow) const
 {
     const int vi = ARow->VisibleIndex();
-    return ARow->FVisible && !ARow->FFolded && vi >= FFirst && vi < FEnd && FTops.count(vi);
+    return ARow->Visible() && !ARow->Folded() && vi >= FFirst && vi < FEnd && FTops.count(vi);
 }
 
 int TAOADrawer::RowTop(const TGanttRow* ARow)
@@ -343,7 +343,7 @@ bool TAOADrawer::LegCrossesCircle(int AX, int AY1, int AY2, const TGanttRow* AFr
     b = std::min(b, static_cast<int>(rows.size()));
     for (int vi = a + 1; vi < b; ++vi) {
         const TGanttRow* row = rows[static_cast<size_t>(vi)];
-        if (!row->FVisible || row->FFolded || !row->AOABar() || row->MileStoneTaskBar())
+        if (!row->Visible() || row->Folded() || !row->AOABar() || row->MileStoneTaskBar())
             continue;
         TRect circles[2];
         CircleBoxes(row, circles[0], circles[1]);
@@ -433,12 +433,12 @@ void TAOADrawer::LayoutBars(const TRect& ARect)
     int i = FFirst;
     for (; i < count && y < ARect.Bottom; ++i) {
         TGanttRow* row = rows[static_cast<size_t>(i)];
-        if (!row->FVisible || row->FFolded)
+        if (!row->Visible() || row->Folded())
             continue;
         FTops[i] = y;
         if (TAOABar* a = row->AOABar())
-            LayoutActivity(a, y, y + row->FHeight, true);
-        y += row->FHeight;
+            LayoutActivity(a, y, y + row->Height(), true);
+        y += row->Height();
     }
     FEnd = i;
 }
@@ -464,7 +464,7 @@ void TAOADrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     if (FOwner->AOAChartView()->ProgressBarView()->ShowProgressBars())
         for (int i = FFirst; i < FEnd; ++i) {
             TGanttRow* row = rows[static_cast<size_t>(i)];
-            if (row->FVisible && !row->FFolded && row->AOABar())
+            if (row->Visible() && !row->Folded() && row->AOABar())
                 TAOABarDrawer(FOwner, row->AOABar(), this)
                     .Draw2(ACanvas, ARect, FLeftZero, APrinting, FGanttDrawer->FPrintFixedLabel);
         }
@@ -488,7 +488,7 @@ void TAOADrawer::DrawMovingCopies(TCanvas& ACanvas)
             continue;
         // The copy of the task the activity stands for, where a drag has moved it.
         const TGanttBaseBar* copy = nullptr;
-        for (const auto& c : row->FOpBars)
+        for (const auto& c : row->OpBars())
             if (c->BarType() == TGanttBarType::btTaskBar)
                 copy = c.get();
         if (!copy || !(copy->FOpActive || copy->FOpActiveConn))
@@ -553,7 +553,7 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
     for (TAOABar* a : {source, target})
         if (!FLaidOut.count(a)) {
             const int top = RowTop(a->Row());
-            LayoutActivity(a, top, top + a->Row()->FHeight, false);
+            LayoutActivity(a, top, top + a->Row()->Height(), false);
         }
 
     TDateTime sStart, sEnd, tStart, tEnd;

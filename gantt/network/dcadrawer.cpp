@@ -44,7 +44,7 @@ void TDcaDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     std::vector<TDcaBar*> shown, copies;
     int count = 0;
     for (TGanttRow* row : FOwner->AbsoluteRows()) {
-        if (TDcaBar* copy = row->FOpDcaBar.get())
+        if (TDcaBar* copy = row->OpDcaBar())
             copies.push_back(copy);
         TDcaBar* a = row->DcaBar();
         if (!a)

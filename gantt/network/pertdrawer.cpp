@@ -91,7 +91,7 @@ void TPertDrawer::LayoutBars(const TPoint& APivot)
     FIndexOf.clear();
     FNodeCount = 0;
     for (TGanttRow* row : FOwner->AbsoluteRows()) {
-        if (TPertBar* copy = row->FOpPertBar.get())
+        if (TPertBar* copy = row->OpPertBar())
             FCopies.push_back(copy);
         TPertBar* n = row->PertBar();
         if (!n)

@@ -29,7 +29,7 @@ template <typename Visit>
 void ForEveryBar(const TCustomGanttChart& AChart, Visit visit)
 {
     for (TGanttRow* row : AChart.AbsoluteRows())
-        for (const auto& bar : row->FBars)
+        for (const auto& bar : row->Bars())
             visit(*bar);
 }
 
@@ -71,7 +71,7 @@ void TGanttChart::PrepareOpBarsForDrag()
 
     for (TGanttRow* row : AbsoluteRows()) {
         bool active = false;
-        for (const auto& copy : row->FOpBars) {
+        for (const auto& copy : row->OpBars()) {
             copy->FOpActiveConn = false;
             copy->FOpActiveSumBar = false;
             copy->FOpActive = copy->Selected;
@@ -79,12 +79,12 @@ void TGanttChart::PrepareOpBarsForDrag()
         }
         if (active)
             MarkSummaryOpBarsActive(row->Parent());
-        if (row->FOpPertBar && row->PertBar())
-            row->FOpPertBar->FOpActive = row->PertBar()->Selected;
-        if (row->FOpDcaBar && row->DcaBar()) {
-            row->FOpDcaBar->FOpActive = row->DcaBar()->Selected;
-            row->FOpDcaBar->DCAStartCircleNode()->FOpActive = row->DcaBar()->DCAStartCircleNode()->Selected;
-            row->FOpDcaBar->DCAEndCircleNode()->FOpActive = row->DcaBar()->DCAEndCircleNode()->Selected;
+        if (row->OpPertBar() && row->PertBar())
+            row->OpPertBar()->FOpActive = row->PertBar()->Selected;
+        if (row->OpDcaBar() && row->DcaBar()) {
+            row->OpDcaBar()->FOpActive = row->DcaBar()->Selected;
+            row->OpDcaBar()->DCAStartCircleNode()->FOpActive = row->DcaBar()->DCAStartCircleNode()->Selected;
+            row->OpDcaBar()->DCAEndCircleNode()->FOpActive = row->DcaBar()->DCAEndCircleNode()->Selected;
         }
     }
 
@@ -108,7 +108,7 @@ void TGanttChart::PrepareOpBarsForDrag()
     // each chain is walked once.
     std::vector<TGanttBaseBar*> selected;
     for (TGanttRow* row : AbsoluteRows())
-        for (const auto& copy : row->FOpBars)
+        for (const auto& copy : row->OpBars())
             if (copy->Selected)
                 selected.push_back(copy.get());
     std::unordered_set<TGanttBaseBar*> reachedBack, reachedForward;

@@ -61,10 +61,11 @@ TGanttHit GridObjectAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int Y)
     const int count = std::min(ARow->CellCount(), AChart.Columns()->Count());
     for (int c = 0; c < count; ++c) {
         TGanttCell* cell = ARow->Cells(c);
-        if (!In(cell->FDrawedRect, X, Y))
+        const TRect& drawn = AChart.Drawer()->Layout().CellRect(ARow, c);
+        if (!In(drawn, X, Y))
             continue;
         if (AChart.Columns()->Items(c)->PropertySelector() == TGanttColumnEditorType::etIndicator)
-            if (TIndicatorSelector* selector = IndicatorGlyphAt(AChart.Drawer()->Layout(), ARow, c, cell->FDrawedRect, X))
+            if (TIndicatorSelector* selector = IndicatorGlyphAt(AChart.Drawer()->Layout(), ARow, c, drawn, X))
                 return selector;
         return cell;
     }
@@ -76,7 +77,7 @@ TGanttHit GridObjectAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int Y)
 // or the row beneath it is found instead.
 TGanttBaseBar* ChartBarAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int Y, THintInfo& AHintInfo)
 {
-    for (const auto& owned : ARow->FBars) {
+    for (const auto& owned : ARow->Bars()) {
         TGanttBaseBar* bar = owned.get();
         const TGanttBarType kind = bar->BarType();
         if (!In(PaintedBar(bar).Rect, X, Y))

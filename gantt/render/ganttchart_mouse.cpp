@@ -140,7 +140,7 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
             layout->Selector.FAbsoluteRowID = -1;
             layout->DraggedHot = false;
         }
-        for (const auto& bar : row->FBars)
+        for (const auto& bar : row->Bars())
             bar->FHotCollision = false;
     }
     // The bars of the rows and the network views are no longer under the mouse, and the rows'
@@ -683,7 +683,7 @@ void TGanttChart::DeselectAllBars(bool AClearRangeMarks)
     for (TGanttRow* row : FAbsoluteRows) {
         row->DeselectBars();
         if (AClearRangeMarks)
-            for (const auto& bar : row->FBars)
+            for (const auto& bar : row->Bars())
                 bar->FSelectedDR = false;
     }
 }
@@ -789,7 +789,7 @@ void TGanttChart::SelectBarsInRange()
     for (TGanttRow* row : FAbsoluteRows) {
         if (row->AbsoluteIndex() < firstRow || row->AbsoluteIndex() > lastRow)
             continue;
-        for (const auto& bar : row->FBars)
+        for (const auto& bar : row->Bars())
             if (bar->StartDate() >= from && bar->GetEndDate() <= to) {
                 bar->Selected = true;
                 bar->FSelectedDR = true;

@@ -31,7 +31,7 @@ constexpr int NetworkExpandStep = 200;
 
 bool TakesHeight(const TGanttRow* ARow)
 {
-    return ARow->FVisible && !ARow->FFolded;
+    return ARow->Visible() && !ARow->Folded();
 }
 
 // The bar's change handler is detached while the object lives: the view is not moved.
@@ -296,7 +296,7 @@ void TGanttChart::UpdateRowScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxi
         const TGanttRow* row = FVisibleRows[static_cast<size_t>(i)];
         if (!TakesHeight(row))
             continue;
-        sum += row->FHeight;
+        sum += row->Height();
         if (sum > available) {
             fitsFrom = i + 1;
             break;

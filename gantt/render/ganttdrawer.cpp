@@ -83,9 +83,8 @@ void ResetRowRects(TGanttLayout& ALayout, TGanttRow* ARow)
         layout->SelectorY2 = -1;
         layout->Collapser.FRect = TGanttDrawer::NoClipRect;
         layout->Collapser.FRowIndex = -1;
+        layout->CellRects.clear();
     }
-    for (auto& cell : ARow->FCells)
-        cell->FDrawedRect = TGanttDrawer::NoClipRect;
 }
 
 } // namespace
@@ -316,8 +315,8 @@ int TGanttDrawer::RowsBottom(int AFirstRow, int ATop, int ALimit) const
     int y = ATop;
     for (size_t i = static_cast<size_t>(std::max(AFirstRow, 0)); i < rows.size() && y < ALimit; ++i) {
         const TGanttRow* row = rows[i];
-        if (row->FVisible && !row->FFolded)
-            y += row->FHeight;
+        if (row->Visible() && !row->Folded())
+            y += row->Height();
     }
     return y;
 }
@@ -511,7 +510,7 @@ void TGanttDrawer::DrawRowDragMarker(TCanvas& ACanvas, bool AInGrid)
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
     for (size_t i = static_cast<size_t>(std::max(first, 0)); i < rows.size(); ++i) {
         TGanttRow* row = rows[i];
-        if (!row->FVisible || row->FFolded)
+        if (!row->Visible() || row->Folded())
             continue;
         // The painted rows follow each other from the first shown one.
         if (!FLayout.Get(row).Drawed)

@@ -79,9 +79,9 @@ void TTreeDrawer::DrawRows(const TRect& ARect, TCanvas& ACanvas, bool APrinting,
     bool firstShown = true;
     for (size_t i = static_cast<size_t>(std::max(AFirstRow, 0)); i < rows.size() && y < walked; ++i) {
         TGanttRow* row = rows[i];
-        if (!row->FVisible || row->FFolded)
+        if (!row->Visible() || row->Folded())
             continue;
-        const int bottom = y + row->FHeight;
+        const int bottom = y + row->Height();
         // Rows below the clip are laid out but not painted.
         if (y < clipBottom)
             DrawRow(row, y, bottom, ARect, ACanvas, APrinting, firstShown, i + 1 == rows.size());
@@ -108,7 +108,7 @@ void TTreeDrawer::DrawRow(TGanttRow* ARow, int ATop, int ABottom, const TRect& A
     layout.IndicatorState.clear();
     FGanttDrawer->NoteRowDrawn(ARow);
     // Drag copies move without a change notice: the automatic cells show them as they are now.
-    if (!ARow->FOpBars.empty())
+    if (!ARow->OpBars().empty())
         ARow->UpdateAutoValues();
 
     ACanvas.Brush.Color = FOwner->Color();
@@ -138,7 +138,7 @@ void TTreeDrawer::DrawRow(TGanttRow* ARow, int ATop, int ABottom, const TRect& A
         bool done = false;
         if (FOwner->OnCustomDrawCell)
             FOwner->OnCustomDrawCell(cell, c, ARow->AbsoluteIndex(), ACanvas, rect, done);
-        cell->FDrawedRect = rect;
+        layout.SetCellRect(c, rect);
         // Nothing of a cell right of the grid would show.
         if (done || rect.Left >= clipRight)
             continue;

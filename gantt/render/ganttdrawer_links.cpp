@@ -25,7 +25,7 @@ int ListedIndex(const TCustomGanttChart* AChart, const TGanttRow* ARow)
 {
     if (!ARow)
         return -1;
-    const int i = ARow->FVisibleIndex;
+    const int i = ARow->VisibleIndex();
     const auto& rows = AChart->VisibleRows();
     return i >= 0 && i < static_cast<int>(rows.size()) && rows[static_cast<size_t>(i)] == ARow ? i : -1;
 }
@@ -99,7 +99,7 @@ void TTableDrawer::GetConnectionsNearArea(std::vector<TBarConnection*>& AList)
     // last laid-out row belong to the window too.
     const auto& rows = FOwner->VisibleRows();
     int last = FLayoutEnd - 1;
-    while (last + 1 < static_cast<int>(rows.size()) && rows[static_cast<size_t>(last + 1)]->FFolded)
+    while (last + 1 < static_cast<int>(rows.size()) && rows[static_cast<size_t>(last + 1)]->Folded())
         ++last;
     const int first = FLayoutFirst;
     if (last < first)
@@ -139,7 +139,7 @@ void TTableDrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, bool 
     };
     TGanttBaseBar* from = find(ALink->BarFromGUID());
     TGanttBaseBar* to = find(ALink->BarToGUID());
-    if (!from || !to || !from->Row() || !to->Row() || from->Row()->FFiltered || to->Row()->FFiltered)
+    if (!from || !to || !from->Row() || !to->Row() || from->Row()->Filtered() || to->Row()->Filtered())
         return;
     if (!EnsureBarLayout(from) || !EnsureBarLayout(to))
         return;

@@ -131,9 +131,9 @@ void TTableDrawer::DrawBackground(const TRect& ARect, TCanvas& ACanvas, bool APr
     for (size_t i = static_cast<size_t>(std::max(FirstRow(), 0)); i < rows.size() && y < rowsBottom;
          ++i) {
         TGanttRow* row = rows[i];
-        if (!row->FVisible || row->FFolded)
+        if (!row->Visible() || row->Folded())
             continue;
-        const TRect band(a.Left, y, a.Right, y + row->FHeight);
+        const TRect band(a.Left, y, a.Right, y + row->Height());
         FGanttDrawer->Layout().Row(row).TableRect = band;
         FGanttDrawer->NoteRowDrawn(row);
         ACanvas.Brush.Color = RowBandColor(row, APrinting);
@@ -250,33 +250,33 @@ void TTableDrawer::LayoutBar(TGanttBaseBar* ABar, int ATop, int ABottom, bool AV
 
 void TTableDrawer::LayoutRow(TGanttRow* ARow, bool AOnScreen)
 {
-    if (ARow->FFolded) {
+    if (ARow->Folded()) {
         // Laid out where the nearest unfolded ancestor is, and not shown.
         int top = -1, bottom = -1;
         for (TGanttRow* parent = ARow->Parent(); parent; parent = parent->Parent()) {
-            if (parent->FFolded && parent->Parent())
+            if (parent->Folded() && parent->Parent())
                 continue;
-            if (parent->FVisibleIndex >= 0) {
-                top = RowLayoutTop(parent->FVisibleIndex);
+            if (parent->VisibleIndex() >= 0) {
+                top = RowLayoutTop(parent->VisibleIndex());
                 bottom = top + parent->VisibleHeight();
             }
             break;
         }
-        for (const auto& bar : ARow->FBars)
+        for (const auto& bar : ARow->Bars())
             LayoutBar(bar.get(), top, bottom, false, 0);
         return;
     }
-    const int top = RowLayoutTop(ARow->FVisibleIndex);
-    const int bottom = top + ARow->FHeight;
+    const int top = RowLayoutTop(ARow->VisibleIndex());
+    const int bottom = top + ARow->Height();
     // Only rows on screen keep a band: hit testing must not find the others.
     if (AOnScreen) {
         FGanttDrawer->Layout().Row(ARow).TableRect.Top = top;
         FGanttDrawer->Layout().Row(ARow).TableRect.Bottom = bottom;
     }
-    const int marker = AOnScreen ? std::min(16, ARow->FHeight) : 0;
-    for (const auto& bar : ARow->FBars)
+    const int marker = AOnScreen ? std::min(16, ARow->Height()) : 0;
+    for (const auto& bar : ARow->Bars())
         LayoutBar(bar.get(), top, bottom, true, marker);
-    for (const auto& bar : ARow->FOpBars)
+    for (const auto& bar : ARow->OpBars())
         LayoutBar(bar.get(), top, bottom, true, marker);
 }
 
@@ -335,10 +335,10 @@ void TTableDrawer::LayoutBars(const TRect& ARect)
 
     for (int i = FLayoutFirst; i < FLayoutEnd; ++i) {
         TGanttRow* row = rows[static_cast<size_t>(i)];
-        if (!row->FVisible)
+        if (!row->Visible())
             continue;
         const int top = FLayoutTops[static_cast<size_t>(i - FLayoutFirst)];
-        LayoutRow(row, !row->FFolded && top < ARect.Bottom && top + row->FHeight > ARect.Top);
+        LayoutRow(row, !row->Folded() && top < ARect.Bottom && top + row->Height() > ARect.Top);
     }
 }
 
@@ -360,8 +360,8 @@ void TTableDrawer::DrawBars(TCanvas& ACanvas, const TRect& ARect, bool AOpBars, 
             return;
         DrawGanttBar(FOwner, ABar, ACanvas, area, leftZero, FGanttDrawer->FPrinting, FGanttDrawer->FPrintFixedLabel);
     };
-    const auto barsOf = [&](TGanttRow* ARow) -> std::vector<std::unique_ptr<TGanttBaseBar>>& {
-        return AOpBars ? ARow->FOpBars : ARow->FBars;
+    const auto barsOf = [&](TGanttRow* ARow) -> const TGanttRow::TBarList& {
+        return AOpBars ? ARow->OpBars() : ARow->Bars();
     };
 
     // Bars that reach into the area from rows above it; rows beyond the layout's reach have
@@ -369,9 +369,9 @@ void TTableDrawer::DrawBars(TCanvas& ACanvas, const TRect& ARect, bool AOpBars, 
     int y = ARect.Top;
     for (int i = first - 1; i >= 0 && y > ARect.Top - std::max(ARect.Height(), 0); --i) {
         TGanttRow* row = rows[static_cast<size_t>(i)];
-        if (!row->FVisible || row->FFolded)
+        if (!row->Visible() || row->Folded())
             continue;
-        y -= row->FHeight;
+        y -= row->Height();
         for (const auto& bar : barsOf(row))
             if (IsMultiRowKind(bar->BarType()) && PaintedBar(bar).Info.ARect.Bottom > ARect.Top)
                 paint(bar.get());
@@ -380,7 +380,7 @@ void TTableDrawer::DrawBars(TCanvas& ACanvas, const TRect& ARect, bool AOpBars, 
     const int rowsBottom = FGanttDrawer->WalkedRowsBottom(ARect);
     for (int i = first; i < count && y < rowsBottom; ++i) {
         TGanttRow* row = rows[static_cast<size_t>(i)];
-        if (!row->FVisible || row->FFolded)
+        if (!row->Visible() || row->Folded())
             continue;
         for (const auto& bar : barsOf(row))
             if (IsShadowKind(bar->BarType()))
@@ -388,7 +388,7 @@ void TTableDrawer::DrawBars(TCanvas& ACanvas, const TRect& ARect, bool AOpBars, 
         for (const auto& bar : barsOf(row))
             if (!IsShadowKind(bar->BarType()))
                 paint(bar.get());
-        y += row->FHeight;
+        y += row->Height();
     }
 }
 
@@ -572,7 +572,7 @@ TDateTime TTableDrawer::SelectedBarsDate(TGanttDateLineType AType) const
 {
     TDateTime result = 0;
     for (const TGanttRow* row : FOwner->VisibleRows())
-        for (const auto& bar : row->FBars) {
+        for (const auto& bar : row->Bars()) {
             if (!bar->FSelectedDR)
                 continue;
             if (AType == TGanttDateLineType::gdlSelectedBarsStart) {

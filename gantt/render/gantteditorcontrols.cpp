@@ -341,7 +341,7 @@ QWidget* TGanttEditorControls::CreateControl(TEditorProperties& AKind, QChar AIn
     // The controls are children of the chart's parent widget, beside the chart; a chart
     // without a parent takes them itself.
     QWidget* host = FChart->parentWidget() ? FChart->parentWidget() : FChart;
-    const TRect rect = AKind.GetEditorRect(ACell->FDrawedRect);
+    const TRect rect = AKind.GetEditorRect(PaintedCellRect(FChart, ACell));
     if (rect.Width() <= 0 || rect.Height() <= 0)
         return nullptr;
     QWidget* control = nullptr;

@@ -215,7 +215,7 @@ inline void FillRow(TGanttChart& c, TGanttRow* row, int n, bool allKinds, std::v
         row->SetNote(QStringLiteral("line 1\r\nline 2\t\"quoted\" & <tagged>"));
         row->SetColor(clInfoBk);
         row->SetHeight(40);
-        row->Tag = n;
+        row->SetTag(n);
     }
     TGanttTaskBar* task = dc->AddTaskBar(day + EncodeTime(8, 0, 0, 0), day + 2 + EncodeTime(17, 45, 0, 0), row);
     task->SetProgress(n % 101);

@@ -79,7 +79,7 @@ TEST_F(MainWindowLanguageSwitch, MilestoneDurationSpeaksTheInterfaceLanguage)
     ASSERT_TRUE(row->MileStoneTaskBar());
     const int duration = ColumnOfKind(chart(), TGanttColumnEditorType::etAutoDuration);
     ASSERT_GE(duration, 0);
-    EXPECT_EQ(row->FCells[duration]->Text(), QStringLiteral("0 ") + ResStr(TResId::rsUnitDay));
+    EXPECT_EQ(row->Cells(duration)->Text(), QStringLiteral("0 ") + ResStr(TResId::rsUnitDay));
     chart()->Repaint();
     EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("milestone-duration-en")));
 }

@@ -39,7 +39,7 @@ struct MainWindowLongWork : TShownMainWindow {
         const auto clickCell = [&](int ARow, Qt::KeyboardModifiers AModifiers) {
             chart()->Repaint();
             const TGanttCell* cell = chart()->GetAbsoluteGanttRow(ARow)->GetGanttCell(column);
-            const QPoint centre = cell->FDrawedRect.ToQRect().center();
+            const QPoint centre = PaintedCellRect(cell->Owner(), cell).ToQRect().center();
             QTest::mouseMove(chart(), centre);  // the press acts on what the pointer hovers
             QTest::mouseClick(chart(), Qt::LeftButton, AModifiers, centre);
         };

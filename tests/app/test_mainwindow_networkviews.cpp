@@ -165,7 +165,7 @@ TEST_F(NetworkViews, PertNodeDraggedOntoAnotherShowsTheCollisionOutline)
     const QImage image = Shown();
     testutil::SaveScreenshot(image, QStringLiteral("network-pert-collision"));
     // The moving copy lies on top, in the colour of a dragged copy.
-    const TPertBar* copy = project->rows[8]->FOpPertBar.get();
+    const TPertBar* copy = project->rows[8]->OpPertBar();
     ASSERT_TRUE(copy && copy->FOpActive);
     const TRect c = PaintedBar(copy).Rect;
     int copyInk = 0;

@@ -80,7 +80,7 @@ protected:
     // The middle of a cell as the last paint drew it.
     QPoint At(TGanttCell* ACell) const
     {
-        const TRect& r = ACell->FDrawedRect;
+        const TRect& r = PaintedCellRect(ACell->Owner(), ACell);
         return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
     }
 

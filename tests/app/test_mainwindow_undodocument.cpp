@@ -80,7 +80,7 @@ struct UndoDocument : TShownMainWindow {
     void Click(TGanttCell* ACell)
     {
         chart()->Repaint();
-        const TRect& r = ACell->FDrawedRect;
+        const TRect& r = PaintedCellRect(ACell->Owner(), ACell);
         const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         Mouse(QEvent::MouseMove, at, Qt::NoButton);
         Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);

@@ -771,7 +771,7 @@ private:
         }
         // The last row's cells tell where its line is.
         const TGanttRow* row = rows.back();
-        const TRect cell = row->GetGanttCell(0) ? row->GetGanttCell(0)->FDrawedRect : TRect{-1, -1, -1, -1};
+        const TRect cell = row->GetGanttCell(0) ? PaintedCellRect(row->GetOwner(), row->GetGanttCell(0)) : TRect{-1, -1, -1, -1};
         if (cell.Bottom <= cell.Top) {
             Log("    row not shown");
             return;

@@ -28,14 +28,14 @@ inline void RebuildRowLists(TCustomGanttChart& chart)
     chart.VisibleRows().clear();
     chart.LinkLayoutChanged();
     auto add = [&](auto&& self, TGanttRow* row, bool visible) -> void {
-        row->FAbsoluteIndex = chart.AbsoluteRowCount();
+        row->SetAbsoluteIndex(chart.AbsoluteRowCount());
         chart.AbsoluteRows().push_back(row);
-        visible = visible && row->FVisible && !row->FFiltered;
+        visible = visible && row->Visible() && !row->Filtered();
         if (visible) {
-            row->FVisibleIndex = chart.VisibleRowCount();
+            row->SetVisibleIndex(chart.VisibleRowCount());
             chart.VisibleRows().push_back(row);
         }
-        for (auto& child : row->FChilds)
+        for (auto& child : row->Children())
             self(self, child.get(), visible);
     };
     for (auto& row : chart.Rows())
@@ -46,7 +46,7 @@ inline TGanttRow* AddTopRow(TCustomGanttChart& chart)
 {
     chart.Rows().push_back(std::make_unique<TGanttRow>(&chart));
     TGanttRow* row = chart.Rows().back().get();
-    row->FID = chart.RowCount();
+    row->SetID(chart.RowCount());
     RebuildRowLists(chart);
     return row;
 }
@@ -54,16 +54,16 @@ inline TGanttRow* AddTopRow(TCustomGanttChart& chart)
 // A child of the parent, not yet in the chart's lists.
 inline TGanttRow* AddChildRow(TGanttRow* parent)
 {
-    parent->FChilds.push_back(std::make_unique<TGanttRow>(parent->GetOwner()));
-    TGanttRow* child = parent->FChilds.back().get();
-    child->FParent = parent;
-    child->FLevel = parent->Level() + 1;
-    child->FID = parent->ChildCount();
+    parent->AppendChild(std::make_unique<TGanttRow>(parent->GetOwner()));
+    TGanttRow* child = parent->Children().back().get();
+    child->SetParent(parent);
+    child->SetLevel(parent->Level() + 1);
+    child->SetID(parent->ChildCount());
     return child;
 }
 
 inline TGanttBaseBar* AddBar(TGanttRow* row, TGanttBarType kind, TDateTime start, TDateTime end)
 {
-    row->FBars.push_back(TGanttRow::CreateBar(kind, row, start, end));
-    return row->FBars.back().get();
+    row->AppendBar(TGanttRow::CreateBar(kind, row, start, end));
+    return row->Bars().back().get();
 }

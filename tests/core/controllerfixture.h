@@ -28,7 +28,7 @@ protected:
     TGanttUndoRedoStack* undo() { return chart.UndoRedoStack(); }
     TGanttSelection* selection() { return chart.Selection(); }
 
-    static QString Name(const TGanttRow* row) { return row->CellCount() > 0 ? row->FCells[0]->Text() : QString(); }
+    static QString Name(const TGanttRow* row) { return row->CellCount() > 0 ? row->Cells(0)->Text() : QString(); }
 
     // Builds the rows of an outline and forgets the undo entries and the modified flag.
     void Build(const QString& outline)
@@ -40,7 +40,7 @@ protected:
             if (name.isEmpty())
                 return;
             last = parents.empty() ? dc()->AddRow() : dc()->AddChildRow(parents.back());
-            last->FCells[0]->SetText(name);
+            last->Cells(0)->SetText(name);
             name.clear();
         };
         for (QChar ch : outline) {
@@ -115,7 +115,7 @@ private:
         if (row->ChildCount() == 0)
             return text;
         QStringList children;
-        for (const auto& child : row->FChilds)
+        for (const auto& child : row->Children())
             children << OutlineOf(child.get());
         return text + QLatin1Char('(') + children.join(QLatin1Char(' ')) + QLatin1Char(')');
     }

@@ -130,18 +130,18 @@ inline void Walk(TWriter& w, const TCustomGanttChart& chart)
     while (!stack.empty()) {
         auto [r, depth] = stack.back();
         stack.pop_back();
-        w << "row" << depth << r->FID << r->FLevel << r->FHierarchicalNumber << r->FContinuousNumber << r->FOrder
-          << r->FHeight << r->FVisible << r->FCollapsed << r->FFolded << r->FFiltered << r->FColor << r->FNote
-          << r->FRowCalendarID << static_cast<int>(r->FDurationDisplayMode) << r->FAutomaticScheduling
-          << r->FMileStoneTaskBar << r->FAllowResize << r->Tag << r->Tag2 << r->Tag3 << r->Tag4;
+        w << "row" << depth << r->ID() << r->Level() << r->HierarchicalNumber() << r->ContinuousNumber() << r->Order()
+          << r->Height() << r->Visible() << r->Collapsed() << r->Folded() << r->Filtered() << r->Color() << r->Note()
+          << r->RowCalendarID() << static_cast<int>(r->DurationDisplayMode()) << r->AutomaticScheduling()
+          << r->MileStoneTaskBar() << r->AllowResize() << r->Tag() << r->Tag2() << r->Tag3() << r->Tag4();
         w.EndLine();
-        for (const auto& c : r->FCells) {
+        for (const auto& c : r->Cells()) {
             w << "cell" << c->Text() << QString::fromLatin1(c->Value().typeName()) << c->Value().toString() << c->Color()
-              << static_cast<int>(c->VertAlignment()) << static_cast<int>(c->HorzAlignment()) << c->WordWrap() << c->Tag;
+              << static_cast<int>(c->VertAlignment()) << static_cast<int>(c->HorzAlignment()) << c->WordWrap();
             Font(w, c->Font());
             w.EndLine();
         }
-        for (const auto& b : r->FBars)
+        for (const auto& b : r->Bars())
             Bar(w, *b);
         if (r->PertBar()) {
             Bar(w, *r->PertBar());
@@ -155,16 +155,16 @@ inline void Walk(TWriter& w, const TCustomGanttChart& chart)
         }
         if (r->AOABar())
             Bar(w, *r->AOABar());
-        for (auto it = r->FChilds.rbegin(); it != r->FChilds.rend(); ++it)
+        for (auto it = r->Children().rbegin(); it != r->Children().rend(); ++it)
             stack.emplace_back(it->get(), depth + 1);
     }
     w << "absolute";
     for (const TGanttRow* row : chart.AbsoluteRows())
-        w << row->FContinuousNumber << row->FAbsoluteIndex;
+        w << row->ContinuousNumber() << row->AbsoluteIndex();
     w.EndLine();
     w << "visible";
     for (const TGanttRow* row : chart.VisibleRows())
-        w << row->FContinuousNumber << row->FVisibleIndex;
+        w << row->ContinuousNumber() << row->VisibleIndex();
     w.EndLine();
     w << "top" << chart.TopRowIndex() << "left" << chart.LeftColumnIndex();
     w.EndLine();

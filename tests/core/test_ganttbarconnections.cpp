@@ -156,7 +156,7 @@ TEST_F(ScheduleTest, ALinkWhoseBarIsGoneDoesNotHoldUnlessItIsADragCopy)
     TGanttRow* row = Row();
     TGanttBaseBar* a = Task(Mon, Mon + 1, row);
     TBarConnection link(&chart, a, Task(Mon + 2, Mon + 3), bc::bcFinishToStart);
-    row->FBars.clear();
+    row->ClearBars();
     EXPECT_EQ(link.BarFrom(), nullptr);
     EXPECT_FALSE(link.Valid());
     link.FIsOpConnection = true;
@@ -319,7 +319,7 @@ TEST_F(ScheduleTest, AMoveIntoAnotherBarOfTheRowIsRefusedWithAMessage)
 {
     TGanttBaseBar* pred = Task(Mon, Mon + 2);
     TGanttRow* row = Row();
-    row->FContinuousNumber = QStringLiteral("2");
+    row->SetContinuousNumber(QStringLiteral("2"));
     TGanttBaseBar* succ = Task(Mon, Mon + 2, row);
     TGanttBaseBar* other = Task(Mon + 3, Mon + 5, row);
     other->FCheckCollision = true;

@@ -160,9 +160,9 @@ TEST(GanttBarIndex, FindsRealBarsAndDragCopiesApartAndSkipsCopiesOutsideTheChart
     TDcaBar* dca = AddDca(row);
 
     // Drag copies carry the GUID of their bar but are found only among the copies.
-    row->FOpBars.push_back(TGanttRow::CopyBar(*task, row, true));
-    row->FOpDcaBar.reset(static_cast<TDcaBar*>(TGanttRow::CopyBar(*dca, row, true).release()));
-    TGanttBaseBar* opTask = row->FOpBars.back().get();
+    row->AppendOpBar(TGanttRow::CopyBar(*task, row, true));
+    row->SetOpDcaBar(std::unique_ptr<TDcaBar>(static_cast<TDcaBar*>(TGanttRow::CopyBar(*dca, row, true).release())));
+    TGanttBaseBar* opTask = row->OpBars().back().get();
     EXPECT_EQ(chart.FindBarByGUID(task->GUID()), task);
     EXPECT_EQ(chart.FindOpBarByGUID(task->GUID()), opTask);
     EXPECT_EQ(chart.FindOpBarByGUID(dca->DCAEndCircleNode()->GUID()), row->Dca_EndCircleNode_OpBar());
@@ -226,7 +226,7 @@ TEST(GanttBarIndex, NetworkActivitiesFindTheirGanttBarByGUIDAfterItIsCopiedOrDel
     EXPECT_EQ(moved->AOABar()->AOAGuanlianBar(), moved->GetBar(0));
     EXPECT_EQ(moved->DcaBar()->GuanlianBar(), moved->GetBar(0));
 
-    moved->FBars.clear();
+    moved->ClearBars();
     EXPECT_EQ(moved->AOABar()->AOAGuanlianBar(), nullptr);
     EXPECT_EQ(moved->DcaBar()->GuanlianBar(), nullptr);
 }
@@ -710,15 +710,15 @@ TEST_F(SummaryTree, DuringADragOnlyTheCopiesMove)
 {
     // Copies of the whole subtree, as a drag makes them.
     for (TGanttRow* row : {group, sub, leaf, other})
-        for (const auto& bar : row->FBars) {
-            row->FOpBars.push_back(TGanttRow::CopyBar(*bar, row, true));
-            row->FOpBars.back()->FOpStart = bar->StartDate();
+        for (const auto& bar : row->Bars()) {
+            row->AppendOpBar(TGanttRow::CopyBar(*bar, row, true));
+            row->OpBars().back()->FOpStart = bar->StartDate();
         }
     TGanttSummaryBar* opGroup = group->GetOpSummaryBar();
     ASSERT_NE(opGroup, nullptr);
     ASSERT_TRUE(opGroup->RescheduleChilds(Monday + 1, Monday + 8, true));
-    EXPECT_EQ(leaf->FOpBars[0]->StartDate(), Monday + 4);
-    EXPECT_EQ(other->FOpBars[0]->StartDate(), Monday + 1);
+    EXPECT_EQ(leaf->OpBars()[0]->StartDate(), Monday + 4);
+    EXPECT_EQ(other->OpBars()[0]->StartDate(), Monday + 1);
     EXPECT_EQ(leafTask->StartDate(), Monday + 3);
     EXPECT_EQ(otherTask->StartDate(), Monday);
 }

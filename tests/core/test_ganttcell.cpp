@@ -82,8 +82,6 @@ TEST(GanttCell, AssignCopiesEverythingButTheDrawnRectangle)
     source.SetColor(0x112233);
     source.SetVertAlignment(TCellVerticalAlign::cvaCenter);
     source.SetHorzAlignment(TCellHorzAlign::chaCenter);
-    source.Tag = 5;
-    source.FDrawedRect = TRect(1, 2, 3, 4);
     TFont font;
     font.Name = QStringLiteral("Tahoma");
     source.SetFont(font);
@@ -97,11 +95,9 @@ TEST(GanttCell, AssignCopiesEverythingButTheDrawnRectangle)
     EXPECT_EQ(target.Color(), 0x112233);
     EXPECT_EQ(target.VertAlignment(), TCellVerticalAlign::cvaCenter);
     EXPECT_EQ(target.HorzAlignment(), TCellHorzAlign::chaCenter);
-    EXPECT_EQ(target.Tag, 5);
     EXPECT_EQ(target.Font().Name, QStringLiteral("Tahoma"));
-    EXPECT_EQ(target.FDrawedRect, TRect(-1, -1, -1, -1));
     target.Assign(nullptr);
-    EXPECT_EQ(target.Tag, 5);
+    EXPECT_EQ(target.Text(), QStringLiteral("7"));
 }
 
 TEST(GanttCell, PositionComesFromTheRow)

@@ -52,12 +52,12 @@ TEST_F(AutoFillTest, SeriesContinueOrRepeatTheSourceCells)
         for (int i = 0; i < sources + c.filled.size(); ++i) {
             TGanttRow* row = fillChart.DataController()->AddRow();
             if (i < sources)
-                row->FCells[0]->SetText(c.source[i]);
+                row->Cells(0)->SetText(c.source[i]);
         }
         Drag(fillChart, 0, sources - 1, fillChart.VisibleRowCount() - 1, 0, 0);
         QStringList filled;
         for (int i = sources; i < fillChart.VisibleRowCount(); ++i)
-            filled << fillChart.GetVisibleGanttRow(i)->FCells[0]->Text();
+            filled << fillChart.GetVisibleGanttRow(i)->Cells(0)->Text();
         EXPECT_EQ(filled, c.filled) << c.source.join(", ").toStdString();
     }
 }
@@ -69,9 +69,9 @@ TEST_F(AutoFillTest, OneUndoEntryOnlyWhenCellsAreWritten)
     dc()->AddColumn()->SetReadOnly(true);
     dc()->AddColumn()->SetCaption("Tag");
     for (int i = 0; i < 2; ++i) {
-        chart.Rows()[i]->FCells[1]->SetText(QString::number(i + 1));
-        chart.Rows()[i]->FCells[2]->SetText("fixed");
-        chart.Rows()[i]->FCells[3]->SetText(i == 0 ? "x" : "y");
+        chart.Rows()[i]->Cells(1)->SetText(QString::number(i + 1));
+        chart.Rows()[i]->Cells(2)->SetText("fixed");
+        chart.Rows()[i]->Cells(3)->SetText(i == 0 ? "x" : "y");
     }
     undo()->Clear();
     QStringList notices;
@@ -90,9 +90,9 @@ TEST_F(AutoFillTest, OneUndoEntryOnlyWhenCellsAreWritten)
     EXPECT_EQ(Name(chart.Rows()[2].get()), "r3");
     QStringList counts, fixed, tags;
     for (int i = 2; i <= 5; ++i) {
-        counts << chart.Rows()[i]->FCells[1]->Text();
-        fixed << chart.Rows()[i]->FCells[2]->Text();
-        tags << chart.Rows()[i]->FCells[3]->Text();
+        counts << chart.Rows()[i]->Cells(1)->Text();
+        fixed << chart.Rows()[i]->Cells(2)->Text();
+        tags << chart.Rows()[i]->Cells(3)->Text();
     }
     EXPECT_EQ(counts, QStringList({"3", "4", "5", ""}));
     EXPECT_EQ(fixed, QStringList({"", "", "", ""})) << "a read-only column is left out";
@@ -100,7 +100,7 @@ TEST_F(AutoFillTest, OneUndoEntryOnlyWhenCellsAreWritten)
     EXPECT_EQ(Captions(), QStringList({ResStr(TResId::rsAutoComplete)}));
     EXPECT_EQ(notices, QStringList({ResStr(TResId::rsAutoComplete)}));
     undo()->Undo();
-    EXPECT_EQ(chart.Rows()[2]->FCells[1]->Text(), "");
+    EXPECT_EQ(chart.Rows()[2]->Cells(1)->Text(), "");
 }
 
 // Rows are places in the visible list: filtered rows are passed over, and a drag beyond the
@@ -109,13 +109,13 @@ TEST_F(AutoFillTest, OnlyVisibleRowsAreWritten)
 {
     Build("r1 r2 r3 r4 r5");
     dc()->AddColumn();
-    chart.Rows()[0]->FCells[1]->SetText("7");
+    chart.Rows()[0]->Cells(1)->SetText("7");
     dc()->ApplyFilter(0, {"r1", "r2", "r3", "r5"});
     undo()->Clear();
     Drag(chart, 0, 0, 40, 1, 1);
     QStringList texts;
     for (const auto& row : chart.Rows())
-        texts << row->FCells[1]->Text();
+        texts << row->Cells(1)->Text();
     EXPECT_EQ(texts, QStringList({"7", "7", "7", "", "7"}));
     EXPECT_EQ(undo()->UndoStack().size(), 1u);
 }
@@ -134,22 +134,22 @@ TEST_F(AutoFillScheduleTest, AutomaticColumnsScheduleTheFilledRows)
     for (const auto& row : chart.Rows())
         row->UpdateAutoValues();
     // An integer series in the duration column: 1 and 2 days go on with 3 and 4.
-    chart.Rows()[0]->FCells[1]->SetText("1");
-    chart.Rows()[1]->FCells[1]->SetText("2");
+    chart.Rows()[0]->Cells(1)->SetText("1");
+    chart.Rows()[1]->Cells(1)->SetText("2");
     undo()->Clear();
 
     Drag(chart, 0, 1, 3, 1, 1);
     EXPECT_DOUBLE_EQ(bars[2]->GetEffectiveDuration(), 3);
     EXPECT_DOUBLE_EQ(bars[3]->GetEffectiveDuration(), 4);
-    const QString threeDays = chart.Rows()[2]->FCells[1]->Text();
+    const QString threeDays = chart.Rows()[2]->Cells(1)->Text();
     chart.Rows()[2]->UpdateAutoValues();
-    EXPECT_EQ(chart.Rows()[2]->FCells[1]->Text(), threeDays) << "a refresh keeps what was filled";
+    EXPECT_EQ(chart.Rows()[2]->Cells(1)->Text(), threeDays) << "a refresh keeps what was filled";
 
     // The start of the first row repeated: every row below starts there.
     Drag(chart, 0, 0, 3, 0, 0);
     for (TGanttBaseBar* bar : bars)
         EXPECT_EQ(bar->StartDate(), Mon);
-    EXPECT_EQ(chart.Rows()[3]->FCells[0]->Text(), chart.Rows()[0]->FCells[0]->Text());
+    EXPECT_EQ(chart.Rows()[3]->Cells(0)->Text(), chart.Rows()[0]->Cells(0)->Text());
     EXPECT_EQ(undo()->UndoStack().size(), 2u);
 
     undo()->Undo();

@@ -167,7 +167,7 @@ struct TChainReference {
     void Build()
     {
         for (const TGanttRow* row : chart.AbsoluteRows())
-            for (const auto& bar : row->FBars)
+            for (const auto& bar : row->Bars())
                 if (Planned(bar.get())) {
                     if (ps == 0 || bar->StartDate() < ps)
                         ps = bar->StartDate();
@@ -289,7 +289,7 @@ TEST_F(CriticalPathTest, TheOnePassGivesWhatEnumeratingEveryChainGives)
         TGanttRow* gone = Row();
         TGanttBaseBar* ghost = Task(Mon, Mon + 1, gone);
         Link(bars[0], ghost);
-        gone->FBars.clear();
+        gone->ClearBars();
 
         Compute();
         TChainReference reference{chart, links, {}};

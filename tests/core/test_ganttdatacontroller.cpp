@@ -11,7 +11,7 @@ QString Numbers(const TCustomGanttChart& chart, bool hierarchical)
 {
     QStringList numbers;
     for (const TGanttRow* row : chart.AbsoluteRows())
-        numbers << (hierarchical ? row->FHierarchicalNumber : row->FContinuousNumber);
+        numbers << (hierarchical ? row->HierarchicalNumber() : row->ContinuousNumber());
     return numbers.join(QLatin1Char(' '));
 }
 
@@ -27,31 +27,31 @@ TEST_F(RowListTest, AddedRowsGetKeysNumbersAndPlacesInTheLists)
     EXPECT_EQ(Numbers(chart, true), "1 1.1 1.2 1.2.1 2");
     EXPECT_EQ(Numbers(chart, false), "1 2 3 4 5");
     // Top-level keys count the flattened rows before them; children count their siblings.
-    EXPECT_EQ(Row("A")->FOrder, 1000);
-    EXPECT_EQ(Row("B")->FOrder, 1000);
-    EXPECT_EQ(Row("C")->FOrder, 2000);
-    EXPECT_EQ(Row("D")->FOrder, 1000);
-    EXPECT_EQ(Row("E")->FOrder, 5000);
+    EXPECT_EQ(Row("A")->Order(), 1000);
+    EXPECT_EQ(Row("B")->Order(), 1000);
+    EXPECT_EQ(Row("C")->Order(), 2000);
+    EXPECT_EQ(Row("D")->Order(), 1000);
+    EXPECT_EQ(Row("E")->Order(), 5000);
     for (int i = 0; i < chart.AbsoluteRowCount(); ++i)
         EXPECT_EQ(chart.AbsoluteRows()[i]->AbsoluteIndex(), i);
     EXPECT_EQ(Row("D")->Level(), 2);
-    EXPECT_EQ(Row("C")->FID, 2);
+    EXPECT_EQ(Row("C")->ID(), 2);
 }
 
 TEST_F(RowListTest, InsertedRowsTakeKeysBetweenTheirNeighbours)
 {
     Build("A(B C) E");
-    const double b = Row("B")->FOrder, c = Row("C")->FOrder;
+    const double b = Row("B")->Order(), c = Row("C")->Order();
     TGanttRow* x = dc()->InsertChildRow(Row("A"), 1);
-    x->FCells[0]->SetText("X");
-    EXPECT_EQ(x->FOrder, b + (c - b) / 2);
+    x->Cells(0)->SetText("X");
+    EXPECT_EQ(x->Order(), b + (c - b) / 2);
     TGanttRow* first = dc()->InsertRow(0);
-    first->FCells[0]->SetText("F");
-    EXPECT_EQ(first->FOrder, Row("A")->FOrder - 1000);
+    first->Cells(0)->SetText("F");
+    EXPECT_EQ(first->Order(), Row("A")->Order() - 1000);
     TGanttRow* beforeE = dc()->InsertAbsoluteRow(AbsoluteIndex("E"));
-    beforeE->FCells[0]->SetText("Y");
-    EXPECT_GT(beforeE->FOrder, Row("A")->FOrder);
-    EXPECT_LT(beforeE->FOrder, Row("E")->FOrder);
+    beforeE->Cells(0)->SetText("Y");
+    EXPECT_GT(beforeE->Order(), Row("A")->Order());
+    EXPECT_LT(beforeE->Order(), Row("E")->Order());
     EXPECT_EQ(Outline(), "F A(B X C) Y E");
     EXPECT_EQ(Numbers(chart, true), "1 2 2.1 2.2 2.3 3 4");
     // Appending past the last child appends.
@@ -64,15 +64,15 @@ TEST_F(RowListTest, RepeatedInsertsAtOnePlaceNeverTieTheirKeys)
     Build("A(B C)");
     // Halving the gap runs out of precision after about fifty inserts.
     for (int i = 0; i < 200; ++i)
-        dc()->InsertChildRow(Row("A"), Row("A")->ChildCount() - 1)->FCells[0]->SetText(QString::number(i));
+        dc()->InsertChildRow(Row("A"), Row("A")->ChildCount() - 1)->Cells(0)->SetText(QString::number(i));
     std::set<double> keys;
     double previous = -1e300;
-    for (const auto& child : Row("A")->FChilds) {
-        keys.insert(child->FOrder);
-        EXPECT_LT(previous, child->FOrder) << "keys follow the tree order of the inserts";
-        previous = child->FOrder;
+    for (const auto& child : Row("A")->Children()) {
+        keys.insert(child->Order());
+        EXPECT_LT(previous, child->Order()) << "keys follow the tree order of the inserts";
+        previous = child->Order();
     }
-    EXPECT_EQ(keys.size(), Row("A")->FChilds.size());
+    EXPECT_EQ(keys.size(), Row("A")->Children().size());
 }
 
 TEST_F(RowListTest, InsertingIntoAnEmptyOrFilteredChartAppends)
@@ -89,12 +89,12 @@ TEST_F(RowListTest, InsertingIntoAnEmptyOrFilteredChartAppends)
     dc()->ApplyFilter(0, {QStringLiteral("nothing")});
     EXPECT_EQ(chart.VisibleRowCount(), 0);
     TGanttRow* x = dc()->InsertRow(1);
-    EXPECT_GT(x->FOrder, Row("A")->FOrder);
-    EXPECT_LT(x->FOrder, Row("B")->FOrder);
+    EXPECT_GT(x->Order(), Row("A")->Order());
+    EXPECT_LT(x->Order(), Row("B")->Order());
     dc()->CancelAllFilter();
-    Row("C")->FVisible = false;
-    Row("C")->FVisibleIndex = 42;
-    dc()->InsertRow(nullptr, 4)->FCells[0]->SetText("Y");
+    Row("C")->StoreVisible(false);
+    Row("C")->SetVisibleIndex(42);
+    dc()->InsertRow(nullptr, 4)->Cells(0)->SetText("Y");
     EXPECT_EQ(Outline(), "A  B Y C");
 }
 
@@ -202,7 +202,7 @@ TEST_F(RowListTest, SetRowCountRecordsNothingAndNotifiesOnce)
     dc()->SetRowCount(5);
     EXPECT_EQ(chart.RowCount(), 5);
     EXPECT_EQ(Numbers(chart, true), "1 1.1 2 3 4 5");
-    EXPECT_EQ(chart.Rows()[4]->FOrder, 6000);
+    EXPECT_EQ(chart.Rows()[4]->Order(), 6000);
     dc()->SetRowCount(-5);
     EXPECT_EQ(chart.RowCount(), 0);
     EXPECT_EQ(added, 0);
@@ -230,23 +230,23 @@ TEST_F(RowListTest, AddRowReportsUnlessSilenced)
 TEST_F(RowListTest, ListsLeaveOutHiddenAndFilteredSubtreesButKeepFoldedRows)
 {
     Build("A(B C(D)) E(F) G");
-    Row("C")->FVisible = false;
-    Row("E")->FFiltered = true;
+    Row("C")->StoreVisible(false);
+    Row("E")->SetFiltered(true);
     Row("A")->Collapse();
     dc()->RebuildAbsoluteRows();
     EXPECT_EQ(Visible(), "A B G");
     EXPECT_EQ(chart.AbsoluteRowCount(), 7);
     // A row that is not listed has no visible index.
     EXPECT_EQ(Row("D")->VisibleIndex(), -1);
-    EXPECT_TRUE(Row("B")->FFolded);
+    EXPECT_TRUE(Row("B")->Folded());
 }
 
 TEST_F(RowListTest, SortedListsFollowTheHighestVisibleSortedColumn)
 {
     Build("A(B C) D");
     chart.Columns()->Add()->SetCaption("Second");
-    Row("B")->FOrder = 5000;
-    Row("D")->FOrder = 500;
+    Row("B")->SetOrder(5000);
+    Row("D")->SetOrder(500);
     chart.Columns()->Items(0)->SetSortOrder(TColumnSortOrder::csAsc);
     dc()->RebuildAbsoluteRows();
     EXPECT_EQ(Visible(), "D A C B");
@@ -278,10 +278,10 @@ TEST_F(RowListTest, CellLookupsFindRowsAndColumns)
     chart.Columns()->Items(0)->FDrawedRect = TRect(20, 0, 130, 40);
     EXPECT_EQ(chart.GetRowAt(74), b);
     EXPECT_EQ(chart.GetRowAt(75), nullptr);
-    EXPECT_EQ(chart.GetCellAt(20, 60), b->FCells[0].get());
+    EXPECT_EQ(chart.GetCellAt(20, 60), b->Cells(0));
     EXPECT_EQ(chart.GetCellAt(130, 60), nullptr);
-    const TCellProperties props = dc()->GetCellProperties(b->FCells[0].get());
+    const TCellProperties props = dc()->GetCellProperties(b->Cells(0));
     EXPECT_EQ(props, (TCellProperties{1, 1, 0}));
-    EXPECT_EQ(dc()->ColumnOfCell(b->FCells[0].get()), chart.Columns()->Items(0));
-    EXPECT_EQ(dc()->RowOfCell(b->FCells[0].get()), b);
+    EXPECT_EQ(dc()->ColumnOfCell(b->Cells(0)), chart.Columns()->Items(0));
+    EXPECT_EQ(dc()->RowOfCell(b->Cells(0)), b);
 }

@@ -239,13 +239,13 @@ TEST_F(BarOpsTest, OnlyBarsOfRowsCanBeRemoved)
     Build("A");
     TGanttBaseBar* task = dc()->AddTaskBar(45000, 45001, Row("A"));
     TDcaBar* activity = dc()->AddDcabar(Row("A"), nullptr);
-    Row("A")->FOpBars.push_back(TGanttRow::CopyBar(*task, Row("A"), true));
+    Row("A")->AppendOpBar(TGanttRow::CopyBar(*task, Row("A"), true));
     undo()->Clear();
     EXPECT_FALSE(dc()->RemoveBar(activity->DCAStartCircleNode(), false));
-    EXPECT_FALSE(dc()->RemoveBar(Row("A")->FOpBars[0].get(), false));
+    EXPECT_FALSE(dc()->RemoveBar(Row("A")->OpBars()[0].get(), false));
     EXPECT_TRUE(undo()->UndoStack().empty());
-    EXPECT_TRUE(dc()->RemoveOpBar(Row("A")->FOpBars[0].get()));
-    EXPECT_TRUE(Row("A")->FOpBars.empty());
+    EXPECT_TRUE(dc()->RemoveOpBar(Row("A")->OpBars()[0].get()));
+    EXPECT_TRUE(Row("A")->OpBars().empty());
     EXPECT_TRUE(dc()->RemoveBar(activity, false));
     EXPECT_EQ(Row("A")->DcaBar(), nullptr);
     EXPECT_TRUE(dc()->RemoveBarsFromRow(Row("A"), false));
@@ -299,7 +299,7 @@ TEST_F(BarOpsTest, ClearingARowKeepsItsSummaryBarInOneEntry)
     dc()->ClearRow(a);
     ASSERT_EQ(a->BarCount(), 1);
     EXPECT_EQ(a->Bar(0)->BarType(), TGanttBarType::btSummaryBar);
-    EXPECT_TRUE(a->FCells[0]->Text().isEmpty());
+    EXPECT_TRUE(a->Cells(0)->Text().isEmpty());
     EXPECT_EQ(undo()->UndoStack().size(), 1u);
     dc()->ClearRow(a);
     EXPECT_EQ(undo()->UndoStack().size(), 1u) << "nothing left to clear";

@@ -13,7 +13,7 @@ namespace {
 QString Texts(const TGanttRow* row)
 {
     QStringList texts;
-    for (const auto& cell : row->FCells)
+    for (const auto& cell : row->Cells())
         texts << cell->Text();
     return texts.join(QLatin1Char('|'));
 }
@@ -29,8 +29,8 @@ TEST_F(ColumnOpsTest, ColumnOperationsKeepCellsInStepWithUndoCaptions)
     TGanttColumn* duration = dc()->AddColumn(TGanttColumnEditorType::etSpinEdit);
     duration->SetCaption("Dauer");
     dc()->InsertColumn(1)->SetCaption("Mitte");
-    a->FCells[1]->SetText("m");
-    a->FCells[2]->SetText("d");
+    a->Cells(1)->SetText("m");
+    a->Cells(2)->SetText("d");
     EXPECT_EQ(Texts(a), "A|m|d");
 
     dc()->MoveColumn(2, 0);
@@ -84,9 +84,9 @@ TEST_F(SortTest, SortingIsStableAndStaysInsideEachSiblingGroup)
 {
     Build("c b2(z y x) a b1 B");
     // Three equal texts, which keep their tree order.
-    Row("b1")->FCells[0]->SetText("b");
-    Row("B")->FCells[0]->SetText("b");
-    Row("b2")->FCells[0]->SetText("b");
+    Row("b1")->Cells(0)->SetText("b");
+    Row("B")->Cells(0)->SetText("b");
+    Row("b2")->Cells(0)->SetText("b");
     std::vector<TColumnSortOrder> sorts;
     chart.OnColumnSort = [&](TGanttColumn* column, TColumnSortOrder order) {
         EXPECT_EQ(column, chart.Columns()->Items(0));
@@ -98,15 +98,15 @@ TEST_F(SortTest, SortingIsStableAndStaysInsideEachSiblingGroup)
     EXPECT_EQ(Outline(), tree) << "the tree itself stays";
     QStringList order;
     for (const TGanttRow* row : chart.VisibleRows())
-        order << QString::number(row->FContinuousNumber.toInt());
+        order << QString::number(row->ContinuousNumber().toInt());
     // a, then the three b's in tree order (b2 with its children sorted), then c.
     EXPECT_EQ(Visible(), "a b x y z b b c");
     EXPECT_EQ(order.join(' '), "6 2 5 4 3 7 8 1");
     // Children got 1000..3000; the top-level group continues after them.
-    EXPECT_EQ(Row("x")->FOrder, 1000);
-    EXPECT_EQ(Row("z")->FOrder, 3000);
-    EXPECT_EQ(Row("a")->FOrder, 4000);
-    EXPECT_EQ(Row("c")->FOrder, 8000);
+    EXPECT_EQ(Row("x")->Order(), 1000);
+    EXPECT_EQ(Row("z")->Order(), 3000);
+    EXPECT_EQ(Row("a")->Order(), 4000);
+    EXPECT_EQ(Row("c")->Order(), 8000);
     EXPECT_EQ(Captions(), QStringList({ResStr(TResId::rsSort) + " `Name`"}));
 
     // The same sort again changes nothing and records nothing.
@@ -130,8 +130,8 @@ TEST_F(SortTest, ColumnKindsSortByTheirValues)
     const char* numbers[] = {"10", "9", "", "x", "-2"};
     const char* dates[] = {"01.02.2024", "15.01.2024", "kein Datum", "", "31.12.2023"};
     for (int i = 0; i < 5; ++i) {
-        chart.Rows()[i]->FCells[1]->SetText(numbers[i]);
-        chart.Rows()[i]->FCells[2]->SetText(dates[i]);
+        chart.Rows()[i]->Cells(1)->SetText(numbers[i]);
+        chart.Rows()[i]->Cells(2)->SetText(dates[i]);
     }
     undo()->Clear();
     dc()->SortColumn(1, TColumnSortOrder::csAsc);
@@ -157,7 +157,7 @@ TEST_F(SortTest, DateTimeColumnsSortByDateAndTime)
     const QString texts[] = {DateTimeToStr(day + 0.5), FormatDayDateTime(day + 0.375), "kein Datum",
                              DateTimeToStr(day - 1), DateTimeToStr(day + 0.75)};
     for (int i = 0; i < 5; ++i)
-        chart.Rows()[i]->FCells[1]->SetText(texts[i]);
+        chart.Rows()[i]->Cells(1)->SetText(texts[i]);
     dc()->SortColumn(1, TColumnSortOrder::csAsc);
     EXPECT_EQ(Visible(), "r4 r2 r1 r5 r3");
 }
@@ -187,10 +187,10 @@ TEST_F(FilterTest, FiltersOfSeveralColumnsMustAllAccept)
 {
     Build("P(a b) Q(c) d");
     dc()->AddColumn()->SetCaption("Owner");
-    Row("a")->FCells[1]->SetText("ann");
-    Row("b")->FCells[1]->SetText("bob");
-    Row("c")->FCells[1]->SetText("ann");
-    Row("d")->FCells[1]->SetText("ann");
+    Row("a")->Cells(1)->SetText("ann");
+    Row("b")->Cells(1)->SetText("bob");
+    Row("c")->Cells(1)->SetText("ann");
+    Row("d")->Cells(1)->SetText("ann");
     undo()->Clear();
     std::vector<TObject*> filtered;
     chart.OnColumnFiltered = [&](TObject* sender) { filtered.push_back(sender); };
@@ -215,7 +215,7 @@ TEST_F(FilterTest, TheEmptyMarkerIsNoCellText)
 {
     Build("a b c");
     dc()->AddColumn();
-    Row("b")->FCells[1]->SetText(ResStr(TResId::rsFilterEmpty));
+    Row("b")->Cells(1)->SetText(ResStr(TResId::rsFilterEmpty));
     // An empty string accepts empty cells; "(leer)" accepts the cell whose text it is.
     dc()->ApplyFilter(1, {QString()});
     EXPECT_EQ(Visible(), "a c");
@@ -239,25 +239,25 @@ TEST_F(BestFitTest, RowsAndColumnsFitTheirTexts)
     TGanttColumn* notes = dc()->AddColumn(TGanttColumnEditorType::etMultiLineText);
     notes->SetWidth(80);
     TGanttRow* a = Row("a");
-    a->FCells[1]->SetText("one two three four five six seven eight nine ten eleven twelve");
+    a->Cells(1)->SetText("one two three four five six seven eight nine ten eleven twelve");
     dc()->ApplyBestFit(a);
     const int wrapped = a->Height();
-    a->FCells[1]->SetText("one");
+    a->Cells(1)->SetText("one");
     dc()->ApplyBestFit(a);
     EXPECT_GT(wrapped, a->Height()) << "a long text wraps into more lines";
     EXPECT_GE(a->Height(), 2);
 
     // The longest line of a multi-line cell decides, within MinWidth and MaxWidth.
-    a->FCells[1]->SetText("short\nthe longest line of them\nmid");
+    a->Cells(1)->SetText("short\nthe longest line of them\nmid");
     dc()->ApplyBestFit(notes);
     const int longest = notes->Width();
-    a->FCells[1]->SetText("the longest line of them");
+    a->Cells(1)->SetText("the longest line of them");
     dc()->ApplyBestFit(notes);
     EXPECT_EQ(notes->Width(), longest);
-    a->FCells[1]->SetText(QString(500, QLatin1Char('w')));
+    a->Cells(1)->SetText(QString(500, QLatin1Char('w')));
     dc()->ApplyBestFit(notes);
     EXPECT_EQ(notes->Width(), notes->MaxWidth);
-    a->FCells[1]->SetText("");
+    a->Cells(1)->SetText("");
     notes->SetCaption("");
     notes->ColumnMenueOptions().Sorting = notes->ColumnMenueOptions().Filtering = false;
     dc()->ApplyBestFit(notes);

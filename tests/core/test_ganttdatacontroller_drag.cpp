@@ -23,7 +23,7 @@ protected:
         chart.ViewStart = Mon;
         chart.FInitDragStartDate = Mon;
         for (TGanttRow* row : chart.AbsoluteRows()) {
-            for (const auto& bar : row->FBars)
+            for (const auto& bar : row->Bars())
                 bar->FCheckCollision = std::find(dragged.begin(), dragged.end(), bar.get()) == dragged.end();
             row->CreateOpBars();
         }
@@ -57,7 +57,7 @@ TEST_F(DragTest, MovedCopiesSnapAndKeepTheirWorkingDurationWhileBarsSpanningRows
 TEST_F(DragTest, AGroupMovesAsAWholeOrNotAtAll)
 {
     TGanttRow* crowded = NewRow();
-    crowded->FContinuousNumber = QStringLiteral("1");
+    crowded->SetContinuousNumber(QStringLiteral("1"));
     TGanttBaseBar* a = Task(crowded, Mon, Mon + 1);
     Task(crowded, Mon + 3, Mon + 4);
     TGanttBaseBar* b = Task(NewRow(), Mon, Mon + 1);
@@ -120,7 +120,7 @@ TEST_F(DragTest, AnEdgeDraggedPastTheOtherLeavesTheShortestBar)
 TEST_F(DragTest, AResizeIntoAnotherBarIsRefused)
 {
     TGanttRow* row = NewRow();
-    row->FContinuousNumber = QStringLiteral("4");
+    row->SetContinuousNumber(QStringLiteral("4"));
     TGanttBaseBar* bar = Task(row, Mon, Mon + 1);
     Task(row, Mon + 2, Mon + 3);
     StartDrag({bar});
@@ -145,18 +145,18 @@ TEST_F(DragTest, BarsSpanningRowsMoveIntoTheRowUnderTheMouseAndGrowUpwards)
     StartDrag({text});
     chart.FInitDragYOffset_TOP = 2;
     chart.DragMultiRowBarObject(text, X(1), 12);
-    EXPECT_EQ(row->FOpBars.size(), 0u);
-    ASSERT_EQ(above->FOpBars.size(), 1u);
-    EXPECT_EQ(above->FOpBars[0]->StartDate(), Mon + 1);
-    EXPECT_EQ(above->FOpBars[0]->VerticalRowOffset(), 10);
+    EXPECT_EQ(row->OpBars().size(), 0u);
+    ASSERT_EQ(above->OpBars().size(), 1u);
+    EXPECT_EQ(above->OpBars()[0]->StartDate(), Mon + 1);
+    EXPECT_EQ(above->OpBars()[0]->VerticalRowOffset(), 10);
 
     // Back, then grown at the top edge into the row above: the bottom stays.
     chart.DragMultiRowBarObject(text, X(0), 37);
-    ASSERT_EQ(row->FOpBars.size(), 1u);
+    ASSERT_EQ(row->OpBars().size(), 1u);
     chart.FMouseClickPt = TPoint(20, 27);
     chart.ResizeMultiRowBarObject(text, X(0), 15, TBarMouseRegion::bmrTop);
-    ASSERT_EQ(above->FOpBars.size(), 1u);
-    const TGanttBaseBar* grown = above->FOpBars[0].get();
+    ASSERT_EQ(above->OpBars().size(), 1u);
+    const TGanttBaseBar* grown = above->OpBars()[0].get();
     EXPECT_EQ(PaintedBar(grown).ResizerArrow, 3);
     EXPECT_EQ(grown->Height(), 27 + text->Height() - 15);
 }
@@ -173,21 +173,21 @@ TEST_F(DragTest, NetworkNodesStayInsideTheirViewAndActivitiesSpanTheirCircles)
     row->DcaBar()->DCAEndCircleNode()->SetX(60);
     row->DcaBar()->DCAEndCircleNode()->SetY(40);
     row->CreateOpBars();
-    row->FOpPertBar->FOpActive = true;
-    row->FOpDcaBar->DCAEndCircleNode()->FOpActive = true;
+    row->OpPertBar()->FOpActive = true;
+    row->OpDcaBar()->DCAEndCircleNode()->FOpActive = true;
     const TPertChartView* view = chart.PertChartView();
 
     dc()->DragOpPertBars(TPoint(-500, -500));
-    EXPECT_EQ(row->FOpPertBar->X(), view->SpacingX);
-    EXPECT_EQ(row->FOpPertBar->Y(), view->SpacingY);
+    EXPECT_EQ(row->OpPertBar()->X(), view->SpacingX);
+    EXPECT_EQ(row->OpPertBar()->Y(), view->SpacingY);
     dc()->DragOpPertBars(TPoint(100000, 0));
-    EXPECT_EQ(row->FOpPertBar->X(), view->MaxWidth - view->SpacingX - row->PertBar()->GetWidth());
-    EXPECT_EQ(PaintedBar(row->FOpPertBar).ResizerArrow, 11);
+    EXPECT_EQ(row->OpPertBar()->X(), view->MaxWidth - view->SpacingX - row->PertBar()->GetWidth());
+    EXPECT_EQ(PaintedBar(row->OpPertBar()).ResizerArrow, 11);
     EXPECT_EQ(row->PertBar()->X(), 100);
 
     dc()->DragOpDca_CircleNode(row->DcaBar()->DCAEndCircleNode(), TPoint(80, 0));
-    EXPECT_EQ(row->FOpDcaBar->DCAEndCircleNode()->X(), 140);
-    EXPECT_EQ(row->FOpDcaBar->X(), 40);
-    EXPECT_EQ(row->FOpDcaBar->GetWidth(), 126);
-    EXPECT_EQ(row->FOpDcaBar->Height(), 26);
+    EXPECT_EQ(row->OpDcaBar()->DCAEndCircleNode()->X(), 140);
+    EXPECT_EQ(row->OpDcaBar()->X(), 40);
+    EXPECT_EQ(row->OpDcaBar()->GetWidth(), 126);
+    EXPECT_EQ(row->OpDcaBar()->Height(), 26);
 }

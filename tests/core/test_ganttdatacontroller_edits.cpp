@@ -109,8 +109,8 @@ TEST_F(SingleEdits, ABarMovedToAnotherRowKeepsItsLinksAndWorkingDurationInOneSte
     EXPECT_DOUBLE_EQ(moved->GetEndDate(), Mon + 3);
     EXPECT_EQ(dc()->ConnectionsCount(), 1);
     EXPECT_EQ(dc()->GetConnection(0)->BarFromGUID(), guid);
-    EXPECT_TRUE(first->FOpBars.empty());
-    EXPECT_TRUE(second->FOpBars.empty());
+    EXPECT_TRUE(first->OpBars().empty());
+    EXPECT_TRUE(second->OpBars().empty());
     EXPECT_EQ(Captions(), QStringList{ResStr(TResId::rsMoveBar)});
     ASSERT_FALSE(Notices.isEmpty());
     EXPECT_EQ(Notices.back(), ResStr(TResId::rsMoveBar));

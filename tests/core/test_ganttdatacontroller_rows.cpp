@@ -14,7 +14,7 @@ QStringList Selected(const TGanttSelection* selection)
 {
     QStringList names;
     for (const TGanttRow* row : selection->SelectedRows())
-        names << row->FCells[0]->Text();
+        names << row->Cells(0)->Text();
     return names;
 }
 
@@ -31,7 +31,7 @@ TEST_F(HierarchyTest, IndentingMovesRunsUnderTheirPreviousSiblingInOneEntry)
     EXPECT_TRUE(chart.Modified);
     // The selection stays on the moved rows, so a second indent goes on from there.
     EXPECT_EQ(Selected(selection()), QStringList({"B", "C", "E", "F"}));
-    EXPECT_EQ(Row("B")->FHierarchicalNumber, "1.1");
+    EXPECT_EQ(Row("B")->HierarchicalNumber(), "1.1");
     undo()->Undo();
     EXPECT_EQ(Outline(), "A B C D(E) F");
 }
@@ -145,7 +145,7 @@ TEST_F(HierarchyTest, GroupingPutsANewRowAboveTheRange)
     undo()->Clear();
     Build("B(C D) E");
     group = dc()->RowsGroup(AbsoluteIndex("C"), AbsoluteIndex("E"));
-    group->FCells[0]->SetText("G");
+    group->Cells(0)->SetText("G");
     EXPECT_EQ(Outline(), "(A) B(G(C D E))");
     EXPECT_EQ(undo()->UndoStack().size(), 1u);
 }

@@ -175,7 +175,7 @@ TEST_F(ScheduleControllerTest, ASummaryPushedByALinkLeavesNoMarksOnTheBarsItCarr
     ASSERT_EQ(c->StartDate(), Mon + 8);
     // Kept, the marks would make every later schedule start from these bars.
     for (TGanttRow* row : chart.AbsoluteRows())
-        for (const auto& bar : row->FBars)
+        for (const auto& bar : row->Bars())
             EXPECT_FALSE(bar->FOpActive || bar->FOpActiveConn || bar->FOpActiveSumBar);
 }
 
@@ -254,8 +254,8 @@ TEST_F(ScheduleControllerTest, AutomaticCellsAreCurrentForEveryReaderWithoutAPai
     // Bringing them up to date records nothing and tells nobody.
     const size_t entries = undo()->UndoStack().size();
     const int told = notices;
-    row->FBars.front()->SetStartDate(Mon + 1);
-    row->FBars.back()->SetStartDate(Mon + 1);
+    row->Bars().front()->SetStartDate(Mon + 1);
+    row->Bars().back()->SetStartDate(Mon + 1);
     chart.RefreshAutoValues();
     EXPECT_EQ(row->GetGanttCell(0)->Text(), "2024-06-04");
     EXPECT_EQ(undo()->UndoStack().size(), entries);

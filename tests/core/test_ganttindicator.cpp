@@ -36,8 +36,8 @@ TEST(IndicatorColumn, SettersRepaintAndTheNumerationPicksTheRowsNumber)
 {
     TCountingChart chart;
     TGanttRow* row = AddTopRow(chart);
-    row->FContinuousNumber = QStringLiteral("7");
-    row->FHierarchicalNumber = QStringLiteral("1.2");
+    row->SetContinuousNumber(QStringLiteral("7"));
+    row->SetHierarchicalNumber(QStringLiteral("1.2"));
     TGanttIndicatorColumn* column = chart.IndicatorColumn();
     EXPECT_EQ(row->Number(), QStringLiteral("7"));
 
@@ -108,7 +108,7 @@ TEST_F(IndicatorNumbering, RowsAreNumberedInTreeOrderAlsoWhenFoldedOrSorted)
     Build("A(B(C(D(E))) F) G(H) I");
     Row("B")->Collapse();
     Row("G")->Collapse();
-    ASSERT_TRUE(Row("C")->FFolded);
+    ASSERT_TRUE(Row("C")->Folded());
     EXPECT_EQ(Numbers(TRowNumeration::rnHierarchical), "1 1.1 1.1.1 1.1.1.1 1.1.1.1.1 1.2 2 2.1 3");
     EXPECT_EQ(Numbers(TRowNumeration::rnContinuous), "1 2 3 4 5 6 7 8 9");
     EXPECT_EQ(Numbers(TRowNumeration::rnNone), "- - - - - - - - -");
@@ -116,8 +116,8 @@ TEST_F(IndicatorNumbering, RowsAreNumberedInTreeOrderAlsoWhenFoldedOrSorted)
     // A sorted grid lists the rows in another order; they keep their tree numbers.
     dc()->SortColumn(0, TColumnSortOrder::csDesc);
     ASSERT_EQ(Visible(), "I G H A F B C D E");
-    EXPECT_EQ(Row("F")->FHierarchicalNumber, "1.2");
-    EXPECT_EQ(Row("I")->FContinuousNumber, "9");
+    EXPECT_EQ(Row("F")->HierarchicalNumber(), "1.2");
+    EXPECT_EQ(Row("I")->ContinuousNumber(), "9");
 
     // Deleting a row renumbers the rows after it.
     dc()->DeleteRow(0);

@@ -38,14 +38,14 @@ protected:
         Build(QStringLiteral("A B C D E"));
     }
 
-    void Set(int number, const char* text) { chart.GetAbsoluteGanttRow(number - 1)->FCells[column]->SetText(QString::fromUtf8(text)); }
+    void Set(int number, const char* text) { chart.GetAbsoluteGanttRow(number - 1)->Cells(column)->SetText(QString::fromUtf8(text)); }
     // "name:text" of every row with a text, in list order.
     QString Texts() const
     {
         QStringList out;
         for (const TGanttRow* row : chart.AbsoluteRows())
-            if (!row->FCells[column]->Text().isEmpty())
-                out << Name(row) + QLatin1Char(':') + row->FCells[column]->Text();
+            if (!row->Cells(column)->Text().isEmpty())
+                out << Name(row) + QLatin1Char(':') + row->Cells(column)->Text();
         return out.join(QLatin1Char(' '));
     }
 

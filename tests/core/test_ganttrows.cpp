@@ -53,23 +53,23 @@ TEST_F(FoldTree, CollapseFoldsEveryDescendantAndExpandKeepsCollapsedSubgroupsFol
 {
     A1->Collapse();
     EXPECT_TRUE(A1->Collapsed());
-    EXPECT_TRUE(A1a->FFolded);
-    EXPECT_TRUE(A1a1->FFolded);
-    EXPECT_FALSE(A2->FFolded);
+    EXPECT_TRUE(A1a->Folded());
+    EXPECT_TRUE(A1a1->Folded());
+    EXPECT_FALSE(A2->Folded());
 
     A->Collapse();
     for (TGanttRow* r : {A1, A1a, A1a1, A2})
-        EXPECT_TRUE(r->FFolded);
-    EXPECT_FALSE(B->FFolded);
+        EXPECT_TRUE(r->Folded());
+    EXPECT_FALSE(B->Folded());
     EXPECT_EQ(A1->VisibleHeight(), 0);
 
     A->Expand();
     EXPECT_FALSE(A->Collapsed());
-    EXPECT_FALSE(A1->FFolded);
-    EXPECT_FALSE(A2->FFolded);
+    EXPECT_FALSE(A1->Folded());
+    EXPECT_FALSE(A2->Folded());
     // Below the still collapsed A1, two levels deep.
-    EXPECT_TRUE(A1a->FFolded);
-    EXPECT_TRUE(A1a1->FFolded);
+    EXPECT_TRUE(A1a->Folded());
+    EXPECT_TRUE(A1a1->Folded());
     EXPECT_EQ(A1->VisibleHeight(), A1->Height());
 
     EXPECT_EQ(collapsed, (std::vector<TGanttRow*>{A1, A}));
@@ -82,14 +82,14 @@ TEST_F(FoldTree, ExpandingARowFoldedUnderACollapsedAncestorDoesNotShowItsChildre
     A->Collapse();
     A1->Expand();
     EXPECT_FALSE(A1->Collapsed());
-    EXPECT_TRUE(A1->FFolded);
-    EXPECT_TRUE(A1a->FFolded);
-    EXPECT_TRUE(A1a1->FFolded);
+    EXPECT_TRUE(A1->Folded());
+    EXPECT_TRUE(A1a->Folded());
+    EXPECT_TRUE(A1a1->Folded());
 
     // Once A opens, A1's subtree shows: A1 is no longer collapsed.
     A->Expand();
-    EXPECT_FALSE(A1a->FFolded);
-    EXPECT_FALSE(A1a1->FFolded);
+    EXPECT_FALSE(A1a->Folded());
+    EXPECT_FALSE(A1a1->Folded());
 }
 
 TEST_F(FoldTree, RecursiveChildRowsAndBarsAreDepthFirst)
@@ -102,8 +102,8 @@ TEST_F(FoldTree, RecursiveChildRowsAndBarsAreDepthFirst)
     TGanttBaseBar* b1 = AddBar(A1, BT::btTaskBar, 10, 12);
     TGanttBaseBar* b2 = AddBar(A1a1, BT::btTaskBar, 11, 13);
     TGanttBaseBar* b3 = AddBar(A2, BT::btMileStoneBar, 12, 12);
-    A2->FOpBars.push_back(TGanttRow::CreateBar(BT::btTaskBar, A2, 1, 2));
-    TGanttBaseBar* op = A2->FOpBars.back().get();
+    A2->AppendOpBar(TGanttRow::CreateBar(BT::btTaskBar, A2, 1, 2));
+    TGanttBaseBar* op = A2->OpBars().back().get();
 
     std::vector<TGanttBaseBar*> bars{op};  // appended to, not emptied
     EXPECT_EQ(A->GetRecursivChildBars(&bars, false), 4);
@@ -125,10 +125,10 @@ TEST(GanttRow, AssignDeepCopiesASubtreeThatOutlivesItsSource)
     TGanttRow* c2a = AddChildRow(c2);
     source->SetNote(QStringLiteral("note"));
     source->SetRowCalendarID(7);
-    source->FFolded = true;
-    source->FCollapsed = true;
-    source->FOrder = 2500;
-    source->Tag3 = 9;
+    source->SetFolded(true);
+    source->SetCollapsed(true);
+    source->SetOrder(2500);
+    source->SetTag3(9);
     c1->GetGanttCell(1)->SetText(QStringLiteral("c1 text"));
     c1->GetGanttCell(1)->SetWordWrap(false);
     const TGUID g1 = AddBar(c1, BT::btTaskBar, 100, 103)->GUID();
@@ -144,10 +144,10 @@ TEST(GanttRow, AssignDeepCopiesASubtreeThatOutlivesItsSource)
     EXPECT_EQ(copy->Level(), 1);
     EXPECT_EQ(copy->Note(), QStringLiteral("note"));
     EXPECT_EQ(copy->RowCalendarID(), 7);
-    EXPECT_TRUE(copy->FFolded);
+    EXPECT_TRUE(copy->Folded());
     EXPECT_TRUE(copy->Collapsed());
-    EXPECT_EQ(copy->FOrder, 2500);
-    EXPECT_EQ(copy->Tag3, 9);
+    EXPECT_EQ(copy->Order(), 2500);
+    EXPECT_EQ(copy->Tag3(), 9);
 
     // Free the source's whole tree first: the copy must not depend on it.
     chart.Rows().clear();
@@ -159,8 +159,8 @@ TEST(GanttRow, AssignDeepCopiesASubtreeThatOutlivesItsSource)
     TGanttRow* k2 = copy->GetChild(1);
     EXPECT_EQ(k1->Parent(), copy.get());
     EXPECT_EQ(k2->Parent(), copy.get());
-    EXPECT_EQ(k1->FID, 1);
-    EXPECT_EQ(k2->FID, 2);
+    EXPECT_EQ(k1->ID(), 1);
+    EXPECT_EQ(k2->ID(), 2);
     EXPECT_EQ(k1->Level(), 2);
     ASSERT_EQ(k2->ChildCount(), 1);
     EXPECT_EQ(k2->GetChild(0)->Parent(), k2);
@@ -335,8 +335,8 @@ TEST(GanttRow, StateSettersRepaintAndNumbersFollowTheNumeration)
     EXPECT_EQ(chart.Paints, before + 3);
     EXPECT_EQ(row->VisibleHeight(), 0);
 
-    row->FHierarchicalNumber = QStringLiteral("1.2");
-    row->FContinuousNumber = QStringLiteral("3");
+    row->SetHierarchicalNumber(QStringLiteral("1.2"));
+    row->SetContinuousNumber(QStringLiteral("3"));
     EXPECT_EQ(row->NumberFor(TRowNumeration::rnHierarchical), QStringLiteral("1.2"));
     EXPECT_EQ(row->NumberFor(TRowNumeration::rnContinuous), QStringLiteral("3"));
     EXPECT_EQ(row->NumberFor(TRowNumeration::rnNone), QString());
@@ -356,7 +356,7 @@ TEST(GanttChartRows, ListAccessorsAnswerNilOutOfRange)
     TCustomGanttChart chart;
     TGanttRow* a = AddTopRow(chart);
     TGanttRow* a1 = AddChildRow(a);
-    a1->FVisible = false;
+    a1->StoreVisible(false);
     RebuildRowLists(chart);
     EXPECT_EQ(chart.RowCount(), 1);
     EXPECT_EQ(chart.AbsoluteRowCount(), 2);

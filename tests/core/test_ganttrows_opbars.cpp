@@ -60,8 +60,8 @@ TEST(RowCollisions, DragCopiesCollideOnlyWithTheCopiesBeingDragged)
     AddBar(row, BT::btTaskBar, March + 12, March + 14);
     AddBar(row, BT::btTaskBar, March + 20, March + 22);
     row->CreateOpBars();
-    TGanttBaseBar* first = row->FOpBars[0].get();
-    TGanttBaseBar* second = row->FOpBars[1].get();
+    TGanttBaseBar* first = row->OpBars()[0].get();
+    TGanttBaseBar* second = row->OpBars()[1].get();
     std::vector<TGanttBaseBar*> hits;
     EXPECT_FALSE(row->CheckOpBarCollision(hits, second, March + 11, March + 13, BT::btTaskBar));
     first->FOpActive = true;
@@ -77,8 +77,8 @@ TEST_F(ScheduleTest, DragCopiesKnowWhereTheyStartedAndWhatTheyStandFor)
     TGanttRow* row = Row();
     TGanttBaseBar* bar = Task(Mon + 4, Mon + 8, row);  // Friday to Tuesday: 2 working days
     row->CreateOpBars();
-    ASSERT_EQ(row->FOpBars.size(), 1u);
-    const TGanttBaseBar* copy = row->FOpBars[0].get();
+    ASSERT_EQ(row->OpBars().size(), 1u);
+    const TGanttBaseBar* copy = row->OpBars()[0].get();
     EXPECT_TRUE(copy->OpIsOpBar());
     EXPECT_EQ(copy->GUID(), bar->GUID());
     EXPECT_EQ(copy->OpBarRef(), bar);
@@ -101,16 +101,16 @@ TEST_F(ScheduleTest, CommittingUpdatesTheRealBarsInPlaceAndKeepsBarsWithoutACopy
     TGanttBaseBar* moved = Task(Mon, Mon + 1, row);
     TGanttBaseBar* untouched = Task(Mon + 2, Mon + 3, row);
     row->CreateOpBarOfBar(moved);
-    ASSERT_EQ(row->FOpBars.size(), 1u);
-    row->FOpBars[0]->FOpActive = true;
+    ASSERT_EQ(row->OpBars().size(), 1u);
+    row->OpBars()[0]->FOpActive = true;
     // Marks a link or a summary left on the copy end with the drag.
-    row->FOpBars[0]->FOpActiveConn = true;
-    row->FOpBars[0]->FOpActiveSumBar = true;
-    row->FOpBars[0]->SetDates(Mon + 7, Mon + 8);
+    row->OpBars()[0]->FOpActiveConn = true;
+    row->OpBars()[0]->FOpActiveSumBar = true;
+    row->OpBars()[0]->SetDates(Mon + 7, Mon + 8);
     row->CommitOpBars();
-    ASSERT_EQ(row->FBars.size(), 2u);
-    EXPECT_EQ(row->FBars[0].get(), moved);
-    EXPECT_EQ(row->FBars[1].get(), untouched);
+    ASSERT_EQ(row->Bars().size(), 2u);
+    EXPECT_EQ(row->Bars()[0].get(), moved);
+    EXPECT_EQ(row->Bars()[1].get(), untouched);
     EXPECT_EQ(moved->StartDate(), Mon + 7);
     EXPECT_FALSE(moved->OpIsOpBar());
     EXPECT_FALSE(moved->FOpActive);
@@ -130,7 +130,7 @@ TEST_F(ScheduleTest, ABarSpanningRowsCommittedInAnotherRowLeavesItsOldRow)
     chart.BarIndex()->OnGUIDLeft = [&](const TGUID& g) { left += g == guid; };
     from->CreateOpBars();
     to->CreateOpBars();
-    to->AddMultiRowOpBar(from->FOpBars[0].get());
+    to->AddMultiRowOpBar(from->OpBars()[0].get());
     from->RemoveOpBarByGUID(guid);
     // Either row may commit first.
     from->CommitOpBars();
@@ -138,8 +138,8 @@ TEST_F(ScheduleTest, ABarSpanningRowsCommittedInAnotherRowLeavesItsOldRow)
     to->CommitOpBars();
     EXPECT_EQ(from->BarCount(), 0);
     ASSERT_EQ(to->BarCount(), 1);
-    EXPECT_EQ(to->FBars[0]->GUID(), guid);
-    EXPECT_EQ(chart.FindBarByGUID(guid), to->FBars[0].get());
+    EXPECT_EQ(to->Bars()[0]->GUID(), guid);
+    EXPECT_EQ(chart.FindBarByGUID(guid), to->Bars()[0].get());
     EXPECT_EQ(left, 0);
     chart.BarIndex()->OnGUIDLeft = nullptr;
 }
@@ -179,10 +179,10 @@ TEST_F(AutoCellTest, StartAndEndCellsShowTheCopiesShiftInWholeDays)
     EXPECT_EQ(row->GetGanttCell(0)->Value().toDateTime().date(), QDate(2025, 3, 10));
 
     row->CreateOpBars();
-    row->FOpBars[0]->SetDates(March + 13, March + 18);
+    row->OpBars()[0]->SetDates(March + 13, March + 18);
     row->UpdateAutoValues();
     EXPECT_EQ(Cell(0), "@@2025-03-13@b@2 +3 d ");
-    row->FOpBars[0]->SetDates(March + 8, March + 13);
+    row->OpBars()[0]->SetDates(March + 8, March + 13);
     row->UpdateAutoValues();
     EXPECT_EQ(Cell(0), "@@2025-03-08@b@1 -2 d ");
 
@@ -202,7 +202,7 @@ TEST_F(AutoCellTest, DurationCellsUseTheRowsUnitAndShowTheCopiesDifference)
     EXPECT_EQ(row->GetGanttCell(2)->Value().toDouble(), 36);
 
     row->CreateOpBars();
-    row->FOpBars[0]->SetDates(Mon, Mon + 2);
+    row->OpBars()[0]->SetDates(Mon, Mon + 2);
     row->UpdateAutoValues();
     EXPECT_EQ(Cell(2), "@@48 " + ResStr(TResId::rsUnitHours) + "@b@2 +12");
 

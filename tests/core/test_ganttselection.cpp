@@ -29,7 +29,7 @@ protected:
         chart.Columns()->Add();
         Build("r0 r1 r2 r3 r4 r5");
     }
-    TGanttCell* Cell(int row, int column) { return chart.VisibleRows()[row]->FCells[column].get(); }
+    TGanttCell* Cell(int row, int column) { return chart.VisibleRows()[row]->Cells(column); }
 };
 
 TEST_F(SelectionTest, ModesOfCellsRowsAndColumns)
@@ -153,23 +153,23 @@ TEST_F(SelectionTest, RangesFollowTheirRowsWhenTheListsChange)
 TEST_F(SelectionTest, KeyboardMovesSkipFoldedRowsAndHiddenColumns)
 {
     dc()->DeleteRow(5);
-    dc()->AddChildRow(Row("r2"))->FCells[0]->SetText("c");
+    dc()->AddChildRow(Row("r2"))->Cells(0)->SetText("c");
     Row("r2")->Collapse();
     chart.Columns()->Items(2)->SetVisible(false);
 
     selection()->SelectCell(Cell(VisibleIndex("r2"), 1));
     selection()->SelectionMoveDown(false);
-    EXPECT_EQ(selection()->GetFirstSelectedCell(), Row("r3")->FCells[1].get()) << "the folded child is passed over";
+    EXPECT_EQ(selection()->GetFirstSelectedCell(), Row("r3")->Cells(1)) << "the folded child is passed over";
     selection()->SelectionMoveRight(false);
-    EXPECT_EQ(selection()->GetFirstSelectedCell(), Row("r3")->FCells[3].get());
+    EXPECT_EQ(selection()->GetFirstSelectedCell(), Row("r3")->Cells(3));
     selection()->SelectionMoveFirstColumn();
-    EXPECT_EQ(selection()->GetFirstSelectedCell(), Row("r3")->FCells[0].get());
+    EXPECT_EQ(selection()->GetFirstSelectedCell(), Row("r3")->Cells(0));
     selection()->SelectionMoveDown(true);
     EXPECT_EQ(Ranges(selection()), QStringLiteral("%1-%2/0-0").arg(VisibleIndex("r3")).arg(VisibleIndex("r4")));
     // On the last row a move down keeps the start cell, as a one-cell selection.
-    selection()->SelectCell(Row("r4")->FCells[0].get());
+    selection()->SelectCell(Row("r4")->Cells(0));
     selection()->SelectionMoveDown(false);
-    EXPECT_EQ(selection()->GetFirstSelectedCell(), Row("r4")->FCells[0].get());
+    EXPECT_EQ(selection()->GetFirstSelectedCell(), Row("r4")->Cells(0));
 
     // Without cell selection the moves select whole rows.
     chart.OptionsSelection()->CellSelect = false;

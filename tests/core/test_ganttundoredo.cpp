@@ -84,7 +84,7 @@ TEST_F(UndoStackTest, UndoAndRedoGiveBackTheModelExactly)
     TGanttColumn* third = chart.Columns()->Add(TGanttColumnEditorType::etDateTime);
     third->SetWidth(77);
     third->SetFilteredItems({"x", ""});
-    TGanttCell* cell = Row("B")->FCells[1].get();
+    TGanttCell* cell = Row("B")->Cells(1);
     cell->SetValue(QVariant(42));
     cell->SetColor(0x123456);
     TFont font;
@@ -93,10 +93,10 @@ TEST_F(UndoStackTest, UndoAndRedoGiveBackTheModelExactly)
     cell->SetFont(font);
     cell->SetHorzAlignment(TCellHorzAlign::chaRight);
     cell->SetWordWrap(false);
-    Row("C")->FNote = "note";
+    Row("C")->SetNote("note");
     Row("C")->SetHeight(40);
     Row("C")->SetRowCalendarID(3);
-    Row("D")->FDurationDisplayMode = TSpinDurationMode::dmWeeks;
+    Row("D")->SetDurationDisplayMode(TSpinDurationMode::dmWeeks);
     const TGUID guid = AddBar(Row("B"), TGanttBarType::btTaskBar, 45000.25, 45003.5)->GUID();
     Row("A")->Collapse();
     selection()->SelectRange(1, 0, 2, 1);
@@ -195,7 +195,7 @@ TEST_F(UndoStackTest, NestedBlocksRestoreWhatEachSaw)
 TEST_F(UndoStackTest, AFailedUndoLeavesModelAndStacksAsTheyWere)
 {
     Build("A B");
-    dc()->AddRow()->FCells[0]->SetText("C");
+    dc()->AddRow()->Cells(0)->SetText("C");
     dc()->DeleteRow(Row("A"));
     const QStringList present = Digest(chart);
     // A snapshot bar of a kind that cannot be made breaks the restore half way.
@@ -247,8 +247,8 @@ TEST_F(UndoStackTest, SnapshotsShareWhatDidNotChange)
     const auto& stack = undo()->UndoStack();
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(stack[0]->Rows[i].Cells, stack[1]->Rows[i].Cells);
-    Row("B")->FCells[0]->SetText("b");
-    Row("C")->FOrder = 12345; // a row value is kept per snapshot, the cells stay shared
+    Row("B")->Cells(0)->SetText("b");
+    Row("C")->SetOrder(12345); // a row value is kept per snapshot, the cells stay shared
     undo()->PushUndo("three");
     EXPECT_EQ(stack[1]->Rows[0].Cells, stack[2]->Rows[0].Cells);
     EXPECT_NE(stack[1]->Rows[1].Cells, stack[2]->Rows[1].Cells);

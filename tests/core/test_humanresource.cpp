@@ -121,8 +121,8 @@ TEST_F(People, CopiesOfABarSeeItsPeople)
     THuman* ann = people->Add();
     bar->AddHuman(ann, 0.5);
     // A drag copy and a copy in another row (Assign keeps the GUID).
-    row->FOpBars.push_back(TGanttRow::CopyBar(*bar, row, true));
-    auto* copy = dynamic_cast<TGanttTaskBar*>(row->FOpBars.back().get());
+    row->AppendOpBar(TGanttRow::CopyBar(*bar, row, true));
+    auto* copy = dynamic_cast<TGanttTaskBar*>(row->OpBars().back().get());
     EXPECT_EQ(copy->GetAssignedHuman(0), ann);
     TGanttTaskBar* other = AddTask(AddTopRow(chart), Monday, Monday + 1);
     other->Assign(*bar);
@@ -169,7 +169,7 @@ TEST_F(People, RemovingATaskBarRemovesTheAssignmentsThatNameItUntilItComesBack)
 
     // Deleting the bar for good takes its assignments from the people.
     people->Delete(people->IndexOf(bob));
-    moved->FBars.clear();
+    moved->ClearBars();
     EXPECT_EQ(ann->AssignmentTasksCount(), 0);
     EXPECT_DOUBLE_EQ(ann->TotalUnits(), 0);
 

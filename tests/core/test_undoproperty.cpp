@@ -63,7 +63,7 @@ protected:
             if (chart.AbsoluteRowCount() < 60) {
                 // Column 0 may have become automatic: its cells are kept current on every
                 // change, so the text is written as an edit is, with its notice.
-                TGanttCell* cell = dc()->AddRow()->FCells[0].get();
+                TGanttCell* cell = dc()->AddRow()->Cells(0);
                 cell->SetText(Word());
                 chart.DoDataModified(cell, ResStr(TResId::rsInput));
             }
@@ -130,7 +130,7 @@ protected:
         case 14:
             // An edit in place: the editor records the entry, then sets the cell.
             if (TGanttRow* row = AnyRow()) {
-                TGanttCell* cell = row->FCells[Pick(row->CellCount())].get();
+                TGanttCell* cell = row->Cells(Pick(row->CellCount()));
                 undo()->PushUndo(ResStr(TResId::rsInput));
                 if (Chance(70))
                     cell->SetText(Word());
@@ -211,7 +211,7 @@ TEST_F(RandomRun, UndoingEverythingGivesBackTheStartAndRedoingGivesTheEnd)
     chart.Columns()->Add(TGanttColumnEditorType::etSpinEdit)->SetCaption("n");
     Build("a0 b1(c2 d3(e0)) f1 a2 b3(c0) d1");
     for (TGanttRow* row : chart.AbsoluteRows())
-        row->FCells[1]->SetText(QString::number(Pick(5)));
+        row->Cells(1)->SetText(QString::number(Pick(5)));
     chart.PertChartView()->AutoCreatePertBars = true;
     undo()->Clear();
     undo()->SetMaxStackSize(1000000);

@@ -26,7 +26,7 @@ TEST_F(UndoSnapshotPlaces, RowsAtNewPlacesStillShareTheirBlocksAndUndoGivesThemB
         EXPECT_EQ(first.Rows[i].Bars, last.Rows[i + 1].Bars) << i;
     }
     // A changed row at a new place is copied, not shared.
-    Row("B")->FCells[0]->SetText("b");
+    Row("B")->Cells(0)->SetText("b");
     undo()->PushUndo("three");
     EXPECT_NE(stack[2]->Rows[2].Cells, stack[3]->Rows[2].Cells);
     EXPECT_EQ(stack[2]->Rows[3].Cells, stack[3]->Rows[3].Cells);

@@ -26,8 +26,8 @@ struct TDialogFixture {
     template <class T = TGanttBaseBar>
     T* AddBar(TGanttRow* ARow, TGanttBarType AKind, TDateTime AStart, TDateTime AEnd)
     {
-        ARow->FBars.push_back(TGanttRow::CreateBar(AKind, ARow, AStart, AEnd));
-        return dynamic_cast<T*>(ARow->FBars.back().get());
+        ARow->AppendBar(TGanttRow::CreateBar(AKind, ARow, AStart, AEnd));
+        return dynamic_cast<T*>(ARow->Bars().back().get());
     }
 
     // Forget the set-up: no undo entries, not modified.

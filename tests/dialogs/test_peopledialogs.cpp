@@ -219,7 +219,7 @@ TEST_F(People, CancellingTheTaskBarDialogTakesBackPostedAssignments)
     EXPECT_EQ(UndoCount(), 1);
     Chart.UndoRedoStack()->Undo();
     EXPECT_EQ(List->FindHumanID(8)->AssignmentTasksCount(), 0);
-    auto* bar = dynamic_cast<TGanttTaskBar*>(Chart.GetAbsoluteGanttRow(0)->FBars[0].get());
+    auto* bar = dynamic_cast<TGanttTaskBar*>(Chart.GetAbsoluteGanttRow(0)->Bars()[0].get());
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->AssignedHumansCount(), 0);
 }

@@ -137,7 +137,7 @@ public:
     {
         RebuildRowLists(*this);
         for (TGanttRow* row : AbsoluteRows())
-            row->FContinuousNumber = QString::number(row->AbsoluteIndex() + 1);
+            row->SetContinuousNumber(QString::number(row->AbsoluteIndex() + 1));
     }
 
     // Paints into the back buffer and returns it.

@@ -11,8 +11,8 @@ TGanttBaseBar* AddBarToNewRow(TGanttChart& chart, TGanttBarType kind, TDateTime 
 {
     chart.Rows().push_back(std::make_unique<TGanttRow>(&chart));
     TGanttRow* row = chart.Rows().back().get();
-    row->FBars.push_back(TGanttRow::CreateBar(kind, row, start, end));
-    return row->FBars.back().get();
+    row->AppendBar(TGanttRow::CreateBar(kind, row, start, end));
+    return row->Bars().back().get();
 }
 
 } // namespace

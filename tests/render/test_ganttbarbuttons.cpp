@@ -24,8 +24,8 @@ protected:
     TGanttBaseBar* Bar(TGanttBarType kind = TGanttBarType::btTaskBar, int row = 0)
     {
         TGanttRow* r = chart.GetAbsoluteGanttRow(row);
-        r->FBars.push_back(TGanttRow::CreateBar(kind, r, Start, Start + 3));
-        return r->FBars.back().get();
+        r->AppendBar(TGanttRow::CreateBar(kind, r, Start, Start + 3));
+        return r->Bars().back().get();
     }
 
     TSampleChart chart;

@@ -152,7 +152,7 @@ TEST(GanttBarPainters, MilestonesSitAtNoonOfTheirDayAsWideAsTheRowAllows)
 {
     TSampleChart chart;
     TGanttRow* low = chart.GetVisibleGanttRow(1);
-    low->FHeight = 12;
+    low->StoreHeight(12);
     TGanttBaseBar* high = AddBar(chart.GetVisibleGanttRow(0), TGanttBarType::btMileStoneBar, Day(3), Day(3));
     TGanttBaseBar* small = AddBar(low, TGanttBarType::btMileStoneBar, Day(3), Day(3));
     high->SetColor(BarColor);
@@ -243,8 +243,8 @@ TEST(GanttBarPainters, FoldedAndHiddenRowsTakeNoPlace)
     chart.Numbers();
     TGanttTaskBar* folded = AddTask(child, 2, 4);
     TGanttTaskBar* below = AddTask(after, 2, 4);
-    child->FFolded = true;
-    chart.GetVisibleGanttRow(0)->FVisible = false;
+    child->SetFolded(true);
+    chart.GetVisibleGanttRow(0)->StoreVisible(false);
     const QImage& image = chart.Render();
     EXPECT_FALSE(PaintedBar(folded).Info.AVisible);
     EXPECT_EQ(chart.Drawer()->Layout().Get(parent).TableRect.Top, 40);
@@ -263,7 +263,7 @@ TEST(GanttBarPainters, BarTextsAreExpandedForTheDisplayOnly)
     TGanttRow* row = AddChildRow(parent);
     AddChildRow(parent);
     chart.Numbers();
-    row->FHierarchicalNumber = QStringLiteral("1.2");
+    row->SetHierarchicalNumber(QStringLiteral("1.2"));
     TGanttTaskBar* bar = AddTask(row, 0, 0);
     bar->SetStartDate(EncodeDate(2025, 3, 3));
     bar->SetEndDate(EncodeDate(2025, 3, 8));

@@ -61,7 +61,7 @@ protected:
     {
         size_t n = 0;
         for (TGanttRow* row : chart.AbsoluteRows())
-            n += row->FOpBars.size();
+            n += row->OpBars().size();
         return n;
     }
 
@@ -151,9 +151,9 @@ TEST_F(DragTest, OnlyBarsThatMayLeaveTheirRowStartARowChange)
     EXPECT_FALSE(progress->FCheckCollision);
     EXPECT_TRUE(task->FCheckCollision);
     Move(at.X, RowY(3), rows[3]);
-    EXPECT_TRUE(rows[1]->FOpBars.empty());
-    ASSERT_EQ(rows[3]->FOpBars.size(), 1u);
-    EXPECT_EQ(rows[3]->FOpBars[0]->GUID(), progress->GUID());
+    EXPECT_TRUE(rows[1]->OpBars().empty());
+    ASSERT_EQ(rows[3]->OpBars().size(), 1u);
+    EXPECT_EQ(rows[3]->OpBars()[0]->GUID(), progress->GUID());
     EXPECT_EQ(progress->Row(), rows[1]);
     EXPECT_EQ(UndoCount(), 0u);
 }

@@ -197,9 +197,9 @@ TEST_F(DragCopiesTest, TheCollisionTestsOfARowChangeAndOfAGhostBar)
 TEST_F(DragCopiesTest, ARowChangeCopiesOnlyTheDraggedBar)
 {
     chart.CreateOpBarOfBar(b);
-    EXPECT_EQ(b->Row()->FOpBars.size(), 1u);
+    EXPECT_EQ(b->Row()->OpBars().size(), 1u);
     for (TGanttRow* row : chart.AbsoluteRows())
-        EXPECT_EQ(row->FOpBars.empty(), row != b->Row());
+        EXPECT_EQ(row->OpBars().empty(), row != b->Row());
     EXPECT_EQ(chart.DataController()->OpConnectionsCount(), chart.DataController()->ConnectionsCount());
 }
 

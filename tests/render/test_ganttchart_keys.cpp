@@ -111,7 +111,7 @@ TEST_F(ChartKeys, PageKeysPageTheRowsAndArrowsKeepTheSelectionInView)
         Key(Qt::Key_Down);
     EXPECT_EQ(selectedRow(), 25);
     EXPECT_GT(chart->TopRowIndex(), 0);
-    const TRect shown = Cell(25, 0)->FDrawedRect;
+    const TRect shown = PaintedCellRect(Cell(25, 0)->Owner(), Cell(25, 0));
     EXPECT_GT(shown.Top, 0);
     EXPECT_LE(shown.Bottom, chart->height() - 17);
 }
@@ -292,11 +292,11 @@ TEST_F(ChartKeys, EscapeCancelsADragAndLeavesNoUndoEntry)
     QTest::mouseMove(chart, grip + QPoint(50, 0));
     ASSERT_EQ(chart->OperationMode(), TOperationMode::omMoveBar);
     EXPECT_EQ(UndoCount(), 0);
-    ASSERT_FALSE(Row(0)->FOpBars.empty());
+    ASSERT_FALSE(Row(0)->OpBars().empty());
 
     Key(Qt::Key_Escape);
     EXPECT_EQ(chart->OperationMode(), TOperationMode::omSelecting);
-    EXPECT_TRUE(Row(0)->FOpBars.empty());
+    EXPECT_TRUE(Row(0)->OpBars().empty());
     EXPECT_FALSE(bar->FOpActive);
     EXPECT_EQ(chart->FInitialHottracked_MouseDown, nullptr);
     EXPECT_EQ(UndoCount(), 0);

@@ -102,7 +102,7 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
         bool left;  // FHottrackedLeft
     };
     const Case cases[] = {
-        {"cell", Inside(row1->Cells(1)->FDrawedRect), row1->Cells(1), true},
+        {"cell", Inside(PaintedCellRect(row1->Cells(1)->Owner(), row1->Cells(1))), row1->Cells(1), true},
         {"row in the indicator part", TPoint{5, Center(chart.Drawer()->Layout().Get(row1).TreeRect).Y}, row1, true},
         {"column header", Inside(duration->FDrawedRect), duration, true},
         {"indicator header", Center(chart.IndicatorColumn()->FDrawedRect), chart.IndicatorColumn(), true},
@@ -162,10 +162,10 @@ TEST_F(MouseChart, IdleMovesMarkHotObjectsSetTheCursorAndRepaintOnlyOnChange)
     EXPECT_FALSE(chart.Columns()->Items(1)->IsHotTracked());
 
     // Cell to cell: no repaint.
-    HotAt(Inside(row->Cells(0)->FDrawedRect));
+    HotAt(Inside(PaintedCellRect(row->Cells(0)->Owner(), row->Cells(0))));
     EXPECT_EQ(chart.cursor().shape(), Qt::CrossCursor);
     const int paints = chart.DrawedCtr();
-    HotAt(Inside(row->Cells(1)->FDrawedRect));
+    HotAt(Inside(PaintedCellRect(row->Cells(1)->Owner(), row->Cells(1))));
     EXPECT_EQ(chart.DrawedCtr(), paints);
 
     // Onto a bar: it is hot, its middle asks for the drag cursor; onto its right edge the
@@ -270,7 +270,7 @@ TEST_F(MouseChart, PressesOnCellsRowsAndHeadersSelect)
     int cellClicks = 0;
     chart.OnCellClick = [&](TGanttCell* cell) { EXPECT_EQ(cell, row->Cells(1)); ++cellClicks; };
 
-    const TPoint cell = Inside(row->Cells(1)->FDrawedRect);
+    const TPoint cell = Inside(PaintedCellRect(row->Cells(1)->Owner(), row->Cells(1)));
     Move(cell);
     QTest::mousePress(&chart, Qt::LeftButton, {}, Q(cell));
     EXPECT_EQ(chart.OperationMode(), om::omCellMouseDown);
@@ -493,7 +493,7 @@ TEST_F(MouseChart, ADoubleClickOnAHeaderEditsTheCaptionAndTheNextPressAcceptsIt)
     EXPECT_EQ(editor->Column(), column);
     editor->Edit()->setText(QStringLiteral("Vorgang"));
 
-    const TPoint cell = Inside(chart.AbsoluteRows()[0]->Cells(0)->FDrawedRect);
+    const TPoint cell = Inside(PaintedCellRect(&chart, chart.AbsoluteRows()[0]->Cells(0)));
     Move(cell);
     QTest::mouseClick(&chart, Qt::LeftButton, {}, Q(cell));
     EXPECT_FALSE(editor->Visible());

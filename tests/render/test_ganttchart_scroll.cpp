@@ -121,12 +121,12 @@ TEST(ChartScrolling, VerticalRangeLetsTheLastRowsFillTheView)
     // Rows 8 .. 19 fit into 300 - 17 below the header: twelve rows end at 280.
     EXPECT_EQ(chart.VerticalScrollBar()->Max(), 8);
     // Folded rows take no place.
-    chart.VisibleRows()[2]->FFolded = true;
+    chart.VisibleRows()[2]->SetFolded(true);
     chart.Repaint();
     EXPECT_EQ(chart.VerticalScrollBar()->Max(), 7);
 
     // A range that shrinks below the position pulls the view back with it.
-    chart.VisibleRows()[2]->FFolded = false;
+    chart.VisibleRows()[2]->SetFolded(false);
     chart.Repaint();
     chart.VerticalScrollBar()->SetPosition(8);
     EXPECT_EQ(chart.TopRowIndex(), 8);

@@ -516,7 +516,7 @@ TEST(ChartViews, FirstBarStartAndLastBarEndSpanTheRowsOfTheChart)
         TGanttRow* row = chart.Rows().back().get();
         chart.AbsoluteRows().push_back(row);
         for (const auto& [start, end] : bars)
-            row->FBars.push_back(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, start, end));
+            row->AppendBar(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, start, end));
     };
     addRow({{45010, 45020}});
     addRow({});

@@ -32,7 +32,7 @@ protected:
     void Rows(const QStringList& texts)
     {
         for (const QString& text : texts)
-            chart->DataController()->AddRow()->FCells[0]->SetText(text);
+            chart->DataController()->AddRow()->Cells(0)->SetText(text);
         chart->UndoRedoStack()->Clear();
     }
 
@@ -43,7 +43,7 @@ protected:
     {
         QStringList texts;
         for (const TGanttRow* row : chart->VisibleRows())
-            texts << row->FCells[0]->Text();
+            texts << row->Cells(0)->Text();
         return texts.join(QLatin1Char('|'));
     }
 

@@ -36,10 +36,10 @@ TEST(MakeVisible, RowBecomesFirstOrLastFullyShown)
 
     // A folded row takes no room.
     chart.SetTopRowIndex(0);
-    Row(chart, 14)->FFolded = true;
+    Row(chart, 14)->SetFolded(true);
     dc->MakeVisible(Row(chart, 19));
     EXPECT_EQ(chart.TopRowIndex(), 7);
-    Row(chart, 14)->FFolded = false;
+    Row(chart, 14)->SetFolded(false);
 
     // Rows stand below the time scales when those are taller than the header.
     chart.SetTopRowIndex(0);
@@ -140,10 +140,10 @@ TEST(ScrollPage, PagesByAScreenOfRows)
 
     // Folded rows are passed over.
     chart.SetTopRowIndex(0);
-    Row(chart, 3)->FFolded = true;
+    Row(chart, 3)->SetFolded(true);
     dc->ScrollPageDown();
     EXPECT_EQ(chart.TopRowIndex(), 10);
-    Row(chart, 3)->FFolded = false;
+    Row(chart, 3)->SetFolded(false);
 
     // The PERT grid pages its rows too; the AOA grid moves both indices.
     for (TGraphType graph : {TGraphType::gtPert, TGraphType::gtAOA}) {

@@ -60,7 +60,7 @@ TEST(PaintPipeline, AChartAreaWithoutRoomLeavesTheGridPainted)
     chart.Drawer()->Draw(canvas, TRect(0, 0, 250, 200), true, true, true, true);
 
     const TGanttRow* row = chart.GetVisibleGanttRow(0);
-    EXPECT_EQ(row->Cells(0)->FDrawedRect, TRect(100, 40, 260, 65));
+    EXPECT_EQ(PaintedCellRect(row->Cells(0)->Owner(), row->Cells(0)), TRect(100, 40, 260, 65));
     EXPECT_TRUE(chart.Drawer()->Layout().Get(row).Drawed);
     EXPECT_EQ(chart.Drawer()->Layout().Get(row).TableRect, Sentinel);
     EXPECT_EQ(chart.TimeScales()->Items(0)->TimeUnitCount(), 0);
@@ -155,7 +155,7 @@ TEST(PaintPipeline, EveryPaintRecordsOnlyWhatItDraws)
     EXPECT_FALSE(chart.Drawer()->Layout().Get(first).Drawed);
     EXPECT_EQ(chart.Drawer()->Layout().Get(first).TreeRect, Sentinel);
     EXPECT_EQ(chart.Drawer()->Layout().Get(first).TableRect, Sentinel);
-    EXPECT_EQ(first->Cells(0)->FDrawedRect, Sentinel);
+    EXPECT_EQ(PaintedCellRect(first->Cells(0)->Owner(), first->Cells(0)), Sentinel);
     EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(3)).TreeRect.Top, 40);
     // Rows below the area are laid out no further.
     EXPECT_FALSE(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(29)).Drawed);

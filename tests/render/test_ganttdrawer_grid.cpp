@@ -33,21 +33,21 @@ TEST(GridPainter, CellsFollowTheIndicatorColumnAndTheFixedAndScrolledColumns)
     const TGanttRow* row = chart.GetVisibleGanttRow(1);
     EXPECT_EQ(chart.Drawer()->Layout().Get(row).TreeRect, TRect(0, 65, 302, 90));
     EXPECT_EQ(chart.Drawer()->Layout().Get(row).ResizerRect, TRect(0, 85, 100, 95));
-    EXPECT_EQ(row->Cells(0)->FDrawedRect, TRect(100, 65, 260, 90));
-    EXPECT_EQ(row->Cells(1)->FDrawedRect, TRect(260, 65, 350, 90));
+    EXPECT_EQ(PaintedCellRect(row->Cells(0)->Owner(), row->Cells(0)), TRect(100, 65, 260, 90));
+    EXPECT_EQ(PaintedCellRect(row->Cells(1)->Owner(), row->Cells(1)), TRect(260, 65, 350, 90));
 
     // Columns up to the fixed one stay; scrolled ones are skipped.
     chart.Columns()->Items(1)->SetFixedTillHere(true);
     chart.SetLeftColumnIndex(3);
-    EXPECT_EQ(row->Cells(1)->FDrawedRect, TRect(260, 65, 350, 90));
-    EXPECT_EQ(row->Cells(2)->FDrawedRect, Sentinel);
-    EXPECT_EQ(row->Cells(3)->FDrawedRect, TRect(350, 65, 400, 90));
+    EXPECT_EQ(PaintedCellRect(row->Cells(1)->Owner(), row->Cells(1)), TRect(260, 65, 350, 90));
+    EXPECT_EQ(PaintedCellRect(row->Cells(2)->Owner(), row->Cells(2)), Sentinel);
+    EXPECT_EQ(PaintedCellRect(row->Cells(3)->Owner(), row->Cells(3)), TRect(350, 65, 400, 90));
 
     // A hidden indicator column and a hidden column take no room.
     chart.IndicatorColumn()->SetVisible(false);
     chart.Columns()->Items(3)->SetVisible(false);
-    EXPECT_EQ(row->Cells(0)->FDrawedRect.Left, 0);
-    EXPECT_EQ(row->Cells(4)->FDrawedRect, TRect(250, 65, 300, 90));
+    EXPECT_EQ(PaintedCellRect(row->Cells(0)->Owner(), row->Cells(0)).Left, 0);
+    EXPECT_EQ(PaintedCellRect(row->Cells(4)->Owner(), row->Cells(4)), TRect(250, 65, 300, 90));
 }
 
 TEST(GridPainter, ACellDrawnByItsHandlerIsRecordedButNotOutlined)
@@ -62,7 +62,7 @@ TEST(GridPainter, ACellDrawnByItsHandlerIsRecordedButNotOutlined)
         }
     };
     const QImage& image = chart.Render();
-    const TRect rect = chart.GetVisibleGanttRow(0)->Cells(1)->FDrawedRect;
+    const TRect rect = PaintedCellRect(&chart, chart.GetVisibleGanttRow(0)->Cells(1));
     EXPECT_EQ(rect, TRect(260, 40, 350, 65));
     // No outline and no grid line over the handler's picture.
     EXPECT_EQ(PixelColor(image, 300, 40), 0x00FF00);
@@ -76,8 +76,8 @@ TEST(GridPainter, ARowWithMoreCellsThanColumnsPaintsOnlyTheColumns)
     TGanttRow* row = chart.GetVisibleGanttRow(0);
     row->AddCell()->SetText(QStringLiteral("stray"));
     chart.Render();
-    EXPECT_EQ(row->Cells(1)->FDrawedRect, TRect(260, 40, 350, 65));
-    EXPECT_EQ(row->Cells(2)->FDrawedRect, Sentinel);
+    EXPECT_EQ(PaintedCellRect(row->Cells(1)->Owner(), row->Cells(1)), TRect(260, 40, 350, 65));
+    EXPECT_EQ(PaintedCellRect(row->Cells(2)->Owner(), row->Cells(2)), Sentinel);
 }
 
 TEST(GridPainter, TheIndicatorColumnNumbersRowsAndPlacesTheCollapseBoxes)

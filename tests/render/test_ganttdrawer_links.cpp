@@ -63,7 +63,7 @@ TEST(LinkPainter, EveryLinkTypeRunsBetweenItsBarEdgesWithItsArrowHead)
                           Case{bc::bcFinishToFinish, false, +1}, Case{bc::bcStartToFinish, false, +1}}) {
         chart.DataController()->FreeConnections();
         for (TGanttRow* row : chart.AbsoluteRows())
-            row->FBars.clear();
+            row->ClearBars();
         TGanttBaseBar* a = AddTask(chart.GetVisibleGanttRow(1), 2, 4);
         TGanttBaseBar* b = AddTask(chart.GetVisibleGanttRow(4), 9, 12);
         TBarConnection* link = Link(chart, a, b, c.Type);
@@ -161,7 +161,7 @@ TEST(LinkPainter, ALinkBetweenFarRowsCrossesTheAreaWhereverItIsScrolled)
     EXPECT_EQ(CountColor(image, TRect(302, 40, 1000, 400), LinkColor), 400 - 40);
 
     // A link to a row that is filtered out is not painted.
-    chart.GetVisibleGanttRow(399)->FFiltered = true;
+    chart.GetVisibleGanttRow(399)->SetFiltered(true);
     RebuildRowLists(chart);
     EXPECT_EQ(CountColor(chart.Render(), TRect(302, 40, 1000, 400), LinkColor), 0);
 }

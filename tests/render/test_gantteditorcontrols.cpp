@@ -47,7 +47,7 @@ struct EditorControls : ::testing::Test {
     TGanttCell* DrawnCell(TGanttRow* row, int column)
     {
         TGanttCell* cell = row->GetGanttCell(column);
-        cell->FDrawedRect = TRect(50, 60, 150, 85);
+        chart->PaintLayout()->SetCellRect(cell, TRect(50, 60, 150, 85));
         return cell;
     }
 
@@ -157,7 +157,7 @@ TEST_F(EditorControls, PredecessorOffersTheRowNumbersInOrder)
     RebuildRowLists(*chart);
     int n = 0;
     for (TGanttRow* row : chart->AbsoluteRows())
-        row->FContinuousNumber = QString::number(++n);
+        row->SetContinuousNumber(QString::number(++n));
 
     TCellEditorKeyReactions keys;
     auto editor = Open(column, DrawnCell(a, 0), keys);
@@ -294,13 +294,12 @@ TEST_F(EditorControls, NoControlOutsideTheGridArea)
     TCellEditorKeyReactions keys;
     EXPECT_EQ(Open(column, cell, keys), nullptr);  // never drawn
 
-    cell->FDrawedRect = TRect(310, 60, 400, 85);  // right of the splitter
+    chart->PaintLayout()->SetCellRect(cell, TRect(310, 60, 400, 85));  // right of the splitter
     EXPECT_EQ(Open(column, cell, keys), nullptr);
 
     TCustomGanttChart model;  // a chart that is no widget has no grid to edit in
     TGanttColumn* modelColumn = model.Columns()->Add();
     TGanttCell* modelCell = AddTopRow(model)->GetGanttCell(0);
-    modelCell->FDrawedRect = TRect(50, 60, 150, 85);
     QWidget* editor = nullptr;
     modelColumn->CellEditor()->CreateEditor(editor, keys, QChar(), modelCell);
     EXPECT_EQ(editor, nullptr);
@@ -348,7 +347,7 @@ TEST_F(EditorControls, ADatePickerIsAtLeastAsWideAsItsDate)
     for (const char* format : {"d mmm yyyy", "dddd, d mmmm yyyy", "yyyy-mm-dd"}) {
         SCOPED_TRACE(format);
         kind->Format = QString::fromLatin1(format);
-        cell->FDrawedRect = TRect(50, 60, 100, 85);
+        chart->PaintLayout()->SetCellRect(cell, TRect(50, 60, 100, 85));
         TCellEditorKeyReactions keys;
         auto editor = Open(column, cell, keys);
         auto* picker = qobject_cast<QDateTimeEdit*>(editor.get());

@@ -148,7 +148,7 @@ TEST(PaintSample, AProjectRendersWithItsGridHeaderTimeScalesShadingAndDateLines)
         chart.OptionsSchedule()->UpdateCriticalPath = true;
         chart.OptionsView()->CriticalPathOptions()->Visible = true;
         for (TGanttRow* row : rows)
-            for (const auto& bar : row->FBars)
+            for (const auto& bar : row->Bars())
                 if (bar.get() != third)
                     bar->MutableCPMData().GlobalBuffer = 1;
 
