@@ -37,7 +37,7 @@ void TfrmMain::AddRowClick()
     // Typing goes on in the new row, in the column the user was in.
     if (TGanttCell* cell = row ? row->GetGanttCell(column) : nullptr) {
         selection->SelectCell(cell);
-        GanttChart1->DataController()->MakeVisible(cell);
+        GanttChart1->MakeVisible(cell);
     }
     GanttChart1->Update();
 }
@@ -48,7 +48,7 @@ void TfrmMain::InsertRow()
     TGanttRow* selected = GanttChart1->Selection()->GetFirstSelectedRow(true);
     TGanttRow* row = selected ? controller->InsertAbsoluteRow(selected->AbsoluteIndex()) : controller->AddRow();
     if (row)
-        controller->MakeVisible(row);
+        GanttChart1->MakeVisible(row);
 }
 
 void TfrmMain::DeleteSelectedRows()
@@ -112,7 +112,7 @@ void TfrmMain::InsertColumnClick()
     if (TGanttColumn* column = controller->InsertColumn(cell ? cell->ColumnIndex() : -1,
                                                         TGanttColumnEditorType::etAutoStart,
                                                         ResStr(TResId::rsMainNewColumn)))
-        controller->MakeVisible(column);
+        GanttChart1->MakeVisible(column);
 }
 
 void TfrmMain::DeleteColumnClick()

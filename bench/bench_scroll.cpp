@@ -75,7 +75,7 @@ void BM_PageDown(benchmark::State& state)
     TGanttChart& chart = Project(static_cast<int>(state.range(0)));
     chart.SetTopRowIndex(0);
     for (auto _ : state) {
-        chart.DataController()->ScrollPageDown();
+        chart.ScrollPageDown();
         if (chart.TopRowIndex() >= chart.MaxTopRowIndex()) {
             state.PauseTiming();
             chart.SetTopRowIndex(0);
@@ -92,7 +92,7 @@ void BM_MakeVisibleFarRow(benchmark::State& state)
     TGanttRow* rows[] = {chart.GetVisibleGanttRow(0), chart.GetVisibleGanttRow(chart.VisibleRowCount() - 1)};
     int next = 0;
     for (auto _ : state) {
-        chart.DataController()->MakeVisible(rows[next]);
+        chart.MakeVisible(rows[next]);
         next = 1 - next;
     }
 }

@@ -362,23 +362,6 @@ public:
     // Row best fit of every wholly selected row, in one undo entry.
     void BestFitSelectedRows();
 
-    // --- Bringing rows, columns, cells and bars into view; paging the grid ----------------------
-    // A row not fully shown becomes the first shown row when it lies above, else the last
-    // fully shown one. In the AOA view the AOA rows move.
-    void MakeVisible(TGanttRow* ARow);
-    // Scrolls the grid so that the column's header lies wholly inside it.
-    void MakeVisible(TGanttColumn* AColumn);
-    // Posts the in-place editor, then shows the cell's row and column.
-    void MakeVisible(TGanttCell* Cell);
-    // Shows the bar's row and, when neither end lies inside the visible dates, moves the time
-    // axis to TimeUnitGaps units before the bar's start.
-    void MakeVisible(TGanttBaseBar* ABar, int TimeUnitGaps);
-    void MakeVisible(TGanttBaseBar* ABar) { MakeVisible(ABar, 0); }
-    // One screen of rows down (the first row not fully shown becomes the first) or up (the
-    // row above the first becomes the last fully shown), in the Gantt, PERT or AOA grid.
-    void ScrollPageDown();
-    void ScrollPageUp();
-
     // A new bar of a kind in ARow (nil for a nil row, or when OnBeforeBarAdd refuses it;
     // then nothing is recorded). Reversed dates are swapped; all but text and image bars snap
     // them by the chart's SnapToTime. Planned and summary bars bring the row's network bars

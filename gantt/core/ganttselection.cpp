@@ -540,8 +540,7 @@ void TGanttSelection::SelectTarget(TGanttCell* ATarget, bool AddToSelection)
 
 void TGanttSelection::MakeVisibleFor(TGanttCell* ATarget, TMove AMove)
 {
-    TGanttDataController* controller = FOwner->DataController();
-    if (!ATarget || !controller)
+    if (!ATarget)
         return;
     const TRect& r = PaintedCellRect(FOwner, ATarget);
     const TGanttIndicatorColumn* indicator = FOwner->IndicatorColumn();
@@ -566,7 +565,7 @@ void TGanttSelection::MakeVisibleFor(TGanttCell* ATarget, TMove AMove)
         break;
     }
     if (hidden)
-        controller->MakeVisible(ATarget);
+        FOwner->MakeVisible(ATarget);
 }
 
 void TGanttSelection::SelectionMoveUp(bool AddToSelection)
@@ -631,9 +630,9 @@ void TGanttSelection::PageMove(bool ADown)
     const TGanttCell* first = GetFirstSelectedCell();
     const int column = first ? first->ColumnIndex() : -1;
     if (ADown)
-        FOwner->DataController()->ScrollPageDown();
+        FOwner->ScrollPageDown();
     else
-        FOwner->DataController()->ScrollPageUp();
+        FOwner->ScrollPageUp();
     if (!first)
         return;
     const int top = graph == TGraphType::gtAOA ? FOwner->AOATopRowIndex() : FOwner->TopRowIndex();

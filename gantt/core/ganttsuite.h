@@ -267,6 +267,11 @@ public:
     // can bring to the top, and the Gantt view's start date, last visible unit start and
     // nominal unit length in days (False without a view).
     virtual int ClientHeight() const { return 0; }
+    // Bringing a cell into view and paging the grid by a screen of rows: the control's work
+    // on its client area; a model that nothing shows has no view to move.
+    virtual void MakeVisible(TGanttCell* ACell) { (void)ACell; }
+    virtual void ScrollPageDown() {}
+    virtual void ScrollPageUp() {}
     virtual int MaxTopRowIndex() const { return std::max(0, VisibleRowCount() - 1); }
     virtual bool GanttViewVisibleDates(TDateTime& AStart, TDateTime& ARightMost, double& AUnitDays) const
     {

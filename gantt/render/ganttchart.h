@@ -202,6 +202,24 @@ public:
     // Width of the date area: the control less the tree (not below 0), the splitter and 17.
     int TableWidth() const;
     int ClientHeight() const override { return height(); }
+    // The thickness of the scroll bars: the band they take along the bottom and right edges.
+    static constexpr int ScrollBarBand = 17;
+
+    // --- Bringing things into view, paging the grid (ganttchart_viewport.cpp) -----------------
+    // A row not fully shown becomes the first shown row when it lies above, else the last
+    // fully shown one. In the AOA view the AOA rows move.
+    void MakeVisible(TGanttRow* ARow);
+    // Scrolls the grid so that the column's header lies wholly inside it.
+    void MakeVisible(TGanttColumn* AColumn);
+    // Posts the in-place editor, then shows the cell's row and column.
+    void MakeVisible(TGanttCell* Cell) override;
+    // Shows the bar's row and, when neither end lies inside the visible dates, moves the time
+    // axis to TimeUnitGaps units before the bar's start.
+    void MakeVisible(TGanttBaseBar* ABar, int TimeUnitGaps = 0);
+    // One screen of rows down (the first row not fully shown becomes the first) or up (the
+    // row above the first becomes the last fully shown), in the Gantt, PERT or AOA grid.
+    void ScrollPageDown() override;
+    void ScrollPageUp() override;
     int MaxTopRowIndex() const override;
     void SetGanttViewStartDate(TDateTime Value) override;
     bool GanttViewVisibleDates(TDateTime& AStart, TDateTime& ARightMost, double& AUnitDays) const override;

@@ -21,7 +21,7 @@
 namespace {
 
 // The band at the right and bottom edge that the scroll bars take.
-constexpr int BarSize = 17;
+constexpr int BarSize = TGanttChart::ScrollBarBand;
 // How close to an edge a drag must come to scroll.
 constexpr int AutoScrollMargin = 20;
 // Steps of the wheel in the network views.

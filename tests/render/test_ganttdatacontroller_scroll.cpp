@@ -23,28 +23,27 @@ TGanttRow* Row(TScrollChart& AChart, int AIndex)
 TEST(MakeVisible, RowBecomesFirstOrLastFullyShown)
 {
     TScrollChart chart(20);
-    TGanttDataController* dc = chart.DataController();
 
-    dc->MakeVisible(Row(chart, 11));  // ends at 280: shown
+    chart.MakeVisible(Row(chart, 11));  // ends at 280: shown
     EXPECT_EQ(chart.TopRowIndex(), 0);
-    dc->MakeVisible(Row(chart, 15));  // below: rows 4 .. 15 fill the view
+    chart.MakeVisible(Row(chart, 15));  // below: rows 4 .. 15 fill the view
     EXPECT_EQ(chart.TopRowIndex(), 4);
     EXPECT_EQ(chart.VerticalScrollBar()->Position(), 4);
     EXPECT_EQ(chart.Drawer()->Layout().TreeRect(Row(chart, 15)).Bottom, 280);
-    dc->MakeVisible(Row(chart, 2));  // above: first shown
+    chart.MakeVisible(Row(chart, 2));  // above: first shown
     EXPECT_EQ(chart.TopRowIndex(), 2);
 
     // A folded row takes no room.
     chart.SetTopRowIndex(0);
     Row(chart, 14)->SetFolded(true);
-    dc->MakeVisible(Row(chart, 19));
+    chart.MakeVisible(Row(chart, 19));
     EXPECT_EQ(chart.TopRowIndex(), 7);
     Row(chart, 14)->SetFolded(false);
 
     // Rows stand below the time scales when those are taller than the header.
     chart.SetTopRowIndex(0);
     chart.TimeScales()->Items(0)->SetHeight(60);
-    dc->MakeVisible(Row(chart, 15));
+    chart.MakeVisible(Row(chart, 15));
     EXPECT_EQ(chart.TopRowIndex(), 5);
     EXPECT_EQ(chart.Drawer()->Layout().TreeRect(Row(chart, 15)).Bottom, 280);
 }
@@ -53,7 +52,7 @@ TEST(MakeVisible, RowInTheAOAViewMovesBothRowIndices)
 {
     TScrollChart chart(20);
     chart.SetGraphType(TGraphType::gtAOA);
-    chart.DataController()->MakeVisible(Row(chart, 15));
+    chart.MakeVisible(Row(chart, 15));
     EXPECT_EQ(chart.AOATopRowIndex(), 4);
     EXPECT_EQ(chart.TopRowIndex(), 4);
     EXPECT_EQ(chart.AOAVertScrollBar()->Position(), 4);
@@ -67,20 +66,19 @@ TEST(MakeVisible, ColumnScrollsTheGridBesideTheFixedColumns)
     for (int i = 0; i < 3; ++i)
         chart.Columns()->Add()->SetWidth(100);
     chart.SetTreeWidth(250);
-    TGanttDataController* dc = chart.DataController();
     TGanttColumns* columns = chart.Columns();
 
-    dc->MakeVisible(columns->Items(1));  // wholly inside
+    chart.MakeVisible(columns->Items(1));  // wholly inside
     EXPECT_EQ(chart.LeftColumnIndex(), 0);
-    dc->MakeVisible(columns->Items(3));  // right of the grid: the last that fits whole
+    chart.MakeVisible(columns->Items(3));  // right of the grid: the last that fits whole
     EXPECT_EQ(chart.LeftColumnIndex(), 2);
     EXPECT_EQ(chart.TreeScrollBar()->Position(), 2);
-    dc->MakeVisible(columns->Items(0));  // left of the first shown
+    chart.MakeVisible(columns->Items(0));  // left of the first shown
     EXPECT_EQ(chart.LeftColumnIndex(), 0);
 
     // The fixed column keeps its room: column 3 follows it directly.
     columns->Items(0)->SetFixedTillHere(true);
-    dc->MakeVisible(columns->Items(3));
+    chart.MakeVisible(columns->Items(3));
     EXPECT_EQ(chart.LeftColumnIndex(), 3);
     EXPECT_LE(columns->Items(3)->FDrawedRect.Right, 250);
     EXPECT_EQ(chart.TreeScrollBar()->Position(), 2);
@@ -93,7 +91,7 @@ TEST(MakeVisible, CellShowsItsRowAndColumn)
     for (int i = 0; i < 3; ++i)
         chart.Columns()->Add()->SetWidth(100);
     chart.SetTreeWidth(250);
-    chart.DataController()->MakeVisible(Row(chart, 15)->Cells(3));
+    chart.MakeVisible(Row(chart, 15)->Cells(3));
     EXPECT_EQ(chart.TopRowIndex(), 4);
     EXPECT_EQ(chart.LeftColumnIndex(), 2);
 }
@@ -108,15 +106,15 @@ TEST(MakeVisible, BarMovesTheTimeAxisOnlyWhenNeitherEndShows)
 
     // Its end lies in view: the axis stays.
     TGanttBaseBar* early = dc->AddTaskBar(start - 30, start + 3, Row(chart, 1));
-    dc->MakeVisible(early, 2);
+    chart.MakeVisible(early, 2);
     EXPECT_EQ(view->StartDate(), start);
 
     TGanttBaseBar* late = dc->AddTaskBar(EncodeDate(2025, 6, 10), EncodeDate(2025, 6, 20), Row(chart, 16));
-    dc->MakeVisible(late, 2);
+    chart.MakeVisible(late, 2);
     EXPECT_EQ(view->StartDate(), EncodeDate(2025, 6, 8));
     EXPECT_EQ(chart.TopRowIndex(), 5);
     EXPECT_EQ(chart.GanttScrollBar()->Position(), view->ScrollPositionOf(EncodeDate(2025, 6, 8)));
-    dc->MakeVisible(late);
+    chart.MakeVisible(late);
     EXPECT_EQ(view->StartDate(), EncodeDate(2025, 6, 8));
 }
 
@@ -124,24 +122,23 @@ TEST(MakeVisible, BarMovesTheTimeAxisOnlyWhenNeitherEndShows)
 TEST(ScrollPage, PagesByAScreenOfRows)
 {
     TScrollChart chart(20, 1000, 237);
-    TGanttDataController* dc = chart.DataController();
     ASSERT_EQ(chart.VerticalScrollBar()->Max(), 11);
 
-    dc->ScrollPageUp();  // at the top: nothing
+    chart.ScrollPageUp();  // at the top: nothing
     EXPECT_EQ(chart.TopRowIndex(), 0);
-    dc->ScrollPageDown();  // rows 0 .. 8 end at 220; row 9 would end at 240
+    chart.ScrollPageDown();  // rows 0 .. 8 end at 220; row 9 would end at 240
     EXPECT_EQ(chart.TopRowIndex(), 9);
     EXPECT_EQ(chart.VerticalScrollBar()->Position(), 9);
-    dc->ScrollPageDown();  // no further than the bar reaches
+    chart.ScrollPageDown();  // no further than the bar reaches
     EXPECT_EQ(chart.TopRowIndex(), 11);
-    dc->ScrollPageUp();  // row 10 becomes the last fully shown
+    chart.ScrollPageUp();  // row 10 becomes the last fully shown
     EXPECT_EQ(chart.TopRowIndex(), 2);
     EXPECT_TRUE(chart.ViewChanges.isEmpty());
 
     // Folded rows are passed over.
     chart.SetTopRowIndex(0);
     Row(chart, 3)->SetFolded(true);
-    dc->ScrollPageDown();
+    chart.ScrollPageDown();
     EXPECT_EQ(chart.TopRowIndex(), 10);
     Row(chart, 3)->SetFolded(false);
 
@@ -150,12 +147,12 @@ TEST(ScrollPage, PagesByAScreenOfRows)
         chart.SetGraphType(graph);
         chart.SetTopRowIndex(0);
         chart.SetAOATopRowIndex(0);
-        dc->ScrollPageDown();
+        chart.ScrollPageDown();
         EXPECT_EQ(chart.TopRowIndex(), 9) << int(graph);
         EXPECT_EQ(graph == TGraphType::gtAOA ? chart.AOATopRowIndex() : 9, 9);
     }
     chart.SetGraphType(TGraphType::gtDca);
     chart.SetTopRowIndex(0);
-    dc->ScrollPageDown();
+    chart.ScrollPageDown();
     EXPECT_EQ(chart.TopRowIndex(), 0);
 }

@@ -1,18 +1,18 @@
-#include "ganttdatacontroller.h"
+// Bringing rows, columns, cells and bars into view and paging the grid: pixel work on the
+// control's client area and what its last paint drew.
+
+#include "ganttchart.h"
 
 #include <algorithm>
 
 #include "ganttbasebars.h"
 #include "ganttcolumns.h"
+#include "ganttdatacontroller.h"
 #include "ganttindicator.h"
 #include "ganttlayout.h"
 #include "ganttrows.h"
-#include "ganttsuite.h"
 
 namespace {
-
-// The band at the bottom of the control that the horizontal scroll bar takes.
-constexpr int ScrollBarBand = 17;
 
 bool TakesHeight(const TGanttRow* ARow)
 {
@@ -56,60 +56,60 @@ void SetFirstRow(TCustomGanttChart* AChart, bool AAOA, int ARow)
 
 } // namespace
 
-void TGanttDataController::MakeVisible(TGanttRow* ARow)
+void TGanttChart::MakeVisible(TGanttRow* ARow)
 {
     if (!ARow)
         return;
-    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    const std::vector<TGanttRow*>& rows = VisibleRows();
     const int index = ARow->VisibleIndex();
     // A filtered or hidden row is not listed and cannot be scrolled to.
     if (index < 0 || index >= static_cast<int>(rows.size()) || rows[static_cast<size_t>(index)] != ARow)
         return;
     // Rows are laid out below the whole header, time scales included.
-    const int header = FOwner->GetHeaderHeight();
-    const int limit = FOwner->ClientHeight() - ScrollBarBand;
+    const int header = GetHeaderHeight();
+    const int limit = ClientHeight() - ScrollBarBand;
     // Only a rectangle of the last paint counts: a row scrolled away keeps none.
-    const TRowLayout& painted = PaintedRow(FOwner, ARow);
+    const TRowLayout& painted = PaintedRow(this, ARow);
     const TRect& drawn = painted.TreeRect;
     if (painted.Drawed && drawn.Top >= header && drawn.Bottom <= limit)
         return;
 
-    const bool aoa = FOwner->GraphType() == TGraphType::gtAOA;
-    const int top = aoa ? FOwner->AOATopRowIndex() : FOwner->TopRowIndex();
+    const bool aoa = GraphType() == TGraphType::gtAOA;
+    const int top = aoa ? AOATopRowIndex() : TopRowIndex();
     if (index < top) {
         if (aoa)
-            FOwner->SetAOATopRowIndex(index);
+            SetAOATopRowIndex(index);
         else
-            FOwner->SetTopRowIndex(index);
+            SetTopRowIndex(index);
         return;
     }
-    SetFirstRow(FOwner, aoa, FirstRowEndingAt(rows, index, header, limit));
+    SetFirstRow(this, aoa, FirstRowEndingAt(rows, index, header, limit));
 }
 
-void TGanttDataController::MakeVisible(TGanttColumn* AColumn)
+void TGanttChart::MakeVisible(TGanttColumn* AColumn)
 {
     if (!AColumn)
         return;
-    FOwner->PostTreeEditor();
+    PostTreeEditor();
     const int index = AColumn->Index();
-    const int fixed = FOwner->GetFixedColumnIndex();
+    const int fixed = GetFixedColumnIndex();
     // A hidden column has no place, and the columns up to the fixed one never scroll.
     if (index < 0 || !AColumn->Visible() || index <= fixed)
         return;
-    const int treeWidth = FOwner->GetTreeWidth();
-    const TRect area(0, 0, treeWidth, FOwner->ClientHeight());
+    const int treeWidth = GetTreeWidth();
+    const TRect area(0, 0, treeWidth, ClientHeight());
     const TRect& drawn = AColumn->FDrawedRect;
     if (area.Contains(drawn.TopLeft()) && area.Contains(TPoint(drawn.Right, drawn.Top)))
         return;
 
-    if (index < FOwner->LeftColumnIndex()) {
-        FOwner->SetLeftColumnIndex(index);
+    if (index < LeftColumnIndex()) {
+        SetLeftColumnIndex(index);
         return;
     }
     // The column becomes the last one that fits whole, beside the indicator column and the
     // columns that never scroll away.
-    TGanttColumns* columns = FOwner->Columns();
-    int width = FOwner->IndicatorColumn()->Visible() ? FOwner->IndicatorColumn()->Width() : 0;
+    TGanttColumns* columns = Columns();
+    int width = IndicatorColumn()->Visible() ? IndicatorColumn()->Width() : 0;
     for (int j = 0; j <= fixed; ++j)
         if (columns->Items(j)->Visible())
             width += columns->Items(j)->Width();
@@ -123,24 +123,24 @@ void TGanttDataController::MakeVisible(TGanttColumn* AColumn)
             break;
         first = j;
     }
-    FOwner->SetLeftColumnIndex(first);
+    SetLeftColumnIndex(first);
 }
 
-void TGanttDataController::MakeVisible(TGanttCell* Cell)
+void TGanttChart::MakeVisible(TGanttCell* Cell)
 {
     if (!Cell)
         return;
     // The place first: storing a running edit that is refused puts the model back, which
     // frees every cell (the places stay).
-    const TCellProperties where = GetCellProperties(Cell);
-    FOwner->PostTreeEditor();
-    if (TGanttRow* row = FOwner->GetVisibleGanttRow(where.VisibleRowIndex))
+    const TCellProperties where = FDataController->GetCellProperties(Cell);
+    PostTreeEditor();
+    if (TGanttRow* row = GetVisibleGanttRow(where.VisibleRowIndex))
         MakeVisible(row);
-    if (where.ColumnIndex >= 0 && where.ColumnIndex < FOwner->Columns()->Count())
-        MakeVisible(FOwner->Columns()->Items(where.ColumnIndex));
+    if (where.ColumnIndex >= 0 && where.ColumnIndex < Columns()->Count())
+        MakeVisible(Columns()->Items(where.ColumnIndex));
 }
 
-void TGanttDataController::MakeVisible(TGanttBaseBar* ABar, int TimeUnitGaps)
+void TGanttChart::MakeVisible(TGanttBaseBar* ABar, int TimeUnitGaps)
 {
     if (!ABar || !ABar->Row())
         return;
@@ -148,49 +148,49 @@ void TGanttDataController::MakeVisible(TGanttBaseBar* ABar, int TimeUnitGaps)
     TDateTime start = 0;
     TDateTime rightMost = 0;
     double unitDays = 0;
-    if (!FOwner->GanttViewVisibleDates(start, rightMost, unitDays))
+    if (!GanttViewVisibleDates(start, rightMost, unitDays))
         return;
     auto inside = [&](TDateTime ADate) { return ADate > start && ADate < rightMost; };
     if (inside(ABar->StartDate()) || inside(ABar->EndDate()))
         return;
-    FOwner->SetGanttViewStartDate(ABar->StartDate() - TimeUnitGaps * unitDays);
+    SetGanttViewStartDate(ABar->StartDate() - TimeUnitGaps * unitDays);
 }
 
-void TGanttDataController::ScrollPageDown()
+void TGanttChart::ScrollPageDown()
 {
-    FOwner->PostTreeEditor();
+    PostTreeEditor();
     bool aoa = false;
-    if (!PagedGrid(FOwner, aoa))
+    if (!PagedGrid(this, aoa))
         return;
-    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
-    const int limit = FOwner->ClientHeight() - ScrollBarBand;
-    int y = FOwner->GetHeaderHeight();
-    for (int i = std::max(aoa ? FOwner->AOATopRowIndex() : FOwner->TopRowIndex(), 0);
+    const std::vector<TGanttRow*>& rows = VisibleRows();
+    const int limit = ClientHeight() - ScrollBarBand;
+    int y = GetHeaderHeight();
+    for (int i = std::max(aoa ? AOATopRowIndex() : TopRowIndex(), 0);
          i < static_cast<int>(rows.size()); ++i) {
         const TGanttRow* row = rows[static_cast<size_t>(i)];
         if (!TakesHeight(row))
             continue;
         y += row->Height();
         if (y > limit) {
-            SetFirstRow(FOwner, aoa, std::min(i, FOwner->MaxTopRowIndex()));
+            SetFirstRow(this, aoa, std::min(i, MaxTopRowIndex()));
             return;
         }
     }
 }
 
-void TGanttDataController::ScrollPageUp()
+void TGanttChart::ScrollPageUp()
 {
-    FOwner->PostTreeEditor();
+    PostTreeEditor();
     bool aoa = false;
-    if (!PagedGrid(FOwner, aoa))
+    if (!PagedGrid(this, aoa))
         return;
-    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
-    const int top = std::min(aoa ? FOwner->AOATopRowIndex() : FOwner->TopRowIndex(), static_cast<int>(rows.size()));
+    const std::vector<TGanttRow*>& rows = VisibleRows();
+    const int top = std::min(aoa ? AOATopRowIndex() : TopRowIndex(), static_cast<int>(rows.size()));
     int above = top - 1;
     while (above >= 0 && !TakesHeight(rows[static_cast<size_t>(above)]))
         --above;
     if (above < 0)
         return;
-    const int first = FirstRowEndingAt(rows, above, FOwner->GetHeaderHeight(), FOwner->ClientHeight() - ScrollBarBand);
-    SetFirstRow(FOwner, aoa, std::min(first, FOwner->MaxTopRowIndex()));
+    const int first = FirstRowEndingAt(rows, above, GetHeaderHeight(), ClientHeight() - ScrollBarBand);
+    SetFirstRow(this, aoa, std::min(first, MaxTopRowIndex()));
 }
