@@ -15,8 +15,13 @@ void AdviseHeapHugePages()
     // The heap grows by at least this much at a time, so that the part not yet written spans
     // whole huge pages.
     constexpr int TopPad = 64 << 20;
+    // Setting the pad stops malloc from raising its threshold for mapping large blocks on
+    // their own; the threshold is set to the highest one it would raise itself to, so that
+    // large blocks (vectors grown by doubling) still come from this heap and reuse its memory.
+    constexpr int MapThreshold = 32 << 20;
     static std::uintptr_t advisedTo = [] {
         mallopt(M_TOP_PAD, TopPad);
+        mallopt(M_MMAP_THRESHOLD, MapThreshold);
         // What is there already was written in small pages.
         return reinterpret_cast<std::uintptr_t>(sbrk(0));
     }();
