@@ -118,11 +118,7 @@ public:
     // The row's record, made on first use; its address stays while the row lives.
     TRowLayout& Row(const TGanttRow* ARow) { return FRows[ARow]; }
     // The row's record, or one of a row never painted (nothing is made).
-    const TRowLayout& Get(const TGanttRow* ARow) const
-    {
-        const auto it = FRows.find(ARow);
-        return it == FRows.end() ? Empty() : it->second;
-    }
+    const TRowLayout& Get(const TGanttRow* ARow) const { return Lookup(FRows, ARow); }
     TRowLayout* Find(const TGanttRow* ARow)
     {
         const auto it = FRows.find(ARow);
@@ -148,8 +144,7 @@ public:
     template <class Fn>
     void ForEach(Fn AFn)
     {
-        for (auto& [row, layout] : FRows)
-            AFn(row, layout);
+        Visit(FRows, AFn);
     }
     // The row is gone: its record goes with it.
     void Forget(const TGanttRow* ARow) { FRows.erase(ARow); }
@@ -158,27 +153,30 @@ public:
     // The bar's record, made on first use.
     TBarLayout& Bar(const TGanttBaseBar* ABar) { return FBars[ABar]; }
     // The bar's record, or one of a bar never painted (nothing is made).
-    const TBarLayout& GetBar(const TGanttBaseBar* ABar) const
-    {
-        static const TBarLayout none;
-        const auto it = FBars.find(ABar);
-        return it == FBars.end() ? none : it->second;
-    }
+    const TBarLayout& GetBar(const TGanttBaseBar* ABar) const { return Lookup(FBars, ABar); }
     template <class Fn>
     void ForEachBar(Fn AFn)
     {
-        for (auto& [bar, layout] : FBars)
-            AFn(bar, layout);
+        Visit(FBars, AFn);
     }
     // The bar is gone: its record goes with it.
     void ForgetBar(const TGanttBaseBar* ABar) { FBars.erase(ABar); }
     int BarCount() const { return static_cast<int>(FBars.size()); }
 
 private:
-    static const TRowLayout& Empty()
+    // The record of an object, or the one of an object never painted.
+    template <class TMap>
+    static const typename TMap::mapped_type& Lookup(const TMap& AMap, const typename TMap::key_type& AKey)
     {
-        static const TRowLayout empty;
-        return empty;
+        static const typename TMap::mapped_type none;
+        const auto it = AMap.find(AKey);
+        return it == AMap.end() ? none : it->second;
+    }
+    template <class TMap, class Fn>
+    static void Visit(TMap& AMap, Fn& AFn)
+    {
+        for (auto& [object, layout] : AMap)
+            AFn(object, layout);
     }
     std::unordered_map<const TGanttRow*, TRowLayout> FRows;
     std::unordered_map<const TGanttBaseBar*, TBarLayout> FBars;
