@@ -24,6 +24,7 @@
 #include "ganttprintpreview.h"
 #include "ganttprintpreview_frm.h"
 #include "ganttrows.h"
+#include "standarddialogs.h"
 
 namespace {
 
@@ -180,7 +181,11 @@ void BM_PrintToPdf(benchmark::State& state)
     project.Preview.PageSettings()->ScaleToPageHeightCount = 20;
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("plan.pdf"));
-    TfrmGanttPrintPreview_2::PdfFileNameHook() = [&file](QWidget*, const QString&) { return file; };
+    TStandardDialogsGuard dialogs;
+    dialogs.Always(TStdDialogKind::SaveFile, [&file](TStdDialogCall& ACall) {
+        ACall.Text = file;
+        return true;
+    });
     TfrmGanttPrintPreview_2 window(&project.Preview);
     window.resize(1200, 800);
     window.show();
@@ -198,7 +203,6 @@ void BM_PrintToPdf(benchmark::State& state)
     state.counters["pages"] = static_cast<double>(pages.size());
     state.counters["pages_per_second"] = benchmark::Counter(static_cast<double>(pages.size()) * state.iterations(),
                                                             benchmark::Counter::kIsRate);
-    TfrmGanttPrintPreview_2::PdfFileNameHook() = [](QWidget*, const QString&) { return QString(); };
 }
 BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

@@ -150,10 +150,9 @@ public:
     // Prints what a confirmed print dialog asks for.
     bool PrintFromDialog(const TfrmGanttPrintForm& ADialog);
     // Prints the pages (indexes from 0) in copies; false when the job failed or was cancelled.
+    // Output for the PDF file printer goes where the standard save dialog says; cancelling
+    // it cancels the print.
     bool PrintPages(std::vector<int> APages, int ACopies);
-    // Where output for the PDF file printer goes: asked with a save dialog by default; an
-    // empty name cancels the print. Tests replace it.
-    static std::function<QString(QWidget*, const QString&)>& PdfFileNameHook();
     // Told after each printed page with the page index and the progress window (tests).
     std::function<void(int, QDialog*)> OnPagePrinted;
     // While a job prints, everything that changes the layout is disabled.

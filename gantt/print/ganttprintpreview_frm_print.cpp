@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -21,15 +20,7 @@
 #include "ganttprintpreview_frm.h"
 #include "ganttresources.h"
 #include "messages.h"
-
-std::function<QString(QWidget*, const QString&)>& TfrmGanttPrintPreview_2::PdfFileNameHook()
-{
-    static std::function<QString(QWidget*, const QString&)> hook = [](QWidget* AParent, const QString& ATitle) {
-        return QFileDialog::getSaveFileName(AParent, ATitle, ATitle + QStringLiteral(".pdf"),
-                                            QStringLiteral("PDF (*.pdf)"));
-    };
-    return hook;
-}
+#include "standarddialogs.h"
 
 bool TfrmGanttPrintPreview_2::perform_PrintDialog()
 {
@@ -145,8 +136,10 @@ bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
     const bool pdf = Printer.outputFormat() == QPrinter::PdfFormat;
     std::unique_ptr<TPdfTarget> target;
     if (pdf) {
-        const QString file = PdfFileNameHook()(this, title);
-        if (file.isEmpty())
+        QString file;
+        if (!StandardDialogs::SaveFile(this, title, title + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
+                                       file) ||
+            file.isEmpty())
             return false;
         target = std::make_unique<TPdfTarget>(file);
         if (!target->IsOpen()) {

@@ -245,17 +245,18 @@ public:
         });
         FForm->OnOpenUrl = [](const QUrl&) { return true; };
         FStandard.Always(TStdDialogKind::SaveFile, [this](TStdDialogCall& call) {
+            // The print preview asks where a PDF goes through the same save dialog.
+            if (call.Filter.contains(QStringLiteral("*.pdf"))) {
+                Log("    print to " + Str(FPdfAnswer.isEmpty() ? QStringLiteral("(cancelled)") : FPdfAnswer));
+                call.Text = FPdfAnswer;
+                return !FPdfAnswer.isEmpty();
+            }
             if (FSaveAnswer.isEmpty())
                 return false;
             call.Text = FSaveAnswer;
             Log("    save as " + Str(call.Text));
             return true;
         });
-        FPreviousPdfHook = TfrmGanttPrintPreview_2::PdfFileNameHook();
-        TfrmGanttPrintPreview_2::PdfFileNameHook() = [this](QWidget*, const QString&) {
-            Log("    print to " + Str(FPdfAnswer.isEmpty() ? QStringLiteral("(cancelled)") : FPdfAnswer));
-            return FPdfAnswer;
-        };
         FForm->show();
         QApplication::processEvents();
         // Menus and dialogs that run their own event loop are answered from inside it.
@@ -267,7 +268,6 @@ public:
         FModalTimer.stop();
         FForm->SetModified(false);
         FForm.reset();
-        TfrmGanttPrintPreview_2::PdfFileNameHook() = FPreviousPdfHook;
         SetImageListEditorRunner(FPreviousImageListRunner);
         QFile::remove(OptionIni::FileName());
         ApplyLanguage(EnglishLanguageIndex);
@@ -323,7 +323,6 @@ private:
     QTimer FModalTimer;
     QTemporaryDir FDir;
     QString FSaveAnswer, FOpenAnswer, FPdfAnswer;
-    std::function<QString(QWidget*, const QString&)> FPreviousPdfHook;
     int FStep = 0;
     int FLanguage = EnglishLanguageIndex;
     int FDialogDepth = 0;

@@ -11,6 +11,7 @@
 
 #include "ganttprintpreview_frm.h"
 #include "printfixture.h"
+#include "standarddialogs.h"
 
 namespace printfixture {
 
@@ -91,13 +92,13 @@ inline int PdfPageCount(const QString& AFileName)
 struct TPdfOutput {
     QTemporaryDir Dir;
     QString FileName = Dir.filePath(QStringLiteral("out.pdf"));
+    TStandardDialogsGuard Dialogs;
     TPdfOutput()
     {
-        TfrmGanttPrintPreview_2::PdfFileNameHook() = [this](QWidget*, const QString&) { return FileName; };
-    }
-    ~TPdfOutput()
-    {
-        TfrmGanttPrintPreview_2::PdfFileNameHook() = [](QWidget*, const QString&) { return QString(); };
+        Dialogs.Always(TStdDialogKind::SaveFile, [this](TStdDialogCall& ACall) {
+            ACall.Text = FileName;
+            return true;
+        });
     }
 };
 

@@ -312,11 +312,11 @@ TEST(PrintPreviewWindow, AFailedPrintJobIsReported)
     TWindowSample sample;
     TfrmGanttPrintPreview_2* w = sample.Open();
     sample.Sample.Preview.PrinterJobName = QStringLiteral("Plan 7");
-    TfrmGanttPrintPreview_2::PdfFileNameHook() = [](QWidget*, const QString&) {
-        return QStringLiteral("/nonexistent-folder/none/out.pdf");
-    };
-    EXPECT_FALSE(w->PrintPages({0, 1}, 1));
-    TfrmGanttPrintPreview_2::PdfFileNameHook() = [](QWidget*, const QString&) { return QString(); };
+    {
+        TStandardDialogsGuard dialogs;
+        dialogs.SaveFile(QStringLiteral("/nonexistent-folder/none/out.pdf"));
+        EXPECT_FALSE(w->PrintPages({0, 1}, 1));
+    }
     ASSERT_EQ(messages.Asked.size(), 1);
     EXPECT_TRUE(messages.Asked[0].startsWith(ResStr(TResId::rsPrintErrorFile)));
     EXPECT_EQ(w->Printer.docName(), QStringLiteral("Plan 7"));
