@@ -14,10 +14,12 @@
 #include "ganttrows.h"
 #include "ganttsuite.h"
 
-TGanttCell::TGanttCell(TCustomGanttChart* AOwner, TGanttRow* ARow) : FOwner(AOwner), FRow(ARow)
+TGanttCell::TGanttCell(TCustomGanttChart* AOwner, TGanttRow* ARow)
+    : FHome(ARow ? reinterpret_cast<uintptr_t>(ARow) : reinterpret_cast<uintptr_t>(AOwner) | LooseCell)
 {
-    if (FOwner && FOwner->OptionsView()) {
-        const TGanttDefaultCellOptions* defaults = FOwner->OptionsView()->DefaultCellOptions();
+    Q_ASSERT(!ARow || ARow->GetOwner() == AOwner);
+    if (AOwner && AOwner->OptionsView()) {
+        const TGanttDefaultCellOptions* defaults = AOwner->OptionsView()->DefaultCellOptions();
         FFont = defaults->Font();
         FColor = defaults->Color;
     }
@@ -25,10 +27,23 @@ TGanttCell::TGanttCell(TCustomGanttChart* AOwner, TGanttRow* ARow) : FOwner(AOwn
 
 TGanttCell::~TGanttCell()
 {
-    if (FOwner) {
-        FOwner->DestroyObjCheck(this);
-        FOwner->TreeEditorDestroyObjCheck(this);
+    if (TCustomGanttChart* owner = Owner()) {
+        owner->DestroyObjCheck(this);
+        owner->TreeEditorDestroyObjCheck(this);
     }
+}
+
+TCustomGanttChart* TGanttCell::Owner() const
+{
+    if (FHome & LooseCell)
+        return reinterpret_cast<TCustomGanttChart*>(FHome & ~LooseCell);
+    return FHome ? reinterpret_cast<const TGanttRow*>(FHome)->GetOwner() : nullptr;
+}
+
+const QVariant& TGanttCell::NoValue()
+{
+    static const QVariant none;
+    return none;
 }
 
 void TGanttCell::Assign(const TGanttCell* Source)
@@ -38,7 +53,7 @@ void TGanttCell::Assign(const TGanttCell* Source)
     FText = Source->FText;
     FVertAlign = Source->FVertAlign;
     FHorzAlign = Source->FHorzAlign;
-    FValue = Source->FValue;
+    FValue = Source->FValue ? std::make_unique<QVariant>(*Source->FValue) : nullptr;
     FFont = Source->FFont;
     FColor = Source->FColor;
     // Rows are copied with this for undo snapshots and row moves: without it every undo
@@ -48,8 +63,9 @@ void TGanttCell::Assign(const TGanttCell* Source)
 
 void TGanttCell::Changed()
 {
-    if (FOwner && !FOwner->IsLoading())
-        FOwner->Update();
+    TCustomGanttChart* owner = Owner();
+    if (owner && !owner->IsLoading())
+        owner->Update();
 }
 
 void TGanttCell::SetText(const QString& Value)
@@ -132,9 +148,14 @@ bool TGanttCell::ValueToText(const QVariant& AValue, QString& AText)
 
 void TGanttCell::SetValue(const QVariant& AValue)
 {
-    FValue = AValue;
+    if (!AValue.isValid())
+        FValue.reset();
+    else if (FValue)
+        *FValue = AValue;
+    else
+        FValue = std::make_unique<QVariant>(AValue);
     QString text;
-    if (ValueToText(FValue, text))
+    if (ValueToText(AValue, text))
         FText = text;
     Changed();
 }
@@ -145,18 +166,19 @@ TCellProperties TGanttCell::GetCellProperties() const
     result.VisibleRowIndex = -1;
     result.AbsoluteRowIndex = -1;
     result.ColumnIndex = -1;
-    if (!FRow)
+    const TGanttRow* row = Row();
+    if (!row)
         return result;
-    result.VisibleRowIndex = FRow->VisibleIndex();
-    result.AbsoluteRowIndex = FRow->AbsoluteIndex();
-    result.ColumnIndex = FRow->IndexOfCell(this);
+    result.VisibleRowIndex = row->VisibleIndex();
+    result.AbsoluteRowIndex = row->AbsoluteIndex();
+    result.ColumnIndex = row->IndexOfCell(this);
     return result;
 }
 
 void TGanttCell::ClearContent()
 {
     FText.clear();
-    FValue = QVariant();
+    FValue.reset();
 }
 
 void TGanttCell::Copy() const

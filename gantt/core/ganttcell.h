@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QVariant>
+#include <cstdint>
+#include <memory>
 
 #include "colors.h"
 #include "fonts.h"
@@ -18,7 +20,8 @@ class TGanttRow;
 
 class TGanttCell : public TObject {
 public:
-    // The font and colour come from the chart's default cell options.
+    // The font and colour come from the chart's default cell options. A cell of a row belongs
+    // to the row's chart (AOwner is that chart).
     TGanttCell(TCustomGanttChart* AOwner, TGanttRow* ARow);
     // Neither the chart nor the in-place editor keeps a reference to a freed cell.
     ~TGanttCell() override;
@@ -37,7 +40,7 @@ public:
     TCellHorzAlign HorzAlignment() const { return FHorzAlign; }
     void SetHorzAlignment(TCellHorzAlign Value);
     // Setting a value that is not null rewrites Text from it (see ValueToText).
-    const QVariant& Value() const { return FValue; }
+    const QVariant& Value() const { return FValue ? *FValue : NoValue(); }
     void SetValue(const QVariant& AValue);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value);
@@ -61,8 +64,8 @@ public:
     void cut();
     void Paste();
 
-    TGanttRow* Row() const { return FRow; }
-    TCustomGanttChart* Owner() const { return FOwner; }
+    TGanttRow* Row() const { return FHome & LooseCell ? nullptr : reinterpret_cast<TGanttRow*>(FHome); }
+    TCustomGanttChart* Owner() const;
 
     // The text a value of a known kind is shown with: integers in decimal, floating point in
     // the shortest general form of the locale, dates in the locale's short date format
@@ -72,11 +75,15 @@ public:
 
 private:
     void Changed();
+    static const QVariant& NoValue();
 
-    TCustomGanttChart* FOwner;
-    TGanttRow* FRow;
+    // Every row has six cells or more, so a cell keeps one word for where it lives: its row
+    // (whose chart it belongs to), or, for a cell of no row, its chart marked by the low bit.
+    static constexpr uintptr_t LooseCell = 1;
+    uintptr_t FHome;
     QString FText;
-    QVariant FValue;
+    // Most cells hold no value: the value is allocated only when there is one.
+    std::unique_ptr<QVariant> FValue;
     TSharedFont FFont;
     TColor FColor = clWhite;
     TCellVerticalAlign FVertAlign = TCellVerticalAlign::cvaTop;

@@ -52,6 +52,53 @@ TRowNumeration ChartNumeration(const TCustomGanttChart* AChart)
 
 } // namespace
 
+TGanttRow::TRowDragCopies& TGanttRow::Drag()
+{
+    if (!FDrag)
+        FDrag = std::make_unique<TRowDragCopies>();
+    return *FDrag;
+}
+
+void TGanttRow::ReleaseDragIfEmpty()
+{
+    if (FDrag && FDrag->Bars.empty() && !FDrag->Pert && !FDrag->Dca && !FDrag->AOA)
+        FDrag.reset();
+}
+
+const TGanttRow::TBarList& TGanttRow::NoBars()
+{
+    static const TBarList none;
+    return none;
+}
+
+TRowNumberText& TRowNumberText::operator=(const TRowNumberText& AOther)
+{
+    if (this != &AOther) {
+        FNumber = AOther.FNumber;
+        FText = AOther.FText ? std::make_unique<QString>(*AOther.FText) : nullptr;
+    }
+    return *this;
+}
+
+QString TRowNumberText::Get() const
+{
+    if (FNumber >= 0)
+        return QString::number(FNumber);
+    return FText ? *FText : QString();
+}
+
+void TRowNumberText::Set(const QString& AText)
+{
+    // Only the text QString::number gives back is kept as a number: "007" stays a text.
+    const bool plain = !AText.isEmpty() && AText.size() <= 9 && (AText.size() == 1 || AText[0] != QLatin1Char('0')) &&
+                       std::all_of(AText.begin(), AText.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    FNumber = plain ? AText.toInt() : -1;
+    if (plain || AText.isNull())
+        FText.reset();
+    else
+        FText = std::make_unique<QString>(AText);
+}
+
 TGanttRow::TGanttRow(TCustomGanttChart* AOwner)
     : TGanttRow(AOwner, AOwner ? AOwner->BarIndex() : nullptr, TNoCells{})
 {
@@ -103,7 +150,8 @@ TGanttRow::~TGanttRow()
     FreeLastToFirst(FChilds);
     FreeLastToFirst(FCells);
     FreeLastToFirst(FBars);
-    FreeLastToFirst(FOpBars);
+    if (FDrag)
+        FreeLastToFirst(FDrag->Bars);
     if (TGanttLayout* layout = FOwner ? FOwner->PaintLayout() : nullptr) {
         // The painters hand these records to the chart as hot objects.
         if (TRowLayout* painted = layout->Find(this)) {
@@ -113,11 +161,13 @@ TGanttRow::~TGanttRow()
         layout->Forget(this);
     }
     FPertBar.reset();
-    FOpPertBar.reset();
+    if (FDrag)
+        FDrag->Pert.reset();
     FDcaBar.reset();
-    FOpDcaBar.reset();
+    if (FDrag)
+        FDrag->Dca.reset();
     FAOABar.reset();
-    FOpAOABar.reset();
+    FDrag.reset();
     if (FOwner)
         FOwner->DestroyObjCheck(this);
 }
@@ -129,12 +179,12 @@ void TGanttRow::SetBarIndex(TGanttBarIndex* AIndex)
     rows.insert(rows.begin(), this);
     for (TGanttRow* row : rows) {
         row->FBarIndex = AIndex;
-        for (auto* list : {&row->FBars, &row->FOpBars})
-            for (auto& bar : *list)
+        for (const TBarList* list : {&row->Bars(), &row->OpBars()})
+            for (const auto& bar : *list)
                 bar->SetBarIndex(AIndex);
         for (TGanttBaseBar* bar : std::initializer_list<TGanttBaseBar*>{
-                 row->FPertBar.get(), row->FOpPertBar.get(), row->FDcaBar.get(), row->FOpDcaBar.get(),
-                 row->FAOABar.get(), row->FOpAOABar.get()})
+                 row->FPertBar.get(), row->OpPertBar(), row->FDcaBar.get(), row->OpDcaBar(),
+                 row->FAOABar.get(), row->OpAOABar()})
             if (bar)
                 bar->SetBarIndex(AIndex);
     }
@@ -263,7 +313,7 @@ int TGanttRow::GetRecursivChildBars(std::vector<TGanttBaseBar*>* AChildBars, boo
     std::vector<TGanttRow*> rows;
     GetRecursivChildRows(&rows);
     for (const TGanttRow* row : rows)
-        for (const auto& bar : AOpBars ? row->FOpBars : row->FBars)
+        for (const auto& bar : AOpBars ? row->OpBars() : row->FBars)
             AChildBars->push_back(bar.get());
     return static_cast<int>(AChildBars->size());
 }
@@ -304,11 +354,11 @@ QString TGanttRow::NumberFor(TRowNumeration ANumeration) const
 {
     switch (ANumeration) {
     case TRowNumeration::rnHierarchical:
-        return FHierarchicalNumber;
+        return FHierarchicalNumber.Get();
     case TRowNumeration::rnNone:
         return QString();
     default:
-        return FContinuousNumber;
+        return FContinuousNumber.Get();
     }
 }
 
@@ -439,8 +489,9 @@ TGanttBaseBar* TGanttRow::AppendBar(std::unique_ptr<TGanttBaseBar> ABar)
 
 TGanttBaseBar* TGanttRow::AppendOpBar(std::unique_ptr<TGanttBaseBar> ABar)
 {
-    FOpBars.push_back(std::move(ABar));
-    return FOpBars.back().get();
+    TBarList& copies = Drag().Bars;
+    copies.push_back(std::move(ABar));
+    return copies.back().get();
 }
 
 namespace {
@@ -462,7 +513,7 @@ std::unique_ptr<TGanttBaseBar> TGanttRow::TakeBar(const TGanttBaseBar* ABar)
 
 std::unique_ptr<TGanttBaseBar> TGanttRow::TakeOpBar(const TGanttBaseBar* ABar)
 {
-    return TakeFrom(FOpBars, ABar);
+    return FDrag ? TakeFrom(FDrag->Bars, ABar) : nullptr;
 }
 
 void TGanttRow::ClearBars()
@@ -555,7 +606,7 @@ TGanttSummaryBar* TGanttRow::GetSummaryBar() const
 
 TGanttSummaryBar* TGanttRow::GetOpSummaryBar() const
 {
-    for (const auto& bar : FOpBars)
+    for (const auto& bar : OpBars())
         if (auto* summary = dynamic_cast<TGanttSummaryBar*>(bar.get()))
             return summary;
     return nullptr;
@@ -578,7 +629,8 @@ void TGanttRow::SetAOABar(std::unique_ptr<TAOABar> Value)
 
 void TGanttRow::SetOpDcaBar(std::unique_ptr<TDcaBar> Value)
 {
-    FOpDcaBar = std::move(Value);
+    Drag().Dca = std::move(Value);
+    ReleaseDragIfEmpty();
 }
 
 void TGanttRow::FreePertBar()
@@ -598,22 +650,22 @@ void TGanttRow::FreeAOABar()
 
 TDCACircleNode* TGanttRow::Dca_StartCircleNode_OpBar() const
 {
-    return FOpDcaBar ? FOpDcaBar->DCAStartCircleNode() : nullptr;
+    return OpDcaBar() ? OpDcaBar()->DCAStartCircleNode() : nullptr;
 }
 
 TDCACircleNode* TGanttRow::Dca_EndCircleNode_OpBar() const
 {
-    return FOpDcaBar ? FOpDcaBar->DCAEndCircleNode() : nullptr;
+    return OpDcaBar() ? OpDcaBar()->DCAEndCircleNode() : nullptr;
 }
 
 TAOACircleNode* TGanttRow::AOA_StartCircleNode_OpBar() const
 {
-    return FOpAOABar ? FOpAOABar->AOAStartCircleNode() : nullptr;
+    return OpAOABar() ? OpAOABar()->AOAStartCircleNode() : nullptr;
 }
 
 TAOACircleNode* TGanttRow::AOA_EndCircleNode_OpBar() const
 {
-    return FOpAOABar ? FOpAOABar->AOAEndCircleNode() : nullptr;
+    return OpAOABar() ? OpAOABar()->AOAEndCircleNode() : nullptr;
 }
 
 void TGanttRow::FormatDuration(double ADays, double& ANumber, QString& AText) const

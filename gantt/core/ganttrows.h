@@ -66,6 +66,22 @@ private:
     static inline std::atomic<uint64_t> FGeneration{0};
 };
 
+// A row's number text as the data controller numbered it. Nearly every one is a plain number
+// ("12"), kept as that number; any other text ("1.2") is kept as it is.
+class TRowNumberText {
+public:
+    TRowNumberText() = default;
+    TRowNumberText(const TRowNumberText& AOther) { *this = AOther; }
+    TRowNumberText& operator=(const TRowNumberText& AOther);
+    QString Get() const;
+    void Set(const QString& AText);
+
+private:
+    // -1: the text, or the empty text without one.
+    int FNumber = -1;
+    std::unique_ptr<QString> FText;
+};
+
 class TGanttRow : public TObject {
 public:
     // Height from the chart's default row height; one cell per column of the chart, each
@@ -202,7 +218,7 @@ public:
 
     // Queries over the copies and the real bars of the kinds in ABarSet.
     int OpBarCount(TGanttBarTypeSet ABarSet) const;
-    bool HasOpBars() const { return !FOpBars.empty(); }
+    bool HasOpBars() const { return FDrag && !FDrag->Bars.empty(); }
     // The earliest start above 0 (0 for none) and the latest virtual end of the copies.
     TDateTime GetOpStartDate(TGanttBarTypeSet ABarSet) const;
     TDateTime GetOpEndDate(TGanttBarTypeSet ABarSet) const;
@@ -292,8 +308,8 @@ public:
     int Level() const { return FLevel; }
     int AbsoluteIndex() const { return FAbsoluteIndex; }
     int VisibleIndex() const { return FVisibleIndex; }
-    const QString& HierarchicalNumber() const { return FHierarchicalNumber; }
-    const QString& ContinuousNumber() const { return FContinuousNumber; }
+    QString HierarchicalNumber() const { return FHierarchicalNumber.Get(); }
+    QString ContinuousNumber() const { return FContinuousNumber.Get(); }
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { FColor = Value; }
     const QString& Note() const { return FNote; }
@@ -361,8 +377,8 @@ public:
     void SetVisibleIndex(int Value) { FVisibleIndex = Value; }
     double Order() const { return FOrder; }
     void SetOrder(double Value) { FOrder = Value; }
-    void SetHierarchicalNumber(const QString& Value) { FHierarchicalNumber = Value; }
-    void SetContinuousNumber(const QString& Value) { FContinuousNumber = Value; }
+    void SetHierarchicalNumber(const QString& Value) { FHierarchicalNumber.Set(Value); }
+    void SetContinuousNumber(const QString& Value) { FContinuousNumber.Set(Value); }
     bool Folded() const { return FFolded; }
     void SetFolded(bool Value) { FFolded = Value; }
 
@@ -378,7 +394,7 @@ public:
     // Every child leaves the row and is handed back.
     TRowList TakeChildren() { return std::exchange(FChilds, {}); }
     const TBarList& Bars() const { return FBars; }
-    const TBarList& OpBars() const { return FOpBars; }
+    const TBarList& OpBars() const { return FDrag ? FDrag->Bars : NoBars(); }
     // Appended as they are: a bar made for this row already knows its row and index.
     TGanttBaseBar* AppendBar(std::unique_ptr<TGanttBaseBar> ABar);
     TGanttBaseBar* AppendOpBar(std::unique_ptr<TGanttBaseBar> ABar);
@@ -391,9 +407,9 @@ public:
     TGanttCell* AppendCell(std::unique_ptr<TGanttCell> ACell);
     void ReserveCells(int ACount);
     // The drag copies of the network bars; nil while there are none.
-    TPertBar* OpPertBar() const { return FOpPertBar.get(); }
-    TDcaBar* OpDcaBar() const { return FOpDcaBar.get(); }
-    TAOABar* OpAOABar() const { return FOpAOABar.get(); }
+    TPertBar* OpPertBar() const { return FDrag ? FDrag->Pert.get() : nullptr; }
+    TDcaBar* OpDcaBar() const { return FDrag ? FDrag->Dca.get() : nullptr; }
+    TAOABar* OpAOABar() const { return FDrag ? FDrag->AOA.get() : nullptr; }
     void SetOpDcaBar(std::unique_ptr<TDcaBar> Value);
 
 private:
@@ -410,42 +426,52 @@ private:
 
     TCustomGanttChart* FOwner;
     TGanttBarIndex* FBarIndex;
+    // What only a drag fills: the copies of the bars and of the network bars. Allocated while
+    // there is a copy, so that rows nobody drags carry one pointer for it.
+    struct TRowDragCopies {
+        TBarList Bars;
+        std::unique_ptr<TPertBar> Pert;
+        std::unique_ptr<TDcaBar> Dca;
+        std::unique_ptr<TAOABar> AOA;
+    };
+    TRowDragCopies& Drag();
+    void ReleaseDragIfEmpty();
+    static const TBarList& NoBars();
+
+    // Ordered by size, so that a row (of which there are many) wastes no padding.
+    std::vector<std::unique_ptr<TGanttRow>> FChilds;
+    std::vector<std::unique_ptr<TGanttCell>> FCells;
+    std::vector<std::unique_ptr<TGanttBaseBar>> FBars;
+    QString FNote;
+    TRowNumberText FHierarchicalNumber;
+    TRowNumberText FContinuousNumber;
+    TGanttRow* FParent = nullptr;
+    std::unique_ptr<TPertBar> FPertBar;
+    std::unique_ptr<TDcaBar> FDcaBar;
+    std::unique_ptr<TAOABar> FAOABar;
+    std::unique_ptr<TRowDragCopies> FDrag;
+    double FOrder = 0;
     int FTag = 0;
     int FTag2 = 0;
     int FTag3 = 0;
     int FTag4 = 0;
-    TRowHeightFlag FVisible = true;
     int FHeight = 25;
     int FID = 0;
-    bool FCollapsed = false;
-    bool FFiltered = false;
     TColor FColor = clWhite;
-    QString FNote;
-    bool FAutomaticScheduling = true;
     int FGoToBarID = 0;
-    bool FMileStoneTaskBar = false;
     int FAbsoluteIndex = -1;
     int FVisibleIndex = 0;
-    std::vector<std::unique_ptr<TGanttRow>> FChilds;
-    TGanttRow* FParent = nullptr;
     int FLevel = 0;
-    std::vector<std::unique_ptr<TGanttCell>> FCells;
     int FRowCalendarID = -1;
-    std::vector<std::unique_ptr<TGanttBaseBar>> FBars;
-    TSpinDurationMode FDurationDisplayMode = TSpinDurationMode::dmDays;
-    std::vector<std::unique_ptr<TGanttBaseBar>> FOpBars;
-    std::unique_ptr<TPertBar> FPertBar;
-    std::unique_ptr<TDcaBar> FDcaBar;
-    std::unique_ptr<TAOABar> FAOABar;
-    std::unique_ptr<TPertBar> FOpPertBar;
-    std::unique_ptr<TDcaBar> FOpDcaBar;
-    std::unique_ptr<TAOABar> FOpAOABar;
-    TRowHeightFlag FFolded = false;
-    double FOrder = 0;
-    QString FHierarchicalNumber;
-    QString FContinuousNumber;
-    bool FAllowResize = true;
     int FSelectionMark = 0;
+    TSpinDurationMode FDurationDisplayMode = TSpinDurationMode::dmDays;
+    TRowHeightFlag FVisible = true;
+    TRowHeightFlag FFolded = false;
+    bool FCollapsed = false;
+    bool FFiltered = false;
+    bool FAutomaticScheduling = true;
+    bool FMileStoneTaskBar = false;
+    bool FAllowResize = true;
 };
 
 // Every row under ARoots in tree order, walking the tree itself: operations may run while a

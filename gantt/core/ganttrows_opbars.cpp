@@ -186,20 +186,22 @@ void TGanttRow::CreateOpBars()
     FreeOpPertBar();
     FreeOpDcaBar();
     FreeOpAOABar();
+    TRowDragCopies& drag = Drag();
     for (const auto& bar : FBars)
         if (auto copy = MakeOpCopy(*bar, this))
-            FOpBars.push_back(std::move(copy));
-    FOpPertBar = MakeTypedOpCopy(FPertBar.get(), this);
-    FOpDcaBar = MakeTypedOpCopy(FDcaBar.get(), this);
-    if (FOpDcaBar) {
-        FOpDcaBar->DCAStartCircleNode()->SetOpBarRef(FDcaBar->DCAStartCircleNode());
-        FOpDcaBar->DCAEndCircleNode()->SetOpBarRef(FDcaBar->DCAEndCircleNode());
+            drag.Bars.push_back(std::move(copy));
+    drag.Pert = MakeTypedOpCopy(FPertBar.get(), this);
+    drag.Dca = MakeTypedOpCopy(FDcaBar.get(), this);
+    if (drag.Dca) {
+        drag.Dca->DCAStartCircleNode()->SetOpBarRef(FDcaBar->DCAStartCircleNode());
+        drag.Dca->DCAEndCircleNode()->SetOpBarRef(FDcaBar->DCAEndCircleNode());
     }
-    FOpAOABar = MakeTypedOpCopy(FAOABar.get(), this);
-    if (FOpAOABar) {
-        FOpAOABar->AOAStartCircleNode()->SetOpBarRef(FAOABar->AOAStartCircleNode());
-        FOpAOABar->AOAEndCircleNode()->SetOpBarRef(FAOABar->AOAEndCircleNode());
+    drag.AOA = MakeTypedOpCopy(FAOABar.get(), this);
+    if (drag.AOA) {
+        drag.AOA->AOAStartCircleNode()->SetOpBarRef(FAOABar->AOAStartCircleNode());
+        drag.AOA->AOAEndCircleNode()->SetOpBarRef(FAOABar->AOAEndCircleNode());
     }
+    ReleaseDragIfEmpty();
 }
 
 void TGanttRow::CreateOpBarOfBar(TGanttBaseBar* ABar)
@@ -209,7 +211,7 @@ void TGanttRow::CreateOpBarOfBar(TGanttBaseBar* ABar)
         if (bar.get() != ABar)
             continue;
         if (auto copy = MakeOpCopy(*bar, this))
-            FOpBars.push_back(std::move(copy));
+            Drag().Bars.push_back(std::move(copy));
         return;
     }
 }
@@ -221,27 +223,30 @@ void TGanttRow::CreateChangeRowOpBar(TGanttBaseBar* ABar)
     std::unique_ptr<TGanttBaseBar> model = CopyBar(*ABar, this, true);
     ClearOpBars();
     if (model)
-        FOpBars.push_back(CopyBar(*model, this, true));
+        Drag().Bars.push_back(CopyBar(*model, this, true));
 }
 
 void TGanttRow::AddMultiRowOpBar(TGanttBaseBar* ABar)
 {
     if (!ABar)
         return;
-    for (const auto& copy : FOpBars)
+    for (const auto& copy : OpBars())
         if (copy->GUID() == ABar->GUID()) {
             copy->Assign(*ABar);
             return;
         }
     if (auto copy = CopyBar(*ABar, this, true))
-        FOpBars.push_back(std::move(copy));
+        Drag().Bars.push_back(std::move(copy));
 }
 
 void TGanttRow::RemoveOpBarByGUID(const TGUID& AGUID)
 {
-    for (auto it = FOpBars.rbegin(); it != FOpBars.rend(); ++it)
+    if (!FDrag)
+        return;
+    TBarList& copies = FDrag->Bars;
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it)
         if ((*it)->GUID() == AGUID) {
-            FOpBars.erase(std::next(it).base());
+            copies.erase(std::next(it).base());
             return;
         }
 }
@@ -253,29 +258,41 @@ TGanttSummaryBar* TGanttRow::AddOpSummaryBar(TDateTime AStartDate, TDateTime AEn
     auto summary = std::make_unique<TGanttSummaryBar>(AStartDate, AEndDate, this);
     summary->SetOpIsOpBar(true);
     TGanttSummaryBar* result = summary.get();
-    FOpBars.push_back(std::move(summary));
+    Drag().Bars.push_back(std::move(summary));
     return result;
 }
 
 void TGanttRow::ClearOpBars()
 {
-    while (!FOpBars.empty())
-        FOpBars.pop_back();
+    if (!FDrag)
+        return;
+    while (!FDrag->Bars.empty())
+        FDrag->Bars.pop_back();
+    ReleaseDragIfEmpty();
 }
 
 void TGanttRow::FreeOpPertBar()
 {
-    FOpPertBar.reset();
+    if (FDrag) {
+        FDrag->Pert.reset();
+        ReleaseDragIfEmpty();
+    }
 }
 
 void TGanttRow::FreeOpDcaBar()
 {
-    FOpDcaBar.reset();
+    if (FDrag) {
+        FDrag->Dca.reset();
+        ReleaseDragIfEmpty();
+    }
 }
 
 void TGanttRow::FreeOpAOABar()
 {
-    FOpAOABar.reset();
+    if (FDrag) {
+        FDrag->AOA.reset();
+        ReleaseDragIfEmpty();
+    }
 }
 
 void TGanttRow::ResetOpActiveFlags()
@@ -286,7 +303,7 @@ void TGanttRow::ResetOpActiveFlags()
 
 void TGanttRow::CommitOpBars()
 {
-    for (const auto& copy : FOpBars) {
+    for (const auto& copy : OpBars()) {
         const auto real = std::find_if(FBars.begin(), FBars.end(),
                                        [&](const auto& bar) { return bar->GUID() == copy->GUID(); });
         if (real != FBars.end()) {
@@ -306,27 +323,27 @@ void TGanttRow::CommitOpBars()
         TGanttRow* source = moved ? moved->Row() : nullptr;
         if (!source || source == this)
             continue;
-        const bool copyStayed = std::any_of(source->FOpBars.begin(), source->FOpBars.end(),
+        const bool copyStayed = std::any_of(source->OpBars().begin(), source->OpBars().end(),
                                             [&](const auto& c) { return c->GUID() == copy->GUID(); });
         const auto old = std::find_if(source->FBars.begin(), source->FBars.end(),
                                       [&](const auto& b) { return b.get() == moved; });
         if (!copyStayed && old != source->FBars.end())
             source->FBars.erase(old);
     }
-    if ((FOpPertBar && FPertBar) || (FOpDcaBar && FDcaBar))
+    if ((OpPertBar() && FPertBar) || (OpDcaBar() && FDcaBar))
         if (TGanttDataController* controller = FOwner ? FOwner->DataController() : nullptr)
             controller->NetworkNodesChanged();
-    if (FOpPertBar && FPertBar)
-        FPertBar->Assign(*FOpPertBar);
-    if (FOpDcaBar && FDcaBar) {
-        FDcaBar->Assign(*FOpDcaBar);
-        FDcaBar->DCAStartCircleNode()->Assign(*FOpDcaBar->DCAStartCircleNode());
-        FDcaBar->DCAEndCircleNode()->Assign(*FOpDcaBar->DCAEndCircleNode());
+    if (OpPertBar() && FPertBar)
+        FPertBar->Assign(*OpPertBar());
+    if (OpDcaBar() && FDcaBar) {
+        FDcaBar->Assign(*OpDcaBar());
+        FDcaBar->DCAStartCircleNode()->Assign(*OpDcaBar()->DCAStartCircleNode());
+        FDcaBar->DCAEndCircleNode()->Assign(*OpDcaBar()->DCAEndCircleNode());
     }
-    if (FOpAOABar && FAOABar) {
-        FAOABar->Assign(*FOpAOABar);
-        FAOABar->AOAStartCircleNode()->Assign(*FOpAOABar->AOAStartCircleNode());
-        FAOABar->AOAEndCircleNode()->Assign(*FOpAOABar->AOAEndCircleNode());
+    if (OpAOABar() && FAOABar) {
+        FAOABar->Assign(*OpAOABar());
+        FAOABar->AOAStartCircleNode()->Assign(*OpAOABar()->AOAStartCircleNode());
+        FAOABar->AOAEndCircleNode()->Assign(*OpAOABar()->AOAEndCircleNode());
     }
 }
 
@@ -335,31 +352,31 @@ void TGanttRow::CommitOpBars()
 int TGanttRow::OpBarCount(TGanttBarTypeSet ABarSet) const
 {
     int count = 0;
-    ForBarsIn(FOpBars, ABarSet, [&](const TGanttBaseBar&) { ++count; });
+    ForBarsIn(OpBars(), ABarSet, [&](const TGanttBaseBar&) { ++count; });
     return count;
 }
 
 TDateTime TGanttRow::GetOpStartDate(TGanttBarTypeSet ABarSet) const
 {
-    return EarliestStartOf(FOpBars, ABarSet);
+    return EarliestStartOf(OpBars(), ABarSet);
 }
 
 TDateTime TGanttRow::GetOpEndDate(TGanttBarTypeSet ABarSet) const
 {
-    return LatestEndOf(FOpBars, ABarSet);
+    return LatestEndOf(OpBars(), ABarSet);
 }
 
 double TGanttRow::OpDurationSum(TGanttBarTypeSet ABarSet) const
 {
     double sum = 0;
-    ForBarsIn(FOpBars, ABarSet, [&](const TGanttBaseBar& bar) { sum += bar.GetDuration(); });
+    ForBarsIn(OpBars(), ABarSet, [&](const TGanttBaseBar& bar) { sum += bar.GetDuration(); });
     return sum;
 }
 
 double TGanttRow::OpEffectiveDurationSum(TGanttBarTypeSet ABarSet) const
 {
     double sum = 0;
-    ForBarsIn(FOpBars, ABarSet, [&](const TGanttBaseBar& bar) { sum += bar.GetEffectiveDuration(); });
+    ForBarsIn(OpBars(), ABarSet, [&](const TGanttBaseBar& bar) { sum += bar.GetEffectiveDuration(); });
     return sum;
 }
 
@@ -413,7 +430,7 @@ bool TGanttRow::CheckOpBarCollision(std::vector<TGanttBaseBar*>& ACollisionBars,
 {
     ACollisionBars.clear();
     bool result = false;
-    for (const auto& copy : FOpBars) {
+    for (const auto& copy : OpBars()) {
         if (copy.get() == AExceptBar || !copy->FOpActive || !BarTypesCollide(copy->BarType(), ABarType))
             continue;
         if (!RangesCollide(AStartDate, AEndDate, copy->StartDate(), copy->GetEndDate()))

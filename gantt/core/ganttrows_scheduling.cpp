@@ -56,7 +56,7 @@ void TGanttRow::CreateBarsFromOpBars()
         return;
     // The copies are read while bars are added to the row.
     std::vector<TGanttBaseBar*> copies;
-    for (const auto& copy : FOpBars)
+    for (const auto& copy : OpBars())
         copies.push_back(copy.get());
     for (TGanttBaseBar* copy : copies) {
         TGanttBaseBar* bar = nullptr;
