@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "mathutil.h"
+#include "ganttbasebars.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "ganttchart.h"
@@ -406,25 +407,33 @@ int TCustomTimeAxisView::GetUnitCount(TDateTime AFrom, TDateTime ATo) const
     return static_cast<int>(TUnitGrid(from, FTimeMode, FDaySpace).IndexAfter(to));
 }
 
+const TCustomTimeAxisView::TBarSpan& TCustomTimeAxisView::BarSpan() const
+{
+    if (!FOwner)
+        return FBarSpan = TBarSpan{};
+    const auto& rows = FOwner->AbsoluteRows();
+    const uint64_t dates = TGanttBaseBar::DatesGeneration();
+    const uint64_t version = FOwner->LinkLayoutVersion();
+    if (FBarSpan.DatesGeneration == dates && FBarSpan.RowsVersion == version && FBarSpan.RowCount == rows.size())
+        return FBarSpan;
+    TBarSpan span{dates, version, rows.size(), 0, 0};
+    for (const TGanttRow* row : rows) {
+        const TDateTime start = row->GetStartDate();
+        if (start > 0 && (span.First == 0 || start < span.First))
+            span.First = start;
+        span.Last = std::max(span.Last, row->GetEndDate());
+    }
+    return FBarSpan = span;
+}
+
 TDateTime TCustomTimeAxisView::GetFirstBarStart() const
 {
-    TDateTime first = 0;
-    if (FOwner)
-        for (const TGanttRow* row : FOwner->AbsoluteRows()) {
-            const TDateTime start = row->GetStartDate();
-            if (start > 0 && (first == 0 || start < first))
-                first = start;
-        }
-    return first;
+    return BarSpan().First;
 }
 
 TDateTime TCustomTimeAxisView::GetLastBarEnd() const
 {
-    TDateTime last = 0;
-    if (FOwner)
-        for (const TGanttRow* row : FOwner->AbsoluteRows())
-            last = std::max(last, row->GetEndDate());
-    return last;
+    return BarSpan().Last;
 }
 
 void TCustomTimeAxisView::SetTimeMode(TGanttChartTimeMode Value)

@@ -9,6 +9,7 @@
 // conversions clamp others to that range. Date to x and back are computed in closed form,
 // at the same cost wherever the date lies.
 
+#include <cstdint>
 #include <memory>
 
 #include "datetime.h"
@@ -175,7 +176,8 @@ public:
     int ScrollPositionOf(TDateTime ADate) const { return UnitsFromRangeStart(ADate, false); }
 
     // The earliest positive start and the latest end over the bars of all rows; 0 without
-    // such a bar.
+    // such a bar. Kept until a bar's dates or the row lists change: the scroll span reads them
+    // on every paint, and a walk over every row would make a paint cost the project's size.
     TDateTime GetFirstBarStart() const;
     TDateTime GetLastBarEnd() const;
 
@@ -194,6 +196,19 @@ protected:
 
     TCustomGanttChart* FOwner;
     TGanttChartTimeMode FTimeMode = TGanttChartTimeMode::tmDay;
+
+private:
+    struct TBarSpan {
+        uint64_t DatesGeneration = UINT64_MAX;
+        uint64_t RowsVersion = UINT64_MAX;
+        size_t RowCount = 0;
+        TDateTime First = 0;
+        TDateTime Last = 0;
+    };
+    const TBarSpan& BarSpan() const;
+    mutable TBarSpan FBarSpan;
+
+protected:
     int FGanttCellWidth = 25;
     TDateTime FStartDate = 0;
     TDateTime FScrollRangeStart = 0;
