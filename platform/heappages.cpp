@@ -2,16 +2,35 @@
 
 #include <cstdint>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #if defined(__GLIBC__) && defined(__linux__)
 #include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #endif
+
+namespace {
+constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
+} // namespace
+
+void AdviseHugePages(void* ABegin, std::size_t ASize)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const auto start = reinterpret_cast<std::uintptr_t>(ABegin);
+    const std::uintptr_t from = (start + Huge - 1) & ~(Huge - 1);
+    const std::uintptr_t to = (start + ASize) & ~(Huge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)ABegin;
+    (void)ASize;
+#endif
+}
 
 void AdviseHeapHugePages()
 {
 #if defined(__GLIBC__) && defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
     // The heap grows by at least this much at a time, so that the part not yet written spans
     // whole huge pages.
     constexpr int TopPad = 64 << 20;
@@ -28,10 +47,7 @@ void AdviseHeapHugePages()
     const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
     if (top < advisedTo + Huge)
         return;
-    const std::uintptr_t from = (advisedTo + Huge - 1) & ~(Huge - 1);
-    const std::uintptr_t to = top & ~(Huge - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    advisedTo = to;
+    AdviseHugePages(reinterpret_cast<void*>(advisedTo), top - advisedTo);
+    advisedTo = top & ~(Huge - 1);
 #endif
 }

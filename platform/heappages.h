@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstddef>
+
 // Fresh heap memory in huge pages. A project of a hundred thousand rows takes hundreds of
 // megabytes of small objects; every 4 KB of them costs a page fault when first written, which
 // is most of a large build's time in a fresh process. Code that adds many objects calls this
 // now and then: the heap grows in large steps, and the part of it not yet written is asked
 // for in 2 MB pages (one fault per 2 MB). It costs a comparison when the heap has not grown.
 void AdviseHeapHugePages();
+
+// Asks for the whole 2 MB pages inside [ABegin, ABegin + ASize) to be huge pages, for a large
+// buffer filled right after it is made (a page fault per 2 MB instead of one per 4 KB).
+void AdviseHugePages(void* ABegin, std::size_t ASize);

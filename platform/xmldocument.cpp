@@ -1,5 +1,7 @@
 #include "xmldocument.h"
 
+#include "heappages.h"
+
 #include <pugixml.hpp>
 
 #include <sys/mman.h>
@@ -42,13 +44,8 @@ TRegion* NewRegion()
     void* memory = mmap(nullptr, RegionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (memory == MAP_FAILED)
         return nullptr;
-#ifdef MADV_HUGEPAGE
-    const uintptr_t base = reinterpret_cast<uintptr_t>(memory);
-    const uintptr_t hugeFrom = (base + HugePage + HugePage - 1) & ~(HugePage - 1);
-    const uintptr_t hugeTo = (base + RegionSize) & ~(HugePage - 1);
-    if (hugeTo > hugeFrom)
-        madvise(reinterpret_cast<void*>(hugeFrom), hugeTo - hugeFrom, MADV_HUGEPAGE);
-#endif
+    // The first 2 MB hold the region's header and stay in small pages.
+    AdviseHugePages(static_cast<char*>(memory) + HugePage, RegionSize - HugePage);
     return new (memory) TRegion{RegionHeaderSize, 0};
 }
 

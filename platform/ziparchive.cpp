@@ -9,26 +9,9 @@
 #include <memory>
 #include <new>
 
-#include <sys/mman.h>
+#include "heappages.h"
 
 namespace {
-
-// A buffer of tens of megabytes filled right after it is made: asked for in huge pages, it
-// costs a page fault per 2 MB instead of one per 4 KB (which on some machines doubles the
-// first unpacking of a process).
-void AdviseHugePages(char* ABegin, qsizetype ASize)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr quintptr Huge = quintptr(2) << 20;
-    const quintptr begin = (reinterpret_cast<quintptr>(ABegin) + Huge - 1) & ~(Huge - 1);
-    const quintptr end = (reinterpret_cast<quintptr>(ABegin) + static_cast<quintptr>(ASize)) & ~(Huge - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(ABegin);
-    Q_UNUSED(ASize);
-#endif
-}
 
 QString LibzipMessage(zip_error_t* error)
 {
