@@ -992,8 +992,9 @@ private:
     }
 
     // Saves (with the save-as dialog answered) and opens the file again; false when no file
-    // came of it.
-    bool SaveThenOpen(QAbstractButton* ACommand, const QString& APath)
+    // came of it. ASaved receives the outline as it was written: a save first stores an open
+    // cell edit.
+    bool SaveThenOpen(QAbstractButton* ACommand, const QString& APath, QStringList* ASaved = nullptr)
     {
         QFile::remove(APath);
         FSaveAnswer = APath;
@@ -1004,6 +1005,8 @@ private:
             Log("    not saved there");
             return false;
         }
+        if (ASaved)
+            *ASaved = Outline();
         FOpenAnswer = APath;
         QTest::mouseClick(::RibbonCommand(*FForm, "Open_Button"), Qt::LeftButton);
         FOpenAnswer.clear();
@@ -1016,8 +1019,8 @@ private:
         const bool saveAs = Chance(2);
         const QString answer = Chance(8) ? FDir.filePath("missing/folder/plan.gant") : path;
         Step(std::string(saveAs ? "save as " : "save ") + Str(answer) + " and reopen");
-        const QStringList before = Outline();
-        if (!SaveThenOpen(::RibbonCommand(*FForm, saveAs ? "SaveAs_Button" : "Save_Button"), answer))
+        QStringList before;
+        if (!SaveThenOpen(::RibbonCommand(*FForm, saveAs ? "SaveAs_Button" : "Save_Button"), answer, &before))
             return;
         const QStringList after = Outline();
         if (after != before) {
@@ -1440,6 +1443,7 @@ TEST(RandomActions, RunsThatFoundFaultsStayMended)
         {20261213, 162, "add row over a refused edit; undo while a drawn link followed the mouse"},
         {1075968145, 25, "a cell editor opened over a refused predecessor text"},
         {2576160515, 440, "months at a pixel a month shaded every hour of decades on each repaint"},
+        {3630627582, 467, "a cell edit left open over a save was posted while the open swapped projects"},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.Fault);
