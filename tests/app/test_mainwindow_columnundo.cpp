@@ -44,15 +44,6 @@ void Pick(QComboBox* ABox, int AIndex)
     ABox->setCurrentIndex(AIndex);
 }
 
-void TypeInto(QLineEdit* AField, const QString& AText)
-{
-    ASSERT_NE(AField, nullptr);
-    AField->setFocus();
-    QTest::keyClick(AField, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(AField, Qt::Key_Delete);
-    QTest::keyClicks(AField, AText);
-}
-
 // Two rows with a task bar each, so that every column has cells to click.
 struct ColumnUndo : TShownMainWindow {
     void SetUp() override
@@ -130,19 +121,6 @@ struct ColumnUndo : TShownMainWindow {
     void Undo() { QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton); }
     void Redo() { QTest::mouseClick(RibbonCommand(*form, "RedoButton"), Qt::LeftButton); }
 };
-
-// Two documents are the same, or where the first difference lies.
-::testing::AssertionResult SameDocument(const QByteArray& a, const QByteArray& b)
-{
-    if (a == b)
-        return ::testing::AssertionSuccess();
-    qsizetype at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    return ::testing::AssertionFailure() << "first difference at byte " << at << ":\n  "
-                                         << a.mid(std::max<qsizetype>(at - 80, 0), 200).toStdString() << "\n  vs\n  "
-                                         << b.mid(std::max<qsizetype>(at - 80, 0), 200).toStdString();
-}
 
 } // namespace
 
