@@ -168,6 +168,7 @@ TEST_F(ColumnUndo, UndoAndRedoOfTheColumnOptionsGiveBackEveryCellEditorSetting)
              Click(d.CheckBoxCellEditorAutoComplete);
          }},
         {"one line", ET::etSingleLineText, [](TfrmCol_Edit& d) { Click(d.CheckBoxCellEditorAutoComplete); }},
+        {"choices", ET::etComboBox, [](TfrmCol_Edit& d) { Click(d.CheckBoxCellEditorAutoComplete); }},
         {"indicator", ET::etIndicator,
          [](TfrmCol_Edit& d) {
              Pick(d.ComboBoxDrawStyle, 0);
