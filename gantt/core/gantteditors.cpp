@@ -545,6 +545,9 @@ QVariant TDateTimeEditorProperties::GetValue(const QString& ACellText) const
 void TAutoDateEditProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TAutoDateEditProperties>(*this, Source)) {
+        // The date-time settings too: the file stores them and the column dialog sets them,
+        // and the undo snapshots copy columns with this.
+        TDateTimeEditorProperties::Assign(*s);
         IncludeBars = s->IncludeBars;
         HandleTaskBars = s->HandleTaskBars;
         DisplayMode = s->DisplayMode;

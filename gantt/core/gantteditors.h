@@ -382,8 +382,7 @@ protected:
 class TAutoDateEditProperties : public TDateTimeEditorProperties {
 public:
     using TDateTimeEditorProperties::TDateTimeEditorProperties;
-    // From the same kind: IncludeBars, HandleTaskBars, DisplayMode; not the date-time
-    // settings, which these kinds set themselves when they make a control.
+    // From the same kind: the date-time settings, IncludeBars, HandleTaskBars, DisplayMode.
     void Assign(const TEditorProperties& Source) override;
     // By the date and time each text stands for, whatever control was made last.
     int Compare(const QString& Value1, const QString& Value2) const override;

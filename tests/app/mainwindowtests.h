@@ -4,12 +4,14 @@
 // the grid column of an editor kind, and the places the mouse aims at.
 
 #include <QApplication>
+#include <QByteArray>
 #include <QComboBox>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -60,6 +62,28 @@ void SwitchLanguage(TfrmMain& AForm, int ALanguage, TCheck ACheck)
     QTest::mouseClick(RibbonCommand(AForm, "scButton49"), Qt::LeftButton);
     ASSERT_TRUE(seen);
     QApplication::processEvents();
+}
+
+// Replaces a field's text by keystrokes, as a user does.
+inline void TypeInto(QWidget* AField, const QString& AText)
+{
+    AField->setFocus();
+    QTest::keyClick(AField, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(AField, Qt::Key_Delete);
+    QTest::keyClicks(AField, AText);
+}
+
+// Two saved documents are the same, or where the first difference lies.
+inline ::testing::AssertionResult SameDocument(const QByteArray& a, const QByteArray& b)
+{
+    if (a == b)
+        return ::testing::AssertionSuccess();
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return ::testing::AssertionFailure() << "first difference at byte " << at << ": "
+                                         << a.mid(std::max<qsizetype>(at - 60, 0), 160).toStdString() << "\n  vs "
+                                         << b.mid(std::max<qsizetype>(at - 60, 0), 160).toStdString();
 }
 
 // The index of the first column of AKind, -1 when the chart has none.

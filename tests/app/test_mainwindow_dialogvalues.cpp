@@ -38,15 +38,6 @@
 
 namespace {
 
-// Replaces a field's text by keystrokes, as a user does.
-void TypeInto(QWidget* AField, const QString& AText)
-{
-    AField->setFocus();
-    QTest::keyClick(AField, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(AField, Qt::Key_Delete);
-    QTest::keyClicks(AField, AText);
-}
-
 // Three linked tasks in a row, so that the network views have something to lay out.
 struct DialogValues : TShownMainWindow {
     void SetUp() override

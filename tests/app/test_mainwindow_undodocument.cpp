@@ -133,19 +133,6 @@ struct UndoDocument : TShownMainWindow {
     static constexpr int Middle = RowCount / 2;
 };
 
-// Two documents are the same, or where the first difference lies.
-::testing::AssertionResult SameDocument(const QByteArray& a, const QByteArray& b)
-{
-    if (a == b)
-        return ::testing::AssertionSuccess();
-    qsizetype at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    return ::testing::AssertionFailure() << "first difference at byte " << at << ": "
-                                         << a.mid(std::max<qsizetype>(at - 60, 0), 160).toStdString() << "\n  vs "
-                                         << b.mid(std::max<qsizetype>(at - 60, 0), 160).toStdString();
-}
-
 void UndoDocument::ExpectUndoAndRedoGiveBackTheDocuments(const std::function<void(UndoDocument&)>& AEdit)
 {
     messages.Answers.clear();

@@ -1444,6 +1444,7 @@ TEST(RandomActions, RunsThatFoundFaultsStayMended)
         {1075968145, 25, "a cell editor opened over a refused predecessor text"},
         {2576160515, 440, "months at a pixel a month shaded every hour of decades on each repaint"},
         {3630627582, 467, "a cell edit left open over a save was posted while the open swapped projects"},
+        {2947197703, 719, "redo of the column options lost an end-date column's date format and weeks"},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.Fault);

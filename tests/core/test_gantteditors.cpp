@@ -290,14 +290,20 @@ TEST(EditorKinds, AssignCopiesOnlyFromTheSameKind)
     startSource.HandleTaskBars = false;
     startSource.DisplayMode = TAutoStartEndCellDisplayMode::acdmCalendarWeek;
     startSource.Format = QStringLiteral("dd.MM.yy HH:mm");
+    startSource.DateFormat = TDTDateFormat::dfLong;
+    startSource.ShowCalWeeks = true;
     start.Assign(startSource);
     EXPECT_EQ(start.IncludeBars, TGanttBarTypeSet{TGanttBarType::btProgressBar});
     EXPECT_FALSE(start.HandleTaskBars);
     EXPECT_EQ(start.DisplayMode, TAutoStartEndCellDisplayMode::acdmCalendarWeek);
-    EXPECT_TRUE(start.Format.isEmpty());
+    // The stored date-time settings come along: undo copies columns with Assign.
+    EXPECT_EQ(start.Format, QStringLiteral("dd.MM.yy HH:mm"));
+    EXPECT_EQ(start.DateFormat, TDTDateFormat::dfLong);
+    EXPECT_TRUE(start.ShowCalWeeks);
     TAutoEndEditProperties end(nullptr, nullptr);
     end.Assign(startSource);
     EXPECT_TRUE(end.HandleTaskBars);
+    EXPECT_TRUE(end.Format.isEmpty());
 
     // The date-time kind takes the date settings of any date-time kind.
     TDateTimeEditorProperties dates(nullptr, nullptr);
