@@ -720,6 +720,7 @@ void TGanttChart::CreateBarsFromDrafts()
 {
     using bt = TGanttBarType;
     const TGanttOptionsView* view = OptionsView();
+    bool inGroup = false;
     for (const auto& draft : FDraftBars) {
         TGanttRow* row = draft->Row();
         if (!row || draft->Collision())
@@ -758,9 +759,18 @@ void TGanttChart::CreateBarsFromDrafts()
         if (draft->BarType() == bt::btTextBar || draft->BarType() == bt::btImageBar) {
             bar->SetHeight(draft->Height());
             bar->SetVerticalRowOffset(draft->VerticalRowOffset());
+        } else {
+            inGroup = inGroup || row->Parent();
         }
         if (OnAfterDragNewBar)
             OnAfterDragNewBar(bar);
+    }
+    // A bar drawn in a group's row widens the group's summary, as a drag's release does, and
+    // the group's cells show the new span.
+    if (inGroup) {
+        FDataController->RebuildSummaryBars();
+        FDataController->RebuildRowAutoValues();
+        FDataController->RefreshCriticalPath();
     }
 
     if (FDraftPertBar && FDraftPertBar->Row()) {
