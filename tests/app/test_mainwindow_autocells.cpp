@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../core/helperpins.h"
+#include "datetime.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttchart.h"
@@ -87,8 +88,10 @@ TEST_F(MainWindowAutoCells, GridAndFileHoldTheTextsOfAFreshOpenThroughEditsUndoA
     ExpectAsOpenedAfresh("typed durations");
     const QStringList typed = AutoCells(chart());
 
-    Type(1, ET::etAutoStart, QStringLiteral("15.12.2026"));
-    EXPECT_DOUBLE_EQ(chart()->GetAbsoluteGanttRow(1)->GetBar(0)->StartDate(), EncodeDate(2026, 12, 15));
+    // A week after the start the rows got today, so the typed start always moves the row.
+    const TDateTime later = static_cast<int>(chart()->GetAbsoluteGanttRow(1)->GetBar(0)->StartDate()) + 7;
+    Type(1, ET::etAutoStart, ToQDate(later).toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_DOUBLE_EQ(chart()->GetAbsoluteGanttRow(1)->GetBar(0)->StartDate(), later);
     ExpectAsOpenedAfresh("typed start");
     Type(2, ET::etAutoDuration, QStringLiteral("8"));
     EXPECT_EQ(cell(2, ET::etAutoDuration)->Text(), QStringLiteral("8 days"));
