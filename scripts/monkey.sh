@@ -6,8 +6,10 @@
 #
 # MONKEY_BUILD names the test build (default build/test), MONKEY_BINARY the test program
 # (default: the one of that build; a copy lets the build go on meanwhile), MONKEY_LOGS the
-# folder of the logs of failing runs (default build/monkey). A failing seed replays with
-#   QUORVATEL_MONKEY_SEED=<seed> QUORVATEL_MONKEY_STEPS=<steps> <build>/tests/app/test_app \
+# folder of the logs of failing runs (default build/monkey). A failing seed replays, from the
+# clock its log names, with
+#   QUORVATEL_MONKEY_SEED=<seed> QUORVATEL_MONKEY_STEPS=<steps> QUORVATEL_MONKEY_CLOCK=<clock> \
+#       <build>/tests/app/test_app \
 #       --gtest_filter=RandomActions.ModelHoldsTogetherThroughRandomUserActions
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -5,9 +5,10 @@
 // exist, summaries span their children, row numbers run on without gaps, and undo then redo
 // gives back the saved document byte for byte.
 //
-// A run is fixed by its seed and its number of steps. QUORVATEL_MONKEY_SEED and
-// QUORVATEL_MONKEY_STEPS replace those of the fixed run (scripts/monkey.sh plays new seeds for
-// hours); a failing run prints its seed and every step that led to the failure.
+// A run is fixed by its seed, its number of steps and the clock it began at. QUORVATEL_MONKEY_SEED
+// and QUORVATEL_MONKEY_STEPS replace those of the fixed run (scripts/monkey.sh plays new seeds for
+// hours), QUORVATEL_MONKEY_CLOCK pins the clock of a logged run; a failing run prints its seed,
+// its clock and every step that led to the failure.
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,6 +62,7 @@
 #include "ganttcell.h"
 #include "ganttchart.h"
 #include "ganttcolumns.h"
+#include "ganttconsts.h"
 #include "ganttdatacontroller.h"
 #include "ganttindicator.h"
 #include "gantthelpers.h"
@@ -93,11 +96,14 @@ namespace {
 std::mutex gLogMutex;
 std::vector<std::string> gLog;
 std::uint32_t gSeed = 0;
+// The helpers' clock when the run began (bars are drawn from today): a replay pins it.
+QString gClock;
 
 void PrintLog()
 {
     std::lock_guard<std::mutex> lock(gLogMutex);
-    std::fprintf(stderr, "\n=== random actions, seed %u: %zu steps ===\n", gSeed, gLog.size());
+    std::fprintf(stderr, "\n=== random actions, seed %u, clock %s: %zu steps ===\n", gSeed, qPrintable(gClock),
+                 gLog.size());
     for (const std::string& line : gLog)
         std::fprintf(stderr, "%s\n", line.c_str());
     std::fprintf(stderr, "=== end of steps (seed %u) ===\n", gSeed);
@@ -1370,9 +1376,23 @@ private:
 };
 
 // Plays ASteps actions with ASeed in a fresh main window, with a watchdog that prints the
-// steps and stops the program when one step hangs.
-void Play(std::uint32_t ASeed, int ASteps)
+// steps and stops the program when one step hangs. New bars start today, so a run replays only
+// from the same clock: AClock (ISO, e.g. "2026-12-13T23:30") pins the helpers' clock to run on
+// from there; without it the run takes the system's clock and logs where it began.
+void Play(std::uint32_t ASeed, int ASteps, const QString& AClock = {})
 {
+    const QDateTime start = AClock.isEmpty() ? HelperNow() : QDateTime::fromString(AClock, Qt::ISODate);
+    ASSERT_TRUE(start.isValid()) << "clock " << AClock.toStdString();
+    gClock = start.toString(Qt::ISODate);
+    if (!AClock.isEmpty()) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        PinHelperClock([start, elapsed] { return start.addMSecs(elapsed.elapsed()); });
+    }
+    const auto unpin = qScopeGuard([&] {
+        if (!AClock.isEmpty())
+            UnpinHelperClock();
+    });
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(PrintLogOnDeath);
 #endif
@@ -1428,7 +1448,7 @@ TEST(RandomActions, ModelHoldsTogetherThroughRandomUserActions)
     const std::uint32_t seed = EnvNumber("QUORVATEL_MONKEY_SEED", 12);
     const int steps = static_cast<int>(EnvNumber("QUORVATEL_MONKEY_STEPS", 600));
     RecordProperty("seed", std::to_string(seed));
-    Play(seed, steps);
+    Play(seed, steps, qEnvironmentVariable("QUORVATEL_MONKEY_CLOCK"));
 }
 
 // Runs that once broke the model, each replayed to the step where it broke.
@@ -1438,6 +1458,7 @@ TEST(RandomActions, RunsThatFoundFaultsStayMended)
         std::uint32_t Seed;
         int Steps;
         const char* Fault;
+        const char* Clock = nullptr; // the system's clock when none is named
     } runs[] = {
         {11, 132, "undo in the activity view painted activities freed with their rows"},
         {20261213, 162, "add row over a refused edit; undo while a drawn link followed the mouse"},
@@ -1445,9 +1466,11 @@ TEST(RandomActions, RunsThatFoundFaultsStayMended)
         {2576160515, 440, "months at a pixel a month shaded every hour of decades on each repaint"},
         {3630627582, 467, "a cell edit left open over a save was posted while the open swapped projects"},
         {2947197703, 719, "redo of the column options lost an end-date column's date format and weeks"},
+        {1681707079, 94, "a bar drawn in a group's row left the group without a summary", "2026-12-13T23:30"},
+        {450913161, 933, "a bar drawn in a group's row did not widen the group's summary", "2026-12-13T23:28"},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.Fault);
-        Play(run.Seed, run.Steps);
+        Play(run.Seed, run.Steps, QString::fromLatin1(run.Clock));
     }
 }
