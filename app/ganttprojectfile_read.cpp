@@ -1018,6 +1018,10 @@ void TReader::ReadLinks(pugi::xml_node root)
     };
     const auto linkNodes = root.children("GanttConnection");
     const auto linkCount = std::distance(linkNodes.begin(), linkNodes.end());
+    const auto links = static_cast<std::size_t>(linkCount);
+    graph.Reserve(std::min(2 * links, FBarGuids.size()), links);
+    probes.reserve(links);
+    FLinks.reserve(links);
     for (pugi::xml_node node : linkNodes) {
         ++position;
         Progress(TGanttProjectFile::ReadPercentRows, TGanttProjectFile::ReadPercentLinks, position, linkCount);

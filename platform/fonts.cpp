@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <array>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -72,19 +73,28 @@ const TFont* TSharedFont::Intern(const TFont& AFont)
     static std::mutex mutex;
     static std::deque<TFont> fonts;
     static std::unordered_multimap<size_t, const TFont*> index;
-    static const TFont* last = nullptr;
+    // The fonts asked for last, tried before the hash: a new cell or bar text takes the default
+    // font and then its own, and the rows of a build take a few fonts in turn.
+    static std::array<const TFont*, 4> recent{};
+    static size_t nextRecent = 0;
     const std::lock_guard<std::mutex> lock(mutex);
     // Every stored property and the resolution, which the comparison of fonts leaves out.
     const auto same = [&AFont](const TFont* AKept) { return *AKept == AFont && AKept->PixelsPerInch() == AFont.PixelsPerInch(); };
-    if (last && same(last))
-        return last;
+    for (const TFont* kept : recent)
+        if (kept && same(kept))
+            return kept;
+    const auto remember = [](const TFont* AKept) {
+        recent[nextRecent] = AKept;
+        nextRecent = (nextRecent + 1) % recent.size();
+        return AKept;
+    };
     const size_t key = qHashMulti(0, AFont.Charset, AFont.Color, AFont.Name, AFont.Orientation,
                                   static_cast<int>(AFont.Pitch), static_cast<int>(AFont.Quality), AFont.Height());
     const auto [first, end] = index.equal_range(key);
     for (auto it = first; it != end; ++it)
         if (same(it->second))
-            return last = it->second;
+            return remember(it->second);
     fonts.push_back(AFont);
     index.emplace(key, &fonts.back());
-    return last = &fonts.back();
+    return remember(&fonts.back());
 }

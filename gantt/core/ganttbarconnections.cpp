@@ -480,6 +480,13 @@ void TConnectionGraph::Clear()
     FLinkCount = 0;
 }
 
+void TConnectionGraph::Reserve(std::size_t ANodes, std::size_t ALinks)
+{
+    FNodes.reserve(ANodes);
+    FIndex.Reserve(ANodes);
+    FLinks.Reserve(ALinks);
+}
+
 int TConnectionGraph::FindNode(const TGUID& AGUID) const
 {
     const int* node = FIndex.Find(AGUID);

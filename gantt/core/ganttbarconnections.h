@@ -281,6 +281,9 @@ public:
     TConnectionGraph& operator=(const TConnectionGraph&) = delete;
 
     void Clear();
+    // Room for ALinks links among ANodes bars, for adds in bulk whose counts are known: the
+    // indexes are then written once instead of growing step by step.
+    void Reserve(std::size_t ANodes, std::size_t ALinks);
     // False, changing nothing, when the link would close a cycle.
     bool Add(TBarConnection* AConnection);
     // Whether a link from AFrom to ATo could be added.

@@ -503,6 +503,10 @@ std::vector<TUndoConnection> TGanttDataController::SaveConnections() const
 void TGanttDataController::RestoreConnections(const std::vector<TUndoConnection>& AConnections)
 {
     FreeConnections();
+    // Each link joins two bars, and there are no more nodes than bars.
+    const std::size_t bars = static_cast<std::size_t>(FOwner->BarIndex()->Count());
+    FConnectionGraph.Reserve(std::min(2 * AConnections.size(), bars), AConnections.size());
+    FConnections.reserve(AConnections.size());
     for (const TUndoConnection& saved : AConnections) {
         auto link = std::make_unique<TBarConnection>(FOwner, saved.BarFromGUID, saved.BarToGUID, saved.ConnectionType);
         link->SetMinDistance(saved.MinDistance);
