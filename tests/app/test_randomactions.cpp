@@ -1451,26 +1451,40 @@ TEST(RandomActions, ModelHoldsTogetherThroughRandomUserActions)
     Play(seed, steps, qEnvironmentVariable("QUORVATEL_MONKEY_CLOCK"));
 }
 
-// Runs that once broke the model, each replayed to the step where it broke.
-TEST(RandomActions, RunsThatFoundFaultsStayMended)
+// Runs that once broke the model, each replayed to the step where it broke. One test per run,
+// so that CI's shards share them out.
+namespace {
+
+struct TFaultRun {
+    std::uint32_t Seed;
+    int Steps;
+    const char* Fault;
+    const char* Clock = nullptr; // the system's clock when none is named
+};
+
+const TFaultRun FaultRuns[] = {
+    {11, 132, "undo in the activity view painted activities freed with their rows"},
+    {20261213, 162, "add row over a refused edit; undo while a drawn link followed the mouse"},
+    {1075968145, 25, "a cell editor opened over a refused predecessor text"},
+    {2576160515, 440, "months at a pixel a month shaded every hour of decades on each repaint"},
+    {3630627582, 467, "a cell edit left open over a save was posted while the open swapped projects"},
+    {2947197703, 719, "redo of the column options lost an end-date column's date format and weeks"},
+    {1681707079, 94, "a bar drawn in a group's row left the group without a summary", "2026-12-13T23:30"},
+    {450913161, 933, "a bar drawn in a group's row did not widen the group's summary", "2026-12-13T23:28"},
+};
+
+class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};
+
+} // namespace
+
+TEST_P(RunsThatFoundFaults, StayMended)
 {
-    const struct {
-        std::uint32_t Seed;
-        int Steps;
-        const char* Fault;
-        const char* Clock = nullptr; // the system's clock when none is named
-    } runs[] = {
-        {11, 132, "undo in the activity view painted activities freed with their rows"},
-        {20261213, 162, "add row over a refused edit; undo while a drawn link followed the mouse"},
-        {1075968145, 25, "a cell editor opened over a refused predecessor text"},
-        {2576160515, 440, "months at a pixel a month shaded every hour of decades on each repaint"},
-        {3630627582, 467, "a cell edit left open over a save was posted while the open swapped projects"},
-        {2947197703, 719, "redo of the column options lost an end-date column's date format and weeks"},
-        {1681707079, 94, "a bar drawn in a group's row left the group without a summary", "2026-12-13T23:30"},
-        {450913161, 933, "a bar drawn in a group's row did not widen the group's summary", "2026-12-13T23:28"},
-    };
-    for (const auto& run : runs) {
-        SCOPED_TRACE(run.Fault);
-        Play(run.Seed, run.Steps, QString::fromLatin1(run.Clock));
-    }
+    const TFaultRun& run = GetParam();
+    SCOPED_TRACE(run.Fault);
+    Play(run.Seed, run.Steps, QString::fromLatin1(run.Clock));
 }
+
+INSTANTIATE_TEST_SUITE_P(RandomActions, RunsThatFoundFaults, ::testing::ValuesIn(FaultRuns),
+                         [](const ::testing::TestParamInfo<TFaultRun>& info) {
+                             return "Seed" + std::to_string(info.param.Seed);
+                         });
