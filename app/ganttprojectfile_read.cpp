@@ -856,11 +856,12 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
         b->SetBorderWidth(number);
     if (a.Colour("BorderColor", colour))
         b->SetBorderColor(colour);
-    TGanttTextSettings* ts = b->TextSettings();
-    ReadTexts(a, *ts, *kind == TGanttBarType::btTaskBar || *kind == TGanttBarType::btSummaryBar);
-    TFont font = ts->Font();
+    TGanttTextSettings ts = b->TextSettings();
+    ReadTexts(a, ts, *kind == TGanttBarType::btTaskBar || *kind == TGanttBarType::btSummaryBar);
+    TFont font = ts.Font();
     ReadFont(a, "TextSettings_Font_", font, TFontRead::Guarded);
-    ts->SetFont(font);
+    ts.SetFont(font);
+    b->SetTextSettings(ts);
     if (a.Bool("Hint", flag))
         b->SetHint(flag);
     if (a.Bool("DefaultHint", flag))

@@ -708,13 +708,13 @@ void WriteBar(TXmlWriter& w, TTexts& x, int index, const TGanttBaseBar* b, const
         .C("BorderColor", b->BorderColor());
     if (kind != TGanttBarType::btTaskBar)
         o.B("AutomaticScheduling", b->AutomaticScheduling());
-    const TGanttTextSettings* ts = b->TextSettings();
-    WriteText(o, "TextLeft", ts->TextLeft, flags, ts->TextLeftTaskName, ts->TextLeftDurationText);
-    WriteText(o, "TextCenter", ts->TextCenter, flags, ts->TextCenterTaskName, ts->TextCenterDurationText);
-    WriteText(o, "TextRight", ts->TextRight, flags, ts->TextRightTaskName, ts->TextRightDurationText);
-    WriteText(o, "TextBottom", ts->TextBottom, flags, ts->TextBottomTaskName, ts->TextBottomDurationText);
-    WriteText(o, "TextTop", ts->TextTop, flags, ts->TextTopTaskName, ts->TextTopDurationText);
-    o.Font("TextSettings_Font_", ts->Font())
+    const TGanttTextSettings ts = b->TextSettings();
+    WriteText(o, "TextLeft", ts.TextLeft, flags, ts.TextLeftTaskName, ts.TextLeftDurationText);
+    WriteText(o, "TextCenter", ts.TextCenter, flags, ts.TextCenterTaskName, ts.TextCenterDurationText);
+    WriteText(o, "TextRight", ts.TextRight, flags, ts.TextRightTaskName, ts.TextRightDurationText);
+    WriteText(o, "TextBottom", ts.TextBottom, flags, ts.TextBottomTaskName, ts.TextBottomDurationText);
+    WriteText(o, "TextTop", ts.TextTop, flags, ts.TextTopTaskName, ts.TextTopDurationText);
+    o.Font("TextSettings_Font_", ts.Font())
         .B("Hint", b->Hint())
         .B("DefaultHint", b->DefaultHint())
         .S("HintTitle", b->HintTitle())

@@ -52,7 +52,7 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
         row->AppendBar(TGanttRow::CreateBar(TGanttBarType::btTaskBar, row, first + 5, first + 9));
         row->AppendBar(TGanttRow::CreateBar(TGanttBarType::btMileStoneBar, row, first + 10, first + 10));
         static_cast<TGanttTaskBar*>(row->Bars().front().get())->SetProgress(40);
-        row->Bars().front()->TextSettings()->TextCenter = QStringLiteral("[Dauer]");
+        row->Bars().front()->EditTextSettings([](TGanttTextSettings& t) { t.TextCenter = QStringLiteral("[Dauer]"); });
         if (i % 10 == 0) {
             TGanttBaseBar* text =
                 row->AppendBar(TGanttRow::CreateBar(TGanttBarType::btTextBar, row, first + 12, first + 16));

@@ -92,8 +92,9 @@ void TBarEditBase::ShowBase(const TGanttBaseBar* ABar)
         DateTimePicker_Start->ShowDate(ABar->StartDate());
         DateTimePicker_End->ShowDate(ABar->EndDate());
     }
-    TextPositions->ShowData(*ABar->TextSettings());
-    UI_font->SetFont(ABar->TextSettings()->Font());
+    const TGanttTextSettings texts = ABar->TextSettings();
+    TextPositions->ShowData(texts);
+    UI_font->SetFont(texts.Font());
 }
 
 void TBarEditBase::AssignBase(TGanttBaseBar* ABar) const
@@ -105,8 +106,10 @@ void TBarEditBase::AssignBase(TGanttBaseBar* ABar) const
     ABar->SetBorder(CheckBox_Border->isChecked());
     ABar->SetBorderWidth(SpinEdit_BorderWidth->Value());
     ABar->SetBorderColor(spdBorderColor->Color());
-    TextPositions->AssignTo(*ABar->TextSettings());
-    ABar->TextSettings()->SetFont(UI_font->Font());
+    TGanttTextSettings texts = ABar->TextSettings();
+    TextPositions->AssignTo(texts);
+    texts.SetFont(UI_font->Font());
+    ABar->SetTextSettings(texts);
 }
 
 void TBarEditBase::AssignDates(TGanttBaseBar* ABar) const

@@ -10,19 +10,8 @@
 
 namespace {
 
-struct TPositionFields {
-    QString TGanttTextSettings::*Text;
-    bool TGanttTextSettings::*TaskName;
-    bool TGanttTextSettings::*Duration;
-};
-
-const std::array<TPositionFields, TBarTextPositions::Count> kPositions{{
-    {&TGanttTextSettings::TextLeft, &TGanttTextSettings::TextLeftTaskName, &TGanttTextSettings::TextLeftDurationText},
-    {&TGanttTextSettings::TextTop, &TGanttTextSettings::TextTopTaskName, &TGanttTextSettings::TextTopDurationText},
-    {&TGanttTextSettings::TextRight, &TGanttTextSettings::TextRightTaskName, &TGanttTextSettings::TextRightDurationText},
-    {&TGanttTextSettings::TextBottom, &TGanttTextSettings::TextBottomTaskName, &TGanttTextSettings::TextBottomDurationText},
-    {&TGanttTextSettings::TextCenter, &TGanttTextSettings::TextCenterTaskName, &TGanttTextSettings::TextCenterDurationText},
-}};
+static_assert(TBarTextPositions::Count == BarTextPositionCount);
+const TBarTextPosition* const kPositions = BarTextPositions;
 
 const char* const kNames[TBarTextPositions::Count] = {"Left", "Top", "Right", "Bottom", "Center"};
 
@@ -81,7 +70,7 @@ void TBarTextPositions::ShowData(const TGanttTextSettings& ASettings)
 void TBarTextPositions::AssignTo(TGanttTextSettings& ASettings) const
 {
     for (int i = 0; i < Count; ++i) {
-        const TPositionFields& f = kPositions[i];
+        const TBarTextPosition& f = kPositions[i];
         if (!FWithFlags) {
             ASettings.*f.Text = Edits[i]->text();
         } else if (TaskNameBoxes[i]->isChecked()) {

@@ -28,14 +28,17 @@ TfrmTaskBarMileStoneEdit::TfrmTaskBarMileStoneEdit(QWidget* AOwner) : TPropertyD
 void TfrmTaskBarMileStoneEdit::ShowData(TGanttTaskBar* ABar)
 {
     FBar = ABar;
-    TextPositions->ShowData(*ABar->TextSettings());
+    const TGanttTextSettings texts = ABar->TextSettings();
+    TextPositions->ShowData(texts);
     spdMileStoneTaskBarColor->SetColor(ABar->MileStoneTaskBarColor());
-    UI_font->SetFont(ABar->TextSettings()->Font());
+    UI_font->SetFont(texts.Font());
 }
 
 void TfrmTaskBarMileStoneEdit::AssignValue(TGanttTaskBar* ABar)
 {
     ABar->SetMileStoneTaskBarColor(spdMileStoneTaskBarColor->Color());
-    TextPositions->AssignTo(*ABar->TextSettings());
-    ABar->TextSettings()->SetFont(UI_font->Font());
+    TGanttTextSettings texts = ABar->TextSettings();
+    TextPositions->AssignTo(texts);
+    texts.SetFont(UI_font->Font());
+    ABar->SetTextSettings(texts);
 }

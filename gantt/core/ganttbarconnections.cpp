@@ -7,6 +7,7 @@
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
 #include "ganttdatacontroller.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -169,9 +170,11 @@ TUndoConnection TBarConnection::Snapshot() const
 
 TBarConnection::~TBarConnection()
 {
-    FPoints.clear();
-    if (FOwner)
+    if (FOwner) {
         FOwner->DestroyObjCheck(this);
+        if (TGanttLayout* layout = FOwner->PaintLayout())
+            layout->ForgetLink(this);
+    }
 }
 
 void TBarConnection::Assign(const TBarConnection& ASource)
@@ -237,20 +240,7 @@ bool TBarConnection::GetValid() const
 
 bool TBarConnection::HitTest(int X, int Y) const
 {
-    if (FPoints.size() < 2)
-        return false;
-    for (size_t i = 1; i < FPoints.size(); ++i) {
-        const TPoint& a = FPoints[i - 1];
-        const TPoint& b = FPoints[i];
-        if (a.X == b.X) {
-            if (std::abs(X - a.X) <= 2 && Y >= std::min(a.Y, b.Y) && Y <= std::max(a.Y, b.Y))
-                return true;
-        } else if (a.Y == b.Y) {
-            if (std::abs(Y - a.Y) <= 2 && X >= std::min(a.X, b.X) && X <= std::max(a.X, b.X))
-                return true;
-        }
-    }
-    return false;
+    return RouteHitTest(PaintedLink(this).Points, X, Y);
 }
 
 void TKnotConnection::Assign(const TBarConnection& ASource)

@@ -65,7 +65,7 @@ public:
     // A link between the bars with these GUIDs (a link read back from a snapshot).
     TBarConnection(TCustomGanttChart* AOwner, const TGUID& ABarFromGUID, const TGUID& ABarToGUID,
                    TBarConnectionType AConnectionType);
-    // Forgets the route and tells the chart to drop every reference it holds to the link.
+    // Tells the chart to drop every reference it holds to the link, its painted route included.
     ~TBarConnection() override;
     TBarConnection(const TBarConnection&) = delete;
     TBarConnection& operator=(const TBarConnection&) = delete;
@@ -101,8 +101,6 @@ public:
     void SetSelected(bool Value) { FSelected = Value; }
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value) { FVisible = Value; }
-    bool HotTracked() const { return FHotTracked; }
-    void SetHotTracked(bool Value) { FHotTracked = Value; }
     bool IsPartOfCriticalPath() const { return FIsPartOfCriticalPath; }
     void SetIsPartOfCriticalPath(bool Value) { FIsPartOfCriticalPath = Value; }
     bool IsOpConnection() const { return FIsOpConnection; }
@@ -126,30 +124,27 @@ public:
     bool GetValid() const;
     bool Valid() const { return GetValid(); }
 
-    // Whether a point lies within 2 pixels of a horizontal or vertical segment of the last
-    // route, ends included.
+    // Whether a point lies within 2 pixels of a horizontal or vertical segment of the route the
+    // last paint gave the link (kept in the chart's layout record), ends included.
     bool HitTest(int X, int Y) const;
 
-    const TPtsArray& Points() const { return FPoints; }
-
-    // Read and written directly by the painters, the drag operations and the data controller.
-    TPtsArray FPoints;
+    // Read and written directly by the drag operations and the data controller.
     bool FOpActive = false;
     bool FIsOpConnection = false;
 
 protected:
-    TCustomGanttChart* FOwner;
+    // The flags first, beside the two above, so that a link has no gaps between its fields.
     bool FSelected = false;
+    bool FDistanceFixed = false;
+    bool FIsPartOfCriticalPath = false;
+    bool FVisible = true;
+    bool FDoNotRessolve = false;
+    TCustomGanttChart* FOwner;
     TGUID FBarFromGUID;
     TGUID FBarToGUID;
     TBarConnectionType FConnectionType;
-    TDateTime FMinDistance = 0;
-    bool FDistanceFixed = false;
     TColor FColor = 0;
-    bool FIsPartOfCriticalPath = false;
-    bool FVisible = true;
-    bool FHotTracked = false;
-    bool FDoNotRessolve = false;
+    TDateTime FMinDistance = 0;
 };
 
 // The links of the network views, derived from the Gantt links between rows: EndKnot is set

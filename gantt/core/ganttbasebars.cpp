@@ -96,14 +96,9 @@ TSnapToTimeMode ChartSnapToTime(const TCustomGanttChart* AChart)
 
 // --- Text settings ------------------------------------------------------------------------------
 
-TGanttTextSettings::TGanttTextSettings(TCustomGanttChart* AOwner) : FOwner(AOwner)
+TGanttTextSettings::TGanttTextSettings(TCustomGanttChart* AOwner)
+    : TGanttTextSettings(AOwner, DefaultBarTextFont())
 {
-    TFont font;
-    font.Name = QStringLiteral("Segoe UI");
-    font.SetSize(11);
-    font.Style = TFontStyles{TFontStyle::fsBold};
-    font.Color = clWindowText;
-    FFont = font;
 }
 
 void TGanttTextSettings::Assign(const TGanttTextSettings& ASource)
@@ -155,6 +150,114 @@ void ApplyDefaultBarTexts(TGanttTextSettings& ASettings, TGanttBarDrawText ATop,
     apply(ALeft, ASettings.TextLeft, ASettings.TextLeftTaskName, ASettings.TextLeftDurationText);
     apply(ARight, ASettings.TextRight, ASettings.TextRightTaskName, ASettings.TextRightDurationText);
     apply(ACenter, ASettings.TextCenter, ASettings.TextCenterTaskName, ASettings.TextCenterDurationText);
+}
+
+// --- A bar's texts as it keeps them ----------------------------------------------------------
+
+const TBarTextPosition BarTextPositions[BarTextPositionCount] = {
+    {&TGanttTextSettings::TextLeft, &TGanttTextSettings::TextLeftTaskName, &TGanttTextSettings::TextLeftDurationText},
+    {&TGanttTextSettings::TextTop, &TGanttTextSettings::TextTopTaskName, &TGanttTextSettings::TextTopDurationText},
+    {&TGanttTextSettings::TextRight, &TGanttTextSettings::TextRightTaskName, &TGanttTextSettings::TextRightDurationText},
+    {&TGanttTextSettings::TextBottom, &TGanttTextSettings::TextBottomTaskName,
+     &TGanttTextSettings::TextBottomDurationText},
+    {&TGanttTextSettings::TextCenter, &TGanttTextSettings::TextCenterTaskName,
+     &TGanttTextSettings::TextCenterDurationText},
+};
+
+namespace {
+
+constexpr int TextPositionCount = BarTextPositionCount;
+const TBarTextPosition* const TextPositions = BarTextPositions;
+
+int FilledCount(uint8_t AFilled)
+{
+    return __builtin_popcount(AFilled);
+}
+
+} // namespace
+
+const TSharedFont& DefaultBarTextFont()
+{
+    static const TSharedFont font = [] {
+        TFont f;
+        f.Name = QStringLiteral("Segoe UI");
+        f.SetSize(11);
+        f.Style = TFontStyles{TFontStyle::fsBold};
+        f.Color = clWindowText;
+        return TSharedFont(f);
+    }();
+    return font;
+}
+
+void TGanttBaseBar::TTextStore::Store(const TGanttTextSettings& ASettings)
+{
+    Font = ASettings.SharedFont();
+    uint16_t flags = 0;
+    uint8_t filled = 0;
+    for (int i = 0; i < TextPositionCount; ++i) {
+        const TBarTextPosition& p = TextPositions[i];
+        if (ASettings.*p.TaskName)
+            flags |= uint16_t(1u << i);
+        if (ASettings.*p.Duration)
+            flags |= uint16_t(1u << (TextPositionCount + i));
+        if (!(ASettings.*p.Text).isEmpty())
+            filled |= uint8_t(1u << i);
+    }
+    Flags = flags;
+    if (filled != Filled)
+        Texts = filled ? std::make_unique<QString[]>(static_cast<size_t>(FilledCount(filled))) : nullptr;
+    Filled = filled;
+    int n = 0;
+    for (int i = 0; i < TextPositionCount; ++i)
+        if (filled & (1u << i))
+            Texts[n++] = ASettings.*TextPositions[i].Text;
+}
+
+void TGanttBaseBar::TTextStore::Load(TGanttTextSettings& ASettings) const
+{
+    int n = 0;
+    for (int i = 0; i < TextPositionCount; ++i) {
+        const TBarTextPosition& p = TextPositions[i];
+        ASettings.*p.TaskName = Flags & (1u << i);
+        ASettings.*p.Duration = Flags & (1u << (TextPositionCount + i));
+        ASettings.*p.Text = Filled & (1u << i) ? Texts[n++] : QString();
+    }
+}
+
+void TGanttBaseBar::TTextStore::CopyFrom(const TTextStore& ASource)
+{
+    if (&ASource == this)
+        return;
+    Font = ASource.Font;
+    Flags = ASource.Flags;
+    const int count = FilledCount(ASource.Filled);
+    if (ASource.Filled != Filled)
+        Texts = count ? std::make_unique<QString[]>(static_cast<size_t>(count)) : nullptr;
+    Filled = ASource.Filled;
+    for (int i = 0; i < count; ++i)
+        Texts[i] = ASource.Texts[i];
+}
+
+bool TGanttBaseBar::TTextStore::Same(const TTextStore& AOther) const
+{
+    if (Flags != AOther.Flags || Filled != AOther.Filled || (&*Font != &*AOther.Font && !(*Font == *AOther.Font)))
+        return false;
+    for (int i = 0, count = FilledCount(Filled); i < count; ++i)
+        if (!SameString(Texts[i], AOther.Texts[i]))
+            return false;
+    return true;
+}
+
+TGanttTextSettings TGanttBaseBar::TextSettings() const
+{
+    TGanttTextSettings settings(FOwner, FTexts.Font);
+    FTexts.Load(settings);
+    return settings;
+}
+
+void TGanttBaseBar::SetTextSettings(const TGanttTextSettings& Value)
+{
+    FTexts.Store(Value);
 }
 
 // --- GUID index --------------------------------------------------------------------------------
@@ -217,10 +320,9 @@ TGanttBaseBar::TGanttBaseBar(TGanttRow* ARow, TDateTime AStartDate, TDateTime AE
       FGUID(CreateGUID()),
       FStartDate(AStartDate),
       FEndDate(AEndDate),
-      FTextSettings(std::make_unique<TGanttTextSettings>(FOwner)),
       FBarIndex(ARow ? ARow->BarIndex() : nullptr)
 {
-    Reindex();
+    Register();
     DatesChanged();
 }
 
@@ -231,10 +333,9 @@ TGanttBaseBar::TGanttBaseBar(TCustomGanttChart* AOwner, TGanttBarIndex* AIndex, 
       FGUID(CreateGUID()),
       FStartDate(AStartDate),
       FEndDate(AEndDate),
-      FTextSettings(std::make_unique<TGanttTextSettings>(FOwner)),
       FBarIndex(AIndex)
 {
-    Reindex();
+    Register();
 }
 
 const TGanttBaseBar::THintTexts& TGanttBaseBar::HintTexts() const
@@ -253,8 +354,7 @@ QString& TGanttBaseBar::HintText(QString THintTexts::*AText, const QString& Valu
 TGanttBaseBar::~TGanttBaseBar()
 {
     DatesChanged();
-    if (FRegisteredIndex)
-        FRegisteredIndex->Remove(this, FRegisteredGUID, FRegisteredAsOp);
+    Unregister();
     if (FOwner) {
         FOwner->DestroyObjCheck(this);
         if (TGanttLayout* layout = FOwner->PaintLayout())
@@ -262,47 +362,55 @@ TGanttBaseBar::~TGanttBaseBar()
     }
 }
 
-void TGanttBaseBar::Reindex()
+void TGanttBaseBar::Unregister()
 {
-    if (FRegisteredIndex == FBarIndex && FRegisteredGUID == FGUID && FRegisteredAsOp == FOpIsOpBar &&
-        FRegisteredIndex)
-        return;
-    if (FRegisteredIndex)
-        FRegisteredIndex->Remove(this, FRegisteredGUID, FRegisteredAsOp);
-    FRegisteredIndex = FBarIndex;
-    FRegisteredGUID = FGUID;
-    FRegisteredAsOp = FOpIsOpBar;
-    if (FRegisteredIndex)
-        FRegisteredIndex->Add(this, FGUID, FOpIsOpBar);
+    if (FBarIndex)
+        FBarIndex->Remove(this, FGUID, FOpIsOpBar);
+}
+
+void TGanttBaseBar::Register()
+{
+    if (FBarIndex)
+        FBarIndex->Add(this, FGUID, FOpIsOpBar);
 }
 
 void TGanttBaseBar::SetBarIndex(TGanttBarIndex* AIndex)
 {
+    if (AIndex == FBarIndex)
+        return;
+    Unregister();
     FBarIndex = AIndex;
-    Reindex();
+    Register();
 }
 
 void TGanttBaseBar::SetOpIsOpBar(bool Value)
 {
+    if (Value == FOpIsOpBar)
+        return;
+    Unregister();
     FOpIsOpBar = Value;
-    Reindex();
+    Register();
 }
 
 void TGanttBaseBar::SetGUID(const TGUID& Value)
 {
+    if (Value == FGUID)
+        return;
+    Unregister();
     FGUID = Value;
-    Reindex();
+    Register();
 }
 
 TGanttBaseBar* TGanttBaseBar::OpBarRef() const
 {
-    return FHasOpBarRef && FOwner ? FOwner->FindBarByGUID(FOpBarRefGUID) : nullptr;
+    return FHasOpBarRef && FOwner ? FOwner->FindBarByGUID(FGUID) : nullptr;
 }
 
 void TGanttBaseBar::SetOpBarRef(const TGanttBaseBar* Value)
 {
+    // Copies are made of their source with its GUID; a copy never stands for another bar.
+    Q_ASSERT(!Value || Value->GUID() == FGUID);
     FHasOpBarRef = Value != nullptr;
-    FOpBarRefGUID = Value ? Value->GUID() : TGUID();
 }
 
 const TConnectionConstraints& TGanttBaseBar::ConnectionConstraints() const
@@ -344,7 +452,6 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
     Selected = ASource.Selected;
     FCheckCollision = ASource.FCheckCollision;
     FHasOpBarRef = ASource.FHasOpBarRef;
-    FOpBarRefGUID = ASource.FOpBarRefGUID;
     FHotCollision = ASource.FHotCollision;
     FShowAsChildOfSummary = ASource.FShowAsChildOfSummary;
     FLocked = ASource.FLocked;
@@ -365,7 +472,7 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
     FBorderColor = ASource.FBorderColor;
     FHintTexts = ASource.FHintTexts ? std::make_unique<THintTexts>(*ASource.FHintTexts) : nullptr;
     FSelectedDR = ASource.FSelectedDR;
-    FTextSettings->Assign(*ASource.FTextSettings);
+    FTexts.CopyFrom(ASource.FTexts);
     Data = ASource.Data;
     FHint = ASource.FHint;
     FDefaultHint = ASource.FDefaultHint;
@@ -427,12 +534,12 @@ bool TGanttBaseBar::SameValues(const TGanttBaseBar& AOther) const
            FOpStart == o.FOpStart && FOpEnd == o.FOpEnd && FOpEffective == o.FOpEffective &&
            FOpDuration == o.FOpDuration && FOpActive == o.FOpActive && FOpActiveConn == o.FOpActiveConn &&
            FOpActiveSumBar == o.FOpActiveSumBar && Selected == o.Selected && FCheckCollision == o.FCheckCollision &&
-           FHasOpBarRef == o.FHasOpBarRef && FOpBarRefGUID == o.FOpBarRefGUID && FHotCollision == o.FHotCollision &&
+           FHasOpBarRef == o.FHasOpBarRef && FHotCollision == o.FHotCollision &&
            FShowAsChildOfSummary == o.FShowAsChildOfSummary && FLocked == o.FLocked && FHeight == o.FHeight &&
            FVerticalRowOffset == o.FVerticalRowOffset && FWidth == o.FWidth && FWidthMode == o.FWidthMode &&
            FTag == o.FTag && FColor == o.FColor && FBorder == o.FBorder &&
            FBorderWidth == o.FBorderWidth && FBorderColor == o.FBorderColor && SameString(DEBUG_CAP(), o.DEBUG_CAP()) &&
-           FSelectedDR == o.FSelectedDR && SameTextSettings(*FTextSettings, *o.FTextSettings) && Data == o.Data &&
+           FSelectedDR == o.FSelectedDR && FTexts.Same(o.FTexts) && Data == o.Data &&
            FHint == o.FHint && FDefaultHint == o.FDefaultHint && SameString(HintTitle(), o.HintTitle()) &&
            SameString(HintDescription(), o.HintDescription()) && SameConstraints(ConnectionConstraints(), o.ConnectionConstraints()) &&
            SameCPM(CPMData(), o.CPMData());
@@ -810,8 +917,10 @@ TGanttTaskBar::TGanttTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow
     DrawOptions.ProgressColor = 0;
     if (FOwner && FOwner->OptionsView()) {
         const TGanttDefaultTaskBarOptions* o = FOwner->OptionsView()->DefaultTaskBarOptions();
-        ApplyDefaultBarTexts(*FTextSettings, o->TextTop, o->TextBottom, o->TextLeft, o->TextRight, o->TextCenter,
+        TGanttTextSettings texts = TextSettings();
+        ApplyDefaultBarTexts(texts, o->TextTop, o->TextBottom, o->TextLeft, o->TextRight, o->TextCenter,
                              GetTaskNameText(), GetDurationText());
+        SetTextSettings(texts);
     }
     FIsMileStoneTaskBar = ARow && ARow->MileStoneTaskBar();
 }

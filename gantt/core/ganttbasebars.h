@@ -45,12 +45,17 @@ TSnapToTimeMode ChartSnapToTime(const TCustomGanttChart* AChart);
 constexpr double CriticalBufferTolerance = OneSecond;
 
 // --- The texts drawn around and inside a bar ------------------------------------------------
+// The font of new bars' texts.
+const TSharedFont& DefaultBarTextFont();
+
 class TGanttTextSettings : public TObject {
 public:
     explicit TGanttTextSettings(TCustomGanttChart* AOwner);
+    TGanttTextSettings(TCustomGanttChart* AOwner, const TSharedFont& AFont) : FOwner(AOwner), FFont(AFont) {}
 
     TCustomGanttChart* Owner() const { return FOwner; }
     const TFont& Font() const { return *FFont; }
+    const TSharedFont& SharedFont() const { return FFont; }
     // Copies the font's values.
     void SetFont(const TFont& Value) { FFont = Value; }
 
@@ -68,6 +73,16 @@ private:
     TCustomGanttChart* FOwner;
     TSharedFont FFont;
 };
+
+// The fields of one text position (left, top, right, bottom, centre, in that order): its
+// text and whether it shows the task name or the duration instead.
+struct TBarTextPosition {
+    QString TGanttTextSettings::*Text;
+    bool TGanttTextSettings::*TaskName;
+    bool TGanttTextSettings::*Duration;
+};
+constexpr int BarTextPositionCount = 5;
+extern const TBarTextPosition BarTextPositions[BarTextPositionCount];
 
 // --- Records written by link scheduling and the critical path -------------------------------
 struct TConnectionConstraints {
@@ -205,8 +220,18 @@ public:
     void SetBorderColor(TColor Value) { FBorderColor = Value; }
     const QString& DEBUG_CAP() const { return HintTexts().DebugCap; }
     void SetDEBUG_CAP(const QString& Value) { HintText(&THintTexts::DebugCap, Value); }
-    TGanttTextSettings* TextSettings() const { return FTextSettings.get(); }
-    void SetTextSettings(const TGanttTextSettings& Value) { FTextSettings->Assign(Value); }
+    // The texts drawn around the bar and their font, as a copy: change them through
+    // SetTextSettings.
+    TGanttTextSettings TextSettings() const;
+    void SetTextSettings(const TGanttTextSettings& Value);
+    // AEdit changes a copy of the texts, which the bar then keeps.
+    template <class Fn>
+    void EditTextSettings(Fn AEdit)
+    {
+        TGanttTextSettings texts = TextSettings();
+        AEdit(texts);
+        SetTextSettings(texts);
+    }
     bool Hint() const { return FHint; }
     void SetHint(bool Value) { FHint = Value; }
     bool DefaultHint() const { return FDefaultHint; }
@@ -274,6 +299,7 @@ public:
     bool OpIsOpBar() const { return FOpIsOpBar; }
     virtual void SetOpIsOpBar(bool Value);
     // The real bar a drag copy stands for, found by GUID when asked (nullptr when it is gone).
+    // A copy holds its source's GUID, so the copy's own GUID names it.
     TGanttBaseBar* OpBarRef() const;
     void SetOpBarRef(const TGanttBaseBar* Value);
     bool HasOpBarRef() const { return FHasOpBarRef; }
@@ -282,9 +308,6 @@ public:
     // The index this bar registers in (nullptr: none). Rows set it for all their bars.
     TGanttBarIndex* BarIndex() const { return FBarIndex; }
     virtual void SetBarIndex(TGanttBarIndex* AIndex);
-
-    // The bar is selected.
-    bool Selected = false;
 
     // Asks for the cache lines that scheduling and the critical path read of the bar, ahead of
     // passes over large projects whose order jumps around in memory.
@@ -318,14 +341,18 @@ public:
     bool FHotCollision = false;
     bool FSelectedDR = false;    // inside the rubber-band selection
     bool FShowAsChildOfSummary = false;
+    // The bar is selected.
+    bool Selected = false;
     void* Data = nullptr;
 
 protected:
     // For kinds whose objects belong to another object than a row (event circles): owner
     // and index are given, the row is nil.
     TGanttBaseBar(TCustomGanttChart* AOwner, TGanttBarIndex* AIndex, TDateTime AStartDate, TDateTime AEndDate);
-    // Registers under the current GUID and copy state in the current index.
-    void Reindex();
+    // A bar with an index is registered there under its GUID and copy state; these leave the
+    // index before one of the three changes and enter it again after.
+    void Unregister();
+    void Register();
     // Counts a change of a row's bar in DatesGeneration (bars of no row, such as undo copies,
     // do not count).
     void DatesChanged()
@@ -342,20 +369,22 @@ protected:
     TDateTime FEndDate;
     TGanttBarType FBarType = TGanttBarType::btBaseBar;
     TColor FColor = clRed;
-    bool FLocked = false;
     int FHeight = 18;
-    bool FHint = true;
-    bool FDefaultHint = true;
     int FVerticalRowOffset = 0;
-    std::unique_ptr<TGanttTextSettings> FTextSettings;
     int FTag = 0;
     int FWidth = 0;
     TBarWidthMode FWidthMode = TBarWidthMode::bwmByDate;
-    bool FBorder = true;
     int FBorderWidth = 1;
     TColor FBorderColor = clBlack;
+    bool FLocked = false;
+    bool FHint = true;
+    bool FDefaultHint = true;
+    bool FBorder = true;
 
 private:
+    bool FOpIsOpBar = false;
+    bool FHasOpBarRef = false;
+
     // The bar's own hint and caption texts; few bars have any, so they are kept apart.
     struct THintTexts {
         QString DebugCap;
@@ -365,16 +394,24 @@ private:
     const THintTexts& HintTexts() const;
     QString& HintText(QString THintTexts::*AText, const QString& Value);
     std::unique_ptr<THintTexts> FHintTexts;
+
+    // The bar texts as the bar keeps them: their font, which positions show the task name or
+    // the duration, and only the positions' texts that are not empty (in position order), since
+    // a bar shows its own text in one or two of its five positions at most.
+    struct TTextStore {
+        TSharedFont Font = DefaultBarTextFont();
+        std::unique_ptr<QString[]> Texts;
+        uint16_t Flags = 0;   // bit i: position i shows the task name; bit 5 + i: the duration
+        uint8_t Filled = 0;   // bit i: position i has a text of its own
+        void Store(const TGanttTextSettings& ASettings);
+        void Load(TGanttTextSettings& ASettings) const;
+        void CopyFrom(const TTextStore& ASource);
+        bool Same(const TTextStore& AOther) const;
+    };
+    TTextStore FTexts;
     std::unique_ptr<TConnectionConstraints> FConnectionConstraints;
     std::unique_ptr<TCPMData> FCPMData;
-
-    bool FOpIsOpBar = false;
-    TGUID FOpBarRefGUID;
-    bool FHasOpBarRef = false;
     TGanttBarIndex* FBarIndex = nullptr;
-    TGanttBarIndex* FRegisteredIndex = nullptr;
-    TGUID FRegisteredGUID;
-    bool FRegisteredAsOp = false;
 };
 
 // --- Texts taken from the bar's row ---------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "ganttlayout.h"
 
+#include <cstdlib>
+
+#include "ganttbarconnections.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttrows.h"
@@ -9,6 +12,14 @@ namespace {
 int CellIndex(const TGanttCell* ACell)
 {
     return ACell && ACell->Row() ? ACell->Row()->IndexOfCell(ACell) : -1;
+}
+
+// The layout of the chart a bar or link belongs to; nullptr for one of no chart or of a chart
+// nothing paints.
+template <class T>
+TGanttLayout* OwnerLayout(const T* AObject)
+{
+    return AObject && AObject->Owner() ? AObject->Owner()->PaintLayout() : nullptr;
 }
 } // namespace
 
@@ -64,13 +75,13 @@ const TRowLayout& PaintedRow(const TCustomGanttChart* AChart, const TGanttRow* A
 const TBarLayout& PaintedBar(const TGanttBaseBar* ABar)
 {
     static const TBarLayout none;
-    const TGanttLayout* layout = ABar && ABar->Owner() ? ABar->Owner()->PaintLayout() : nullptr;
+    const TGanttLayout* layout = OwnerLayout(ABar);
     return layout ? layout->GetBar(ABar) : none;
 }
 
 TBarLayout* BarLayout(const TGanttBaseBar* ABar)
 {
-    TGanttLayout* layout = ABar && ABar->Owner() ? ABar->Owner()->PaintLayout() : nullptr;
+    TGanttLayout* layout = OwnerLayout(ABar);
     return layout ? &layout->Bar(ABar) : nullptr;
 }
 
@@ -96,6 +107,43 @@ void SetBarHot(const TGanttBaseBar* ABar, bool AHot)
 {
     if (TBarLayout* layout = BarLayout(ABar))
         layout->Hot = AHot;
+}
+
+const TLinkLayout& PaintedLink(const TBarConnection* ALink)
+{
+    static const TLinkLayout none;
+    const TGanttLayout* layout = OwnerLayout(ALink);
+    return layout ? layout->GetLink(ALink) : none;
+}
+
+TLinkLayout* LinkLayout(const TBarConnection* ALink)
+{
+    TGanttLayout* layout = OwnerLayout(ALink);
+    return layout ? &layout->Link(ALink) : nullptr;
+}
+
+void SetLinkHot(const TBarConnection* ALink, bool AHot)
+{
+    // Clearing makes no record: a link never routed is not hot.
+    if (AHot || PaintedLink(ALink).Hot)
+        if (TLinkLayout* layout = LinkLayout(ALink))
+            layout->Hot = AHot;
+}
+
+bool RouteHitTest(const TPtsArray& APoints, int X, int Y)
+{
+    for (size_t i = 1; i < APoints.size(); ++i) {
+        const TPoint& a = APoints[i - 1];
+        const TPoint& b = APoints[i];
+        if (a.X == b.X) {
+            if (std::abs(X - a.X) <= 2 && Y >= std::min(a.Y, b.Y) && Y <= std::max(a.Y, b.Y))
+                return true;
+        } else if (a.Y == b.Y) {
+            if (std::abs(Y - a.Y) <= 2 && X >= std::min(a.X, b.X) && X <= std::max(a.X, b.X))
+                return true;
+        }
+    }
+    return false;
 }
 
 const TRect& PaintedCellRect(const TCustomGanttChart* AChart, const TGanttCell* ACell)

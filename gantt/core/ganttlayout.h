@@ -1,8 +1,8 @@
 #pragma once
 
-// What the last paint drew of each row and bar and what the mouse hovers there. The chart's
-// drawer owns one; hit tests, drags and the make-visible read it. Rows and bars hold none of it,
-// so one that was never painted costs nothing here.
+// What the last paint drew of each row, bar and link and what the mouse hovers there. The chart's
+// drawer owns one; hit tests, drags and the make-visible read it. Rows, bars and links hold none
+// of it, so one that was never painted costs nothing here.
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +15,9 @@
 class TGanttRow;
 class TGanttBaseBar;
 class TGanttCell;
+class TBarConnection;
+
+using TPtsArray = std::vector<TPoint>;
 
 // The item at AFrom moves to ATo, the ones between shift by one towards AFrom's place.
 template <class T>
@@ -109,6 +112,13 @@ struct TBarLayout {
     bool Hot = false;
 };
 
+// A link as the last paint routed it, and the mouse over it. A link never routed has no points.
+struct TLinkLayout {
+    // The route in client coordinates (diagram coordinates in the PERT view); hit tests read it.
+    TPtsArray Points;
+    bool Hot = false;
+};
+
 class TGanttLayout {
 public:
     TGanttLayout() = default;
@@ -163,6 +173,19 @@ public:
     void ForgetBar(const TGanttBaseBar* ABar) { FBars.erase(ABar); }
     int BarCount() const { return static_cast<int>(FBars.size()); }
 
+    // The link's record, made on first use.
+    TLinkLayout& Link(const TBarConnection* ALink) { return FLinks[ALink]; }
+    // The link's record, or one of a link never routed (nothing is made).
+    const TLinkLayout& GetLink(const TBarConnection* ALink) const { return Lookup(FLinks, ALink); }
+    template <class Fn>
+    void ForEachLink(Fn AFn)
+    {
+        Visit(FLinks, AFn);
+    }
+    // The link is gone: its record goes with it.
+    void ForgetLink(const TBarConnection* ALink) { FLinks.erase(ALink); }
+    int LinkCount() const { return static_cast<int>(FLinks.size()); }
+
 private:
     // The record of an object, or the one of an object never painted.
     template <class TMap>
@@ -180,6 +203,7 @@ private:
     }
     std::unordered_map<const TGanttRow*, TRowLayout> FRows;
     std::unordered_map<const TGanttBaseBar*, TBarLayout> FBars;
+    std::unordered_map<const TBarConnection*, TLinkLayout> FLinks;
 };
 
 class TCustomGanttChart;
@@ -215,5 +239,17 @@ void SetResizerArrow(const std::unique_ptr<TBar>& ABar, int AMark)
 {
     SetResizerArrow(ABar.get(), AMark);
 }
+// The link as its chart's last paint routed it and the mouse over it; a link of no chart, or of
+// a chart nothing paints, reads as never routed.
+const TLinkLayout& PaintedLink(const TBarConnection* ALink);
+// The link's record for the painters and the mouse to write, made on first use; nullptr for a
+// link of no chart or of a chart nothing paints.
+TLinkLayout* LinkLayout(const TBarConnection* ALink);
+// Marks the link as under the mouse or not; clearing makes no record.
+void SetLinkHot(const TBarConnection* ALink, bool AHot);
+// Whether a point lies within 2 pixels of a horizontal or vertical segment of the route, ends
+// included.
+bool RouteHitTest(const TPtsArray& APoints, int X, int Y);
+
 // The same for a cell: where the last paint drew it.
 const TRect& PaintedCellRect(const TCustomGanttChart* AChart, const TGanttCell* ACell);

@@ -314,7 +314,9 @@ void TCustomGanttChart::ApplyDefaultBarOptions(TGanttBaseBar* ABar, const TGantt
     ABar->SetBorder(AOptions->Border);
     ABar->SetBorderWidth(AOptions->BorderWidth);
     ABar->SetBorderColor(AOptions->BorderColor);
-    ABar->TextSettings()->SetFont(DefaultTextFont());
+    TGanttTextSettings texts = ABar->TextSettings();
+    texts.SetFont(DefaultTextFont());
+    ABar->SetTextSettings(texts);
     if (const auto* text = dynamic_cast<const TGanttDefaultTextBarOptions*>(AOptions)) {
         if (auto* bar = dynamic_cast<TGanttTextBar*>(ABar)) {
             bar->SetTitleFont(text->TitleFont());

@@ -30,8 +30,10 @@ TGanttSummaryBar::TGanttSummaryBar(TDateTime AStartDate, TDateTime AEndDate, TGa
     FBarType = TGanttBarType::btSummaryBar;
     if (FOwner && FOwner->OptionsView()) {
         const TGantTDefaultSummaryBarOptions* o = FOwner->OptionsView()->DefaultSummaryBarOptions();
-        ApplyDefaultBarTexts(*FTextSettings, o->TextTop, o->TextBottom, o->TextLeft, o->TextRight, o->TextCenter,
+        TGanttTextSettings texts = TextSettings();
+        ApplyDefaultBarTexts(texts, o->TextTop, o->TextBottom, o->TextLeft, o->TextRight, o->TextCenter,
                              GetTaskNameText(), GetDurationText());
+        SetTextSettings(texts);
     }
 }
 

@@ -573,9 +573,12 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
     route.ConnectionType = ALink->ConnectionType();
     route.TimeInUnit = axis->TimeInUnit(sStart);
     route.GanttCellWidth = axis->GanttCellWidth();
+    TLinkLayout* layout = LinkLayout(ALink);
+    if (!layout)
+        return;
     TPoint label;
-    CalcAOAConnectionPoints(route, ALink->FPoints, label);
-    TPtsArray& P = ALink->FPoints;
+    CalcAOAConnectionPoints(route, layout->Points, label);
+    TPtsArray& P = layout->Points;
     if (P.empty())
         return;
     ACanvas.Pen.Color = Red;
@@ -835,7 +838,7 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
 
     // Task name above the horizontal leg, duration below it.
     ACanvas.Brush.Style = TBrushStyle::bsClear;
-    AssignCanvasFont(ACanvas, FBar->TextSettings()->Font());
+    AssignCanvasFont(ACanvas, FBar->TextSettings().Font());
     const QString name = FBar->TaskName();
     const QString duration = FBar->DurationText();
     TRect nameBand, durationBand;
@@ -911,7 +914,7 @@ void TAOABarDrawer::DrawMilestone(TCanvas& ACanvas, const TRect& ARect, int ALef
         ACanvas.Pen.Style = TPenStyle::psSolid;
         Outline(ACanvas, PaintedBar(FBar).Rect);
         ACanvas.Brush.Style = TBrushStyle::bsClear;
-        AssignCanvasFont(ACanvas, FBar->TextSettings()->Font());
+        AssignCanvasFont(ACanvas, FBar->TextSettings().Font());
         const QString text = FBar->TaskName() + QLatin1Char('/') + FBar->TaskStartDate();
         QStringList lines;
         WrapTextLines(ACanvas, U, text, lines, true, false);
@@ -946,7 +949,7 @@ void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing, bool ASharedCri
     const int radius = std::min(w, h) / 2;
     const int cx = B.Left + w / 2, cy = B.Top + h / 2;
     ACanvas.Brush.Style = TBrushStyle::bsClear;
-    AssignCanvasFont(ACanvas, FBar->TextSettings()->Font());
+    AssignCanvasFont(ACanvas, FBar->TextSettings().Font());
     if (FBar->Number() > 0) {
         const QString text = QString::number(FBar->Number());
         ACanvas.TextOut(cx - ACanvas.TextWidth(text) / 2 - 1, cy - ACanvas.TextHeight(text) / 2 - 1, text);

@@ -91,9 +91,11 @@ void TDcaDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
         ACanvas.Pen.Color = link->Color();
         const TDcaBar* from = AsActivity(ends[i].From);
         const TDcaBar* to = AsActivity(ends[i].To);
-        if (!from || !to)
+        TLinkLayout* layout = from && to ? LinkLayout(link) : nullptr;
+        if (!layout)
             continue;
-        if (link->HotTracked() && !link->IsOpConnection()) {
+        TPtsArray& points = layout->Points;
+        if (layout->Hot && !link->IsOpConnection()) {
             ACanvas.Pen.Color = FOwner->OptionsView()->ColorHotDarker();
             ACanvas.Pen.Width = 2;
         }
@@ -104,20 +106,20 @@ void TDcaDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
             const TBoxRoute route = RouteBetweenBoxes(PaintedBar(from->DCAEndCircleNode()).Rect,
                                                       PaintedBar(to->DCAStartCircleNode()).Rect);
             // Overlapping circles have no route: an empty one finds no hits at the origin.
-            link->FPoints.assign(route.Points.begin(), route.Points.end());
+            points.assign(route.Points.begin(), route.Points.end());
             if (route.Case == TRouteCase::rcNone) {
-                link->FPoints.clear();
+                points.clear();
             } else {
                 routed = true;
-                if (Intersects(PointsBounds(link->FPoints, 8), ARect)) {
+                if (Intersects(PointsBounds(points, 8), ARect)) {
                     DrawArrowHead(ACanvas, route.Head, route.Tip.X, route.Tip.Y);
                     ACanvas.Pen.Width = 1;
-                    DrawDashedPolyline(ACanvas, link->FPoints, 5, 5);
+                    DrawDashedPolyline(ACanvas, points, 5, 5);
                 }
             }
         }
         if (link->StartKnot && routed)
-            DrawArrowHead(ACanvas, TArrowDirection::adUp, link->FPoints.front().X, link->FPoints.front().Y);
+            DrawArrowHead(ACanvas, TArrowDirection::adUp, points.front().X, points.front().Y);
         ACanvas.Pen.Style = TPenStyle::psSolid;
     }
     ACanvas.Pen.Width = 1;

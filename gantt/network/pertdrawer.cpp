@@ -188,25 +188,27 @@ void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect, const TP
         ACanvas.Pen.Color = link->Color();
         const TGanttBaseBar* from = ends[i].From;
         const TGanttBaseBar* to = ends[i].To;
-        if (!from || !to)
+        TLinkLayout* layout = from && to ? LinkLayout(link) : nullptr;
+        if (!layout)
             continue;
-        if (link->HotTracked() && !link->IsOpConnection()) {
+        if (layout->Hot && !link->IsOpConnection()) {
             ACanvas.Pen.Color = FOwner->OptionsView()->ColorHotDarker();
             ACanvas.Pen.Width = 2;
         }
         const TRect& toRect = PaintedBar(to).Info.ARect;
+        TPtsArray& points = layout->Points;
         if (pairs[i].From >= 0 && pairs[i].To >= 0)
-            link->FPoints = routes[i];
+            points = routes[i];
         else
-            CalcPertConnectionPoints(PaintedBar(from).Info.ARect, toRect, link->FPoints);
-        if (link->FPoints.empty())
+            CalcPertConnectionPoints(PaintedBar(from).Info.ARect, toRect, points);
+        if (points.empty())
             continue;
         // A link far from the view draws nothing there; its route is kept for hit tests.
-        if (!Intersects(PointsBounds(link->FPoints, 8), ARect))
+        if (!Intersects(PointsBounds(points, 8), ARect))
             continue;
-        ACanvas.Polyline(link->FPoints);
-        const TPoint last = link->FPoints.back();
-        const TPoint first = link->FPoints.front();
+        ACanvas.Polyline(points);
+        const TPoint last = points.back();
+        const TPoint first = points.front();
         if (link->EndKnot) {
             if (last.Y < toRect.Bottom)
                 DrawArrowHead(ACanvas, TArrowDirection::adDown, last.X, last.Y - 2);

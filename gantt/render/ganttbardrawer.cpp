@@ -703,9 +703,7 @@ QString ExpandBarTextTemplate(const TGanttBaseBar* ABar, const QString& ATemplat
 TBarDisplayTexts GetBarDisplayTexts(const TGanttBaseBar* ABar)
 {
     TBarDisplayTexts texts;
-    const TGanttTextSettings* settings = ABar->TextSettings();
-    if (!settings)
-        return texts;
+    const TGanttTextSettings t = ABar->TextSettings();
     QString name, duration;
     bool known = false;
     if (const TGanttTaskBar* task = AsTaskBar(ABar)) {
@@ -726,7 +724,6 @@ TBarDisplayTexts GetBarDisplayTexts(const TGanttBaseBar* ABar)
             text = duration;
         return ExpandBarTextTemplate(ABar, text);
     };
-    const TGanttTextSettings& t = *settings;
     texts.Top = pick(t.TextTop, t.TextTopTaskName, t.TextTopDurationText);
     texts.Bottom = pick(t.TextBottom, t.TextBottomTaskName, t.TextBottomDurationText);
     texts.Left = pick(t.TextLeft, t.TextLeftTaskName, t.TextLeftDurationText);
@@ -737,14 +734,11 @@ TBarDisplayTexts GetBarDisplayTexts(const TGanttBaseBar* ABar)
 
 void DrawBarTexts(TCanvas& ACanvas, const TGanttBaseBar* ABar, const TRect& ARect, const TGanttChart*)
 {
-    const TGanttTextSettings* settings = ABar->TextSettings();
-    if (!settings)
-        return;
     const TBarDisplayTexts texts = GetBarDisplayTexts(ABar);
     if (texts.Top.isEmpty() && texts.Bottom.isEmpty() && texts.Left.isEmpty() && texts.Right.isEmpty() &&
         texts.Center.isEmpty())
         return;
-    AssignCanvasFont(ACanvas, settings->Font());
+    AssignCanvasFont(ACanvas, ABar->TextSettings().Font());
     const int cw = texts.Center.isEmpty() ? 0 : GetRichTextWidth(ACanvas, texts.Center);
     const int ch = texts.Center.isEmpty() ? 0 : ACanvas.TextHeight(texts.Center);
     const int W = ARect.Width();

@@ -152,7 +152,7 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
         if (!IsNetworkKind(bar->BarType()))
             layout.ResizerArrow = 0;
     });
-    ForEveryLink(FDataController.get(), [](TBarConnection* link) { link->SetHotTracked(false); });
+    FDrawer->Layout().ForEachLink([](const TBarConnection*, TLinkLayout& layout) { layout.Hot = false; });
 
     FHottrackedLeft = true;
     FHottracked = HitTest(X, Y, FHintInfo);
@@ -196,7 +196,7 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
         break;
     case THitKind::hkLink:
     case THitKind::hkNetworkLink:
-        hot.As<TBarConnection>()->SetHotTracked(true);
+        SetLinkHot(hot.As<TBarConnection>(), true);
         break;
     case THitKind::hkNetworkNode:
     case THitKind::hkBarEnd:
@@ -447,7 +447,7 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
         // A selected link is highlighted by its painter; its own colour is the user's and stays.
         for (int i = 0; i < FDataController->ConnectionsCount(); ++i) {
             TBarConnection* link = FDataController->GetConnection(i);
-            link->SetHotTracked(false);
+            SetLinkHot(link, false);
             link->SetSelected(false);
         }
         auto* link = hot.As<TBarConnection>();

@@ -160,10 +160,11 @@ void TTableDrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, bool 
     route.ConnectionType = ALink->ConnectionType();
     route.TimeInUnit = view->TimeInUnit(from->StartDate());
     route.GanttCellWidth = view->GanttCellWidth();
+    TLinkLayout* layout = LinkLayout(ALink);
     TPoint marker;
-    if (!CalcGanttConnectionPoints(route, ALink->FPoints, marker))
+    if (!layout || !CalcGanttConnectionPoints(route, layout->Points, marker))
         return;
-    const TPtsArray& points = ALink->FPoints;
+    const TPtsArray& points = layout->Points;
     if (points.empty() || !Overlaps(RouteBounds(points), ARect))
         return;
 
@@ -181,14 +182,14 @@ void TTableDrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, bool 
         ACanvas.Pen.Color = op ? InvalidOpLinkColor : InvalidLinkColor;
         ACanvas.Pen.Width = 2;
     }
-    if (ALink->HotTracked() && !op) {
+    if (layout->Hot && !op) {
         ACanvas.Pen.Color = options->ColorHotDarker();
         ACanvas.Pen.Width = 2;
     }
     ACanvas.Polyline(points);
 
     const TCriticalPathOptions* critical = options->CriticalPathOptions();
-    if (ALink->IsPartOfCriticalPath() && !ALink->HotTracked() && critical->Visible) {
+    if (ALink->IsPartOfCriticalPath() && !layout->Hot && critical->Visible) {
         // Every segment again in the critical pen, doubled one pixel up or left.
         ACanvas.Pen.Width = 1;
         ACanvas.Brush.Style = TBrushStyle::bsClear;

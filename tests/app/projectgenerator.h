@@ -260,9 +260,11 @@ inline void FillRow(TGanttChart& c, TGanttRow* row, int n, bool allKinds, std::v
         glyph.LoadFromBytes(PngBytes(Qt::yellow));
         task->SetStartGlyph(glyph);
         task->DrawOptions.DrawStyle = TGanttBarDrawStyle::ds3D;
-        task->TextSettings()->TextRight = QStringLiteral("[Dauer]");
-        task->TextSettings()->TextRightDurationText = true;
-        task->TextSettings()->SetFont(MakeFont(QStringLiteral("Tahoma"), 7, {TFontStyle::fsStrikeOut}, clGreen));
+        task->EditTextSettings([](TGanttTextSettings& t) {
+            t.TextRight = QStringLiteral("[Dauer]");
+            t.TextRightDurationText = true;
+            t.SetFont(MakeFont(QStringLiteral("Tahoma"), 7, {TFontStyle::fsStrikeOut}, clGreen));
+        });
         task->SetHintTitle(QStringLiteral("hint"));
         task->SetLocked(true);
         break;

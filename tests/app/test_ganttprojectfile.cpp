@@ -262,7 +262,9 @@ TEST(ProjectFile, DocumentBytesAndEncodings)
     TGanttTaskBar* first = dc->AddTaskBar(EncodeDate(2024, 5, 1), EncodeDateTime(2024, 5, 2, 8, 30, 0, 0), b);
     TGanttTaskBar* second = dc->AddTaskBar(EncodeDate(2024, 5, 6), EncodeDate(2024, 5, 7), d);
     first->SetBufferTimeLeft(3);
-    first->TextSettings()->SetFont(MakeFont(QStringLiteral("Tahoma"), 8, {TFontStyle::fsBold, TFontStyle::fsItalic}, clRed));
+    first->EditTextSettings([](TGanttTextSettings& t) {
+        t.SetFont(MakeFont(QStringLiteral("Tahoma"), 8, {TFontStyle::fsBold, TFontStyle::fsItalic}, clRed));
+    });
     first->SetLocked(true);
     dc->AddConnection(first, second, TBarConnectionType::bcFinishToStart, false)->SetMinDistance(2);
     const QByteArray doc = f.File.WriteDocument();

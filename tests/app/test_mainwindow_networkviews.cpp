@@ -130,20 +130,20 @@ TEST_F(NetworkViews, PertLinksRunOnTracksOfTheirOwnAndNeverUnderANode)
     ASSERT_GE(dc->PertConnectionsCount(), 10);
     for (int i = 0; i < dc->PertConnectionsCount(); ++i) {
         const TBarConnection* link = dc->GetPertConnection(i);
-        ASSERT_GE(link->FPoints.size(), 2u) << i;
+        ASSERT_GE(PaintedLink(link).Points.size(), 2u) << i;
         const TGanttBaseBar* from = chart()->FindBarByGUID(link->BarFromGUID());
         const TGanttBaseBar* to = chart()->FindBarByGUID(link->BarToGUID());
         ASSERT_TRUE(from && to);
         // The ends stay on the nodes' bottom and top (or bottom) edges.
-        EXPECT_EQ(link->FPoints.front().Y, PaintedBar(from).Info.ARect.Bottom) << i;
-        const int endY = link->FPoints.back().Y;
+        EXPECT_EQ(PaintedLink(link).Points.front().Y, PaintedBar(from).Info.ARect.Bottom) << i;
+        const int endY = PaintedLink(link).Points.back().Y;
         EXPECT_TRUE(endY == PaintedBar(to).Info.ARect.Top || endY == PaintedBar(to).Info.ARect.Bottom) << i;
-        for (const TSeg& s : Segments(link->FPoints))
+        for (const TSeg& s : Segments(PaintedLink(link).Points))
             for (const TPertBar* n : nodes)
                 EXPECT_FALSE(Inside(s, PaintedBar(n).Info.ARect)) << "link " << i << " runs under a node";
         for (int j = i + 1; j < dc->PertConnectionsCount(); ++j)
-            for (const TSeg& s : Segments(link->FPoints))
-                for (const TSeg& t : Segments(dc->GetPertConnection(j)->FPoints))
+            for (const TSeg& s : Segments(PaintedLink(link).Points))
+                for (const TSeg& t : Segments(PaintedLink(dc->GetPertConnection(j)).Points))
                     EXPECT_FALSE(Shared(s, t)) << "links " << i << " and " << j << " share a stretch";
     }
 }

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "ganttbarconnections.h"
+#include "ganttlayout.h"
 #include "ganttmilestonebars.h"
 #include "ganttresources.h"
 #include "schedulefixture.h"
@@ -95,14 +96,14 @@ TEST(ConnectionHitTest, PointsWithinTwoPixelsOfASegmentHitIt)
 {
     TBarConnection link(nullptr, nullptr, nullptr, bc::bcFinishToStart);
     EXPECT_FALSE(link.HitTest(0, 0));
-    link.FPoints = {{0, 0}, {0, 10}, {20, 10}};
+    const TPtsArray route = {{0, 0}, {0, 10}, {20, 10}};
     struct Case {
         int x, y;
         bool hit;
     } cases[] = {{2, 5, true}, {3, 5, false}, {-2, 0, true}, {0, 11, true}, {0, 13, false}, {10, 12, true},
                  {21, 10, false}, {20, 8, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(link.HitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(RouteHitTest(route, c.x, c.y), c.hit) << c.x << "," << c.y;
 }
 
 // --- Whether a link holds ------------------------------------------------------------------------

@@ -250,8 +250,10 @@ TEST(GanttBars, AssignCopiesEverySettingAndTheGUIDButKeepsTheTargetsRow)
     task->SetColor(0x123456);
     task->SetBorderWidth(3);
     task->SetHintTitle(QStringLiteral("hint"));
-    task->TextSettings()->TextTop = QStringLiteral("[Dauer]");
-    task->TextSettings()->TextCenterTaskName = true;
+    task->EditTextSettings([](TGanttTextSettings& t) {
+        t.TextTop = QStringLiteral("[Dauer]");
+        t.TextCenterTaskName = true;
+    });
     task->MutableCPMData().GlobalBuffer = 2;
     task->MutableConnectionConstraints().MinStartDate = Monday;
     task->SetProgress(40);
@@ -315,8 +317,8 @@ TEST(GanttBars, AssignCopiesEverySettingAndTheGUIDButKeepsTheTargetsRow)
     EXPECT_EQ(taskCopy->Color(), 0x123456);
     EXPECT_EQ(taskCopy->BorderWidth(), 3);
     EXPECT_EQ(taskCopy->HintTitle(), QStringLiteral("hint"));
-    EXPECT_EQ(taskCopy->TextSettings()->TextTop, QStringLiteral("[Dauer]"));
-    EXPECT_TRUE(taskCopy->TextSettings()->TextCenterTaskName);
+    EXPECT_EQ(taskCopy->TextSettings().TextTop, QStringLiteral("[Dauer]"));
+    EXPECT_TRUE(taskCopy->TextSettings().TextCenterTaskName);
     EXPECT_EQ(taskCopy->CPMData().GlobalBuffer, 2);
     EXPECT_EQ(taskCopy->ConnectionConstraints().MinStartDate, Monday);
     EXPECT_EQ(taskCopy->Progress(), 40);
@@ -541,11 +543,11 @@ TEST(GanttBars, DurationTextsOfTheRowsCellsKeepTheirDecimals)
     // A new task bar fills its texts from the default task-bar options: the task name on
     // the left, the duration on the right.
     auto* fresh = As<TGanttTaskBar>(AddBar(row, BT::btTaskBar, Monday, Monday + 1));
-    EXPECT_TRUE(fresh->TextSettings()->TextLeftTaskName);
-    EXPECT_EQ(fresh->TextSettings()->TextLeft, QStringLiteral("Dig"));
-    EXPECT_TRUE(fresh->TextSettings()->TextRightDurationText);
-    EXPECT_EQ(fresh->TextSettings()->TextRight, QStringLiteral("3,5"));
-    EXPECT_FALSE(fresh->TextSettings()->TextTopTaskName || fresh->TextSettings()->TextTopDurationText);
+    EXPECT_TRUE(fresh->TextSettings().TextLeftTaskName);
+    EXPECT_EQ(fresh->TextSettings().TextLeft, QStringLiteral("Dig"));
+    EXPECT_TRUE(fresh->TextSettings().TextRightDurationText);
+    EXPECT_EQ(fresh->TextSettings().TextRight, QStringLiteral("3,5"));
+    EXPECT_FALSE(fresh->TextSettings().TextTopTaskName || fresh->TextSettings().TextTopDurationText);
 }
 
 // --- Working time, locks ---------------------------------------------------------------------
@@ -848,7 +850,7 @@ TEST(GanttBars, DefaultBarOptionsAreCopiedOnlyWhenTheyApply)
     EXPECT_EQ(task->BorderWidth(), 4);
     EXPECT_EQ(task->DrawOptions.DrawStyle, TGanttBarDrawStyle::dsPattern);
     EXPECT_EQ(task->MileStoneTaskBarColor(), 0x445566);
-    EXPECT_EQ(task->TextSettings()->Font(), DefaultTextFont());
+    EXPECT_EQ(task->TextSettings().Font(), DefaultTextFont());
 
     TGanttDefaultTextBarOptions* textOptions = chart.OptionsView()->DefaultTextBarOptions();
     textOptions->ShowTitle = false;

@@ -178,7 +178,7 @@ protected:
                 switch (bar ? Pick(5) : 4) {
                 case 0: bar->SetColor(0x010203 * Pick(50)); break;
                 case 1: bar->SetLocked(!bar->Locked()); break;
-                case 2: bar->TextSettings()->TextTop = Word(); break;
+                case 2: bar->EditTextSettings([&](TGanttTextSettings& t) { t.TextTop = Word(); }); break;
                 case 3:
                     if (auto* task = dynamic_cast<TGanttTaskBar*>(bar))
                         task->SetProgress(Pick(100));

@@ -107,7 +107,7 @@ TEST_F(BarDialogs, CancelWritesNothingBack)
         d.UI_font->PickFont();
     }, false));
     EXPECT_EQ(Task->Height(), 18);
-    EXPECT_NE(Task->TextSettings()->Font().Name, "Courier");
+    EXPECT_NE(Task->TextSettings().Font().Name, "Courier");
     EXPECT_EQ(UndoCount(), 0);
 }
 
@@ -166,7 +166,7 @@ TEST_F(BarDialogs, TextPositionsFollowTheirBoxes)
 {
     // The chart has no task-name column: "Task Name" stores an empty text with its flag.
     TfrmTaskBarEdit d(nullptr);
-    Task->TextSettings()->TextLeft = "old";
+    Task->EditTextSettings([](TGanttTextSettings& t) { t.TextLeft = "old"; });
     d.ShowData(Task);
     d.TextPositions->DurationBoxes[0]->setChecked(true);
     d.TextPositions->TaskNameBoxes[0]->setChecked(true);
@@ -176,7 +176,7 @@ TEST_F(BarDialogs, TextPositionsFollowTheirBoxes)
     d.TextPositions->DurationBoxes[2]->setChecked(false);
     d.TextPositions->Edits[2]->setText("right");
     d.AssignValue(Task);
-    const TGanttTextSettings& t = *Task->TextSettings();
+    const TGanttTextSettings t = Task->TextSettings();
     EXPECT_EQ(t.TextLeft, QString());
     EXPECT_TRUE(t.TextLeftTaskName);
     EXPECT_FALSE(t.TextLeftDurationText);
@@ -185,13 +185,13 @@ TEST_F(BarDialogs, TextPositionsFollowTheirBoxes)
 
     // The plain text page of the progress bar keeps a flag set elsewhere.
     auto* progress = AddBar<TGanttProgressBar>(Row, TGanttBarType::btProgressBar, kDay, kDay + 1);
-    progress->TextSettings()->TextLeftTaskName = true;
+    progress->EditTextSettings([](TGanttTextSettings& t) { t.TextLeftTaskName = true; });
     TfrmProgressBarEdit p(nullptr);
     p.ShowData(progress);
     p.TextPositions->Edits[0]->setText("edited");
     p.AssignValue(progress);
-    EXPECT_EQ(progress->TextSettings()->TextLeft, "edited");
-    EXPECT_TRUE(progress->TextSettings()->TextLeftTaskName);
+    EXPECT_EQ(progress->TextSettings().TextLeft, "edited");
+    EXPECT_TRUE(progress->TextSettings().TextLeftTaskName);
 }
 
 TEST_F(BarDialogs, FamilyMembersWriteTheirOwnValues)
@@ -264,7 +264,7 @@ TEST_F(BarDialogs, MilestoneTaskBarDialogWritesColourTextsAndFontOnly)
         d.TextPositions->Edits[4]->setText("centre");
     }));
     EXPECT_EQ(Task->MileStoneTaskBarColor(), clTeal);
-    EXPECT_EQ(Task->TextSettings()->TextCenter, "centre");
+    EXPECT_EQ(Task->TextSettings().TextCenter, "centre");
     EXPECT_DOUBLE_EQ(Task->StartDate(), kDay + 8.0 / 24);
     EXPECT_EQ(LastUndoCaption(), ResStr(TResId::rsDlgMileStoneTaskBar));
 }

@@ -124,7 +124,7 @@ TEST_F(AoaView, AGapIsAGreenWaveDroppingOntoTheSuccessorsEvent)
         LinkRows(chart, rows[static_cast<size_t>(c.sourceRow)], rows[static_cast<size_t>(c.targetRow)]);
         const QImage& image = chart.Render();
         const int n = chart.DataController()->AOAConnectionsCount();
-        const TPtsArray& points = chart.DataController()->GetAOAConnection(n - 1)->FPoints;
+        const TPtsArray& points = PaintedLink(chart.DataController()->GetAOAConnection(n - 1)).Points;
         ASSERT_GE(points.size(), 4u);
         const TRect ts = PaintedBar(target->AOAStartCircleNode()).Rect;
         const int cx = (ts.Left + ts.Right) / 2;
@@ -150,7 +150,7 @@ TEST_F(AoaView, AnOverlapIsADashedLinkAndAnExactFollowerHasNone)
     LinkRows(chart, rows[0], rows[1]);
     LinkRows(chart, rows[2], rows[3]);
     const QImage& image = chart.Render();
-    const TPtsArray& dummy = chart.DataController()->GetAOAConnection(0)->FPoints;
+    const TPtsArray& dummy = PaintedLink(chart.DataController()->GetAOAConnection(0)).Points;
     ASSERT_FALSE(dummy.empty());
     // Ends at the successor's left end in the middle of its lane, with a right-pointing head.
     const TRect lane = chart.Drawer()->Layout().Get(rows[1]).TableRect;

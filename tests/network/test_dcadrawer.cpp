@@ -94,9 +94,9 @@ TEST_F(DcaView, ALinkIsAGreenDashedArrowOverTheActivities)
     TDcaBarConnection* link = chart.DataController()->GetDcaConnection(0);
     const TRect a = PaintedBar(bars[0]->DCAEndCircleNode()).Rect;
     const TRect b = PaintedBar(bars[1]->DCAStartCircleNode()).Rect;
-    ASSERT_EQ(link->FPoints.size(), 4u);
-    EXPECT_EQ(link->FPoints.front(), TPoint(a.Right, Centre(a).Y));
-    EXPECT_EQ(link->FPoints.back(), TPoint(b.Left, Centre(b).Y));
+    ASSERT_EQ(PaintedLink(link).Points.size(), 4u);
+    EXPECT_EQ(PaintedLink(link).Points.front(), TPoint(a.Right, Centre(a).Y));
+    EXPECT_EQ(PaintedLink(link).Points.back(), TPoint(b.Left, Centre(b).Y));
     // Green whatever its own colour; dashes leave gaps.
     const TRect line(a.Right + 2, Centre(a).Y, b.Left - 8, Centre(a).Y + 1);
     const int green = CountColor(image, line, 0x008000);

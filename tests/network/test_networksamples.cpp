@@ -109,7 +109,7 @@ TEST(NetworkSamples, DcaDiagramOfASmallProject)
     testutil::SaveScreenshot(image, QStringLiteral("sample-dca"));
     ASSERT_EQ(chart.DataController()->DcaConnectionsCount(), 6);
     for (int i = 0; i < 6; ++i)
-        EXPECT_FALSE(chart.DataController()->GetDcaConnection(i)->FPoints.empty()) << i;
+        EXPECT_FALSE(PaintedLink(chart.DataController()->GetDcaConnection(i)).Points.empty()) << i;
 }
 
 TEST(NetworkSamples, AoaDiagramOfASmallProject)

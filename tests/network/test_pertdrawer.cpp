@@ -101,13 +101,13 @@ TEST_F(PertView, ALinkEndsOnTopOfALowerNodeAndUnderALevelOne)
     };
     for (const TCase& c : {TCase{"level", 0, 1, false}, TCase{"lower", 1, 2, true}}) {
         SCOPED_TRACE(c.name);
-        const TPtsArray& points = dc->GetPertConnection(c.link)->FPoints;
+        const TPtsArray& points = PaintedLink(dc->GetPertConnection(c.link)).Points;
         ASSERT_FALSE(points.empty());
         const TRect to = PaintedBar(nodes[c.to]).Rect;
         // Two links leave the source: each its own point on the bottom edge, beside the middle.
         EXPECT_EQ(points.front().Y, from.Bottom);
         EXPECT_NEAR(points.front().X, (from.Left + from.Right) / 2, 6);
-        EXPECT_NE(points.front(), dc->GetPertConnection(1 - c.link)->FPoints.front());
+        EXPECT_NE(points.front(), PaintedLink(dc->GetPertConnection(1 - c.link)).Points.front());
         const int cx = (to.Left + to.Right) / 2;
         EXPECT_EQ(points.back(), TPoint(cx, c.onTop ? to.Top : to.Bottom));
         // The filled head: a downward one stops 2 px above the box, an upward one touches it.

@@ -34,10 +34,11 @@ TGanttTaskBar* AddTask(TGanttRow* row, int fromDay, int toDay)
 {
     auto* bar = static_cast<TGanttTaskBar*>(AddBar(row, TGanttBarType::btTaskBar, Day(fromDay), Day(toDay)));
     bar->SetColor(BarColor);
-    TGanttTextSettings* texts = bar->TextSettings();
-    texts->TextLeftTaskName = texts->TextRightDurationText = false;
-    texts->TextLeftDurationText = texts->TextRightTaskName = false;
-    texts->TextLeft = texts->TextRight = QString();
+    bar->EditTextSettings([](TGanttTextSettings& texts) {
+        texts.TextLeftTaskName = texts.TextRightDurationText = false;
+        texts.TextLeftDurationText = texts.TextRightTaskName = false;
+        texts.TextLeft = texts.TextRight = QString();
+    });
     return bar;
 }
 
@@ -186,7 +187,7 @@ TEST(GanttBarPainters, SummaryShadowProgressTextAndImageBarsInTheirBands)
     TSampleChart chart(8);
     TGanttBaseBar* summary = AddBar(chart.GetVisibleGanttRow(0), TGanttBarType::btSummaryBar, Day(2), Day(8));
     summary->SetColor(0x605446);
-    summary->TextSettings()->TextLeftTaskName = summary->TextSettings()->TextRightDurationText = false;
+    summary->EditTextSettings([](TGanttTextSettings& t) { t.TextLeftTaskName = t.TextRightDurationText = false; });
     TGanttRow* planned = chart.GetVisibleGanttRow(1);
     TGanttBaseBar* shadow = AddBar(planned, TGanttBarType::btShadowTaskBar, Day(1), Day(6));
     shadow->SetColor(0xC0C0C0);
@@ -268,21 +269,23 @@ TEST(GanttBarPainters, BarTextsAreExpandedForTheDisplayOnly)
     bar->SetStartDate(EncodeDate(2025, 3, 3));
     bar->SetEndDate(EncodeDate(2025, 3, 8));
     const QString stored = QStringLiteral("[Vorgangsnummer] [Dauer]");
-    bar->TextSettings()->TextCenter = stored;
+    bar->EditTextSettings([&](TGanttTextSettings& t) { t.TextCenter = stored; });
     const TBarDisplayTexts texts = GetBarDisplayTexts(bar);
     EXPECT_EQ(texts.Center, row->Number() + QStringLiteral(" 5"));
     EXPECT_EQ(ExpandBarTextTemplate(bar, QStringLiteral("[BalkenanfangKW]/[BalkenendeKW]")), QStringLiteral("KW 10/KW 10"));
     EXPECT_EQ(ExpandBarTextTemplate(bar, QStringLiteral("no placeholders")), QStringLiteral("no placeholders"));
 
     // A position that shows the task name shows it without storing it.
-    bar->TextSettings()->TextLeftTaskName = true;
-    bar->TextSettings()->TextLeft = QStringLiteral("mine");
+    bar->EditTextSettings([](TGanttTextSettings& t) {
+        t.TextLeftTaskName = true;
+        t.TextLeft = QStringLiteral("mine");
+    });
     row->Cells(0)->SetText(QStringLiteral("Build"));
     EXPECT_EQ(GetBarDisplayTexts(bar).Left, QStringLiteral("Build"));
     chart.GanttChartView()->SetStartDate(EncodeDate(2025, 3, 1));
     chart.Render();
-    EXPECT_EQ(bar->TextSettings()->TextLeft, QStringLiteral("mine"));
-    EXPECT_EQ(bar->TextSettings()->TextCenter, stored);
+    EXPECT_EQ(bar->TextSettings().TextLeft, QStringLiteral("mine"));
+    EXPECT_EQ(bar->TextSettings().TextCenter, stored);
 }
 
 TEST(GanttBarPainters, CustomDrawingLockIconAndResizeMarks)

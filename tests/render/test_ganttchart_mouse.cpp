@@ -304,7 +304,7 @@ TEST_F(MouseChart, ClickingALinkSelectsItWithoutTouchingItsColour)
     link->SetColor(0x00AA00);
     // The link's route as painted: along the empty chart area of row 4.
     const int y = Center(chart.Drawer()->Layout().TableRect(chart.AbsoluteRows()[4])).Y;
-    link->FPoints = {TPoint{600, y}, TPoint{700, y}};
+    LinkLayout(link)->Points = {TPoint{600, y}, TPoint{700, y}};
     int linkDowns = 0;
     chart.OnConnectionMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++linkDowns; };
 

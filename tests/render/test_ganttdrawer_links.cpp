@@ -26,10 +26,11 @@ TGanttBaseBar* AddTask(TGanttRow* row, int fromDay, int toDay)
 {
     TGanttBaseBar* bar = AddBar(row, TGanttBarType::btTaskBar, Day(fromDay), Day(toDay));
     bar->SetColor(BarColor);
-    TGanttTextSettings* texts = bar->TextSettings();
-    texts->TextLeftTaskName = texts->TextRightDurationText = false;
-    texts->TextLeftDurationText = texts->TextRightTaskName = false;
-    texts->TextLeft = texts->TextRight = QString();
+    bar->EditTextSettings([](TGanttTextSettings& texts) {
+        texts.TextLeftTaskName = texts.TextRightDurationText = false;
+        texts.TextLeftDurationText = texts.TextRightTaskName = false;
+        texts.TextLeft = texts.TextRight = QString();
+    });
     return bar;
 }
 
@@ -43,8 +44,8 @@ TBarConnection* Link(TGanttChart& chart, TGanttBaseBar* from, TGanttBaseBar* to,
 // The colour halfway along the route's segment i.
 TColor SegmentColor(const QImage& image, const TBarConnection* link, size_t i, TPoint shift = TPoint(0, 0))
 {
-    const TPoint& a = link->Points()[i];
-    const TPoint& b = link->Points()[i + 1];
+    const TPoint& a = PaintedLink(link).Points[i];
+    const TPoint& b = PaintedLink(link).Points[i + 1];
     return PixelColor(image, (a.X + b.X) / 2 + shift.X, (a.Y + b.Y) / 2 + shift.Y);
 }
 
@@ -68,11 +69,11 @@ TEST(LinkPainter, EveryLinkTypeRunsBetweenItsBarEdgesWithItsArrowHead)
         TGanttBaseBar* b = AddTask(chart.GetVisibleGanttRow(4), 9, 12);
         TBarConnection* link = Link(chart, a, b, c.Type);
         const QImage& image = chart.Render();
-        ASSERT_GE(link->Points().size(), 4u);
+        ASSERT_GE(PaintedLink(link).Points.size(), 4u);
         const TRect from = PaintedBar(a).Rect;
         const TRect to = PaintedBar(b).Rect;
-        const TPoint start = link->Points().front();
-        const TPoint end = link->Points().back();
+        const TPoint start = PaintedLink(link).Points.front();
+        const TPoint end = PaintedLink(link).Points.back();
         const bool startsAtLeft = c.Type == bc::bcStartToStart || c.Type == bc::bcStartToFinish;
         EXPECT_EQ(start.X, startsAtLeft ? from.Left : from.Right) << int(c.Type);
         EXPECT_EQ(end.X, c.EndsAtLeft ? to.Left : to.Right) << int(c.Type);
@@ -83,7 +84,7 @@ TEST(LinkPainter, EveryLinkTypeRunsBetweenItsBarEdgesWithItsArrowHead)
         EXPECT_EQ(end.Y, toBand.Top + toBand.Height() / 2);
         EXPECT_GT(end.Y, to.Top);
         EXPECT_LT(end.Y, to.Bottom);
-        for (size_t i = 0; i + 1 < link->Points().size(); ++i)
+        for (size_t i = 0; i + 1 < PaintedLink(link).Points.size(); ++i)
             EXPECT_EQ(SegmentColor(image, link, i), LinkColor) << int(c.Type) << " segment " << i;
         // The head: filled on the side the link comes from, reaching 5 pixels back.
         EXPECT_EQ(PixelColor(image, end.X + 3 * c.ArrowSide, end.Y - 2), LinkColor) << int(c.Type);
@@ -106,26 +107,26 @@ TEST(LinkPainter, StateAndCriticalColours)
 
     // Critical: the critical colour, each horizontal run doubled a pixel higher.
     QImage image = chart.Render().copy();
-    ASSERT_EQ(link->Points().size(), 4u);
+    ASSERT_EQ(PaintedLink(link).Points.size(), 4u);
     EXPECT_EQ(SegmentColor(image, link, 0), 0x0000C0u);
     EXPECT_EQ(SegmentColor(image, link, 0, TPoint(0, -1)), 0x0000C0u);
     EXPECT_EQ(SegmentColor(image, link, 1, TPoint(-1, 0)), 0x0000C0u);
-    EXPECT_EQ(PixelColor(image, link->Points().back().X - 3, link->Points().back().Y), 0x0000C0u);
+    EXPECT_EQ(PixelColor(image, PaintedLink(link).Points.back().X - 3, PaintedLink(link).Points.back().Y), 0x0000C0u);
 
     // Hot: the hot colour, no critical overlay.
-    link->SetHotTracked(true);
+    SetLinkHot(link, true);
     image = chart.Render().copy();
     EXPECT_EQ(SegmentColor(image, link, 0), chart.OptionsView()->ColorHotDarker());
     EXPECT_NE(SegmentColor(image, link, 0, TPoint(0, -2)), 0x0000C0u);
 
     // A link whose dates break its rule is red, 2 pixels wide.
-    link->SetHotTracked(false);
+    SetLinkHot(link, false);
     link->SetIsPartOfCriticalPath(false);
     b->SetStartDate(Day(3));
     image = chart.Render().copy();
     ASSERT_FALSE(link->GetValid());
-    const TPoint& p = link->Points()[1];
-    const TPoint& q = link->Points()[2];
+    const TPoint& p = PaintedLink(link).Points[1];
+    const TPoint& q = PaintedLink(link).Points[2];
     ASSERT_EQ(p.X, q.X);
     EXPECT_EQ(PixelColor(image, p.X, (p.Y + q.Y) / 2), 0x0000FFu);
     EXPECT_EQ(PixelColor(image, p.X - 1, (p.Y + q.Y) / 2), 0x0000FFu);
@@ -135,7 +136,7 @@ TEST(LinkPainter, StateAndCriticalColours)
     link->SetMinDistance(4);
     b->SetStartDate(Day(8));
     image = chart.Render().copy();
-    const TPoint m((link->Points()[1].X + link->Points()[2].X) / 2, (link->Points()[1].Y + link->Points()[2].Y) / 2);
+    const TPoint m((PaintedLink(link).Points[1].X + PaintedLink(link).Points[2].X) / 2, (PaintedLink(link).Points[1].Y + PaintedLink(link).Points[2].Y) / 2);
     // Inside the marker's circle, beside the link it sits on.
     EXPECT_EQ(PixelColor(image, m.X + 1, m.Y), LinkColor);
 }
@@ -147,17 +148,17 @@ TEST(LinkPainter, ALinkBetweenFarRowsCrossesTheAreaWhereverItIsScrolled)
     TGanttBaseBar* b = AddTask(chart.GetVisibleGanttRow(399), 8, 10);
     TBarConnection* link = Link(chart, a, b, TBarConnectionType::bcFinishToStart);
     chart.Render();
-    const TPtsArray top = link->Points();
+    const TPtsArray top = PaintedLink(link).Points;
     ASSERT_EQ(top.size(), 4u);
 
     // Both bars far outside the rows on screen: the route is the same, 200 rows higher, and
     // its vertical run crosses the area.
     chart.SetTopRowIndex(200);
     const QImage& image = chart.Render();
-    ASSERT_EQ(link->Points().size(), 4u);
+    ASSERT_EQ(PaintedLink(link).Points.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(link->Points()[i], top[i] - TPoint(0, 200 * 25)) << i;
-    EXPECT_EQ(PixelColor(image, link->Points()[1].X, 200), LinkColor);
+        EXPECT_EQ(PaintedLink(link).Points[i], top[i] - TPoint(0, 200 * 25)) << i;
+    EXPECT_EQ(PixelColor(image, PaintedLink(link).Points[1].X, 200), LinkColor);
     EXPECT_EQ(CountColor(image, TRect(302, 40, 1000, 400), LinkColor), 400 - 40);
 
     // A link to a row that is filtered out is not painted.
@@ -176,7 +177,7 @@ TEST(LinkPainter, DragCopiesOfLinksJoinTheRealBarsWhenTheBarsHaveNoCopies)
     ASSERT_EQ(chart.DataController()->OpConnectionsCount(), 1);
     TBarConnection* copy = chart.DataController()->GetOpConnection(0);
     const QImage& image = chart.Render();
-    ASSERT_EQ(copy->Points().size(), 4u);
-    EXPECT_EQ(copy->Points().front().X, PaintedBar(a).Rect.Right);
+    ASSERT_EQ(PaintedLink(copy).Points.size(), 4u);
+    EXPECT_EQ(PaintedLink(copy).Points.front().X, PaintedBar(a).Rect.Right);
     EXPECT_EQ(SegmentColor(image, copy, 1), 0x877664u);
 }

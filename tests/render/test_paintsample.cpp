@@ -109,8 +109,10 @@ TEST(PaintSample, AProjectRendersWithItsGridHeaderTimeScalesShadingAndDateLines)
         TGanttTaskBar* first = task(1, 6, 9);
         // Nothing left of these two: the weekend before them stays clear.
         for (TGanttBaseBar* bar : {static_cast<TGanttBaseBar*>(planned), static_cast<TGanttBaseBar*>(first)}) {
-            bar->TextSettings()->TextLeftTaskName = false;
-            bar->TextSettings()->TextLeft.clear();
+            bar->EditTextSettings([](TGanttTextSettings& t) {
+                t.TextLeftTaskName = false;
+                t.TextLeft.clear();
+            });
         }
         first->SetProgress(60);
         first->DrawOptions.ProgressColor = clWhite;
