@@ -101,13 +101,7 @@ void TPertDrawer::LayoutBars(const TPoint& APivot)
         FAll.push_back(n);
         TRect r(APivot.X + n->X(), APivot.Y + n->Y(), APivot.X + n->X() + n->Width(),
                 APivot.Y + n->Y() + n->VisibleHeight());
-        const bool timeSpan = n->PertBarType() == TPertBarType::pbtTimeSpan;
-        bool detailed = false;
-        if (n->Detailed() && timeSpan)
-            for (int i = 0; i < row->BarCount() && !detailed; ++i)
-                detailed = row->GetBar(i)->BarType() == TGanttBarType::btTaskBar;
-        n->SetCanDrawDetailed(detailed);
-        if (timeSpan && n->Detailed() && !detailed)
+        if (n->PertBarType() == TPertBarType::pbtTimeSpan && n->Detailed() && !n->CanDrawDetailed())
             r.Bottom -= 50;
         SetLaidOutRect(n, r, true);
         // The painted box is the layout box; hit tests find nodes off the view there too.
