@@ -495,7 +495,7 @@ void TAOADrawer::DrawMovingCopies(TCanvas& ACanvas)
         for (const auto& c : row->OpBars())
             if (c->BarType() == TGanttBarType::btTaskBar)
                 copy = c.get();
-        if (!copy || !(copy->FOpActive || copy->FOpActiveConn))
+        if (!copy || !(copy->OpActive() || copy->OpActiveConn()))
             continue;
         TDateTime s, e;
         ActivityDates(row->AOABar(), s, e);
@@ -739,7 +739,7 @@ void TAOABarDrawer::Draw2(TCanvas& ACanvas, const TRect& ARect, int ALeftZero, b
         DrawActivity(ACanvas);
     if (PrintFixedSymbol)
         DrawBarLockIcon(ACanvas, FBar);
-    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
+    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->OpActive())
         DrawBarResizerArrows(ACanvas, ARect,
                              Union(PaintedBar(FBar->AOAStartCircleNode()).Rect, PaintedBar(FBar->AOAEndCircleNode()).Rect),
                              PaintedBar(FBar).ResizerArrow);
@@ -928,7 +928,7 @@ void TAOABarDrawer::DrawMilestone(TCanvas& ACanvas, const TRect& ARect, int ALef
     }
     if (PrintFixedSymbol)
         DrawBarLockIcon(ACanvas, FBar);
-    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
+    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->OpActive())
         DrawBarResizerArrows(ACanvas, ARect, PaintedBar(FBar).Rect, PaintedBar(FBar).ResizerArrow);
 }
 

@@ -44,9 +44,9 @@ TColor NetworkStateColor(const TGanttBaseBar* ABar, bool APrinting, TColor ANorm
         color = ASelected;
     if (PaintedBar(ABar).Hot && !APrinting)
         color = AHot;
-    if (ABar->FHotCollision || ACollides)
+    if (ABar->HotCollision() || ACollides)
         color = 0x0000FF;
-    if ((ABar->FOpActive || ABar->FOpActiveConn) && ABar->OpIsOpBar())
+    if ((ABar->OpActive() || ABar->OpActiveConn()) && ABar->OpIsOpBar())
         color = 0x877664;
     return color;
 }

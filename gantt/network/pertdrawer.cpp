@@ -132,7 +132,7 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     // Copies that stay put first: the ones the drag moves must not vanish under them.
     for (bool moving : {false, true})
         for (TPertBar* copy : FCopies)
-            if ((copy->FOpActive || copy->FOpActiveConn) == moving)
+            if ((copy->OpActive() || copy->OpActiveConn()) == moving)
                 TPertBarDrawer(FOwner, copy).Draw(ACanvas, ARect, pivot, APrinting, true);
     // The copy lies over the node it collides with: that node's red outline goes on top.
     for (TPertBar* n : FShown)
@@ -219,7 +219,7 @@ void TPertDrawer::MarkCollisions()
     FMarked.clear();
     const TPoint pivot = Pivot(FArea);
     for (const TPertBar* copy : FCopies) {
-        if (!copy->FOpActive)
+        if (!copy->OpActive())
             continue;
         // The copy's box where the drag has put it; its own node does not count. The copy
         // itself keeps the colour of a dragged copy.
@@ -281,7 +281,7 @@ void TPertBarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& AP
 
     if (PrintFixedSymbol || !Printing)
         DrawBarLockIcon(ACanvas, FBar);
-    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
+    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->OpActive())
         DrawBarResizerArrows(ACanvas, ARect, B, PaintedBar(FBar).ResizerArrow);
 }
 

@@ -330,7 +330,7 @@ public:
     TGanttBarCancelEvent OnBeforeBarMove;
     TGanttBarCancelEvent OnBeforeBarResize;
     TGanttBarCancelEvent OnBeforeBarChangeRow;
-    // The part of the pressed bar under the press point, while a bar is pressed.
+    // The part of the hot task bar under the mouse.
     TBarMouseRegion aBarMouseRegion = TBarMouseRegion::bmrOuter;
 
     // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
@@ -392,7 +392,8 @@ public:
     // The screen cursor over every window while an operation runs; crDefault ends it.
     void SetScreenCursor(int ACursor);
 
-    TGUID FBarForEventGUID;
+    // Where the last press was.
+    TPoint FMouseClickPt;
     bool FHottrackedLeft = true;
     int FLastIndicatorId = -1;
     TPoint FMouseCursorPos;

@@ -101,7 +101,7 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
             layout->DraggedHot = false;
         }
         for (const auto& bar : row->Bars())
-            bar->FHotCollision = false;
+            bar->SetHotCollision(false);
     }
     // The bars of the rows and the network views are no longer under the mouse, and the rows'
     // bars lose their resize mark; drag copies keep what the drag gave them.

@@ -28,8 +28,6 @@ using ss = TShiftStateItem;
 
 void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    FStoreBarChangeRowPertRowPos = TPoint{-1, -1};
-    FStoreBarChangeRowDcaRowPos = TPoint{-1, -1};
     FMouseClickPt = TPoint{X, Y};
     if (focusPolicy() != Qt::NoFocus && isEnabled())
         setFocus(Qt::MouseFocusReason);
@@ -82,7 +80,7 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
         auto* dropDown = hot.As<TColumnDropDown>();
         SetOperationMode(om::omColumnDropDown);
         // The menu hangs below the button, placed in the parent's coordinates.
-        FColumnDropDownMenu->ShowAt(dropDown->FColIndex, x() + dropDown->FRect.Left, y() + dropDown->FRect.Bottom);
+        FColumnDropDownMenu->ShowAt(dropDown->ColIndex(), x() + dropDown->Rect().Left, y() + dropDown->Rect().Bottom);
     }
     if (selecting() && hot.Kind == THitKind::hkSplitter) {
         SetOperationMode(om::omSplitterMoving);
@@ -237,15 +235,17 @@ void TGanttChart::PressRow(TGanttRow* ARow, TShiftState Shift, int X)
 void TGanttChart::PressBar(TGanttBaseBar* ABar, int Y)
 {
     FBarForEvent = ABar;
-    FBarForEventGUID = ABar->GUID();
     ResetOpActiveFlags();
     ABar->Selected = true;
-    ABar->FSelectedDR = true;
-    ABar->FOpActive = true;
-    const TRect drawn = DrawnRectOfBar(ABar);
-    FInitDragYOffset_TOP = Y - drawn.Top;
-    FInitDragYOffset_BOTTOM = drawn.Bottom - Y;
+    ABar->SetSelectedDR(true);
+    ABar->SetOpActive(true);
     SetOperationMode(TOperationMode::omBarMouseDown);
+    if (TBarDragState* drag = FDrag->BarDrag()) {
+        const TRect drawn = DrawnRectOfBar(ABar);
+        drag->BarGUID = ABar->GUID();
+        drag->Origin.OffsetTop = Y - drawn.Top;
+        drag->Origin.OffsetBottom = drawn.Bottom - Y;
+    }
     Repaint();
 }
 

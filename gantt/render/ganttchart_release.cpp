@@ -77,7 +77,7 @@ void TGanttChart::DeselectAllBars(bool AClearRangeMarks)
         row->DeselectBars();
         if (AClearRangeMarks)
             for (const auto& bar : row->Bars())
-                bar->FSelectedDR = false;
+                bar->SetSelectedDR(false);
     }
 }
 
@@ -185,7 +185,7 @@ void TGanttChart::SelectBarsInRange()
         for (const auto& bar : row->Bars())
             if (bar->StartDate() >= from && bar->GetEndDate() <= to) {
                 bar->Selected = true;
-                bar->FSelectedDR = true;
+                bar->SetSelectedDR(true);
             }
     }
 }

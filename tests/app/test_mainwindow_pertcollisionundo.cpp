@@ -50,12 +50,7 @@ TEST_F(PertCollisionUndo, TheOutlineOfACollisionGoesWithTheDragAndStaysGoneAfter
     ASSERT_TRUE(moved && onto);
     const TGUID ontoGUID = onto->GUID();
     const int before = RedAlongTop(onto);
-    const QPoint start = CenterOf(PaintedBar(moved).Rect);
-    const QPoint end = CenterOf(PaintedBar(onto).Rect) + QPoint(10, 10);
-    SendChartMouse(chart(), QEvent::MouseMove, start, Qt::NoButton);
-    SendChartMouse(chart(), QEvent::MouseButtonPress, start, Qt::LeftButton);
-    for (int k = 1; k <= 8; ++k)
-        SendChartMouse(chart(), QEvent::MouseMove, start + (end - start) * k / 8, Qt::LeftButton);
+    const QPoint end = DragPertNodeOnto(chart(), moved, onto);
     const TRect r = PaintedBar(onto).Info.ARect;
     ASSERT_GT(RedAlongTop(onto), (r.Width() - 8) / 2) << "the drag marks the node under its copy";
     SendChartMouse(chart(), QEvent::MouseButtonRelease, end, Qt::NoButton);
