@@ -15,7 +15,6 @@ void TAOACircleNode::Assign(const TGanttBaseBar& ASource)
     if (!source || source == this)
         return;
     FAOANodeType = source->FAOANodeType;
-    FNumber = source->FNumber;
     FIsVirtual = source->FIsVirtual;
     FIsShared = source->FIsShared;
 }
@@ -47,7 +46,7 @@ void TAOABar::SetOpIsOpBar(bool Value)
 bool TAOACircleNode::SameValues(const TGanttBaseBar& AOther) const
 {
     const auto* o = SameBarKind(*this, AOther);
-    return o && TCircleNode::SameValues(AOther) && FAOANodeType == o->FAOANodeType && FNumber == o->FNumber &&
+    return o && TCircleNode::SameValues(AOther) && FAOANodeType == o->FAOANodeType &&
            FIsVirtual == o->FIsVirtual && FIsShared == o->FIsShared;
 }
 

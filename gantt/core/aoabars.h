@@ -20,10 +20,6 @@ public:
     TAOABar* OwnerAOABar() const { return FOwnerAOABar; }
     TAOANodeType AOANodeType() const { return FAOANodeType; }
     void SetAOANodeType(TAOANodeType Value) { FAOANodeType = Value; }
-    // The event number the AOA layout gives the circle.
-    int GetNumber() const { return FNumber; }
-    void SetNumber(int Value) { FNumber = Value; }
-    int Number() const { return GetNumber(); }
     bool IsVirtual() const { return FIsVirtual; }
     void SetIsVirtual(bool Value) { FIsVirtual = Value; }
     bool IsShared() const { return FIsShared; }
@@ -33,7 +29,6 @@ public:
 
 private:
     TAOANodeType FAOANodeType;
-    int FNumber = 0;
     bool FIsVirtual = false;
     bool FIsShared = false;
     TAOABar* FOwnerAOABar;

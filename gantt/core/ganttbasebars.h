@@ -328,8 +328,31 @@ public:
     const TCPMData& CPMData() const;
     TCPMData& MutableCPMData();
 
-    // Fields the drag operations, link scheduling, the critical path and the painters read
-    // and write directly.
+    // A bar's and its drag copies' state during a drag: the copy the drag moves or resizes,
+    // one a link pulls, one its summary's rescheduling moves; whether the bar takes part in
+    // the collision test and is hit by it; whether it lies in the rubber-band selection; a
+    // child shown with its dragged summary; the dates the drag began with.
+    bool OpActive() const { return FOpActive; }
+    void SetOpActive(bool Value) { FOpActive = Value; }
+    bool OpActiveConn() const { return FOpActiveConn; }
+    void SetOpActiveConn(bool Value) { FOpActiveConn = Value; }
+    bool OpActiveSumBar() const { return FOpActiveSumBar; }
+    void SetOpActiveSumBar(bool Value) { FOpActiveSumBar = Value; }
+    bool CheckCollision() const { return FCheckCollision; }
+    void SetCheckCollision(bool Value) { FCheckCollision = Value; }
+    bool HotCollision() const { return FHotCollision; }
+    void SetHotCollision(bool Value) { FHotCollision = Value; }
+    bool SelectedDR() const { return FSelectedDR; }
+    void SetSelectedDR(bool Value) { FSelectedDR = Value; }
+    bool ShowAsChildOfSummary() const { return FShowAsChildOfSummary; }
+    void SetShowAsChildOfSummary(bool Value) { FShowAsChildOfSummary = Value; }
+    TDateTime OpStart() const { return FOpStart; }
+    void SetOpStart(TDateTime Value) { FOpStart = Value; }
+    TDateTime OpEnd() const { return FOpEnd; }
+    void SetOpEnd(TDateTime Value) { FOpEnd = Value; }
+
+    // The same fields, which the model's own drag, scheduling and collision code reads and
+    // writes directly.
     TDateTime FOpStart = 0;      // start when the drag began
     TDateTime FOpEnd = 0;        // virtual end when the drag began
     TDateTime FOpEffective = 0;  // working duration to keep while moving

@@ -28,6 +28,15 @@ using TColumnNotifyEvent = std::function<void(TObject* Sender)>;
 // The header's drop-down button as last painted, for the hit test.
 class TColumnDropDown : public TObject {
 public:
+    // The column it was found in, where it was painted, and whether the mouse is over it.
+    int ColIndex() const { return FColIndex; }
+    void SetColIndex(int Value) { FColIndex = Value; }
+    const TRect& Rect() const { return FRect; }
+    void SetRect(const TRect& Value) { FRect = Value; }
+    bool Hot() const { return FHot; }
+    void SetHot(bool Value) { FHot = Value; }
+
+private:
     int FColIndex = -1;
     TRect FRect;
     bool FHot = false;
@@ -147,7 +156,21 @@ public:
     int Tag = 0;
     void* Data = nullptr;
 
-    // Header rectangle, resize zone and selection extent as last painted.
+    // Header rectangle, resize zone and selection extent as last painted; the mouse over the
+    // header; its drop-down button.
+    const TRect& DrawedRect() const { return FDrawedRect; }
+    void SetDrawedRect(const TRect& Value) { FDrawedRect = Value; }
+    const TRect& ResizerRect() const { return FResizerRect; }
+    void SetResizerRect(const TRect& Value) { FResizerRect = Value; }
+    int SelectorX1() const { return FSelectorX1; }
+    void SetSelectorX1(int Value) { FSelectorX1 = Value; }
+    int SelectorX2() const { return FSelectorX2; }
+    void SetSelectorX2(int Value) { FSelectorX2 = Value; }
+    bool Hot() const { return FHot; }
+    void SetHot(bool Value) { FHot = Value; }
+    TColumnDropDown* DropDown() const { return FDropDown.get(); }
+
+private:
     TRect FDrawedRect;
     TRect FResizerRect;
     int FSelectorX1 = 0;
@@ -155,7 +178,6 @@ public:
     bool FHot = false;
     std::unique_ptr<TColumnDropDown> FDropDown;
 
-private:
     friend class TGanttColumns;
     // The column's repaint request.
     void Changed();

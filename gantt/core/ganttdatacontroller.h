@@ -236,7 +236,8 @@ public:
     // another row becomes the bar there, ABar (the bar that was pressed) leaves its row, and
     // the links, network links and summary bars follow, in one undo entry. AAfter gets the bar
     // made (nil when the copy did not move). The drag copies are the caller's to clear.
-    TGanttBaseBar* CommitBarChangeRow(TGanttBaseBar* ABar, const std::function<void(TGanttBaseBar*)>& AAfter = {});
+    TGanttBaseBar* CommitBarChangeRow(TGanttBaseBar* ABar, const TPoint& APertPlace = TPoint(-1, -1),
+                                      const std::function<void(TGanttBaseBar*)>& AAfter = {});
     // The release of a drag that moved or resized bars through their drag copies: the copies
     // become the bars' dates (and places), in one undo entry pushed now under "move bar" or,
     // with AResize, "change bar"; with ARebuild the summary bars and the critical path follow.

@@ -127,7 +127,7 @@ bool TGanttDataController::SetColumnCaption(TGanttColumn* AColumn, const QString
     return true;
 }
 
-TGanttBaseBar* TGanttDataController::CommitBarChangeRow(TGanttBaseBar* ABar,
+TGanttBaseBar* TGanttDataController::CommitBarChangeRow(TGanttBaseBar* ABar, const TPoint& APertPlace,
                                                          const std::function<void(TGanttBaseBar*)>& AAfter)
 {
     const TUndoCaption caption(TResId::rsMoveBar);
@@ -139,7 +139,7 @@ TGanttBaseBar* TGanttDataController::CommitBarChangeRow(TGanttBaseBar* ABar,
         // A row may take over bars while it turns copies into bars: walk a copy of the list.
         const std::vector<TGanttRow*> rows = FOwner->AbsoluteRows();
         for (TGanttRow* row : rows)
-            row->CreateBarsFromOpBars();
+            row->CreateBarsFromOpBars(APertPlace);
         if (ABar) {
             const TGUID guid = ABar->GUID();
             RemoveBar(ABar, true);
@@ -243,10 +243,6 @@ TGanttBaseBar* TGanttDataController::MoveBarToRow(TGanttBaseBar* ABar, TGanttRow
     ABar->FOpActive = true;
     source->CreateOpBarOfBar(ABar);
     ABar->FOpActive = active;
-    const TPoint pertPos = FOwner->FStoreBarChangeRowPertRowPos;
-    const TPoint dcaPos = FOwner->FStoreBarChangeRowDcaRowPos;
-    FOwner->FStoreBarChangeRowPertRowPos = TPoint(-1, -1);
-    FOwner->FStoreBarChangeRowDcaRowPos = TPoint(-1, -1);
     TGanttBaseBar* made = nullptr;
     if (ChangeOpBarRow(ABar, ARow))
         made = CommitBarChangeRow(ABar);
@@ -254,8 +250,6 @@ TGanttBaseBar* TGanttDataController::MoveBarToRow(TGanttBaseBar* ABar, TGanttRow
         if (std::find(FOwner->AbsoluteRows().begin(), FOwner->AbsoluteRows().end(), row) !=
             FOwner->AbsoluteRows().end())
             row->ClearOpBars();
-    FOwner->FStoreBarChangeRowPertRowPos = pertPos;
-    FOwner->FStoreBarChangeRowDcaRowPos = dcaPos;
     if (made)
         FOwner->Update();
     return made;

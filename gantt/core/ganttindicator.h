@@ -67,11 +67,18 @@ public:
 
     // The header cell and the grip of its right border as last painted; the mouse is over
     // the header.
+    const TRect& DrawedRect() const { return FDrawedRect; }
+    void SetDrawedRect(const TRect& Value) { FDrawedRect = Value; }
+    const TRect& ResizerRect() const { return FResizerRect; }
+    void SetResizerRect(const TRect& Value) { FResizerRect = Value; }
+    bool Hot() const { return FHot; }
+    void SetHot(bool Value) { FHot = Value; }
+
+private:
     TRect FDrawedRect;
     TRect FResizerRect;
     bool FHot = false;
 
-private:
     void UpdateOwner();
 
     TCustomGanttChart* FOwner;

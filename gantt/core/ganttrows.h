@@ -214,7 +214,7 @@ public:
     // A bar dragged into this row is dropped: every task, progress, milestone, text and image
     // copy becomes a new bar of the row (with the copy's GUID and values), planned bars at
     // least the minimal duration long. Copies of other kinds are passed over.
-    void CreateBarsFromOpBars();
+    void CreateBarsFromOpBars(const TPoint& APertPlace = TPoint(-1, -1));
 
     // Queries over the copies and the real bars of the kinds in ABarSet.
     int OpBarCount(TGanttBarTypeSet ABarSet) const;

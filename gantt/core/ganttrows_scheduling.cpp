@@ -49,7 +49,7 @@ void TGanttRow::AssignEffDur(double AEffDur, bool ATaskBar, TGanttBarTypeSet AGa
         controller->AssignEffDur(this, days, ATaskBar, AGanttBarSet);
 }
 
-void TGanttRow::CreateBarsFromOpBars()
+void TGanttRow::CreateBarsFromOpBars(const TPoint& APertPlace)
 {
     TGanttDataController* controller = ControllerOf(this);
     if (!controller)
@@ -92,11 +92,10 @@ void TGanttRow::CreateBarsFromOpBars()
         if (copy->BarType() != TGanttBarType::btTaskBar || !FOwner)
             continue;
         FOwner->FBarForEventCreateOpBar = bar;
-        const TPoint& node = FOwner->FStoreBarChangeRowPertRowPos;
-        if (node.X != -1 && node.Y != -1 && FPertBar) {
+        if (APertPlace.X != -1 && APertPlace.Y != -1 && FPertBar) {
             controller->NetworkNodesChanged();
-            FPertBar->SetX(node.X);
-            FPertBar->SetY(node.Y);
+            FPertBar->SetX(APertPlace.X);
+            FPertBar->SetY(APertPlace.Y);
         }
     }
 }

@@ -48,6 +48,16 @@ class TGanttTimeScales;
 class TGanttDateLines;
 class TGanttIndicatorColumn;
 class TEditorControlFactory;
+
+// Where a bar drag began: the pressed point, the date under it, and the point's distance to
+// the pressed bar's top and bottom. The control's bar drag keeps it and hands it to the moves
+// that follow the mouse from there.
+struct TDragOrigin {
+    TPoint Point;
+    TDateTime Date = 0;
+    int OffsetTop = 0;
+    int OffsetBottom = 0;
+};
 enum class TChartColor : int;
 enum class TViewSetting : int;
 class TGanttRangeAutoFill;
@@ -179,27 +189,17 @@ public:
     TObject* FRowMouseDownObj = nullptr;
     TObject* FBarForEventCreateOpBar = nullptr;
 
-    // --- Where a mouse drag began (the control turns the mouse into dates and ways from them) --
-    // The date under the mouse, the mouse's distance to the dragged bar's top and bottom, and
-    // the pressed point.
-    TDateTime FInitDragStartDate = 0;
-    int FInitDragYOffset_TOP = 0;
-    int FInitDragYOffset_BOTTOM = 0;
-    TPoint FMouseClickPt;
-    // Where a bar dragged to another row puts that row's PERT node and DCA activity; (-1, -1)
-    // for nowhere.
-    TPoint FStoreBarChangeRowPertRowPos{-1, -1};
-    TPoint FStoreBarChangeRowDcaRowPos{-1, -1};
-
     // --- The picture of the last paint under a client point (ganttsuite_drag.cpp) ------------
     // The first listed row drawn in the last paint whose grid band holds Y, and its cell in the
     // column whose header spans X; nil when none.
     TGanttRow* GetRowAt(int Y) const;
     TGanttCell* GetCellAt(int X, int Y) const;
-    // The drag copies of a bar that spans rows follow the mouse at (AX, AY): moved in time and
-    // into the row under the mouse, or resized at an edge or corner (ARegion).
-    void DragMultiRowBarObject(const TGanttBaseBar* APressed, int AX, int AY);
-    void ResizeMultiRowBarObject(const TGanttBaseBar* APressed, int AX, int AY, TBarMouseRegion ARegion);
+    // The drag copies of a bar that spans rows follow the mouse at (AX, AY) from where the drag
+    // began: moved in time and into the row under the mouse, or resized at an edge or corner
+    // (ARegion).
+    void DragMultiRowBarObject(const TGanttBaseBar* APressed, const TDragOrigin& AOrigin, int AX, int AY);
+    void ResizeMultiRowBarObject(const TGanttBaseBar* APressed, const TDragOrigin& AOrigin, int AX, int AY,
+                                 TBarMouseRegion ARegion);
 
     // --- The network views of the control ------------------------------------------------------
     // Their scroll offsets, and the grid point a node placed at a point snaps to; the control

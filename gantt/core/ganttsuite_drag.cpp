@@ -28,7 +28,7 @@ TGanttCell* TCustomGanttChart::GetCellAt(int X, int Y) const
     if (!row)
         return nullptr;
     for (int i = 0; i < FColumns->Count(); ++i) {
-        const TRect& header = FColumns->Items(i)->FDrawedRect;
+        const TRect& header = FColumns->Items(i)->DrawedRect();
         if (header.Contains(TPoint(X, header.Top + 2)))
             return i < row->CellCount() ? row->Cells(i) : nullptr;
     }
@@ -56,12 +56,13 @@ constexpr int MarkFreeMove = 11;
 
 } // namespace
 
-void TCustomGanttChart::DragMultiRowBarObject(const TGanttBaseBar* APressed, int AX, int AY)
+void TCustomGanttChart::DragMultiRowBarObject(const TGanttBaseBar* APressed, const TDragOrigin& AOrigin, int AX,
+                                              int AY)
 {
     TDateTime mouse = 0;
     const bool hasDate = GanttViewDateAbs(AX, mouse);
-    const TDateTime shift = mouse - FInitDragStartDate;
-    TGanttRow* target = GetRowAt(AY - FInitDragYOffset_TOP);
+    const TDateTime shift = mouse - AOrigin.Date;
+    TGanttRow* target = GetRowAt(AY - AOrigin.OffsetTop);
     // The copies move between rows' lists: walk a list taken before.
     const auto copies = CopiesOf(this, [&](const TGanttBaseBar* copy) {
         return copy->AllowMultiRow() && !copy->Locked() && copy->OpBarRef() == APressed;
@@ -81,10 +82,11 @@ void TCustomGanttChart::DragMultiRowBarObject(const TGanttBaseBar* APressed, int
     if (target)
         for (const auto& copy : target->OpBars())
             if (copy->OpBarRef() == APressed)
-                copy->UpdateVerticalRowOffset(AY - FInitDragYOffset_TOP);
+                copy->UpdateVerticalRowOffset(AY - AOrigin.OffsetTop);
 }
 
-void TCustomGanttChart::ResizeMultiRowBarObject(const TGanttBaseBar* APressed, int AX, int AY, TBarMouseRegion ARegion)
+void TCustomGanttChart::ResizeMultiRowBarObject(const TGanttBaseBar* APressed, const TDragOrigin& AOrigin, int AX,
+                                                int AY, TBarMouseRegion ARegion)
 {
     using R = TBarMouseRegion;
     const bool left = ARegion == R::bmrLeft || ARegion == R::bmrBottomLeft || ARegion == R::bmrTopLeft;
@@ -111,7 +113,7 @@ void TCustomGanttChart::ResizeMultiRowBarObject(const TGanttBaseBar* APressed, i
 
     TDateTime mouse = 0;
     const bool hasDate = GanttViewDateAbs(AX, mouse);
-    const TDateTime shift = mouse - FInitDragStartDate;
+    const TDateTime shift = mouse - AOrigin.Date;
     const double shortest = FDataController->MinDuration();
     const auto copies = CopiesOf(this, [&](const TGanttBaseBar* copy) {
         return copy->AllowMultiRow() && copy->OpBarRef() == APressed;
@@ -128,14 +130,14 @@ void TCustomGanttChart::ResizeMultiRowBarObject(const TGanttBaseBar* APressed, i
             copy->UpdateWidthFromDates();
         }
         if (bottom)
-            copy->UpdateMultiRowHeight(AY + FInitDragYOffset_BOTTOM);
+            copy->UpdateMultiRowHeight(AY + AOrigin.OffsetBottom);
         if (top) {
             // The bar grows upwards while its bottom stays.
             const TGanttBaseBar* source = copy->OpBarRef();
             if (!source)
                 continue;
             y = std::min(y, PaintedBar(source).Rect.Bottom - 10);
-            TGanttRow* target = GetRowAt(y - FInitDragYOffset_TOP);
+            TGanttRow* target = GetRowAt(y - AOrigin.OffsetTop);
             if (target && target != row) {
                 target->AddMultiRowOpBar(copy);
                 row->RemoveOpBarByGUID(copy->GUID());
@@ -146,8 +148,8 @@ void TCustomGanttChart::ResizeMultiRowBarObject(const TGanttBaseBar* APressed, i
                 if (!copy)
                     continue;
             }
-            copy->UpdateVerticalRowOffset(y - FInitDragYOffset_TOP);
-            copy->SetHeight(FMouseClickPt.Y + source->Height() - y);
+            copy->UpdateVerticalRowOffset(y - AOrigin.OffsetTop);
+            copy->SetHeight(AOrigin.Point.Y + source->Height() - y);
         }
     }
 }

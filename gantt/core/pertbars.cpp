@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ganttcolumns.h"
+#include "ganttrows.h"
 #include "ganttsuite.h"
 #include "samebarkind.h"
 
@@ -98,7 +99,7 @@ bool TPertBar::SameValues(const TGanttBaseBar& AOther) const
     const auto* o = SameBarKind(*this, AOther);
     return o && TGanttBaseBar::SameValues(AOther) && FX == o->FX && FY == o->FY && FNodeWidth == o->FNodeWidth &&
            FPertBarType == o->FPertBarType && FDetailed == o->FDetailed && FText == o->FText &&
-           FColumnGUID == o->FColumnGUID && FCanDrawDetailed == o->FCanDrawDetailed &&
+           FColumnGUID == o->FColumnGUID &&
            SameSection(*FTopSection, *o->FTopSection) && SameSection(*FMainSection, *o->FMainSection) &&
            SameSection(*FBottomSection, *o->FBottomSection) &&
            SameSection(*FAdditionalSection, *o->FAdditionalSection) &&
@@ -119,7 +120,6 @@ void TPertBar::Assign(const TGanttBaseBar& ASource)
     FDetailed = source->FDetailed;
     FText = source->FText;
     FColumnGUID = source->FColumnGUID;
-    FCanDrawDetailed = source->FCanDrawDetailed;
     FTopSection->Assign(*source->FTopSection);
     FMainSection->Assign(*source->FMainSection);
     FBottomSection->Assign(*source->FBottomSection);
@@ -140,6 +140,13 @@ void TPertBar::SetWidthAll(int AWidth)
     FMainSection->SetWidth(AWidth);
     FBottomSection->SetWidth(AWidth);
     FAdditionalSection->SetWidth(std::max(AWidth - 10, 0));
+}
+
+bool TPertBar::CanDrawDetailed() const
+{
+    if (!FDetailed || FPertBarType != TPertBarType::pbtTimeSpan || !Row())
+        return false;
+    return Row()->BarCount({TGanttBarType::btTaskBar}) > 0;
 }
 
 int TPertBar::VisibleHeight() const

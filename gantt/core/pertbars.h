@@ -94,9 +94,9 @@ public:
     void SetPertBarType(TPertBarType Value) { FPertBarType = Value; }
     bool Detailed() const { return FDetailed; }
     void SetDetailed(bool Value) { FDetailed = Value; }
-    // Set by the painter: there is room for the detailed part.
-    bool CanDrawDetailed() const { return FCanDrawDetailed; }
-    void SetCanDrawDetailed(bool Value) { FCanDrawDetailed = Value; }
+    // A detailed node with dates shows its band of figures only when its row has a task bar
+    // to take them from.
+    bool CanDrawDetailed() const;
 
     // A node made of sections is as wide as its widest stacked section; a node with dates
     // has a width of its own (not the base pixel width of multi-row bars).
@@ -132,7 +132,6 @@ private:
     std::unique_ptr<TPertBarSection> FBottomSection;
     std::unique_ptr<TPertBarListSection> FAdditionalSection;
     TGUID FColumnGUID;
-    bool FCanDrawDetailed = false;
 };
 
 // The chart column with that GUID, nullptr for none (or a null GUID).

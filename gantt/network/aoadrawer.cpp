@@ -233,6 +233,15 @@ const TAOAEvents& TAOADrawer::Events(const TGanttRow* ARow) const
     return i >= 0 && i < static_cast<int>(FEvents.size()) ? FEvents[static_cast<size_t>(i)] : none;
 }
 
+int TAOADrawer::EventNumber(const TAOACircleNode* ANode) const
+{
+    const TAOABar* owner = ANode ? ANode->OwnerAOABar() : nullptr;
+    if (!owner || !owner->Row())
+        return 0;
+    const TAOAEvents& ev = Events(owner->Row());
+    return ANode == owner->AOAStartCircleNode() ? ev.Start : ANode == owner->AOAEndCircleNode() ? ev.End : 0;
+}
+
 const std::vector<int>& TAOADrawer::Predecessors(const TGanttRow* ARow) const
 {
     static const std::vector<int> none;
@@ -394,11 +403,6 @@ void TAOADrawer::Index(const TRect&)
     }
     NumberAOAEvents(FRows, FEvents);
     PlaceCircles();
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (TAOABar* a = rows[i]->AOABar()) {
-            a->AOAStartCircleNode()->SetNumber(FEvents[i].Start);
-            a->AOAEndCircleNode()->SetNumber(FEvents[i].End);
-        }
 }
 
 void TAOADrawer::LayoutActivity(TAOABar* ABar, int ATop, int ABottom, bool AVisible)
@@ -491,7 +495,7 @@ void TAOADrawer::DrawMovingCopies(TCanvas& ACanvas)
         for (const auto& c : row->OpBars())
             if (c->BarType() == TGanttBarType::btTaskBar)
                 copy = c.get();
-        if (!copy || !(copy->FOpActive || copy->FOpActiveConn))
+        if (!copy || !(copy->OpActive() || copy->OpActiveConn()))
             continue;
         TDateTime s, e;
         ActivityDates(row->AOABar(), s, e);
@@ -738,7 +742,7 @@ void TAOABarDrawer::Draw2(TCanvas& ACanvas, const TRect& ARect, int ALeftZero, b
         DrawActivity(ACanvas);
     if (PrintFixedSymbol)
         DrawBarLockIcon(ACanvas, FBar);
-    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
+    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->OpActive())
         DrawBarResizerArrows(ACanvas, ARect,
                              Union(PaintedBar(FBar->AOAStartCircleNode()).Rect, PaintedBar(FBar->AOAEndCircleNode()).Rect),
                              PaintedBar(FBar).ResizerArrow);
@@ -800,9 +804,9 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
     if (SharesCircle(all, ev))
         if (const TAOABar* before = all[static_cast<size_t>(ev.SharedWith)]->AOABar())
             sharedCritical = before->IsPartOfCriticalPath();
-    TAOACircleNodeDrawer(FOwner, FBar->AOAStartCircleNode())
+    TAOACircleNodeDrawer(FOwner, FBar->AOAStartCircleNode(), ev.Start)
         .Draw(ACanvas, FView->GanttDrawer()->FPrinting, sharedCritical);
-    TAOACircleNodeDrawer(FOwner, FBar->AOAEndCircleNode()).Draw(ACanvas, FView->GanttDrawer()->FPrinting);
+    TAOACircleNodeDrawer(FOwner, FBar->AOAEndCircleNode(), ev.End).Draw(ACanvas, FView->GanttDrawer()->FPrinting);
 
     const TRect S = PaintedBar(FBar->AOAStartCircleNode()).Rect;
     const TRect E = PaintedBar(FBar->AOAEndCircleNode()).Rect;
@@ -927,7 +931,7 @@ void TAOABarDrawer::DrawMilestone(TCanvas& ACanvas, const TRect& ARect, int ALef
     }
     if (PrintFixedSymbol)
         DrawBarLockIcon(ACanvas, FBar);
-    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
+    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->OpActive())
         DrawBarResizerArrows(ACanvas, ARect, PaintedBar(FBar).Rect, PaintedBar(FBar).ResizerArrow);
 }
 
@@ -950,8 +954,8 @@ void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing, bool ASharedCri
     const int cx = B.Left + w / 2, cy = B.Top + h / 2;
     ACanvas.Brush.Style = TBrushStyle::bsClear;
     AssignCanvasFont(ACanvas, FBar->TextSettings().Font());
-    if (FBar->Number() > 0) {
-        const QString text = QString::number(FBar->Number());
+    if (FNumber > 0) {
+        const QString text = QString::number(FNumber);
         ACanvas.TextOut(cx - ACanvas.TextWidth(text) / 2 - 1, cy - ACanvas.TextHeight(text) / 2 - 1, text);
     }
     ACanvas.Ellipse(cx - radius, cy - radius, cx + radius, cy + radius);

@@ -31,6 +31,8 @@ public:
     // --- What the activity painter and the router read during a paint ------------------------
     // The placement and numbers of the row's activity (by absolute index).
     const TAOAEvents& Events(const TGanttRow* ARow) const;
+    // The number the last paint gave an event circle; 0 for none.
+    int EventNumber(const TAOACircleNode* ANode) const;
     // The row lies in a lane of this paint.
     bool OnScreen(const TGanttRow* ARow) const;
     // The top of a row's lane, also for rows off the area (measured from the first shown row).
@@ -120,13 +122,18 @@ private:
 
 class TAOACircleNodeDrawer {
 public:
-    TAOACircleNodeDrawer(TGanttChart* AOwner, TAOACircleNode* ANode) : FOwner(AOwner), FBar(ANode) {}
+    // ANumber: the event number the view's numbering gives the circle (0: none shown).
+    TAOACircleNodeDrawer(TGanttChart* AOwner, TAOACircleNode* ANode, int ANumber)
+        : FOwner(AOwner), FBar(ANode), FNumber(ANumber)
+    {
+    }
     // ASharedCritical: the circle is also the end of an activity on the critical path.
     void Draw(TCanvas& ACanvas, bool Printing, bool ASharedCritical = false);
 
 private:
     TGanttChart* FOwner;
     TAOACircleNode* FBar;
+    int FNumber;
 };
 
 // The time-scale bands on the AOA view's axis.

@@ -206,7 +206,7 @@ void TDCABarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APi
 
     if (PrintFixedSymbol || !Printing)
         DrawBarLockIcon(ACanvas, FBar);
-    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
+    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->OpActive())
         DrawBarResizerArrows(ACanvas, ARect, B, PaintedBar(FBar).ResizerArrow);
 }
 

@@ -36,16 +36,17 @@ void DrawArrowHead(TCanvas& ACanvas, TArrowDirection ADirection, int ATipX, int 
     ACanvas.Brush.Color = oldColor;
 }
 
-TColor NetworkStateColor(const TGanttBaseBar* ABar, bool APrinting, TColor ANormal, TColor ASelected, TColor AHot)
+TColor NetworkStateColor(const TGanttBaseBar* ABar, bool APrinting, TColor ANormal, TColor ASelected, TColor AHot,
+                         bool ACollides)
 {
     TColor color = ANormal;
     if (ABar->Selected && !APrinting)
         color = ASelected;
     if (PaintedBar(ABar).Hot && !APrinting)
         color = AHot;
-    if (ABar->FHotCollision)
+    if (ABar->HotCollision() || ACollides)
         color = 0x0000FF;
-    if ((ABar->FOpActive || ABar->FOpActiveConn) && ABar->OpIsOpBar())
+    if ((ABar->OpActive() || ABar->OpActiveConn()) && ABar->OpIsOpBar())
         color = 0x877664;
     return color;
 }

@@ -24,12 +24,14 @@ enum class TArrowDirection { adRight, adLeft, adUp, adDown };
 // brush colour come back afterwards; the brush stays solid.
 void DrawArrowHead(TCanvas& ACanvas, TArrowDirection ADirection, int ATipX, int ATipY, int ASize = 5);
 
-// The outline colour of a node by its state, later states winning: selected, then hot-tracked
-// (both on screen only), a hot collision red, an active drag copy $877664; ANormal for none.
 // The event circles' own colours of the selected and the hot-tracked state.
 constexpr TColor CircleSelectedColor = 0x9F9FD5;
 constexpr TColor CircleHotColor = 0x008000;
-TColor NetworkStateColor(const TGanttBaseBar* ABar, bool APrinting, TColor ANormal, TColor ASelected, TColor AHot);
+// The outline colour of a node by its state, later states winning: selected, then hot-tracked
+// (both on screen only), a hot collision red (or ACollides: the view found a drag copy over
+// the node in this paint), an active drag copy $877664; ANormal for none.
+TColor NetworkStateColor(const TGanttBaseBar* ABar, bool APrinting, TColor ANormal, TColor ASelected, TColor AHot,
+                         bool ACollides = false);
 // The smallest rectangle holding the points, grown by AMargin on every side.
 TRect PointsBounds(const std::vector<TPoint>& APoints, int AMargin);
 bool Intersects(const TRect& a, const TRect& b);

@@ -101,13 +101,7 @@ void TPertDrawer::LayoutBars(const TPoint& APivot)
         FAll.push_back(n);
         TRect r(APivot.X + n->X(), APivot.Y + n->Y(), APivot.X + n->X() + n->Width(),
                 APivot.Y + n->Y() + n->VisibleHeight());
-        const bool timeSpan = n->PertBarType() == TPertBarType::pbtTimeSpan;
-        bool detailed = false;
-        if (n->Detailed() && timeSpan)
-            for (int i = 0; i < row->BarCount() && !detailed; ++i)
-                detailed = row->GetBar(i)->BarType() == TGanttBarType::btTaskBar;
-        n->SetCanDrawDetailed(detailed);
-        if (timeSpan && n->Detailed() && !detailed)
+        if (n->PertBarType() == TPertBarType::pbtTimeSpan && n->Detailed() && !n->CanDrawDetailed())
             r.Bottom -= 50;
         SetLaidOutRect(n, r, true);
         // The painted box is the layout box; hit tests find nodes off the view there too.
@@ -134,15 +128,15 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
 
     // Links lie under the nodes, drag copies over them. Nodes off the view are only laid out.
     for (TPertBar* n : FShown)
-        TPertBarDrawer(FOwner, n).Draw(ACanvas, ARect, pivot, APrinting, true);
+        TPertBarDrawer(FOwner, n, Collides(n)).Draw(ACanvas, ARect, pivot, APrinting, true);
     // Copies that stay put first: the ones the drag moves must not vanish under them.
     for (bool moving : {false, true})
         for (TPertBar* copy : FCopies)
-            if ((copy->FOpActive || copy->FOpActiveConn) == moving)
+            if ((copy->OpActive() || copy->OpActiveConn()) == moving)
                 TPertBarDrawer(FOwner, copy).Draw(ACanvas, ARect, pivot, APrinting, true);
     // The copy lies over the node it collides with: that node's red outline goes on top.
     for (TPertBar* n : FShown)
-        if (n->FHotCollision) {
+        if (Collides(n)) {
             ACanvas.Pen.Color = 0x0000FF;
             ACanvas.Pen.Width = 2;
             ACanvas.Pen.Style = TPenStyle::psSolid;
@@ -224,24 +218,18 @@ void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect, const TP
 
 void TPertDrawer::MarkCollisions()
 {
-    // Only the marks of the last paint are taken back: a collision set elsewhere stays.
-    for (TPertBar* n : FAll)
-        if (FMarked.count(n))
-            n->FHotCollision = false;
     FMarked.clear();
     const TPoint pivot = Pivot(FArea);
     for (const TPertBar* copy : FCopies) {
-        if (!copy->FOpActive)
+        if (!copy->OpActive())
             continue;
         // The copy's box where the drag has put it; its own node does not count. The copy
         // itself keeps the colour of a dragged copy.
         const TRect box(pivot.X + copy->X(), pivot.Y + copy->Y(), pivot.X + copy->X() + copy->Width(),
                         pivot.Y + copy->Y() + copy->VisibleHeight());
         for (TPertBar* n : FAll)
-            if (n->Row() != copy->Row() && !n->FHotCollision && PaintedBar(n).Info.ARect.IntersectsWith(box)) {
-                n->FHotCollision = true;
+            if (n->Row() != copy->Row() && PaintedBar(n).Info.ARect.IntersectsWith(box))
                 FMarked.insert(n);
-            }
     }
 }
 
@@ -260,7 +248,8 @@ void TPertBarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& AP
         return;
     const TGanttOptionsView* options = FOwner->OptionsView();
     ACanvas.Pen.Style = TPenStyle::psSolid;
-    ACanvas.Pen.Color = NetworkStateColor(FBar, Printing, clBlack, options->ColorHot(), options->ColorHotDarker());
+    ACanvas.Pen.Color =
+        NetworkStateColor(FBar, Printing, clBlack, options->ColorHot(), options->ColorHotDarker(), FCollides);
     ACanvas.Pen.Width = 2;
 
     const int px = APivot.X, py = APivot.Y;
@@ -294,7 +283,7 @@ void TPertBarDrawer::Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& AP
 
     if (PrintFixedSymbol || !Printing)
         DrawBarLockIcon(ACanvas, FBar);
-    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->FOpActive)
+    if (!FBar->Locked() && FBar->OpIsOpBar() && FBar->OpActive())
         DrawBarResizerArrows(ACanvas, ARect, B, PaintedBar(FBar).ResizerArrow);
 }
 
@@ -302,7 +291,8 @@ void TPertBarDrawer::DrawSections(TCanvas& ACanvas, const TRect& B, bool Printin
 {
     const TGanttOptionsView* options = FOwner->OptionsView();
     // The node's own border, or a 2-px pen in the colour of its state.
-    const TColor state = NetworkStateColor(FBar, Printing, clNone, options->ColorHot(), options->ColorHotDarker());
+    const TColor state =
+        NetworkStateColor(FBar, Printing, clNone, options->ColorHot(), options->ColorHotDarker(), FCollides);
     ACanvas.Pen.Color = state == clNone ? FBar->BorderColor() : state;
     ACanvas.Pen.Width = state == clNone ? FBar->BorderWidth() : 2;
 

@@ -26,8 +26,10 @@ public:
 
 private:
     void DrawConnections(TCanvas& ACanvas, const TRect& ARect, const TPoint& APivot);
-    // A drag copy over another node, and that node, show the collision outline.
+    // The nodes a drag copy lies over show the collision outline. The marks belong to this
+    // paint: the nodes themselves keep nothing of it.
     void MarkCollisions();
+    bool Collides(const TPertBar* ANode) const { return FMarked.count(ANode) > 0; }
 
     std::vector<TBarConnection*> FLinks;
     TLinkEnds FEnds;
@@ -37,7 +39,7 @@ private:
     std::vector<TPertBar*> FAll;
     std::unordered_map<const TGanttBaseBar*, int> FIndexOf;
     TPertRouteCache FRoutes;
-    // Nodes this view outlined as hit by a drag copy; only compared, never followed.
+    // Nodes this paint outlines as hit by a drag copy; only compared, never followed.
     std::unordered_set<const TPertBar*> FMarked;
     int FNodeCount = 0;
     TRect FArea;
@@ -52,7 +54,11 @@ public:
 // One node box. Records the painted box in the layout record, where hit tests and links read it.
 class TPertBarDrawer {
 public:
-    TPertBarDrawer(TGanttChart* AOwner, TPertBar* ABar) : FOwner(AOwner), FBar(ABar) {}
+    // ACollides: a drag copy lies over the node (the collision colour).
+    TPertBarDrawer(TGanttChart* AOwner, TPertBar* ABar, bool ACollides = false)
+        : FOwner(AOwner), FBar(ABar), FCollides(ACollides)
+    {
+    }
     void Draw(TCanvas& ACanvas, const TRect& ARect, const TPoint& APivot, bool Printing, bool PrintFixedSymbol);
 
 private:
@@ -61,6 +67,7 @@ private:
 
     TGanttChart* FOwner;
     TPertBar* FBar;
+    bool FCollides;
 };
 
 // The outline of the node a drag is making.

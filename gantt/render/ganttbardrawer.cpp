@@ -58,9 +58,9 @@ bool SetOutlinePen(TCanvas& ACanvas, const TGanttChart* AOwner, const TGanttBase
         state(options->ColorHot());
     if (PaintedBar(ABar).Hot)
         state(options->ColorHotDarker());
-    if (ACollision && ABar->FHotCollision)
+    if (ACollision && ABar->HotCollision())
         state(CollisionOutlineColor);
-    if (ABar->OpIsOpBar() && (ABar->FOpActive || ABar->FOpActiveConn))
+    if (ABar->OpIsOpBar() && (ABar->OpActive() || ABar->OpActiveConn()))
         state(OpCopyOutlineColor);
     return outline;
 }

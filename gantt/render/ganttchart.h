@@ -165,10 +165,10 @@ public:
     TCanvas* GetBackCanvas() override;
     int DrawedCtr() const { return FDrawedCtr; }
 
-    // Input: the Qt event handlers convert their state and call these. Press, release and the
-    // idle movement (hit testing, hot tracking) live in ganttchart_mouse.cpp, the running
-    // operation in its handler (drag/, hosted by ganttchart_drag.cpp), the keys in
-    // ganttchart_keys.cpp.
+    // Input: the Qt event handlers (ganttchart_mouse.cpp) convert their state and call these.
+    // The press lives in ganttchart_press.cpp, the idle movement (hot tracking, hints, cursor)
+    // in ganttchart_hover.cpp, the release in ganttchart_release.cpp, the running operation in
+    // its handler (drag/, hosted by ganttchart_drag.cpp), the keys in ganttchart_keys.cpp.
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     void MouseMove(TShiftState Shift, int X, int Y);
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -330,7 +330,7 @@ public:
     TGanttBarCancelEvent OnBeforeBarMove;
     TGanttBarCancelEvent OnBeforeBarResize;
     TGanttBarCancelEvent OnBeforeBarChangeRow;
-    // The part of the pressed bar under the press point, while a bar is pressed.
+    // The part of the hot task bar under the mouse.
     TBarMouseRegion aBarMouseRegion = TBarMouseRegion::bmrOuter;
 
     // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
@@ -359,7 +359,7 @@ public:
     // Also closes the link buttons of a bar being freed.
     void DestroyObjCheck(const TObject* AObject) override;
     // --- Mouse: hit testing, hot tracking, press and release (ganttchart_hittest.cpp,
-    // ganttchart_mouse.cpp) ---
+    // ganttchart_hover.cpp, ganttchart_press.cpp, ganttchart_release.cpp) ---
     // What lies under a client point as last painted (nothing: an empty hit), with its hint in
     // AHintInfo; and the column, indicator column or row whose resize border lies there.
     TGanttHit HitTest(int X, int Y, THintInfo& AHintInfo);
@@ -392,7 +392,8 @@ public:
     // The screen cursor over every window while an operation runs; crDefault ends it.
     void SetScreenCursor(int ACursor);
 
-    TGUID FBarForEventGUID;
+    // Where the last press was.
+    TPoint FMouseClickPt;
     bool FHottrackedLeft = true;
     int FLastIndicatorId = -1;
     TPoint FMouseCursorPos;
@@ -542,7 +543,7 @@ private:
     // Keys at the object under the mouse (ganttchart_keys.cpp).
     void InsertRowAtHotObject();
     void DeleteAtHotObject();
-    // Mouse state (ganttchart_mouse.cpp).
+    // Mouse state (ganttchart_hover.cpp, ganttchart_press.cpp, ganttchart_release.cpp).
     THintInfo FHintInfo{{-1, -1}, {}, {}, {}};
     int FScreenCursor = 0;
     void MouseMoveCommon(int X, int Y);

@@ -22,8 +22,12 @@ TGanttHit TGanttChart::TrackHot(int X, int Y)
 
 void TGanttChart::SetOperationMode(TOperationMode AMode)
 {
+    std::unique_ptr<TDragHandler> next = MakeDragHandler(*this, AMode);
+    // A pressed bar's operation that becomes another hands on what the press found.
+    if (next && FDrag && next->BarDrag() && FDrag->BarDrag())
+        *next->BarDrag() = *FDrag->BarDrag();
     RetireDrag();
-    FDrag = MakeDragHandler(*this, AMode);
+    FDrag = std::move(next);
     FOperationMode = AMode;
 }
 

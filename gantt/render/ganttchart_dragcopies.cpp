@@ -72,19 +72,19 @@ void TGanttChart::PrepareOpBarsForDrag()
     for (TGanttRow* row : AbsoluteRows()) {
         bool active = false;
         for (const auto& copy : row->OpBars()) {
-            copy->FOpActiveConn = false;
-            copy->FOpActiveSumBar = false;
-            copy->FOpActive = copy->Selected;
-            active = active || copy->FOpActive;
+            copy->SetOpActiveConn(false);
+            copy->SetOpActiveSumBar(false);
+            copy->SetOpActive(copy->Selected);
+            active = active || copy->OpActive();
         }
         if (active)
             MarkSummaryOpBarsActive(row->Parent());
         if (row->OpPertBar() && row->PertBar())
-            row->OpPertBar()->FOpActive = row->PertBar()->Selected;
+            row->OpPertBar()->SetOpActive(row->PertBar()->Selected);
         if (row->OpDcaBar() && row->DcaBar()) {
-            row->OpDcaBar()->FOpActive = row->DcaBar()->Selected;
-            row->OpDcaBar()->DCAStartCircleNode()->FOpActive = row->DcaBar()->DCAStartCircleNode()->Selected;
-            row->OpDcaBar()->DCAEndCircleNode()->FOpActive = row->DcaBar()->DCAEndCircleNode()->Selected;
+            row->OpDcaBar()->SetOpActive(row->DcaBar()->Selected);
+            row->OpDcaBar()->DCAStartCircleNode()->SetOpActive(row->DcaBar()->DCAStartCircleNode()->Selected);
+            row->OpDcaBar()->DCAEndCircleNode()->SetOpActive(row->DcaBar()->DCAEndCircleNode()->Selected);
         }
     }
 
@@ -100,7 +100,7 @@ void TGanttChart::PrepareOpBarsForDrag()
         const TBarConnection* link = controller->GetConnection(i);
         for (const TGUID* end : {&link->BarFromGUID(), &link->BarToGUID()})
             if (TGanttBaseBar* copy = FindOpBarByGUID(*end))
-                copy->FOpActiveConn = true;
+                copy->SetOpActiveConn(true);
     }
 
     // The real bars that the links carry along with the selection sit out the collision tests.
@@ -114,7 +114,7 @@ void TGanttChart::PrepareOpBarsForDrag()
     std::unordered_set<TGanttBaseBar*> reachedBack, reachedForward;
     std::vector<TGanttBaseBar*> reached;
     const auto carry = [&](TGanttBaseBar* real) {
-        real->FOpActiveConn = true;
+        real->SetOpActiveConn(true);
         MarkChildOpBarsActive(real->Row(), false, true);
     };
     for (TGanttBaseBar* copy : selected) {
@@ -148,10 +148,10 @@ void TGanttChart::MarkSummaryOpBarsActive(TGanttRow* ARow)
         TGanttSummaryBar* summary = row->GetOpSummaryBar();
         if (!summary)
             return;
-        summary->FOpActive = true;
+        summary->SetOpActive(true);
         summary->Selected = true;
-        summary->FOpStart = summary->StartDate();
-        summary->FOpEnd = summary->GetEndDate();
+        summary->SetOpStart(summary->StartDate());
+        summary->SetOpEnd(summary->GetEndDate());
     }
 }
 
@@ -166,26 +166,26 @@ void TGanttChart::MarkChildOpBarsActive(TGanttRow* ARow, bool AActive, bool ASho
             continue;
         if (AActive) {
             copy->Selected = true;
-            copy->FOpActive = true;
+            copy->SetOpActive(true);
         }
         if (AShowAsChild)
-            copy->FShowAsChildOfSummary = true;
+            copy->SetShowAsChildOfSummary(true);
     }
 }
 
 void TGanttChart::SetCollisionCheckForUnselected()
 {
-    ForEveryBar(*this, [](TGanttBaseBar& bar) { bar.FCheckCollision = !(bar.Selected || bar.FOpActiveConn); });
+    ForEveryBar(*this, [](TGanttBaseBar& bar) { bar.SetCheckCollision(!(bar.Selected || bar.OpActiveConn())); });
 }
 
 void TGanttChart::SetCollisionCheckForRow(TGanttRow* ARow)
 {
-    ForEveryBar(*this, [ARow](TGanttBaseBar& bar) { bar.FCheckCollision = bar.Row() == ARow; });
+    ForEveryBar(*this, [ARow](TGanttBaseBar& bar) { bar.SetCheckCollision(bar.Row() == ARow); });
 }
 
 void TGanttChart::SetCollisionCheckExceptBar(TGanttBaseBar* ABar)
 {
-    ForEveryBar(*this, [ABar](TGanttBaseBar& bar) { bar.FCheckCollision = &bar != ABar; });
+    ForEveryBar(*this, [ABar](TGanttBaseBar& bar) { bar.SetCheckCollision(&bar != ABar); });
 }
 
 // --- Bar info panel ---------------------------------------------------------------------------------

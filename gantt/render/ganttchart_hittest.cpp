@@ -208,23 +208,23 @@ TGanttHit TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
     if (node)
         return node;
 
-    if (FIndicatorColumn->Visible() && In(FIndicatorColumn->FDrawedRect, X, Y))
+    if (FIndicatorColumn->Visible() && In(FIndicatorColumn->DrawedRect(), X, Y))
         return FIndicatorColumn.get();
 
     if (X <= treeWidth) {
         for (int c = 0; c < FColumns->Count(); ++c) {
             TGanttColumn* column = FColumns->Items(c);
-            if (!column->Visible() || !In(column->FDrawedRect, X, Y))
+            if (!column->Visible() || !In(column->DrawedRect(), X, Y))
                 continue;
             const TColumnHintOptions& hint = column->ColumnHintOptions();
             if (hint.ShowHint) {
-                AHintInfo.Position = TPoint{column->FDrawedRect.Left + 2, column->FDrawedRect.Bottom - 2};
+                AHintInfo.Position = TPoint{column->DrawedRect().Left + 2, column->DrawedRect().Bottom - 2};
                 AHintInfo.Title = hint.HintTitle;
                 AHintInfo.Description = hint.HintDescription;
             }
-            if (In(column->FDropDown->FRect, X, Y)) {
-                column->FDropDown->FColIndex = c;
-                return column->FDropDown.get();
+            if (In(column->DropDown()->Rect(), X, Y)) {
+                column->DropDown()->SetColIndex(c);
+                return column->DropDown();
             }
             return column;
         }
@@ -258,10 +258,10 @@ TGanttHit TGanttChart::HitTestResizer(int X, int Y)
     if (behaviour->ColumnResizing && X <= TreeWidth()) {
         for (int c = 0; c < FColumns->Count(); ++c) {
             TGanttColumn* column = FColumns->Items(c);
-            if (column->Visible() && column->AllowResize && In(column->FResizerRect, X, Y))
+            if (column->Visible() && column->AllowResize && In(column->ResizerRect(), X, Y))
                 return column;
         }
-        if (FIndicatorColumn->Visible() && FIndicatorColumn->AllowResize && In(FIndicatorColumn->FResizerRect, X, Y))
+        if (FIndicatorColumn->Visible() && FIndicatorColumn->AllowResize && In(FIndicatorColumn->ResizerRect(), X, Y))
             return FIndicatorColumn.get();
     }
     if (behaviour->RowResizing)
@@ -284,11 +284,11 @@ void TGanttChart::UpdateColumnHotState(const TGanttHit& AHot)
 {
     for (int c = 0; c < FColumns->Count(); ++c) {
         TGanttColumn* column = FColumns->Items(c);
-        const bool dropDownHot = AHot == column->FDropDown.get();
-        column->FDropDown->FHot = dropDownHot;
-        column->FHot = AHot == column || dropDownHot;
+        const bool dropDownHot = AHot == column->DropDown();
+        column->DropDown()->SetHot(dropDownHot);
+        column->SetHot(AHot == column || dropDownHot);
     }
-    FIndicatorColumn->FHot = AHot == FIndicatorColumn.get();
+    FIndicatorColumn->SetHot(AHot == FIndicatorColumn.get());
 }
 
 void TGanttChart::SetBarResizerArrow(TGanttBaseBar* ABar, TBarMouseRegion ARegion)

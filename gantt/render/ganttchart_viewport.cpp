@@ -98,7 +98,7 @@ void TGanttChart::MakeVisible(TGanttColumn* AColumn)
         return;
     const int treeWidth = GetTreeWidth();
     const TRect area(0, 0, treeWidth, ClientHeight());
-    const TRect& drawn = AColumn->FDrawedRect;
+    const TRect& drawn = AColumn->DrawedRect();
     if (area.Contains(drawn.TopLeft()) && area.Contains(TPoint(drawn.Right, drawn.Top)))
         return;
 

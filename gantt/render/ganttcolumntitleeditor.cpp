@@ -61,7 +61,7 @@ void TGanttColumnTitleEditor::Show(TGanttColumn* AColumn)
     FEdit = new QLineEdit();
     if (!AColumn)
         return;
-    const TRect& header = AColumn->FDrawedRect;
+    const TRect& header = AColumn->DrawedRect();
     int left = header.Left + 1;
     int width = header.Width() - 1;
     if (AColumn->ColumnMenueOptions().Visible())

@@ -48,11 +48,11 @@ void THeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
         const int right = x + indicator->Width();
         ACanvas.Brush.Color = !printing && indicator->IsHotTracked() ? options->ColorHot() : indicator->HeaderColor();
         ACanvas.FillRect(TRect(x, top, right, top + hh));
-        indicator->FDrawedRect = TRect(x, top, right, top + hh);
-        indicator->FResizerRect = TRect(right - 5, top, right + 5, top + hh);
+        indicator->SetDrawedRect(TRect(x, top, right, top + hh));
+        indicator->SetResizerRect(TRect(right - 5, top, right + 5, top + hh));
         DrawDivider(ACanvas, options, right, top, top + hh + 1);
         AssignCanvasFont(ACanvas, indicator->Font());
-        FGanttDrawer->DrawAlignedText(ACanvas, indicator->FDrawedRect, indicator->Caption(),
+        FGanttDrawer->DrawAlignedText(ACanvas, indicator->DrawedRect(), indicator->Caption(),
                                       indicator->VertAlignment(), indicator->HorzAlignment());
         x = right;
     }
@@ -60,12 +60,12 @@ void THeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
     TGanttColumns* columns = FOwner->Columns();
     for (int c = 0; c < columns->Count(); ++c) {
         TGanttColumn* column = columns->Items(c);
-        column->FDrawedRect = TGanttDrawer::NoClipRect;
-        column->FResizerRect = TGanttDrawer::NoClipRect;
-        column->FDropDown->FRect = TGanttDrawer::NoClipRect;
-        column->FDropDown->FColIndex = -1;
-        column->FSelectorX1 = -1;
-        column->FSelectorX2 = -1;
+        column->SetDrawedRect(TGanttDrawer::NoClipRect);
+        column->SetResizerRect(TGanttDrawer::NoClipRect);
+        column->DropDown()->SetRect(TGanttDrawer::NoClipRect);
+        column->DropDown()->SetColIndex(-1);
+        column->SetSelectorX1(-1);
+        column->SetSelectorX2(-1);
     }
 
     const int fixed = FOwner->GetFixedColumnIndex();
@@ -75,8 +75,8 @@ void THeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
         if ((c < leftColumn && c > fixed) || !column->Visible())
             continue;
         const int right = x + column->Width();
-        column->FSelectorX1 = x;
-        column->FSelectorX2 = right;
+        column->SetSelectorX1(x);
+        column->SetSelectorX2(right);
         ACanvas.Brush.Color = column->Color();
         ACanvas.Brush.Style = TBrushStyle::bsSolid;
         AssignCanvasFont(ACanvas, column->Font());
@@ -84,10 +84,10 @@ void THeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
         const TRect cell(x, top, right, top + hh);
         const bool menu = column->ColumnMenueOptions().Visible();
         const TRect dropDown(right - 20, top, right, top + hh);
-        column->FDrawedRect = cell;
+        column->SetDrawedRect(cell);
         if (menu)
-            column->FDropDown->FRect = dropDown;
-        column->FResizerRect = TRect(right - 5, top, right + 5, top + hh);
+            column->DropDown()->SetRect(dropDown);
+        column->SetResizerRect(TRect(right - 5, top, right + 5, top + hh));
         if (!printing && FOwner->Selection()->SelectedPartial(column)) {
             ACanvas.Brush.Color = options->ColorSelected();
             ACanvas.Font.Style.Include(TFontStyle::fsBold);
@@ -102,7 +102,7 @@ void THeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
         if (!done) {
             ACanvas.FillRect(cell);
             const TColor brush = ACanvas.Brush.Color;
-            const bool dropDownHot = menu && column->FDropDown->FHot;
+            const bool dropDownHot = menu && column->DropDown()->Hot();
             if (!printing && menu) {
                 // The hot drop-down stands out in the plain colour against the hot caption.
                 if (dropDownHot) {

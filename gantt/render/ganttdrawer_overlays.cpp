@@ -107,8 +107,8 @@ void TRangeSelectorDrawer::Draw(const TRect& ARect, TCanvas& ACanvas)
         int y1, y2, unused;
         FGanttDrawer->GetRowSelectorSpan(range.FFromRow, y1, unused);
         FGanttDrawer->GetRowSelectorSpan(range.FToRow, unused, y2);
-        const int x1 = std::min(FOwner->Columns()->Items(range.FFromColumn)->FSelectorX1, F.Right);
-        const int x2 = std::min(FOwner->Columns()->Items(range.FToColumn)->FSelectorX2, F.Right);
+        const int x1 = std::min(FOwner->Columns()->Items(range.FFromColumn)->SelectorX1(), F.Right);
+        const int x2 = std::min(FOwner->Columns()->Items(range.FToColumn)->SelectorX2(), F.Right);
         if ((L0 >= x1 && L0 >= x2) || (x1 >= F.Right && x2 >= F.Right) || (HH >= y1 && HH >= y2) ||
             (y1 >= F.Bottom && y2 >= F.Bottom))
             continue;

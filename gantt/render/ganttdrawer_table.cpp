@@ -354,7 +354,7 @@ void TTableDrawer::DrawBars(TCanvas& ACanvas, const TRect& ARect, bool AOpBars, 
     TRect area = ARect;
 
     const auto paint = [&](TGanttBaseBar* ABar) {
-        if (AOpBars && !(ABar->FOpActive || ABar->FShowAsChildOfSummary || ABar->FOpActiveConn))
+        if (AOpBars && !(ABar->OpActive() || ABar->ShowAsChildOfSummary() || ABar->OpActiveConn()))
             return;
         if (ABar->BarType() == bt_::btProgressBar && !showProgress)
             return;
@@ -573,7 +573,7 @@ TDateTime TTableDrawer::SelectedBarsDate(TGanttDateLineType AType) const
     TDateTime result = 0;
     for (const TGanttRow* row : FOwner->VisibleRows())
         for (const auto& bar : row->Bars()) {
-            if (!bar->FSelectedDR)
+            if (!bar->SelectedDR())
                 continue;
             if (AType == TGanttDateLineType::gdlSelectedBarsStart) {
                 if (result == 0 || bar->StartDate() < result)

@@ -12,6 +12,7 @@
 #include "ganttchartview.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
+#include "ganttlayout.h"
 #include "ganttrows.h"
 #include "mainwindowtests.h"
 
@@ -56,3 +57,16 @@ struct TNetworkProject {
         rows[8]->SetMileStoneTaskBar(true);
     }
 };
+
+// A PERT node pressed and dragged in eight steps to 10 px right of and below the centre of
+// another, the button still held; the point it stops at.
+inline QPoint DragPertNodeOnto(TGanttChart* AChart, const TGanttBaseBar* AMoved, const TGanttBaseBar* AOnto)
+{
+    const QPoint start = CenterOf(PaintedBar(AMoved).Rect);
+    const QPoint end = CenterOf(PaintedBar(AOnto).Rect) + QPoint(10, 10);
+    SendChartMouse(AChart, QEvent::MouseMove, start, Qt::NoButton);
+    SendChartMouse(AChart, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int k = 1; k <= 8; ++k)
+        SendChartMouse(AChart, QEvent::MouseMove, start + (end - start) * k / 8, Qt::LeftButton);
+    return end;
+}

@@ -156,12 +156,7 @@ TEST_F(NetworkViews, PertNodeDraggedOntoAnotherShowsTheCollisionOutline)
     TPertBar* moved = project->rows[8]->PertBar();
     TPertBar* onto = project->rows[9]->PertBar();
     ASSERT_TRUE(moved && onto);
-    const QPoint start = CenterOf(PaintedBar(moved).Rect);
-    const QPoint end = CenterOf(PaintedBar(onto).Rect) + QPoint(10, 10);
-    SendChartMouse(chart(), QEvent::MouseMove, start, Qt::NoButton);
-    SendChartMouse(chart(), QEvent::MouseButtonPress, start, Qt::LeftButton);
-    for (int k = 1; k <= 8; ++k)
-        SendChartMouse(chart(), QEvent::MouseMove, start + (end - start) * k / 8, Qt::LeftButton);
+    const QPoint end = DragPertNodeOnto(chart(), moved, onto);
     const QImage image = Shown();
     testutil::SaveScreenshot(image, QStringLiteral("network-pert-collision"));
     // The moving copy lies on top, in the colour of a dragged copy.

@@ -304,7 +304,6 @@ TEST(GanttBars, AssignCopiesEverySettingAndTheGUIDButKeepsTheTargetsRow)
     aoa->SetTransparent(true);
     aoa->SetDrawAOABar_Frame(true);
     aoa->SetProgress(60);
-    aoa->AOAStartCircleNode()->SetNumber(4);
     aoa->AOAStartCircleNode()->SetFont(font);
 
     to->Assign(from);
@@ -373,7 +372,6 @@ TEST(GanttBars, AssignCopiesEverySettingAndTheGUIDButKeepsTheTargetsRow)
     EXPECT_TRUE(aoaCopy->Transparent());
     EXPECT_TRUE(aoaCopy->DrawAOABar_Frame());
     EXPECT_EQ(aoaCopy->Progress(), 60);
-    EXPECT_EQ(aoaCopy->AOAStartCircleNode()->Number(), 4);
     EXPECT_EQ(aoaCopy->AOAStartCircleNode()->Font(), font);
     EXPECT_EQ(aoaCopy->AOAGuanlianBarGUID(), task->GUID());
 }

@@ -21,7 +21,7 @@ protected:
     void StartDrag(std::initializer_list<TGanttBaseBar*> dragged)
     {
         chart.ViewStart = Mon;
-        chart.FInitDragStartDate = Mon;
+        origin.Date = Mon;
         for (TGanttRow* row : chart.AbsoluteRows()) {
             for (const auto& bar : row->Bars())
                 bar->FCheckCollision = std::find(dragged.begin(), dragged.end(), bar.get()) == dragged.end();
@@ -36,6 +36,8 @@ protected:
     }
     TGanttBaseBar* Copy(const TGanttBaseBar* bar) const { return chart.FindOpBarByGUID(bar->GUID()); }
     static int X(double days) { return static_cast<int>(days * 20); }
+    // Where the chart's bar drag began, as it hands it to the moves.
+    TDragOrigin origin;
 };
 
 } // namespace
@@ -143,18 +145,18 @@ TEST_F(DragTest, BarsSpanningRowsMoveIntoTheRowUnderTheMouseAndGrowUpwards)
     TGanttBaseBar* text = dc()->AddTextBar(Mon, Mon + 2, row);
     SetPaintedRect(text, TRect(10, 27, 60, 45));
     StartDrag({text});
-    chart.FInitDragYOffset_TOP = 2;
-    chart.DragMultiRowBarObject(text, X(1), 12);
+    origin.OffsetTop = 2;
+    chart.DragMultiRowBarObject(text, origin, X(1), 12);
     EXPECT_EQ(row->OpBars().size(), 0u);
     ASSERT_EQ(above->OpBars().size(), 1u);
     EXPECT_EQ(above->OpBars()[0]->StartDate(), Mon + 1);
     EXPECT_EQ(above->OpBars()[0]->VerticalRowOffset(), 10);
 
     // Back, then grown at the top edge into the row above: the bottom stays.
-    chart.DragMultiRowBarObject(text, X(0), 37);
+    chart.DragMultiRowBarObject(text, origin, X(0), 37);
     ASSERT_EQ(row->OpBars().size(), 1u);
-    chart.FMouseClickPt = TPoint(20, 27);
-    chart.ResizeMultiRowBarObject(text, X(0), 15, TBarMouseRegion::bmrTop);
+    origin.Point = TPoint(20, 27);
+    chart.ResizeMultiRowBarObject(text, origin, X(0), 15, TBarMouseRegion::bmrTop);
     ASSERT_EQ(above->OpBars().size(), 1u);
     const TGanttBaseBar* grown = above->OpBars()[0].get();
     EXPECT_EQ(PaintedBar(grown).ResizerArrow, 3);

@@ -220,9 +220,8 @@ TEST_F(ScheduleControllerTest, BarsDroppedIntoAnotherRowBecomeItsBars)
     for (TGanttBaseBar* bar : {task, text})
         to->AddMultiRowOpBar(bar);
     to->AddOpSummaryBar(Mon, Mon + 1);
-    chart.FStoreBarChangeRowPertRowPos = TPoint(300, 120);
     dc()->SilenceEvents();
-    to->CreateBarsFromOpBars();
+    to->CreateBarsFromOpBars(TPoint(300, 120));
     dc()->ReleaseEvents();
     ASSERT_EQ(to->BarCount(), 2);
     EXPECT_EQ(to->GetBar(0)->GUID(), task->GUID());

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "../render/renderfixture.h"
+#include "aoadrawer.h"
 #include "ganttdatacontroller.h"
 #include "networkpainters.h"
 
@@ -25,6 +26,11 @@ class TNetworkChart : private TPaintersRegistered, public renderfixture::TSample
 public:
     explicit TNetworkChart(int ARows = 5) : TSampleChart(ARows) {}
     TRect Area() const { return Drawer()->LastAreas().Network; }
+    // The number the last paint of the AOA view gave the event circle.
+    int EventNumber(const TAOACircleNode* ANode) const
+    {
+        return static_cast<const TAOADrawer*>(Drawer()->AOADrawer())->EventNumber(ANode);
+    }
 };
 
 // A gantt link between the first task bars of two rows (the network links follow them).

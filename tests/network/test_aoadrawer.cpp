@@ -43,7 +43,7 @@ protected:
         std::vector<std::pair<int, int>> n;
         for (TGanttRow* row : rows)
             if (TAOABar* a = row->AOABar())
-                n.emplace_back(a->AOAStartCircleNode()->Number(), a->AOAEndCircleNode()->Number());
+                n.emplace_back(chart.EventNumber(a->AOAStartCircleNode()), chart.EventNumber(a->AOAEndCircleNode()));
         return n;
     }
 
@@ -67,8 +67,8 @@ TEST_F(AoaView, ActivitiesRunAlongTheirLanesBetweenNumberedCircles)
         const TRect e = PaintedBar(act->AOAEndCircleNode()).Rect;
         EXPECT_EQ(s, TRect(X(act->StartDate()), top + 1, X(act->StartDate()) + 24, top + 26));
         EXPECT_EQ(e, TRect(X(act->GetEndDate()) - 24, top + 1, X(act->GetEndDate()), top + 26));
-        EXPECT_EQ(act->AOAStartCircleNode()->Number(), 2 * i + 1);
-        EXPECT_EQ(act->AOAEndCircleNode()->Number(), 2 * i + 2);
+        EXPECT_EQ(chart.EventNumber(act->AOAStartCircleNode()), 2 * i + 1);
+        EXPECT_EQ(chart.EventNumber(act->AOAEndCircleNode()), 2 * i + 2);
         // Circle outline, number inside, arrow and its head before the end circle.
         const TPoint c = Centre(s);
         EXPECT_TRUE(Dark(PixelColor(image, c.X, s.Top + 1)) || Dark(PixelColor(image, c.X, s.Top)));

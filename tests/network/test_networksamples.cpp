@@ -127,6 +127,6 @@ TEST(NetworkSamples, AoaDiagramOfASmallProject)
     testutil::SaveScreenshot(image, QStringLiteral("sample-aoa"));
     for (TGanttRow* row : project.rows) {
         ASSERT_NE(row->AOABar(), nullptr);
-        EXPECT_GT(row->AOABar()->AOAEndCircleNode()->Number(), 0);
+        EXPECT_GT(chart.EventNumber(row->AOABar()->AOAEndCircleNode()), 0);
     }
 }

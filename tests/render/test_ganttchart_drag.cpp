@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dcabars.h"
+#include "draghandler.h"
 #include "ganttbarinfopanel.h"
 #include "ganttcursors.h"
 #include "ganttdatacontroller.h"
@@ -146,7 +147,7 @@ TEST_F(DragTest, OnlyBarsThatMayLeaveTheirRowStartARowChange)
     ASSERT_EQ(chart.OperationMode(), OM::omBarChangeRow);
     EXPECT_EQ(rowChangeAsked, 1);
     EXPECT_EQ(chart.FInitialBar, progress);
-    EXPECT_EQ(chart.FStoreBarChangeRowPertRowPos, TPoint(-1, -1));
+    EXPECT_EQ(chart.ActiveDrag()->BarDrag()->PertPlace, TPoint(-1, -1));
     EXPECT_EQ(CopyCount(), 1u);
     EXPECT_FALSE(progress->FCheckCollision);
     EXPECT_TRUE(task->FCheckCollision);

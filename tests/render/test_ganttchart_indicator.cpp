@@ -225,7 +225,7 @@ protected:
 
 TEST_F(IndicatorColumnClicks, ThePressOnTheHeaderSelectsEveryRow)
 {
-    const TRect header = indicator->FDrawedRect;
+    const TRect header = indicator->DrawedRect();
     const int x = (header.Left + header.Right) / 2, y = (header.Top + header.Bottom) / 2;
     Drag(x, y, x, y);
     for (const TGanttRow* row : chart.AbsoluteRows())
@@ -240,12 +240,12 @@ TEST_F(IndicatorColumnClicks, TheBorderIsDraggedWithinMinWidthAndMaxWidth)
         EXPECT_EQ(sender, indicator);
         ++resized;
     };
-    const int y = (indicator->FDrawedRect.Top + indicator->FDrawedRect.Bottom) / 2;
+    const int y = (indicator->DrawedRect().Top + indicator->DrawedRect().Bottom) / 2;
     const struct {
         int By, Width;
     } drags[] = {{-40, 60}, {+70, 100}, {-200, 10}};
     for (const auto& d : drags) {
-        const int border = indicator->FDrawedRect.Right;
+        const int border = indicator->DrawedRect().Right;
         Drag(border, y, border + d.By, y);
         EXPECT_EQ(indicator->Width(), d.Width) << d.By;
     }

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "draghandler.h"
 #include "ganttlayout.h"
 #include "testutil.h"
 
@@ -104,8 +105,8 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
     const Case cases[] = {
         {"cell", Inside(PaintedCellRect(row1->Cells(1)->Owner(), row1->Cells(1))), row1->Cells(1), true},
         {"row in the indicator part", TPoint{5, Center(chart.Drawer()->Layout().Get(row1).TreeRect).Y}, row1, true},
-        {"column header", Inside(duration->FDrawedRect), duration, true},
-        {"indicator header", Center(chart.IndicatorColumn()->FDrawedRect), chart.IndicatorColumn(), true},
+        {"column header", Inside(duration->DrawedRect()), duration, true},
+        {"indicator header", Center(chart.IndicatorColumn()->DrawedRect()), chart.IndicatorColumn(), true},
         {"time-scale unit", Center(unit->Rect), unit, true},
         {"bar", Center(PaintedBar(bars[1]).Rect), bars[1], false},
         {"empty chart area of a row", TPoint{rowChart.Right - 20, Center(rowChart).Y},
@@ -157,7 +158,7 @@ TEST_F(MouseChart, IdleMovesMarkHotObjectsSetTheCursorAndRepaintOnlyOnChange)
     HotAt(TPoint{5, Center(chart.Drawer()->Layout().Get(row).TreeRect).Y});
     EXPECT_TRUE(chart.Drawer()->Layout().Hot(row));
 
-    HotAt(Center(chart.Columns()->Items(0)->FDrawedRect));
+    HotAt(Center(chart.Columns()->Items(0)->DrawedRect()));
     EXPECT_TRUE(chart.Columns()->Items(0)->IsHotTracked());
     EXPECT_FALSE(chart.Columns()->Items(1)->IsHotTracked());
 
@@ -192,8 +193,8 @@ TEST_F(MouseChart, IdleMovesMarkHotObjectsSetTheCursorAndRepaintOnlyOnChange)
 TEST_F(MouseChart, ColumnAndRowBordersResizeAndReportOnlyAChange)
 {
     TGanttColumn* task = chart.Columns()->Items(0);
-    const int border = task->FDrawedRect.Right;
-    const TPoint grip{border, Center(task->FDrawedRect).Y};
+    const int border = task->DrawedRect().Right;
+    const TPoint grip{border, Center(task->DrawedRect()).Y};
     int columnResized = 0;
     chart.OnColumnResized = [&](TObject* sender) { EXPECT_EQ(sender, task); ++columnResized; };
 
@@ -238,7 +239,7 @@ TEST_F(MouseChart, PressSelectsTheBarAndReleaseWithoutDragSelectsItsRow)
     EXPECT_TRUE(bars[1]->Selected);
     EXPECT_TRUE(bars[1]->FOpActive);
     EXPECT_FALSE(bars[0]->Selected) << "a press on an unselected bar deselects the others";
-    EXPECT_EQ(chart.FInitDragYOffset_TOP, p.Y - PaintedBar(bars[1]).Rect.Top);
+    EXPECT_EQ(chart.ActiveDrag()->BarDrag()->Origin.OffsetTop, p.Y - PaintedBar(bars[1]).Rect.Top);
     EXPECT_EQ(pressedObjects, std::vector<TObject*>{bars[1]});
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(p));
     EXPECT_EQ(chart.OperationMode(), om::omSelecting);
@@ -287,7 +288,7 @@ TEST_F(MouseChart, PressesOnCellsRowsAndHeadersSelect)
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(rowPoint));
 
     TGanttColumn* column = chart.Columns()->Items(1);
-    const TPoint header = Inside(column->FDrawedRect);
+    const TPoint header = Inside(column->DrawedRect());
     Move(header);
     QTest::mousePress(&chart, Qt::LeftButton, {}, Q(header));
     EXPECT_EQ(chart.OperationMode(), om::omColumnMouseDown);
@@ -485,7 +486,7 @@ TEST_F(MouseChart, AnIndicatorGlyphGivesItsRowsSelectorAndTheNoteHint)
 TEST_F(MouseChart, ADoubleClickOnAHeaderEditsTheCaptionAndTheNextPressAcceptsIt)
 {
     TGanttColumn* column = chart.Columns()->Items(0);
-    const TPoint header = Inside(column->FDrawedRect);
+    const TPoint header = Inside(column->DrawedRect());
     Move(header);
     QTest::mouseDClick(&chart, Qt::LeftButton, {}, Q(header));
     TGanttColumnTitleEditor* editor = chart.ColumnTitleEditor();

@@ -35,7 +35,7 @@ protected:
         chart.show();
         // The header keeps the rectangle the tests give it.
         chart.BlockUpdate();
-        column->FDrawedRect = TRect(100, 0, 220, 40);
+        column->SetDrawedRect(TRect(100, 0, 220, 40));
     }
 
     TGanttColumnTitleEditor* Editor() { return chart.ColumnTitleEditor(); }
@@ -105,12 +105,12 @@ TEST_F(TitleEditing, LeavesTheDropDownButtonFreeAndStaysInsideTheGrid)
     EXPECT_EQ(Editor()->Edit()->geometry(), QRect(101, 0, 99, 40));
 
     // Cut at the grid's right edge.
-    column->FDrawedRect = TRect(250, 0, 370, 40);
+    column->SetDrawedRect(TRect(250, 0, 370, 40));
     Editor()->Show(column);
     EXPECT_EQ(Editor()->Edit()->geometry().right() + 1, 300);
 
     // A header scrolled beyond the grid gets no visible edit.
-    column->FDrawedRect = TRect(320, 0, 440, 40);
+    column->SetDrawedRect(TRect(320, 0, 440, 40));
     Editor()->Show(column);
     EXPECT_FALSE(Editor()->Visible());
 }

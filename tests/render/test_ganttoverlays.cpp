@@ -27,7 +27,7 @@ TEST(RangeSelectorPainter, FramesTheRangeAndStoresThePickerOfTheLastFrame)
     const QImage& image = chart.Render();
     const TGanttColumn* first = chart.Columns()->Items(0);
     const TGanttColumn* last = first;
-    const int x1 = first->FSelectorX1, x2 = last->FSelectorX2;
+    const int x1 = first->SelectorX1(), x2 = last->SelectorX2();
     const TGanttRow* top = chart.GetVisibleGanttRow(1);
     const TGanttRow* bottom = chart.GetVisibleGanttRow(2);
     const int y1 = chart.Drawer()->Layout().Get(top).SelectorY1, y2 = chart.Drawer()->Layout().Get(bottom).SelectorY2;

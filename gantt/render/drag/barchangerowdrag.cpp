@@ -10,9 +10,9 @@ namespace {
 
 using om = TOperationMode;
 
-class TBarChangeRowDrag : public TDragHandler {
+class TBarChangeRowDrag : public TBarDragHandler {
 public:
-    explicit TBarChangeRowDrag(TGanttChart& AChart) : TDragHandler(AChart, om::omBarChangeRow) {}
+    explicit TBarChangeRowDrag(TGanttChart& AChart) : TBarDragHandler(AChart, om::omBarChangeRow) {}
 
     void Move(TShiftState, int X, int Y) override
     {
@@ -25,7 +25,7 @@ public:
     {
         if (!ARelease.Left())
             return false;
-        Chart.DataController()->CommitBarChangeRow(static_cast<TGanttBaseBar*>(Chart.FInitialBar),
+        Chart.DataController()->CommitBarChangeRow(static_cast<TGanttBaseBar*>(Chart.FInitialBar), FBarDrag.PertPlace,
                                                    [this](TGanttBaseBar* made) {
                                                        if (Chart.OnAfterBarChangeRow)
                                                            Chart.OnAfterBarChangeRow(made);

@@ -13,9 +13,9 @@ namespace {
 
 using om = TOperationMode;
 
-class TBarMoveDrag : public TDragHandler {
+class TBarMoveDrag : public TBarDragHandler {
 public:
-    TBarMoveDrag(TGanttChart& AChart, om AMode) : TDragHandler(AChart, AMode) {}
+    TBarMoveDrag(TGanttChart& AChart, om AMode) : TBarDragHandler(AChart, AMode) {}
 
     void Move(TShiftState, int X, int Y) override
     {
@@ -42,7 +42,7 @@ public:
             Chart.mmcCursor = crSizeWE;
         // A point outside the time axis moves nothing.
         if (TDateTime mouse = 0; Chart.GanttViewDateAbs(X, mouse)) {
-            const double shift = mouse - Chart.FInitDragStartDate;
+            const double shift = mouse - FBarDrag.Origin.Date;
             if (move)
                 Chart.DataController()->DragOpBars(bar, shift);
             else
@@ -56,7 +56,7 @@ public:
 
     bool Release(const TDragRelease& ARelease) override
     {
-        CommitDraggedBars(Chart, ARelease.Moved, true, Mode() != om::omMoveBar);
+        CommitDraggedBars(Chart, FBarDrag.BarGUID, ARelease.Moved, true, Mode() != om::omMoveBar);
         return false;
     }
 };
@@ -68,7 +68,7 @@ std::unique_ptr<TDragHandler> MakeBarMoveDrag(TGanttChart& AChart, TOperationMod
     return std::make_unique<TBarMoveDrag>(AChart, AMode);
 }
 
-void CommitDraggedBars(TGanttChart& AChart, bool ACommit, bool ARebuild, bool AResize)
+void CommitDraggedBars(TGanttChart& AChart, const TGUID& ABarGUID, bool ACommit, bool ARebuild, bool AResize)
 {
     TGanttDataController* controller = AChart.DataController();
     if (!ACommit) {
@@ -77,11 +77,11 @@ void CommitDraggedBars(TGanttChart& AChart, bool ACommit, bool ARebuild, bool AR
             controller->RebuildSummaryBars();
             controller->RefreshCriticalPath();
         }
-        AChart.FBarForEvent = AChart.FindBarByGUID(AChart.FBarForEventGUID);
+        AChart.FBarForEvent = AChart.FindBarByGUID(ABarGUID);
         return;
     }
     AChart.FBarForEvent =
-        controller->CommitBarDrag(AChart.FBarForEventGUID, AResize, ARebuild, [&AChart, AResize](TGanttBaseBar* bar) {
+        controller->CommitBarDrag(ABarGUID, AResize, ARebuild, [&AChart, AResize](TGanttBaseBar* bar) {
             const TGanttBarEvent& event = AResize ? AChart.OnAfterBarResize : AChart.OnAfterBarMove;
             if (event)
                 event(bar);

@@ -76,9 +76,9 @@ TGanttBaseBar* TaskOfAOAObject(const TGanttBaseBar* ABar)
     return task;
 }
 
-class TBarPressDrag : public TDragHandler {
+class TBarPressDrag : public TBarDragHandler {
 public:
-    explicit TBarPressDrag(TGanttChart& AChart) : TDragHandler(AChart, om::omBarMouseDown) {}
+    explicit TBarPressDrag(TGanttChart& AChart) : TBarDragHandler(AChart, om::omBarMouseDown) {}
 
     void Move(TShiftState Shift, int X, int Y) override
     {
@@ -87,8 +87,9 @@ public:
         const TGanttHit hot = Chart.TrackHot(X, Y);
         TGanttBaseBar* bar = Chart.FInitialHottracked_MouseDown.Bar();
         if (bar) {
-            Chart.aBarMouseRegion = bar->GetRegion(Chart.FMouseClickPt);
-            Chart.GanttViewDateAbs(Chart.FMouseClickPt.X, Chart.FInitDragStartDate);
+            FBarDrag.Origin.Point = Chart.FMouseClickPt;
+            FBarDrag.Region = bar->GetRegion(Chart.FMouseClickPt);
+            Chart.GanttViewDateAbs(Chart.FMouseClickPt.X, FBarDrag.Origin.Date);
         }
         if (!bar || !Chart.OptionsBehaviour()->ModifyBars)
             return;
@@ -109,7 +110,7 @@ public:
 private:
     bool StartMove(TGanttBaseBar* ABar, int X, int Y)
     {
-        const TBarMouseRegion region = Chart.aBarMouseRegion;
+        const TBarMouseRegion region = FBarDrag.Region;
         const int threshold = ABar->AllowMultiRow() ? 0 : 2;
         if (region != TBarMouseRegion::bmrInner || std::abs(X - Chart.FMouseClickPt.X) <= threshold ||
             !HasMoveMode(ABar))
@@ -123,7 +124,7 @@ private:
         if (TGanttBaseBar* task = TaskOfAOAObject(ABar)) {
             task->Selected = true;
             Chart.FBarForEvent = task;
-            Chart.FBarForEventGUID = task->GUID();
+            FBarDrag.BarGUID = task->GUID();
             Chart.FInitialHottracked_MouseDown = task;
             ABar = task;
         }
@@ -139,7 +140,7 @@ private:
     {
         if (!ABar->AllowResize())
             return false;
-        const TBarMouseRegion region = Chart.aBarMouseRegion;
+        const TBarMouseRegion region = FBarDrag.Region;
         om mode = om::omBarMouseDown;
         if (ABar->AllowMultiRow()) {
             if (region != TBarMouseRegion::bmrInner && region != TBarMouseRegion::bmrOuter)
@@ -172,14 +173,10 @@ private:
             Chart.FInitialHottracked_MouseDown = nullptr;
             return;
         }
-        Chart.FStoreBarChangeRowPertRowPos = TPoint(-1, -1);
-        Chart.FStoreBarChangeRowDcaRowPos = TPoint(-1, -1);
-        if (TGanttRow* row = ABar->Row(); row && row->BarCount(PlannedKinds) == 1) {
-            if (row->PertBar())
-                Chart.FStoreBarChangeRowPertRowPos = TPoint(row->PertBar()->X(), row->PertBar()->Y());
-            if (row->DcaBar())
-                Chart.FStoreBarChangeRowDcaRowPos = TPoint(row->DcaBar()->X(), row->DcaBar()->Y());
-        }
+        // The bar alone plans its row: the row it goes to takes the node's place.
+        FBarDrag.PertPlace = TPoint(-1, -1);
+        if (TGanttRow* row = ABar->Row(); row && row->BarCount(PlannedKinds) == 1 && row->PertBar())
+            FBarDrag.PertPlace = TPoint(row->PertBar()->X(), row->PertBar()->Y());
         // The release pushes the undo entry of a row change.
         Chart.SetOperationMode(om::omBarChangeRow);
         Chart.SetCollisionCheckExceptBar(ABar);
@@ -196,7 +193,7 @@ private:
         if (!shift)
             Chart.DeselectAllBars(true);
         bar->Selected = true;
-        bar->FSelectedDR = true;
+        bar->SetSelectedDR(true);
         if (TGanttRow* row = bar->Row()) {
             Chart.Selection()->SelectRow(row->VisibleIndex(), shift ? TSelectionAddMode::omAddToSelection
                                                                     : TSelectionAddMode::omDefaultSelect);

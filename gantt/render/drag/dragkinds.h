@@ -36,5 +36,5 @@ std::unique_ptr<TDragHandler> MakeBarChangeRowDrag(TGanttChart& AChart);
 std::unique_ptr<TDragHandler> MakeConnectionDrag(TGanttChart& AChart, TOperationMode AMode);
 
 // What the release of a bar drag does: the drag copies become the bars (one undo entry) when
-// the mouse moved, and the pressed bar is found again for the events.
-void CommitDraggedBars(TGanttChart& AChart, bool ACommit, bool ARebuild, bool AResize);
+// the mouse moved, and the pressed bar (ABarGUID) is found again for the events.
+void CommitDraggedBars(TGanttChart& AChart, const TGUID& ABarGUID, bool ACommit, bool ARebuild, bool AResize);

@@ -9,9 +9,9 @@ namespace {
 
 using om = TOperationMode;
 
-class TMultiRowBarDrag : public TDragHandler {
+class TMultiRowBarDrag : public TBarDragHandler {
 public:
-    TMultiRowBarDrag(TGanttChart& AChart, om AMode) : TDragHandler(AChart, AMode) {}
+    TMultiRowBarDrag(TGanttChart& AChart, om AMode) : TBarDragHandler(AChart, AMode) {}
 
     void Move(TShiftState, int X, int Y) override
     {
@@ -20,10 +20,10 @@ public:
             return;
         if (Mode() == om::omMoveBarMultiRowBar) {
             Chart.AutoScrollChart(X, Y, 2);
-            Chart.DragMultiRowBarObject(pressed, X, Y);
+            Chart.DragMultiRowBarObject(pressed, FBarDrag.Origin, X, Y);
         } else {
             Chart.AutoScrollChart(X, Y, 0);
-            Chart.ResizeMultiRowBarObject(pressed, X, Y, Chart.aBarMouseRegion);
+            Chart.ResizeMultiRowBarObject(pressed, FBarDrag.Origin, X, Y, FBarDrag.Region);
         }
         Chart.FMoveRepaint = true;
     }
@@ -32,7 +32,7 @@ public:
     bool Release(const TDragRelease& ARelease) override
     {
         const bool resize = Mode() == om::omResizeBarMultiRowBar;
-        CommitDraggedBars(Chart, ARelease.Moved, resize, resize);
+        CommitDraggedBars(Chart, FBarDrag.BarGUID, ARelease.Moved, resize, resize);
         return false;
     }
 };

@@ -13,9 +13,9 @@ namespace {
 
 using om = TOperationMode;
 
-class TNetworkMoveDrag : public TDragHandler {
+class TNetworkMoveDrag : public TBarDragHandler {
 public:
-    TNetworkMoveDrag(TGanttChart& AChart, om AMode) : TDragHandler(AChart, AMode)
+    TNetworkMoveDrag(TGanttChart& AChart, om AMode) : TBarDragHandler(AChart, AMode)
     {
         // The press point in each view's content, with the scroll offsets of this moment.
         const TPoint pressed = Chart.FMouseClickPt;
@@ -40,9 +40,9 @@ public:
                 // The activity's two event circles go along with it.
                 if (TGanttRow* row = activity->Row()) {
                     if (TDCACircleNode* start = row->Dca_StartCircleNode_OpBar())
-                        start->FOpActive = true;
+                        start->SetOpActive(true);
                     if (TDCACircleNode* end = row->Dca_EndCircleNode_OpBar())
-                        end->FOpActive = true;
+                        end->SetOpActive(true);
                 }
                 controller->DragOpDca_CircleNode(activity->DCAStartCircleNode(), dcaWay);
                 controller->DragOpDca_CircleNode(activity->DCAEndCircleNode(), dcaWay);
@@ -57,7 +57,7 @@ public:
 
     bool Release(const TDragRelease& ARelease) override
     {
-        CommitDraggedBars(Chart, ARelease.Moved, true, false);
+        CommitDraggedBars(Chart, FBarDrag.BarGUID, ARelease.Moved, true, false);
         return false;
     }
 

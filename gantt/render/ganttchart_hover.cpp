@@ -1,0 +1,287 @@
+// The mouse moving: hot tracking, hints and the cursor while idle; a running operation's
+// handler gets the movement (drag/).
+
+#include "ganttchart.h"
+
+#include "ganttbarbuttons.h"
+#include "ganttbarconnections.h"
+#include "ganttcell.h"
+#include "ganttchart_mousehits.h"
+#include "ganttchartview.h"
+#include "ganttcursors.h"
+#include "ganttdatacontroller.h"
+#include "ganttdrawer.h"
+#include "gantthint.h"
+#include "ganttindicator.h"
+#include "ganttoptions.h"
+#include "ganttresizer.h"
+#include "ganttresources.h"
+#include "ganttrows.h"
+#include "ganttselection.h"
+#include "ganttsplitter.h"
+#include "gantttimescale.h"
+#include "gantttreecelleditor.h"
+
+using chartmouse::IndicatorItemOf;
+using chartmouse::IsTaskBar;
+
+namespace {
+
+int CursorOfBar(TBarCursor ACursor)
+{
+    switch (ACursor) {
+    case TBarCursor::DragBar: return crDragBar;
+    case TBarCursor::DragBarInvalid: return crDragBarInvalid;
+    case TBarCursor::SizeWE: return crSizeWE;
+    case TBarCursor::SizeNS: return crSizeNS;
+    case TBarCursor::SizeNESW: return crSizeNESW;
+    case TBarCursor::SizeNWSE: return crSizeNWSE;
+    default: return crDefault;
+    }
+}
+
+
+// The kinds drawn in the network views (nodes, activities and their event circles).
+bool IsNetworkKind(TGanttBarType AKind)
+{
+    using BT = TGanttBarType;
+    return AKind == BT::btPertBar || AKind == BT::btDcaBar || AKind == BT::btDcaCircleNode || AKind == BT::btAOABar ||
+           AKind == BT::btAOACircleNode;
+}
+
+// Runs AAction for every link of the Gantt and the network views.
+template <typename TAction>
+void ForEveryLink(TGanttDataController* AController, TAction AAction)
+{
+    for (int i = 0; i < AController->ConnectionsCount(); ++i)
+        AAction(AController->GetConnection(i));
+    for (int i = 0; i < AController->PertConnectionsCount(); ++i)
+        AAction(AController->GetPertConnection(i));
+    for (int i = 0; i < AController->AOAConnectionsCount(); ++i)
+        AAction(AController->GetAOAConnection(i));
+    for (int i = 0; i < AController->DcaConnectionsCount(); ++i)
+        AAction(AController->GetDcaConnection(i));
+}
+
+
+} // namespace
+
+void TGanttChart::MouseMove(TShiftState Shift, int X, int Y)
+{
+    MouseMoveCommon(X, Y);
+    FMoveEndsEarly = false;
+    if (FOperationMode == TOperationMode::omSelecting)
+        MouseMoveIdle(Shift, X, Y);
+    else
+        MouseMoveOperation(Shift, X, Y);
+    if (!FMoveEndsEarly)
+        MouseMoveClosing();
+}
+
+void TGanttChart::MouseMoveCommon(int X, int Y)
+{
+    FMouseCursorPos = TPoint{X, Y};
+    FMoveRepaint = false;
+    FMoveCellToCell = false;
+    mmcCursor = crDefault;
+    // The bar hot before this movement: a changed resize mark on it must repaint.
+    const TGanttBaseBar* lastBar = FHottracked.Bar();
+    FLastResizerArrow = lastBar ? PaintedBar(lastBar).ResizerArrow : 0;
+
+    for (int i = 0; i < FTimeScales->Count(); ++i) {
+        TGanttTimeScale* band = FTimeScales->Items(i);
+        band->SetHotTimeScaleUnitRect(TRect());
+        for (int u = 0; u < band->TimeUnitCount(); ++u)
+            band->TimeUnit(u)->Hot = false;
+    }
+    for (TGanttRow* row : FAbsoluteRows) {
+        if (TRowLayout* layout = FDrawer->Layout().Find(row)) {
+            layout->Selector.FColumnID = -1;
+            layout->Selector.FAbsoluteRowID = -1;
+            layout->DraggedHot = false;
+        }
+        for (const auto& bar : row->Bars())
+            bar->SetHotCollision(false);
+    }
+    // The bars of the rows and the network views are no longer under the mouse, and the rows'
+    // bars lose their resize mark; drag copies keep what the drag gave them.
+    FDrawer->Layout().ForEachBar([](const TGanttBaseBar* bar, TBarLayout& layout) {
+        if (bar->OpIsOpBar())
+            return;
+        layout.Hot = false;
+        if (!IsNetworkKind(bar->BarType()))
+            layout.ResizerArrow = 0;
+    });
+    FDrawer->Layout().ForEachLink([](const TBarConnection*, TLinkLayout& layout) { layout.Hot = false; });
+
+    FHottrackedLeft = true;
+    FHottracked = HitTest(X, Y, FHintInfo);
+    FGanttChartView->GanttSelectorRect()->Visible = false;
+    if (FHottracked && !FHottracked.IsBar()) {
+        FBarButtonManager->ClearHotTracked();
+        FBarButtonManager->SlowClose();
+    }
+}
+
+void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
+{
+    const TGanttHit hot = FHottracked;
+    if (FHottrackedLeft)
+        UpdateRowHotState(hot);
+    UpdateColumnHotState(hot);
+    FSplitter->FHot = false;
+    if (hot)
+        FSplitter->FDragging = false;
+    FSelection->FHot = false;
+
+    // A row or column border under the pointer sets its cursor; the things that lie over the
+    // borders (the range picker, cells, bars, collapsers, glyphs) set theirs afterwards.
+    const TGanttHit resizing = HitTestResizer(X, Y);
+    FResizer->FResizerObject = resizing.Object;
+    FResizer->FDragging = false;
+    FResizer->FResizeMode = TResizeMode::rmNone;
+    if (resizing.Kind == THitKind::hkRow) {
+        FResizer->FResizeMode = TResizeMode::rmVertical;
+        mmcCursor = crVSplit;
+    } else if (resizing) {
+        FResizer->FResizeMode = TResizeMode::rmHorizontal;
+        mmcCursor = crHSplit;
+    }
+
+    switch (hot.Kind) {
+    case THitKind::hkSplitter:
+        FSplitter->FHot = true;
+        if (!resizing)
+            mmcCursor = crHSplit;
+        break;
+    case THitKind::hkLink:
+    case THitKind::hkNetworkLink:
+        SetLinkHot(hot.As<TBarConnection>(), true);
+        break;
+    case THitKind::hkNetworkNode:
+    case THitKind::hkBarEnd:
+        SetBarHot(hot.As<TGanttBaseBar>(), true);
+        break;
+    case THitKind::hkLinkButton: {
+        auto* button = hot.As<TGanttBarButton>();
+        FHintInfo.Position = TPoint{button->DrawedRect.Left, button->DrawedRect.Top + 20};
+        FHintInfo.Title = button->FHint;
+        FHintInfo.Description = button->FHintTitle;
+        FBarButtonManager->SetActive();
+        button->isHotTracked = true;
+        break;
+    }
+    case THitKind::hkTimeScaleUnit:
+        TimeScaleUnitHint(hot.As<TGanttTimeScaleTimeUnit>());
+        break;
+    case THitKind::hkRangePicker:
+        FSelection->FHot = true;
+        mmcCursor = crCross;
+        break;
+    case THitKind::hkCell:
+        mmcCursor = crCross;
+        FMoveCellToCell = FLastHotTracked.Kind == THitKind::hkCell;
+        if (QuickSelect(Shift))
+            FSelection->ExtendSelectionToCell(hot.As<TGanttCell>());
+        break;
+    case THitKind::hkBar:
+        if (IsTaskBar(hot))
+            HotTaskBar(hot.As<TGanttBaseBar>(), X, Y);
+        break;
+    case THitKind::hkRowCollapser:
+        mmcCursor = crHandPoint;
+        break;
+    case THitKind::hkIndicatorItem: {
+        auto* selector = hot.As<TIndicatorSelector>();
+        if (selector->FIndicatorID != FLastIndicatorId)
+            FMoveRepaint = true;
+        FLastIndicatorId = selector->FIndicatorID;
+        IndicatorItemHint(selector);
+        TGanttRow* row = GetAbsoluteGanttRow(selector->FAbsoluteRowID);
+        if (row && selector->FColumnID >= 0 && selector->FColumnID < row->CellCount() && QuickSelect(Shift)) {
+            FSelection->ExtendSelectionToCell(row->Cells(selector->FColumnID));
+            mmcCursor = crCross;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TGanttChart::TimeScaleUnitHint(TGanttTimeScaleTimeUnit* AUnit)
+{
+    TGanttTimeScale* band = AUnit->TimeScale;
+    if (!band)
+        return;
+    band->SetHotTimeScaleUnitRect(AUnit->Rect);
+    if (!band->ShowHint())
+        return;
+    QString stateTag;
+    FHintInfo.Position =
+        TPoint{std::max(AUnit->Rect.Left + 2, TreeWidth() + GetSplitterWidth()), AUnit->Rect.Bottom - 2};
+    band->GetHintInfo(AUnit->Date, FHintInfo.Title, stateTag, FHintInfo.Description);
+    FHintInfo.RessourceICON.clear();
+}
+
+void TGanttChart::HotTaskBar(TGanttBaseBar* ABar, int X, int Y)
+{
+    FBarButtonManager->CreateButtonsAtBar(ABar);
+    SetBarHot(ABar, true);
+    if (!OptionsBehaviour()->ModifyBars)
+        return;
+    const TPoint point{X, Y};
+    mmcCursor = CursorOfBar(ABar->GetCursor(point));
+    aBarMouseRegion = ABar->GetRegion(point);
+    SetBarResizerArrow(ABar, aBarMouseRegion);
+    if (PaintedBar(ABar).ResizerArrow != FLastResizerArrow)
+        FMoveRepaint = true;
+}
+
+void TGanttChart::IndicatorItemHint(TIndicatorSelector* ASelector)
+{
+    TGanttRow* row = GetAbsoluteGanttRow(ASelector->FAbsoluteRowID);
+    if (!row || ASelector->FColumnID < 0 || ASelector->FColumnID >= FColumns->Count())
+        return;
+    TGanttColumn* column = FColumns->Items(ASelector->FColumnID);
+    TIndicatorItem* item = IndicatorItemOf(column, ASelector);
+    if (ASelector->FGlyphShown) {
+        FHintInfo.Position = TPoint{ASelector->FLeft, ASelector->FTop};
+        // A handler may fail: the hint keeps what was gathered so far.
+        try {
+            if (item) {
+                FHintInfo.Title = item->Caption;
+                FHintInfo.Description = item->HintDescription;
+                if (item->AutoBehaviour == TGanttIndicatorAutoItem::giaNote && !row->Note().isEmpty())
+                    FHintInfo.Description = row->Note();
+                if (OnIndicatorItemGetHint)
+                    OnIndicatorItemGetHint(item, row, column, FHintInfo.Title, FHintInfo.Description);
+            }
+        } catch (const std::exception&) {
+        }
+        if (FHintInfo.Title.isEmpty() && FHintInfo.Description.isEmpty())
+            FHintInfo.Position = TPoint{-1, -1};
+    }
+    if (item && item->AutoBehaviour == TGanttIndicatorAutoItem::giaNote && row->Note().isEmpty() &&
+        FHintInfo.Description.isEmpty()) {
+        FHintInfo.Description = ResStr(TResId::rsDoubleClickToEditNote);
+        FHintInfo.Position = TPoint{ASelector->FLeft, ASelector->FTop};
+    }
+}
+
+void TGanttChart::MouseMoveClosing()
+{
+    const bool changed = FHottracked != FLastHotTracked || FMoveRepaint;
+    if (changed && !(FTreeCellEditor && FTreeCellEditor->Active())) {
+        FHintController->HideHint(true);
+        FHintController->SetUpHint(FHottracked.Object, FHintInfo, 1000);
+    }
+    if (FOperationMode != TOperationMode::omSelecting)
+        FBarButtonManager->FastClose();
+    if (changed && !FMoveCellToCell)
+        Paint();
+    FLastHotTracked = FHottracked;
+    const QCursor wanted = ChartCursor(mmcCursor);
+    if (wanted.shape() != cursor().shape() || wanted.shape() == Qt::BitmapCursor)
+        setCursor(wanted);
+}
