@@ -723,9 +723,7 @@ void TReader::ReadRow(TAttrs& a, pugi::xml_node node, TGanttRow* row, int index)
     if (row->Height() < 0 || row->Height() > 10000)
         Damaged(QStringLiteral("Row %1 has an impossible height.").arg(index + 1));
 
-    row->ReserveCells(static_cast<int>(FCols.size()));
-    for (size_t c = 0; c < FCols.size(); ++c)
-        row->AppendCell(std::make_unique<TGanttCell>(C, row));
+    row->AddCells(static_cast<int>(FCols.size()));
 
     int barCount = 0;
     if (a.Int("BarCount", barCount) && barCount >= 1)

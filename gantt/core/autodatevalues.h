@@ -5,8 +5,8 @@
 // file, and the dates of many rows repeat. Equal dates give the very value a conversion
 // gives, and so do the other dates between two changes of the zone (TLocalDateTimes); the
 // set is dropped at the end of the pass, so a change of the zone is seen by the next.
-// The duration texts of a pass are shared the same way (a change of language or locale
-// reaches the next pass).
+// The duration texts of a pass, and the date texts of its days, are shared the same way (a
+// change of language or locale reaches the next pass).
 
 #include <QLocale>
 #include <QVariant>
@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "datetime.h"
+#include "ganttconsts.h"
 #include "ganttresources.h"
 #include "localdatetimes.h"
 
@@ -28,13 +29,13 @@ public:
     // The cell value of a date (a local date-time): from the innermost living set, else
     // converted afresh.
     static QVariant Of(TDateTime ADate);
-    // Whether AValue already is the local date-time of ADate: a cell brought up to date again
-    // keeps its value without a conversion.
-    static bool IsValueOf(const QVariant& AValue, TDateTime ADate);
 
     // ANumber written in the locale's number format without group separators, a blank and
     // the unit word.
     static QString DurationText(double ANumber, TResId AUnit);
+    // The text of an automatic date cell in that display mode. The modes that show the day
+    // alone share one text among the cells of a day.
+    static QString DateText(TAutoStartEndCellDisplayMode AMode, TDateTime ADate);
 
     // The helpers' locale without group separators, for the numbers of the cells.
     static const QLocale& NumberLocale();
@@ -46,6 +47,12 @@ private:
         QString Text;
     };
     static constexpr std::size_t DurationSlotCount = 64;
+
+    struct TDaySlot {
+        std::int64_t Key = -1;
+        QString Text;
+    };
+    static constexpr std::size_t DaySlotCount = 64;
 
     struct TSlot {
         std::uint64_t Key = 0;
@@ -61,4 +68,5 @@ private:
     TLocalDateTimes FLocal;
     std::unique_ptr<std::array<TSlot, SlotCount>> FSlots;
     std::unique_ptr<std::array<TDurationSlot, DurationSlotCount>> FDurations;
+    std::unique_ptr<std::array<TDaySlot, DaySlotCount>> FDays;
 };

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <cmath>
 
+#include "autodatevalues.h"
 #include "ganttdatetext.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
@@ -31,6 +32,60 @@ TGanttCell::~TGanttCell()
         owner->DestroyObjCheck(this);
         owner->TreeEditorDestroyObjCheck(this);
     }
+    ResetValue();
+}
+
+namespace {
+
+// The head of a block of cells: how many of its cells live. The cells follow it.
+struct TCellBlockHead {
+    uint32_t Live = 0;
+};
+constexpr size_t CellBlockHeadSize = (sizeof(TCellBlockHead) + alignof(TGanttCell) - 1) / alignof(TGanttCell) * alignof(TGanttCell);
+// A slot is kept in a byte.
+constexpr int MaxCellsPerBlock = 255;
+
+} // namespace
+
+void TGanttCell::MakeCells(TCustomGanttChart* AOwner, TGanttRow* ARow, int ACount, std::vector<TGanttCellPtr>& AInto)
+{
+    AInto.reserve(AInto.size() + static_cast<size_t>(std::max(ACount, 0)));
+    while (ACount > 0) {
+        const int count = std::min(ACount, MaxCellsPerBlock);
+        ACount -= count;
+        auto* block = static_cast<std::byte*>(::operator new(CellBlockHeadSize + count * sizeof(TGanttCell)));
+        auto* head = new (block) TCellBlockHead;
+        for (int i = 0; i < count; ++i) {
+            TGanttCell* cell;
+            try {
+                cell = new (block + CellBlockHeadSize + i * sizeof(TGanttCell)) TGanttCell(AOwner, ARow);
+            } catch (...) {
+                // The cells made so far free the block with the last of them.
+                if (head->Live == 0)
+                    ::operator delete(block);
+                throw;
+            }
+            cell->FSlot = static_cast<uint8_t>(i + 1);
+            ++head->Live;
+            AInto.emplace_back(cell);
+        }
+    }
+}
+
+void TGanttCellFree::operator()(TGanttCell* ACell) const
+{
+    if (!ACell)
+        return;
+    const int slot = ACell->FSlot;
+    if (slot == 0) {
+        delete ACell;
+        return;
+    }
+    auto* block = reinterpret_cast<std::byte*>(ACell) - (slot - 1) * sizeof(TGanttCell) - CellBlockHeadSize;
+    ACell->~TGanttCell();
+    auto* head = reinterpret_cast<TCellBlockHead*>(block);
+    if (--head->Live == 0)
+        ::operator delete(block);
 }
 
 TCustomGanttChart* TGanttCell::Owner() const
@@ -40,10 +95,42 @@ TCustomGanttChart* TGanttCell::Owner() const
     return FHome ? reinterpret_cast<const TGanttRow*>(FHome)->GetOwner() : nullptr;
 }
 
-const QVariant& TGanttCell::NoValue()
+QVariant TGanttCell::Value() const
 {
-    static const QVariant none;
-    return none;
+    switch (FValueKind) {
+    case vkNumber: return QVariant(FNumber);
+    case vkDate: return TAutoDateValues::Of(FDate);
+    case vkOther: return *FOther;
+    default: return QVariant();
+    }
+}
+
+void TGanttCell::ResetValue()
+{
+    if (FValueKind == vkOther)
+        delete FOther;
+    FValueKind = vkNone;
+    FNumber = 0;
+}
+
+bool TGanttCell::SameValue(const TGanttCell& AOther) const
+{
+    if (FValueKind != AOther.FValueKind || FValueKind == vkOther)
+        return Value() == AOther.Value();
+    switch (FValueKind) {
+    case vkNumber: return FNumber == AOther.FNumber;
+    case vkDate: return FDate == AOther.FDate;
+    default: return true;
+    }
+}
+
+void TGanttCell::SetDateValue(TDateTime ADate, const QString& AText)
+{
+    ResetValue();
+    FDate = ADate;
+    FValueKind = vkDate;
+    FText = AText;
+    Changed();
 }
 
 void TGanttCell::Assign(const TGanttCell* Source)
@@ -53,7 +140,13 @@ void TGanttCell::Assign(const TGanttCell* Source)
     FText = Source->FText;
     FVertAlign = Source->FVertAlign;
     FHorzAlign = Source->FHorzAlign;
-    FValue = Source->FValue ? std::make_unique<QVariant>(*Source->FValue) : nullptr;
+    QVariant* other = Source->FValueKind == vkOther ? new QVariant(*Source->FOther) : nullptr;
+    ResetValue();
+    FValueKind = Source->FValueKind;
+    if (other)
+        FOther = other;
+    else
+        FNumber = Source->FNumber;
     FFont = Source->FFont;
     FColor = Source->FColor;
     // Rows are copied with this for undo snapshots and row moves: without it every undo
@@ -76,13 +169,13 @@ void TGanttCell::SetText(const QString& Value)
 
 void TGanttCell::SetVertAlignment(TCellVerticalAlign Value)
 {
-    FVertAlign = Value;
+    FVertAlign = static_cast<uint8_t>(Value);
     Changed();
 }
 
 void TGanttCell::SetHorzAlignment(TCellHorzAlign Value)
 {
-    FHorzAlign = Value;
+    FHorzAlign = static_cast<uint8_t>(Value);
     Changed();
 }
 
@@ -148,12 +241,18 @@ bool TGanttCell::ValueToText(const QVariant& AValue, QString& AText)
 
 void TGanttCell::SetValue(const QVariant& AValue)
 {
-    if (!AValue.isValid())
-        FValue.reset();
-    else if (FValue)
-        *FValue = AValue;
-    else
-        FValue = std::make_unique<QVariant>(AValue);
+    if (FValueKind == vkOther && AValue.isValid() && AValue.typeId() != QMetaType::Double) {
+        *FOther = AValue;
+    } else {
+        ResetValue();
+        if (AValue.typeId() == QMetaType::Double) {
+            FNumber = AValue.toDouble();
+            FValueKind = vkNumber;
+        } else if (AValue.isValid()) {
+            FOther = new QVariant(AValue);
+            FValueKind = vkOther;
+        }
+    }
     QString text;
     if (ValueToText(AValue, text))
         FText = text;
@@ -178,7 +277,7 @@ TCellProperties TGanttCell::GetCellProperties() const
 void TGanttCell::ClearContent()
 {
     FText.clear();
-    FValue.reset();
+    ResetValue();
 }
 
 void TGanttCell::Copy() const

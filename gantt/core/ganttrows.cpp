@@ -26,8 +26,8 @@
 namespace {
 
 // Frees the objects of an owning list from the last to the first, as the owners do.
-template <typename T>
-void FreeLastToFirst(std::vector<std::unique_ptr<T>>& list)
+template <typename TList>
+void FreeLastToFirst(TList& list)
 {
     while (!list.empty())
         list.pop_back();
@@ -54,15 +54,67 @@ TRowNumeration ChartNumeration(const TCustomGanttChart* AChart)
 
 TGanttRow::TRowDragCopies& TGanttRow::Drag()
 {
-    if (!FDrag)
-        FDrag = std::make_unique<TRowDragCopies>();
-    return *FDrag;
+    std::unique_ptr<TRowDragCopies>& drag = Extras().Drag;
+    if (!drag)
+        drag = std::make_unique<TRowDragCopies>();
+    return *drag;
 }
 
 void TGanttRow::ReleaseDragIfEmpty()
 {
-    if (FDrag && FDrag->Bars.empty() && !FDrag->Pert && !FDrag->Dca && !FDrag->AOA)
-        FDrag.reset();
+    const TRowDragCopies* drag = Drags();
+    if (drag && drag->Bars.empty() && !drag->Pert && !drag->Dca && !drag->AOA) {
+        FExtras->Drag.reset();
+        ReleaseExtrasIfEmpty();
+    }
+}
+
+bool TGanttRow::TRowExtras::Empty() const
+{
+    return Note.isEmpty() && !Drag && GoToBarID == 0 && std::all_of(std::begin(Tags), std::end(Tags), [](int tag) { return tag == 0; });
+}
+
+TGanttRow::TRowExtras& TGanttRow::Extras()
+{
+    if (!FExtras)
+        FExtras = std::make_unique<TRowExtras>();
+    return *FExtras;
+}
+
+void TGanttRow::ReleaseExtrasIfEmpty()
+{
+    if (FExtras && FExtras->Empty())
+        FExtras.reset();
+}
+
+void TGanttRow::SetTagAt(int AIndex, int AValue)
+{
+    if (!FExtras && AValue == 0)
+        return;
+    Extras().Tags[AIndex] = AValue;
+    ReleaseExtrasIfEmpty();
+}
+
+void TGanttRow::SetGoToBarID(int Value)
+{
+    if (!FExtras && Value == 0)
+        return;
+    Extras().GoToBarID = Value;
+    ReleaseExtrasIfEmpty();
+}
+
+const QString& TGanttRow::Note() const
+{
+    static const QString none;
+    return FExtras ? FExtras->Note : none;
+}
+
+void TGanttRow::SetNote(const QString& Value)
+{
+    if (!FExtras && Value.isEmpty())
+        return;
+    Extras().Note = Value;
+    ReleaseExtrasIfEmpty();
 }
 
 const TGanttRow::TBarList& TGanttRow::NoBars()
@@ -74,17 +126,25 @@ const TGanttRow::TBarList& TGanttRow::NoBars()
 TRowNumberText& TRowNumberText::operator=(const TRowNumberText& AOther)
 {
     if (this != &AOther) {
-        FNumber = AOther.FNumber;
-        FText = AOther.FText ? std::make_unique<QString>(*AOther.FText) : nullptr;
+        FreeText();
+        const QString* text = AOther.Text();
+        FBits = text ? reinterpret_cast<uintptr_t>(new QString(*text)) : AOther.FBits;
     }
     return *this;
 }
 
+void TRowNumberText::FreeText()
+{
+    delete Text();
+    FBits = 0;
+}
+
 QString TRowNumberText::Get() const
 {
-    if (FNumber >= 0)
-        return QString::number(FNumber);
-    return FText ? *FText : QString();
+    if (FBits & 1)
+        return QString::number(static_cast<int>(FBits >> 1));
+    const QString* text = Text();
+    return text ? *text : QString();
 }
 
 void TRowNumberText::Set(const QString& AText)
@@ -92,11 +152,11 @@ void TRowNumberText::Set(const QString& AText)
     // Only the text QString::number gives back is kept as a number: "007" stays a text.
     const bool plain = !AText.isEmpty() && AText.size() <= 9 && (AText.size() == 1 || AText[0] != QLatin1Char('0')) &&
                        std::all_of(AText.begin(), AText.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-    FNumber = plain ? AText.toInt() : -1;
-    if (plain || AText.isNull())
-        FText.reset();
-    else
-        FText = std::make_unique<QString>(AText);
+    FreeText();
+    if (plain)
+        FBits = static_cast<uintptr_t>(AText.toInt()) << 1 | 1;
+    else if (!AText.isNull())
+        FBits = reinterpret_cast<uintptr_t>(new QString(AText));
 }
 
 TGanttRow::TGanttRow(TCustomGanttChart* AOwner)
@@ -136,10 +196,10 @@ void TGanttRow::AppendColumnCells()
     FCells.clear();
     ForgetCellRects();
     const TGanttColumns* columns = FOwner->Columns();
-    FCells.reserve(columns->Count());
+    AddCells(columns->Count());
     for (int i = 0; i < columns->Count(); ++i) {
         const TGanttColumn* column = columns->Items(i);
-        TGanttCell* cell = AddCell();
+        TGanttCell* cell = FCells[i].get();
         cell->SetVertAlignment(column->DefaultCellVerticalAlignment());
         cell->SetHorzAlignment(column->DefaultCellHorizontalAlignment());
     }
@@ -150,8 +210,8 @@ TGanttRow::~TGanttRow()
     FreeLastToFirst(FChilds);
     FreeLastToFirst(FCells);
     FreeLastToFirst(FBars);
-    if (FDrag)
-        FreeLastToFirst(FDrag->Bars);
+    if (Drags())
+        FreeLastToFirst(Drags()->Bars);
     if (TGanttLayout* layout = FOwner ? FOwner->PaintLayout() : nullptr) {
         // The painters hand these records to the chart as hot objects.
         if (TRowLayout* painted = layout->Find(this)) {
@@ -161,13 +221,13 @@ TGanttRow::~TGanttRow()
         layout->Forget(this);
     }
     FPertBar.reset();
-    if (FDrag)
-        FDrag->Pert.reset();
+    if (Drags())
+        Drags()->Pert.reset();
     FDcaBar.reset();
-    if (FDrag)
-        FDrag->Dca.reset();
+    if (Drags())
+        Drags()->Dca.reset();
     FAOABar.reset();
-    FDrag.reset();
+    FExtras.reset();
     if (FOwner)
         FOwner->DestroyObjCheck(this);
 }
@@ -222,13 +282,10 @@ void TGanttRow::Assign(const TGanttRow* Source)
     std::unique_ptr<TPertBar> pertBar = CopyAs(Source->FPertBar.get(), this);
     std::unique_ptr<TDcaBar> dcaBar = CopyAs(Source->FDcaBar.get(), this);
     std::unique_ptr<TAOABar> aoaBar = CopyAs(Source->FAOABar.get(), this);
-    std::vector<std::unique_ptr<TGanttCell>> cells;
-    cells.reserve(Source->Cells().size());
-    for (const auto& sourceCell : Source->Cells()) {
-        auto cell = std::make_unique<TGanttCell>(FOwner, this);
-        cell->Assign(sourceCell.get());
-        cells.push_back(std::move(cell));
-    }
+    TCellList cells;
+    TGanttCell::MakeCells(FOwner, this, static_cast<int>(Source->Cells().size()), cells);
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i]->Assign(Source->FCells[i].get());
 
     FVisible = Source->FVisible;
     FHeight = Source->FHeight;
@@ -244,14 +301,14 @@ void TGanttRow::Assign(const TGanttRow* Source)
     FRowCalendarID = Source->FRowCalendarID;
     FDurationDisplayMode = Source->FDurationDisplayMode;
     FAutomaticScheduling = Source->FAutomaticScheduling;
-    FNote = Source->FNote;
+    SetNote(Source->Note());
     FAllowResize = Source->FAllowResize;
     FSelectionMark = Source->FSelectionMark;
-    FTag = Source->FTag;
-    FTag2 = Source->FTag2;
-    FTag3 = Source->FTag3;
-    FTag4 = Source->FTag4;
-    FGoToBarID = Source->FGoToBarID;
+    SetTag(Source->Tag());
+    SetTag2(Source->Tag2());
+    SetTag3(Source->Tag3());
+    SetTag4(Source->Tag4());
+    SetGoToBarID(Source->GoToBarID());
     FMileStoneTaskBar = Source->FMileStoneTaskBar;
     FFolded = Source->FFolded;
     FCollapsed = Source->FCollapsed;
@@ -391,8 +448,13 @@ int TGanttRow::IndexOfCell(const TGanttCell* ACell) const
 
 TGanttCell* TGanttRow::AppendCell(std::unique_ptr<TGanttCell> ACell)
 {
-    FCells.push_back(std::move(ACell));
+    FCells.emplace_back(ACell.release());
     return FCells.back().get();
+}
+
+void TGanttRow::AddCells(int ACount)
+{
+    TGanttCell::MakeCells(FOwner, this, ACount, FCells);
 }
 
 void TGanttRow::ReserveCells(int ACount)
@@ -402,7 +464,7 @@ void TGanttRow::ReserveCells(int ACount)
 
 TGanttCell* TGanttRow::AddCell()
 {
-    FCells.push_back(std::make_unique<TGanttCell>(FOwner, this));
+    FCells.emplace_back(new TGanttCell(FOwner, this));
     return FCells.back().get();
 }
 
@@ -411,7 +473,7 @@ TGanttCell* TGanttRow::InsertCell(int Index)
     Index = std::clamp(Index, 0, CellCount());
     if (TGanttLayout* layout = FOwner ? FOwner->PaintLayout() : nullptr)
         layout->CellInserted(this, Index);
-    auto it = FCells.insert(FCells.begin() + Index, std::make_unique<TGanttCell>(FOwner, this));
+    auto it = FCells.insert(FCells.begin() + Index, TGanttCellPtr(new TGanttCell(FOwner, this)));
     return it->get();
 }
 
@@ -513,7 +575,7 @@ std::unique_ptr<TGanttBaseBar> TGanttRow::TakeBar(const TGanttBaseBar* ABar)
 
 std::unique_ptr<TGanttBaseBar> TGanttRow::TakeOpBar(const TGanttBaseBar* ABar)
 {
-    return FDrag ? TakeFrom(FDrag->Bars, ABar) : nullptr;
+    return Drags() ? TakeFrom(Drags()->Bars, ABar) : nullptr;
 }
 
 void TGanttRow::ClearBars()
@@ -673,7 +735,7 @@ void TGanttRow::FormatDuration(double ADays, double& ANumber, QString& AText) co
     double n = ADays;
     TResId singular = TResId::rsUnitDay;
     TResId plural = TResId::rsUnitDays;
-    switch (FDurationDisplayMode) {
+    switch (DurationDisplayMode()) {
     case TSpinDurationMode::dmHours:
         n = ADays * 24;
         singular = TResId::rsUnitHour;
@@ -750,12 +812,15 @@ bool TGanttRow::HasMultiRowBar() const
 
 TDateTime TGanttRow::NextGoToBarStart()
 {
-    if (FGoToBarID >= 0 && FGoToBarID < BarCount())
-        return FBars[FGoToBarID++]->StartDate();
-    FGoToBarID = 0;
+    const int last = GoToBarID();
+    if (last >= 0 && last < BarCount()) {
+        SetGoToBarID(last + 1);
+        return FBars[last]->StartDate();
+    }
+    SetGoToBarID(0);
     if (FBars.empty())
         return 0;
-    FGoToBarID = 1;
+    SetGoToBarID(1);
     return FBars[0]->StartDate();
 }
 

@@ -15,6 +15,7 @@
 #include "colors.h"
 #include "datetime.h"
 #include "ganttconsts.h"
+#include "ganttcellptr.h"
 #include "geometry.h"
 #include "ganttlayout.h"
 #include "guid.h"
@@ -67,19 +68,21 @@ private:
 };
 
 // A row's number text as the data controller numbered it. Nearly every one is a plain number
-// ("12"), kept as that number; any other text ("1.2") is kept as it is.
+// ("12"), kept as that number; any other text ("1.2") is kept as it is. One word: the number
+// shifted left with the low bit set, or the text's own allocation (nil for no text).
 class TRowNumberText {
 public:
     TRowNumberText() = default;
     TRowNumberText(const TRowNumberText& AOther) { *this = AOther; }
     TRowNumberText& operator=(const TRowNumberText& AOther);
+    ~TRowNumberText() { FreeText(); }
     QString Get() const;
     void Set(const QString& AText);
 
 private:
-    // -1: the text, or the empty text without one.
-    int FNumber = -1;
-    std::unique_ptr<QString> FText;
+    void FreeText();
+    const QString* Text() const { return FBits & 1 ? nullptr : reinterpret_cast<const QString*>(FBits); }
+    uintptr_t FBits = 0;
 };
 
 class TGanttRow : public TObject {
@@ -218,7 +221,7 @@ public:
 
     // Queries over the copies and the real bars of the kinds in ABarSet.
     int OpBarCount(TGanttBarTypeSet ABarSet) const;
-    bool HasOpBars() const { return FDrag && !FDrag->Bars.empty(); }
+    bool HasOpBars() const { return Drags() && !Drags()->Bars.empty(); }
     // The earliest start above 0 (0 for none) and the latest virtual end of the copies.
     TDateTime GetOpStartDate(TGanttBarTypeSet ABarSet) const;
     TDateTime GetOpEndDate(TGanttBarTypeSet ABarSet) const;
@@ -312,12 +315,12 @@ public:
     QString ContinuousNumber() const { return FContinuousNumber.Get(); }
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { FColor = Value; }
-    const QString& Note() const { return FNote; }
-    void SetNote(const QString& Value) { FNote = Value; }
+    const QString& Note() const;
+    void SetNote(const QString& Value);
     bool AutomaticScheduling() const { return FAutomaticScheduling; }
     void SetAutomaticScheduling(bool Value) { FAutomaticScheduling = Value; }
-    TSpinDurationMode DurationDisplayMode() const { return FDurationDisplayMode; }
-    void SetDurationDisplayMode(TSpinDurationMode Value) { FDurationDisplayMode = Value; }
+    TSpinDurationMode DurationDisplayMode() const { return static_cast<TSpinDurationMode>(FDurationDisplayMode); }
+    void SetDurationDisplayMode(TSpinDurationMode Value) { FDurationDisplayMode = static_cast<uint8_t>(Value); }
     bool AllowResize() const { return FAllowResize; }
     void SetAllowResize(bool Value) { FAllowResize = Value; }
     // The row's own working-time calendar, by the ID of its item in the chart's row-calendar
@@ -342,17 +345,17 @@ public:
     }
 
     // Numbers of the user's own, stored in the project file.
-    int Tag() const { return FTag; }
-    void SetTag(int Value) { FTag = Value; }
-    int Tag2() const { return FTag2; }
-    void SetTag2(int Value) { FTag2 = Value; }
-    int Tag3() const { return FTag3; }
-    void SetTag3(int Value) { FTag3 = Value; }
-    int Tag4() const { return FTag4; }
-    void SetTag4(int Value) { FTag4 = Value; }
+    int Tag() const { return FExtras ? FExtras->Tags[0] : 0; }
+    void SetTag(int Value) { SetTagAt(0, Value); }
+    int Tag2() const { return FExtras ? FExtras->Tags[1] : 0; }
+    void SetTag2(int Value) { SetTagAt(1, Value); }
+    int Tag3() const { return FExtras ? FExtras->Tags[2] : 0; }
+    void SetTag3(int Value) { SetTagAt(2, Value); }
+    int Tag4() const { return FExtras ? FExtras->Tags[3] : 0; }
+    void SetTag4(int Value) { SetTagAt(3, Value); }
     // The bar NextGoToBarStart went to last.
-    int GoToBarID() const { return FGoToBarID; }
-    void SetGoToBarID(int Value) { FGoToBarID = Value; }
+    int GoToBarID() const { return FExtras ? FExtras->GoToBarID : 0; }
+    void SetGoToBarID(int Value);
 
     // A mark the selection leaves on rows before an operation that may copy them (the copies
     // carry it), to find them afterwards.
@@ -386,7 +389,7 @@ public:
     // reader and undo: the row only keeps what they hand it.
     using TRowList = std::vector<std::unique_ptr<TGanttRow>>;
     using TBarList = std::vector<std::unique_ptr<TGanttBaseBar>>;
-    using TCellList = std::vector<std::unique_ptr<TGanttCell>>;
+    using TCellList = std::vector<TGanttCellPtr>;
     const TRowList& Children() const { return FChilds; }
     // The child list itself, for the code that orders siblings of either a row or the chart.
     TRowList& ChildList() { return FChilds; }
@@ -394,7 +397,7 @@ public:
     // Every child leaves the row and is handed back.
     TRowList TakeChildren() { return std::exchange(FChilds, {}); }
     const TBarList& Bars() const { return FBars; }
-    const TBarList& OpBars() const { return FDrag ? FDrag->Bars : NoBars(); }
+    const TBarList& OpBars() const { return Drags() ? Drags()->Bars : NoBars(); }
     // Appended as they are: a bar made for this row already knows its row and index.
     TGanttBaseBar* AppendBar(std::unique_ptr<TGanttBaseBar> ABar);
     TGanttBaseBar* AppendOpBar(std::unique_ptr<TGanttBaseBar> ABar);
@@ -406,10 +409,12 @@ public:
     const TCellList& Cells() const { return FCells; }
     TGanttCell* AppendCell(std::unique_ptr<TGanttCell> ACell);
     void ReserveCells(int ACount);
+    // ACount new cells at the end (with the cell defaults), made together.
+    void AddCells(int ACount);
     // The drag copies of the network bars; nil while there are none.
-    TPertBar* OpPertBar() const { return FDrag ? FDrag->Pert.get() : nullptr; }
-    TDcaBar* OpDcaBar() const { return FDrag ? FDrag->Dca.get() : nullptr; }
-    TAOABar* OpAOABar() const { return FDrag ? FDrag->AOA.get() : nullptr; }
+    TPertBar* OpPertBar() const { return Drags() ? Drags()->Pert.get() : nullptr; }
+    TDcaBar* OpDcaBar() const { return Drags() ? Drags()->Dca.get() : nullptr; }
+    TAOABar* OpAOABar() const { return Drags() ? Drags()->AOA.get() : nullptr; }
     void SetOpDcaBar(std::unique_ptr<TDcaBar> Value);
 
 private:
@@ -427,7 +432,7 @@ private:
     TCustomGanttChart* FOwner;
     TGanttBarIndex* FBarIndex;
     // What only a drag fills: the copies of the bars and of the network bars. Allocated while
-    // there is a copy, so that rows nobody drags carry one pointer for it.
+    // there is a copy.
     struct TRowDragCopies {
         TBarList Bars;
         std::unique_ptr<TPertBar> Pert;
@@ -435,36 +440,45 @@ private:
         std::unique_ptr<TAOABar> AOA;
     };
     TRowDragCopies& Drag();
+    TRowDragCopies* Drags() const { return FExtras ? FExtras->Drag.get() : nullptr; }
     void ReleaseDragIfEmpty();
     static const TBarList& NoBars();
 
+    // What few rows hold: a note, the user's numbers, the bar NextGoToBarStart went to, and
+    // drag copies. Allocated when one of them is set, freed when all are back to nothing, so
+    // that the many rows without them carry one pointer.
+    struct TRowExtras {
+        QString Note;
+        std::unique_ptr<TRowDragCopies> Drag;
+        int Tags[4] = {};
+        int GoToBarID = 0;
+        bool Empty() const;
+    };
+    TRowExtras& Extras();
+    void ReleaseExtrasIfEmpty();
+    void SetTagAt(int AIndex, int AValue);
+
     // Ordered by size, so that a row (of which there are many) wastes no padding.
     std::vector<std::unique_ptr<TGanttRow>> FChilds;
-    std::vector<std::unique_ptr<TGanttCell>> FCells;
+    TCellList FCells;
     std::vector<std::unique_ptr<TGanttBaseBar>> FBars;
-    QString FNote;
     TRowNumberText FHierarchicalNumber;
     TRowNumberText FContinuousNumber;
     TGanttRow* FParent = nullptr;
     std::unique_ptr<TPertBar> FPertBar;
     std::unique_ptr<TDcaBar> FDcaBar;
     std::unique_ptr<TAOABar> FAOABar;
-    std::unique_ptr<TRowDragCopies> FDrag;
+    std::unique_ptr<TRowExtras> FExtras;
     double FOrder = 0;
-    int FTag = 0;
-    int FTag2 = 0;
-    int FTag3 = 0;
-    int FTag4 = 0;
     int FHeight = 25;
     int FID = 0;
     TColor FColor = clWhite;
-    int FGoToBarID = 0;
     int FAbsoluteIndex = -1;
     int FVisibleIndex = 0;
     int FLevel = 0;
     int FRowCalendarID = -1;
     int FSelectionMark = 0;
-    TSpinDurationMode FDurationDisplayMode = TSpinDurationMode::dmDays;
+    uint8_t FDurationDisplayMode = static_cast<uint8_t>(TSpinDurationMode::dmDays);
     TRowHeightFlag FVisible = true;
     TRowHeightFlag FFolded = false;
     bool FCollapsed = false;

@@ -148,16 +148,25 @@ QString TAutoDateValues::DurationText(double ANumber, TResId AUnit)
     return slot.Text;
 }
 
-bool TAutoDateValues::IsValueOf(const QVariant& AValue, TDateTime ADate)
+QString TAutoDateValues::DateText(TAutoStartEndCellDisplayMode AMode, TDateTime ADate)
 {
-    // Compared by the local date and time of day, which a local date-time holds as they are.
-    if (AValue.typeId() != QMetaType::QDateTime)
-        return false;
-    const auto& current = *static_cast<const QDateTime*>(AValue.constData());
-    int hour = 0, minute = 0, second = 0, msec = 0;
-    DecodeTime(ADate, hour, minute, second, msec);
-    return current.timeSpec() == Qt::LocalTime && current.date() == ToQDate(ADate) &&
-           current.time() == QTime(hour, minute, second, msec);
+    TAutoDateValues* values = CurrentAutoDateValues;
+    const bool dayOnly = AMode == TAutoStartEndCellDisplayMode::acdmDays || AMode == TAutoStartEndCellDisplayMode::acdmDate;
+    if (!values || !dayOnly)
+        return AutoStartEndCellText(AMode, ADate);
+    // These modes write the day alone, so its year, month and day are the whole key.
+    int y = 0, m = 0, d = 0;
+    DecodeDate(ADate, y, m, d);
+    const std::int64_t key = (static_cast<std::int64_t>(y) * 16 + m) * 32 + d;
+    if (!values->FDays)
+        values->FDays = std::make_unique<std::array<TDaySlot, DaySlotCount>>();
+    static_assert(DaySlotCount == std::size_t(1) << 6);
+    TDaySlot& slot = (*values->FDays)[(static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 58];
+    if (slot.Key != key || slot.Text.isNull()) {
+        slot.Key = key;
+        slot.Text = AutoStartEndCellText(AMode, ADate);
+    }
+    return slot.Text;
 }
 
 const QLocale& TAutoDateValues::NumberLocale()
@@ -241,9 +250,9 @@ void TGanttRow::AddMultiRowOpBar(TGanttBaseBar* ABar)
 
 void TGanttRow::RemoveOpBarByGUID(const TGUID& AGUID)
 {
-    if (!FDrag)
+    if (!Drags())
         return;
-    TBarList& copies = FDrag->Bars;
+    TBarList& copies = Drags()->Bars;
     for (auto it = copies.rbegin(); it != copies.rend(); ++it)
         if ((*it)->GUID() == AGUID) {
             copies.erase(std::next(it).base());
@@ -264,33 +273,33 @@ TGanttSummaryBar* TGanttRow::AddOpSummaryBar(TDateTime AStartDate, TDateTime AEn
 
 void TGanttRow::ClearOpBars()
 {
-    if (!FDrag)
+    if (!Drags())
         return;
-    while (!FDrag->Bars.empty())
-        FDrag->Bars.pop_back();
+    while (!Drags()->Bars.empty())
+        Drags()->Bars.pop_back();
     ReleaseDragIfEmpty();
 }
 
 void TGanttRow::FreeOpPertBar()
 {
-    if (FDrag) {
-        FDrag->Pert.reset();
+    if (Drags()) {
+        Drags()->Pert.reset();
         ReleaseDragIfEmpty();
     }
 }
 
 void TGanttRow::FreeOpDcaBar()
 {
-    if (FDrag) {
-        FDrag->Dca.reset();
+    if (Drags()) {
+        Drags()->Dca.reset();
         ReleaseDragIfEmpty();
     }
 }
 
 void TGanttRow::FreeOpAOABar()
 {
-    if (FDrag) {
-        FDrag->AOA.reset();
+    if (Drags()) {
+        Drags()->AOA.reset();
         ReleaseDragIfEmpty();
     }
 }
@@ -536,13 +545,16 @@ void FillDateCell(TGanttCell* ACell, TAutoStartEndCellDisplayMode AMode, bool AC
 {
     const TDateTime date = ACopies ? ACopy : AReal;
     if (date <= 0) {
-        SetValueAndText(ACell, QVariant(), !ACell->Value().isValid(), QString());
+        SetValueAndText(ACell, QVariant(), !ACell->HasValue(), QString());
         return;
     }
-    const QString text = AutoStartEndCellText(AMode, date);
-    const bool same = TAutoDateValues::IsValueOf(ACell->Value(), date);
-    SetValueAndText(ACell, same ? QVariant() : TAutoDateValues::Of(date), same,
-                    ACopies && AReal > 0 ? DateWithShift(text, ACopy, AReal) : text);
+    const QString text = TAutoDateValues::DateText(AMode, date);
+    const QString shown = ACopies && AReal > 0 ? DateWithShift(text, ACopy, AReal) : text;
+    // The value is kept as the date: no conversion to local time until someone reads it.
+    if (ACell->HoldsDate(date))
+        ACell->SetText(shown);
+    else
+        ACell->SetDateValue(date, shown);
 }
 
 } // namespace
@@ -575,7 +587,7 @@ void FillDurationCell(const TGanttRow& ARow, TGanttCell* ACell, bool ACopies, do
 {
     const double duration = ACopies ? ACopy : AReal;
     if (duration <= 0) {
-        SetValueAndText(ACell, QVariant(), !ACell->Value().isValid(), QString());
+        SetValueAndText(ACell, QVariant(), !ACell->HasValue(), QString());
         return;
     }
     double number = 0;

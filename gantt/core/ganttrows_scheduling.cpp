@@ -34,7 +34,7 @@ void TGanttRow::AssignEndDate(TDateTime AEndDate, bool ATaskBar, TGanttBarTypeSe
 void TGanttRow::AssignEffDur(double AEffDur, bool ATaskBar, TGanttBarTypeSet AGanttBarSet)
 {
     double days = 1;
-    switch (FDurationDisplayMode) {
+    switch (DurationDisplayMode()) {
     case TSpinDurationMode::dmHours:
         days = AEffDur / 24;
         break;

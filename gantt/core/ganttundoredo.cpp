@@ -50,7 +50,7 @@ bool SameCell(const TGanttCell& a, const TGanttCell& b)
 {
     return a.Color() == b.Color() && a.VertAlignment() == b.VertAlignment() &&
            a.HorzAlignment() == b.HorzAlignment() && a.WordWrap() == b.WordWrap() &&
-           SameString(a.Text(), b.Text()) && a.Font() == b.Font() && a.Value() == b.Value();
+           SameString(a.Text(), b.Text()) && a.Font() == b.Font() && a.SameValue(b);
 }
 
 bool SameCells(const TGanttRow& row, const TUndoCells& cells)
@@ -66,12 +66,9 @@ bool SameCells(const TGanttRow& row, const TUndoCells& cells)
 std::shared_ptr<const TUndoCells> CopyCells(const TGanttRow& row)
 {
     auto cells = std::make_shared<TUndoCells>();
-    cells->Items.reserve(row.Cells().size());
-    for (const auto& cell : row.Cells()) {
-        auto copy = std::make_unique<TGanttCell>(nullptr, nullptr);
-        copy->Assign(cell.get());
-        cells->Items.push_back(std::move(copy));
-    }
+    TGanttCell::MakeCells(nullptr, nullptr, static_cast<int>(row.Cells().size()), cells->Items);
+    for (size_t i = 0; i < cells->Items.size(); ++i)
+        cells->Items[i]->Assign(row.Cells()[i].get());
     return cells;
 }
 
@@ -390,12 +387,9 @@ TGanttUndoRedoStack::TPreparedModel TGanttUndoRedoStack::Prepare(const TUndoRedo
         std::unique_ptr<TGanttRow> owned = TGanttRow::CreateWithoutCells(FOwner);
         TGanttRow* row = owned.get();
         ApplyValues(*row, image.Values);
-        row->ReserveCells(static_cast<int>(image.Cells->Items.size()));
-        for (const auto& copy : image.Cells->Items) {
-            auto cell = std::make_unique<TGanttCell>(FOwner, row);
-            cell->Assign(copy.get());
-            row->AppendCell(std::move(cell));
-        }
+        row->AddCells(static_cast<int>(image.Cells->Items.size()));
+        for (size_t i = 0; i < image.Cells->Items.size(); ++i)
+            row->Cells()[i]->Assign(image.Cells->Items[i].get());
         for (const auto& copy : image.Bars->Items)
             if (auto bar = TGanttRow::CopyBar(*copy, row))
                 row->AppendBar(std::move(bar));

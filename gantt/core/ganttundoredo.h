@@ -56,7 +56,7 @@ struct TUndoRowValues {
 
 // Detached copies (no chart, no row) of a row's cells, in column order.
 struct TUndoCells {
-    std::vector<std::unique_ptr<TGanttCell>> Items;
+    std::vector<TGanttCellPtr> Items;
     ~TUndoCells();
 };
 
