@@ -234,8 +234,9 @@ TEST_F(SharedDateTexts, EachRowShowsItsOwnDayAndRowsOfOneDayShareTheText)
                       AutoStartEndCellText(TAutoStartEndCellDisplayMode::acdmDays, starts[i] + 0.125));
             EXPECT_EQ(rows[i]->GetGanttCell(0)->Value().toDateTime(), ToQDateTime(starts[i]));
             // Every task starts and ends on one day: in the modes of the day alone, one text.
-            if (mode == TAutoStartEndCellDisplayMode::acdmDate)
+            if (mode == TAutoStartEndCellDisplayMode::acdmDate) {
                 EXPECT_EQ(rows[i]->GetGanttCell(0)->Text().constData(), rows[i]->GetGanttCell(1)->Text().constData());
+            }
         }
     }
 }
