@@ -538,10 +538,10 @@ void TGanttSelection::SelectTarget(TGanttCell* ATarget, bool AddToSelection)
         SelectCell(ATarget, mode);
 }
 
-void TGanttSelection::MakeVisibleFor(TGanttCell* ATarget, TMove AMove)
+TGanttCell* TGanttSelection::MakeVisibleFor(TGanttCell* ATarget, TMove AMove)
 {
-    if (!ATarget)
-        return;
+    if (!ATarget || !ATarget->Row())
+        return nullptr;
     const TRect& r = PaintedCellRect(FOwner, ATarget);
     const TGanttIndicatorColumn* indicator = FOwner->IndicatorColumn();
     const int indicatorWidth = indicator && indicator->Visible() ? indicator->Width() : 0;
@@ -564,61 +564,59 @@ void TGanttSelection::MakeVisibleFor(TGanttCell* ATarget, TMove AMove)
     case TMove::LastRow:
         break;
     }
-    if (hidden)
-        FOwner->MakeVisible(ATarget);
+    if (!hidden)
+        return ATarget;
+    // Scrolling stores a running edit first; a refused one puts the model back, which frees
+    // every cell: the place is kept, not the cell.
+    const int row = VisibleIndexOf(ATarget->Row());
+    const int column = ATarget->Row()->IndexOfCell(ATarget);
+    FOwner->MakeVisible(ATarget);
+    return CellAt(row, column);
 }
 
 void TGanttSelection::SelectionMoveUp(bool AddToSelection)
 {
     if (TGanttCell* start = GetFirstSelectedCell()) {
-        TGanttCell* target = GetNextSelectableCell(start, TMove::Up);
-        MakeVisibleFor(target, TMove::Up);
-        SelectTarget(target, AddToSelection);
+        if (TGanttCell* target = MakeVisibleFor(GetNextSelectableCell(start, TMove::Up), TMove::Up))
+            SelectTarget(target, AddToSelection);
     }
 }
 
 void TGanttSelection::SelectionMoveDown(bool AddToSelection)
 {
     if (TGanttCell* start = AddToSelection ? GetBottomRightSelectedCell() : GetFirstSelectedCell()) {
-        TGanttCell* target = GetNextSelectableCell(start, TMove::Down);
-        MakeVisibleFor(target, TMove::Down);
-        SelectTarget(target, AddToSelection);
+        if (TGanttCell* target = MakeVisibleFor(GetNextSelectableCell(start, TMove::Down), TMove::Down))
+            SelectTarget(target, AddToSelection);
     }
 }
 
 void TGanttSelection::SelectionMoveLeft(bool AddToSelection)
 {
     if (TGanttCell* start = GetFirstSelectedCell()) {
-        TGanttCell* target = GetNextSelectableCell(start, TMove::Left);
-        MakeVisibleFor(target, TMove::Left);
-        SelectTarget(target, AddToSelection);
+        if (TGanttCell* target = MakeVisibleFor(GetNextSelectableCell(start, TMove::Left), TMove::Left))
+            SelectTarget(target, AddToSelection);
     }
 }
 
 void TGanttSelection::SelectionMoveRight(bool AddToSelection)
 {
     if (TGanttCell* start = AddToSelection ? GetBottomRightSelectedCell() : GetFirstSelectedCell()) {
-        TGanttCell* target = GetNextSelectableCell(start, TMove::Right);
-        MakeVisibleFor(target, TMove::Right);
-        SelectTarget(target, AddToSelection);
+        if (TGanttCell* target = MakeVisibleFor(GetNextSelectableCell(start, TMove::Right), TMove::Right))
+            SelectTarget(target, AddToSelection);
     }
 }
 
 void TGanttSelection::SelectionMoveFirstColumn()
 {
     if (TGanttCell* start = GetFirstSelectedCell()) {
-        TGanttCell* target = GetNextSelectableCell(start, TMove::FirstColumn);
-        MakeVisibleFor(target, TMove::FirstColumn);
-        SelectCell(target);
+        SelectCell(MakeVisibleFor(GetNextSelectableCell(start, TMove::FirstColumn), TMove::FirstColumn));
     }
 }
 
 void TGanttSelection::SelectionMoveLastColumn()
 {
     if (TGanttCell* start = GetFirstSelectedCell()) {
-        TGanttCell* target = GetNextSelectableCell(start, TMove::LastColumn);
-        MakeVisibleFor(target, TMove::LastColumn);
-        SelectCell(target);
+        SelectCell(MakeVisibleFor(GetNextSelectableCell(start, TMove::LastColumn), TMove::LastColumn));
     }
 }
 

@@ -146,8 +146,9 @@ private:
     enum class TMove { Up, Down, Left, Right, FirstColumn, LastColumn, LastRow };
     TGanttCell* GetNextSelectableCell(const TGanttCell* ACell, TMove AMove) const;
     void SelectTarget(TGanttCell* ATarget, bool AddToSelection);
-    // Scrolls the target into view when its last painted place shows it is not fully shown.
-    void MakeVisibleFor(TGanttCell* ATarget, TMove AMove);
+    // Scrolls the target into view when its last painted place shows it is not fully shown, and
+    // returns the cell now at the target's place (nil when that place is gone).
+    [[nodiscard]] TGanttCell* MakeVisibleFor(TGanttCell* ATarget, TMove AMove);
     // Pages the rows and selects the cell of the selected column in the first shown row
     // (the last row when paging down reached the end).
     void PageMove(bool ADown);
