@@ -15,6 +15,10 @@ namespace {
 
 using tm_ = TGanttChartTimeMode;
 
+// Printed areas up to this width (some twenty pages across) walk every unit, so that the
+// fitted label font is the same on every page.
+constexpr int WholeWalkWidth = 16384;
+
 // The start of the band's unit that holds the date (an hour stays as it is).
 TDateTime UnitStart(TDateTime ADate, tm_ AMode)
 {
@@ -87,12 +91,22 @@ int TTimeScaleDrawer::DrawBand(TGanttTimeScale* ABand, TGanttTimeScale* ABelow, 
         ACanvas.FillRect(ABand->HotTimeScaleUnitRect());
     }
 
-    // The units from the one that holds the view's start date to the area's right edge.
+    // The units from the one that holds the view's start date to the area's right edge. A
+    // printed page clips an area as wide as the whole chart; where that is decades at an hour
+    // a unit, walking all of it for every page held the preview for minutes, so a very wide
+    // printed area is walked only across the page's clip.
     FElements.clear();
     TDateTime d = UnitStart(view->StartDate(), mode);
+    int right = ARect.Right;
+    const TRect clip = FGanttDrawer->GetClipRect();
+    if (APrinting && ARect.Width() > WholeWalkWidth && clip != TGanttDrawer::NoClipRect && clip.Left < clip.Right) {
+        if (clip.Left > ARect.Left)
+            d = std::max(d, UnitStart(view->GetDate(clip.Left - ARect.Left + off), mode));
+        right = std::min(right, clip.Right);
+    }
     int x = view->GetXFromDate2(d) + ARect.Left - off;
     int units = 0;
-    while (x < ARect.Right) {
+    while (x < right) {
         ++units;
         d = TruncToHour(d);
         QString text = ABand->GetUnitText(mode, d);

@@ -1471,6 +1471,7 @@ const TFaultRun FaultRuns[] = {
     {2947197703, 719, "redo of the column options lost an end-date column's date format and weeks"},
     {1681707079, 94, "a bar drawn in a group's row left the group without a summary", "2026-12-13T23:30"},
     {450913161, 933, "a bar drawn in a group's row did not widen the group's summary", "2026-12-13T23:28"},
+    {440915090, 446, "a print preview of decades in hours walked every hour of the span on each page"},
 };
 
 class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};
