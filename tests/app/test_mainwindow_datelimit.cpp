@@ -1,5 +1,5 @@
-// A bar pushed towards the end of the calendar by the mouse or by typing stops at the calendar's
-// last day, so the project saved afterwards opens again with the same dates.
+// A bar dragged with the mouse towards the end of the calendar stops at the calendar's last day,
+// so the project saved afterwards opens again with the same dates.
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -7,7 +7,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "../core/helperpins.h"
 #include "ganttbasebars.h"
 #include "ganttcalendar.h"
 #include "ganttchart.h"
@@ -22,20 +21,9 @@ namespace {
 
 using ET = TGanttColumnEditorType;
 
-struct MainWindowDateLimit : ::testing::Test {
-    TPinnedLocale pin{"de_DE"};
-    TScriptedMessageService messages;
+struct MainWindowDateLimit : TShownMainWindow {
     QTemporaryDir dir;
-    std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>();
 
-    void SetUp() override
-    {
-        form->resize(1400, 800);
-        form->show();
-        QApplication::processEvents();
-    }
-
-    TGanttChart* chart() const { return form->GanttChart1; }
     TGanttBaseBar* bar() const { return chart()->GetAbsoluteGanttRow(0)->GetBar(0); }
 
     // One task of about a year and a half, on an axis of years a dozen pixels wide, so that

@@ -1440,6 +1440,7 @@ TEST(RandomActions, RunsThatFoundFaultsStayMended)
         {20261213, 162, "add row over a refused edit; undo while a drawn link followed the mouse"},
         {1075968145, 25, "a cell editor opened over a refused predecessor text"},
         {2576160515, 440, "months at a pixel a month shaded every hour of decades on each repaint"},
+        {440915090, 435, "a bar dragged past the calendar's last day saved a file that could not be opened"},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.Fault);
