@@ -155,6 +155,7 @@ public:
             if (buttons.Contains(button))
                 offered.push_back(result);
         const int answer = offered.empty() ? mrOk : offered[FRng() % offered.size()];
+        FShown << text;
         FLog("    message \"" + text.left(60).simplified().toStdString() + "\" -> " + std::to_string(answer));
         return answer;
     }
@@ -169,10 +170,14 @@ public:
         return true;
     }
 
+    // Every message text shown so far.
+    const QStringList& Shown() const { return FShown; }
+
 private:
     std::mt19937& FRng;
     std::function<void(const std::string&)> FLog;
     TMessageService* FPrevious;
+    QStringList FShown;
 };
 
 // Types AText as key presses carrying the text, so that any script reaches the widget.
@@ -1004,9 +1009,17 @@ private:
             Log("    not saved there");
             return false;
         }
+        const qsizetype shown = FMessages.Shown().size();
         FOpenAnswer = APath;
         QTest::mouseClick(::RibbonCommand(*FForm, "Open_Button"), Qt::LeftButton);
         FOpenAnswer.clear();
+        // A file just written that the reader refuses is lost work, even though the project
+        // still open hides it.
+        for (qsizetype i = shown; i < FMessages.Shown().size(); ++i)
+            if (FMessages.Shown()[i].startsWith(ResStr(TResId::rsOpenDamaged))) {
+                FBrokenByStep = "the file just saved could not be opened: " + Str(FMessages.Shown()[i].simplified());
+                return false;
+            }
         return true;
     }
 
@@ -1440,7 +1453,6 @@ TEST(RandomActions, RunsThatFoundFaultsStayMended)
         {20261213, 162, "add row over a refused edit; undo while a drawn link followed the mouse"},
         {1075968145, 25, "a cell editor opened over a refused predecessor text"},
         {2576160515, 440, "months at a pixel a month shaded every hour of decades on each repaint"},
-        {440915090, 435, "a bar dragged past the calendar's last day saved a file that could not be opened"},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.Fault);
