@@ -8,6 +8,7 @@
 #include "dcabars.h"
 #include "dcachartview.h"
 #include "ganttbasebars.h"
+#include "ganttcalendar.h"
 #include "ganttdatacontroller.h"
 #include "ganttlayout.h"
 #include "ganttresources.h"
@@ -30,6 +31,21 @@ void ResetLinkPushed(TGanttBaseBar* ACopy)
 {
     if (!ACopy->FOpActive && ACopy->FOpActiveConn && !ACopy->FOpActiveSumBar)
         ACopy->SetDates(ACopy->FOpStart, ACopy->FOpEnd);
+}
+
+// A moved copy stops at the calendar's first or last day, keeping its duration where that
+// fits: the project file holds no date past those days, so a bar beyond them would make every
+// later save unreadable, and a working-time walk cut off at the limit would shorten the bar.
+void KeepMoveInCalendar(TGanttBaseBar* ACopy, double AEffDuration)
+{
+    if (ACopy->EndDate() >= CalendarMaxDate) {
+        const TDateTime start = std::max(CalendarMinDate, ACopy->SubtEffective(CalendarMaxDate, AEffDuration));
+        ACopy->SetDates(start, CalendarMaxDate);
+    }
+    if (ACopy->StartDate() <= CalendarMinDate) {
+        const TDateTime end = std::min(CalendarMaxDate, ACopy->AddEffective(CalendarMinDate, AEffDuration));
+        ACopy->SetDates(CalendarMinDate, end);
+    }
 }
 
 struct TPlannedMove {
@@ -77,6 +93,7 @@ bool TGanttDataController::DragOpBars(const TGanttBaseBar* APressed, double AShi
                 copy->SetDatesInScrollRange(copy->FOpEffective, start,
                                             RoundSnapDate(copy->AddEffective(start, copy->FOpEffective)));
             }
+            KeepMoveInCalendar(copy, copy->AllowMultiRow() ? copy->FOpDuration : copy->FOpEffective);
         }
     // A group moves as a whole or not at all.
     bool result = true;
@@ -114,12 +131,13 @@ bool TGanttDataController::ResizeBars(const TGanttBaseBar* APressed, double AShi
                 const TDateTime latest = copy->SubtEffective(copy->FOpEnd, shortest);
                 const TDateTime start = free ? std::min(copy->FOpStart + shift, latest)
                                              : std::min(SnapDate(copy->FOpStart + shift), SnapDate(latest));
-                copy->SetDates(start, copy->FOpEnd);
+                // A dragged edge stops at the calendar's first day, as the file holds none earlier.
+                copy->SetDates(std::max(start, CalendarMinDate), copy->FOpEnd);
             } else {
                 const TDateTime earliest = copy->AddEffective(copy->FOpStart, shortest);
                 const TDateTime end = free ? std::max(copy->FOpEnd + shift, earliest)
                                            : std::max(RoundSnapDate(copy->FOpEnd + shift), RoundSnapDate(earliest));
-                copy->SetDates(copy->FOpStart, end);
+                copy->SetDates(copy->FOpStart, std::min(end, CalendarMaxDate));
             }
         }
     bool result = true;

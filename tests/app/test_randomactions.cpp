@@ -161,6 +161,7 @@ public:
             if (buttons.Contains(button))
                 offered.push_back(result);
         const int answer = offered.empty() ? mrOk : offered[FRng() % offered.size()];
+        FShown << text;
         FLog("    message \"" + text.left(60).simplified().toStdString() + "\" -> " + std::to_string(answer));
         return answer;
     }
@@ -175,10 +176,14 @@ public:
         return true;
     }
 
+    // Every message text shown so far.
+    const QStringList& Shown() const { return FShown; }
+
 private:
     std::mt19937& FRng;
     std::function<void(const std::string&)> FLog;
     TMessageService* FPrevious;
+    QStringList FShown;
 };
 
 // Types AText as key presses carrying the text, so that any script reaches the widget.
@@ -1013,9 +1018,17 @@ private:
         }
         if (ASaved)
             *ASaved = Outline();
+        const qsizetype shown = FMessages.Shown().size();
         FOpenAnswer = APath;
         QTest::mouseClick(::RibbonCommand(*FForm, "Open_Button"), Qt::LeftButton);
         FOpenAnswer.clear();
+        // A file just written that the reader refuses is lost work, even though the project
+        // still open hides it.
+        for (qsizetype i = shown; i < FMessages.Shown().size(); ++i)
+            if (FMessages.Shown()[i].startsWith(ResStr(TResId::rsOpenDamaged))) {
+                FBrokenByStep = "the file just saved could not be opened: " + Str(FMessages.Shown()[i].simplified());
+                return false;
+            }
         return true;
     }
 

@@ -1,0 +1,66 @@
+// Drags that would take a bar past the calendar's first or last day stop it there: the project
+// file holds no date outside those days.
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "schedulecontroller.h"
+
+namespace {
+
+class DragLimitTest : public ScheduleControllerTest {
+protected:
+    // A task of five working days, its copy active as a press on it leaves it.
+    TGanttBaseBar* PressedTask()
+    {
+        TGanttBaseBar* bar = Task(NewRow(), Mon, Mon + 5);
+        chart.ViewStart = Mon;
+        chart.FInitDragStartDate = Mon;
+        bar->FCheckCollision = false;
+        bar->Row()->CreateOpBars();
+        TGanttBaseBar* copy = chart.FindOpBarByGUID(bar->GUID());
+        copy->FOpActive = true;
+        copy->Selected = true;
+        dc()->CopyConnectionsToOp();
+        return bar;
+    }
+};
+
+} // namespace
+
+TEST_F(DragLimitTest, ABarDraggedPastTheCalendarStopsAtItsFirstOrLastDay)
+{
+    enum class Drag { Move, LeftEdge, RightEdge };
+    const struct Case {
+        const char* Name;
+        Drag How;
+        double Shift;
+        TDateTime Start;  // the copy's, or NAN where the end decides it
+        TDateTime End;
+    } cases[] = {
+        {"moved right", Drag::Move, 100000, NAN, CalendarMaxDate},
+        {"moved left", Drag::Move, -100000, CalendarMinDate, NAN},
+        {"right edge", Drag::RightEdge, 100000, Mon, CalendarMaxDate},
+        {"left edge", Drag::LeftEdge, -100000, CalendarMinDate, Mon + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGanttBaseBar* bar = PressedTask();
+        if (c.How == Drag::Move)
+            EXPECT_TRUE(dc()->DragOpBars(bar, c.Shift));
+        else
+            EXPECT_TRUE(dc()->ResizeBars(bar, c.Shift, c.How == Drag::LeftEdge));
+        const TGanttBaseBar* copy = chart.FindOpBarByGUID(bar->GUID());
+        if (!std::isnan(c.Start)) {
+            EXPECT_EQ(copy->StartDate(), c.Start);
+        }
+        if (!std::isnan(c.End)) {
+            EXPECT_EQ(copy->EndDate(), c.End);
+        }
+        // A move keeps the five working days: a week, give or take the weekend at either end.
+        if (c.How == Drag::Move) {
+            EXPECT_GE(copy->EndDate() - copy->StartDate(), 5);
+            EXPECT_LE(copy->EndDate() - copy->StartDate(), 9);
+        }
+    }
+}
