@@ -15,7 +15,6 @@ protected:
     {
         TGanttBaseBar* bar = Task(NewRow(), Mon, Mon + 5);
         chart.ViewStart = Mon;
-        chart.FInitDragStartDate = Mon;
         bar->FCheckCollision = false;
         bar->Row()->CreateOpBars();
         TGanttBaseBar* copy = chart.FindOpBarByGUID(bar->GUID());
