@@ -679,8 +679,6 @@ private:
     // The summary bars span their children again: now, or, while a batch of scheduling runs,
     // once at its end.
     void RespanSummaries();
-    // The groups above ARow span its bars again, nearest first.
-    void RespanAncestors(TGanttRow* ARow);
     class TRespanBatch {
     public:
         explicit TRespanBatch(TGanttDataController* AController);

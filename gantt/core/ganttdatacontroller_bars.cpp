@@ -106,10 +106,6 @@ TBar* TGanttDataController::AddGanttBar(TDateTime AStartDate, TDateTime AEndDate
         ApplyNewBarDefaults(bar);
         if (FOwner->OnAfterBarAdd)
             FOwner->OnAfterBarAdd(bar);
-        // A planned bar in a group's row widens the group's summary (a drawn bar has no other
-        // step that would); silenced adds belong to operations that rebuild the summaries.
-        if (PlannedBars.Contains(bar->BarType()) && ARow->Parent())
-            RespanAncestors(ARow);
     }
     for (const char* kind = ASpec.Sync; *kind; ++kind) {
         if (*kind == 'P' && FOwner->PertChartView()->AutoCreatePertBars)

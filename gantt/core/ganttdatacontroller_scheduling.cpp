@@ -142,19 +142,6 @@ void TGanttDataController::RespanSummaries()
         RebuildSummaryBars();
 }
 
-void TGanttDataController::RespanAncestors(TGanttRow* ARow)
-{
-    if (FRespanHeld > 0) {
-        FRespanPending = true;
-        return;
-    }
-    // Only the row's own groups can change: no walk over the whole project per added bar.
-    TUndoBlockGuard block(Undo());
-    int created = 0;
-    for (TGanttRow* group = ARow->Parent(); group; group = group->Parent())
-        SummaryOfGroupRow(group, created);
-}
-
 void TGanttDataController::AssignStartDate(TGanttRow* ARow, TDateTime AStartDate, bool ATaskBar,
                                            TGanttBarTypeSet AGanttBarSet)
 {

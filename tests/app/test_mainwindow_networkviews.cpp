@@ -96,6 +96,9 @@ struct NetworkViews : TShownMainWindow {
     void SetUp() override
     {
         TShownMainWindow::SetUp();
+        // The tasks' days count from the chart's start, today unless set: a fixed Thursday keeps
+        // the weekends where the tests expect them, whatever day they run on.
+        chart()->GanttChartView()->SetStartDate(EncodeDate(2026, 3, 5));
         owned = std::make_unique<TNetworkProject>(chart());
         project = owned.get();
         chart()->Repaint();
