@@ -25,6 +25,7 @@
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
 #include "ganttviewsettings.h"
+#include "gantttreecelleditor.h"
 #include "gantteditors.h"
 #include "ganttindicator.h"
 #include "ganttlegend.h"
@@ -137,6 +138,12 @@ void TfrmMain::FormShow()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // A cell edit still open is stored first, so that the question below counts it; a refused
+    // text stays in its editor, with its message, and the window stays open.
+    if (!GanttChart1->TreeCellEditor()->PostEditor(0)) {
+        event->ignore();
+        return;
+    }
     if (!Modified()) {
         event->accept();
         return;
