@@ -39,17 +39,17 @@ std::uint64_t Bits(const QDateTime& A)
     return bits;
 }
 
-// Dates some days and hours apart from just before 1970 to 2045, and every 20 minutes within
-// two days of each change of the zone in a few years: the first after 1970, some of the 2010s
-// (a skipped day, a month without daylight time) and those past 2037 (where the changes follow
-// from a rule).
+// Dates some days and hours apart from just before 1970 to the calendar's last year, and every
+// 20 minutes within two days of each change of the zone in a few years: the first after 1970,
+// some of the 2010s (a skipped day, a month without daylight time), those past 2037 (where the
+// changes follow from a rule) and the last ones before the calendar ends.
 std::vector<TDateTime> DatesAcross(const QTimeZone& AZone)
 {
     std::vector<TDateTime> dates;
-    const TDateTime first = EncodeDate(1969, 12, 20), last = EncodeDate(2045, 1, 1);
+    const TDateTime first = EncodeDate(1969, 12, 20), last = EncodeDate(2100, 12, 31);
     for (TDateTime d = first; d < last; d += 4 + 7 * OneHour + 7 * OneMinute)
         dates.push_back(d);
-    const int windows[][2] = {{1969, 1972}, {2010, 2014}, {2036, 2040}};
+    const int windows[][2] = {{1969, 1972}, {2010, 2014}, {2036, 2040}, {2096, 2100}};
     for (const auto& years : windows) {
         const QDateTime from(QDate(years[0], 12, 20), QTime(0, 0), Qt::UTC);
         const QDateTime to(QDate(years[1], 1, 1), QTime(0, 0), Qt::UTC);
