@@ -8,7 +8,7 @@
 #include "dcabars.h"
 #include "dcachartview.h"
 #include "ganttbasebars.h"
-#include "ganttcalendar.h"
+#include "ganttbardatelimits.h"
 #include "ganttdatacontroller.h"
 #include "ganttlayout.h"
 #include "ganttresources.h"
@@ -34,17 +34,24 @@ void ResetLinkPushed(TGanttBaseBar* ACopy)
 }
 
 // A moved copy stops at the calendar's first or last day, keeping its duration where that
-// fits: the project file holds no date past those days, so a bar beyond them would make every
-// later save unreadable, and a working-time walk cut off at the limit would shorten the bar.
+// fits: a bar beyond them would make every later save unreadable, and a working-time walk cut
+// off at the limit would shorten the bar. Bars that span rows keep their calendar length.
 void KeepMoveInCalendar(TGanttBaseBar* ACopy, double AEffDuration)
 {
-    if (ACopy->EndDate() >= CalendarMaxDate) {
-        const TDateTime start = std::max(CalendarMinDate, ACopy->SubtEffective(CalendarMaxDate, AEffDuration));
-        ACopy->SetDates(start, CalendarMaxDate);
+    if (ACopy->AllowMultiRow()) {
+        TDateTime start = ACopy->StartDate();
+        TDateTime end = ACopy->EndDate();
+        KeepSpanInCalendar(start, end);
+        ACopy->SetDates(start, end);
+        return;
     }
-    if (ACopy->StartDate() <= CalendarMinDate) {
-        const TDateTime end = std::min(CalendarMaxDate, ACopy->AddEffective(CalendarMinDate, AEffDuration));
-        ACopy->SetDates(CalendarMinDate, end);
+    if (ACopy->EndDate() >= LastBarEnd) {
+        const TDateTime start = std::max(FirstBarStart, ACopy->SubtEffective(LastBarEnd, AEffDuration));
+        ACopy->SetDates(start, LastBarEnd);
+    }
+    if (ACopy->StartDate() < FirstBarStart) {
+        const TDateTime end = std::min(LastBarEnd, ACopy->AddEffective(FirstBarStart, AEffDuration));
+        ACopy->SetDates(FirstBarStart, end);
     }
 }
 
@@ -93,7 +100,7 @@ bool TGanttDataController::DragOpBars(const TGanttBaseBar* APressed, double AShi
                 copy->SetDatesInScrollRange(copy->FOpEffective, start,
                                             RoundSnapDate(copy->AddEffective(start, copy->FOpEffective)));
             }
-            KeepMoveInCalendar(copy, copy->AllowMultiRow() ? copy->FOpDuration : copy->FOpEffective);
+            KeepMoveInCalendar(copy, copy->FOpEffective);
         }
     // A group moves as a whole or not at all.
     bool result = true;
@@ -132,12 +139,12 @@ bool TGanttDataController::ResizeBars(const TGanttBaseBar* APressed, double AShi
                 const TDateTime start = free ? std::min(copy->FOpStart + shift, latest)
                                              : std::min(SnapDate(copy->FOpStart + shift), SnapDate(latest));
                 // A dragged edge stops at the calendar's first day, as the file holds none earlier.
-                copy->SetDates(std::max(start, CalendarMinDate), copy->FOpEnd);
+                copy->SetDates(std::max(start, FirstBarStart), copy->FOpEnd);
             } else {
                 const TDateTime earliest = copy->AddEffective(copy->FOpStart, shortest);
                 const TDateTime end = free ? std::max(copy->FOpEnd + shift, earliest)
                                            : std::max(RoundSnapDate(copy->FOpEnd + shift), RoundSnapDate(earliest));
-                copy->SetDates(copy->FOpStart, std::min(end, CalendarMaxDate));
+                copy->SetDates(copy->FOpStart, std::min(end, LastBarEnd));
             }
         }
     bool result = true;

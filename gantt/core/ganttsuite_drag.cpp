@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ganttbardatelimits.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttcolumns.h"
@@ -70,8 +71,10 @@ void TCustomGanttChart::DragMultiRowBarObject(const TGanttBaseBar* APressed, con
     for (const auto& [row, copy] : copies) {
         SetResizerArrow(copy, MarkFreeMove);
         if (copy->FOpActive && hasDate) {
-            const TDateTime start = copy->FOpStart + shift;
-            copy->SetDates(start, start + copy->FOpDuration);
+            TDateTime start = copy->FOpStart + shift;
+            TDateTime end = start + copy->FOpDuration;
+            KeepSpanInCalendar(start, end);
+            copy->SetDates(start, end);
         }
         if (target && target != row) {
             copy->SetVerticalRowOffset(0);
@@ -121,12 +124,15 @@ void TCustomGanttChart::ResizeMultiRowBarObject(const TGanttBaseBar* APressed, c
     for (auto [row, copy] : copies) {
         int y = AY;
         SetResizerArrow(copy, marker);
+        // An edge stops at the calendar's first or last day.
         if (left && hasDate) {
-            copy->SetDates(std::min(copy->FOpEnd - shortest, copy->FOpStart + shift), copy->FOpEnd);
+            copy->SetDates(std::max(FirstBarStart, std::min(copy->FOpEnd - shortest, copy->FOpStart + shift)),
+                           copy->FOpEnd);
             copy->UpdateWidthFromDates();
         }
         if (right && hasDate) {
-            copy->SetDates(copy->FOpStart, std::max(copy->FOpEnd + shift, copy->FOpStart + shortest));
+            copy->SetDates(copy->FOpStart,
+                           std::min(LastBarEnd, std::max(copy->FOpEnd + shift, copy->FOpStart + shortest)));
             copy->UpdateWidthFromDates();
         }
         if (bottom)

@@ -1,5 +1,6 @@
 // Drags that would take a bar past the calendar's first or last day stop it there: the project
-// file holds no date outside those days.
+// file holds no date outside those days. At the start, a bar stops on the day after day 0,
+// which the cells and the group summaries read as no date.
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -38,9 +39,9 @@ TEST_F(DragLimitTest, ABarDraggedPastTheCalendarStopsAtItsFirstOrLastDay)
         TDateTime End;
     } cases[] = {
         {"moved right", Drag::Move, 100000, NAN, CalendarMaxDate},
-        {"moved left", Drag::Move, -100000, CalendarMinDate, NAN},
+        {"moved left", Drag::Move, -100000, CalendarMinDate + 1, NAN},
         {"right edge", Drag::RightEdge, 100000, Mon, CalendarMaxDate},
-        {"left edge", Drag::LeftEdge, -100000, CalendarMinDate, Mon + 5},
+        {"left edge", Drag::LeftEdge, -100000, CalendarMinDate + 1, Mon + 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
