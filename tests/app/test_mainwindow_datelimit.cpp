@@ -48,6 +48,22 @@ struct MainWindowDateLimit : TShownMainWindow {
     // Presses at APress and drags to the chart's right edge on the same line.
     void DragToRightEdge(const QPoint& APress) { DragTo(APress, QPoint(chart()->width() - 20, APress.y())); }
 
+    // Saves the project with Save As and opens the file in a second window, which must open
+    // without a word.
+    std::unique_ptr<TfrmMain> SaveAndReopen(const char* AName)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(AName) + QStringLiteral(".gant"));
+        {
+            TStandardDialogsGuard dialogs;
+            dialogs.SaveFile(path);
+            QTest::mouseClick(RibbonCommand(*form, "SaveAs_Button"), Qt::LeftButton);
+        }
+        messages.Asked.clear();
+        auto reopened = std::make_unique<TfrmMain>(QStringList{path});
+        EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('\n').toStdString();
+        return reopened;
+    }
+
     // A click on the row's number selects the whole row.
     void SelectRow(const TGanttRow* ARow)
     {
@@ -101,16 +117,8 @@ TEST_F(MainWindowDateLimit, ABarPushedPastTheCalendarEndStopsThereAndTheSavedFil
         const TDateTime start = bar()->StartDate();
         const TDateTime end = bar()->EndDate();
 
-        const QString path = dir.filePath(QString::fromLatin1(c.Picture) + QStringLiteral(".gant"));
-        {
-            TStandardDialogsGuard dialogs;
-            dialogs.SaveFile(path);
-            QTest::mouseClick(RibbonCommand(*form, "SaveAs_Button"), Qt::LeftButton);
-        }
-        messages.Asked.clear();
-        TfrmMain reopened({path});
-        EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('\n').toStdString();
-        const TGanttBaseBar* read = reopened.GanttChart1->GetAbsoluteGanttRow(0)->GetBar(0);
+        const std::unique_ptr<TfrmMain> reopened = SaveAndReopen(c.Picture);
+        const TGanttBaseBar* read = reopened->GanttChart1->GetAbsoluteGanttRow(0)->GetBar(0);
         ASSERT_NE(read, nullptr);
         EXPECT_DOUBLE_EQ(read->StartDate(), start);
         EXPECT_DOUBLE_EQ(read->EndDate(), end);
@@ -207,16 +215,8 @@ TEST_F(MainWindowDateLimit, ABarSpanningRowsStoppedAtEitherEndOfTheCalendarKeeps
             EXPECT_GT(text->StartDate(), CalendarMinDate);
             EXPECT_LT(text->StartDate(), CalendarMinDate + 7);
         }
-        const QString path = dir.filePath(QString::fromLatin1(c.Picture) + QStringLiteral(".gant"));
-        {
-            TStandardDialogsGuard dialogs;
-            dialogs.SaveFile(path);
-            QTest::mouseClick(RibbonCommand(*form, "SaveAs_Button"), Qt::LeftButton);
-        }
-        messages.Asked.clear();
-        TfrmMain reopened({path});
-        EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('\n').toStdString();
-        const TGanttBaseBar* read = reopened.GanttChart1->GetAbsoluteGanttRow(0)->GetBar(0);
+        const std::unique_ptr<TfrmMain> reopened = SaveAndReopen(c.Picture);
+        const TGanttBaseBar* read = reopened->GanttChart1->GetAbsoluteGanttRow(0)->GetBar(0);
         ASSERT_NE(read, nullptr);
         EXPECT_DOUBLE_EQ(read->StartDate(), text->StartDate());
     }
