@@ -3,8 +3,8 @@
 // While a TAutoDateValues lives, the automatic date cells brought up to date on its thread
 // share one conversion to local time per date: every conversion looks at the system's zone
 // file, and the dates of many rows repeat. Equal dates give the very value a conversion
-// gives, and so do the other dates between two changes of the zone (TLocalDateTimes); the
-// set is dropped at the end of the pass, so a change of the zone is seen by the next.
+// gives; the set is dropped at the end of the pass, so a change of the zone is seen by the
+// next.
 // The duration texts of a pass, and the date texts of its days, are shared the same way (a
 // change of language or locale reaches the next pass).
 
@@ -17,7 +17,6 @@
 #include "datetime.h"
 #include "ganttconsts.h"
 #include "ganttresources.h"
-#include "localdatetimes.h"
 
 class TAutoDateValues {
 public:
@@ -64,8 +63,6 @@ private:
     static constexpr std::size_t SlotCount = 1024;
 
     TAutoDateValues* FOuter;
-    // The dates that miss the table: most of them made without a conversion of their own.
-    TLocalDateTimes FLocal;
     std::unique_ptr<std::array<TSlot, SlotCount>> FSlots;
     std::unique_ptr<std::array<TDurationSlot, DurationSlotCount>> FDurations;
     std::unique_ptr<std::array<TDaySlot, DaySlotCount>> FDays;

@@ -15,15 +15,34 @@
 #include "ganttrows.h"
 #include "ganttsuite.h"
 
+namespace {
+
+// While MakeCells makes a block, the font its cells start with, looked up once for all of
+// them: the font lookups are most of what making a cell costs.
+thread_local const TSharedFont* BlockFont = nullptr;
+
+TSharedFont LookUpCellFont(const TCustomGanttChart* AOwner)
+{
+    if (AOwner && AOwner->OptionsView())
+        return TSharedFont(AOwner->OptionsView()->DefaultCellOptions()->Font());
+    return TSharedFont();
+}
+
+// Given to the member at once: left to its default, it would look up a font of its own first.
+TSharedFont DefaultCellFont(const TCustomGanttChart* AOwner)
+{
+    return BlockFont ? *BlockFont : LookUpCellFont(AOwner);
+}
+
+} // namespace
+
 TGanttCell::TGanttCell(TCustomGanttChart* AOwner, TGanttRow* ARow)
-    : FHome(ARow ? reinterpret_cast<uintptr_t>(ARow) : reinterpret_cast<uintptr_t>(AOwner) | LooseCell)
+    : FHome(ARow ? reinterpret_cast<uintptr_t>(ARow) : reinterpret_cast<uintptr_t>(AOwner) | LooseCell),
+      FFont(DefaultCellFont(AOwner))
 {
     Q_ASSERT(!ARow || ARow->GetOwner() == AOwner);
-    if (AOwner && AOwner->OptionsView()) {
-        const TGanttDefaultCellOptions* defaults = AOwner->OptionsView()->DefaultCellOptions();
-        FFont = defaults->Font();
-        FColor = defaults->Color;
-    }
+    if (AOwner && AOwner->OptionsView())
+        FColor = AOwner->OptionsView()->DefaultCellOptions()->Color;
 }
 
 TGanttCell::~TGanttCell()
@@ -50,6 +69,12 @@ constexpr int MaxCellsPerBlock = 255;
 void TGanttCell::MakeCells(TCustomGanttChart* AOwner, TGanttRow* ARow, int ACount, std::vector<TGanttCellPtr>& AInto)
 {
     AInto.reserve(AInto.size() + static_cast<size_t>(std::max(ACount, 0)));
+    const TSharedFont font = LookUpCellFont(AOwner);
+    struct TBlockFontGuard {
+        const TSharedFont* Outer = BlockFont;
+        ~TBlockFontGuard() { BlockFont = Outer; }
+    } guard;
+    BlockFont = &font;
     while (ACount > 0) {
         const int count = std::min(ACount, MaxCellsPerBlock);
         ACount -= count;

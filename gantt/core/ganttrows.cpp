@@ -150,11 +150,17 @@ QString TRowNumberText::Get() const
 void TRowNumberText::Set(const QString& AText)
 {
     // Only the text QString::number gives back is kept as a number: "007" stays a text.
-    const bool plain = !AText.isEmpty() && AText.size() <= 9 && (AText.size() == 1 || AText[0] != QLatin1Char('0')) &&
-                       std::all_of(AText.begin(), AText.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    bool plain = !AText.isEmpty() && AText.size() <= 9 && (AText.size() == 1 || AText[0] != QLatin1Char('0'));
+    int number = 0;
+    for (qsizetype i = 0; plain && i < AText.size(); ++i) {
+        const char16_t c = AText[i].unicode();
+        plain = c >= u'0' && c <= u'9';
+        if (plain)
+            number = number * 10 + (c - u'0');
+    }
     FreeText();
     if (plain)
-        FBits = static_cast<uintptr_t>(AText.toInt()) << 1 | 1;
+        FBits = static_cast<uintptr_t>(number) << 1 | 1;
     else if (!AText.isNull())
         FBits = reinterpret_cast<uintptr_t>(new QString(AText));
 }

@@ -122,7 +122,7 @@ QVariant TAutoDateValues::Of(TDateTime ADate)
     static_assert(SlotCount == std::size_t(1) << 10);
     if (!slot.Value.isValid() || slot.Key != key) {
         slot.Key = key;
-        slot.Value = QVariant(values->FLocal.Make(ADate));
+        slot.Value = QVariant(ToQDateTime(ADate));
     }
     return slot.Value;
 }
