@@ -49,6 +49,7 @@ class TGanttShadowTaskBar;
 class TGanttShadowProgressBar;
 class TGanttTextBar;
 class TGanttImageBar;
+class TDraftGanttBar;
 class TPertBar;
 class TDcaBar;
 class TAOABar;
@@ -379,6 +380,13 @@ public:
     // image bar with the program's logo (NewImageBarPicture when its data holds none).
     TGanttTextBar* AddTextBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
     TGanttImageBar* AddImageBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow);
+    // The bars the user drew with the mouse, from their ghosts: each ghost with a row and no
+    // collision becomes a bar of its kind (a text or image bar keeps the ghost's height and
+    // offset in the row), and the summary bars, the automatic cells and the critical path
+    // follow the bars drawn in a group, all in one undo entry. AAfterEach gets every bar made.
+    // The bars made, in the ghosts' order.
+    std::vector<TGanttBaseBar*> AddDrawnBars(const std::vector<std::unique_ptr<TDraftGanttBar>>& ADrafts,
+                                             const std::function<void(TGanttBaseBar*)>& AAfterEach = {});
     // The row's new network node in place of its present one: a copy of the template, or
     // placed at a free point of its view. Nil when refused or when anything fails; undo
     // recording is restored in every case.

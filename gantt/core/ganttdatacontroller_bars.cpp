@@ -14,6 +14,7 @@
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttdatacontroller.h"
+#include "ganttdraftbars.h"
 #include "ganttimagebars.h"
 #include "ganttlayout.h"
 #include "ganttmilestonebars.h"
@@ -197,6 +198,84 @@ TGanttImageBar* TGanttDataController::AddImageBar(TDateTime AStartDate, TDateTim
         AStartDate, AEndDate, ARow,
         {false, TResId::rsAddImageBar, false, FOwner->OptionsView()->DefaultImageBarOptions(), "", false, true,
          TResId::rsAddImageBar});
+}
+
+namespace {
+
+// How a ghost the user drew becomes a bar: the add of its kind and the defaults it takes.
+struct TDrawnKind {
+    TGanttBarType Type;
+    TGanttBaseBar* (*Add)(TGanttDataController&, TDateTime, TDateTime, TGanttRow*);
+    const TGanttDefaultBarOptions* (*Options)(const TGanttOptionsView&);
+    // Text and image bars: as high as the ghost, at its offset in the row, spanning no group.
+    bool Free;
+};
+
+template <auto AAdd>
+TGanttBaseBar* AddOfKind(TGanttDataController& AController, TDateTime AStart, TDateTime AEnd, TGanttRow* ARow)
+{
+    return (AController.*AAdd)(AStart, AEnd, ARow);
+}
+
+template <auto AOptions>
+const TGanttDefaultBarOptions* OptionsOfKind(const TGanttOptionsView& AView)
+{
+    return (AView.*AOptions)();
+}
+
+using DC = TGanttDataController;
+using OV = TGanttOptionsView;
+constexpr TDrawnKind DrawnKinds[] = {
+    {TGanttBarType::btTaskBar, &AddOfKind<&DC::AddTaskBar>, &OptionsOfKind<&OV::DefaultTaskBarOptions>, false},
+    {TGanttBarType::btProgressBar, &AddOfKind<&DC::AddProgressBar>, &OptionsOfKind<&OV::DefaultProgressBarOptions>,
+     false},
+    {TGanttBarType::btMileStoneBar, &AddOfKind<&DC::AddMileStoneBar>, &OptionsOfKind<&OV::DefaultMileStoneBarOptions>,
+     false},
+    {TGanttBarType::btTextBar, &AddOfKind<&DC::AddTextBar>, &OptionsOfKind<&OV::DefaultTextBarOptions>, true},
+    {TGanttBarType::btImageBar, &AddOfKind<&DC::AddImageBar>, &OptionsOfKind<&OV::DefaultImageBarOptions>, true},
+};
+
+} // namespace
+
+std::vector<TGanttBaseBar*> TGanttDataController::AddDrawnBars(const std::vector<std::unique_ptr<TDraftGanttBar>>& ADrafts,
+                                                               const std::function<void(TGanttBaseBar*)>& AAfterEach)
+{
+    std::vector<TGanttBaseBar*> made;
+    // Every add records into the entry of the first one.
+    TUndoGroupGuard group(Undo());
+    bool inGroup = false;
+    for (const auto& draft : ADrafts) {
+        TGanttRow* row = draft->Row();
+        if (!row || draft->Collision())
+            continue;
+        const auto kind = std::find_if(std::begin(DrawnKinds), std::end(DrawnKinds),
+                                       [&](const TDrawnKind& k) { return k.Type == draft->BarType(); });
+        if (kind == std::end(DrawnKinds))
+            continue;
+        TGanttBaseBar* bar = kind->Add(*this, draft->StartDate(), draft->EndDate(), row);
+        // A refused or failed add made nothing, and nothing is reported.
+        if (!bar)
+            continue;
+        FOwner->ApplyDefaultBarOptions(bar, kind->Options(*FOwner->OptionsView()));
+        if (kind->Free) {
+            bar->SetHeight(draft->Height());
+            bar->SetVerticalRowOffset(draft->VerticalRowOffset());
+        } else {
+            inGroup = inGroup || row->Parent();
+        }
+        made.push_back(bar);
+        if (AAfterEach)
+            AAfterEach(bar);
+    }
+    // A bar drawn in a group's row widens the group's summary, as a drag's release does, and
+    // the group's cells show the new span.
+    if (inGroup) {
+        TUndoBlockGuard block(Undo());
+        RebuildSummaryBars();
+        RebuildRowAutoValues();
+        RefreshCriticalPath();
+    }
+    return made;
 }
 
 // --- Network bars ---------------------------------------------------------------------------------

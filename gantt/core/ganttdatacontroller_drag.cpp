@@ -95,8 +95,12 @@ bool TGanttDataController::DragOpBars(const TGanttBaseBar* APressed, double AShi
                 // Bars that span rows keep their calendar length and do not snap.
                 const TDateTime start = copy->FOpStart + shift;
                 copy->SetDatesInScrollRange(copy->FOpDuration, start, start + copy->FOpDuration);
+            } else if (const TDateTime start = SnapDate(copy->FOpStart + shift); start == copy->FOpStart) {
+                // A shift that snaps back to the bar's start moves nothing: the bar keeps its
+                // end, also one that a walk over the working time would bring forward (an end
+                // on a weekend), and the release then records nothing.
+                copy->SetDates(copy->FOpStart, copy->FOpEnd);
             } else {
-                const TDateTime start = SnapDate(copy->FOpStart + shift);
                 copy->SetDatesInScrollRange(copy->FOpEffective, start,
                                             RoundSnapDate(copy->AddEffective(start, copy->FOpEffective)));
             }

@@ -548,7 +548,10 @@ void TGanttUndoRedoStack::RollBack()
 {
     if (FUndoStack.empty())
         return;
-    PutBack(*FUndoStack.back());
+    // The rows and cells stay the objects they are: callers that hold one across an edit
+    // that was taken back still hold a live one.
+    if (!PutBackInPlace(*FUndoStack.back()))
+        PutBack(*FUndoStack.back());
     FUndoStack.pop_back();
     DoStackChanged();
 }
@@ -563,6 +566,96 @@ void TGanttUndoRedoStack::PutBack(const TUndoRedoStackEntry& AEntry)
     SwapIn(model, AEntry);
     if (AEntry.ChartState)
         AEntry.ChartState->Restore();
+}
+
+bool TGanttUndoRedoStack::PutBackInPlace(const TUndoRedoStackEntry& AEntry)
+{
+    // The live rows depth first, as a snapshot lists them.
+    std::vector<TGanttRow*> rows;
+    rows.reserve(AEntry.Rows.size());
+    std::vector<TGanttRow*> stack;
+    for (auto it = FOwner->Rows().rbegin(); it != FOwner->Rows().rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        TGanttRow* row = stack.back();
+        stack.pop_back();
+        const size_t place = rows.size();
+        // A depth-first list with each row's number of children is the shape of the tree.
+        if (place >= AEntry.Rows.size() || row->ChildCount() != AEntry.Rows[place].ChildCount ||
+            row->Cells().size() != AEntry.Rows[place].Cells->Items.size())
+            return false;
+        rows.push_back(row);
+        for (auto it = row->Children().rbegin(); it != row->Children().rend(); ++it)
+            stack.push_back(it->get());
+    }
+    TGanttColumns* columns = FOwner->Columns();
+    if (rows.size() != AEntry.Rows.size() || columns->Count() != static_cast<int>(AEntry.Cols.size()))
+        return false;
+    for (int i = 0; i < columns->Count(); ++i)
+        if (columns->Items(i)->PropertySelector() != AEntry.Cols[static_cast<size_t>(i)]->PropertySelector())
+            return false;
+
+    TChartUpdateGuard update(FOwner);
+    TChartBlockUpdateGuard block(FOwner);
+    TUndoBlockGuard undoBlock(this);
+    TGanttDataController* controller = FOwner->DataController();
+    TSilencedEvents silenced(controller);
+    // As in a swap-in: the model is taken as the snapshot kept it, and bars made anew drop
+    // no links on the way.
+    struct TRestoring {
+        TGanttDataController* Controller;
+        explicit TRestoring(TGanttDataController* c) : Controller(c) { Controller->SetRestoring(true); }
+        ~TRestoring() { Controller->SetRestoring(false); }
+    } restoring(controller);
+
+    bool barsMade = false;
+    std::vector<TLastRow> lastRows;
+    lastRows.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        TGanttRow& row = *rows[i];
+        const TUndoRow& image = AEntry.Rows[i];
+        if (!(ValuesOf(row) == image.Values))
+            ApplyValues(row, image.Values);
+        for (size_t c = 0; c < image.Cells->Items.size(); ++c)
+            if (!SameCell(*row.Cells(c), *image.Cells->Items[c]))
+                row.Cells()[c]->Assign(image.Cells->Items[c].get());
+        if (!SameBars(row, *image.Bars)) {
+            if (!barsMade)
+                FOwner->CloseBarButtons();
+            barsMade = true;
+            row.ClearBars();
+            for (const auto& copy : image.Bars->Items)
+                if (auto bar = TGanttRow::CopyBar(*copy, &row))
+                    row.AppendBar(std::move(bar));
+        }
+        const TUndoNetworkBars* network = image.NetworkBars.get();
+        const bool sameNetwork = network ? SameNetworkBars(row, *network)
+                                         : !row.PertBar() && !row.DcaBar() && !row.AOABar();
+        if (!sameNetwork) {
+            if (!barsMade)
+                FOwner->CloseBarButtons();
+            barsMade = true;
+            row.SetPertBar(network ? CopyAs(network->PertBar.get(), &row) : nullptr);
+            row.SetDcaBar(network ? CopyAs(network->DcaBar.get(), &row) : nullptr);
+            row.SetAOABar(network ? CopyAs(network->AOABar.get(), &row) : nullptr);
+        }
+        lastRows.push_back(TLastRow{&row, TSharedBlocks{image.Cells, image.Bars, image.NetworkBars}});
+    }
+    for (int i = 0; i < columns->Count(); ++i)
+        columns->Items(i)->Assign(*AEntry.Cols[static_cast<size_t>(i)]);
+    controller->Renumber();
+    controller->RebuildAbsoluteRows();
+    // The links come back once their bars are in place.
+    if (barsMade || !SameLinks(*controller, *AEntry.Links))
+        controller->RestoreConnections(*AEntry.Links);
+    FLastLinks = AEntry.Links;
+    FOwner->SetTopRowIndex(AEntry.Visual.TopRowIndex);
+    FOwner->SetLeftColumnIndex(AEntry.Visual.LeftColIndex);
+    FOwner->Selection()->SelectedRanges = AEntry.Selection;
+    FLastRows = std::move(lastRows);
+    if (AEntry.ChartState)
+        AEntry.ChartState->Restore();
+    return true;
 }
 
 void TGanttUndoRedoStack::Undo()

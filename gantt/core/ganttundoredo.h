@@ -52,6 +52,7 @@ struct TUndoRowValues {
     int Tag2 = 0;
     int Tag3 = 0;
     int Tag4 = 0;
+    friend bool operator==(const TUndoRowValues&, const TUndoRowValues&) = default;
 };
 
 // Detached copies (no chart, no row) of a row's cells, in column order.
@@ -221,6 +222,10 @@ private:
     friend class TUndoCancellableChange;
     // Puts the model of a snapshot back without recording anything.
     void PutBack(const TUndoRedoStackEntry& AEntry);
+    // The same into the rows, cells and columns that stand: only what differs from the
+    // snapshot is written back, and only bars that differ are made anew. False (and nothing
+    // done) when the rows or columns are no longer those of the snapshot in shape.
+    bool PutBackInPlace(const TUndoRedoStackEntry& AEntry);
     // Undoes or redoes until the stack holds AIndex entries, as one change.
     void StepTo(bool AUndo, int AIndex);
     // The blocks a live row had in the newest snapshot; held weakly, so that the map keeps

@@ -111,60 +111,10 @@ void TGanttChart::ClearOpBars()
 
 void TGanttChart::CreateBarsFromDrafts()
 {
-    using bt = TGanttBarType;
-    const TGanttOptionsView* view = OptionsView();
-    bool inGroup = false;
-    for (const auto& draft : FDraftBars) {
-        TGanttRow* row = draft->Row();
-        if (!row || draft->Collision())
-            continue;
-        const TDateTime start = draft->StartDate();
-        const TDateTime end = draft->EndDate();
-        TGanttBaseBar* bar = nullptr;
-        const TGanttDefaultBarOptions* options = nullptr;
-        switch (draft->BarType()) {
-        case bt::btTaskBar:
-            bar = FDataController->AddTaskBar(start, end, row);
-            options = view->DefaultTaskBarOptions();
-            break;
-        case bt::btProgressBar:
-            bar = FDataController->AddProgressBar(start, end, row);
-            options = view->DefaultProgressBarOptions();
-            break;
-        case bt::btMileStoneBar:
-            bar = FDataController->AddMileStoneBar(start, end, row);
-            options = view->DefaultMileStoneBarOptions();
-            break;
-        case bt::btTextBar:
-            bar = FDataController->AddTextBar(start, end, row);
-            options = view->DefaultTextBarOptions();
-            break;
-        case bt::btImageBar:
-            bar = FDataController->AddImageBar(start, end, row);
-            options = view->DefaultImageBarOptions();
-            break;
-        default: break;
-        }
-        // A refused or failed add made nothing, and nothing is reported.
-        if (!bar)
-            continue;
-        ApplyDefaultBarOptions(bar, options);
-        if (draft->BarType() == bt::btTextBar || draft->BarType() == bt::btImageBar) {
-            bar->SetHeight(draft->Height());
-            bar->SetVerticalRowOffset(draft->VerticalRowOffset());
-        } else {
-            inGroup = inGroup || row->Parent();
-        }
+    FDataController->AddDrawnBars(FDraftBars, [this](TGanttBaseBar* ABar) {
         if (OnAfterDragNewBar)
-            OnAfterDragNewBar(bar);
-    }
-    // A bar drawn in a group's row widens the group's summary, as a drag's release does, and
-    // the group's cells show the new span.
-    if (inGroup) {
-        FDataController->RebuildSummaryBars();
-        FDataController->RebuildRowAutoValues();
-        FDataController->RefreshCriticalPath();
-    }
+            OnAfterDragNewBar(ABar);
+    });
 
     if (FDraftPertBar && FDraftPertBar->Row()) {
         if (TPertBar* pert = FDataController->AddPertbar(FDraftPertBar->Row(), nullptr)) {
