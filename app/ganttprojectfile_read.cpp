@@ -1594,7 +1594,7 @@ void TReader::Commit()
         }
     } release{controller, silenced};
 
-    c->Selection()->SelectedRanges.clear();
+    c->Selection()->SetSelectedRanges({});
     controller->ReplaceModel(std::move(FTop), std::move(FCols), &FLinks);
     c->DateLines()->Clear();
     c->TimeScales()->Clear();

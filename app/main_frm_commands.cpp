@@ -182,7 +182,7 @@ void TfrmMain::DeleteBar()
 void TfrmMain::DeleteLinkClick()
 {
     TGanttSelection* selection = GanttChart1->Selection();
-    TBarConnection* link = selection->SelectedConnection;
+    TBarConnection* link = selection->SelectedConnection();
     if (!link || !link->Selected()) {
         ShowInfo(ResStr(TResId::rsMainSelectConnection));
         return;

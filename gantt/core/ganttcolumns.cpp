@@ -5,6 +5,7 @@
 
 #include "ganttcell.h"
 #include "gantteditors.h"
+#include "ganttlayout.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
 
@@ -23,7 +24,7 @@ void ForEachRow(TCustomGanttChart* chart, Fn fn)
 
 // --- TGanttColumn --------------------------------------------------------------------------
 
-TGanttColumn::TGanttColumn() : FDropDown(std::make_unique<TColumnDropDown>()), FGUID(CreateGUID()) {}
+TGanttColumn::TGanttColumn() : FGUID(CreateGUID()) {}
 
 TGanttColumn::TGanttColumn(TGanttColumns* Collection) : TGanttColumn()
 {
@@ -41,8 +42,12 @@ TGanttColumn::~TGanttColumn()
 {
     FCellEditor.reset();
     if (TCustomGanttChart* owner = Owner()) {
-        // The hit test hands the drop-down record to the chart as a hot object too.
-        owner->DestroyObjCheck(FDropDown.get());
+        if (TGanttLayout* layout = owner->PaintLayout()) {
+            // The hit test hands the drop-down record to the chart as a hot object too.
+            if (TColumnLayout* painted = layout->FindColumn(this))
+                owner->DestroyObjCheck(&painted->DropDown);
+            layout->ForgetColumn(this);
+        }
         owner->DestroyObjCheck(this);
     }
 }

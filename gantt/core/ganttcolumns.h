@@ -25,23 +25,6 @@ class TGanttColumns;
 
 using TColumnNotifyEvent = std::function<void(TObject* Sender)>;
 
-// The header's drop-down button as last painted, for the hit test.
-class TColumnDropDown : public TObject {
-public:
-    // The column it was found in, where it was painted, and whether the mouse is over it.
-    int ColIndex() const { return FColIndex; }
-    void SetColIndex(int Value) { FColIndex = Value; }
-    const TRect& Rect() const { return FRect; }
-    void SetRect(const TRect& Value) { FRect = Value; }
-    bool Hot() const { return FHot; }
-    void SetHot(bool Value) { FHot = Value; }
-
-private:
-    int FColIndex = -1;
-    TRect FRect;
-    bool FHot = false;
-};
-
 // Which entries the header's drop-down menu offers.
 class TColumnMenueOptions {
 public:
@@ -84,7 +67,6 @@ public:
     // Moves the column to another position of its collection (clamped); the rows' cells
     // are the caller's to move.
     void SetIndex(int Value);
-    bool IsHotTracked() const { return FHot; }
 
     const QString& Caption() const { return FCaption; }
     void SetCaption(const QString& Value);
@@ -156,28 +138,7 @@ public:
     int Tag = 0;
     void* Data = nullptr;
 
-    // Header rectangle, resize zone and selection extent as last painted; the mouse over the
-    // header; its drop-down button.
-    const TRect& DrawedRect() const { return FDrawedRect; }
-    void SetDrawedRect(const TRect& Value) { FDrawedRect = Value; }
-    const TRect& ResizerRect() const { return FResizerRect; }
-    void SetResizerRect(const TRect& Value) { FResizerRect = Value; }
-    int SelectorX1() const { return FSelectorX1; }
-    void SetSelectorX1(int Value) { FSelectorX1 = Value; }
-    int SelectorX2() const { return FSelectorX2; }
-    void SetSelectorX2(int Value) { FSelectorX2 = Value; }
-    bool Hot() const { return FHot; }
-    void SetHot(bool Value) { FHot = Value; }
-    TColumnDropDown* DropDown() const { return FDropDown.get(); }
-
 private:
-    TRect FDrawedRect;
-    TRect FResizerRect;
-    int FSelectorX1 = 0;
-    int FSelectorX2 = 0;
-    bool FHot = false;
-    std::unique_ptr<TColumnDropDown> FDropDown;
-
     friend class TGanttColumns;
     // The column's repaint request.
     void Changed();

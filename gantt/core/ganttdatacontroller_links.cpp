@@ -324,7 +324,7 @@ bool TGanttDataController::RemoveLink(TBarConnection* ALink)
             FOwner->OnAfterLinkRemoved(from, to);
         return true;
     };
-    const bool selected = FOwner->Selection()->SelectedConnection == ALink;
+    const bool selected = FOwner->Selection()->SelectedConnection() == ALink;
     const bool network = dynamic_cast<TPertBarConnection*>(ALink) || dynamic_cast<TAOABarConnection*>(ALink) ||
                          dynamic_cast<TDcaBarConnection*>(ALink);
     {
@@ -338,7 +338,7 @@ bool TGanttDataController::RemoveLink(TBarConnection* ALink)
     }
     // A network link is freed when the network links are next rebuilt.
     if (removed && selected)
-        FOwner->Selection()->SelectedConnection = nullptr;
+        FOwner->Selection()->SetSelectedConnection(nullptr);
     return removed;
 }
 

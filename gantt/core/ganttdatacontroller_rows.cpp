@@ -336,7 +336,7 @@ void TGanttDataController::RowsDowngrade()
         std::unique_ptr<TUndoBlockGuard> block;
         TRenumberScope renumber(this);
         // The moved rows are copies: the selection follows them through their marks.
-        const std::vector<TSelectionRange> ranges = FOwner->Selection()->SelectedRanges;
+        const std::vector<TSelectionRange> ranges = FOwner->Selection()->SelectedRanges();
         FOwner->Selection()->MarkRowPlaces();
         int answer = mrNone;
         // Indenting keeps the tree order, so absolute indices stay valid from run to run;

@@ -19,7 +19,6 @@ public:
     explicit TGanttIndicatorColumn(TCustomGanttChart* AOwner);
 
     TCustomGanttChart* Owner() const { return FOwner; }
-    bool IsHotTracked() const { return FHot; }
 
     // Every setter stores and then asks the chart to repaint (not while it is loading).
     const QString& Caption() const { return FCaption; }
@@ -65,20 +64,7 @@ public:
     bool UseRowColorAsColor = false;
     TNodeCollapserAlign NodeCollapserAlign = TNodeCollapserAlign::ncRight;
 
-    // The header cell and the grip of its right border as last painted; the mouse is over
-    // the header.
-    const TRect& DrawedRect() const { return FDrawedRect; }
-    void SetDrawedRect(const TRect& Value) { FDrawedRect = Value; }
-    const TRect& ResizerRect() const { return FResizerRect; }
-    void SetResizerRect(const TRect& Value) { FResizerRect = Value; }
-    bool Hot() const { return FHot; }
-    void SetHot(bool Value) { FHot = Value; }
-
 private:
-    TRect FDrawedRect;
-    TRect FResizerRect;
-    bool FHot = false;
-
     void UpdateOwner();
 
     TCustomGanttChart* FOwner;

@@ -5,6 +5,8 @@
 #include "ganttbarconnections.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
+#include "ganttcolumns.h"
+#include "ganttindicator.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
 
@@ -144,6 +146,26 @@ bool RouteHitTest(const TPtsArray& APoints, int X, int Y)
         }
     }
     return false;
+}
+
+namespace {
+template <class T>
+const TColumnLayout& PaintedHeader(const T* AColumn)
+{
+    static const TColumnLayout none;
+    const TGanttLayout* layout = OwnerLayout(AColumn);
+    return layout ? layout->GetColumn(AColumn) : none;
+}
+} // namespace
+
+const TColumnLayout& PaintedColumn(const TGanttColumn* AColumn)
+{
+    return PaintedHeader(AColumn);
+}
+
+const TColumnLayout& PaintedColumn(const TGanttIndicatorColumn* AColumn)
+{
+    return PaintedHeader(AColumn);
 }
 
 const TRect& PaintedCellRect(const TCustomGanttChart* AChart, const TGanttCell* ACell)

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the last paint drew of each row, bar and link and what the mouse hovers there. The chart's
-// drawer owns one; hit tests, drags and the make-visible read it. Rows, bars and links hold none
-// of it, so one that was never painted costs nothing here.
+// What the last paint drew of each row, bar, link and column header and what the mouse hovers
+// there. The chart's drawer owns one; hit tests, drags and the make-visible read it. Rows, bars,
+// links and columns hold none of it, so one that was never painted costs nothing here.
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +16,8 @@ class TGanttRow;
 class TGanttBaseBar;
 class TGanttCell;
 class TBarConnection;
+class TGanttColumn;
+class TGanttIndicatorColumn;
 
 using TPtsArray = std::vector<TPoint>;
 
@@ -57,6 +59,37 @@ public:
     int FRight = -1;
     int FTop = -1;
     bool FGlyphShown = false;
+};
+
+// The header's drop-down button as last painted, for the hit test.
+class TColumnDropDown : public TObject {
+public:
+    // The column it was found in, where it was painted, and whether the mouse is over it.
+    int ColIndex() const { return FColIndex; }
+    void SetColIndex(int Value) { FColIndex = Value; }
+    const TRect& Rect() const { return FRect; }
+    void SetRect(const TRect& Value) { FRect = Value; }
+    bool Hot() const { return FHot; }
+    void SetHot(bool Value) { FHot = Value; }
+
+private:
+    int FColIndex = -1;
+    TRect FRect;
+    bool FHot = false;
+};
+
+// A column header (or the indicator column's) as the last paint drew it, and the mouse over it.
+// A header never painted reads all zeros.
+struct TColumnLayout {
+    TRect HeaderRect;
+    // The grip of the right border.
+    TRect ResizerRect;
+    // The column's extent for the selection frame; -1 when the paint left it out.
+    int SelectorX1 = 0;
+    int SelectorX2 = 0;
+    bool Hot = false;
+    // Handed to the chart as a hot object: it lives as long as the column does.
+    TColumnDropDown DropDown;
 };
 
 // A row as the last paint drew it; a row the paint passed over keeps these values, the
@@ -116,6 +149,13 @@ struct TBarLayout {
 struct TLinkLayout {
     // The route in client coordinates (diagram coordinates in the PERT view); hit tests read it.
     TPtsArray Points;
+    bool Hot = false;
+};
+
+// The selection frame's auto-fill picker square as last painted ((-1, -1, -1, -1) when the
+// paint drew none), and the mouse over it.
+struct TPickerLayout {
+    TRect Rect{-1, -1, -1, -1};
     bool Hot = false;
 };
 
@@ -186,6 +226,24 @@ public:
     void ForgetLink(const TBarConnection* ALink) { FLinks.erase(ALink); }
     int LinkCount() const { return static_cast<int>(FLinks.size()); }
 
+    // The column header's record, made on first use; its address stays while the column lives.
+    TColumnLayout& Column(const TGanttColumn* AColumn) { return FColumns[AColumn]; }
+    TColumnLayout& Column(const TGanttIndicatorColumn* AColumn) { return FColumns[AColumn]; }
+    // The header's record, or one of a header never painted (nothing is made).
+    const TColumnLayout& GetColumn(const TGanttColumn* AColumn) const { return Lookup(FColumns, AColumn); }
+    const TColumnLayout& GetColumn(const TGanttIndicatorColumn* AColumn) const { return Lookup(FColumns, AColumn); }
+    TColumnLayout* FindColumn(const TGanttColumn* AColumn)
+    {
+        const auto it = FColumns.find(AColumn);
+        return it == FColumns.end() ? nullptr : &it->second;
+    }
+    // The column is gone: its record goes with it.
+    void ForgetColumn(const TGanttColumn* AColumn) { FColumns.erase(AColumn); }
+    int ColumnCount() const { return static_cast<int>(FColumns.size()); }
+
+    TPickerLayout& Picker() { return FPicker; }
+    const TPickerLayout& Picker() const { return FPicker; }
+
 private:
     // The record of an object, or the one of an object never painted.
     template <class TMap>
@@ -204,6 +262,9 @@ private:
     std::unordered_map<const TGanttRow*, TRowLayout> FRows;
     std::unordered_map<const TGanttBaseBar*, TBarLayout> FBars;
     std::unordered_map<const TBarConnection*, TLinkLayout> FLinks;
+    // Grid columns and the indicator column, one record each.
+    std::unordered_map<const void*, TColumnLayout> FColumns;
+    TPickerLayout FPicker;
 };
 
 class TCustomGanttChart;
@@ -250,6 +311,11 @@ void SetLinkHot(const TBarConnection* ALink, bool AHot);
 // Whether a point lies within 2 pixels of a horizontal or vertical segment of the route, ends
 // included.
 bool RouteHitTest(const TPtsArray& APoints, int X, int Y);
+
+// The column header as its chart's last paint drew it and the mouse over it; a column of no
+// chart, or of a chart nothing paints, reads as never painted.
+const TColumnLayout& PaintedColumn(const TGanttColumn* AColumn);
+const TColumnLayout& PaintedColumn(const TGanttIndicatorColumn* AColumn);
 
 // The same for a cell: where the last paint drew it.
 const TRect& PaintedCellRect(const TCustomGanttChart* AChart, const TGanttCell* ACell);

@@ -21,6 +21,21 @@ public:
     // none, or a drag that would change nothing records no undo entry.
     void UpdateResizedObject();
 
+    // The border under the mouse or being dragged and its direction (rmNone: none).
+    TResizeMode ResizeMode() const { return FResizeMode; }
+    void SetResizeMode(TResizeMode Value) { FResizeMode = Value; }
+    TObject* ResizerObject() const { return FResizerObject; }
+    void SetResizerObject(TObject* Value) { FResizerObject = Value; }
+    // Where the drag began and where the mouse is now.
+    const TPoint& PosInitial() const { return FPosInitial; }
+    void SetPosInitial(const TPoint& Value) { FPosInitial = Value; }
+    const TPoint& Pos() const { return FPos; }
+    void SetPos(const TPoint& Value) { FPos = Value; }
+    // The guide line shows while this is set.
+    bool Dragging() const { return FDragging; }
+    void SetDragging(bool Value) { FDragging = Value; }
+
+private:
     TCustomGanttChart* FOwner;
     TResizeMode FResizeMode = TResizeMode::rmNone;
     TPoint FPos{-1, -1};

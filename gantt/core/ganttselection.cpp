@@ -7,7 +7,6 @@
 #include "ganttcell.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
-#include "ganttindicator.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
@@ -47,7 +46,7 @@ bool TGanttSelection::RowCovered(int AVisibleIndex, bool AWholeWidth) const
     if (AVisibleIndex < 0)
         return false;
     const int columns = ColumnCount();
-    for (const TSelectionRange& r : SelectedRanges) {
+    for (const TSelectionRange& r : FSelectedRanges) {
         if (AVisibleIndex < r.FFromRow || AVisibleIndex > r.FToRow)
             continue;
         if (!AWholeWidth || (r.FFromColumn == 0 && r.FToColumn + 1 == columns))
@@ -80,7 +79,7 @@ void TGanttSelection::DoSelectionChanged()
 
 bool TGanttSelection::HasSelectionRange() const
 {
-    return std::any_of(SelectedRanges.begin(), SelectedRanges.end(), Complete);
+    return std::any_of(FSelectedRanges.begin(), FSelectedRanges.end(), Complete);
 }
 
 bool TGanttSelection::Selected(const TGanttCell* AGanttCell) const
@@ -91,7 +90,7 @@ bool TGanttSelection::Selected(const TGanttCell* AGanttCell) const
     const int column = AGanttCell->Row()->IndexOfCell(AGanttCell);
     if (row < 0 || column < 0)
         return false;
-    for (const TSelectionRange& r : SelectedRanges)
+    for (const TSelectionRange& r : FSelectedRanges)
         if (row >= r.FFromRow && row <= r.FToRow && column >= r.FFromColumn && column <= r.FToColumn)
             return true;
     return false;
@@ -108,7 +107,7 @@ bool TGanttSelection::Selected(const TGanttColumn* AGanttColumn) const
         return false;
     const int column = AGanttColumn->Index();
     const int rows = FOwner ? FOwner->VisibleRowCount() : 0;
-    for (const TSelectionRange& r : SelectedRanges)
+    for (const TSelectionRange& r : FSelectedRanges)
         if (r.FFromRow == 0 && r.FToRow + 1 == rows && column >= r.FFromColumn && column <= r.FToColumn)
             return true;
     return false;
@@ -124,7 +123,7 @@ bool TGanttSelection::SelectedPartial(const TGanttColumn* AGanttColumn) const
     if (!AGanttColumn)
         return false;
     const int column = AGanttColumn->Index();
-    for (const TSelectionRange& r : SelectedRanges)
+    for (const TSelectionRange& r : FSelectedRanges)
         if (column >= r.FFromColumn && column <= r.FToColumn)
             return true;
     return false;
@@ -134,7 +133,7 @@ TGanttCell* TGanttSelection::GetFirstSelectedCell() const
 {
     int row = INT_MAX;
     int column = INT_MAX;
-    for (const TSelectionRange& r : SelectedRanges) {
+    for (const TSelectionRange& r : FSelectedRanges) {
         if (!Complete(r))
             continue;
         row = std::min(row, r.FFromRow);
@@ -147,7 +146,7 @@ TGanttCell* TGanttSelection::GetBottomRightSelectedCell() const
 {
     int row = INT_MIN;
     int column = INT_MIN;
-    for (const TSelectionRange& r : SelectedRanges) {
+    for (const TSelectionRange& r : FSelectedRanges) {
         if (!Complete(r))
             continue;
         row = std::max(row, r.FToRow);
@@ -183,14 +182,14 @@ TGanttBaseBar* TGanttSelection::GetFirstSelectedBar() const
 std::vector<TGanttCell*> TGanttSelection::SelectedCells() const
 {
     std::vector<TGanttCell*> result;
-    if (!FOwner || SelectedRanges.empty())
+    if (!FOwner || FSelectedRanges.empty())
         return result;
     for (int i = 0; i < FOwner->VisibleRowCount(); ++i) {
         if (!RowCovered(i, false))
             continue;
         const TGanttRow* row = FOwner->VisibleRows()[i];
         for (int c = 0; c < row->CellCount(); ++c)
-            for (const TSelectionRange& r : SelectedRanges)
+            for (const TSelectionRange& r : FSelectedRanges)
                 if (i >= r.FFromRow && i <= r.FToRow && c >= r.FFromColumn && c <= r.FToColumn) {
                     result.push_back(row->Cells(c));
                     break;
@@ -202,7 +201,7 @@ std::vector<TGanttCell*> TGanttSelection::SelectedCells() const
 std::vector<TGanttRow*> TGanttSelection::SelectedRows() const
 {
     std::vector<TGanttRow*> result;
-    if (!FOwner || SelectedRanges.empty())
+    if (!FOwner || FSelectedRanges.empty())
         return result;
     for (int i = 0; i < FOwner->VisibleRowCount(); ++i)
         if (RowCovered(i, true))
@@ -213,7 +212,7 @@ std::vector<TGanttRow*> TGanttSelection::SelectedRows() const
 std::vector<TGanttRow*> TGanttSelection::SelectedRowsPartial() const
 {
     std::vector<TGanttRow*> result;
-    if (!FOwner || SelectedRanges.empty())
+    if (!FOwner || FSelectedRanges.empty())
         return result;
     for (int i = 0; i < FOwner->VisibleRowCount(); ++i)
         if (RowCovered(i, false))
@@ -272,15 +271,15 @@ std::vector<TGanttBaseBar*> TGanttSelection::SelectedBarsBarType(TGanttBarTypeSe
 
 void TGanttSelection::Deselect()
 {
-    SelectedRanges.clear();
+    FSelectedRanges.clear();
     Changed();
 }
 
 void TGanttSelection::SelectAll()
 {
-    SelectedRanges.clear();
+    FSelectedRanges.clear();
     const int rows = FOwner ? FOwner->VisibleRowCount() : 0;
-    SelectedRanges.push_back({0, rows - 1, 0, ColumnCount() - 1});
+    FSelectedRanges.push_back({0, rows - 1, 0, ColumnCount() - 1});
     DoSelectionChanged();
     Changed();
 }
@@ -291,21 +290,21 @@ void TGanttSelection::SelectCell(TGanttCell* AGanttCell, TSelectionAddMode AddSe
         return;
     const int r = VisibleIndexOf(AGanttCell->Row());
     const int c = AGanttCell->Row()->IndexOfCell(AGanttCell);
-    if (AddSelectionMode == TSelectionAddMode::omMergeSelection && SelectedRanges.size() == 1) {
-        TSelectionRange& range = SelectedRanges.front();
+    if (AddSelectionMode == TSelectionAddMode::omMergeSelection && FSelectedRanges.size() == 1) {
+        TSelectionRange& range = FSelectedRanges.front();
         range.FFromRow = std::min(range.FFromRow, r);
         range.FToRow = std::max(range.FToRow, r);
         range.FFromColumn = std::min(range.FFromColumn, c);
         range.FToColumn = std::max(range.FToColumn, c);
         Changed();
     } else if (AddSelectionMode == TSelectionAddMode::omDefaultSelect) {
-        SelectedRanges.clear();
-        SelectedRanges.push_back({r, r, c, c});
+        FSelectedRanges.clear();
+        FSelectedRanges.push_back({r, r, c, c});
         Changed();
     } else if (!Selected(AGanttCell)) {
         // Adding, and merging without exactly one range to grow: the cell joins as a range
         // of its own, as a row does.
-        SelectedRanges.push_back({r, r, c, c});
+        FSelectedRanges.push_back({r, r, c, c});
         Changed();
     }
     DoSelectionChanged();
@@ -313,15 +312,15 @@ void TGanttSelection::SelectCell(TGanttCell* AGanttCell, TSelectionAddMode AddSe
 
 void TGanttSelection::SelectRow(int Index, TSelectionAddMode AddSelectionMode)
 {
-    if (AddSelectionMode == TSelectionAddMode::omMergeSelection && SelectedRanges.size() == 1) {
-        TSelectionRange& range = SelectedRanges.front();
+    if (AddSelectionMode == TSelectionAddMode::omMergeSelection && FSelectedRanges.size() == 1) {
+        TSelectionRange& range = FSelectedRanges.front();
         range.FFromRow = std::min(range.FFromRow, Index);
         range.FToRow = std::max(range.FToRow, Index);
         Changed();
     } else if (AddSelectionMode == TSelectionAddMode::omDefaultSelect || !RowCovered(Index, true)) {
         if (AddSelectionMode == TSelectionAddMode::omDefaultSelect)
-            SelectedRanges.clear();
-        SelectedRanges.push_back({Index, Index, 0, ColumnCount() - 1});
+            FSelectedRanges.clear();
+        FSelectedRanges.push_back({Index, Index, 0, ColumnCount() - 1});
         Changed();
     }
     DoSelectionChanged();
@@ -337,19 +336,19 @@ void TGanttSelection::SelectColumn(int Index, TSelectionAddMode AddSelectionMode
 {
     const int rows = FOwner ? FOwner->VisibleRowCount() : 0;
     auto columnSelected = [&] {
-        for (const TSelectionRange& r : SelectedRanges)
+        for (const TSelectionRange& r : FSelectedRanges)
             if (r.FFromRow == 0 && r.FToRow + 1 == rows && Index >= r.FFromColumn && Index <= r.FToColumn)
                 return true;
         return false;
     };
-    if (AddSelectionMode == TSelectionAddMode::omMergeSelection && SelectedRanges.size() == 1) {
-        TSelectionRange& range = SelectedRanges.front();
+    if (AddSelectionMode == TSelectionAddMode::omMergeSelection && FSelectedRanges.size() == 1) {
+        TSelectionRange& range = FSelectedRanges.front();
         range.FFromColumn = std::min(range.FFromColumn, Index);
         range.FToColumn = std::max(range.FToColumn, Index);
     } else if (AddSelectionMode == TSelectionAddMode::omDefaultSelect || !columnSelected()) {
         if (AddSelectionMode == TSelectionAddMode::omDefaultSelect)
-            SelectedRanges.clear();
-        SelectedRanges.push_back({0, rows - 1, Index, Index});
+            FSelectedRanges.clear();
+        FSelectedRanges.push_back({0, rows - 1, Index, Index});
     }
     DoSelectionChanged();
     Changed();
@@ -359,8 +358,8 @@ void TGanttSelection::SelectRange(int AFromRow, int AFromColumn, int AToRow, int
                                   TSelectionAddMode AddSelectionMode)
 {
     if (AddSelectionMode == TSelectionAddMode::omDefaultSelect)
-        SelectedRanges.clear();
-    SelectedRanges.push_back({AFromRow, AToRow, AFromColumn, AToColumn});
+        FSelectedRanges.clear();
+    FSelectedRanges.push_back({AFromRow, AToRow, AFromColumn, AToColumn});
     DoSelectionChanged();
     Changed();
 }
@@ -372,7 +371,7 @@ void TGanttSelection::SelectRange(int AFromRow, int AToRow, TSelectionAddMode Ad
 
 void TGanttSelection::StoreSelectionAnchor()
 {
-    StoreSelectionRange = SelectedRanges.empty() ? TSelectionRange{-1, -1, -1, -1} : SelectedRanges.front();
+    FStoreSelectionRange = FSelectedRanges.empty() ? TSelectionRange{-1, -1, -1, -1} : FSelectedRanges.front();
 }
 
 void TGanttSelection::ExtendSelectionToCell(TGanttCell* ACell)
@@ -381,13 +380,13 @@ void TGanttSelection::ExtendSelectionToCell(TGanttCell* ACell)
         return;
     const int r = VisibleIndexOf(ACell->Row());
     const int c = ACell->Row()->IndexOfCell(ACell);
-    const TSelectionRange& a = StoreSelectionRange;
-    SelectedRanges.clear();
+    const TSelectionRange& a = FStoreSelectionRange;
+    FSelectedRanges.clear();
     if (Complete(a))
-        SelectedRanges.push_back({std::min(a.FFromRow, r), std::max(a.FToRow, r), std::min(a.FFromColumn, c),
+        FSelectedRanges.push_back({std::min(a.FFromRow, r), std::max(a.FToRow, r), std::min(a.FFromColumn, c),
                                   std::max(a.FToColumn, c)});
     else
-        SelectedRanges.push_back({r, r, c, c});
+        FSelectedRanges.push_back({r, r, c, c});
     DoSelectionChanged();
     Changed();
 }
@@ -398,12 +397,12 @@ void TGanttSelection::ExtendSelectionToRow(TGanttRow* ARow)
         return;
     const int r = VisibleIndexOf(ARow);
     const int lastColumn = ColumnCount() - 1;
-    const TSelectionRange& a = StoreSelectionRange;
-    SelectedRanges.clear();
+    const TSelectionRange& a = FStoreSelectionRange;
+    FSelectedRanges.clear();
     if (Complete(a))
-        SelectedRanges.push_back({std::min(a.FFromRow, r), std::max(a.FToRow, r), 0, std::max(a.FToColumn, lastColumn)});
+        FSelectedRanges.push_back({std::min(a.FFromRow, r), std::max(a.FToRow, r), 0, std::max(a.FToColumn, lastColumn)});
     else
-        SelectedRanges.push_back({r, r, 0, lastColumn});
+        FSelectedRanges.push_back({r, r, 0, lastColumn});
     DoSelectionChanged();
     Changed();
 }
@@ -414,12 +413,12 @@ void TGanttSelection::ExtendSelectionToColumn(TGanttColumn* AColumn)
         return;
     const int c = AColumn->Index();
     const int lastRow = (FOwner ? FOwner->VisibleRowCount() : 0) - 1;
-    const TSelectionRange& a = StoreSelectionRange;
-    SelectedRanges.clear();
+    const TSelectionRange& a = FStoreSelectionRange;
+    FSelectedRanges.clear();
     if (Complete(a))
-        SelectedRanges.push_back({0, std::max(a.FToRow, lastRow), std::min(a.FFromColumn, c), std::max(a.FToColumn, c)});
+        FSelectedRanges.push_back({0, std::max(a.FToRow, lastRow), std::min(a.FFromColumn, c), std::max(a.FToColumn, c)});
     else
-        SelectedRanges.push_back({0, lastRow, c, c});
+        FSelectedRanges.push_back({0, lastRow, c, c});
     DoSelectionChanged();
     Changed();
 }
@@ -542,29 +541,17 @@ TGanttCell* TGanttSelection::MakeVisibleFor(TGanttCell* ATarget, TMove AMove)
 {
     if (!ATarget || !ATarget->Row())
         return nullptr;
-    const TRect& r = PaintedCellRect(FOwner, ATarget);
-    const TGanttIndicatorColumn* indicator = FOwner->IndicatorColumn();
-    const int indicatorWidth = indicator && indicator->Visible() ? indicator->Width() : 0;
-    bool hidden = false;
+    bool shown = true;
     switch (AMove) {
-    case TMove::Down:
-        hidden = r.Bottom == -1 || r.Bottom > FOwner->ClientHeight() - 17;
-        break;
-    case TMove::Up:
-        hidden = r.Left == -1;
-        break;
+    case TMove::Down: shown = FOwner->CellShownToward(ATarget, TGridEdge::geBottom); break;
+    case TMove::Up: shown = FOwner->CellShownToward(ATarget, TGridEdge::geTop); break;
     case TMove::Right:
-    case TMove::LastColumn:
-        hidden = r.Right == -1 || r.Right > FOwner->GetTreeWidth();
-        break;
+    case TMove::LastColumn: shown = FOwner->CellShownToward(ATarget, TGridEdge::geRight); break;
     case TMove::Left:
-    case TMove::FirstColumn:
-        hidden = r.Left == -1 || r.Left < indicatorWidth;
-        break;
-    case TMove::LastRow:
-        break;
+    case TMove::FirstColumn: shown = FOwner->CellShownToward(ATarget, TGridEdge::geLeft); break;
+    case TMove::LastRow: break;
     }
-    if (!hidden)
+    if (shown)
         return ATarget;
     // Scrolling stores a running edit first; a refused one puts the model back, which frees
     // every cell: the place is kept, not the cell.
@@ -687,14 +674,14 @@ std::vector<TSelectionRange> TGanttSelection::FollowRanges(const std::vector<TSe
 void TGanttSelection::RowListsRebuilt(const std::vector<TGanttRow*>& AOldVisibleRows)
 {
     std::vector<int> oldToNew(AOldVisibleRows.size(), -1);
-    if (!SelectedRanges.empty())
+    if (!FSelectedRanges.empty())
         for (size_t i = 0; i < AOldVisibleRows.size(); ++i) {
             // A freed row is never read; its address may belong to a new row by now.
             const TGanttRow* row = AOldVisibleRows[i];
             if (!FDestroyedRows.count(static_cast<const void*>(row)))
                 oldToNew[i] = VisibleIndexOf(row);
         }
-    SelectedRanges = FollowRanges(SelectedRanges, oldToNew);
+    FSelectedRanges = FollowRanges(FSelectedRanges, oldToNew);
     FDestroyedRows.clear();
     ClampColumns();
 }
@@ -720,7 +707,7 @@ void TGanttSelection::FollowMarkedRows(const std::vector<TSelectionRange>& ARang
         if (mark >= 1 && mark <= oldCount)
             oldToNew[mark - 1] = i;
     }
-    SelectedRanges = FollowRanges(ARanges, oldToNew);
+    FSelectedRanges = FollowRanges(ARanges, oldToNew);
     ClampColumns();
 }
 
@@ -728,8 +715,8 @@ void TGanttSelection::ClampColumns()
 {
     const int last = ColumnCount() - 1;
     std::vector<TSelectionRange> kept;
-    kept.reserve(SelectedRanges.size());
-    for (TSelectionRange range : SelectedRanges) {
+    kept.reserve(FSelectedRanges.size());
+    for (TSelectionRange range : FSelectedRanges) {
         if (Complete(range)) {
             if (range.FFromColumn > last)
                 continue;
@@ -737,14 +724,14 @@ void TGanttSelection::ClampColumns()
         }
         kept.push_back(range);
     }
-    SelectedRanges = std::move(kept);
+    FSelectedRanges = std::move(kept);
 }
 
 void TGanttSelection::ObjectDestroyed(const TObject* AObject)
 {
     // Links derive from TObject alone, so both pointers name the same address.
-    if (SelectedConnection && static_cast<const void*>(AObject) == static_cast<const void*>(SelectedConnection))
-        SelectedConnection = nullptr;
+    if (FSelectedConnection && static_cast<const void*>(AObject) == static_cast<const void*>(FSelectedConnection))
+        FSelectedConnection = nullptr;
     if (const TGanttRow* row = dynamic_cast<const TGanttRow*>(AObject))
         FDestroyedRows.insert(static_cast<const void*>(row));
 }

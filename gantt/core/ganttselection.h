@@ -125,14 +125,21 @@ public:
     // address is not taken for it; the selected link is cleared.
     void ObjectDestroyed(const TObject* AObject);
 
-    std::vector<TSelectionRange> SelectedRanges;
-    TSelectionRange StoreSelectionRange{};
-    // The mouse is over the auto-fill picker square.
-    bool FHot = false;
-    TRect FPickerRect{-1, -1, -1, -1};
-    TBarConnection* SelectedConnection = nullptr;
+    // The ranges as they are; setting them notifies nobody (undo and file reads put back a
+    // selection of their own).
+    const std::vector<TSelectionRange>& SelectedRanges() const { return FSelectedRanges; }
+    void SetSelectedRanges(std::vector<TSelectionRange> ARanges) { FSelectedRanges = std::move(ARanges); }
+    // The first range as StoreSelectionAnchor kept it, for the auto-fill's source.
+    const TSelectionRange& StoreSelectionRange() const { return FStoreSelectionRange; }
+    // The link clicked last; the delete key removes it while it is still selected.
+    TBarConnection* SelectedConnection() const { return FSelectedConnection; }
+    void SetSelectedConnection(TBarConnection* ALink) { FSelectedConnection = ALink; }
 
 private:
+    std::vector<TSelectionRange> FSelectedRanges;
+    TSelectionRange FStoreSelectionRange{};
+    TBarConnection* FSelectedConnection = nullptr;
+
     // Ranges over old places, carried to the new places through AOldToNew (-1: gone).
     std::vector<TSelectionRange> FollowRanges(const std::vector<TSelectionRange>& ARanges,
                                               const std::vector<int>& AOldToNew) const;

@@ -81,6 +81,9 @@ using TGanttColumnTitleEditedEvent =
 using TGanttSelectionChangedEvent = std::function<void(TObject* Sender, const std::vector<TGanttCell*>& SelectedCells,
                                                        const std::vector<TGanttRow*>& SelectedRows)>;
 
+// The grid edge a key move heads for.
+enum class TGridEdge { geTop, geBottom, geLeft, geRight };
+
 class TCustomGanttChart : public TObject {
 public:
     TCustomGanttChart();
@@ -270,6 +273,14 @@ public:
     // Bringing a cell into view and paging the grid by a screen of rows: the control's work
     // on its client area; a model that nothing shows has no view to move.
     virtual void MakeVisible(TGanttCell* ACell) { (void)ACell; }
+    // Whether the cell's last painted place shows it wholly towards the grid edge a key move
+    // heads for; a model that nothing shows hides nothing.
+    virtual bool CellShownToward(const TGanttCell* ACell, TGridEdge AEdge) const
+    {
+        (void)ACell;
+        (void)AEdge;
+        return true;
+    }
     virtual void ScrollPageDown() {}
     virtual void ScrollPageUp() {}
     virtual int MaxTopRowIndex() const { return std::max(0, VisibleRowCount() - 1); }

@@ -29,7 +29,7 @@ TGanttCell* TCustomGanttChart::GetCellAt(int X, int Y) const
     if (!row)
         return nullptr;
     for (int i = 0; i < FColumns->Count(); ++i) {
-        const TRect& header = FColumns->Items(i)->DrawedRect();
+        const TRect& header = PaintedColumn(FColumns->Items(i)).HeaderRect;
         if (header.Contains(TPoint(X, header.Top + 2)))
             return i < row->CellCount() ? row->Cells(i) : nullptr;
     }

@@ -354,7 +354,7 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
     }
     entry->Visual.TopRowIndex = FOwner->TopRowIndex();
     entry->Visual.LeftColIndex = FOwner->LeftColumnIndex();
-    entry->Selection = FOwner->Selection()->SelectedRanges;
+    entry->Selection = FOwner->Selection()->SelectedRanges();
     const TGanttDataController* controller = FOwner->DataController();
     if (FLastLinks && SameLinks(*controller, *FLastLinks))
         entry->Links = FLastLinks;
@@ -424,7 +424,7 @@ void TGanttUndoRedoStack::SwapIn(TPreparedModel& AModel, const TUndoRedoStackEnt
     FLastLinks = AEntry.Links;
     FOwner->SetTopRowIndex(AEntry.Visual.TopRowIndex);
     FOwner->SetLeftColumnIndex(AEntry.Visual.LeftColIndex);
-    FOwner->Selection()->SelectedRanges = AEntry.Selection;
+    FOwner->Selection()->SetSelectedRanges(AEntry.Selection);
 
     // The restored rows share the entry's blocks, so the next snapshot need not copy them.
     // They were made depth first, the order in which the next snapshot meets them.

@@ -213,6 +213,11 @@ public:
     void MakeVisible(TGanttColumn* AColumn);
     // Posts the in-place editor, then shows the cell's row and column.
     void MakeVisible(TGanttCell* Cell) override;
+    // Reads the cell's rectangle of the last paint: a cell not drawn is hidden everywhere;
+    // otherwise its bottom must end above the scroll bar band, its right edge inside the grid,
+    // its left edge right of the indicator column. Rows scroll whole, so a drawn cell shows at
+    // the top.
+    bool CellShownToward(const TGanttCell* ACell, TGridEdge AEdge) const override;
     // Shows the bar's row and, when neither end lies inside the visible dates, moves the time
     // axis to TimeUnitGaps units before the bar's start.
     void MakeVisible(TGanttBaseBar* ABar, int TimeUnitGaps = 0);

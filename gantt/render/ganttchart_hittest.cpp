@@ -133,7 +133,7 @@ TGanttHit FirstLinkAt(int ACount, TGet AGet, int X, int Y)
 TGanttHit TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
 {
     AHintInfo = THintInfo{{-1, -1}, {}, {}, {}};
-    if (In(FSelection->FPickerRect, X, Y))
+    if (In(FDrawer->Layout().Picker().Rect, X, Y))
         return FSelection.get();
 
     TGanttHit result;
@@ -208,23 +208,26 @@ TGanttHit TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
     if (node)
         return node;
 
-    if (FIndicatorColumn->Visible() && In(FIndicatorColumn->DrawedRect(), X, Y))
+    TGanttLayout& layout = FDrawer->Layout();
+    if (FIndicatorColumn->Visible() && In(layout.GetColumn(FIndicatorColumn.get()).HeaderRect, X, Y))
         return FIndicatorColumn.get();
 
     if (X <= treeWidth) {
         for (int c = 0; c < FColumns->Count(); ++c) {
             TGanttColumn* column = FColumns->Items(c);
-            if (!column->Visible() || !In(column->DrawedRect(), X, Y))
+            if (!column->Visible() || !In(layout.GetColumn(column).HeaderRect, X, Y))
                 continue;
+            // Found under the mouse, so painted: the record exists.
+            TColumnLayout& painted = layout.Column(column);
             const TColumnHintOptions& hint = column->ColumnHintOptions();
             if (hint.ShowHint) {
-                AHintInfo.Position = TPoint{column->DrawedRect().Left + 2, column->DrawedRect().Bottom - 2};
+                AHintInfo.Position = TPoint{painted.HeaderRect.Left + 2, painted.HeaderRect.Bottom - 2};
                 AHintInfo.Title = hint.HintTitle;
                 AHintInfo.Description = hint.HintDescription;
             }
-            if (In(column->DropDown()->Rect(), X, Y)) {
-                column->DropDown()->SetColIndex(c);
-                return column->DropDown();
+            if (In(painted.DropDown.Rect(), X, Y)) {
+                painted.DropDown.SetColIndex(c);
+                return &painted.DropDown;
             }
             return column;
         }
@@ -258,10 +261,11 @@ TGanttHit TGanttChart::HitTestResizer(int X, int Y)
     if (behaviour->ColumnResizing && X <= TreeWidth()) {
         for (int c = 0; c < FColumns->Count(); ++c) {
             TGanttColumn* column = FColumns->Items(c);
-            if (column->Visible() && column->AllowResize && In(column->ResizerRect(), X, Y))
+            if (column->Visible() && column->AllowResize && In(FDrawer->Layout().GetColumn(column).ResizerRect, X, Y))
                 return column;
         }
-        if (FIndicatorColumn->Visible() && FIndicatorColumn->AllowResize && In(FIndicatorColumn->ResizerRect(), X, Y))
+        if (FIndicatorColumn->Visible() && FIndicatorColumn->AllowResize &&
+            In(FDrawer->Layout().GetColumn(FIndicatorColumn.get()).ResizerRect, X, Y))
             return FIndicatorColumn.get();
     }
     if (behaviour->RowResizing)
@@ -282,13 +286,15 @@ void TGanttChart::UpdateRowHotState(const TGanttHit& AHot)
 
 void TGanttChart::UpdateColumnHotState(const TGanttHit& AHot)
 {
+    TGanttLayout& layout = FDrawer->Layout();
     for (int c = 0; c < FColumns->Count(); ++c) {
         TGanttColumn* column = FColumns->Items(c);
-        const bool dropDownHot = AHot == column->DropDown();
-        column->DropDown()->SetHot(dropDownHot);
-        column->SetHot(AHot == column || dropDownHot);
+        TColumnLayout& painted = layout.Column(column);
+        const bool dropDownHot = AHot == &painted.DropDown;
+        painted.DropDown.SetHot(dropDownHot);
+        painted.Hot = AHot == column || dropDownHot;
     }
-    FIndicatorColumn->SetHot(AHot == FIndicatorColumn.get());
+    layout.Column(FIndicatorColumn.get()).Hot = AHot == FIndicatorColumn.get();
 }
 
 void TGanttChart::SetBarResizerArrow(TGanttBaseBar* ABar, TBarMouseRegion ARegion)

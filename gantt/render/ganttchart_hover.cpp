@@ -132,19 +132,19 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
     FSplitter->FHot = false;
     if (hot)
         FSplitter->FDragging = false;
-    FSelection->FHot = false;
+    FDrawer->Layout().Picker().Hot = false;
 
     // A row or column border under the pointer sets its cursor; the things that lie over the
     // borders (the range picker, cells, bars, collapsers, glyphs) set theirs afterwards.
     const TGanttHit resizing = HitTestResizer(X, Y);
-    FResizer->FResizerObject = resizing.Object;
-    FResizer->FDragging = false;
-    FResizer->FResizeMode = TResizeMode::rmNone;
+    FResizer->SetResizerObject(resizing.Object);
+    FResizer->SetDragging(false);
+    FResizer->SetResizeMode(TResizeMode::rmNone);
     if (resizing.Kind == THitKind::hkRow) {
-        FResizer->FResizeMode = TResizeMode::rmVertical;
+        FResizer->SetResizeMode(TResizeMode::rmVertical);
         mmcCursor = crVSplit;
     } else if (resizing) {
-        FResizer->FResizeMode = TResizeMode::rmHorizontal;
+        FResizer->SetResizeMode(TResizeMode::rmHorizontal);
         mmcCursor = crHSplit;
     }
 
@@ -175,7 +175,7 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
         TimeScaleUnitHint(hot.As<TGanttTimeScaleTimeUnit>());
         break;
     case THitKind::hkRangePicker:
-        FSelection->FHot = true;
+        FDrawer->Layout().Picker().Hot = true;
         mmcCursor = crCross;
         break;
     case THitKind::hkCell:

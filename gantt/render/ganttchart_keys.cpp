@@ -140,11 +140,11 @@ void TGanttChart::DeleteAtHotObject()
             Update();
         }
     }
-    if (FOptionsBehavior->DeleteConnections && FSelection->SelectedConnection &&
-        FSelection->SelectedConnection->Selected()) {
+    if (FOptionsBehavior->DeleteConnections && FSelection->SelectedConnection() &&
+        FSelection->SelectedConnection()->Selected()) {
         // The same operation as the ribbon's delete-link command.
-        FDataController->RemoveLink(FSelection->SelectedConnection);
-        FSelection->SelectedConnection = nullptr;
+        FDataController->RemoveLink(FSelection->SelectedConnection());
+        FSelection->SetSelectedConnection(nullptr);
         Update();
     }
     if (FOptionsBehavior->DeleteCellContent && FLastHotTracked.Kind == THitKind::hkCell) {

@@ -88,7 +88,7 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
         FSplitter->FHorzDragPosition = position < 1 ? 0 : position;
     }
     // A row or column border lies over whatever the hit test found.
-    if (selecting() && FResizer->FResizeMode != TResizeMode::rmNone)
+    if (selecting() && FResizer->ResizeMode() != TResizeMode::rmNone)
         PressResizer(Shift, X, Y);
     if (!selecting())
         return true;
@@ -126,7 +126,7 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
         break;
     case THitKind::hkRangePicker:
         if (OptionsSelection()->MultiSelect && FSelection->HasSelectionRange()) {
-            FSelection->StoreSelectionRange = FSelection->SelectedRanges.front();
+            FSelection->StoreSelectionAnchor();
             SetOperationMode(om::omRangePickerMove);
         }
         break;
@@ -147,7 +147,7 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
             link->SetSelected(false);
         }
         auto* link = hot.As<TBarConnection>();
-        FSelection->SelectedConnection = link;
+        FSelection->SetSelectedConnection(link);
         link->SetSelected(true);
         return false;
     }
@@ -189,18 +189,19 @@ TSelectionAddMode TGanttChart::SelectionAddMode(TShiftState Shift) const
 void TGanttChart::PressResizer(TShiftState Shift, int X, int Y)
 {
     const TGanttHit border = HitTestResizer(X, Y);
-    FResizer->FResizerObject = border.Object;
-    FResizer->FDragging = false;
+    FResizer->SetResizerObject(border.Object);
+    FResizer->SetDragging(false);
     if (!border)
         return;
-    FResizer->FResizeMode = border.Kind == THitKind::hkRow ? TResizeMode::rmVertical : TResizeMode::rmHorizontal;
-    FResizer->FPos = FResizer->FPosInitial = TPoint{X, Y};
+    FResizer->SetResizeMode(border.Kind == THitKind::hkRow ? TResizeMode::rmVertical : TResizeMode::rmHorizontal);
+    FResizer->SetPos(TPoint{X, Y});
+    FResizer->SetPosInitial(TPoint{X, Y});
     SetOperationMode(TOperationMode::omResizing);
-    FResizer->FDragging = true;
-    if (FHottrackedLeft && FResizer->FResizeMode == TResizeMode::rmVertical && Shift.Contains(ss::ssDouble) &&
+    FResizer->SetDragging(true);
+    if (FHottrackedLeft && FResizer->ResizeMode() == TResizeMode::rmVertical && Shift.Contains(ss::ssDouble) &&
         OptionsBehaviour()->ApplyRowBestFitOnIndicatorDoubleClick) {
         FDataController->BestFitSelectedRows();
-        FResizer->FDragging = false;
+        FResizer->SetDragging(false);
     }
 }
 

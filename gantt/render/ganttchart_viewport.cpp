@@ -98,7 +98,7 @@ void TGanttChart::MakeVisible(TGanttColumn* AColumn)
         return;
     const int treeWidth = GetTreeWidth();
     const TRect area(0, 0, treeWidth, ClientHeight());
-    const TRect& drawn = AColumn->DrawedRect();
+    const TRect& drawn = PaintedColumn(AColumn).HeaderRect;
     if (area.Contains(drawn.TopLeft()) && area.Contains(TPoint(drawn.Right, drawn.Top)))
         return;
 
@@ -138,6 +138,22 @@ void TGanttChart::MakeVisible(TGanttCell* Cell)
         MakeVisible(row);
     if (where.ColumnIndex >= 0 && where.ColumnIndex < Columns()->Count())
         MakeVisible(Columns()->Items(where.ColumnIndex));
+}
+
+bool TGanttChart::CellShownToward(const TGanttCell* ACell, TGridEdge AEdge) const
+{
+    const TRect& r = PaintedCellRect(this, ACell);
+    switch (AEdge) {
+    case TGridEdge::geTop: return r.Left != -1;
+    case TGridEdge::geBottom: return r.Bottom != -1 && r.Bottom <= ClientHeight() - ScrollBarBand;
+    case TGridEdge::geRight: return r.Right != -1 && r.Right <= GetTreeWidth();
+    case TGridEdge::geLeft: {
+        const TGanttIndicatorColumn* indicator = IndicatorColumn();
+        const int indicatorWidth = indicator && indicator->Visible() ? indicator->Width() : 0;
+        return r.Left != -1 && r.Left >= indicatorWidth;
+    }
+    }
+    return true;
 }
 
 void TGanttChart::MakeVisible(TGanttBaseBar* ABar, int TimeUnitGaps)

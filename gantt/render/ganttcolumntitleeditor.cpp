@@ -5,6 +5,7 @@
 
 #include "ganttchart.h"
 #include "ganttcolumns.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
 #include "ganttdatacontroller.h"
@@ -61,7 +62,7 @@ void TGanttColumnTitleEditor::Show(TGanttColumn* AColumn)
     FEdit = new QLineEdit();
     if (!AColumn)
         return;
-    const TRect& header = AColumn->DrawedRect();
+    const TRect& header = PaintedColumn(AColumn).HeaderRect;
     int left = header.Left + 1;
     int width = header.Width() - 1;
     if (AColumn->ColumnMenueOptions().Visible())

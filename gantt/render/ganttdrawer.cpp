@@ -289,7 +289,7 @@ void TGanttDrawer::Draw(TCanvas& ACanvas, const TRect& AClientRect, bool ADrawTr
         if (FOwner->OptionsSelection()->ShowSelectionFrame)
             FRangeSelectorDrawer->Draw(a.Frame, ACanvas);
         else
-            FOwner->Selection()->FPickerRect = NoClipRect;
+            FLayout.Picker().Rect = NoClipRect;
     }
     if (ADrawSplitter)
         FSplitterDrawer->Draw(a.Splitter, ACanvas);

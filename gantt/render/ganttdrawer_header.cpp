@@ -32,6 +32,7 @@ void THeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
     const bool printing = FGanttDrawer->FPrinting;
     const TGanttOptionsView* options = FOwner->OptionsView();
     TGanttIndicatorColumn* indicator = FOwner->IndicatorColumn();
+    TGanttLayout& layout = FGanttDrawer->Layout();
     const int hh = FOwner->GetHeaderHeight();
     const int top = ARect.Top;
 
@@ -46,26 +47,27 @@ void THeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
 
     if (indicator->Visible()) {
         const int right = x + indicator->Width();
-        ACanvas.Brush.Color = !printing && indicator->IsHotTracked() ? options->ColorHot() : indicator->HeaderColor();
+        TColumnLayout& painted = layout.Column(indicator);
+        ACanvas.Brush.Color = !printing && painted.Hot ? options->ColorHot() : indicator->HeaderColor();
         ACanvas.FillRect(TRect(x, top, right, top + hh));
-        indicator->SetDrawedRect(TRect(x, top, right, top + hh));
-        indicator->SetResizerRect(TRect(right - 5, top, right + 5, top + hh));
+        painted.HeaderRect = TRect(x, top, right, top + hh);
+        painted.ResizerRect = TRect(right - 5, top, right + 5, top + hh);
         DrawDivider(ACanvas, options, right, top, top + hh + 1);
         AssignCanvasFont(ACanvas, indicator->Font());
-        FGanttDrawer->DrawAlignedText(ACanvas, indicator->DrawedRect(), indicator->Caption(),
+        FGanttDrawer->DrawAlignedText(ACanvas, painted.HeaderRect, indicator->Caption(),
                                       indicator->VertAlignment(), indicator->HorzAlignment());
         x = right;
     }
 
     TGanttColumns* columns = FOwner->Columns();
     for (int c = 0; c < columns->Count(); ++c) {
-        TGanttColumn* column = columns->Items(c);
-        column->SetDrawedRect(TGanttDrawer::NoClipRect);
-        column->SetResizerRect(TGanttDrawer::NoClipRect);
-        column->DropDown()->SetRect(TGanttDrawer::NoClipRect);
-        column->DropDown()->SetColIndex(-1);
-        column->SetSelectorX1(-1);
-        column->SetSelectorX2(-1);
+        TColumnLayout& painted = layout.Column(columns->Items(c));
+        painted.HeaderRect = TGanttDrawer::NoClipRect;
+        painted.ResizerRect = TGanttDrawer::NoClipRect;
+        painted.DropDown.SetRect(TGanttDrawer::NoClipRect);
+        painted.DropDown.SetColIndex(-1);
+        painted.SelectorX1 = -1;
+        painted.SelectorX2 = -1;
     }
 
     const int fixed = FOwner->GetFixedColumnIndex();
@@ -75,8 +77,9 @@ void THeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
         if ((c < leftColumn && c > fixed) || !column->Visible())
             continue;
         const int right = x + column->Width();
-        column->SetSelectorX1(x);
-        column->SetSelectorX2(right);
+        TColumnLayout& painted = layout.Column(column);
+        painted.SelectorX1 = x;
+        painted.SelectorX2 = right;
         ACanvas.Brush.Color = column->Color();
         ACanvas.Brush.Style = TBrushStyle::bsSolid;
         AssignCanvasFont(ACanvas, column->Font());
@@ -84,16 +87,16 @@ void THeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
         const TRect cell(x, top, right, top + hh);
         const bool menu = column->ColumnMenueOptions().Visible();
         const TRect dropDown(right - 20, top, right, top + hh);
-        column->SetDrawedRect(cell);
+        painted.HeaderRect = cell;
         if (menu)
-            column->DropDown()->SetRect(dropDown);
-        column->SetResizerRect(TRect(right - 5, top, right + 5, top + hh));
+            painted.DropDown.SetRect(dropDown);
+        painted.ResizerRect = TRect(right - 5, top, right + 5, top + hh);
         if (!printing && FOwner->Selection()->SelectedPartial(column)) {
             ACanvas.Brush.Color = options->ColorSelected();
             ACanvas.Font.Style.Include(TFontStyle::fsBold);
             ACanvas.Font.Color = options->SelectionRangeColor();
         }
-        if (!printing && column->IsHotTracked())
+        if (!printing && painted.Hot)
             ACanvas.Brush.Color = options->ColorHot();
 
         bool done = false;
@@ -102,7 +105,7 @@ void THeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
         if (!done) {
             ACanvas.FillRect(cell);
             const TColor brush = ACanvas.Brush.Color;
-            const bool dropDownHot = menu && column->DropDown()->Hot();
+            const bool dropDownHot = menu && painted.DropDown.Hot();
             if (!printing && menu) {
                 // The hot drop-down stands out in the plain colour against the hot caption.
                 if (dropDownHot) {

@@ -61,18 +61,18 @@ void TSplitterDrawer::Draw(const TRect& ARect, TCanvas& ACanvas)
 void TResizerDrawer::Draw(const TRect& ARect, TCanvas& ACanvas)
 {
     const TGanttResizer* resizer = FOwner->Resizer();
-    if (!resizer->FDragging)
+    if (!resizer->Dragging())
         return;
     ACanvas.Pen.Mode = TPenMode::pmMergePenNot;
     ACanvas.Pen.Color = GuideColor;
     ACanvas.Pen.Width = 1;
     ACanvas.Pen.Style = TPenStyle::psSolid;
-    if (resizer->FResizeMode == TResizeMode::rmHorizontal) {
-        ACanvas.MoveTo(resizer->FPos.X, ARect.Top);
-        ACanvas.LineTo(resizer->FPos.X, ARect.Bottom);
-    } else if (resizer->FResizeMode == TResizeMode::rmVertical) {
-        ACanvas.MoveTo(ARect.Left, resizer->FPos.Y);
-        ACanvas.LineTo(ARect.Right, resizer->FPos.Y);
+    if (resizer->ResizeMode() == TResizeMode::rmHorizontal) {
+        ACanvas.MoveTo(resizer->Pos().X, ARect.Top);
+        ACanvas.LineTo(resizer->Pos().X, ARect.Bottom);
+    } else if (resizer->ResizeMode() == TResizeMode::rmVertical) {
+        ACanvas.MoveTo(ARect.Left, resizer->Pos().Y);
+        ACanvas.LineTo(ARect.Right, resizer->Pos().Y);
     }
     ACanvas.Pen.Mode = TPenMode::pmCopy;
 }
@@ -86,7 +86,8 @@ void TRangeSelectorDrawer::Draw(const TRect& ARect, TCanvas& ACanvas)
     const int L0 = indicator->Visible() ? indicator->Width() : 0;
     const int HH = FOwner->GetHeaderHeight();
     const TRect& F = ARect;
-    selection->FPickerRect = TGanttDrawer::NoClipRect;
+    TPickerLayout& painted = FGanttDrawer->Layout().Picker();
+    painted.Rect = TGanttDrawer::NoClipRect;
     if (!selection->HasSelectionRange())
         return;
     const int rowLimit = std::min(FOwner->AbsoluteRowCount(), FOwner->VisibleRowCount());
@@ -97,7 +98,7 @@ void TRangeSelectorDrawer::Draw(const TRect& ARect, TCanvas& ACanvas)
         ACanvas.LineTo(x2, y2);
     };
 
-    for (const TSelectionRange& range : selection->SelectedRanges) {
+    for (const TSelectionRange& range : selection->SelectedRanges()) {
         // An incomplete range, or one left over from rows or columns that are gone, is skipped.
         if (range.FFromRow < 0 || range.FToRow < 0 || range.FFromColumn < 0 || range.FToColumn < 0)
             continue;
@@ -107,13 +108,14 @@ void TRangeSelectorDrawer::Draw(const TRect& ARect, TCanvas& ACanvas)
         int y1, y2, unused;
         FGanttDrawer->GetRowSelectorSpan(range.FFromRow, y1, unused);
         FGanttDrawer->GetRowSelectorSpan(range.FToRow, unused, y2);
-        const int x1 = std::min(FOwner->Columns()->Items(range.FFromColumn)->SelectorX1(), F.Right);
-        const int x2 = std::min(FOwner->Columns()->Items(range.FToColumn)->SelectorX2(), F.Right);
+        const TGanttLayout& layout = FGanttDrawer->Layout();
+        const int x1 = std::min(layout.GetColumn(FOwner->Columns()->Items(range.FFromColumn)).SelectorX1, F.Right);
+        const int x2 = std::min(layout.GetColumn(FOwner->Columns()->Items(range.FToColumn)).SelectorX2, F.Right);
         if ((L0 >= x1 && L0 >= x2) || (x1 >= F.Right && x2 >= F.Right) || (HH >= y1 && HH >= y2) ||
             (y1 >= F.Bottom && y2 >= F.Bottom))
             continue;
 
-        const TColor color = selection->FHot ? options->ColorHot() : options->SelectionRangeColor();
+        const TColor color = painted.Hot ? options->ColorHot() : options->SelectionRangeColor();
         const bool top = HH - 1 < y1 && y1 < F.Bottom;
         const bool right = x2 < F.Right && L0 - 2 < x2;
         const bool bottom = HH - 2 < y2 && y2 < F.Bottom;
@@ -148,7 +150,7 @@ void TRangeSelectorDrawer::Draw(const TRect& ARect, TCanvas& ACanvas)
             const TRect picker(x2 - 2, y2 - 2, x2 + 3, y2 + 3);
             ACanvas.Brush.Color = color;
             ACanvas.FillRect(picker);
-            selection->FPickerRect = picker;
+            painted.Rect = picker;
         }
     }
 }

@@ -331,7 +331,7 @@ TEST_F(MainWindowProject, BarStyleChoosesTheKindOfDrawnBarsAndNewTextBarsGetThei
 TEST_F(MainWindowProject, DeleteLinkTouchesThePredecessorCellsOnlyOnceTheLinkIsGone)
 {
     cell(1, 2)->SetText("1");
-    chart()->Selection()->SelectedConnection = link;
+    chart()->Selection()->SetSelectedConnection(link);
     link->SetSelected(true);
     chart()->OnBeforeConnectionDelete = [](TBarConnection*, bool& Cancel) { Cancel = true; };
     QTest::mouseClick(RibbonCommand(*form, "scButton7"), Qt::LeftButton);
@@ -342,7 +342,7 @@ TEST_F(MainWindowProject, DeleteLinkTouchesThePredecessorCellsOnlyOnceTheLinkIsG
     chart()->OnBeforeConnectionDelete = nullptr;
     QTest::mouseClick(RibbonCommand(*form, "scButton7"), Qt::LeftButton);
     EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 0);
-    EXPECT_EQ(chart()->Selection()->SelectedConnection, nullptr);
+    EXPECT_EQ(chart()->Selection()->SelectedConnection(), nullptr);
     EXPECT_EQ(undoCount(), 1u);
     EXPECT_TRUE(form->Modified());
     form->acUndo->trigger();

@@ -65,7 +65,7 @@ struct OneAction : TShownMainWindow {
     size_t redoCount() const { return chart()->UndoRedoStack()->RedoStack().size(); }
     void selectLink()
     {
-        chart()->Selection()->SelectedConnection = link;
+        chart()->Selection()->SetSelectedConnection(link);
         link->SetSelected(true);
     }
 };
@@ -120,7 +120,7 @@ TEST_F(OneAction, RibbonAndDeleteKeyRemoveALinkAlikeWithItsPredecessorText)
         notices.clear();
         way.remove(*this);
         EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 0);
-        EXPECT_EQ(chart()->Selection()->SelectedConnection, nullptr);
+        EXPECT_EQ(chart()->Selection()->SelectedConnection(), nullptr);
         EXPECT_EQ(cell(1, 2)->Text(), QString());
         EXPECT_EQ(undoCount(), 1u);
         EXPECT_TRUE(form->Modified());
@@ -147,11 +147,11 @@ TEST_F(OneAction, DeletingALinkInTheNetworkViewIsOneUndoStep)
     ASSERT_EQ(chart()->DataController()->PertConnectionsCount(), 1);
     chart()->UndoRedoStack()->Clear();
     TPertBarConnection* pert = chart()->DataController()->GetPertConnection(0);
-    chart()->Selection()->SelectedConnection = pert;
+    chart()->Selection()->SetSelectedConnection(pert);
     pert->SetSelected(true);
     RibbonCommand(*form, "scButton7")->click();
     EXPECT_EQ(chart()->DataController()->ConnectionsCount(), 0);
-    EXPECT_EQ(chart()->Selection()->SelectedConnection, nullptr);
+    EXPECT_EQ(chart()->Selection()->SelectedConnection(), nullptr);
     EXPECT_EQ(cell(1, 2)->Text(), QString()) << "the predecessors follow the links in every view";
     EXPECT_EQ(undoCount(), 1u);
     form->acUndo->trigger();

@@ -169,7 +169,7 @@ inline void Walk(TWriter& w, const TCustomGanttChart& chart)
     w << "top" << chart.TopRowIndex() << "left" << chart.LeftColumnIndex();
     w.EndLine();
     w << "selection";
-    for (const TSelectionRange& r : chart.Selection()->SelectedRanges)
+    for (const TSelectionRange& r : chart.Selection()->SelectedRanges())
         w << r.FFromRow << r.FToRow << r.FFromColumn << r.FToColumn;
     w.EndLine();
 }

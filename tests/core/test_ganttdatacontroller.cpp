@@ -275,7 +275,7 @@ TEST_F(RowListTest, CellLookupsFindRowsAndColumns)
     TGanttRow* b = Row("B");
     chart.Layout.Row(b).Drawed = true;
     chart.Layout.Row(b).TreeRect = TRect(0, 50, 300, 75);
-    chart.Columns()->Items(0)->SetDrawedRect(TRect(20, 0, 130, 40));
+    chart.Layout.Column(chart.Columns()->Items(0)).HeaderRect = TRect(20, 0, 130, 40);
     EXPECT_EQ(chart.GetRowAt(74), b);
     EXPECT_EQ(chart.GetRowAt(75), nullptr);
     EXPECT_EQ(chart.GetCellAt(20, 60), b->Cells(0));

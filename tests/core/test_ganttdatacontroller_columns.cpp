@@ -72,10 +72,10 @@ TEST_F(ColumnOpsTest, ASelectionLosesColumnsThatAreDeleted)
     dc()->AddColumn();
     selection()->SelectRange(0, 1, 1, 2);
     dc()->DeleteColumn(2);
-    ASSERT_EQ(selection()->SelectedRanges.size(), 1u);
-    EXPECT_EQ(selection()->SelectedRanges[0], (TSelectionRange{0, 1, 1, 1}));
+    ASSERT_EQ(selection()->SelectedRanges().size(), 1u);
+    EXPECT_EQ(selection()->SelectedRanges()[0], (TSelectionRange{0, 1, 1, 1}));
     dc()->DeleteColumn(1);
-    EXPECT_TRUE(selection()->SelectedRanges.empty());
+    EXPECT_TRUE(selection()->SelectedRanges().empty());
 }
 
 using SortTest = ControllerTest;

@@ -16,10 +16,10 @@ protected:
     void Drag(TObject* AObject, TResizeMode AMode, int d)
     {
         TGanttResizer* resizer = chart.Resizer();
-        resizer->FResizeMode = AMode;
-        resizer->FResizerObject = AObject;
-        resizer->FPosInitial = TPoint(100, 100);
-        resizer->FPos = AMode == TResizeMode::rmHorizontal ? TPoint(100 + d, 100) : TPoint(100, 100 + d);
+        resizer->SetResizeMode(AMode);
+        resizer->SetResizerObject(AObject);
+        resizer->SetPosInitial(TPoint(100, 100));
+        resizer->SetPos(AMode == TResizeMode::rmHorizontal ? TPoint(100 + d, 100) : TPoint(100, 100 + d));
         resizer->UpdateResizedObject();
     }
     int Entries() const { return static_cast<int>(chart.UndoRedoStack()->UndoStack().size()); }

@@ -12,7 +12,7 @@ using M = TSelectionAddMode;
 QString Ranges(const TGanttSelection* selection)
 {
     QStringList parts;
-    for (const TSelectionRange& r : selection->SelectedRanges)
+    for (const TSelectionRange& r : selection->SelectedRanges())
         parts << QStringLiteral("%1-%2/%3-%4").arg(r.FFromRow).arg(r.FToRow).arg(r.FFromColumn).arg(r.FToColumn);
     return parts.join(QLatin1Char(' '));
 }
@@ -189,7 +189,7 @@ TEST_F(SelectionTest, DragExtensionsSpanFromTheAnchor)
     EXPECT_EQ(Ranges(selection()), "0-5/2-3");
     selection()->Deselect();
     selection()->StoreSelectionAnchor();
-    EXPECT_EQ(selection()->StoreSelectionRange, (TSelectionRange{-1, -1, -1, -1}));
+    EXPECT_EQ(selection()->StoreSelectionRange(), (TSelectionRange{-1, -1, -1, -1}));
     selection()->ExtendSelectionToCell(Cell(2, 2));
     EXPECT_EQ(Ranges(selection()), "2-2/2-2");
 }

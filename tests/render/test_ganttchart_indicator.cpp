@@ -3,6 +3,7 @@
 
 #include "datetime.h"
 #include "ganttchart.h"
+#include "ganttlayout.h"
 #include "ganttchartview.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
@@ -225,7 +226,7 @@ protected:
 
 TEST_F(IndicatorColumnClicks, ThePressOnTheHeaderSelectsEveryRow)
 {
-    const TRect header = indicator->DrawedRect();
+    const TRect header = PaintedColumn(indicator).HeaderRect;
     const int x = (header.Left + header.Right) / 2, y = (header.Top + header.Bottom) / 2;
     Drag(x, y, x, y);
     for (const TGanttRow* row : chart.AbsoluteRows())
@@ -240,12 +241,12 @@ TEST_F(IndicatorColumnClicks, TheBorderIsDraggedWithinMinWidthAndMaxWidth)
         EXPECT_EQ(sender, indicator);
         ++resized;
     };
-    const int y = (indicator->DrawedRect().Top + indicator->DrawedRect().Bottom) / 2;
+    const int y = (PaintedColumn(indicator).HeaderRect.Top + PaintedColumn(indicator).HeaderRect.Bottom) / 2;
     const struct {
         int By, Width;
     } drags[] = {{-40, 60}, {+70, 100}, {-200, 10}};
     for (const auto& d : drags) {
-        const int border = indicator->DrawedRect().Right;
+        const int border = PaintedColumn(indicator).HeaderRect.Right;
         Drag(border, y, border + d.By, y);
         EXPECT_EQ(indicator->Width(), d.Width) << d.By;
     }

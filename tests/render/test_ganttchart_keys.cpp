@@ -239,11 +239,11 @@ TEST_F(ChartKeys, DeleteRemovesTheSelectedLink)
     TBarConnection* link = Controller()->AddConnection(BarOf(0), BarOf(2), TBarConnectionType::bcFinishToStart, false);
     ASSERT_NE(link, nullptr);
     link->SetSelected(true);
-    chart->Selection()->SelectedConnection = link;
+    chart->Selection()->SetSelectedConnection(link);
     chart->FLastHotTracked = nullptr;
     Key(Qt::Key_Delete);
     EXPECT_EQ(Controller()->ConnectionsCount(), 0);
-    EXPECT_EQ(chart->Selection()->SelectedConnection, nullptr);
+    EXPECT_EQ(chart->Selection()->SelectedConnection(), nullptr);
 }
 
 TEST_F(ChartKeys, InsertAppendsOrInsertsBeforeTheRowUnderTheMouseWithItsLook)

@@ -105,8 +105,8 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
     const Case cases[] = {
         {"cell", Inside(PaintedCellRect(row1->Cells(1)->Owner(), row1->Cells(1))), row1->Cells(1), true},
         {"row in the indicator part", TPoint{5, Center(chart.Drawer()->Layout().Get(row1).TreeRect).Y}, row1, true},
-        {"column header", Inside(duration->DrawedRect()), duration, true},
-        {"indicator header", Center(chart.IndicatorColumn()->DrawedRect()), chart.IndicatorColumn(), true},
+        {"column header", Inside(PaintedColumn(duration).HeaderRect), duration, true},
+        {"indicator header", Center(PaintedColumn(chart.IndicatorColumn()).HeaderRect), chart.IndicatorColumn(), true},
         {"time-scale unit", Center(unit->Rect), unit, true},
         {"bar", Center(PaintedBar(bars[1]).Rect), bars[1], false},
         {"empty chart area of a row", TPoint{rowChart.Right - 20, Center(rowChart).Y},
@@ -158,9 +158,9 @@ TEST_F(MouseChart, IdleMovesMarkHotObjectsSetTheCursorAndRepaintOnlyOnChange)
     HotAt(TPoint{5, Center(chart.Drawer()->Layout().Get(row).TreeRect).Y});
     EXPECT_TRUE(chart.Drawer()->Layout().Hot(row));
 
-    HotAt(Center(chart.Columns()->Items(0)->DrawedRect()));
-    EXPECT_TRUE(chart.Columns()->Items(0)->IsHotTracked());
-    EXPECT_FALSE(chart.Columns()->Items(1)->IsHotTracked());
+    HotAt(Center(PaintedColumn(chart.Columns()->Items(0)).HeaderRect));
+    EXPECT_TRUE(PaintedColumn(chart.Columns()->Items(0)).Hot);
+    EXPECT_FALSE(PaintedColumn(chart.Columns()->Items(1)).Hot);
 
     // Cell to cell: no repaint.
     HotAt(Inside(PaintedCellRect(row->Cells(0)->Owner(), row->Cells(0))));
@@ -193,8 +193,8 @@ TEST_F(MouseChart, IdleMovesMarkHotObjectsSetTheCursorAndRepaintOnlyOnChange)
 TEST_F(MouseChart, ColumnAndRowBordersResizeAndReportOnlyAChange)
 {
     TGanttColumn* task = chart.Columns()->Items(0);
-    const int border = task->DrawedRect().Right;
-    const TPoint grip{border, Center(task->DrawedRect()).Y};
+    const int border = PaintedColumn(task).HeaderRect.Right;
+    const TPoint grip{border, Center(PaintedColumn(task).HeaderRect).Y};
     int columnResized = 0;
     chart.OnColumnResized = [&](TObject* sender) { EXPECT_EQ(sender, task); ++columnResized; };
 
@@ -288,7 +288,7 @@ TEST_F(MouseChart, PressesOnCellsRowsAndHeadersSelect)
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(rowPoint));
 
     TGanttColumn* column = chart.Columns()->Items(1);
-    const TPoint header = Inside(column->DrawedRect());
+    const TPoint header = Inside(PaintedColumn(column).HeaderRect);
     Move(header);
     QTest::mousePress(&chart, Qt::LeftButton, {}, Q(header));
     EXPECT_EQ(chart.OperationMode(), om::omColumnMouseDown);
@@ -313,7 +313,7 @@ TEST_F(MouseChart, ClickingALinkSelectsItWithoutTouchingItsColour)
     EXPECT_EQ(HotAt(p), link) << "a link over a row's chart area wins over the row";
     QTest::mouseClick(&chart, Qt::LeftButton, {}, Q(p));
     EXPECT_TRUE(link->Selected());
-    EXPECT_EQ(chart.Selection()->SelectedConnection, link);
+    EXPECT_EQ(chart.Selection()->SelectedConnection(), link);
     EXPECT_EQ(link->Color(), 0x00AA00);
     EXPECT_EQ(linkDowns, 0);
     EXPECT_TRUE(pressedObjects.empty());
@@ -486,7 +486,7 @@ TEST_F(MouseChart, AnIndicatorGlyphGivesItsRowsSelectorAndTheNoteHint)
 TEST_F(MouseChart, ADoubleClickOnAHeaderEditsTheCaptionAndTheNextPressAcceptsIt)
 {
     TGanttColumn* column = chart.Columns()->Items(0);
-    const TPoint header = Inside(column->DrawedRect());
+    const TPoint header = Inside(PaintedColumn(column).HeaderRect);
     Move(header);
     QTest::mouseDClick(&chart, Qt::LeftButton, {}, Q(header));
     TGanttColumnTitleEditor* editor = chart.ColumnTitleEditor();

@@ -10,6 +10,7 @@
 #include "dlgeditrownote.h"
 #include "ganttchart.h"
 #include "ganttdatacontroller.h"
+#include "ganttdrawer.h"
 #include "ganttcolumns.h"
 #include "ganttcolumntitleeditor.h"
 #include "ganttoptions.h"
@@ -35,7 +36,7 @@ protected:
         chart.show();
         // The header keeps the rectangle the tests give it.
         chart.BlockUpdate();
-        column->SetDrawedRect(TRect(100, 0, 220, 40));
+        chart.Drawer()->Layout().Column(column).HeaderRect = TRect(100, 0, 220, 40);
     }
 
     TGanttColumnTitleEditor* Editor() { return chart.ColumnTitleEditor(); }
@@ -105,12 +106,12 @@ TEST_F(TitleEditing, LeavesTheDropDownButtonFreeAndStaysInsideTheGrid)
     EXPECT_EQ(Editor()->Edit()->geometry(), QRect(101, 0, 99, 40));
 
     // Cut at the grid's right edge.
-    column->SetDrawedRect(TRect(250, 0, 370, 40));
+    chart.Drawer()->Layout().Column(column).HeaderRect = TRect(250, 0, 370, 40);
     Editor()->Show(column);
     EXPECT_EQ(Editor()->Edit()->geometry().right() + 1, 300);
 
     // A header scrolled beyond the grid gets no visible edit.
-    column->SetDrawedRect(TRect(320, 0, 440, 40));
+    chart.Drawer()->Layout().Column(column).HeaderRect = TRect(320, 0, 440, 40);
     Editor()->Show(column);
     EXPECT_FALSE(Editor()->Visible());
 }

@@ -80,7 +80,7 @@ TEST(MakeVisible, ColumnScrollsTheGridBesideTheFixedColumns)
     columns->Items(0)->SetFixedTillHere(true);
     chart.MakeVisible(columns->Items(3));
     EXPECT_EQ(chart.LeftColumnIndex(), 3);
-    EXPECT_LE(columns->Items(3)->DrawedRect().Right, 250);
+    EXPECT_LE(PaintedColumn(columns->Items(3)).HeaderRect.Right, 250);
     EXPECT_EQ(chart.TreeScrollBar()->Position(), 2);
 }
 

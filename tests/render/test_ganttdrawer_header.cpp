@@ -15,7 +15,7 @@ constexpr TRect Sentinel{-1, -1, -1, -1};
 QImage DropDownPixels(TSampleChart& AChart, int AColumn)
 {
     const QImage& image = AChart.Render();
-    const TRect r = AChart.Columns()->Items(AColumn)->DropDown()->Rect();
+    const TRect r = PaintedColumn(AChart.Columns()->Items(AColumn)).DropDown.Rect();
     return image.copy(r.ToQRect());
 }
 
@@ -31,23 +31,23 @@ TEST(HeaderPainter, CellsDropDownsAndResizeGripsAreRecordedAtTheHeaderHeight)
     ASSERT_EQ(chart.GetHeaderHeight(), 50);
 
     const TGanttIndicatorColumn* indicator = chart.IndicatorColumn();
-    EXPECT_EQ(indicator->DrawedRect(), TRect(0, 0, 100, 50));
-    EXPECT_EQ(indicator->ResizerRect(), TRect(95, 0, 105, 50));
+    EXPECT_EQ(PaintedColumn(indicator).HeaderRect, TRect(0, 0, 100, 50));
+    EXPECT_EQ(PaintedColumn(indicator).ResizerRect, TRect(95, 0, 105, 50));
     const TGanttColumn* task = chart.Columns()->Items(0);
-    EXPECT_EQ(task->DrawedRect(), TRect(100, 0, 260, 50));
-    EXPECT_EQ(task->DropDown()->Rect(), TRect(240, 0, 260, 50));
-    EXPECT_EQ(task->ResizerRect(), TRect(255, 0, 265, 50));
-    EXPECT_EQ(task->SelectorX1(), 100);
-    EXPECT_EQ(task->SelectorX2(), 260);
+    EXPECT_EQ(PaintedColumn(task).HeaderRect, TRect(100, 0, 260, 50));
+    EXPECT_EQ(PaintedColumn(task).DropDown.Rect(), TRect(240, 0, 260, 50));
+    EXPECT_EQ(PaintedColumn(task).ResizerRect, TRect(255, 0, 265, 50));
+    EXPECT_EQ(PaintedColumn(task).SelectorX1, 100);
+    EXPECT_EQ(PaintedColumn(task).SelectorX2, 260);
     // Without a header menu there is no drop-down.
-    EXPECT_EQ(chart.Columns()->Items(1)->DropDown()->Rect(), Sentinel);
+    EXPECT_EQ(PaintedColumn(chart.Columns()->Items(1)).DropDown.Rect(), Sentinel);
     EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(0)).TreeRect.Top, 50);
 
     // A scrolled-away column forgets its rectangles.
     chart.SetLeftColumnIndex(1);
-    EXPECT_EQ(task->DrawedRect(), Sentinel);
-    EXPECT_EQ(task->SelectorX1(), -1);
-    EXPECT_EQ(chart.Columns()->Items(1)->DrawedRect(), TRect(100, 0, 190, 50));
+    EXPECT_EQ(PaintedColumn(task).HeaderRect, Sentinel);
+    EXPECT_EQ(PaintedColumn(task).SelectorX1, -1);
+    EXPECT_EQ(PaintedColumn(chart.Columns()->Items(1)).HeaderRect, TRect(100, 0, 190, 50));
 }
 
 TEST(HeaderPainter, TheFilterMarkWinsOverTheSortMarkAndPagesShowNeither)
@@ -86,7 +86,7 @@ TEST(HeaderPainter, AHandledHeaderCellIsRecordedButLeftToTheHandler)
         }
     };
     const QImage& image = chart.Render();
-    EXPECT_EQ(chart.Columns()->Items(0)->DrawedRect(), TRect(100, 0, 260, 40));
+    EXPECT_EQ(PaintedColumn(chart.Columns()->Items(0)).HeaderRect, TRect(100, 0, 260, 40));
     // No divider and no caption over the handler's cell.
     EXPECT_EQ(CountColor(image, TRect(101, 0, 260, 40), 0x00FF00), 159 * 40);
 }

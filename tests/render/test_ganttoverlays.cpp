@@ -27,7 +27,7 @@ TEST(RangeSelectorPainter, FramesTheRangeAndStoresThePickerOfTheLastFrame)
     const QImage& image = chart.Render();
     const TGanttColumn* first = chart.Columns()->Items(0);
     const TGanttColumn* last = first;
-    const int x1 = first->SelectorX1(), x2 = last->SelectorX2();
+    const int x1 = PaintedColumn(first).SelectorX1, x2 = PaintedColumn(last).SelectorX2;
     const TGanttRow* top = chart.GetVisibleGanttRow(1);
     const TGanttRow* bottom = chart.GetVisibleGanttRow(2);
     const int y1 = chart.Drawer()->Layout().Get(top).SelectorY1, y2 = chart.Drawer()->Layout().Get(bottom).SelectorY2;
@@ -36,14 +36,14 @@ TEST(RangeSelectorPainter, FramesTheRangeAndStoresThePickerOfTheLastFrame)
     EXPECT_EQ(PixelColor(image, (x1 + x2) / 2, y1), FrameColor);
     EXPECT_GT(CountColor(image, TRect(x2 - 1, (y1 + y2) / 2, x2 + 1, (y1 + y2) / 2 + 1), FrameColor), 0);
     EXPECT_GT(CountColor(image, TRect(x1 - 1, (y1 + y2) / 2, x1 + 1, (y1 + y2) / 2 + 1), FrameColor), 0);
-    EXPECT_EQ(selection->FPickerRect, TRect(x2 - 2, y2 - 2, x2 + 3, y2 + 3));
+    EXPECT_EQ(chart.Drawer()->Layout().Picker().Rect, TRect(x2 - 2, y2 - 2, x2 + 3, y2 + 3));
     EXPECT_EQ(PixelColor(image, x2, y2), FrameColor);
     EXPECT_EQ(PixelColor(image, x2 + 3, y2 + 3), clWhite);
 
     // The mouse on the picker: the hot colour.
-    selection->FHot = true;
+    chart.Drawer()->Layout().Picker().Hot = true;
     EXPECT_EQ(PixelColor(chart.Render(), (x1 + x2) / 2, y1), chart.OptionsView()->ColorHot());
-    selection->FHot = false;
+    chart.Drawer()->Layout().Picker().Hot = false;
 
     // Scrolled so that the first row lies under the header: no top line, sides from the header.
     // Further than the chart's scroll bar would go with these few rows: set on the drawer.
@@ -56,17 +56,17 @@ TEST(RangeSelectorPainter, FramesTheRangeAndStoresThePickerOfTheLastFrame)
     // With the frame switched off no picker is left for hit testing.
     chart.OptionsSelection()->ShowSelectionFrame = false;
     chart.Render();
-    EXPECT_EQ(selection->FPickerRect, TRect(-1, -1, -1, -1));
+    EXPECT_EQ(chart.Drawer()->Layout().Picker().Rect, TRect(-1, -1, -1, -1));
 }
 
 TEST(RangeSelectorPainter, StaleAndIncompleteRangesAreSkipped)
 {
     TSampleChart chart(3);
     TGanttSelection* selection = chart.Selection();
-    selection->SelectedRanges = {TSelectionRange{1, 7, 0, 1}, TSelectionRange{0, 1, 0, 5},
-                                 TSelectionRange{-1, 1, 0, 1}};
+    selection->SetSelectedRanges(
+        {TSelectionRange{1, 7, 0, 1}, TSelectionRange{0, 1, 0, 5}, TSelectionRange{-1, 1, 0, 1}});
     chart.Render();
-    EXPECT_EQ(selection->FPickerRect, TRect(-1, -1, -1, -1));
+    EXPECT_EQ(chart.Drawer()->Layout().Picker().Rect, TRect(-1, -1, -1, -1));
     QImage blank(400, 400, QImage::Format_RGB32);
     blank.fill(Qt::white);
     {
@@ -80,15 +80,15 @@ TEST(ResizerPainter, AGuideLineFollowsTheDragOnlyWhileItRuns)
 {
     TSampleChart chart(3);
     TGanttResizer* resizer = chart.Resizer();
-    resizer->FResizeMode = TResizeMode::rmVertical;
-    resizer->FPos = TPoint(50, 200);
+    resizer->SetResizeMode(TResizeMode::rmVertical);
+    resizer->SetPos(TPoint(50, 200));
     EXPECT_EQ(CountColor(chart.Render(), TRect(0, 200, 1000, 201), 0xC0C0C0), 0);
-    resizer->FDragging = true;
+    resizer->SetDragging(true);
     // Merged over white the guide keeps its own grey.
     const QImage& image = chart.Render();
     EXPECT_EQ(PixelColor(image, 700, 200), 0xC0C0C0);
-    resizer->FResizeMode = TResizeMode::rmHorizontal;
-    resizer->FPos = TPoint(640, 10);
+    resizer->SetResizeMode(TResizeMode::rmHorizontal);
+    resizer->SetPos(TPoint(640, 10));
     EXPECT_EQ(PixelColor(chart.Render(), 640, 300), 0xC0C0C0);
 }
 

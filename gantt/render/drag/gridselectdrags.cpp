@@ -64,8 +64,8 @@ public:
     bool Release(const TDragRelease&) override
     {
         TGanttSelection* selection = Chart.Selection();
-        if (Chart.isEnabled() && Chart.OptionsBehaviour()->AutoFillCells && selection->SelectedRanges.size() == 1)
-            Chart.GanttRangeAutoFill()->AutoFill(selection->StoreSelectionRange, selection->SelectedRanges.front());
+        if (Chart.isEnabled() && Chart.OptionsBehaviour()->AutoFillCells && selection->SelectedRanges().size() == 1)
+            Chart.GanttRangeAutoFill()->AutoFill(selection->StoreSelectionRange(), selection->SelectedRanges().front());
         return false;
     }
 };

@@ -28,25 +28,25 @@ public:
 
     void Move(TShiftState, int X, int Y) override
     {
-        Chart.Resizer()->FPos = TPoint(X, Y);
-        Chart.Resizer()->FDragging = true;
+        Chart.Resizer()->SetPos(TPoint(X, Y));
+        Chart.Resizer()->SetDragging(true);
         Chart.FMoveRepaint = true;
     }
 
     bool Release(const TDragRelease& ARelease) override
     {
         TGanttResizer* resizer = Chart.Resizer();
-        TObject* object = resizer->FResizerObject;
+        TObject* object = resizer->ResizerObject();
         // The press found a row's border (a vertical resize), the indicator column's or a column's.
         THitKind kind = THitKind::hkColumnHeader;
-        if (resizer->FResizeMode == TResizeMode::rmVertical)
+        if (resizer->ResizeMode() == TResizeMode::rmVertical)
             kind = THitKind::hkRow;
         else if (object == Chart.IndicatorColumn())
             kind = THitKind::hkIndicatorHeader;
         const TGanttHit resized(kind, object);
         const int before = ResizedSize(resized);
-        if (TPoint{ARelease.X, ARelease.Y} != resizer->FPosInitial) {
-            resizer->FPos = TPoint{ARelease.X, ARelease.Y};
+        if (TPoint{ARelease.X, ARelease.Y} != resizer->PosInitial()) {
+            resizer->SetPos(TPoint{ARelease.X, ARelease.Y});
             resizer->UpdateResizedObject();
         }
         // Only a size that changed is reported.
@@ -63,9 +63,9 @@ public:
                 Chart.DoDataModified(object, ResStr(TResId::rsRowHeight));
             }
         }
-        resizer->FResizeMode = TResizeMode::rmNone;
-        resizer->FResizerObject = nullptr;
-        resizer->FDragging = false;
+        resizer->SetResizeMode(TResizeMode::rmNone);
+        resizer->SetResizerObject(nullptr);
+        resizer->SetDragging(false);
         return false;
     }
 };
