@@ -651,7 +651,7 @@ bool TGanttUndoRedoStack::PutBackInPlace(const TUndoRedoStackEntry& AEntry)
     FLastLinks = AEntry.Links;
     FOwner->SetTopRowIndex(AEntry.Visual.TopRowIndex);
     FOwner->SetLeftColumnIndex(AEntry.Visual.LeftColIndex);
-    FOwner->Selection()->SelectedRanges = AEntry.Selection;
+    FOwner->Selection()->SetSelectedRanges(AEntry.Selection);
     FLastRows = std::move(lastRows);
     if (AEntry.ChartState)
         AEntry.ChartState->Restore();
