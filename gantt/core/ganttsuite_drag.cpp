@@ -69,9 +69,9 @@ void TCustomGanttChart::DragMultiRowBarObject(const TGanttBaseBar* APressed, con
     });
     for (const auto& [row, copy] : copies) {
         SetResizerArrow(copy, MarkFreeMove);
-        if (copy->FOpActive && hasDate) {
-            const TDateTime start = copy->FOpStart + shift;
-            copy->SetDates(start, start + copy->FOpDuration);
+        if (copy->OpActive() && hasDate) {
+            const TDateTime start = copy->OpStart() + shift;
+            copy->SetDates(start, start + copy->OpDuration());
         }
         if (target && target != row) {
             copy->SetVerticalRowOffset(0);
@@ -122,11 +122,11 @@ void TCustomGanttChart::ResizeMultiRowBarObject(const TGanttBaseBar* APressed, c
         int y = AY;
         SetResizerArrow(copy, marker);
         if (left && hasDate) {
-            copy->SetDates(std::min(copy->FOpEnd - shortest, copy->FOpStart + shift), copy->FOpEnd);
+            copy->SetDates(std::min(copy->OpEnd() - shortest, copy->OpStart() + shift), copy->OpEnd());
             copy->UpdateWidthFromDates();
         }
         if (right && hasDate) {
-            copy->SetDates(copy->FOpStart, std::max(copy->FOpEnd + shift, copy->FOpStart + shortest));
+            copy->SetDates(copy->OpStart(), std::max(copy->OpEnd() + shift, copy->OpStart() + shortest));
             copy->UpdateWidthFromDates();
         }
         if (bottom)
