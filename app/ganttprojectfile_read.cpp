@@ -868,13 +868,15 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
     b->SetHintDescription(a.Text("HintDescription"));
 
     if (auto* t = dynamic_cast<TGanttTaskBar*>(b)) {
-        a.Enum("DrawStyle", t->DrawOptions.DrawStyle);
-        a.Enum("GradientDirection", t->DrawOptions.GradientDirection);
-        a.Colour("GradientStartColor", t->DrawOptions.GradientStartColor);
-        a.Colour("GradientEndColor", t->DrawOptions.GradientEndColor);
-        a.Enum("BrushStyle", t->DrawOptions.BrushStyle);
-        a.Colour("PatternColor", t->DrawOptions.PatternColor);
-        a.Colour("ProgressColor", t->DrawOptions.ProgressColor);
+        t->EditDrawOptions([&a](TBarDrawOptions& o) {
+            a.Enum("DrawStyle", o.DrawStyle);
+            a.Enum("GradientDirection", o.GradientDirection);
+            a.Colour("GradientStartColor", o.GradientStartColor);
+            a.Colour("GradientEndColor", o.GradientEndColor);
+            a.Enum("BrushStyle", o.BrushStyle);
+            a.Colour("PatternColor", o.PatternColor);
+            a.Colour("ProgressColor", o.ProgressColor);
+        });
         if (a.Int("Progress", number))
             t->SetProgress(number);
         QString text;
@@ -884,8 +886,13 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
             t->SetBufferTimeRight(ReadDayCount(text, "BufferTimeRight"));
         if (a.Colour("MileStoneTaskBarColor", colour))
             t->SetMileStoneTaskBarColor(colour);
-        ReadPictureGuarded(a, "StartGlyph", t->StartGlyph());
-        ReadPictureGuarded(a, "EndGlyph", t->EndGlyph());
+        // Read into copies, so that a bar without glyphs keeps sharing the default ends.
+        TPicture glyph = t->StartGlyph();
+        ReadPictureGuarded(a, "StartGlyph", glyph);
+        t->SetStartGlyph(glyph);
+        glyph = t->EndGlyph();
+        ReadPictureGuarded(a, "EndGlyph", glyph);
+        t->SetEndGlyph(glyph);
         TBarShape shape;
         TCellHorzAlign align;
         if (a.Enum("StartShape", shape))

@@ -138,7 +138,7 @@ void TfrmTaskBarEdit::ShowData(TGanttTaskBar* ABar)
 {
     FBar = ABar;
     ShowBase(ABar);
-    const TBarDrawOptions& o = ABar->DrawOptions;
+    const TBarDrawOptions& o = ABar->DrawOptions();
     DrawStyle->ShowData(o, ABar->Color());
     SpinEdit_Progress->SetValue(ABar->Progress());
     spdProgressColor->SetColor(o.ProgressColor);
@@ -163,13 +163,14 @@ void TfrmTaskBarEdit::AssignValue(TGanttTaskBar* ABar)
     AssignBase(ABar);
     AssignDates(ABar);
     // Only the chosen style's colours are written.
-    TBarDrawOptions& o = ABar->DrawOptions;
     TColor color = ABar->Color();
-    DrawStyle->AssignTo(o, color);
+    ABar->EditDrawOptions([&](TBarDrawOptions& o) {
+        DrawStyle->AssignTo(o, color);
+        o.ProgressColor = spdProgressColor->Color();
+    });
     if (color != ABar->Color())
         ABar->SetColor(color);
     ABar->SetProgress(SpinEdit_Progress->Value());
-    o.ProgressColor = spdProgressColor->Color();
     // The fields show whole days; a buffer whose field was not changed keeps its fraction.
     if (SpinEdit_BufferLeft->Value() != FShownBufferLeft)
         ABar->SetBufferTimeLeft(SpinEdit_BufferLeft->Value());

@@ -53,7 +53,7 @@ bool TAOACircleNode::SameValues(const TGanttBaseBar& AOther) const
 bool TAOABar::SameValues(const TGanttBaseBar& AOther) const
 {
     const auto* o = SameBarKind(*this, AOther);
-    return o && TGanttBaseBar::SameValues(AOther) && FEnds.SameValues(o->FEnds) && FAOABarType == o->FAOABarType &&
+    return o && TGanttBaseBar::SameValues(AOther) && SameEnds(*o) && FAOABarType == o->FAOABarType &&
            FAOAGuanlianBarGUID == o->FAOAGuanlianBarGUID && FDrawAOABar_Frame == o->FDrawAOABar_Frame &&
            FShowTaskName == o->FShowTaskName && FTaskNameFont == o->FTaskNameFont &&
            FShowDurationText == o->FShowDurationText && FShowDurationText_unit == o->FShowDurationText_unit &&
@@ -67,7 +67,7 @@ void TAOABar::Assign(const TGanttBaseBar& ASource)
     const auto* source = dynamic_cast<const TAOABar*>(&ASource);
     if (!source || source == this)
         return;
-    FEnds.Assign(source->FEnds);
+    AssignEnds(*source);
     FAOABarType = source->FAOABarType;
     FAOAGuanlianBarGUID = source->FAOAGuanlianBarGUID;
     FDrawAOABar_Frame = source->FDrawAOABar_Frame;

@@ -681,10 +681,10 @@ bool ResolveBarConnection(const TBarConnection* AConnection, int ADirection, TGa
     TDateTime newEnd;
     if (v.PlaceStart) {
         newStart = v.Placed;
-        newEnd = SnapEndDate(mode, ABar->AddEffective(newStart, ABar->FOpEffective));
+        newEnd = SnapEndDate(mode, ABar->AddEffective(newStart, ABar->OpEffective()));
     } else {
         newEnd = v.Placed;
-        newStart = SnapEndDate(mode, ABar->SubtEffective(newEnd, ABar->FOpEffective));
+        newStart = SnapEndDate(mode, ABar->SubtEffective(newEnd, ABar->OpEffective()));
     }
     // Working-time walks stop at the calendar's limits: a bar placed there would lose its
     // duration, so it stays where it is and the link shows as not holding.
@@ -762,7 +762,7 @@ private:
         if (FOpBars || FPrepared[ANode])
             return;
         FPrepared[ANode] = 1;
-        ABar->FOpEffective = ABar->GetEffectiveDuration();
+        ABar->SetOpEffective(ABar->GetEffectiveDuration());
     }
     bool HasFixedLink(int ANode) const
     {

@@ -397,7 +397,7 @@ bool IsInPredecessorChain(const TGanttBaseBar* ABar, const TGanttBaseBar* AStart
 // Applies a link's rule to ABar after ADriver was placed. ADirection 1: the driver is the
 // link's predecessor and its successor ABar moves; any other value: the driver is the
 // successor and the predecessor ABar moves. The lag is stepped in the driver's calendar, the
-// kept working duration (ABar's FOpEffective) in ABar's. A move that would make ABar collide
+// kept working duration (ABar's OpEffective) in ABar's. A move that would make ABar collide
 // with another bar of its row is refused and the chart's bar info panel says so. Returns
 // whether ABar's dates (or, for a summary bar, its subtree's) were changed. A place that
 // lies past the calendar's first or last date (CalendarMinDate, CalendarMaxDate) is refused

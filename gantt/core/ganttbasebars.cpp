@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "ganttcalendar.h"
 #include "ganttcell.h"
@@ -189,9 +190,36 @@ const TSharedFont& DefaultBarTextFont()
     return font;
 }
 
-void TGanttBaseBar::TTextStore::Store(const TGanttTextSettings& ASettings)
+void TGanttBaseBar::ReshapeTexts(uint8_t AFilled)
 {
-    Font = ASettings.SharedFont();
+    const int from = FilledCount(FTextsFilled);
+    const int to = FilledCount(AFilled);
+    FTextsFilled = AFilled;
+    if (from == to)
+        return;
+    if (from == 1)
+        FTexts.One.~QString();
+    else if (from > 1)
+        delete[] FTexts.Many;
+    if (to == 1)
+        new (&FTexts.One) QString();
+    else
+        FTexts.Many = to > 1 ? new QString[static_cast<size_t>(to)] : nullptr;
+}
+
+QString* TGanttBaseBar::OwnTexts()
+{
+    return FilledCount(FTextsFilled) == 1 ? &FTexts.One : FTexts.Many;
+}
+
+const QString* TGanttBaseBar::OwnTexts() const
+{
+    return FilledCount(FTextsFilled) == 1 ? &FTexts.One : FTexts.Many;
+}
+
+void TGanttBaseBar::StoreTexts(const TGanttTextSettings& ASettings)
+{
+    FTexts.Font = ASettings.SharedFont();
     uint16_t flags = 0;
     uint8_t filled = 0;
     for (int i = 0; i < TextPositionCount; ++i) {
@@ -203,47 +231,51 @@ void TGanttBaseBar::TTextStore::Store(const TGanttTextSettings& ASettings)
         if (!(ASettings.*p.Text).isEmpty())
             filled |= uint8_t(1u << i);
     }
-    Flags = flags;
-    if (filled != Filled)
-        Texts = filled ? std::make_unique<QString[]>(static_cast<size_t>(FilledCount(filled))) : nullptr;
-    Filled = filled;
+    FTextFlags = flags;
+    ReshapeTexts(filled);
+    QString* texts = OwnTexts();
     int n = 0;
     for (int i = 0; i < TextPositionCount; ++i)
         if (filled & (1u << i))
-            Texts[n++] = ASettings.*TextPositions[i].Text;
+            texts[n++] = ASettings.*TextPositions[i].Text;
 }
 
-void TGanttBaseBar::TTextStore::Load(TGanttTextSettings& ASettings) const
+void TGanttBaseBar::LoadTexts(TGanttTextSettings& ASettings) const
 {
+    const QString* texts = OwnTexts();
     int n = 0;
     for (int i = 0; i < TextPositionCount; ++i) {
         const TBarTextPosition& p = TextPositions[i];
-        ASettings.*p.TaskName = Flags & (1u << i);
-        ASettings.*p.Duration = Flags & (1u << (TextPositionCount + i));
-        ASettings.*p.Text = Filled & (1u << i) ? Texts[n++] : QString();
+        ASettings.*p.TaskName = FTextFlags & (1u << i);
+        ASettings.*p.Duration = FTextFlags & (1u << (TextPositionCount + i));
+        ASettings.*p.Text = FTextsFilled & (1u << i) ? texts[n++] : QString();
     }
 }
 
-void TGanttBaseBar::TTextStore::CopyFrom(const TTextStore& ASource)
+void TGanttBaseBar::CopyTexts(const TGanttBaseBar& ASource)
 {
     if (&ASource == this)
         return;
-    Font = ASource.Font;
-    Flags = ASource.Flags;
-    const int count = FilledCount(ASource.Filled);
-    if (ASource.Filled != Filled)
-        Texts = count ? std::make_unique<QString[]>(static_cast<size_t>(count)) : nullptr;
-    Filled = ASource.Filled;
-    for (int i = 0; i < count; ++i)
-        Texts[i] = ASource.Texts[i];
+    FTexts.Font = ASource.FTexts.Font;
+    FTextFlags = ASource.FTextFlags;
+    ReshapeTexts(ASource.FTextsFilled);
+    QString* texts = OwnTexts();
+    const QString* source = ASource.OwnTexts();
+    for (int i = 0, count = FilledCount(FTextsFilled); i < count; ++i)
+        texts[i] = source[i];
 }
 
-bool TGanttBaseBar::TTextStore::Same(const TTextStore& AOther) const
+bool TGanttBaseBar::SameTexts(const TGanttBaseBar& AOther) const
 {
-    if (Flags != AOther.Flags || Filled != AOther.Filled || (&*Font != &*AOther.Font && !(*Font == *AOther.Font)))
+    const TSharedFont& font = FTexts.Font;
+    const TSharedFont& other = AOther.FTexts.Font;
+    if (FTextFlags != AOther.FTextFlags || FTextsFilled != AOther.FTextsFilled ||
+        (&*font != &*other && !(*font == *other)))
         return false;
-    for (int i = 0, count = FilledCount(Filled); i < count; ++i)
-        if (!SameString(Texts[i], AOther.Texts[i]))
+    const QString* texts = OwnTexts();
+    const QString* others = AOther.OwnTexts();
+    for (int i = 0, count = FilledCount(FTextsFilled); i < count; ++i)
+        if (!SameString(texts[i], others[i]))
             return false;
     return true;
 }
@@ -251,13 +283,13 @@ bool TGanttBaseBar::TTextStore::Same(const TTextStore& AOther) const
 TGanttTextSettings TGanttBaseBar::TextSettings() const
 {
     TGanttTextSettings settings(FOwner, FTexts.Font);
-    FTexts.Load(settings);
+    LoadTexts(settings);
     return settings;
 }
 
 void TGanttBaseBar::SetTextSettings(const TGanttTextSettings& Value)
 {
-    FTexts.Store(Value);
+    StoreTexts(Value);
 }
 
 // --- GUID index --------------------------------------------------------------------------------
@@ -353,6 +385,7 @@ QString& TGanttBaseBar::HintText(QString THintTexts::*AText, const QString& Valu
 
 TGanttBaseBar::~TGanttBaseBar()
 {
+    ReshapeTexts(0);
     DatesChanged();
     Unregister();
     if (FOwner) {
@@ -433,6 +466,11 @@ TCPMData& TGanttBaseBar::MutableCPMData()
     return MadeRecord(FCPMData);
 }
 
+const TGanttBaseBar::TOpState& TGanttBaseBar::OpState() const
+{
+    return RecordOrZeros(FOpState);
+}
+
 void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
 {
     if (&ASource == this)
@@ -442,18 +480,10 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
     FStartDate = ASource.FStartDate;
     FEndDate = ASource.FEndDate;
     FBarType = ASource.FBarType;
-    FOpStart = ASource.FOpStart;
-    FOpEnd = ASource.FOpEnd;
-    FOpEffective = ASource.FOpEffective;
-    FOpDuration = ASource.FOpDuration;
-    FOpActive = ASource.FOpActive;
-    FOpActiveConn = ASource.FOpActiveConn;
-    FOpActiveSumBar = ASource.FOpActiveSumBar;
+    FOpState = CopyOf(ASource.FOpState);
     Selected = ASource.Selected;
     FCheckCollision = ASource.FCheckCollision;
     FHasOpBarRef = ASource.FHasOpBarRef;
-    FHotCollision = ASource.FHotCollision;
-    FShowAsChildOfSummary = ASource.FShowAsChildOfSummary;
     FLocked = ASource.FLocked;
     FHeight = ASource.FHeight;
     FVerticalRowOffset = ASource.FVerticalRowOffset;
@@ -471,9 +501,7 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
     FBorderWidth = ASource.FBorderWidth;
     FBorderColor = ASource.FBorderColor;
     FHintTexts = ASource.FHintTexts ? std::make_unique<THintTexts>(*ASource.FHintTexts) : nullptr;
-    FSelectedDR = ASource.FSelectedDR;
-    FTexts.CopyFrom(ASource.FTexts);
-    Data = ASource.Data;
+    CopyTexts(ASource);
     FHint = ASource.FHint;
     FDefaultHint = ASource.FDefaultHint;
     FConnectionConstraints = CopyOf(ASource.FConnectionConstraints);
@@ -520,26 +548,47 @@ bool SamePicture(const TPicture& a, const TPicture& b)
 
 bool TGanttBarEndSettings::SameValues(const TGanttBarEndSettings& o) const
 {
-    return Progress == o.Progress && BufferTimeLeft == o.BufferTimeLeft && BufferTimeRight == o.BufferTimeRight &&
+    return BufferTimeLeft == o.BufferTimeLeft && BufferTimeRight == o.BufferTimeRight &&
            StartShape == o.StartShape && StartShapeColor == o.StartShapeColor &&
            StartShapeAlignment == o.StartShapeAlignment && EndShape == o.EndShape && EndShapeColor == o.EndShapeColor &&
            EndShapeAlignment == o.EndShapeAlignment && SamePicture(StartGlyph, o.StartGlyph) &&
            SamePicture(EndGlyph, o.EndGlyph);
 }
 
+TGanttBarEnds::TGanttBarEnds()
+{
+    static const QSharedDataPointer<TEndsRecord> defaults(new TEndsRecord);
+    FEnds = defaults;
+}
+
+void TGanttBarEnds::AssignEnds(const TGanttBarEnds& ASource)
+{
+    FProgress = ASource.FProgress;
+    FEnds = ASource.FEnds;
+}
+
+bool TGanttBarEnds::SameEnds(const TGanttBarEnds& AOther) const
+{
+    return FProgress == AOther.FProgress &&
+           (FEnds.constData() == AOther.FEnds.constData() || Ends().SameValues(AOther.Ends()));
+}
+
+void TGanttBarEnds::SetGlyph(TPicture TGanttBarEndSettings::*AField, const TPicture& Value)
+{
+    if (!SamePicture(Ends().*AField, Value))
+        (OwnEnds().*AField).Assign(Value);
+}
+
 bool TGanttBaseBar::SameValues(const TGanttBaseBar& AOther) const
 {
     const TGanttBaseBar& o = AOther;
     return FBarType == o.FBarType && FGUID == o.FGUID && FStartDate == o.FStartDate && FEndDate == o.FEndDate &&
-           FOpStart == o.FOpStart && FOpEnd == o.FOpEnd && FOpEffective == o.FOpEffective &&
-           FOpDuration == o.FOpDuration && FOpActive == o.FOpActive && FOpActiveConn == o.FOpActiveConn &&
-           FOpActiveSumBar == o.FOpActiveSumBar && Selected == o.Selected && FCheckCollision == o.FCheckCollision &&
-           FHasOpBarRef == o.FHasOpBarRef && FHotCollision == o.FHotCollision &&
-           FShowAsChildOfSummary == o.FShowAsChildOfSummary && FLocked == o.FLocked && FHeight == o.FHeight &&
+           OpState() == o.OpState() && Selected == o.Selected && FCheckCollision == o.FCheckCollision &&
+           FHasOpBarRef == o.FHasOpBarRef && FLocked == o.FLocked && FHeight == o.FHeight &&
            FVerticalRowOffset == o.FVerticalRowOffset && FWidth == o.FWidth && FWidthMode == o.FWidthMode &&
            FTag == o.FTag && FColor == o.FColor && FBorder == o.FBorder &&
            FBorderWidth == o.FBorderWidth && FBorderColor == o.FBorderColor && SameString(DEBUG_CAP(), o.DEBUG_CAP()) &&
-           FSelectedDR == o.FSelectedDR && FTexts.Same(o.FTexts) && Data == o.Data &&
+           SameTexts(o) &&
            FHint == o.FHint && FDefaultHint == o.FDefaultHint && SameString(HintTitle(), o.HintTitle()) &&
            SameString(HintDescription(), o.HintDescription()) && SameConstraints(ConnectionConstraints(), o.ConnectionConstraints()) &&
            SameCPM(CPMData(), o.CPMData());
@@ -644,7 +693,7 @@ void TGanttBaseBar::SetDatesInScrollRange(double AEffDuration, TDateTime AStart,
         return;
     TDateTime rangeStart = 0;
     TDateTime rangeEnd = 0;
-    if (FOpActive && FOwner && FOwner->GanttViewFixScrollRange(rangeStart, rangeEnd)) {
+    if (OpActive() && FOwner && FOwner->GanttViewFixScrollRange(rangeStart, rangeEnd)) {
         if (AStart <= rangeStart) {
             AStart = rangeStart;
             AEnd = AddEffective(AStart, AEffDuration);
@@ -903,18 +952,50 @@ double BarWorkingHours(const TGanttBaseBar* ABar)
 
 // --- Task bar -------------------------------------------------------------------------------------
 
+QSharedDataPointer<TGanttTaskBar::TDrawOptionsRecord> TGanttTaskBar::DefaultDrawOptions()
+{
+    static const QSharedDataPointer<TDrawOptionsRecord> defaults = [] {
+        TBarDrawOptions o;
+        o.DrawStyle = TGanttBarDrawStyle::dsSolid;
+        o.GradientStartColor = 0x800000;
+        o.GradientEndColor = 0xFF0000;
+        o.GradientDirection = TGradientDirection::gdHorizontal;
+        o.BrushStyle = TBrushStyle::bsDiagCross;
+        o.PatternColor = 0xFFFFFF;
+        o.ProgressColor = 0;
+        return QSharedDataPointer<TDrawOptionsRecord>(new TDrawOptionsRecord(o));
+    }();
+    return defaults;
+}
+
+void TGanttTaskBar::SetDrawOptions(const TBarDrawOptions& Value)
+{
+    if (DrawOptions() == Value)
+        return;
+    // Bars given options in turn (defaults applied to every bar, a file's bars) mostly get the
+    // same options: they share the record made last.
+    thread_local QSharedDataPointer<TDrawOptionsRecord> last;
+    if (!last || !(static_cast<const TBarDrawOptions&>(*last.constData()) == Value))
+        last = new TDrawOptionsRecord(Value);
+    FDrawOptions = last;
+}
+
+const std::vector<TStoredPerson>& TGanttTaskBar::StoredPeople() const
+{
+    static const std::vector<TStoredPerson> none;
+    return FStoredPeople ? *FStoredPeople : none;
+}
+
+void TGanttTaskBar::SetStoredPeople(std::vector<TStoredPerson> Value)
+{
+    FStoredPeople = Value.empty() ? nullptr : std::make_unique<std::vector<TStoredPerson>>(std::move(Value));
+}
+
 TGanttTaskBar::TGanttTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
-    : TGanttBaseBar(ARow, AStartDate, AEndDate)
+    : TGanttBaseBar(ARow, AStartDate, AEndDate), FDrawOptions(DefaultDrawOptions())
 {
     FHeight = 18;
     FBarType = TGanttBarType::btTaskBar;
-    DrawOptions.DrawStyle = TGanttBarDrawStyle::dsSolid;
-    DrawOptions.GradientStartColor = 0x800000;
-    DrawOptions.GradientEndColor = 0xFF0000;
-    DrawOptions.GradientDirection = TGradientDirection::gdHorizontal;
-    DrawOptions.BrushStyle = TBrushStyle::bsDiagCross;
-    DrawOptions.PatternColor = 0xFFFFFF;
-    DrawOptions.ProgressColor = 0;
     if (FOwner && FOwner->OptionsView()) {
         const TGanttDefaultTaskBarOptions* o = FOwner->OptionsView()->DefaultTaskBarOptions();
         TGanttTextSettings texts = TextSettings();
@@ -931,22 +1012,23 @@ void TGanttTaskBar::Assign(const TGanttBaseBar& ASource)
     const auto* source = dynamic_cast<const TGanttTaskBar*>(&ASource);
     if (!source || source == this)
         return;
-    DrawOptions = source->DrawOptions;
-    FEnds.Assign(source->FEnds);
+    FDrawOptions = source->FDrawOptions;
+    AssignEnds(*source);
     FIsMileStoneTaskBar = source->FIsMileStoneTaskBar;
     FMileStoneTaskBarColor = source->FMileStoneTaskBarColor;
     FShowDurationText_unit = source->FShowDurationText_unit;
     // The people come with the GUID: the assignments name the bar by it.
-    FStoredPeople = source->FStoredPeople;
+    FStoredPeople = CopyOf(source->FStoredPeople);
 }
 
 bool TGanttTaskBar::SameValues(const TGanttBaseBar& AOther) const
 {
     const auto* o = SameBarKind(*this, AOther);
-    return o && TGanttBaseBar::SameValues(AOther) && DrawOptions == o->DrawOptions &&
-           FEnds.SameValues(o->FEnds) &&
+    return o && TGanttBaseBar::SameValues(AOther) &&
+           (FDrawOptions.constData() == o->FDrawOptions.constData() || DrawOptions() == o->DrawOptions()) &&
+           SameEnds(*o) &&
            FIsMileStoneTaskBar == o->FIsMileStoneTaskBar && FMileStoneTaskBarColor == o->FMileStoneTaskBarColor &&
-           FShowDurationText_unit == o->FShowDurationText_unit && FStoredPeople == o->FStoredPeople;
+           FShowDurationText_unit == o->FShowDurationText_unit && StoredPeople() == o->StoredPeople();
 }
 
 QString TGanttTaskBar::GetTaskNameText() const
@@ -1043,7 +1125,7 @@ QString TGanttTaskBar::GetHumanNames() const
     QStringList names;
     for (const THuman* human : AssignedHumans())
         names << human->Name();
-    for (const TStoredPerson& p : FStoredPeople)
+    for (const TStoredPerson& p : StoredPeople())
         if (p.ListItem < 0)
             names << p.Name;
     return names.join(QStringLiteral(", "));
@@ -1058,7 +1140,7 @@ double TGanttTaskBar::CalculateHumanCost() const
     double cost = 0;
     for (const TBarAssignment& a : people->AssignmentsOf(FGUID))
         cost += AssignmentCost(hours, a.Task->Units(), a.Human->StandardRate());
-    for (const TStoredPerson& p : FStoredPeople)
+    for (const TStoredPerson& p : StoredPeople())
         if (p.ListItem < 0)
             cost += AssignmentCost(hours, 1.0, p.StandardRate);
     return cost;
@@ -1066,7 +1148,7 @@ double TGanttTaskBar::CalculateHumanCost() const
 
 const TStoredPerson* TGanttTaskBar::StoredCopyOf(const THuman* Human) const
 {
-    for (const TStoredPerson& p : FStoredPeople)
+    for (const TStoredPerson& p : StoredPeople())
         if (Human && p.ListItem >= 0 && p.ListItem == Human->ID())
             return &p;
     return nullptr;

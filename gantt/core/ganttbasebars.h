@@ -5,6 +5,8 @@
 // helpers), the texts drawn around a bar, the index that finds bars by GUID, and the task
 // bar. The other kinds live in their own units (ganttsummarybar, ganttmilestonebars, ...).
 
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -43,6 +45,15 @@ TSnapToTimeMode ChartSnapToTime(const TCustomGanttChart* AChart);
 
 // A critical bar has no global buffer; working-time sums may leave a residue far below this.
 constexpr double CriticalBufferTolerance = OneSecond;
+
+// A copy of AValue as AEdit changed it: for values an object keeps in another form than it
+// hands out.
+template <class T, class Fn>
+T Edited(T AValue, Fn AEdit)
+{
+    AEdit(AValue);
+    return AValue;
+}
 
 // --- The texts drawn around and inside a bar ------------------------------------------------
 // The font of new bars' texts.
@@ -228,9 +239,7 @@ public:
     template <class Fn>
     void EditTextSettings(Fn AEdit)
     {
-        TGanttTextSettings texts = TextSettings();
-        AEdit(texts);
-        SetTextSettings(texts);
+        SetTextSettings(Edited(TextSettings(), AEdit));
     }
     bool Hint() const { return FHint; }
     void SetHint(bool Value) { FHint = Value; }
@@ -313,7 +322,7 @@ public:
     // passes over large projects whose order jumps around in memory.
     void PrefetchScheduleFields() const
     {
-        for (const void* field : {static_cast<const void*>(this), static_cast<const void*>(&FHotCollision),
+        for (const void* field : {static_cast<const void*>(this), static_cast<const void*>(&FCheckCollision),
                                   static_cast<const void*>(&FCPMData), static_cast<const void*>(&FRow),
                                   static_cast<const void*>(&FBarType), static_cast<const void*>(&FLocked)})
             __builtin_prefetch(field);
@@ -329,44 +338,37 @@ public:
     TCPMData& MutableCPMData();
 
     // A bar's and its drag copies' state during a drag: the copy the drag moves or resizes,
-    // one a link pulls, one its summary's rescheduling moves; whether the bar takes part in
-    // the collision test and is hit by it; whether it lies in the rubber-band selection; a
-    // child shown with its dragged summary; the dates the drag began with.
-    bool OpActive() const { return FOpActive; }
-    void SetOpActive(bool Value) { FOpActive = Value; }
-    bool OpActiveConn() const { return FOpActiveConn; }
-    void SetOpActiveConn(bool Value) { FOpActiveConn = Value; }
-    bool OpActiveSumBar() const { return FOpActiveSumBar; }
-    void SetOpActiveSumBar(bool Value) { FOpActiveSumBar = Value; }
+    // one a link pulls, one its summary's rescheduling moves; whether the bar is hit by the
+    // collision test; whether it lies in the rubber-band selection; a child shown with its
+    // dragged summary; the dates the drag began with and the durations to keep. A bar keeps
+    // them in a record made on the first mark and dropped when every mark is clear again,
+    // since most bars are never dragged.
+    bool OpActive() const { return OpState().Active; }
+    void SetOpActive(bool Value) { SetOpField(&TOpState::Active, Value); }
+    bool OpActiveConn() const { return OpState().ActiveConn; }
+    void SetOpActiveConn(bool Value) { SetOpField(&TOpState::ActiveConn, Value); }
+    bool OpActiveSumBar() const { return OpState().ActiveSumBar; }
+    void SetOpActiveSumBar(bool Value) { SetOpField(&TOpState::ActiveSumBar, Value); }
+    bool HotCollision() const { return OpState().HotCollision; }
+    void SetHotCollision(bool Value) { SetOpField(&TOpState::HotCollision, Value); }
+    bool SelectedDR() const { return OpState().SelectedDR; }
+    void SetSelectedDR(bool Value) { SetOpField(&TOpState::SelectedDR, Value); }
+    bool ShowAsChildOfSummary() const { return OpState().ShowAsChildOfSummary; }
+    void SetShowAsChildOfSummary(bool Value) { SetOpField(&TOpState::ShowAsChildOfSummary, Value); }
+    // Start and virtual end when the drag began.
+    TDateTime OpStart() const { return OpState().Start; }
+    void SetOpStart(TDateTime Value) { SetOpField(&TOpState::Start, Value); }
+    TDateTime OpEnd() const { return OpState().End; }
+    void SetOpEnd(TDateTime Value) { SetOpField(&TOpState::End, Value); }
+    // Working duration and calendar duration a move keeps.
+    TDateTime OpEffective() const { return OpState().Effective; }
+    void SetOpEffective(TDateTime Value) { SetOpField(&TOpState::Effective, Value); }
+    TDateTime OpDuration() const { return OpState().Duration; }
+    void SetOpDuration(TDateTime Value) { SetOpField(&TOpState::Duration, Value); }
+    // Whether the bar takes part in the collision test. Every bar is marked when a drag
+    // begins, so this one mark stays in the bar itself.
     bool CheckCollision() const { return FCheckCollision; }
     void SetCheckCollision(bool Value) { FCheckCollision = Value; }
-    bool HotCollision() const { return FHotCollision; }
-    void SetHotCollision(bool Value) { FHotCollision = Value; }
-    bool SelectedDR() const { return FSelectedDR; }
-    void SetSelectedDR(bool Value) { FSelectedDR = Value; }
-    bool ShowAsChildOfSummary() const { return FShowAsChildOfSummary; }
-    void SetShowAsChildOfSummary(bool Value) { FShowAsChildOfSummary = Value; }
-    TDateTime OpStart() const { return FOpStart; }
-    void SetOpStart(TDateTime Value) { FOpStart = Value; }
-    TDateTime OpEnd() const { return FOpEnd; }
-    void SetOpEnd(TDateTime Value) { FOpEnd = Value; }
-
-    // The same fields, which the model's own drag, scheduling and collision code reads and
-    // writes directly.
-    TDateTime FOpStart = 0;      // start when the drag began
-    TDateTime FOpEnd = 0;        // virtual end when the drag began
-    TDateTime FOpEffective = 0;  // working duration to keep while moving
-    TDateTime FOpDuration = 0;
-    bool FOpActive = false;      // this copy is dragged or resized
-    bool FOpActiveConn = false;  // a link pulls this copy
-    bool FOpActiveSumBar = false;  // moved by its summary bar's rescheduling
-    bool FCheckCollision = false;
-    bool FHotCollision = false;
-    bool FSelectedDR = false;    // inside the rubber-band selection
-    bool FShowAsChildOfSummary = false;
-    // The bar is selected.
-    bool Selected = false;
-    void* Data = nullptr;
 
 protected:
     // For kinds whose objects belong to another object than a row (event circles): owner
@@ -404,9 +406,46 @@ protected:
     bool FDefaultHint = true;
     bool FBorder = true;
 
+public:
+    // The bar is selected. (Beside the other flags, so that they share one word.)
+    bool Selected = false;
+
 private:
     bool FOpIsOpBar = false;
     bool FHasOpBarRef = false;
+    bool FCheckCollision = false;
+    // Of the bar texts (FTexts), beside the flags, where they fill the word: bit i of
+    // FTextFlags: position i shows the task name, bit 5 + i: the duration; bit i of
+    // FTextsFilled: position i has a text of its own.
+    uint16_t FTextFlags = 0;
+    uint8_t FTextsFilled = 0;
+
+    struct TOpState {
+        TDateTime Start = 0;
+        TDateTime End = 0;
+        TDateTime Effective = 0;
+        TDateTime Duration = 0;
+        bool Active = false;
+        bool ActiveConn = false;
+        bool ActiveSumBar = false;
+        bool HotCollision = false;
+        bool SelectedDR = false;
+        bool ShowAsChildOfSummary = false;
+        bool operator==(const TOpState&) const = default;
+    };
+    const TOpState& OpState() const;
+    template <typename T>
+    void SetOpField(T TOpState::*AField, T Value)
+    {
+        if (OpState().*AField == Value)
+            return;
+        if (!FOpState)
+            FOpState = std::make_unique<TOpState>();
+        (*FOpState).*AField = Value;
+        if (*FOpState == TOpState{})
+            FOpState.reset();
+    }
+    std::unique_ptr<TOpState> FOpState;
 
     // The bar's own hint and caption texts; few bars have any, so they are kept apart.
     struct THintTexts {
@@ -418,19 +457,29 @@ private:
     QString& HintText(QString THintTexts::*AText, const QString& Value);
     std::unique_ptr<THintTexts> FHintTexts;
 
-    // The bar texts as the bar keeps them: their font, which positions show the task name or
-    // the duration, and only the positions' texts that are not empty (in position order), since
-    // a bar shows its own text in one or two of its five positions at most.
+    // The bar texts as the bar keeps them: their font and only the positions' texts that are
+    // not empty (in position order), since a bar shows its own text in one or two of its five
+    // positions at most. A single text (most bars with a text of their own have one: the task
+    // name) is kept in the store itself, two or more in an array; FTextsFilled says which.
     struct TTextStore {
         TSharedFont Font = DefaultBarTextFont();
-        std::unique_ptr<QString[]> Texts;
-        uint16_t Flags = 0;   // bit i: position i shows the task name; bit 5 + i: the duration
-        uint8_t Filled = 0;   // bit i: position i has a text of its own
-        void Store(const TGanttTextSettings& ASettings);
-        void Load(TGanttTextSettings& ASettings) const;
-        void CopyFrom(const TTextStore& ASource);
-        bool Same(const TTextStore& AOther) const;
+        union {
+            QString One;
+            QString* Many;
+        };
+        TTextStore() : Many(nullptr) {}
+        // The bar frees the texts: it knows how many there are.
+        ~TTextStore() {}
     };
+    // Makes room for the texts of AFilled (empty when their number changes).
+    void ReshapeTexts(uint8_t AFilled);
+    // The filled positions' texts, in position order.
+    QString* OwnTexts();
+    const QString* OwnTexts() const;
+    void StoreTexts(const TGanttTextSettings& ASettings);
+    void LoadTexts(TGanttTextSettings& ASettings) const;
+    void CopyTexts(const TGanttBaseBar& ASource);
+    bool SameTexts(const TGanttBaseBar& AOther) const;
     TTextStore FTexts;
     std::unique_ptr<TConnectionConstraints> FConnectionConstraints;
     std::unique_ptr<TCPMData> FCPMData;
@@ -473,9 +522,8 @@ inline double AssignmentCost(double AWorkingHours, double AUnits, double ARate) 
 
 // --- Bar ends ------------------------------------------------------------------------------
 // The settings of a bar's two ends that the task bar and the AOA activity both carry:
-// progress, buffers, glyphs and end shapes.
+// buffers, glyphs and end shapes.
 struct TGanttBarEndSettings {
-    int Progress = 0;
     TDateTime BufferTimeLeft = 0;
     TDateTime BufferTimeRight = 0;
     TPicture StartGlyph;
@@ -487,7 +535,6 @@ struct TGanttBarEndSettings {
     TCellHorzAlign StartShapeAlignment = TCellHorzAlign::chaCenter;
     TCellHorzAlign EndShapeAlignment = TCellHorzAlign::chaCenter;
 
-    void Assign(const TGanttBarEndSettings& ASource) { *this = ASource; }
     bool SameValues(const TGanttBarEndSettings& AOther) const;
 };
 
@@ -502,39 +549,53 @@ struct TStoredPerson {
     bool operator==(const TStoredPerson&) const = default;
 };
 
-// The accessors of the end settings, for the bars that carry them.
+// The progress and the end settings, for the bars that carry them. Few bars set their ends,
+// so bars share one record of the default ends and a bar gets its own at its first change.
 class TGanttBarEnds {
 public:
-    const TGanttBarEndSettings& EndSettings() const { return FEnds; }
-    void SetEndSettings(const TGanttBarEndSettings& Value) { FEnds.Assign(Value); }
-
-    int Progress() const { return FEnds.Progress; }
-    void SetProgress(int Value) { FEnds.Progress = Value; }
-    TDateTime BufferTimeLeft() const { return FEnds.BufferTimeLeft; }
-    void SetBufferTimeLeft(TDateTime Value) { FEnds.BufferTimeLeft = Value; }
-    TDateTime BufferTimeRight() const { return FEnds.BufferTimeRight; }
-    void SetBufferTimeRight(TDateTime Value) { FEnds.BufferTimeRight = Value; }
-    TPicture& StartGlyph() { return FEnds.StartGlyph; }
-    const TPicture& StartGlyph() const { return FEnds.StartGlyph; }
-    void SetStartGlyph(const TPicture& Value) { FEnds.StartGlyph.Assign(Value); }
-    TPicture& EndGlyph() { return FEnds.EndGlyph; }
-    const TPicture& EndGlyph() const { return FEnds.EndGlyph; }
-    void SetEndGlyph(const TPicture& Value) { FEnds.EndGlyph.Assign(Value); }
-    TBarShape StartShape() const { return FEnds.StartShape; }
-    void SetStartShape(TBarShape Value) { FEnds.StartShape = Value; }
-    TColor StartShapeColor() const { return FEnds.StartShapeColor; }
-    void SetStartShapeColor(TColor Value) { FEnds.StartShapeColor = Value; }
-    TCellHorzAlign StartShapeAlignment() const { return FEnds.StartShapeAlignment; }
-    void SetStartShapeAlignment(TCellHorzAlign Value) { FEnds.StartShapeAlignment = Value; }
-    TBarShape EndShape() const { return FEnds.EndShape; }
-    void SetEndShape(TBarShape Value) { FEnds.EndShape = Value; }
-    TColor EndShapeColor() const { return FEnds.EndShapeColor; }
-    void SetEndShapeColor(TColor Value) { FEnds.EndShapeColor = Value; }
-    TCellHorzAlign EndShapeAlignment() const { return FEnds.EndShapeAlignment; }
-    void SetEndShapeAlignment(TCellHorzAlign Value) { FEnds.EndShapeAlignment = Value; }
+    int Progress() const { return FProgress; }
+    void SetProgress(int Value) { FProgress = Value; }
+    TDateTime BufferTimeLeft() const { return Ends().BufferTimeLeft; }
+    void SetBufferTimeLeft(TDateTime Value) { SetEnd(&TGanttBarEndSettings::BufferTimeLeft, Value); }
+    TDateTime BufferTimeRight() const { return Ends().BufferTimeRight; }
+    void SetBufferTimeRight(TDateTime Value) { SetEnd(&TGanttBarEndSettings::BufferTimeRight, Value); }
+    const TPicture& StartGlyph() const { return Ends().StartGlyph; }
+    void SetStartGlyph(const TPicture& Value) { SetGlyph(&TGanttBarEndSettings::StartGlyph, Value); }
+    const TPicture& EndGlyph() const { return Ends().EndGlyph; }
+    void SetEndGlyph(const TPicture& Value) { SetGlyph(&TGanttBarEndSettings::EndGlyph, Value); }
+    TBarShape StartShape() const { return Ends().StartShape; }
+    void SetStartShape(TBarShape Value) { SetEnd(&TGanttBarEndSettings::StartShape, Value); }
+    TColor StartShapeColor() const { return Ends().StartShapeColor; }
+    void SetStartShapeColor(TColor Value) { SetEnd(&TGanttBarEndSettings::StartShapeColor, Value); }
+    TCellHorzAlign StartShapeAlignment() const { return Ends().StartShapeAlignment; }
+    void SetStartShapeAlignment(TCellHorzAlign Value) { SetEnd(&TGanttBarEndSettings::StartShapeAlignment, Value); }
+    TBarShape EndShape() const { return Ends().EndShape; }
+    void SetEndShape(TBarShape Value) { SetEnd(&TGanttBarEndSettings::EndShape, Value); }
+    TColor EndShapeColor() const { return Ends().EndShapeColor; }
+    void SetEndShapeColor(TColor Value) { SetEnd(&TGanttBarEndSettings::EndShapeColor, Value); }
+    TCellHorzAlign EndShapeAlignment() const { return Ends().EndShapeAlignment; }
+    void SetEndShapeAlignment(TCellHorzAlign Value) { SetEnd(&TGanttBarEndSettings::EndShapeAlignment, Value); }
 
 protected:
-    TGanttBarEndSettings FEnds;
+    TGanttBarEnds();
+    // A copy shares the source's ends record.
+    void AssignEnds(const TGanttBarEnds& ASource);
+    bool SameEnds(const TGanttBarEnds& AOther) const;
+
+private:
+    struct TEndsRecord : TGanttBarEndSettings, QSharedData {};
+    const TGanttBarEndSettings& Ends() const { return *FEnds.constData(); }
+    TGanttBarEndSettings& OwnEnds() { return *FEnds.data(); }
+    template <typename T>
+    void SetEnd(T TGanttBarEndSettings::*AField, T Value)
+    {
+        if (!(Ends().*AField == Value))
+            OwnEnds().*AField = Value;
+    }
+    void SetGlyph(TPicture TGanttBarEndSettings::*AField, const TPicture& Value);
+
+    QSharedDataPointer<TEndsRecord> FEnds;
+    int FProgress = 0;
 };
 
 // --- Task bar -----------------------------------------------------------------------------------
@@ -563,8 +624,16 @@ public:
     QString GetDurationText() const;
     QString DurationText() const { return GetDurationText(); }
 
-
-    TBarDrawOptions DrawOptions;
+    // The fill: style, gradient, pattern and progress colour. Bars with the same options share
+    // one record of them.
+    const TBarDrawOptions& DrawOptions() const { return *FDrawOptions.constData(); }
+    void SetDrawOptions(const TBarDrawOptions& Value);
+    // AEdit changes a copy of the options, which the bar then keeps.
+    template <class Fn>
+    void EditDrawOptions(Fn AEdit)
+    {
+        SetDrawOptions(Edited(DrawOptions(), AEdit));
+    }
 
     // --- People ----------------------------------------------------------------------------
     // The assigned people in assignment order, each once.
@@ -596,16 +665,25 @@ public:
     // TStoredPerson); the others are the list's entries themselves. Persons of no list
     // count in the names and the cost; a copy of a list entry is written back only while
     // that entry stays assigned to the bar.
-    const std::vector<TStoredPerson>& StoredPeople() const { return FStoredPeople; }
-    void SetStoredPeople(std::vector<TStoredPerson> Value) { FStoredPeople = std::move(Value); }
+    const std::vector<TStoredPerson>& StoredPeople() const;
+    void SetStoredPeople(std::vector<TStoredPerson> Value);
     // The bar's own copy of a list entry, nullptr when it has none.
     const TStoredPerson* StoredCopyOf(const THuman* Human) const;
 
 private:
+    struct TDrawOptionsRecord : TBarDrawOptions, QSharedData {
+        TDrawOptionsRecord() = default;
+        explicit TDrawOptionsRecord(const TBarDrawOptions& AOptions) : TBarDrawOptions(AOptions) {}
+    };
+    static QSharedDataPointer<TDrawOptionsRecord> DefaultDrawOptions();
+
+    // First, so that it fills the room the ends leave after their progress.
     TColor FMileStoneTaskBarColor = clBlack;
+    QSharedDataPointer<TDrawOptionsRecord> FDrawOptions;
+    // Allocated only for a bar whose file stored people of its own.
+    std::unique_ptr<std::vector<TStoredPerson>> FStoredPeople;
     bool FShowDurationText_unit = false;
     bool FIsMileStoneTaskBar = false;
-    std::vector<TStoredPerson> FStoredPeople;
 };
 
 // The five bar texts from a default-options position set: a task-name position shows the

@@ -25,7 +25,7 @@ bool TGanttDataController::ChangeOpBarRow(TObject* ABar, TGanttRow* target)
             TGanttBaseBar* source = copy->OpBarRef();
             if (source && source == ABar)
                 SetResizerArrow(copy, MarkChangeRow);
-            if (!copy->FOpActive || !source)
+            if (!copy->OpActive() || !source)
                 continue;
             TGanttCalendar* calendar = target->GetCalendar();
             const double working = source->GetEffectiveDuration();
@@ -34,7 +34,7 @@ bool TGanttDataController::ChangeOpBarRow(TObject* ABar, TGanttRow* target)
             copy->EnsureMinDuration(true);
             std::vector<TGanttBaseBar*> hits;
             if (target == row || target->IsGroupRow() ||
-                target->CheckBarCollision(hits, source, copy->FOpStart, copy->GetEndDate(), source->BarType()))
+                target->CheckBarCollision(hits, source, copy->OpStart(), copy->GetEndDate(), source->BarType()))
                 continue;
             target->CreateChangeRowOpBar(copy);
             // The copy left its row: the row holds no copy any more, so its walk ends here.

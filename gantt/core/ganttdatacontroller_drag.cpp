@@ -29,8 +29,8 @@ constexpr int MarkFreeMove = 11;
 // the links are applied afresh.
 void ResetLinkPushed(TGanttBaseBar* ACopy)
 {
-    if (!ACopy->FOpActive && ACopy->FOpActiveConn && !ACopy->FOpActiveSumBar)
-        ACopy->SetDates(ACopy->FOpStart, ACopy->FOpEnd);
+    if (!ACopy->OpActive() && ACopy->OpActiveConn() && !ACopy->OpActiveSumBar())
+        ACopy->SetDates(ACopy->OpStart(), ACopy->OpEnd());
 }
 
 // A moved copy stops at the calendar's first or last day, keeping its duration where that
@@ -86,25 +86,25 @@ bool TGanttDataController::DragOpBars(const TGanttBaseBar* APressed, double AShi
         for (const auto& owned : row->OpBars()) {
             TGanttBaseBar* copy = owned.get();
             ResetLinkPushed(copy);
-            if (!copy->FOpActive || !copy->HasOpBarRef() || !copy->AllowHorizontalDrag())
+            if (!copy->OpActive() || !copy->HasOpBarRef() || !copy->AllowHorizontalDrag())
                 continue;
             moves.push_back({row, copy, copy->StartDate(), copy->StartDate() + copy->GetDuration()});
             if (copy->OpBarRef() == APressed)
                 SetResizerArrow(copy, MarkMove);
             if (copy->AllowMultiRow()) {
                 // Bars that span rows keep their calendar length and do not snap.
-                const TDateTime start = copy->FOpStart + shift;
-                copy->SetDatesInScrollRange(copy->FOpDuration, start, start + copy->FOpDuration);
-            } else if (const TDateTime start = SnapDate(copy->FOpStart + shift); start == copy->FOpStart) {
+                const TDateTime start = copy->OpStart() + shift;
+                copy->SetDatesInScrollRange(copy->OpDuration(), start, start + copy->OpDuration());
+            } else if (const TDateTime start = SnapDate(copy->OpStart() + shift); start == copy->OpStart()) {
                 // A shift that snaps back to the bar's start moves nothing: the bar keeps its
                 // end, also one that a walk over the working time would bring forward (an end
                 // on a weekend), and the release then records nothing.
-                copy->SetDates(copy->FOpStart, copy->FOpEnd);
+                copy->SetDates(copy->OpStart(), copy->OpEnd());
             } else {
-                copy->SetDatesInScrollRange(copy->FOpEffective, start,
-                                            RoundSnapDate(copy->AddEffective(start, copy->FOpEffective)));
+                copy->SetDatesInScrollRange(copy->OpEffective(), start,
+                                            RoundSnapDate(copy->AddEffective(start, copy->OpEffective())));
             }
-            KeepMoveInCalendar(copy, copy->FOpEffective);
+            KeepMoveInCalendar(copy, copy->OpEffective());
         }
     // A group moves as a whole or not at all.
     bool result = true;
@@ -132,23 +132,23 @@ bool TGanttDataController::ResizeBars(const TGanttBaseBar* APressed, double AShi
         for (const auto& owned : row->OpBars()) {
             TGanttBaseBar* copy = owned.get();
             ResetLinkPushed(copy);
-            if (!copy->FOpActive || !copy->HasOpBarRef() || !copy->AllowResize())
+            if (!copy->OpActive() || !copy->HasOpBarRef() || !copy->AllowResize())
                 continue;
             moves.push_back({row, copy, copy->StartDate(), copy->StartDate() + copy->GetDuration()});
             if (copy->OpBarRef() == APressed)
                 SetResizerArrow(copy, ALeft ? MarkLeftEdge : MarkRightEdge);
             const bool free = copy->AllowMultiRow();
             if (ALeft) {
-                const TDateTime latest = copy->SubtEffective(copy->FOpEnd, shortest);
-                const TDateTime start = free ? std::min(copy->FOpStart + shift, latest)
-                                             : std::min(SnapDate(copy->FOpStart + shift), SnapDate(latest));
+                const TDateTime latest = copy->SubtEffective(copy->OpEnd(), shortest);
+                const TDateTime start = free ? std::min(copy->OpStart() + shift, latest)
+                                             : std::min(SnapDate(copy->OpStart() + shift), SnapDate(latest));
                 // A dragged edge stops at the calendar's first day, as the file holds none earlier.
-                copy->SetDates(std::max(start, FirstBarStart), copy->FOpEnd);
+                copy->SetDates(std::max(start, FirstBarStart), copy->OpEnd());
             } else {
-                const TDateTime earliest = copy->AddEffective(copy->FOpStart, shortest);
-                const TDateTime end = free ? std::max(copy->FOpEnd + shift, earliest)
-                                           : std::max(RoundSnapDate(copy->FOpEnd + shift), RoundSnapDate(earliest));
-                copy->SetDates(copy->FOpStart, std::min(end, LastBarEnd));
+                const TDateTime earliest = copy->AddEffective(copy->OpStart(), shortest);
+                const TDateTime end = free ? std::max(copy->OpEnd() + shift, earliest)
+                                           : std::max(RoundSnapDate(copy->OpEnd() + shift), RoundSnapDate(earliest));
+                copy->SetDates(copy->OpStart(), std::min(end, LastBarEnd));
             }
         }
     bool result = true;
@@ -201,7 +201,7 @@ void TGanttDataController::DragOpPertBars(const TPoint& AWay)
     for (TGanttRow* row : FOwner->AbsoluteRows()) {
         TPertBar* copy = row->OpPertBar();
         const auto* source = copy ? dynamic_cast<const TPertBar*>(copy->OpBarRef()) : nullptr;
-        if (!copy || !copy->FOpActive || !source)
+        if (!copy || !copy->OpActive() || !source)
             continue;
         SetResizerArrow(copy, MarkFreeMove);
         const TPoint p = PlaceNode(TPoint(source->X(), source->Y()), AWay, FOwner->PertChartView(), source->GetWidth(),
@@ -216,7 +216,7 @@ void TGanttDataController::DragOpDcaBars(const TPoint& AWay)
     for (TGanttRow* row : FOwner->AbsoluteRows()) {
         TDcaBar* copy = row->OpDcaBar();
         const auto* source = copy ? dynamic_cast<const TDcaBar*>(copy->OpBarRef()) : nullptr;
-        if (!copy || !copy->FOpActive || !source)
+        if (!copy || !copy->OpActive() || !source)
             continue;
         SetResizerArrow(copy, MarkFreeMove);
         const TPoint p = PlaceNode(TPoint(source->X(), source->Y()), AWay, FOwner->DcaChartView(), source->GetWidth(),
@@ -238,7 +238,7 @@ void TGanttDataController::DragOpDca_CircleNode(const TGanttBaseBar* APressed, c
             continue;
         TDCACircleNode* copy = starts ? activity->DCAStartCircleNode() : activity->DCAEndCircleNode();
         const auto* source = dynamic_cast<const TDCACircleNode*>(copy->OpBarRef());
-        if (!copy->FOpActive || !source)
+        if (!copy->OpActive() || !source)
             continue;
         SetResizerArrow(copy, MarkFreeMove);
         const TPoint p = PlaceNode(TPoint(source->X(), source->Y()), AWay, FOwner->DcaChartView(), source->GetWidth(),

@@ -239,10 +239,10 @@ TGanttBaseBar* TGanttDataController::MoveBarToRow(TGanttBaseBar* ABar, TGanttRow
     PostEditor();
     // The same way a drag takes: an active drag copy of the bar is carried into the row and
     // the copy becomes the bar there. The network nodes keep the places they were made at.
-    const bool active = ABar->FOpActive;
-    ABar->FOpActive = true;
+    const bool active = ABar->OpActive();
+    ABar->SetOpActive(true);
     source->CreateOpBarOfBar(ABar);
-    ABar->FOpActive = active;
+    ABar->SetOpActive(active);
     TGanttBaseBar* made = nullptr;
     if (ChangeOpBarRow(ABar, ARow))
         made = CommitBarChangeRow(ABar);

@@ -262,7 +262,7 @@ void TGanttDataController::ResolveConnections(TGanttBaseBar* AFromBar, bool OpBa
     if (OpBars) {
         for (const TGanttRow* row : FOwner->AbsoluteRows())
             for (const auto& copy : row->OpBars())
-                if (copy->Selected || copy->FOpActiveSumBar)
+                if (copy->Selected || copy->OpActiveSumBar())
                     seeds.push_back(copy.get());
     } else {
         if (AFromBar)
@@ -270,8 +270,8 @@ void TGanttDataController::ResolveConnections(TGanttBaseBar* AFromBar, bool OpBa
         // The bars a summary carried pass their links on once; the mark is spent then.
         for (const TGanttRow* row : FOwner->AbsoluteRows())
             for (const auto& bar : row->Bars())
-                if (bar->FOpActiveSumBar) {
-                    bar->FOpActiveSumBar = false;
+                if (bar->OpActiveSumBar()) {
+                    bar->SetOpActiveSumBar(false);
                     if (bar.get() != AFromBar)
                         seeds.push_back(bar.get());
                 }

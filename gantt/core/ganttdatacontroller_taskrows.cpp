@@ -47,7 +47,7 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
             if (!row)
                 break;
             if (TGanttTaskBar* bar = AddTaskBar(task.Start, task.End, row)) {
-                bar->DrawOptions.DrawStyle = defaults->DrawStyle;
+                bar->EditDrawOptions([defaults](TBarDrawOptions& o) { o.DrawStyle = defaults->DrawStyle; });
                 bar->SetColor(defaults->Color);
             }
             if (row->CellCount() > 0)

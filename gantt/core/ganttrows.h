@@ -235,12 +235,12 @@ public:
     // Bars that span rows never collide, nor does a task bar with a progress bar.
     static bool BarTypesCollide(TGanttBarType ABarType, TGanttBarType AOtherType);
     // Whether a bar of kind ABarType from AStartDate to AEndDate would overlap a bar of the row
-    // that takes part in collision tests (FCheckCollision), other than the bar with
+    // that takes part in collision tests (CheckCollision), other than the bar with
     // AExceptBar's GUID; touching at an end does not count. The colliding bars are listed
     // once each and marked hot.
     bool CheckBarCollision(std::vector<TGanttBaseBar*>& ACollisionBars, const TGanttBaseBar* AExceptBar,
                            TDateTime AStartDate, TDateTime AEndDate, TGanttBarType ABarType);
-    // The same over the copies that are being dragged (FOpActive), other than AExceptBar
+    // The same over the copies that are being dragged (OpActive), other than AExceptBar
     // itself; nothing is marked.
     bool CheckOpBarCollision(std::vector<TGanttBaseBar*>& ACollisionBars, const TGanttBaseBar* AExceptBar,
                              TDateTime AStartDate, TDateTime AEndDate, TGanttBarType ABarType) const;

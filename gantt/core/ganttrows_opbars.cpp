@@ -32,10 +32,10 @@ std::unique_ptr<TGanttBaseBar> MakeOpCopy(const TGanttBaseBar& ABar, TGanttRow* 
     std::unique_ptr<TGanttBaseBar> copy = TGanttRow::CopyBar(ABar, ARow, true);
     if (!copy)
         return nullptr;
-    copy->FOpStart = ABar.StartDate();
-    copy->FOpEnd = ABar.GetEndDate();
-    copy->FOpEffective = ABar.GetEffectiveDuration();
-    copy->FOpDuration = ABar.GetEndDate() - ABar.StartDate();
+    copy->SetOpStart(ABar.StartDate());
+    copy->SetOpEnd(ABar.GetEndDate());
+    copy->SetOpEffective(ABar.GetEffectiveDuration());
+    copy->SetOpDuration(ABar.GetEndDate() - ABar.StartDate());
     copy->SetOpBarRef(&ABar);
     return copy;
 }
@@ -90,9 +90,9 @@ QString NumberText(double AValue)
 // A real bar carries no drag marks once a drag is over: they would seed later schedules.
 void ClearDragMarks(TGanttBaseBar& ABar)
 {
-    ABar.FOpActive = false;
-    ABar.FOpActiveConn = false;
-    ABar.FOpActiveSumBar = false;
+    ABar.SetOpActive(false);
+    ABar.SetOpActiveConn(false);
+    ABar.SetOpActiveSumBar(false);
 }
 
 thread_local TAutoDateValues* CurrentAutoDateValues = nullptr;
@@ -419,14 +419,14 @@ bool TGanttRow::CheckBarCollision(std::vector<TGanttBaseBar*>& ACollisionBars, c
     ACollisionBars.clear();
     bool result = false;
     for (const auto& bar : FBars) {
-        bar->FHotCollision = false;
+        bar->SetHotCollision(false);
         if (AExceptBar && bar->GUID() == AExceptBar->GUID())
             continue;
-        if (!bar->FCheckCollision || !BarTypesCollide(bar->BarType(), ABarType))
+        if (!bar->CheckCollision() || !BarTypesCollide(bar->BarType(), ABarType))
             continue;
         if (!RangesCollide(AStartDate, AEndDate, bar->StartDate(), bar->GetEndDate()))
             continue;
-        bar->FHotCollision = true;
+        bar->SetHotCollision(true);
         if (std::find(ACollisionBars.begin(), ACollisionBars.end(), bar.get()) == ACollisionBars.end())
             ACollisionBars.push_back(bar.get());
         result = true;
@@ -440,7 +440,7 @@ bool TGanttRow::CheckOpBarCollision(std::vector<TGanttBaseBar*>& ACollisionBars,
     ACollisionBars.clear();
     bool result = false;
     for (const auto& copy : OpBars()) {
-        if (copy.get() == AExceptBar || !copy->FOpActive || !BarTypesCollide(copy->BarType(), ABarType))
+        if (copy.get() == AExceptBar || !copy->OpActive() || !BarTypesCollide(copy->BarType(), ABarType))
             continue;
         if (!RangesCollide(AStartDate, AEndDate, copy->StartDate(), copy->GetEndDate()))
             continue;

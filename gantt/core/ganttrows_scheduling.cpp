@@ -85,7 +85,7 @@ void TGanttRow::CreateBarsFromOpBars(const TPoint& APertPlace)
         if (!bar)
             continue;
         bar->Assign(*copy);
-        bar->FOpActive = false;
+        bar->SetOpActive(false);
         if (!planned)
             continue;
         bar->EnsureMinDuration(true);

@@ -288,7 +288,7 @@ void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
     for (TGanttHit* hit : {&FMouseUpEventObject, &FLastHotTracked, &FInitialHottracked_MouseDown, &FHottracked})
         if (hit->Object == AObject)
             *hit = {};
-    for (TObject** ref : {&FInitialBar, &FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
+    for (TObject** ref : {&FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
         if (*ref == AObject)
             *ref = nullptr;
     if (FSelection && !FDestroying)
@@ -326,13 +326,15 @@ void TCustomGanttChart::ApplyDefaultBarOptions(TGanttBaseBar* ABar, const TGantt
         }
     } else if (const auto* task = dynamic_cast<const TGanttDefaultTaskBarOptions*>(AOptions)) {
         if (auto* bar = dynamic_cast<TGanttTaskBar*>(ABar)) {
-            bar->DrawOptions.DrawStyle = task->DrawStyle;
-            bar->DrawOptions.GradientStartColor = task->GradientStartColor;
-            bar->DrawOptions.GradientEndColor = task->GradientEndColor;
-            bar->DrawOptions.GradientDirection = task->GradientDirection;
-            bar->DrawOptions.BrushStyle = task->BrushStyle;
-            bar->DrawOptions.PatternColor = task->PatternColor;
-            bar->DrawOptions.ProgressColor = task->ProgressColor;
+            bar->EditDrawOptions([task](TBarDrawOptions& o) {
+                o.DrawStyle = task->DrawStyle;
+                o.GradientStartColor = task->GradientStartColor;
+                o.GradientEndColor = task->GradientEndColor;
+                o.GradientDirection = task->GradientDirection;
+                o.BrushStyle = task->BrushStyle;
+                o.PatternColor = task->PatternColor;
+                o.ProgressColor = task->ProgressColor;
+            });
             bar->SetMileStoneTaskBarColor(task->MileStoneTaskBarColor);
         }
     } else if (const auto* aoa = dynamic_cast<const TGanttDefaultAOABarOptions*>(AOptions)) {

@@ -185,7 +185,6 @@ public:
     TGanttHit FLastHotTracked;
     TGanttHit FInitialHottracked_MouseDown;
     TGanttHit FHottracked;
-    TObject* FInitialBar = nullptr;
     // The pressed bar, its drag copy, the pressed row and the bar re-created by a row change.
     TObject* FBarForEvent = nullptr;
     TObject* FTempBar = nullptr;

@@ -70,9 +70,9 @@ void TCustomGanttChart::DragMultiRowBarObject(const TGanttBaseBar* APressed, con
     });
     for (const auto& [row, copy] : copies) {
         SetResizerArrow(copy, MarkFreeMove);
-        if (copy->FOpActive && hasDate) {
-            TDateTime start = copy->FOpStart + shift;
-            TDateTime end = start + copy->FOpDuration;
+        if (copy->OpActive() && hasDate) {
+            TDateTime start = copy->OpStart() + shift;
+            TDateTime end = start + copy->OpDuration();
             KeepSpanInCalendar(start, end);
             copy->SetDates(start, end);
         }
@@ -126,13 +126,13 @@ void TCustomGanttChart::ResizeMultiRowBarObject(const TGanttBaseBar* APressed, c
         SetResizerArrow(copy, marker);
         // An edge stops at the calendar's first or last day.
         if (left && hasDate) {
-            copy->SetDates(std::max(FirstBarStart, std::min(copy->FOpEnd - shortest, copy->FOpStart + shift)),
-                           copy->FOpEnd);
+            copy->SetDates(std::max(FirstBarStart, std::min(copy->OpEnd() - shortest, copy->OpStart() + shift)),
+                           copy->OpEnd());
             copy->UpdateWidthFromDates();
         }
         if (right && hasDate) {
-            copy->SetDates(copy->FOpStart,
-                           std::min(LastBarEnd, std::max(copy->FOpEnd + shift, copy->FOpStart + shortest)));
+            copy->SetDates(copy->OpStart(),
+                           std::min(LastBarEnd, std::max(copy->OpEnd() + shift, copy->OpStart() + shortest)));
             copy->UpdateWidthFromDates();
         }
         if (bottom)

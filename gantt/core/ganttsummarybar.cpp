@@ -66,7 +66,7 @@ bool TGanttSummaryBar::RescheduleChilds(TDateTime AbarStart, TDateTime ABarEnd, 
     if (!FRow || FLocked)
         return false;
     const TDateTime shift = AbarStart - FStartDate;
-    const TDateTime opShift = AbarStart - FOpStart;
+    const TDateTime opShift = AbarStart - OpStart();
     for (const auto& child : FRow->Children()) {
         if (child->IsGroupRow()) {
             if (TGanttSummaryBar* summary = SummaryOf(child.get(), AOpBars))
@@ -77,10 +77,10 @@ bool TGanttSummaryBar::RescheduleChilds(TDateTime AbarStart, TDateTime ABarEnd, 
             if (!PlannedBarTypes.Contains(bar->BarType()))
                 continue;
             const double working = bar->GetEffectiveDuration();
-            const TDateTime start = AOpBars ? bar->FOpStart + opShift : bar->StartDate() + shift;
+            const TDateTime start = AOpBars ? bar->OpStart() + opShift : bar->StartDate() + shift;
             bar->SetStartDate(start);
             bar->SetEndDate(bar->AddEffective(bar->StartDate(), working));
-            bar->FOpActiveSumBar = true;
+            bar->SetOpActiveSumBar(true);
         }
     }
     SetStartDate(AbarStart);

@@ -231,7 +231,7 @@ void TTaskBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Pr
         const TColor fill = OpFill(bar, bar->Color());
         ACanvas.Brush.Color = fill;
         ACanvas.Brush.Style = TBrushStyle::bsSolid;
-        const TBarDrawOptions& style = bar->DrawOptions;
+        const TBarDrawOptions& style = bar->DrawOptions();
         switch (style.DrawStyle) {
         case TGanttBarDrawStyle::dsSolid:
             ACanvas.FillRect(R);

@@ -153,12 +153,14 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
     }
     case THitKind::hkLinkButton:
         if (auto* button = hot.As<TGanttBarButton>(); button->Bar()) {
-            FInitialBar = button->Bar();
             if (OptionsBehaviour()->AddConnections) {
                 if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromStart)
                     SetOperationMode(om::omStartDragStartConnection);
                 else if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromEnd)
                     SetOperationMode(om::omStartDragEndConnection);
+                // The link is drawn from the button's bar.
+                if (TBarDragState* drag = FDrag ? FDrag->BarDrag() : nullptr)
+                    drag->BarGUID = button->Bar()->GUID();
             }
             FBarButtonManager->FastClose();
         }

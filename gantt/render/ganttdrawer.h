@@ -181,7 +181,7 @@ private:
     void FillExceptions(TCanvas& ACanvas, bool ARowExceptions, size_t AFrom);
     void DrawExceptionCaptions(TCanvas& ACanvas);
     TColor RowBandColor(const TGanttRow* ARow, bool APrinting) const;
-    // The earliest start or latest end among the picked bars (FSelectedDR) of the visible
+    // The earliest start or latest end among the picked bars (SelectedDR) of the visible
     // rows; 0 when none is picked.
     TDateTime SelectedBarsDate(TGanttDateLineType AType) const;
     // Layout of one bar in the band ATop .. ABottom, and of a row's bars and drag copies.

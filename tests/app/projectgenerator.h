@@ -259,7 +259,7 @@ inline void FillRow(TGanttChart& c, TGanttRow* row, int n, bool allKinds, std::v
         TPicture glyph;
         glyph.LoadFromBytes(PngBytes(Qt::yellow));
         task->SetStartGlyph(glyph);
-        task->DrawOptions.DrawStyle = TGanttBarDrawStyle::ds3D;
+        task->EditDrawOptions([&](TBarDrawOptions& o) { o.DrawStyle = TGanttBarDrawStyle::ds3D; });
         task->EditTextSettings([](TGanttTextSettings& t) {
             t.TextRight = QStringLiteral("[Dauer]");
             t.TextRightDurationText = true;

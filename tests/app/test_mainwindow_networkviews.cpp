@@ -164,7 +164,7 @@ TEST_F(NetworkViews, PertNodeDraggedOntoAnotherShowsTheCollisionOutline)
     testutil::SaveScreenshot(image, QStringLiteral("network-pert-collision"));
     // The moving copy lies on top, in the colour of a dragged copy.
     const TPertBar* copy = project->rows[8]->OpPertBar();
-    ASSERT_TRUE(copy && copy->FOpActive);
+    ASSERT_TRUE(copy && copy->OpActive());
     const TRect c = PaintedBar(copy).Rect;
     int copyInk = 0;
     for (int x = c.Left; x < c.Right; ++x)

@@ -67,5 +67,5 @@ TEST_F(PertCollisionUndo, TheOutlineOfACollisionGoesWithTheDragAndStaysGoneAfter
     ASSERT_NE(node, nullptr);
     testutil::SaveScreenshot(chart()->BackBuffer(), QStringLiteral("network-pert-collision-undone"));
     EXPECT_EQ(RedAlongTop(node), before);
-    EXPECT_FALSE(node->FHotCollision);
+    EXPECT_FALSE(node->HotCollision());
 }

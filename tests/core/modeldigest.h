@@ -107,7 +107,7 @@ inline void Bar(TWriter& w, const TGanttBaseBar& b)
       << b.HintTitle() << b.TextSettings().TextTop << b.TextSettings().TextCenterTaskName;
     Font(w, b.TextSettings().Font());
     if (const auto* task = dynamic_cast<const TGanttTaskBar*>(&b))
-        w << "task" << task->Progress() << task->IsMileStoneTaskBar() << static_cast<int>(task->DrawOptions.DrawStyle)
+        w << "task" << task->Progress() << task->IsMileStoneTaskBar() << static_cast<int>(task->DrawOptions().DrawStyle)
           << task->BufferTimeLeft() << static_cast<int>(task->EndShape());
     if (const auto* text = dynamic_cast<const TGanttTextBar*>(&b))
         w << "text" << text->Text() << text->Title() << text->Transparent();

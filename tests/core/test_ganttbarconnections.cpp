@@ -238,7 +238,7 @@ namespace {
 
 void PrepareToMove(TGanttBaseBar* bar)
 {
-    bar->FOpEffective = bar->GetEffectiveDuration();
+    bar->SetOpEffective(bar->GetEffectiveDuration());
 }
 
 } // namespace
@@ -323,12 +323,12 @@ TEST_F(ScheduleTest, AMoveIntoAnotherBarOfTheRowIsRefusedWithAMessage)
     row->SetContinuousNumber(QStringLiteral("2"));
     TGanttBaseBar* succ = Task(Mon, Mon + 2, row);
     TGanttBaseBar* other = Task(Mon + 3, Mon + 5, row);
-    other->FCheckCollision = true;
+    other->SetCheckCollision(true);
     TBarConnection link(&chart, pred, succ, bc::bcFinishToStart);
     PrepareToMove(succ);
     EXPECT_FALSE(ResolveBarConnection(&link, 1, pred, succ));
     EXPECT_EQ(succ->StartDate(), Mon);
-    EXPECT_TRUE(other->FHotCollision);
+    EXPECT_TRUE(other->HotCollision());
     EXPECT_TRUE(chart.BarInfoPanelError());
     EXPECT_EQ(chart.BarInfoPanelErrorText(), ResStr(TResId::rsTaskCannotBeRescheduled).replace("%s", "2"));
 }

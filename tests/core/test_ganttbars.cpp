@@ -259,8 +259,8 @@ TEST(GanttBars, AssignCopiesEverySettingAndTheGUIDButKeepsTheTargetsRow)
     task->SetProgress(40);
     task->SetBufferTimeRight(1.5);
     task->SetEndShape(TBarShape::bsAmy);
-    task->StartGlyph().Assign(picture);
-    task->DrawOptions.DrawStyle = TGanttBarDrawStyle::dsGradient;
+    task->SetStartGlyph(picture);
+    task->EditDrawOptions([&](TBarDrawOptions& o) { o.DrawStyle = TGanttBarDrawStyle::dsGradient; });
     task->SetIsMileStoneTaskBar(true);
     task->SetMileStoneTaskBarColor(0x00FF00);
     task->SetShowDurationText_unit(true);
@@ -324,7 +324,7 @@ TEST(GanttBars, AssignCopiesEverySettingAndTheGUIDButKeepsTheTargetsRow)
     EXPECT_EQ(taskCopy->BufferTimeRight(), 1.5);
     EXPECT_EQ(taskCopy->EndShape(), TBarShape::bsAmy);
     EXPECT_EQ(taskCopy->StartGlyph().Bytes(), picture.Bytes());
-    EXPECT_EQ(taskCopy->DrawOptions.DrawStyle, TGanttBarDrawStyle::dsGradient);
+    EXPECT_EQ(taskCopy->DrawOptions().DrawStyle, TGanttBarDrawStyle::dsGradient);
     EXPECT_TRUE(taskCopy->IsMileStoneTaskBar());
     EXPECT_EQ(taskCopy->MileStoneTaskBarColor(), 0x00FF00);
     EXPECT_TRUE(taskCopy->ShowDurationText_unit());
@@ -603,7 +603,7 @@ TEST(GanttBars, ALockedBarKeepsItsDatesWhateverMovesIt)
     bar->SetLocked(true);
     bar->SetStartDate(Monday + 5);
     bar->SetEndDate(Monday + 9);
-    bar->FOpActive = true;
+    bar->SetOpActive(true);
     bar->SetDatesInScrollRange(2, Monday + 5, Monday + 7);
     bar->EnsureMinDurationOf(true, 10);
     EXPECT_EQ(bar->StartDate(), Monday);
@@ -681,14 +681,14 @@ TEST_F(SummaryTree, MovingTheSummaryMovesEveryPlannedBarBelowKeepingItsWorkingTi
     // Two levels down: Friday start, two working days end on Tuesday.
     EXPECT_EQ(leafTask->StartDate(), Monday + 4);
     EXPECT_EQ(leafTask->GetEndDate(), Monday + 8);
-    EXPECT_TRUE(leafTask->FOpActiveSumBar);
+    EXPECT_TRUE(leafTask->OpActiveSumBar());
     EXPECT_EQ(subSummary->StartDate(), Monday + 4);
     EXPECT_EQ(otherTask->StartDate(), Monday + 1);
     EXPECT_EQ(otherTask->GetEndDate(), Monday + 3);
     EXPECT_EQ(otherProgress->StartDate(), Monday + 1);
     // Shadow bars stay.
     EXPECT_EQ(otherShadow->StartDate(), Monday);
-    EXPECT_FALSE(otherShadow->FOpActiveSumBar);
+    EXPECT_FALSE(otherShadow->OpActiveSumBar());
 }
 
 TEST_F(SummaryTree, LockedBarsAndLockedSummariesHoldTheirPart)
@@ -712,7 +712,7 @@ TEST_F(SummaryTree, DuringADragOnlyTheCopiesMove)
     for (TGanttRow* row : {group, sub, leaf, other})
         for (const auto& bar : row->Bars()) {
             row->AppendOpBar(TGanttRow::CopyBar(*bar, row, true));
-            row->OpBars().back()->FOpStart = bar->StartDate();
+            row->OpBars().back()->SetOpStart(bar->StartDate());
         }
     TGanttSummaryBar* opGroup = group->GetOpSummaryBar();
     ASSERT_NE(opGroup, nullptr);
@@ -837,7 +837,7 @@ TEST(GanttBars, DefaultBarOptionsAreCopiedOnlyWhenTheyApply)
     options->ApplyOptions = false;
     chart.ApplyDefaultBarOptions(task, options);
     EXPECT_EQ(task->Color(), clRed);
-    EXPECT_EQ(task->DrawOptions.DrawStyle, TGanttBarDrawStyle::dsSolid);
+    EXPECT_EQ(task->DrawOptions().DrawStyle, TGanttBarDrawStyle::dsSolid);
 
     options->ApplyOptions = true;
     const int paints = chart.Paints;
@@ -846,7 +846,7 @@ TEST(GanttBars, DefaultBarOptionsAreCopiedOnlyWhenTheyApply)
     EXPECT_FALSE(chart.IsUpdateBlocked());
     EXPECT_EQ(task->Color(), 0x112233);
     EXPECT_EQ(task->BorderWidth(), 4);
-    EXPECT_EQ(task->DrawOptions.DrawStyle, TGanttBarDrawStyle::dsPattern);
+    EXPECT_EQ(task->DrawOptions().DrawStyle, TGanttBarDrawStyle::dsPattern);
     EXPECT_EQ(task->MileStoneTaskBarColor(), 0x445566);
     EXPECT_EQ(task->TextSettings().Font(), DefaultTextFont());
 

@@ -24,12 +24,12 @@ protected:
         origin.Date = Mon;
         for (TGanttRow* row : chart.AbsoluteRows()) {
             for (const auto& bar : row->Bars())
-                bar->FCheckCollision = std::find(dragged.begin(), dragged.end(), bar.get()) == dragged.end();
+                bar->SetCheckCollision(std::find(dragged.begin(), dragged.end(), bar.get()) == dragged.end());
             row->CreateOpBars();
         }
         for (TGanttBaseBar* bar : dragged) {
             TGanttBaseBar* copy = chart.FindOpBarByGUID(bar->GUID());
-            copy->FOpActive = true;
+            copy->SetOpActive(true);
             copy->Selected = true;
         }
         dc()->CopyConnectionsToOp();
@@ -78,7 +78,7 @@ TEST_F(DragTest, LinkedCopiesFollowAndGoBackWhenTheMouseDoes)
     TGanttBaseBar* b = Task(NewRow(), Mon + 1, Mon + 2);
     dc()->AddConnection(a, b, bc::bcFinishToStart, false);
     StartDrag({a});
-    Copy(b)->FOpActiveConn = true;
+    Copy(b)->SetOpActiveConn(true);
     dc()->DragOpBars(a, 2);
     EXPECT_EQ(Copy(b)->StartDate(), Mon + 3);
     EXPECT_EQ(b->StartDate(), Mon + 1);
@@ -175,8 +175,8 @@ TEST_F(DragTest, NetworkNodesStayInsideTheirViewAndActivitiesSpanTheirCircles)
     row->DcaBar()->DCAEndCircleNode()->SetX(60);
     row->DcaBar()->DCAEndCircleNode()->SetY(40);
     row->CreateOpBars();
-    row->OpPertBar()->FOpActive = true;
-    row->OpDcaBar()->DCAEndCircleNode()->FOpActive = true;
+    row->OpPertBar()->SetOpActive(true);
+    row->OpDcaBar()->DCAEndCircleNode()->SetOpActive(true);
     const TPertChartView* view = chart.PertChartView();
 
     dc()->DragOpPertBars(TPoint(-500, -500));

@@ -16,10 +16,10 @@ protected:
     {
         TGanttBaseBar* bar = Task(NewRow(), Mon, Mon + 5);
         chart.ViewStart = Mon;
-        bar->FCheckCollision = false;
+        bar->SetCheckCollision(false);
         bar->Row()->CreateOpBars();
         TGanttBaseBar* copy = chart.FindOpBarByGUID(bar->GUID());
-        copy->FOpActive = true;
+        copy->SetOpActive(true);
         copy->Selected = true;
         dc()->CopyConnectionsToOp();
         return bar;

@@ -176,7 +176,7 @@ TEST_F(ScheduleControllerTest, ASummaryPushedByALinkLeavesNoMarksOnTheBarsItCarr
     // Kept, the marks would make every later schedule start from these bars.
     for (TGanttRow* row : chart.AbsoluteRows())
         for (const auto& bar : row->Bars())
-            EXPECT_FALSE(bar->FOpActive || bar->FOpActiveConn || bar->FOpActiveSumBar);
+            EXPECT_FALSE(bar->OpActive() || bar->OpActiveConn() || bar->OpActiveSumBar());
 }
 
 TEST_F(ScheduleControllerTest, TheCriticalPathWaitsForTheEndOfAnUpdate)

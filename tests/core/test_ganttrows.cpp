@@ -313,13 +313,11 @@ TEST(GanttRow, FreeingRowsAndCellsClearsTheChartsReferencesToThem)
     chart.FHottracked = child->GetGanttCell(0);
     chart.FRowMouseDownObj = child;
     chart.FLastHotTracked = &chart.Layout.Row(child).Collapser;
-    chart.FInitialBar = AddBar(child, BT::btTaskBar, 1, 2);
 
     chart.Rows().clear();
     EXPECT_EQ(chart.FHottracked, nullptr);
     EXPECT_EQ(chart.FRowMouseDownObj, nullptr);
     EXPECT_EQ(chart.FLastHotTracked, nullptr);
-    EXPECT_EQ(chart.FInitialBar, nullptr);
 }
 
 TEST(GanttRow, StateSettersRepaintAndNumbersFollowTheNumeration)

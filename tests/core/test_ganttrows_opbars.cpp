@@ -25,7 +25,7 @@ TEST(RowCollisions, RangesOverlappingABarCollideWhileTouchingOnesDoNot)
     TCountingChart chart;
     TGanttRow* row = AddTopRow(chart);
     TGanttBaseBar* bar = AddBar(row, BT::btTaskBar, March + 12, March + 14);
-    bar->FCheckCollision = true;
+    bar->SetCheckCollision(true);
     std::vector<TGanttBaseBar*> hits;
     struct Case {
         TDateTime from, to;
@@ -44,12 +44,12 @@ TEST(RowCollisions, RangesOverlappingABarCollideWhileTouchingOnesDoNot)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(row->CheckBarCollision(hits, nullptr, c.from, c.to, c.kind), c.collides) << c.from - March;
-        EXPECT_EQ(bar->FHotCollision, c.collides);
+        EXPECT_EQ(bar->HotCollision(), c.collides);
         EXPECT_EQ(hits.size(), c.collides ? 1u : 0u);
     }
     // The bar itself (by GUID) and bars outside the test take no part.
     EXPECT_FALSE(row->CheckBarCollision(hits, bar, March + 11, March + 13, BT::btTaskBar));
-    bar->FCheckCollision = false;
+    bar->SetCheckCollision(false);
     EXPECT_FALSE(row->CheckBarCollision(hits, nullptr, March + 11, March + 13, BT::btTaskBar));
 }
 
@@ -64,7 +64,7 @@ TEST(RowCollisions, DragCopiesCollideOnlyWithTheCopiesBeingDragged)
     TGanttBaseBar* second = row->OpBars()[1].get();
     std::vector<TGanttBaseBar*> hits;
     EXPECT_FALSE(row->CheckOpBarCollision(hits, second, March + 11, March + 13, BT::btTaskBar));
-    first->FOpActive = true;
+    first->SetOpActive(true);
     EXPECT_TRUE(row->CheckOpBarCollision(hits, second, March + 11, March + 13, BT::btTaskBar));
     EXPECT_EQ(hits, std::vector<TGanttBaseBar*>{first});
     EXPECT_FALSE(row->CheckOpBarCollision(hits, first, March + 11, March + 13, BT::btTaskBar));
@@ -84,10 +84,10 @@ TEST_F(ScheduleTest, DragCopiesKnowWhereTheyStartedAndWhatTheyStandFor)
     EXPECT_EQ(copy->OpBarRef(), bar);
     EXPECT_EQ(chart.FindOpBarByGUID(bar->GUID()), copy);
     EXPECT_EQ(chart.FindBarByGUID(bar->GUID()), bar);
-    EXPECT_EQ(copy->FOpStart, Mon + 4);
-    EXPECT_EQ(copy->FOpEnd, Mon + 8);
-    EXPECT_DOUBLE_EQ(copy->FOpEffective, 2);
-    EXPECT_EQ(copy->FOpDuration, 4);
+    EXPECT_EQ(copy->OpStart(), Mon + 4);
+    EXPECT_EQ(copy->OpEnd(), Mon + 8);
+    EXPECT_DOUBLE_EQ(copy->OpEffective(), 2);
+    EXPECT_EQ(copy->OpDuration(), 4);
 
     TGanttSummaryBar* summary = row->AddOpSummaryBar(March + 20, March + 10);
     EXPECT_EQ(summary->StartDate(), March + 10);
@@ -102,10 +102,10 @@ TEST_F(ScheduleTest, CommittingUpdatesTheRealBarsInPlaceAndKeepsBarsWithoutACopy
     TGanttBaseBar* untouched = Task(Mon + 2, Mon + 3, row);
     row->CreateOpBarOfBar(moved);
     ASSERT_EQ(row->OpBars().size(), 1u);
-    row->OpBars()[0]->FOpActive = true;
+    row->OpBars()[0]->SetOpActive(true);
     // Marks a link or a summary left on the copy end with the drag.
-    row->OpBars()[0]->FOpActiveConn = true;
-    row->OpBars()[0]->FOpActiveSumBar = true;
+    row->OpBars()[0]->SetOpActiveConn(true);
+    row->OpBars()[0]->SetOpActiveSumBar(true);
     row->OpBars()[0]->SetDates(Mon + 7, Mon + 8);
     row->CommitOpBars();
     ASSERT_EQ(row->Bars().size(), 2u);
@@ -113,9 +113,9 @@ TEST_F(ScheduleTest, CommittingUpdatesTheRealBarsInPlaceAndKeepsBarsWithoutACopy
     EXPECT_EQ(row->Bars()[1].get(), untouched);
     EXPECT_EQ(moved->StartDate(), Mon + 7);
     EXPECT_FALSE(moved->OpIsOpBar());
-    EXPECT_FALSE(moved->FOpActive);
-    EXPECT_FALSE(moved->FOpActiveConn);
-    EXPECT_FALSE(moved->FOpActiveSumBar);
+    EXPECT_FALSE(moved->OpActive());
+    EXPECT_FALSE(moved->OpActiveConn());
+    EXPECT_FALSE(moved->OpActiveSumBar());
     EXPECT_EQ(untouched->StartDate(), Mon + 2);
     EXPECT_EQ(chart.FindBarByGUID(moved->GUID()), moved);
 }

@@ -139,12 +139,11 @@ TEST(ChartReferences, DestroyObjCheckClearsEveryReferenceToTheObject)
     chart.FTempBar = &a;
     chart.FRowMouseDownObj = &a;
     chart.FBarForEventCreateOpBar = &a;
-    chart.FInitialBar = &a;
     chart.FMouseUpEventObject = TGanttHit(THitKind::hkRow, &a);
     chart.FInitialHottracked_MouseDown = TGanttHit(THitKind::hkRow, &a);
     chart.DestroyObjCheck(&a);
     for (TObject* ref : {chart.FHottracked.Object, chart.FBarForEvent, chart.FTempBar, chart.FRowMouseDownObj,
-                         chart.FBarForEventCreateOpBar, chart.FInitialBar, chart.FMouseUpEventObject.Object,
+                         chart.FBarForEventCreateOpBar, chart.FMouseUpEventObject.Object,
                          chart.FInitialHottracked_MouseDown.Object})
         EXPECT_EQ(ref, nullptr);
     EXPECT_EQ(chart.FLastHotTracked, &b);

@@ -52,8 +52,10 @@ struct BarDialogs : ::testing::Test, TDialogFixture {
 TEST_F(BarDialogs, OKWithoutChangesChangesNothing)
 {
     Task->SetBufferTimeLeft(2.5);
-    Task->DrawOptions.DrawStyle = TGanttBarDrawStyle::dsGradient;
-    Task->DrawOptions.GradientDirection = TGradientDirection::gdVertical;
+    Task->EditDrawOptions([&](TBarDrawOptions& o) {
+        o.DrawStyle = TGanttBarDrawStyle::dsGradient;
+        o.GradientDirection = TGradientDirection::gdVertical;
+    });
     auto* progress = AddBar<TGanttProgressBar>(Row, TGanttBarType::btProgressBar, kDay + 0.25, kDay + 1.5);
     auto* text = AddBar<TGanttTextBar>(Row, TGanttBarType::btTextBar, kDay + 0.25, kDay + 1.5);
     text->SetText("a\r\nb\r\n");
@@ -127,7 +129,7 @@ TEST_F(BarDialogs, TaskBarDialogWritesOnlyTheChosenDrawStyle)
     };
     for (const TCase& c : cases) {
         Task->SetColor(clRed);
-        Task->DrawOptions = TBarDrawOptions();
+        Task->SetDrawOptions(TBarDrawOptions());
         TfrmTaskBarEdit d(nullptr);
         d.ShowData(Task);
         d.DrawStyle->ComboBox_DrawStyle->setCurrentIndex(c.Item);
@@ -138,11 +140,11 @@ TEST_F(BarDialogs, TaskBarDialogWritesOnlyTheChosenDrawStyle)
         d.DrawStyle->spdGradientVStart->SetColor(clAqua);
         d.DrawStyle->spdGradientVEnd->SetColor(clTeal);
         d.AssignValue(Task);
-        EXPECT_EQ(Task->DrawOptions.DrawStyle, c.Style) << c.Item;
-        EXPECT_EQ(Task->DrawOptions.GradientDirection, c.Direction) << c.Item;
+        EXPECT_EQ(Task->DrawOptions().DrawStyle, c.Style) << c.Item;
+        EXPECT_EQ(Task->DrawOptions().GradientDirection, c.Direction) << c.Item;
         EXPECT_EQ(Task->Color(), c.Color) << c.Item;
-        EXPECT_EQ(Task->DrawOptions.GradientStartColor, c.Start) << c.Item;
-        EXPECT_EQ(Task->DrawOptions.GradientEndColor, c.End) << c.Item;
+        EXPECT_EQ(Task->DrawOptions().GradientStartColor, c.Start) << c.Item;
+        EXPECT_EQ(Task->DrawOptions().GradientEndColor, c.End) << c.Item;
     }
 }
 

@@ -173,7 +173,7 @@ TEST_F(PertView, APrintedSelectedNodeKeepsItsBlackOutlineAndACollisionStaysRed)
         TColor outline;
     };
     for (const TCase& c : {TCase{false, false, 0x00FFFF}, TCase{true, false, clBlack}, TCase{true, true, 0x0000FF}}) {
-        nodes[0]->FHotCollision = c.collision;
+        nodes[0]->SetHotCollision(c.collision);
         QImage page(chart.BackBuffer().size(), QImage::Format_ARGB32);
         page.fill(Qt::white);
         {

@@ -40,15 +40,15 @@ TEST(BarsOnChart, ADraggedCopyStaysInTheFixedScrollRangeWithItsWorkingTime)
     TGanttBaseBar* bar = AddBarToNewRow(chart, TGanttBarType::btTaskBar, first + 5, first + 8);
 
     // Without the fixed range, or for a copy that is not dragged, the dates are taken as they are.
-    bar->FOpActive = true;
+    bar->SetOpActive(true);
     bar->SetDatesInScrollRange(3, first - 2, first + 1);
     EXPECT_EQ(bar->StartDate(), first - 2);
     view->SetUseFixScrollRange(true);
-    bar->FOpActive = false;
+    bar->SetOpActive(false);
     bar->SetDatesInScrollRange(3, last - 1, last + 2);
     EXPECT_EQ(bar->GetEndDate(), last + 2);
 
-    bar->FOpActive = true;
+    bar->SetOpActive(true);
     bar->SetDatesInScrollRange(3, first - 2, first + 1);
     EXPECT_EQ(bar->StartDate(), first);
     EXPECT_EQ(bar->GetEndDate(), first + 3);

@@ -141,14 +141,12 @@ TEST_F(BarButtonTest, FreedButtonsLeaveNoReferenceInTheChart)
     buttons->CreateButtonsAtBar(Bar());
     TGanttBarButton* button = buttons->Buttons()[1].get();
     chart.FHottracked = chart.FLastHotTracked = chart.FInitialHottracked_MouseDown = chart.FMouseUpEventObject = button;
-    chart.FInitialBar = buttons->Buttons()[0].get();
 
     buttons->FastClose();
     EXPECT_EQ(chart.FHottracked, nullptr);
     EXPECT_EQ(chart.FLastHotTracked, nullptr);
     EXPECT_EQ(chart.FInitialHottracked_MouseDown, nullptr);
     EXPECT_EQ(chart.FMouseUpEventObject, nullptr);
-    EXPECT_EQ(chart.FInitialBar, nullptr);
 }
 
 // Undo, redo, clearing and deleting free the bar the buttons stand beside.

@@ -74,9 +74,11 @@ TEST(GanttBarPainters, FillStylesAndProgress)
     bar->SetBorder(false);
     const auto render = [&] { return chart.Render().copy(); };
 
-    bar->DrawOptions.DrawStyle = TGanttBarDrawStyle::dsGradient;
-    bar->DrawOptions.GradientStartColor = 0x0000F0;
-    bar->DrawOptions.GradientEndColor = 0xF00000;
+    bar->EditDrawOptions([&](TBarDrawOptions& o) {
+        o.DrawStyle = TGanttBarDrawStyle::dsGradient;
+        o.GradientStartColor = 0x0000F0;
+        o.GradientEndColor = 0xF00000;
+    });
     QImage image = render();
     TRect r = PaintedBar(bar).Rect;
     const TColor leftEnd = PixelColor(image, r.Left, Mid(r).Y);
@@ -84,16 +86,20 @@ TEST(GanttBarPainters, FillStylesAndProgress)
     EXPECT_GT(leftEnd & 0xFF, 0xC0u);
     EXPECT_GT((rightEnd >> 16) & 0xFF, 0xC0u);
 
-    bar->DrawOptions.DrawStyle = TGanttBarDrawStyle::dsPattern;
-    bar->DrawOptions.BrushStyle = TBrushStyle::bsDiagCross;
-    bar->DrawOptions.PatternColor = 0x00FFFF;
+    bar->EditDrawOptions([&](TBarDrawOptions& o) {
+        o.DrawStyle = TGanttBarDrawStyle::dsPattern;
+        o.BrushStyle = TBrushStyle::bsDiagCross;
+        o.PatternColor = 0x00FFFF;
+    });
     image = render();
     EXPECT_GT(CountColor(image, r, BarColor), 0);
     EXPECT_GT(CountColor(image, r, 0x00FFFF), 0);
 
     // Progress: a band in the middle third, limited to 0 .. 100 per cent.
-    bar->DrawOptions.DrawStyle = TGanttBarDrawStyle::dsSolid;
-    bar->DrawOptions.ProgressColor = 0xFF00FF;
+    bar->EditDrawOptions([&](TBarDrawOptions& o) {
+        o.DrawStyle = TGanttBarDrawStyle::dsSolid;
+        o.ProgressColor = 0xFF00FF;
+    });
     struct Case {
         int Progress;
         int Width;
@@ -121,7 +127,7 @@ TEST(GanttBarPainters, StateColoursOutlineTheBarTheLaterStateWinning)
                           Case{true, false, true, TColor(0x0000FF)}, Case{false, true, true, TColor(0x0000FF)}}) {
         bar->Selected = c.Selected;
         SetBarHot(bar, c.Hot);
-        bar->FHotCollision = c.Collision;
+        bar->SetHotCollision(c.Collision);
         const QImage& image = chart.Render();
         const TRect r = PaintedBar(bar).Rect;
         EXPECT_EQ(PixelColor(image, Mid(r).X, r.Top), c.Outline);

@@ -45,7 +45,7 @@ protected:
         for (TGanttRow* row : chart.AbsoluteRows())
             row->ResetOpActiveFlags();
         bar->Selected = true;
-        bar->FOpActive = true;
+        bar->SetOpActive(true);
         chart.FMouseClickPt = at;
         chart.FInitialHottracked_MouseDown = bar;
         chart.FHottracked = bar;
@@ -146,11 +146,11 @@ TEST_F(DragTest, OnlyBarsThatMayLeaveTheirRowStartARowChange)
     Move(at.X, RowY(3), rows[3]);
     ASSERT_EQ(chart.OperationMode(), OM::omBarChangeRow);
     EXPECT_EQ(rowChangeAsked, 1);
-    EXPECT_EQ(chart.FInitialBar, progress);
+    EXPECT_EQ(chart.FindBarByGUID(chart.ActiveDrag()->BarDrag()->BarGUID), progress);
     EXPECT_EQ(chart.ActiveDrag()->BarDrag()->PertPlace, TPoint(-1, -1));
     EXPECT_EQ(CopyCount(), 1u);
-    EXPECT_FALSE(progress->FCheckCollision);
-    EXPECT_TRUE(task->FCheckCollision);
+    EXPECT_FALSE(progress->CheckCollision());
+    EXPECT_TRUE(task->CheckCollision());
     Move(at.X, RowY(3), rows[3]);
     EXPECT_TRUE(rows[1]->OpBars().empty());
     ASSERT_EQ(rows[3]->OpBars().size(), 1u);
@@ -296,8 +296,8 @@ TEST_F(DragTest, ANewBarDragBecomesARangeSelectionBeyondTheMiddleOfAnAdjacentRow
 
 TEST_F(DragTest, ALinkDrawnFromABarButtonFollowsTheMouse)
 {
-    chart.FInitialBar = task;
     chart.SetOperationMode(OM::omStartDragEndConnection);
+    chart.ActiveDrag()->BarDrag()->BarGUID = task->GUID();
     Move(700, RowY(4), nullptr);
     ASSERT_NE(chart.FDraftConnection, nullptr);
     EXPECT_EQ(chart.FDraftConnection->BarFrom(), task);

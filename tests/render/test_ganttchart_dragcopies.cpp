@@ -127,27 +127,27 @@ TEST_F(DragCopiesTest, TheSelectedBarsFollowAndTheLinkedOnesAreCarried)
     chart.PrepareOpBarsForDrag();
 
     ASSERT_NE(Copy(a), nullptr);
-    EXPECT_TRUE(Copy(a)->FOpActive);
-    EXPECT_FALSE(Copy(b)->FOpActive);
+    EXPECT_TRUE(Copy(a)->OpActive());
+    EXPECT_FALSE(Copy(b)->OpActive());
     // The summary copy above a dragged copy follows it from where it stood.
     TGanttBaseBar* summaryCopy = summaryRow->GetOpSummaryBar();
     ASSERT_NE(summaryCopy, nullptr);
-    EXPECT_TRUE(summaryCopy->FOpActive);
+    EXPECT_TRUE(summaryCopy->OpActive());
     EXPECT_TRUE(summaryCopy->Selected);
-    EXPECT_EQ(summaryCopy->FOpStart, summary->StartDate());
+    EXPECT_EQ(summaryCopy->OpStart(), summary->StartDate());
     // Both ends of every link are carried, selected or not.
     for (const TGanttBaseBar* bar : {pre, a, b, post})
-        EXPECT_TRUE(Copy(bar)->FOpActiveConn);
-    EXPECT_FALSE(Copy(free)->FOpActiveConn);
+        EXPECT_TRUE(Copy(bar)->OpActiveConn());
+    EXPECT_FALSE(Copy(free)->OpActiveConn());
     // Successors stay out of the collision tests; a predecessor that is no summary bar and an
     // unlinked bar take part.
-    EXPECT_FALSE(a->FCheckCollision);
-    EXPECT_FALSE(b->FCheckCollision);
-    EXPECT_FALSE(post->FCheckCollision);
-    EXPECT_TRUE(pre->FCheckCollision);
-    EXPECT_TRUE(free->FCheckCollision);
+    EXPECT_FALSE(a->CheckCollision());
+    EXPECT_FALSE(b->CheckCollision());
+    EXPECT_FALSE(post->CheckCollision());
+    EXPECT_TRUE(pre->CheckCollision());
+    EXPECT_TRUE(free->CheckCollision());
     // Only the successors in their own subtrees are shown as children; a task row has none.
-    EXPECT_FALSE(Copy(b)->FShowAsChildOfSummary);
+    EXPECT_FALSE(Copy(b)->ShowAsChildOfSummary());
 }
 
 TEST_F(DragCopiesTest, APressedSummaryBarTakesItsSubtreeAlong)
@@ -156,15 +156,15 @@ TEST_F(DragCopiesTest, APressedSummaryBarTakesItsSubtreeAlong)
     chart.FInitialHottracked_MouseDown = summary;
     chart.SetOperationMode(TOperationMode::omResizeBarRight);
     chart.PrepareOpBarsForDrag();
-    EXPECT_TRUE(Copy(a)->FOpActive);
-    EXPECT_TRUE(Copy(b)->FOpActive);
+    EXPECT_TRUE(Copy(a)->OpActive());
+    EXPECT_TRUE(Copy(b)->OpActive());
     EXPECT_TRUE(Copy(a)->Selected);
-    EXPECT_FALSE(Copy(post)->FOpActive);
+    EXPECT_FALSE(Copy(post)->OpActive());
 
     // Pressed in another mode (a row change, say) the subtree stays.
     chart.SetOperationMode(TOperationMode::omBarChangeRow);
     chart.PrepareOpBarsForDrag();
-    EXPECT_FALSE(Copy(a)->FOpActive);
+    EXPECT_FALSE(Copy(a)->OpActive());
 }
 
 TEST_F(DragCopiesTest, ASuccessorSummaryShowsItsChildrenCarried)
@@ -175,23 +175,23 @@ TEST_F(DragCopiesTest, ASuccessorSummaryShowsItsChildrenCarried)
     chart.FInitialHottracked_MouseDown = pre;
     chart.SetOperationMode(TOperationMode::omMoveBar);
     chart.PrepareOpBarsForDrag();
-    EXPECT_TRUE(summary->FOpActiveConn);
-    EXPECT_TRUE(Copy(a)->FShowAsChildOfSummary);
-    EXPECT_TRUE(Copy(b)->FShowAsChildOfSummary);
-    EXPECT_FALSE(Copy(free)->FShowAsChildOfSummary);
+    EXPECT_TRUE(summary->OpActiveConn());
+    EXPECT_TRUE(Copy(a)->ShowAsChildOfSummary());
+    EXPECT_TRUE(Copy(b)->ShowAsChildOfSummary());
+    EXPECT_FALSE(Copy(free)->ShowAsChildOfSummary());
 }
 
 TEST_F(DragCopiesTest, TheCollisionTestsOfARowChangeAndOfAGhostBar)
 {
     chart.SetCollisionCheckExceptBar(a);
-    EXPECT_FALSE(a->FCheckCollision);
-    EXPECT_TRUE(b->FCheckCollision);
-    EXPECT_TRUE(free->FCheckCollision);
+    EXPECT_FALSE(a->CheckCollision());
+    EXPECT_TRUE(b->CheckCollision());
+    EXPECT_TRUE(free->CheckCollision());
 
     chart.SetCollisionCheckForRow(free->Row());
-    EXPECT_TRUE(free->FCheckCollision);
-    EXPECT_FALSE(a->FCheckCollision);
-    EXPECT_FALSE(pre->FCheckCollision);
+    EXPECT_TRUE(free->CheckCollision());
+    EXPECT_FALSE(a->CheckCollision());
+    EXPECT_FALSE(pre->CheckCollision());
 }
 
 TEST_F(DragCopiesTest, ARowChangeCopiesOnlyTheDraggedBar)

@@ -91,7 +91,7 @@ TEST_F(MouseDragTest, AMovedBarTakesItsSuccessorAlongInOneUndoEntry)
 
     // Nothing of the drag stays on the real bars.
     for (const TGanttBaseBar* bar : {a, b})
-        EXPECT_FALSE(bar->FOpActive || bar->FOpActiveConn || bar->FOpActiveSumBar);
+        EXPECT_FALSE(bar->OpActive() || bar->OpActiveConn() || bar->OpActiveSumBar());
 }
 
 TEST_F(MouseDragTest, AProgressBarDraggedDownLandsInTheRowBelow)

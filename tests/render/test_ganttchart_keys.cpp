@@ -297,7 +297,7 @@ TEST_F(ChartKeys, EscapeCancelsADragAndLeavesNoUndoEntry)
     Key(Qt::Key_Escape);
     EXPECT_EQ(chart->OperationMode(), TOperationMode::omSelecting);
     EXPECT_TRUE(Row(0)->OpBars().empty());
-    EXPECT_FALSE(bar->FOpActive);
+    EXPECT_FALSE(bar->OpActive());
     EXPECT_EQ(chart->FInitialHottracked_MouseDown, nullptr);
     EXPECT_EQ(UndoCount(), 0);
     EXPECT_EQ(Undo()->RedoStack().size(), 1u);

@@ -237,7 +237,7 @@ TEST_F(MouseChart, PressSelectsTheBarAndReleaseWithoutDragSelectsItsRow)
     QTest::mousePress(&chart, Qt::LeftButton, {}, Q(p));
     EXPECT_EQ(chart.OperationMode(), om::omBarMouseDown);
     EXPECT_TRUE(bars[1]->Selected);
-    EXPECT_TRUE(bars[1]->FOpActive);
+    EXPECT_TRUE(bars[1]->OpActive());
     EXPECT_FALSE(bars[0]->Selected) << "a press on an unselected bar deselects the others";
     EXPECT_EQ(chart.ActiveDrag()->BarDrag()->Origin.OffsetTop, p.Y - PaintedBar(bars[1]).Rect.Top);
     EXPECT_EQ(pressedObjects, std::vector<TObject*>{bars[1]});
@@ -545,7 +545,7 @@ TEST_F(MouseChart, ALinkButtonBesideTheHotBarStartsALinkDrawing)
     EXPECT_FALSE(chart.HintInfo().Title.isEmpty());
     QTest::mousePress(&chart, Qt::LeftButton, {}, Q(p));
     EXPECT_EQ(chart.OperationMode(), om::omStartDragEndConnection);
-    EXPECT_EQ(chart.FInitialBar, bars[1]);
+    EXPECT_EQ(chart.FindBarByGUID(chart.ActiveDrag()->BarDrag()->BarGUID), bars[1]);
     EXPECT_FALSE(chart.ConnectionFromLeft());
     EXPECT_FALSE(buttons->Visible());
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(p));

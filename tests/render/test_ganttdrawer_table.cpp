@@ -149,7 +149,7 @@ TEST(ChartAreaPainter, DateLinesStandAtTheirDatesOnScreenOnly)
     TGanttBaseBar* bar = AddBar(row, TGanttBarType::btTaskBar, EncodeDate(2025, 1, 10), EncodeDate(2025, 1, 14));
     bar->SetColor(clBlue);
     EXPECT_EQ(CountColor(chart.Render(), TRect(302, 40, 1000, 400), clRed), 0);
-    bar->FSelectedDR = true;
+    bar->SetSelectedDR(true);
     EXPECT_EQ(PixelColor(chart.Render(), DayLeft(4), 200), clRed);
 }
 

@@ -115,24 +115,28 @@ TEST(PaintSample, AProjectRendersWithItsGridHeaderTimeScalesShadingAndDateLines)
             });
         }
         first->SetProgress(60);
-        first->DrawOptions.ProgressColor = clWhite;
+        first->EditDrawOptions([&](TBarDrawOptions& o) { o.ProgressColor = clWhite; });
         first->SetLocked(true);
         AddBar(rows[1], TGanttBarType::btShadowTaskBar, day(6), day(11))->SetColor(0xD8D8D8);
         AddBar(rows[1], TGanttBarType::btProgressBar, day(6), day(8))->SetColor(0x0AA3F0);
         TGanttTaskBar* second = task(2, 9, 14);
-        second->DrawOptions.DrawStyle = TGanttBarDrawStyle::dsGradient;
-        second->DrawOptions.GradientStartColor = 0x800000;
-        second->DrawOptions.GradientEndColor = 0xFF0000;
+        second->EditDrawOptions([&](TBarDrawOptions& o) {
+            o.DrawStyle = TGanttBarDrawStyle::dsGradient;
+            o.GradientStartColor = 0x800000;
+            o.GradientEndColor = 0xFF0000;
+        });
         second->Selected = true;
         TGanttTaskBar* third = task(3, 13, 16);
-        third->DrawOptions.DrawStyle = TGanttBarDrawStyle::dsPattern;
-        third->DrawOptions.BrushStyle = TBrushStyle::bsDiagCross;
-        third->DrawOptions.PatternColor = clWhite;
+        third->EditDrawOptions([&](TBarDrawOptions& o) {
+            o.DrawStyle = TGanttBarDrawStyle::dsPattern;
+            o.BrushStyle = TBrushStyle::bsDiagCross;
+            o.PatternColor = clWhite;
+        });
         third->SetHeight(26);
         third->MutableCPMData().GlobalBuffer = 0;
         AddBar(rows[4], TGanttBarType::btSummaryBar, day(15), day(24))->SetColor(0x605446);
         TGanttTaskBar* backend = task(5, 15, 21);
-        backend->DrawOptions.DrawStyle = TGanttBarDrawStyle::ds3D;
+        backend->EditDrawOptions([&](TBarDrawOptions& o) { o.DrawStyle = TGanttBarDrawStyle::ds3D; });
         SetResizerArrow(backend, 1);
         backend->SetBufferTimeRight(2);
         TGanttTaskBar* frontend = task(6, 18, 24);

@@ -25,7 +25,7 @@ public:
     {
         if (!ARelease.Left())
             return false;
-        Chart.DataController()->CommitBarChangeRow(static_cast<TGanttBaseBar*>(Chart.FInitialBar), FBarDrag.PertPlace,
+        Chart.DataController()->CommitBarChangeRow(Chart.FindBarByGUID(FBarDrag.BarGUID), FBarDrag.PertPlace,
                                                    [this](TGanttBaseBar* made) {
                                                        if (Chart.OnAfterBarChangeRow)
                                                            Chart.OnAfterBarChangeRow(made);

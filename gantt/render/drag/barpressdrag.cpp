@@ -165,7 +165,8 @@ private:
 
     void StartRowChange(TGanttBaseBar* ABar)
     {
-        Chart.FInitialBar = ABar;
+        // The release carries this bar into the row under the mouse.
+        FBarDrag.BarGUID = ABar->GUID();
         if (!MayChangeRow(ABar))
             return;
         if (!AskBefore(Chart.OnBeforeBarChangeRow, ABar)) {

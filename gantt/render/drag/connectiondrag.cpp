@@ -13,16 +13,17 @@ namespace {
 
 using om = TOperationMode;
 
-class TConnectionDrag : public TDragHandler {
+// The bar the link is drawn from is the operation's bar (BarDrag()->BarGUID).
+class TConnectionDrag : public TBarDragHandler {
 public:
-    TConnectionDrag(TGanttChart& AChart, om AMode) : TDragHandler(AChart, AMode) {}
+    TConnectionDrag(TGanttChart& AChart, om AMode) : TBarDragHandler(AChart, AMode) {}
 
     void Move(TShiftState, int X, int Y) override
     {
         Chart.AutoScrollChart(X, Y, 2);
         if (TDraftConnection* draft = Chart.DraftConnection())
             Chart.mmcCursor = draft->Valid() ? crConnection : crConnectionInvalid;
-        if (auto* from = static_cast<TGanttBaseBar*>(Chart.FInitialBar)) {
+        if (TGanttBaseBar* from = Chart.FindBarByGUID(FBarDrag.BarGUID)) {
             TGanttBaseBar* to = Chart.FHottracked.Bar();
             if (to)
                 SetBarHot(to, true);

@@ -57,7 +57,8 @@ private:
 // What a drag of a bar carries from the press to the release. A pressed bar's operation hands
 // it on to the one it becomes (a move, a resize, a move into another row).
 struct TBarDragState {
-    // The pressed bar, found again by its GUID once the drag copies became bars.
+    // The pressed bar (or the bar a link is drawn from), found again by its GUID once the drag
+    // copies became bars.
     TGUID BarGUID;
     // Where the press met the bar, and the part of the bar under it.
     TDragOrigin Origin;
