@@ -46,6 +46,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -160,6 +161,8 @@ public:
         for (const auto& [button, result] : results)
             if (buttons.Contains(button))
                 offered.push_back(result);
+        if (OnAsked)
+            OnAsked();
         const int answer = offered.empty() ? mrOk : offered[FRng() % offered.size()];
         FShown << text;
         FLog("    message \"" + text.left(60).simplified().toStdString() + "\" -> " + std::to_string(answer));
@@ -178,6 +181,8 @@ public:
 
     // Every message text shown so far.
     const QStringList& Shown() const { return FShown; }
+    // Called before each question is answered.
+    std::function<void()> OnAsked;
 
 private:
     std::mt19937& FRng;
@@ -209,6 +214,7 @@ public:
           FRunner([this](QDialog* d) { return RunDialog(d); })
     {
         gSeed = ASeed;
+        FMessages.OnAsked = [this] { TakeOutlineWhenAsked(); };
         FStandard.Always(TStdDialogKind::Color, [this](TStdDialogCall& call) { return PickColor(call.Color); });
         FStandard.Always(TStdDialogKind::Font, [this](TStdDialogCall& call) {
             if (Chance(3))
@@ -221,6 +227,7 @@ public:
         FStandard.Always(TStdDialogKind::OpenFile, [this](TStdDialogCall& call) {
             // The project's open dialog offers project files; the editors' offer pictures.
             if (call.Filter.contains(QStringLiteral(".gant"))) {
+                TakeOutlineWhenAsked();
                 if (FOpenAnswer.isEmpty())
                     return false;
                 call.Text = FOpenAnswer;
@@ -1055,14 +1062,30 @@ private:
             FBrokenByStep = "a second save and open changed the project " + FirstDifference(read, again);
     }
 
+    // The project as a file command found it once it asked its first question (save the
+    // changes? which file?): by then the command has stored a cell edit left open.
+    std::optional<QStringList> FOutlineWhenAsked;
+    bool FTakeOutlineWhenAsked = false;
+    void TakeOutlineWhenAsked()
+    {
+        if (FTakeOutlineWhenAsked && !FOutlineWhenAsked)
+            FOutlineWhenAsked = Outline();
+    }
+
     void OpenDamaged()
     {
         const QString path = GarbageFile(QStringLiteral("damaged.gant"));
         Step("open damaged file");
-        const QStringList before = Outline();
+        QStringList before = Outline();
+        FOutlineWhenAsked.reset();
+        FTakeOutlineWhenAsked = true;
         FOpenAnswer = path;
         QTest::mouseClick(::RibbonCommand(*FForm, "Open_Button"), Qt::LeftButton);
         FOpenAnswer.clear();
+        FTakeOutlineWhenAsked = false;
+        // An edit the command stored is the user's own change; the file must add nothing.
+        if (FOutlineWhenAsked)
+            before = *FOutlineWhenAsked;
         // Opening asks first whether to save, but a file that cannot be read leaves the project
         // that was open.
         if (FForm->GantteFileName == path)
@@ -1485,6 +1508,14 @@ const TFaultRun FaultRuns[] = {
     {1681707079, 94, "a bar drawn in a group's row left the group without a summary", "2026-12-13T23:30"},
     {450913161, 933, "a bar drawn in a group's row did not widen the group's summary", "2026-12-13T23:28"},
     {440915090, 446, "a print preview of decades in hours walked every hour of the span on each page"},
+    {1260938153, 110, "a cell edit stored by the open command was taken for the damaged file's change",
+     "2026-12-14T02:41:40"},
+    {2379554668, 182, "a cell edit stored by the open command was taken for the damaged file's change",
+     "2026-12-14T02:48:17"},
+    {1350592303, 723, "a cell edit stored by the open command was taken for the damaged file's change",
+     "2026-12-14T02:42:39"},
+    {3914665012, 956, "a cell edit stored by the open command was taken for the damaged file's change",
+     "2026-12-14T02:39:39"},
 };
 
 class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};
