@@ -732,7 +732,8 @@ private:
             Log("    no editor");
             return;
         }
-        QWidget* target = control;
+        // Keys go where the user's keys land: the duration spin's inner edit, not its frame.
+        QWidget* target = KeysOf(control);
         if (auto* combo = qobject_cast<QComboBox*>(control.data())) {
             if (combo->lineEdit()) {
                 target = combo->lineEdit();
@@ -741,7 +742,7 @@ private:
                 combo->setCurrentIndex(Below(combo->count()));
                 target = nullptr;
             }
-        } else if (auto* edit = qobject_cast<QLineEdit*>(control.data())) {
+        } else if (auto* edit = qobject_cast<QLineEdit*>(target)) {
             edit->selectAll();
         } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control.data())) {
             spin->selectAll();
