@@ -1517,6 +1517,8 @@ const TFaultRun FaultRuns[] = {
      "2026-12-14T02:42:39"},
     {3914665012, 956, "a cell edit stored by the open command was taken for the damaged file's change",
      "2026-12-14T02:39:39"},
+    {425643332, 748, "a fixed scroll range ending before its start moved the view's start on each save and open",
+     "2026-12-14T04:10:16"},
 };
 
 class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};
