@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <algorithm>
+#include <cmath>
 #include <QLocale>
 
 #include "ganttbasebars.h"
@@ -133,8 +134,12 @@ bool ReadId(const QString& AText, int& AId)
 bool ReadRate(const QString& AText, double& ARate)
 {
     bool ok = false;
-    ARate = QLocale().toDouble(AText.trimmed(), &ok);
-    return ok;
+    const double rate = QLocale().toDouble(AText.trimmed(), &ok);
+    // The reader also takes "nan" and "inf": no rate, and no project file could hold one.
+    if (!ok || !std::isfinite(rate))
+        return false;
+    ARate = rate;
+    return true;
 }
 
 } // namespace PeopleGrid

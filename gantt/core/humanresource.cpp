@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QMetaType>
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "ganttbasebars.h"
@@ -300,7 +301,8 @@ bool VariantToDouble(const QVariant& v, double& out)
         out = LocaleDateFormats().Locale.toDouble(text, &ok);
         if (!ok)
             out = text.toDouble(&ok);
-        return ok;
+        // The readers also take "nan" and "inf", which are no numbers.
+        return ok && std::isfinite(out);
     }
     return false;
 }

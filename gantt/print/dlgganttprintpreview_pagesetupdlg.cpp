@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -1142,8 +1143,9 @@ void TPageSetupDlg::GetPrintPreviewOptions(TPrintPreviewOptions* O) const
     O->FitToPage = chkFitToPage->isChecked();
     bool ok = false;
     const double zoom = QLocale().toDouble(edPrintZoom->text().trimmed(), &ok);
-    // The zooms the preview's own field takes, 0.25 to 500 %.
-    O->Zoom = ok ? std::clamp(zoom, 0.25, 500.0) / 100.0 : 1.0;
+    // The zooms the preview's own field takes, 0.25 to 500 %; "nan" and "inf", which the
+    // reader takes, are no zoom.
+    O->Zoom = ok && std::isfinite(zoom) ? std::clamp(zoom, 0.25, 500.0) / 100.0 : 1.0;
     O->ScaleToPagesWidth = chkFitToPageWidths->isChecked();
     O->ScaleToPagesHeight = chkFitToPageHeights->isChecked();
     O->ScaleToPageWidthCount = edPagesWidth->value();

@@ -470,10 +470,15 @@ void TCustomTimeAxisView::SetStartDate(TDateTime Value)
     ClearTimeScaleUnits();
     TDateTime start = ClampDate(Value);
     if (FUseFixScrollRange) {
-        if (Value < FScrollRangeStart)
-            start = FScrollRangeStart;
-        if (Value > FScrollRangeEnd)
-            start = FScrollRangeEnd;
+        // The range holds the dates between its two ends even when the end was set before the
+        // start: clamped by one end and then by the other, the start would flip between them
+        // on every save and open.
+        const TDateTime low = std::min(FScrollRangeStart, FScrollRangeEnd);
+        const TDateTime high = std::max(FScrollRangeStart, FScrollRangeEnd);
+        if (Value < low)
+            start = low;
+        if (Value > high)
+            start = high;
     }
     // A week of 30 December 1899 starts on the Monday before the axis begins.
     start = ClampDate(TruncStartDate(start, FTimeMode));

@@ -46,6 +46,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -160,6 +161,8 @@ public:
         for (const auto& [button, result] : results)
             if (buttons.Contains(button))
                 offered.push_back(result);
+        if (OnAsked)
+            OnAsked();
         const int answer = offered.empty() ? mrOk : offered[FRng() % offered.size()];
         FShown << text;
         FLog("    message \"" + text.left(60).simplified().toStdString() + "\" -> " + std::to_string(answer));
@@ -178,6 +181,8 @@ public:
 
     // Every message text shown so far.
     const QStringList& Shown() const { return FShown; }
+    // Called before each question is answered.
+    std::function<void()> OnAsked;
 
 private:
     std::mt19937& FRng;
@@ -209,6 +214,7 @@ public:
           FRunner([this](QDialog* d) { return RunDialog(d); })
     {
         gSeed = ASeed;
+        FMessages.OnAsked = [this] { TakeOutlineWhenAsked(); };
         FStandard.Always(TStdDialogKind::Color, [this](TStdDialogCall& call) { return PickColor(call.Color); });
         FStandard.Always(TStdDialogKind::Font, [this](TStdDialogCall& call) {
             if (Chance(3))
@@ -221,6 +227,7 @@ public:
         FStandard.Always(TStdDialogKind::OpenFile, [this](TStdDialogCall& call) {
             // The project's open dialog offers project files; the editors' offer pictures.
             if (call.Filter.contains(QStringLiteral(".gant"))) {
+                TakeOutlineWhenAsked();
                 if (FOpenAnswer.isEmpty())
                     return false;
                 call.Text = FOpenAnswer;
@@ -725,7 +732,8 @@ private:
             Log("    no editor");
             return;
         }
-        QWidget* target = control;
+        // Keys go where the user's keys land: the duration spin's inner edit, not its frame.
+        QWidget* target = KeysOf(control);
         if (auto* combo = qobject_cast<QComboBox*>(control.data())) {
             if (combo->lineEdit()) {
                 target = combo->lineEdit();
@@ -734,7 +742,7 @@ private:
                 combo->setCurrentIndex(Below(combo->count()));
                 target = nullptr;
             }
-        } else if (auto* edit = qobject_cast<QLineEdit*>(control.data())) {
+        } else if (auto* edit = qobject_cast<QLineEdit*>(target)) {
             edit->selectAll();
         } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control.data())) {
             spin->selectAll();
@@ -1055,14 +1063,30 @@ private:
             FBrokenByStep = "a second save and open changed the project " + FirstDifference(read, again);
     }
 
+    // The project as a file command found it once it asked its first question (save the
+    // changes? which file?): by then the command has stored a cell edit left open.
+    std::optional<QStringList> FOutlineWhenAsked;
+    bool FTakeOutlineWhenAsked = false;
+    void TakeOutlineWhenAsked()
+    {
+        if (FTakeOutlineWhenAsked && !FOutlineWhenAsked)
+            FOutlineWhenAsked = Outline();
+    }
+
     void OpenDamaged()
     {
         const QString path = GarbageFile(QStringLiteral("damaged.gant"));
         Step("open damaged file");
-        const QStringList before = Outline();
+        QStringList before = Outline();
+        FOutlineWhenAsked.reset();
+        FTakeOutlineWhenAsked = true;
         FOpenAnswer = path;
         QTest::mouseClick(::RibbonCommand(*FForm, "Open_Button"), Qt::LeftButton);
         FOpenAnswer.clear();
+        FTakeOutlineWhenAsked = false;
+        // An edit the command stored is the user's own change; the file must add nothing.
+        if (FOutlineWhenAsked)
+            before = *FOutlineWhenAsked;
         // Opening asks first whether to save, but a file that cannot be read leaves the project
         // that was open.
         if (FForm->GantteFileName == path)
@@ -1485,6 +1509,16 @@ const TFaultRun FaultRuns[] = {
     {1681707079, 94, "a bar drawn in a group's row left the group without a summary", "2026-12-13T23:30"},
     {450913161, 933, "a bar drawn in a group's row did not widen the group's summary", "2026-12-13T23:28"},
     {440915090, 446, "a print preview of decades in hours walked every hour of the span on each page"},
+    {1260938153, 110, "a cell edit stored by the open command was taken for the damaged file's change",
+     "2026-12-14T02:41:40"},
+    {2379554668, 182, "a cell edit stored by the open command was taken for the damaged file's change",
+     "2026-12-14T02:48:17"},
+    {1350592303, 723, "a cell edit stored by the open command was taken for the damaged file's change",
+     "2026-12-14T02:42:39"},
+    {3914665012, 956, "a cell edit stored by the open command was taken for the damaged file's change",
+     "2026-12-14T02:39:39"},
+    {425643332, 748, "a fixed scroll range ending before its start moved the view's start on each save and open",
+     "2026-12-14T04:10:16"},
 };
 
 class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};

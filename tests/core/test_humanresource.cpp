@@ -384,6 +384,8 @@ TEST(CustomFields, ValuesAreCheckedByDataTypeAndAMismatchReadsAsEmptyText)
         {"text", QStringLiteral("abc"), "integer", QString()},
         {"double", 2.5, "double", QStringLiteral("2,5")},
         {"text", QStringLiteral("x"), "double", QString()},
+        {"text", QStringLiteral("nan"), "integer", QString()},
+        {"text", QStringLiteral("inf"), "double", QString()},
         {"date", march3, "date", ToQDate(march3).toString(LocaleDateFormats().ShortDateFormat)},
         {"text", QStringLiteral("never"), "date", QString()},
         {"boolean", true, "boolean", QStringLiteral("True")},
