@@ -38,7 +38,12 @@ struct TRect {
     constexpr int Height() const { return Bottom - Top; }
     constexpr TPoint TopLeft() const { return {Left, Top}; }
     constexpr TPoint BottomRight() const { return {Right, Bottom}; }
-    constexpr TPoint CenterPoint() const { return {(Left + Right) / 2, (Top + Bottom) / 2}; }
+    // Summed wide: a box laid out far off the screen can sit near the int range's end.
+    constexpr TPoint CenterPoint() const { return {Midway(Left, Right), Midway(Top, Bottom)}; }
+    static constexpr int Midway(int a, int b)
+    {
+        return static_cast<int>((static_cast<long long>(a) + b) / 2);
+    }
     constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
 
     // PtInRect: the left and top edges belong to the rectangle, the right and bottom do not.

@@ -146,8 +146,8 @@ void DrawNetworkHeader(const TGanttChart* AChart, TCanvas& ACanvas, const TRect&
 
 TRouteCase ChooseRouteCase(const TRect& S, const TRect& E)
 {
-    const int ex = (E.Left + E.Right) / 2;
-    const int ey = (E.Top + E.Bottom) / 2;
+    const TPoint e = E.CenterPoint();
+    const int ex = e.X, ey = e.Y;
     const bool up = ey < S.Top;
     const bool down = S.Bottom < ey;
     if (up && S.Right < ex)
@@ -177,8 +177,8 @@ TBoxRoute Route(const TRect& S, const TRect& E, bool AInside)
 {
     TBoxRoute r;
     r.Case = ChooseRouteCase(S, E);
-    const int sx = (S.Left + S.Right) / 2, sy = (S.Top + S.Bottom) / 2;
-    const int ex = (E.Left + E.Right) / 2, ey = (E.Top + E.Bottom) / 2;
+    const TPoint s = S.CenterPoint(), e = E.CenterPoint();
+    const int sx = s.X, sy = s.Y, ex = e.X, ey = e.Y;
     using A = TArrowDirection;
     auto set = [&](TPoint p0, TPoint p1, TPoint p2, TPoint p3, A head, TPoint tip) {
         r.Points = {p0, p1, p2, p3};

@@ -1519,6 +1519,8 @@ const TFaultRun FaultRuns[] = {
      "2026-12-14T02:39:39"},
     {425643332, 748, "a fixed scroll range ending before its start moved the view's start on each save and open",
      "2026-12-14T04:10:16"},
+    {904652318, 400, "an activity placed near the end of the int range overflowed the route's centre",
+     "2026-12-14T05:10:00"},
 };
 
 class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};

@@ -180,6 +180,10 @@ TEST(BoxRoutes, TheCaseDecidesPointsAndHead)
          {25, 117}, {25, 117}},
         {"right", {200, 95, 225, 120}, C::rcRight, {{{125, 112}, {200, 107}, {200, 107}, {200, 107}}}, A::adRight,
          {200, 107}, {199, 107}, {200, 107}},
+        // A box laid out near the end of the int range: its centre must not overflow.
+        {"right, far off the screen", {1073742715, 95, 1073742739, 120}, C::rcRight,
+         {{{125, 112}, {1073742715, 107}, {1073742715, 107}, {1073742715, 107}}}, A::adRight, {1073742715, 107},
+         {1073742714, 107}, {1073742715, 107}},
         {"overlapping", {110, 110, 135, 135}, C::rcNone, {}, A::adRight, {0, 0}, {0, 0}, {0, 0}},
     };
     for (const TCase& c : cases) {
