@@ -264,6 +264,9 @@ TEST_F(IndicatorColumnClicks, ADoubleClickOnARowsBorderFitsTheSelectedRows)
     const int y = chart.Drawer()->Layout().Get(row).TreeRect.Bottom;
     chart.MouseMove(TShiftState(), 10, y);
     QTest::mouseDClick(&chart, Qt::LeftButton, {}, Q(10, y));
+    // The test library's double click leaves the button down for the tests after this one;
+    // a user lets go of it.
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(10, y));
     EXPECT_LT(row->Height(), 60);
     EXPECT_EQ(notices, QStringList{ResStr(TResId::rsRowHeight)});
 }
