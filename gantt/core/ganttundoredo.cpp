@@ -101,6 +101,22 @@ std::unique_ptr<T> CopyAs(const T* source, TGanttRow* row)
     return std::unique_ptr<T>(static_cast<T*>(TGanttRow::CopyBar(*source, row).release()));
 }
 
+// Puts a snapshot's bars into a row that holds none.
+void PutBars(TGanttRow& ARow, const TUndoBars& ABars)
+{
+    for (const auto& copy : ABars.Items)
+        if (auto bar = TGanttRow::CopyBar(*copy, &ARow))
+            ARow.AppendBar(std::move(bar));
+}
+
+// Sets a row's network bars to the snapshot's; a row without any in the snapshot has none.
+void PutNetworkBars(TGanttRow& ARow, const TUndoNetworkBars* ANetwork)
+{
+    ARow.SetPertBar(ANetwork ? CopyAs(ANetwork->PertBar.get(), &ARow) : nullptr);
+    ARow.SetDcaBar(ANetwork ? CopyAs(ANetwork->DcaBar.get(), &ARow) : nullptr);
+    ARow.SetAOABar(ANetwork ? CopyAs(ANetwork->AOABar.get(), &ARow) : nullptr);
+}
+
 template <typename T>
 bool SameBar(const T* live, const T* copy)
 {
@@ -390,14 +406,9 @@ TGanttUndoRedoStack::TPreparedModel TGanttUndoRedoStack::Prepare(const TUndoRedo
         row->AddCells(static_cast<int>(image.Cells->Items.size()));
         for (size_t i = 0; i < image.Cells->Items.size(); ++i)
             row->Cells()[i]->Assign(image.Cells->Items[i].get());
-        for (const auto& copy : image.Bars->Items)
-            if (auto bar = TGanttRow::CopyBar(*copy, row))
-                row->AppendBar(std::move(bar));
-        if (const TUndoNetworkBars* network = image.NetworkBars.get()) {
-            row->SetPertBar(CopyAs(network->PertBar.get(), row));
-            row->SetDcaBar(CopyAs(network->DcaBar.get(), row));
-            row->SetAOABar(CopyAs(network->AOABar.get(), row));
-        }
+        PutBars(*row, *image.Bars);
+        if (image.NetworkBars)
+            PutNetworkBars(*row, image.NetworkBars.get());
         model.Made.emplace_back(row, &image);
 
         while (!open.empty() && open.back().second == 0)
@@ -624,9 +635,7 @@ bool TGanttUndoRedoStack::PutBackInPlace(const TUndoRedoStackEntry& AEntry)
                 FOwner->CloseBarButtons();
             barsMade = true;
             row.ClearBars();
-            for (const auto& copy : image.Bars->Items)
-                if (auto bar = TGanttRow::CopyBar(*copy, &row))
-                    row.AppendBar(std::move(bar));
+            PutBars(row, *image.Bars);
         }
         const TUndoNetworkBars* network = image.NetworkBars.get();
         const bool sameNetwork = network ? SameNetworkBars(row, *network)
@@ -635,9 +644,7 @@ bool TGanttUndoRedoStack::PutBackInPlace(const TUndoRedoStackEntry& AEntry)
             if (!barsMade)
                 FOwner->CloseBarButtons();
             barsMade = true;
-            row.SetPertBar(network ? CopyAs(network->PertBar.get(), &row) : nullptr);
-            row.SetDcaBar(network ? CopyAs(network->DcaBar.get(), &row) : nullptr);
-            row.SetAOABar(network ? CopyAs(network->AOABar.get(), &row) : nullptr);
+            PutNetworkBars(row, network);
         }
         lastRows.push_back(TLastRow{&row, TSharedBlocks{image.Cells, image.Bars, image.NetworkBars}});
     }
