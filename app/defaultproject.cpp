@@ -192,7 +192,7 @@ void ApplyFormDefaults(TGanttChart* AChart)
         AChart->RowCalendarRepository()->Add();
     AChart->SetTreeWidth(614);
     // A new image bar shows the program's logo when its data folder holds none of its own.
-    AChart->NewImageBarPicture = PictureFromImage(RibbonIcon(QStringLiteral("app")).pixmap(64, 64).toImage());
+    AChart->SetNewImageBarPicture(PictureFromImage(RibbonIcon(QStringLiteral("app")).pixmap(64, 64).toImage()));
 }
 
 void AddWeekendCategories(TGanttChart* AChart)
@@ -221,7 +221,7 @@ void ResetToEmptyProject(TGanttChart* AChart)
     ViewsStartToday(AChart);
     if (AChart->Columns()->Count() > 0)
         AChart->Columns()->Items(0)->SetWidth(235);
-    AChart->Modified = false;
+    AChart->SetModified(false);
 }
 
 void ResetToNewProjectModel(TGanttChart* AChart)
@@ -258,7 +258,7 @@ void ResetToNewProjectModel(TGanttChart* AChart)
         AChart->Selection()->Deselect();
     }
     AChart->UndoRedoStack()->Clear();
-    AChart->Modified = false;
+    AChart->SetModified(false);
 }
 
 void CaptionDefaultColumns(TGanttChart* AChart)

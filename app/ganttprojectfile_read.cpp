@@ -1843,5 +1843,5 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
     FPrintSettings = std::move(print);
     FWarnings = warnings;
     FChart->UndoRedoStack()->Clear();
-    FChart->Modified = false;
+    FChart->SetModified(false);
 }

@@ -78,12 +78,12 @@ TfrmMain::~TfrmMain() = default;
 
 bool TfrmMain::Modified() const
 {
-    return GanttChart1->Modified;
+    return GanttChart1->Modified();
 }
 
 void TfrmMain::SetModified(bool AValue)
 {
-    GanttChart1->Modified = AValue;
+    GanttChart1->SetModified(AValue);
 }
 
 // --- Start-up, show and close -----------------------------------------------------------------

@@ -486,7 +486,7 @@ void TfrmMain::CreateRibbon()
     Delete2 = BarPopUp->addAction(ResStr(TResId::rsMainDelete));
     connect(Delete2, &QAction::triggered, this, [this] { DeleteBar(); });
     connect(BarPopUp, &QMenu::aboutToShow, this, [this] { Delete2->setText(ResStr(TResId::rsMainDelete)); });
-    GanttChart1->PopupMenuBar = BarPopUp;
+    GanttChart1->SetPopupMenuBar(BarPopUp);
 }
 
 void TfrmMain::CaptionRibbon()

@@ -37,7 +37,7 @@ TProjectCommands::TProjectCommands(TGanttChart* AChart, TGanttProjectFile* AFile
 
 bool TProjectCommands::Modified() const
 {
-    return FChart->Modified;
+    return FChart->Modified();
 }
 
 QString TProjectCommands::TemplateFileName()
@@ -128,7 +128,7 @@ bool TProjectCommands::WriteTo(const QString& AFileName, bool AUpdate)
     }
     GantteFileName = AFileName;
     OpenOrNew = OpenGanttFile;
-    FChart->Modified = false;
+    FChart->SetModified(false);
     return true;
 }
 
@@ -151,7 +151,7 @@ void TProjectCommands::New()
     GantteFileName = NewProjectName();
     SetCaption(CaptionText());
     OpenOrNew = NewGanttFile;
-    FChart->Modified = false;
+    FChart->SetModified(false);
     FFile->ResetPrintSettings();
     if (PrintPreviewSettings)
         FFile->GetPrintSettings(PrintPreviewSettings());
@@ -216,7 +216,7 @@ bool TProjectCommands::OpenPath(const QString& AFileName, TOpenSource ASource)
             OpenOrNew = NewGanttFile;
             GantteFileName = NewProjectName();
             SetCaption(CaptionText());
-            FChart->Modified = false;
+            FChart->SetModified(false);
             Refresh();
         }
         return false;
@@ -238,7 +238,7 @@ bool TProjectCommands::OpenPath(const QString& AFileName, TOpenSource ASource)
     if (!FFile->Warnings().isEmpty())
         MessageDlg(ResStr(TResId::rsOpenWarnings) + QStringLiteral("\n\n") + FFile->Warnings().join(QLatin1Char('\n')),
                    TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
-    FChart->Modified = false;
+    FChart->SetModified(false);
     return true;
 }
 
@@ -333,6 +333,6 @@ void TProjectCommands::CloseProject()
     GantteFileName = ProductName;
     SetCaption(ProductName);
     OpenOrNew = NewGanttFile;
-    FChart->Modified = false;
+    FChart->SetModified(false);
     PrintPreviewModified = false;
 }

@@ -104,7 +104,7 @@ struct TWindowProject {
         // costs.
         chart->UndoRedoStack()->Clear();
         Rename(QStringLiteral("first"));
-        chart->Modified = false;
+        chart->SetModified(false);
     }
 
     // Types ANewName into the row's task-name cell and presses Enter.

@@ -37,7 +37,7 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
     }
     chart->GanttChartView()->SetStartDate(start);
     chart->GanttChartView()->SetSmoothScrolling(false);
-    chart->FUSESMOOTHSCROLL = false;
+    chart->SetUseSmoothScroll(false);
     return chart;
 }
 

@@ -52,7 +52,7 @@ void AddRowsInOneUpdate(TCustomGanttChart& AChart, int ARows, TFill AFill)
         for (int i = 0; i < ARows; ++i)
             AFill(AChart.DataController()->AddRow(), i);
     }
-    AChart.Modified = false;
+    AChart.SetModified(false);
 }
 
 // The main of benchmarks of the model: a GUI application on the offscreen platform and the

@@ -132,7 +132,7 @@ void TGanttDataController::ApplyNewBarDefaults(TGanttBaseBar* ABar)
         TPicture picture;
         const QString file = QDir(ApplicationDataFolder()).filePath(QStringLiteral("Configuration/Logo.png"));
         if (!QFileInfo::exists(file) || !picture.LoadFromFile(file))
-            picture = FOwner->NewImageBarPicture;
+            picture = FOwner->NewImageBarPicture();
         image->SetPicture(picture);
     } else if (auto* text = dynamic_cast<TGanttTextBar*>(ABar)) {
         text->SetTitle(ResStr(TResId::rsMainTextBar));
@@ -540,8 +540,8 @@ bool TGanttDataController::RemoveBar(TGanttBaseBar* ABar, bool AKeepConnection)
     if (!network && at == row->Bars().end())
         return false;
     FOwner->CloseBarButtons();
-    if (FOwner->FMouseUpEventObject == ABar)
-        FOwner->FMouseUpEventObject = nullptr;
+    if (FOwner->Mouse().ReleaseTarget() == ABar)
+        FOwner->Mouse().SetReleaseTarget(nullptr);
     if (!FEventsSilenced) {
         bool cancel = false;
         if (FOwner->OnBeforeBarDelete)

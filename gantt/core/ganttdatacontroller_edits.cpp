@@ -22,7 +22,7 @@ namespace {
 class TCellEditTransaction {
 public:
     TCellEditTransaction(TCustomGanttChart* chart, TGanttCell* cell, bool push, const TUndoCaption& caption)
-        : FChart(chart), FOldText(cell->Text()), FOldValue(cell->Value()), FOldModified(chart->Modified),
+        : FChart(chart), FOldText(cell->Text()), FOldValue(cell->Value()), FOldModified(chart->Modified()),
           FRow(cell->AbsoluteRowIndex()), FColumn(cell->ColumnIndex())
     {
         TGanttUndoRedoStack* stack = chart->UndoRedoStack();
@@ -51,7 +51,7 @@ public:
         }
         if (FPushTried)
             stack->RedoStack().swap(FRedo);
-        FChart->Modified = FOldModified;
+        FChart->SetModified(FOldModified);
         return cell;
     }
 
@@ -133,7 +133,7 @@ TGanttBaseBar* TGanttDataController::CommitBarChangeRow(TGanttBaseBar* ABar, con
     const TUndoCaption caption(TResId::rsMoveBar);
     PushUndo(caption);
     TUndoBlockGuard block(Undo());
-    FOwner->FBarForEventCreateOpBar = nullptr;
+    FOwner->Mouse().SetRowChangedBar(nullptr);
     {
         TSilencedEvents silence(this);
         // A row may take over bars while it turns copies into bars: walk a copy of the list.
@@ -150,7 +150,7 @@ TGanttBaseBar* TGanttDataController::CommitBarChangeRow(TGanttBaseBar* ABar, con
     RebuildAOAConnections();
     RebuildDcaConnections();
     RebuildSummaryBars();
-    auto* made = dynamic_cast<TGanttBaseBar*>(FOwner->FBarForEventCreateOpBar);
+    auto* made = dynamic_cast<TGanttBaseBar*>(FOwner->Mouse().RowChangedBar());
     if (AAfter)
         AAfter(made);
     Notice(made, caption);

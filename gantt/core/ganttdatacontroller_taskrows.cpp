@@ -59,6 +59,6 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
         }
     }
     // Listeners hear of the insert once.
-    FOwner->SetModified();
+    FOwner->NoticeModified();
     return true;
 }

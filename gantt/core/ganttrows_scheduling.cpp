@@ -91,7 +91,7 @@ void TGanttRow::CreateBarsFromOpBars(const TPoint& APertPlace)
         bar->EnsureMinDuration(true);
         if (copy->BarType() != TGanttBarType::btTaskBar || !FOwner)
             continue;
-        FOwner->FBarForEventCreateOpBar = bar;
+        FOwner->Mouse().SetRowChangedBar(bar);
         if (APertPlace.X != -1 && APertPlace.Y != -1 && FPertBar) {
             controller->NetworkNodesChanged();
             FPertBar->SetX(APertPlace.X);

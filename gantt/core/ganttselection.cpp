@@ -429,7 +429,7 @@ void TGanttSelection::SelectAllBars(TGanttBarTypeSet ABarType)
         return;
     struct TClearFlag {
         TCustomGanttChart* Chart;
-        ~TClearFlag() { Chart->FClearBarSelectionOnRightClick = false; }
+        ~TClearFlag() { Chart->Mouse().SetClearBarSelectionOnRightClick(false); }
     } clearFlag{FOwner};
     TChartUpdateGuard update(FOwner);
     for (TGanttRow* row : FOwner->AbsoluteRows())

@@ -238,7 +238,7 @@ void TCustomGanttChart::SetBarInfoPanelError(bool AError, const QString& AText)
 
 void TCustomGanttChart::DoDataModified(TObject* Sender, const QString& Action, bool ABarsChanged)
 {
-    Modified = true;
+    FModified = true;
     // Inside a bracket the cells catch up once it closes.
     if (IsInUpdateMode() || FLoading)
         FAutoValuesStale = FAutoValuesStale || ABarsChanged;
@@ -250,7 +250,7 @@ void TCustomGanttChart::DoDataModified(TObject* Sender, const QString& Action, b
 
 void TCustomGanttChart::DoViewModified(TObject* Sender, const QString& Action)
 {
-    ViewModified = true;
+    FViewModified = true;
     if (OnViewModified)
         OnViewModified(Sender, Action);
 }
@@ -285,12 +285,7 @@ void TCustomGanttChart::DestroyObjCheck(const TObject* AObject)
     if (!AObject)
         return;
     LinkLayoutChanged();
-    for (TGanttHit* hit : {&FMouseUpEventObject, &FLastHotTracked, &FInitialHottracked_MouseDown, &FHottracked})
-        if (hit->Object == AObject)
-            *hit = {};
-    for (TObject** ref : {&FBarForEvent, &FTempBar, &FRowMouseDownObj, &FBarForEventCreateOpBar})
-        if (*ref == AObject)
-            *ref = nullptr;
+    FMouse.Forget(AObject);
     if (FSelection && !FDestroying)
         FSelection->ObjectDestroyed(AObject);
 }

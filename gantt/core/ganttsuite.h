@@ -16,6 +16,7 @@
 
 #include "ganttconsts.h"
 #include "gantthit.h"
+#include "ganttmousestate.h"
 #include "guid.h"
 #include "object.h"
 #include "picture.h"
@@ -128,11 +129,15 @@ public:
     // (the same text as its undo entry). ABarsChanged False says that the change moved, made
     // and freed no bar, so the automatic cells, current before it, stay as they are.
     void DoDataModified(TObject* Sender, const QString& Action, bool ABarsChanged = true);
-    void SetModified() { DoDataModified(nullptr, QString()); }
+    void NoticeModified() { DoDataModified(nullptr, QString()); }
     void DoViewModified(TObject* Sender, const QString& Action);
 
-    bool Modified = false;
-    bool ViewModified = false;
+    // The data, and the view settings, changed since the project was last saved or loaded.
+    // Setting the flags tells nobody: saving and loading clear them, undo puts them back.
+    bool Modified() const { return FModified; }
+    void SetModified(bool AValue) { FModified = AValue; }
+    bool ViewModified() const { return FViewModified; }
+    void SetViewModified(bool AValue) { FViewModified = AValue; }
 
     // --- Graph type ------------------------------------------------------------------
     TGraphType GraphType() const { return FGraphType; }
@@ -156,7 +161,8 @@ public:
     virtual std::vector<double> ViewSettingValues(TViewSetting AWhich) const;
     virtual void SetViewSetting(TViewSetting AWhich, double AValue);
     // What a new image bar that the user draws shows when the program's data holds no logo.
-    TPicture NewImageBarPicture;
+    const TPicture& NewImageBarPicture() const { return FNewImageBarPicture; }
+    void SetNewImageBarPicture(const TPicture& APicture) { FNewImageBarPicture = APicture; }
     int HeaderHeight() const { return FHeaderHeight; }
     void SetHeaderHeight(int Value);
     // The larger of HeaderHeight and the heights of the visible time scales.
@@ -179,17 +185,9 @@ public:
     // nothing paints the chart.
     virtual TGanttLayout* PaintLayout() const { return nullptr; }
 
-    // What the mouse found: under the release's press, at the previous movement, at the press,
-    // and now.
-    TGanttHit FMouseUpEventObject;
-    TGanttHit FLastHotTracked;
-    TGanttHit FInitialHottracked_MouseDown;
-    TGanttHit FHottracked;
-    // The pressed bar, its drag copy, the pressed row and the bar re-created by a row change.
-    TObject* FBarForEvent = nullptr;
-    TObject* FTempBar = nullptr;
-    TObject* FRowMouseDownObj = nullptr;
-    TObject* FBarForEventCreateOpBar = nullptr;
+    // What the mouse found and what the press carries (ganttmousestate.h).
+    TChartMouseState& Mouse() { return FMouse; }
+    const TChartMouseState& Mouse() const { return FMouse; }
 
     // --- The picture of the last paint under a client point (ganttsuite_drag.cpp) ------------
     // The first listed row drawn in the last paint whose grid band holds Y, and its cell in the
@@ -289,9 +287,6 @@ public:
     }
     virtual void SetGanttViewStartDate(TDateTime Value) {}
 
-    // A right click clears the bar selection unless selecting all bars of some kinds just
-    // turned this off.
-    bool FClearBarSelectionOnRightClick = true;
     // --- Bars and people ----------------------------------------------------------------------
     // Real bars and drag copies by GUID, through the chart's GUID index (the bars of the
     // chart's rows register in it); nullptr when no bar has that GUID.
@@ -441,6 +436,10 @@ protected:
     int FTableHeight = 0;
     TColor FColor = 0xFFFFFF;
     TOperationMode FOperationMode = TOperationMode::omSelecting;
+    TChartMouseState FMouse;
+    bool FModified = false;
+    bool FViewModified = false;
+    TPicture FNewImageBarPicture;
     int FTopRowIndex = 0;
     int FAOATopRowIndex = 0;
     int FLeftColumnIndex = 0;

@@ -706,7 +706,7 @@ void TGanttUndoRedoStack::StepTo(bool AUndo, int AIndex)
 // --- A change that may be cancelled -----------------------------------------------------------------
 
 TUndoCancellableChange::TUndoCancellableChange(TGanttUndoRedoStack* AStack, const TUndoCaption& ACaption)
-    : FStack(AStack), FRecords(AStack->IsActive()), FModified(AStack->FOwner->Modified)
+    : FStack(AStack), FRecords(AStack->IsActive()), FModified(AStack->FOwner->Modified())
 {
     {
         TChartBlockUpdateGuard block(FStack->FOwner);
@@ -742,5 +742,5 @@ void TUndoCancellableChange::Cancel()
         return;
     EndBlock();
     FStack->PutBack(*FBefore);
-    FStack->FOwner->Modified = FModified;
+    FStack->FOwner->SetModified(FModified);
 }

@@ -66,8 +66,8 @@ void TDcaDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
         TDCABarDrawer(FOwner, copy).Draw(ACanvas, ARect, pivot, APrinting, true);
     if (count == 0)
         DrawNetworkEmptyInfo(ACanvas, ARect, APrinting);
-    if (FGanttDrawer->DraftDcaBarDrawer() && FOwner->FDraftDcaBar)
-        FGanttDrawer->DraftDcaBarDrawer()->Draw(ACanvas, pivot, FOwner->FDraftDcaBar.get());
+    if (FGanttDrawer->DraftDcaBarDrawer() && FOwner->DraftDcaBar())
+        FGanttDrawer->DraftDcaBarDrawer()->Draw(ACanvas, pivot, FOwner->DraftDcaBar());
     ACanvas.Pen.Width = 1;
     FGanttDrawer->DrawDraftConnection(ACanvas, ARect, 0, false);
     // Unlike the PERT view, the links lie over the activities.

@@ -147,8 +147,8 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     const int count = FNodeCount;
     if (count == 0)
         DrawNetworkEmptyInfo(ACanvas, ARect, APrinting);
-    if (FGanttDrawer->DraftPertBarDrawer() && FOwner->FDraftPertBar)
-        FGanttDrawer->DraftPertBarDrawer()->Draw(ACanvas, pivot, FOwner->FDraftPertBar.get());
+    if (FGanttDrawer->DraftPertBarDrawer() && FOwner->DraftPertBar())
+        FGanttDrawer->DraftPertBarDrawer()->Draw(ACanvas, pivot, FOwner->DraftPertBar());
     ACanvas.Pen.Width = 1;
     FGanttDrawer->DrawDraftConnection(ACanvas, ARect, 0, false);
     if (FOwner->OptionsView()->ShowBarButtons)

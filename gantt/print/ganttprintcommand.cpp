@@ -33,6 +33,6 @@ int TPrintPreviewCommand::Run(TGanttChart* AChart, bool AHasDocument)
         result = preview->ShowPreview(QString());
     PrintPreviewModified = true;
     if (AChart)
-        AChart->Modified = true;
+        AChart->SetModified(true);
     return result;
 }

@@ -191,7 +191,7 @@ QWidget* TfrmGanttPrintPreview_2::CreateSettingsPanel()
 void TfrmGanttPrintPreview_2::ChartModified()
 {
     if (PrintPreview && PrintPreview->GanttChart())
-        PrintPreview->GanttChart()->Modified = true;
+        PrintPreview->GanttChart()->SetModified(true);
 }
 
 void TfrmGanttPrintPreview_2::SettingsChanged()

@@ -46,15 +46,15 @@ TGanttChart::TGanttChart(QWidget* parent)
     BlockUpdate();
     CreateScrollBars();
     AssignScrollBarEvents();
-    FUSESMOOTHSCROLL = FGanttChartView->SmoothScrolling();
+    FUseSmoothScroll = FGanttChartView->SmoothScrolling();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(450, 278);
     EndBlockUpdate(false);
     FConstructing = false;
-    Modified = false;
-    ViewModified = false;
+    FModified = false;
+    FViewModified = false;
 }
 
 TGanttChart::~TGanttChart()
@@ -72,6 +72,12 @@ TGanttChart::~TGanttChart()
 TGanttLayout* TGanttChart::PaintLayout() const
 {
     return FDrawer ? &FDrawer->Layout() : nullptr;
+}
+
+TDraftGanttBar* TGanttChart::AddDraftBar(std::unique_ptr<TDraftGanttBar> AGhost)
+{
+    FDraftBars.push_back(std::move(AGhost));
+    return FDraftBars.back().get();
 }
 
 void TGanttChart::ClearDraftBars()
@@ -92,6 +98,13 @@ void TGanttChart::DestroyObjCheck(const TObject* AObject)
     TCustomGanttChart::DestroyObjCheck(AObject);
     if (FBarButtonManager)
         FBarButtonManager->ObjectDestroyed(AObject);
+    // The running operation and those retired during its call may hold the object too.
+    if (AObject) {
+        if (FDrag)
+            FDrag->Forget(AObject);
+        for (const auto& retired : FRetiredDrags)
+            retired->Forget(AObject);
+    }
     // A link being drawn ends with either of its bars (an undo or a delete while the rubber
     // band follows the mouse).
     if (FDraftConnection && AObject &&

@@ -116,10 +116,14 @@ public:
     void SetGraphType(TGraphType Value) override;
 
     // Context menus assigned by the owner form; a destroyed menu clears itself.
-    QPointer<QMenu> PopupMenuBar;
-    QPointer<QMenu> PopupMenuCell;
-    QPointer<QMenu> PopupMenuColumn;
-    QPointer<QMenu> PopupMenuRow;
+    QMenu* PopupMenuBar() const { return FPopupMenuBar; }
+    void SetPopupMenuBar(QMenu* AMenu) { FPopupMenuBar = AMenu; }
+    QMenu* PopupMenuCell() const { return FPopupMenuCell; }
+    void SetPopupMenuCell(QMenu* AMenu) { FPopupMenuCell = AMenu; }
+    QMenu* PopupMenuColumn() const { return FPopupMenuColumn; }
+    void SetPopupMenuColumn(QMenu* AMenu) { FPopupMenuColumn = AMenu; }
+    QMenu* PopupMenuRow() const { return FPopupMenuRow; }
+    void SetPopupMenuRow(QMenu* AMenu) { FPopupMenuRow = AMenu; }
     void PopupMenuAt(QMenu* menu, int X, int Y);
 
     // The bar between grid and chart area.
@@ -279,7 +283,8 @@ public:
     void AutoScrollChart(int X, int Y, int AMode);
 
     // The next horizontal scroll of the Gantt or AOA view is animated.
-    bool FUSESMOOTHSCROLL = true;
+    bool UseSmoothScroll() const { return FUseSmoothScroll; }
+    void SetUseSmoothScroll(bool AValue) { FUseSmoothScroll = AValue; }
     TGanttScrollEvent OnTreeScroll;
     TGanttScrollEvent OnGanttHorizontalScroll;
     TGanttScrollEvent OnGanttVerticalScroll;
@@ -316,7 +321,6 @@ public:
     // The rubber-band link of a link drawn from a bar's button: made from the source bar at
     // the first call, pointed at the bar (nil: none) and point under the mouse afterwards.
     void UpdateDraftConnection(TGanttBaseBar* AFromBar, TGanttBaseBar* AToBar, bool AFromLeft, const TPoint& APoint);
-    std::unique_ptr<TDraftConnection> FDraftConnection;
     // The panel's text for a bar being moved or resized: its start, end and working duration.
     static QString BarInfoPanelBarText(TDateTime AStart, TDateTime AEnd, double AEffectiveDuration);
     // The ghost bar of a new-bar drag: made in ARow at the date under X, or, once there is one,
@@ -336,7 +340,7 @@ public:
     TGanttBarCancelEvent OnBeforeBarResize;
     TGanttBarCancelEvent OnBeforeBarChangeRow;
     // The part of the hot task bar under the mouse.
-    TBarMouseRegion aBarMouseRegion = TBarMouseRegion::bmrOuter;
+    TBarMouseRegion HotBarRegion() const { return FHotBarRegion; }
 
     // In-place editing (ganttchart_edit.cpp): the cell editor that Enter, F2, typing and a
     // click into the selected cell open, the column title editor, and the row note dialog
@@ -354,10 +358,11 @@ public:
     TEditorControlFactory* EditorControls() const override;
     // --- Ghosts of a new-bar drag and the link buttons beside the hot bar ----------------------
     // The chart owns the ghosts while a drag makes them; ClearDraftBars frees all of them.
-    std::vector<std::unique_ptr<TDraftGanttBar>> FDraftBars;
-    std::unique_ptr<TDraftPertBar> FDraftPertBar;
-    std::unique_ptr<TDraftDcaBar> FDraftDcaBar;
-    std::unique_ptr<TDraftDca_CircleNodeBar> FDraftDca_CircleNodeBar;
+    const std::vector<std::unique_ptr<TDraftGanttBar>>& DraftBars() const { return FDraftBars; }
+    // Takes a ghost bar of a new-bar drag; returns it.
+    TDraftGanttBar* AddDraftBar(std::unique_ptr<TDraftGanttBar> AGhost);
+    TDraftPertBar* DraftPertBar() const { return FDraftPertBar.get(); }
+    TDraftDcaBar* DraftDcaBar() const { return FDraftDcaBar.get(); }
     void ClearDraftBars();
     TBarButtonManager* BarButtonManager() const { return FBarButtonManager.get(); }
     void CloseBarButtons() override;
@@ -397,19 +402,14 @@ public:
     // The screen cursor over every window while an operation runs; crDefault ends it.
     void SetScreenCursor(int ACursor);
 
-    // Where the last press was.
-    TPoint FMouseClickPt;
-    bool FHottrackedLeft = true;
-    int FLastIndicatorId = -1;
-    TPoint FMouseCursorPos;
-    TBarConnectionType FConnectionType = TBarConnectionType::bcFinishToStart;
     // What one movement decided, set by the idle branch or by the running operation and
-    // applied by the movement's closing steps: repaint, a cell-to-cell move (no repaint), an
-    // operation that ends the movement at once (no closing steps), the cursor (ganttcursors.h).
-    bool FMoveRepaint = false;
-    bool FMoveCellToCell = false;
-    bool FMoveEndsEarly = false;
-    int mmcCursor = 0;
+    // applied by the movement's closing steps: a repaint, the cursor (ganttcursors.h), an
+    // operation that ends the movement at once (no closing steps).
+    void RepaintAfterMove() { FMove.Repaint = true; }
+    bool MoveRepaints() const { return FMove.Repaint; }
+    void SetMoveCursor(int ACursor) { FMove.Cursor = ACursor; }
+    int MoveCursor() const { return FMove.Cursor; }
+    void EndMoveEarly() { FMove.EndsEarly = true; }
 
     TGanttMouseEvent OnGanttObjectMouseDown;
     TGanttMouseEvent OnBarMouseDown;
@@ -489,6 +489,10 @@ private:
     std::unique_ptr<TGanttChartView> FGanttChartView;
     std::unique_ptr<TGanttDrawer> FDrawer;
     std::unique_ptr<TGanttSplitter> FSplitter;
+    QPointer<QMenu> FPopupMenuBar;
+    QPointer<QMenu> FPopupMenuCell;
+    QPointer<QMenu> FPopupMenuColumn;
+    QPointer<QMenu> FPopupMenuRow;
 
     // Scrolling state and helpers (ganttchart_scroll.cpp).
     void CreateScrollBars();
@@ -523,6 +527,7 @@ private:
     void StepRowBars(int ADelta);
     // Accumulated wheel angle not yet turned into steps (fine-grained wheels and touchpads).
     int FWheelRemainder = 0;
+    bool FUseSmoothScroll = true;
     TGanttScrollBar* FTreeScrollBar = nullptr;
     TGanttScrollBar* FGanttScrollBar = nullptr;
     TGanttScrollBar* FVerticalScrollBar = nullptr;
@@ -545,6 +550,10 @@ private:
     std::unique_ptr<TGanttTreeCellEditor> FTreeCellEditor;
     std::unique_ptr<TGanttColumnTitleEditor> FColumnTitleEditor;
     std::unique_ptr<TBarButtonManager> FBarButtonManager;
+    std::unique_ptr<TDraftConnection> FDraftConnection;
+    std::vector<std::unique_ptr<TDraftGanttBar>> FDraftBars;
+    std::unique_ptr<TDraftPertBar> FDraftPertBar;
+    std::unique_ptr<TDraftDcaBar> FDraftDcaBar;
     // Keys at the object under the mouse (ganttchart_keys.cpp).
     void InsertRowAtHotObject();
     void DeleteAtHotObject();
@@ -555,6 +564,16 @@ private:
     void MouseMoveIdle(TShiftState Shift, int X, int Y);
     void MouseMoveClosing();
     int FLastResizerArrow = 0;
+    // The indicator glyph under the previous movement: another one repaints.
+    int FLastIndicatorId = -1;
+    TBarMouseRegion FHotBarRegion = TBarMouseRegion::bmrOuter;
+    struct TMoveDecisions {
+        bool Repaint = false;
+        // From cell to cell: the selection's own repaint is enough.
+        bool CellToCell = false;
+        bool EndsEarly = false;
+        int Cursor = 0;
+    } FMove;
     // False: the press ends there (a link was selected).
     bool MouseDownLeftSelecting(TShiftState Shift, int X, int Y);
     // How a press adds to the selection: Shift merges, Ctrl adds (with multi-selection).

@@ -16,8 +16,8 @@ bool TGanttChart::QuickSelect(TShiftState Shift) const
 
 TGanttHit TGanttChart::TrackHot(int X, int Y)
 {
-    FHottracked = HitTest(X, Y, FHintInfo);
-    return FHottracked;
+    FMouse.SetHot(HitTest(X, Y, FHintInfo));
+    return FMouse.Hot();
 }
 
 void TGanttChart::SetOperationMode(TOperationMode AMode)

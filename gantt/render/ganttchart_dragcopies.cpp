@@ -89,7 +89,7 @@ void TGanttChart::PrepareOpBarsForDrag()
     }
 
     // A pressed summary bar takes its whole subtree along.
-    TGanttBaseBar* pressed = FInitialHottracked_MouseDown.Bar();
+    TGanttBaseBar* pressed = FMouse.Pressed().Bar();
     if (pressed && pressed->BarType() == TGanttBarType::btSummaryBar && pressed->Row() &&
         (FOperationMode == TOperationMode::omMoveBar || FOperationMode == TOperationMode::omResizeBarLeft ||
          FOperationMode == TOperationMode::omResizeBarRight))
@@ -341,7 +341,7 @@ void TGanttChart::DragDraftBar(int X, int Y, TGanttRow* ARow)
     ghost->SetBarType(GhostKind(*this, type, ARow, Y));
     if (unsnapped)
         ghost->UpdateVerticalRowOffset(Y);
-    FDraftBars.push_back(std::move(ghost));
+    AddDraftBar(std::move(ghost));
     SetCollisionCheckForRow(ARow);
 }
 

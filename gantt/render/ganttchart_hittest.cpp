@@ -164,7 +164,7 @@ TGanttHit TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
             return GridObjectAt(*this, row, X, Y);
         if (FGraphType == TGraphType::gtGantt) {
             if (In(painted.TableRect, X, Y)) {
-                FHottrackedLeft = false;
+                FMouse.SetHotLeft(false);
                 result = row;
             }
             if (X > treeWidth)

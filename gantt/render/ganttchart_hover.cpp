@@ -69,23 +69,19 @@ void ForEveryLink(TGanttDataController* AController, TAction AAction)
 void TGanttChart::MouseMove(TShiftState Shift, int X, int Y)
 {
     MouseMoveCommon(X, Y);
-    FMoveEndsEarly = false;
     if (FOperationMode == TOperationMode::omSelecting)
         MouseMoveIdle(Shift, X, Y);
     else
         MouseMoveOperation(Shift, X, Y);
-    if (!FMoveEndsEarly)
+    if (!FMove.EndsEarly)
         MouseMoveClosing();
 }
 
 void TGanttChart::MouseMoveCommon(int X, int Y)
 {
-    FMouseCursorPos = TPoint{X, Y};
-    FMoveRepaint = false;
-    FMoveCellToCell = false;
-    mmcCursor = crDefault;
+    FMove = TMoveDecisions{false, false, false, crDefault};
     // The bar hot before this movement: a changed resize mark on it must repaint.
-    const TGanttBaseBar* lastBar = FHottracked.Bar();
+    const TGanttBaseBar* lastBar = FMouse.Hot().Bar();
     FLastResizerArrow = lastBar ? PaintedBar(lastBar).ResizerArrow : 0;
 
     for (int i = 0; i < FTimeScales->Count(); ++i) {
@@ -114,10 +110,10 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
     });
     FDrawer->Layout().ForEachLink([](const TBarConnection*, TLinkLayout& layout) { layout.Hot = false; });
 
-    FHottrackedLeft = true;
-    FHottracked = HitTest(X, Y, FHintInfo);
+    FMouse.SetHotLeft(true);
+    FMouse.SetHot(HitTest(X, Y, FHintInfo));
     FGanttChartView->GanttSelectorRect()->Visible = false;
-    if (FHottracked && !FHottracked.IsBar()) {
+    if (FMouse.Hot() && !FMouse.Hot().IsBar()) {
         FBarButtonManager->ClearHotTracked();
         FBarButtonManager->SlowClose();
     }
@@ -125,8 +121,8 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
 
 void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
 {
-    const TGanttHit hot = FHottracked;
-    if (FHottrackedLeft)
+    const TGanttHit hot = FMouse.Hot();
+    if (FMouse.HotLeft())
         UpdateRowHotState(hot);
     UpdateColumnHotState(hot);
     FSplitter->FHot = false;
@@ -142,17 +138,17 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
     FResizer->SetResizeMode(TResizeMode::rmNone);
     if (resizing.Kind == THitKind::hkRow) {
         FResizer->SetResizeMode(TResizeMode::rmVertical);
-        mmcCursor = crVSplit;
+        FMove.Cursor = crVSplit;
     } else if (resizing) {
         FResizer->SetResizeMode(TResizeMode::rmHorizontal);
-        mmcCursor = crHSplit;
+        FMove.Cursor = crHSplit;
     }
 
     switch (hot.Kind) {
     case THitKind::hkSplitter:
         FSplitter->FHot = true;
         if (!resizing)
-            mmcCursor = crHSplit;
+            FMove.Cursor = crHSplit;
         break;
     case THitKind::hkLink:
     case THitKind::hkNetworkLink:
@@ -176,11 +172,11 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
         break;
     case THitKind::hkRangePicker:
         FDrawer->Layout().Picker().Hot = true;
-        mmcCursor = crCross;
+        FMove.Cursor = crCross;
         break;
     case THitKind::hkCell:
-        mmcCursor = crCross;
-        FMoveCellToCell = FLastHotTracked.Kind == THitKind::hkCell;
+        FMove.Cursor = crCross;
+        FMove.CellToCell = FMouse.LastHot().Kind == THitKind::hkCell;
         if (QuickSelect(Shift))
             FSelection->ExtendSelectionToCell(hot.As<TGanttCell>());
         break;
@@ -189,18 +185,18 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
             HotTaskBar(hot.As<TGanttBaseBar>(), X, Y);
         break;
     case THitKind::hkRowCollapser:
-        mmcCursor = crHandPoint;
+        FMove.Cursor = crHandPoint;
         break;
     case THitKind::hkIndicatorItem: {
         auto* selector = hot.As<TIndicatorSelector>();
         if (selector->FIndicatorID != FLastIndicatorId)
-            FMoveRepaint = true;
+            FMove.Repaint = true;
         FLastIndicatorId = selector->FIndicatorID;
         IndicatorItemHint(selector);
         TGanttRow* row = GetAbsoluteGanttRow(selector->FAbsoluteRowID);
         if (row && selector->FColumnID >= 0 && selector->FColumnID < row->CellCount() && QuickSelect(Shift)) {
             FSelection->ExtendSelectionToCell(row->Cells(selector->FColumnID));
-            mmcCursor = crCross;
+            FMove.Cursor = crCross;
         }
         break;
     }
@@ -231,11 +227,11 @@ void TGanttChart::HotTaskBar(TGanttBaseBar* ABar, int X, int Y)
     if (!OptionsBehaviour()->ModifyBars)
         return;
     const TPoint point{X, Y};
-    mmcCursor = CursorOfBar(ABar->GetCursor(point));
-    aBarMouseRegion = ABar->GetRegion(point);
-    SetBarResizerArrow(ABar, aBarMouseRegion);
+    FMove.Cursor = CursorOfBar(ABar->GetCursor(point));
+    FHotBarRegion = ABar->GetRegion(point);
+    SetBarResizerArrow(ABar, FHotBarRegion);
     if (PaintedBar(ABar).ResizerArrow != FLastResizerArrow)
-        FMoveRepaint = true;
+        FMove.Repaint = true;
 }
 
 void TGanttChart::IndicatorItemHint(TIndicatorSelector* ASelector)
@@ -271,17 +267,17 @@ void TGanttChart::IndicatorItemHint(TIndicatorSelector* ASelector)
 
 void TGanttChart::MouseMoveClosing()
 {
-    const bool changed = FHottracked != FLastHotTracked || FMoveRepaint;
+    const bool changed = FMouse.Hot() != FMouse.LastHot() || FMove.Repaint;
     if (changed && !(FTreeCellEditor && FTreeCellEditor->Active())) {
         FHintController->HideHint(true);
-        FHintController->SetUpHint(FHottracked.Object, FHintInfo, 1000);
+        FHintController->SetUpHint(FMouse.Hot().Object, FHintInfo, 1000);
     }
     if (FOperationMode != TOperationMode::omSelecting)
         FBarButtonManager->FastClose();
-    if (changed && !FMoveCellToCell)
+    if (changed && !FMove.CellToCell)
         Paint();
-    FLastHotTracked = FHottracked;
-    const QCursor wanted = ChartCursor(mmcCursor);
+    FMouse.SetLastHot(FMouse.Hot());
+    const QCursor wanted = ChartCursor(FMove.Cursor);
     if (wanted.shape() != cursor().shape() || wanted.shape() == Qt::BitmapCursor)
         setCursor(wanted);
 }

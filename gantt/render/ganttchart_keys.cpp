@@ -108,15 +108,15 @@ void TGanttChart::KeyPress(QChar& Key)
 void TGanttChart::InsertRowAtHotObject()
 {
     TGanttRow* hotRow = nullptr;
-    switch (FLastHotTracked.Kind) {
+    switch (FMouse.LastHot().Kind) {
     case THitKind::hkNothing:
         FDataController->AddRow();
         return;
     case THitKind::hkRow:
-        hotRow = FLastHotTracked.As<TGanttRow>();
+        hotRow = FMouse.LastHot().As<TGanttRow>();
         break;
     case THitKind::hkCell:
-        hotRow = GetAbsoluteGanttRow(FLastHotTracked.As<TGanttCell>()->AbsoluteRowIndex());
+        hotRow = GetAbsoluteGanttRow(FMouse.LastHot().As<TGanttCell>()->AbsoluteRowIndex());
         break;
     default:
         break;
@@ -131,12 +131,12 @@ void TGanttChart::InsertRowAtHotObject()
 void TGanttChart::DeleteAtHotObject()
 {
     if (FOptionsBehavior->DeleteBars) {
-        if (TGanttBaseBar* bar = FLastHotTracked.Bar()) {
+        if (TGanttBaseBar* bar = FMouse.LastHot().Bar()) {
             // The data controller records the removal only when no handler refuses it.
             const TGanttBarType kind = bar->BarType();
             if (kind != TGanttBarType::btShadowTaskBar && kind != TGanttBarType::btShadowProgressBar)
                 FDataController->RemoveBar(bar, false);
-            FLastHotTracked = nullptr;
+            FMouse.SetLastHot(nullptr);
             Update();
         }
     }
@@ -147,7 +147,7 @@ void TGanttChart::DeleteAtHotObject()
         FSelection->SetSelectedConnection(nullptr);
         Update();
     }
-    if (FOptionsBehavior->DeleteCellContent && FLastHotTracked.Kind == THitKind::hkCell) {
+    if (FOptionsBehavior->DeleteCellContent && FMouse.LastHot().Kind == THitKind::hkCell) {
         std::vector<TGanttCell*> allowed;
         for (TGanttCell* cell : FSelection->SelectedCells()) {
             bool canEdit = true;
@@ -160,7 +160,7 @@ void TGanttChart::DeleteAtHotObject()
         // Nothing to clear records nothing.
         FDataController->ClearCellContents(allowed, FSelection.get());
     }
-    if (FOptionsBehavior->DeleteRows && FLastHotTracked.Kind == THitKind::hkRow) {
+    if (FOptionsBehavior->DeleteRows && FMouse.LastHot().Kind == THitKind::hkRow) {
         TChartUpdateGuard update(this);
         FDataController->DeleteSelectedRows(false);
     }
@@ -176,7 +176,7 @@ void TGanttChart::CancelOperation()
     ClearDraftBars();
     setCursor(ChartCursor(crDefault));
     SetScreenCursor(crDefault);
-    FInitialHottracked_MouseDown = nullptr;
+    FMouse.SetPressed(nullptr);
     Repaint();
 }
 

@@ -28,11 +28,11 @@ using ss = TShiftStateItem;
 
 void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    FMouseClickPt = TPoint{X, Y};
+    FMouse.SetPressPoint(TPoint{X, Y});
     if (focusPolicy() != Qt::NoFocus && isEnabled())
         setFocus(Qt::MouseFocusReason);
-    if (!FInitialHottracked_MouseDown)
-        FInitialHottracked_MouseDown = FHottracked;
+    if (!FMouse.Pressed())
+        FMouse.SetPressed(FMouse.Hot());
 
     FHintController->HideHint(true);
     HideColumnDropDownMenu();
@@ -40,7 +40,7 @@ void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         FColumnTitleEditor->Hide(true);
     PostTreeEditor();
 
-    if (const TGanttHit pressed = FInitialHottracked_MouseDown) {
+    if (const TGanttHit pressed = FMouse.Pressed()) {
         const TGanttBaseBar* bar = pressed.Bar();
         if (!bar || !(bar->Selected || Shift.Contains(ss::ssShift)))
             DeselectAllBars(false);
@@ -50,7 +50,7 @@ void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     if (FOperationMode != TOperationMode::omStartDragStartConnection &&
         FOperationMode != TOperationMode::omStartDragEndConnection)
         FreeDraftConnection();
-    FMouseUpEventObject = FHottracked;
+    FMouse.SetReleaseTarget(FMouse.Hot());
 
     if (Button == TMouseButton::mbLeft) {
         if (FOperationMode == TOperationMode::omSelecting) {
@@ -60,18 +60,18 @@ void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             DispatchDrag([drag] { drag->PressAgain(); });
         }
     }
-    if (Button == TMouseButton::mbRight && FHottracked)
+    if (Button == TMouseButton::mbRight && FMouse.Hot())
         MouseDownRight(X, Y);
 
     if (OnGanttObjectMouseDown)
-        OnGanttObjectMouseDown(FHottracked ? FHottracked.Object : this, Button, Shift, X, Y);
+        OnGanttObjectMouseDown(FMouse.Hot() ? FMouse.Hot().Object : this, Button, Shift, X, Y);
     FireMouseDownEvents(Button, Shift, X, Y);
 }
 
 bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
 {
     using om = TOperationMode;
-    const TGanttHit hot = FHottracked;
+    const TGanttHit hot = FMouse.Hot();
     auto selecting = [this] { return FOperationMode == om::omSelecting; };
     PertChartView()->PertSelectorRect()->Visible = false;
     DcaChartView()->DcaSelectorRect()->Visible = false;
@@ -200,7 +200,7 @@ void TGanttChart::PressResizer(TShiftState Shift, int X, int Y)
     FResizer->SetPosInitial(TPoint{X, Y});
     SetOperationMode(TOperationMode::omResizing);
     FResizer->SetDragging(true);
-    if (FHottrackedLeft && FResizer->ResizeMode() == TResizeMode::rmVertical && Shift.Contains(ss::ssDouble) &&
+    if (FMouse.HotLeft() && FResizer->ResizeMode() == TResizeMode::rmVertical && Shift.Contains(ss::ssDouble) &&
         OptionsBehaviour()->ApplyRowBestFitOnIndicatorDoubleClick) {
         FDataController->BestFitSelectedRows();
         FResizer->SetDragging(false);
@@ -228,7 +228,7 @@ void TGanttChart::PressRow(TGanttRow* ARow, TShiftState Shift, int X)
     *range = TGanttRangeSelector{ARow->AbsoluteIndex(), -1, date, 0, false};
     SetOperationMode(TOperationMode::omRowMouseDown);
     if (OptionsBehaviour()->RowDragging && Shift.Contains(ss::ssDouble)) {
-        FRowMouseDownObj = ARow;
+        // The row drag takes the row under the press.
         FDrawer->Layout().Row(ARow).DraggedHot = true;
         SetOperationMode(TOperationMode::omRowDrag);
         Repaint();
@@ -237,7 +237,7 @@ void TGanttChart::PressRow(TGanttRow* ARow, TShiftState Shift, int X)
 
 void TGanttChart::PressBar(TGanttBaseBar* ABar, int Y)
 {
-    FBarForEvent = ABar;
+    FMouse.SetPressedBar(ABar);
     ResetOpActiveFlags();
     ABar->Selected = true;
     ABar->SetSelectedDR(true);
@@ -268,38 +268,38 @@ void TGanttChart::PressIndicatorItem(TIndicatorSelector* ASelector, TShiftState 
 
 void TGanttChart::MouseDownRight(int X, int Y)
 {
-    const TGanttHit hot = FHottracked;
+    const TGanttHit hot = FMouse.Hot();
     if (TGanttBaseBar* bar = hot.Bar()) {
-        if (FClearBarSelectionOnRightClick)
+        if (FMouse.ClearBarSelectionOnRightClick())
             DeselectAllBars(false);
         bar->Selected = true;
-        PopupMenuAt(PopupMenuBar, X, Y);
+        PopupMenuAt(FPopupMenuBar, X, Y);
     } else if (hot.Kind == THitKind::hkRow) {
         auto* row = hot.As<TGanttRow>();
         if (!FSelection->Selected(row))
             FSelection->SelectRow(row->VisibleIndex());
-        PopupMenuAt(PopupMenuRow, X, Y);
+        PopupMenuAt(FPopupMenuRow, X, Y);
     } else if (hot.Kind == THitKind::hkCell) {
         auto* cell = hot.As<TGanttCell>();
         if (!FSelection->Selected(cell))
             FSelection->SelectCell(cell);
-        PopupMenuAt(PopupMenuCell, X, Y);
+        PopupMenuAt(FPopupMenuCell, X, Y);
     } else if (hot.Kind == THitKind::hkColumnHeader) {
         auto* column = hot.As<TGanttColumn>();
         if (!FSelection->Selected(column))
             FSelection->SelectColumn(column->Index());
-        PopupMenuAt(PopupMenuColumn, X, Y);
+        PopupMenuAt(FPopupMenuColumn, X, Y);
     }
-    FInitialHottracked_MouseDown = nullptr;
+    FMouse.SetPressed(nullptr);
 }
 
 void TGanttChart::FireMouseDownEvents(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    const TGanttHit hot = FHottracked;
+    const TGanttHit hot = FMouse.Hot();
     const TGanttMouseEvent* event = nullptr;
     switch (hot.Kind) {
     case THitKind::hkRow:
-        if (FHottrackedLeft && FOperationMode != TOperationMode::omResizing)
+        if (FMouse.HotLeft() && FOperationMode != TOperationMode::omResizing)
             event = &OnIndicatorColumnMouseDown;
         break;
     case THitKind::hkIndicatorHeader: event = &OnIndicatorColumnHeaderMouseDown; break;

@@ -29,7 +29,7 @@ void TGanttChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     setCursor(ChartCursor(crDefault));
     SetScreenCursor(crDefault);
     FGanttChartView->GanttSelectorRect()->Visible = false;
-    FInitialHottracked_MouseDown = nullptr;
+    FMouse.SetPressed(nullptr);
 
     MouseUpByMode(Button, Shift, X, Y);
 
@@ -37,7 +37,7 @@ void TGanttChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     ClearDraftBars();
     FDataController->FreeOpConnections();
 
-    if (const TGanttHit object = FMouseUpEventObject) {
+    if (const TGanttHit object = FMouse.ReleaseTarget()) {
         const TGanttMouseEvent* event = nullptr;
         if (object.Kind == THitKind::hkColumnHeader)
             event = &OnColumnHeaderMouseUp;
@@ -54,7 +54,7 @@ void TGanttChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 void TGanttChart::MouseUpByMode(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     const bool left = Button == TMouseButton::mbLeft;
-    const TDragRelease release{Button, Shift, X, Y, left && TPoint{X, Y} != FMouseClickPt};
+    const TDragRelease release{Button, Shift, X, Y, left && TPoint{X, Y} != FMouse.PressPoint()};
     // The chart is idle while the operation's release runs, unless the operation goes on.
     std::unique_ptr<TDragHandler> drag = std::move(FDrag);
     FOperationMode = TOperationMode::omSelecting;
@@ -187,16 +187,16 @@ void TGanttChart::AcceptDraftConnection()
         return;
     TGanttBaseBar* from = draft->BarFrom();
     TGanttBaseBar* to = draft->BarTarget();
-    FConnectionType = draft->ConnectionyType();
+    TBarConnectionType type = draft->ConnectionyType();
     bool create = true;
     bool autoResolve = false;
     if (OnAfterDragNewConnection)
-        OnAfterDragNewConnection(this, from, to, FConnectionType, create, autoResolve);
+        OnAfterDragNewConnection(this, from, to, type, create, autoResolve);
     // A vetoed or refused link leaves no undo entry: the entry is pushed with the link.
-    if (!create || !FDataController->AddConnectionAndResolve(from, to, FConnectionType, autoResolve))
+    if (!create || !FDataController->AddConnectionAndResolve(from, to, type, autoResolve))
         return;
     if (OnAfterConnectionAccepted)
-        OnAfterConnectionAccepted(this, from, to, FConnectionType, create, autoResolve);
+        OnAfterConnectionAccepted(this, from, to, type, create, autoResolve);
 }
 
 void TGanttChart::FreeDraftConnection()

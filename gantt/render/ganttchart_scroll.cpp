@@ -577,7 +577,7 @@ void TGanttChart::ScrollTimeAxis(TObject* Sender, TCustomTimeAxisView* AView, TG
     const TDateTime oldStart = AView->StartDate();
     const TDateTime newStart = AView->ScrollPositionDate(ABar->Position());
     ClearTimeScaleUnits();
-    if (FUSESMOOTHSCROLL && AView->SmoothScrolling()) {
+    if (FUseSmoothScroll && AView->SmoothScrolling()) {
         // Eight frames shift the axis by ninths of a cell towards the new start.
         const double cell = AView->GanttCellWidth();
         if (oldStart > newStart)
@@ -589,7 +589,7 @@ void TGanttChart::ScrollTimeAxis(TObject* Sender, TCustomTimeAxisView* AView, TG
         }
     }
     SetSmoothScrollValue(0);
-    FUSESMOOTHSCROLL = false;
+    FUseSmoothScroll = false;
     AView->SetProtStartDate(newStart);
     if (AView == FAOAChartView.get())
         ReportScroll(Sender, OnAOAHorizontalScroll, FAOAHorzScrollBar->Position(), TResId::rsScrollAOAHorz);
@@ -654,7 +654,7 @@ void TGanttChart::WidenScrollRangeStart(TCustomTimeAxisView* AView, TGanttScroll
         }
         ScrollTimeAxis(this, AView, ABar);
     }
-    FUSESMOOTHSCROLL = false;
+    FUseSmoothScroll = false;
 }
 
 void TGanttChart::WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBar* ABar)
@@ -671,7 +671,7 @@ void TGanttChart::WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBa
         SetPositionSilently(ABar, std::min(oldMax + 1, ABar->Max()));
     }
     ScrollTimeAxis(this, AView, ABar);
-    FUSESMOOTHSCROLL = false;
+    FUseSmoothScroll = false;
 }
 
 void TGanttChart::GanttScrollBarDownArrowClick(TObject*)
@@ -716,13 +716,13 @@ void TGanttChart::DcaVertScrollBarUpArrowClick(TObject*)
 
 void TGanttChart::GanttScrollBarMouseUp(TObject*, TMouseButton, TShiftState, int, int)
 {
-    FUSESMOOTHSCROLL = FGanttChartView->SmoothScrolling();
+    FUseSmoothScroll = FGanttChartView->SmoothScrolling();
     SetSmoothScrollValue(0);
 }
 
 void TGanttChart::AOAHorzScrollBarMouseUp(TObject*, TMouseButton, TShiftState, int, int)
 {
-    FUSESMOOTHSCROLL = FAOAChartView->SmoothScrolling();
+    FUseSmoothScroll = FAOAChartView->SmoothScrolling();
     SetSmoothScrollValue(0);
 }
 

@@ -53,7 +53,7 @@ void DrawArrowHead(TCanvas& ACanvas, const TPtsArray& APoints, bool AGanttRoute,
 
 void TGanttDrawer::DrawDraftConnection(TCanvas& ACanvas, const TRect& AArea, int AOffset, bool AGanttRoute)
 {
-    TDraftConnection* draft = FOwner->FDraftConnection.get();
+    TDraftConnection* draft = FOwner->DraftConnection();
     if (!draft)
         return;
     draft->SetValid(false);

@@ -41,7 +41,7 @@ void TTableDrawer::DrawDraftBar(TCanvas& ACanvas, int ALeftZero, const TRect& AR
 
 void TTableDrawer::DrawDrafts(TCanvas& ACanvas, const TRect& ARect, bool APrinting, int AOffset)
 {
-    for (const auto& draft : FOwner->FDraftBars)
+    for (const auto& draft : FOwner->DraftBars())
         if (draft && draft->Visible())
             DrawDraftBar(ACanvas, ARect.Left - AOffset, ARect, *draft);
     if (FOwner->OptionsView()->ShowBarButtons)

@@ -209,11 +209,11 @@ TEST_F(AiAnswers, CancellingALongInsertLeavesTheProjectAndItsUndoAsTheyWere)
             SCOPED_TRACE(round);
             if (round == 1) {
                 undo->Undo();
-                chart()->Modified = false;
+                chart()->SetModified(false);
             }
             const QStringList project = Project(chart());
             const QStringList stacks = UndoStacks(chart());
-            const bool modified = chart()->Modified;
+            const bool modified = chart()->Modified();
             messages.Answers = {mrYes};  // add all 3000
             const int rowsBefore = chart()->AbsoluteRowCount();
             TProgressWatch watch(window, "ai_insert_progress",
@@ -222,7 +222,7 @@ TEST_F(AiAnswers, CancellingALongInsertLeavesTheProjectAndItsUndoAsTheyWere)
             EXPECT_TRUE(watch.Pressed);
             EXPECT_EQ(Project(chart()), project);
             EXPECT_EQ(UndoStacks(chart()), stacks);
-            EXPECT_EQ(chart()->Modified, modified);
+            EXPECT_EQ(chart()->Modified(), modified);
             EXPECT_EQ(messages.Asked.size(), round + 1);  // only the question
         }
     });
@@ -243,7 +243,7 @@ TEST_F(AiAnswers, ALongInsertShowsItsProgressAndIsOneUndoEntry)
     });
     EXPECT_EQ(chart()->AbsoluteRowCount(), before.size() - 1 + 300);
     EXPECT_EQ(chart()->GetAbsoluteGanttRow(chart()->AbsoluteRowCount() - 1)->GetGanttCell(0)->Text(), "T299");
-    EXPECT_TRUE(chart()->Modified);
+    EXPECT_TRUE(chart()->Modified());
     ASSERT_EQ(chart()->UndoRedoStack()->UndoStack().size(), 1u);
     chart()->UndoRedoStack()->Undo();
     EXPECT_EQ(Project(chart()), before);
@@ -262,6 +262,6 @@ TEST(AiTaskInsert, ListenersHearOfAnInsertOnce)
     EXPECT_TRUE(AddAiTasks(&chart, list.Tasks));
     EXPECT_EQ(chart.AbsoluteRowCount(), 50);
     EXPECT_EQ(notices, 1);
-    EXPECT_TRUE(chart.Modified);
+    EXPECT_TRUE(chart.Modified());
     EXPECT_TRUE(chart.OnDataModified);
 }

@@ -187,7 +187,7 @@ TEST(ProjectFile, RoundTripKeepsTheWholeProject)
         EXPECT_TRUE(target.File.Warnings().isEmpty()) << target.File.Warnings().join(QLatin1Char('\n')).toStdString();
         modeldigest::ExpectSame(before, ProjectDigest(*target.Chart), shape.Name);
         ExpectSameDocument(source.File.WriteDocument(), target.File.WriteDocument(), shape.Name);
-        EXPECT_FALSE(target.Chart->Modified);
+        EXPECT_FALSE(target.Chart->Modified());
         EXPECT_TRUE(target.Chart->UndoRedoStack()->UndoStack().empty());
         if (shape.AllColumns) {
             EXPECT_EQ(target.Images.Count(), 2);
@@ -357,13 +357,13 @@ TEST(ProjectFile, DamagedFilesChangeNothing)
         SCOPED_TRACE(c.what);
         TFixture f;
         Build(*f.Chart, f.Images, {"open", 2, 1, false, true, true, true, true, false});
-        f.Chart->Modified = true;
+        f.Chart->SetModified(true);
         const QStringList before = ProjectDigest(*f.Chart);
         const QByteArray before_doc = f.File.WriteDocument();
         EXPECT_THROW(f.File.ReadDocument(Replace(doc, c.from, c.to)), EProjectFileError);
         modeldigest::ExpectSame(before, ProjectDigest(*f.Chart), c.what);
         ExpectSameDocument(before_doc, f.File.WriteDocument(), c.what);
-        EXPECT_TRUE(f.Chart->Modified);
+        EXPECT_TRUE(f.Chart->Modified());
     }
 
     struct ArchiveCase {

@@ -90,12 +90,12 @@ TEST_F(MainWindowCellEdit, ARenameIsOneUndoEntryAndATypedLinkStillReschedules)
     TGanttRow* first = chart->GetAbsoluteGanttRow(0);
     const QString oldName = first->GetGanttCell(name)->Text();
     const size_t entries = chart->UndoRedoStack()->UndoStack().size();
-    chart->Modified = false;
+    chart->SetModified(false);
     TypeAndEnter(chart, first->GetGanttCell(name), QStringLiteral("Renamed"));
     EXPECT_EQ(first->GetGanttCell(name)->Text(), QStringLiteral("Renamed"));
     ASSERT_EQ(chart->UndoRedoStack()->UndoStack().size(), entries + 1);
     EXPECT_TRUE(chart->UndoRedoStack()->UndoStack().back()->Caption.Text().endsWith(QStringLiteral(" `Renamed`")));
-    EXPECT_TRUE(chart->Modified);
+    EXPECT_TRUE(chart->Modified());
     EXPECT_EQ(Schedule(chart), scheduled);
     EXPECT_TRUE(testutil::SaveScreenshot(&form, QStringLiteral("main-window-renamed-task")));
 

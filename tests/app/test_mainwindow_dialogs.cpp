@@ -59,7 +59,7 @@ TEST_F(MainWindowDialogs, RibbonAndDoubleClickOpenTheDialogOfTheObject)
 TEST_F(MainWindowDialogs, TheDefaultProjectsWeekendShowsAsNotWorkedAndOKChangesNothing)
 {
     chart()->UndoRedoStack()->Clear();
-    chart()->Modified = false;
+    chart()->SetModified(false);
     TDialogRunnerGuard ok([](QDialog* d) {
         auto* dlg = dynamic_cast<TfrmWorkDayEdit*>(d);
         EXPECT_NE(dlg, nullptr);
@@ -70,7 +70,7 @@ TEST_F(MainWindowDialogs, TheDefaultProjectsWeekendShowsAsNotWorkedAndOKChangesN
         return mrOk;
     });
     form->WorkingCalendarClick();
-    EXPECT_FALSE(chart()->Modified);
+    EXPECT_FALSE(chart()->Modified());
 }
 
 TEST_F(MainWindowDialogs, RowSettingsWithTwoRowsSaysSo)

@@ -108,7 +108,7 @@ TEST_F(OneAction, RibbonAndDeleteKeyRemoveALinkAlikeWithItsPredecessorText)
         {"ribbon", [](OneAction& t) { RibbonCommand(*t.form, "scButton7")->click(); }},
         {"Delete key",
          [](OneAction& t) {
-             t.chart()->FLastHotTracked = nullptr;
+             t.chart()->Mouse().SetLastHot(nullptr);
              QTest::keyClick(t.chart(), Qt::Key_Delete);
          }},
     };

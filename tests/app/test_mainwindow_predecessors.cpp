@@ -96,17 +96,17 @@ TEST(MainWindowPredecessors, AnOpenedProjectKeepsItsCellsUntilItsRowsMove)
     // Pasted text names a row without a link; a file keeps it as it was written.
     cell(1)->SetText(QStringLiteral("3"));
     form.SaveTo_XML_ZipFile(path);
-    chart->Modified = false;
+    chart->SetModified(false);
 
     // The window saw the rows of a new project last; the opened one has its own.
     form.NewClick();
     ASSERT_NE(chart->AbsoluteRowCount(), 3);
-    chart->SetModified();
+    chart->NoticeModified();
     form.Open_File(path);
     ASSERT_EQ(chart->AbsoluteRowCount(), 3);
     ASSERT_EQ(dc->ConnectionsCount(), 1);
 
-    chart->SetModified();
+    chart->NoticeModified();
     EXPECT_EQ(cell(2)->Text(), QStringLiteral("1"));
     EXPECT_EQ(cell(1)->Text(), QStringLiteral("3"));
 

@@ -99,7 +99,7 @@ struct MainWindowProjectFileKept : ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(ZipWriteEntry({}, QStringLiteral("data.xml"), document, ProjectPassword()));
         file.close();
-        chart()->Modified = false;
+        chart()->SetModified(false);
         messages.Asked.clear();
         openNames << Path(name);
         QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
@@ -296,7 +296,7 @@ TEST_F(MainWindowProjectFileKept, SavingAnOpenedProjectPacksLikeANewOne)
     const int created = EntryFlags(path);
     ASSERT_GE(created, 0);
     chart()->GetAbsoluteGanttRow(1)->GetGanttCell(0)->SetText(QStringLiteral("Build"));
-    chart()->Modified = true;
+    chart()->SetModified(true);
     QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
     EXPECT_TRUE(DocumentOf(path).contains("CellText=\"Build\""));
     EXPECT_EQ(EntryFlags(path), created);
@@ -321,7 +321,7 @@ TEST_F(MainWindowProjectFileKept, AFailedWriteNamesTheReason)
     for (QChar& ch : text)
         ch = QChar(u'a' + random.bounded(26));
     chart()->GetAbsoluteGanttRow(1)->GetGanttCell(0)->SetText(text);
-    chart()->Modified = true;
+    chart()->SetModified(true);
     messages.Asked.clear();
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -336,7 +336,7 @@ TEST_F(MainWindowProjectFileKept, AFailedWriteNamesTheReason)
     EXPECT_TRUE(Said().contains(QLatin1String("File too large"))) << Said().toStdString();
     EXPECT_TRUE(Said().contains(path)) << Said().toStdString();
     EXPECT_FALSE(Said().contains(QLatin1String("Unknown error"))) << Said().toStdString();
-    EXPECT_TRUE(chart()->Modified);
+    EXPECT_TRUE(chart()->Modified());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), before);
 }
@@ -365,7 +365,7 @@ TEST_F(MainWindowProjectFileKept, AnOpenHoldsTheTextOnce)
         atReplace = AllocatedBytes();
         reset();
     };
-    chart()->Modified = false;
+    chart()->SetModified(false);
     openNames << path;
     QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
     ASSERT_EQ(chart()->GetAbsoluteGanttRow(1)->Note().size(), 4 * 1024 * 1024);
@@ -388,7 +388,7 @@ TEST_F(MainWindowProjectFileKept, ATypedFontSizeIsOneTheFileCanHold)
     saveNames << path;
     QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
     messages.Asked.clear();
-    chart()->Modified = false;
+    chart()->SetModified(false);
     openNames << path;
     QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
     EXPECT_EQ(Said(), QString());

@@ -99,11 +99,11 @@ TEST_F(UndoRepaint, UndoWhileTheRubberBandFollowsTheMouseEndsIt)
     QTest::mouseMove(chart(), (press + nowhere) / 2);
     QTest::mouseMove(chart(), nowhere);
     QTest::mouseRelease(chart(), Qt::LeftButton, {}, nowhere);
-    ASSERT_NE(chart()->FDraftConnection, nullptr) << "the rubber band follows the mouse";
+    ASSERT_NE(chart()->DraftConnection(), nullptr) << "the rubber band follows the mouse";
 
     QTest::keyClick(chart(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(chart()->AbsoluteRowCount(), 2);
-    EXPECT_EQ(chart()->FDraftConnection, nullptr);
+    EXPECT_EQ(chart()->DraftConnection(), nullptr);
     // The next press and release make nothing of the old band.
     const QPoint onto = CenterOf(PaintedBar(bar(1)).Rect);
     QTest::mouseMove(chart(), onto);

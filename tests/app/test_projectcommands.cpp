@@ -82,12 +82,12 @@ TEST(ProjectCommands, SaveAsksForANameOnceAndThenWritesInPlace)
     s.Edit();
     s.Commands.Save();  // dialog cancelled
     EXPECT_EQ(s.SaveTitles, QStringList{QStringLiteral("Save...")});
-    EXPECT_TRUE(s.Chart.Modified);
+    EXPECT_TRUE(s.Chart.Modified());
     EXPECT_EQ(s.Commands.OpenOrNew, TProjectCommands::NewGanttFile);
 
     s.SaveNames << s.Path("plan.gant");
     s.Commands.Save();
-    EXPECT_FALSE(s.Chart.Modified);
+    EXPECT_FALSE(s.Chart.Modified());
     EXPECT_EQ(s.Commands.OpenOrNew, TProjectCommands::OpenGanttFile);
     EXPECT_EQ(s.Commands.GantteFileName, s.Path("plan.gant"));
     EXPECT_EQ(s.Caption, s.Path("plan.gant") + QStringLiteral("        Quorvatel"));
@@ -95,7 +95,7 @@ TEST(ProjectCommands, SaveAsksForANameOnceAndThenWritesInPlace)
     s.Edit();
     s.Commands.Save();  // no dialog now
     EXPECT_EQ(s.SaveTitles.size(), 2);
-    EXPECT_FALSE(s.Chart.Modified);
+    EXPECT_FALSE(s.Chart.Modified());
 
     // Save as onto an existing file: No to the overwrite question writes nothing.
     const QByteArray before = ReadAll(s.Path("plan.gant"));
@@ -103,7 +103,7 @@ TEST(ProjectCommands, SaveAsksForANameOnceAndThenWritesInPlace)
     s.SaveNames << s.Path("plan.gant");
     s.Messages.Answers = {mrNo};
     s.Commands.SaveAs();
-    EXPECT_TRUE(s.Chart.Modified);
+    EXPECT_TRUE(s.Chart.Modified());
     EXPECT_EQ(ReadAll(s.Path("plan.gant")), before);
     ASSERT_EQ(s.Messages.Asked.size(), 1);
     EXPECT_EQ(s.Messages.Asked[0], QStringLiteral("A file with the same name already exists Is it covered?"));
@@ -117,7 +117,7 @@ TEST(ProjectCommands, FailedSaveKeepsTheProjectModified)
     s.Edit();
     s.SaveNames << s.Path("missing/plan.gant");
     EXPECT_FALSE(s.Commands.SaveFile(false));
-    EXPECT_TRUE(s.Chart.Modified);
+    EXPECT_TRUE(s.Chart.Modified());
     EXPECT_EQ(s.Commands.OpenOrNew, TProjectCommands::NewGanttFile);
     ASSERT_EQ(s.Messages.Asked.size(), 1);
     EXPECT_TRUE(s.Messages.Asked[0].startsWith(QStringLiteral("Exception:The file is not allowed to be edited！")));
@@ -139,7 +139,7 @@ TEST(ProjectCommands, OpenAsksTheSaveQuestionFirst)
     s.Commands.Open();
     EXPECT_EQ(s.Chart.AbsoluteRowCount(), 4);
     EXPECT_EQ(s.Resets, 1);
-    EXPECT_FALSE(s.Chart.Modified);
+    EXPECT_FALSE(s.Chart.Modified());
     EXPECT_EQ(s.Commands.OpenOrNew, TProjectCommands::OpenGanttFile);
     EXPECT_EQ(s.Opened, QStringList{file});
 }

@@ -55,7 +55,7 @@ inline void Build(TGanttChart& AChart, int ARows)
         AChart.DcaChartView()->AutoCreateDcaBars = true;
     }
     AChart.UndoRedoStack()->Clear();
-    AChart.Modified = false;
+    AChart.SetModified(false);
 }
 
 } // namespace plannernet

@@ -58,7 +58,7 @@ protected:
         }
         flush();
         undo()->Clear();
-        chart.Modified = false;
+        chart.SetModified(false);
     }
 
     // The tree as an outline.

@@ -46,7 +46,7 @@ protected:
     {
         TGanttBaseBar* bar = dc()->AddTaskBar(start, end, row);
         undo()->Clear();
-        chart.Modified = false;
+        chart.SetModified(false);
         return bar;
     }
     QStringList Captions() const

@@ -261,7 +261,7 @@ TEST(GanttColumns, FreeingAColumnClearsTheChartsReferenceToIt)
 {
     TCustomGanttChart chart;
     chart.Columns()->Add();
-    chart.FHottracked = chart.Columns()->Items(0);
+    chart.Mouse().SetHot(chart.Columns()->Items(0));
     chart.Columns()->Delete(0);
-    EXPECT_EQ(chart.FHottracked, nullptr);
+    EXPECT_EQ(chart.Mouse().Hot(), nullptr);
 }

@@ -121,7 +121,7 @@ TEST_F(RowListTest, DeletingUnlinksTheRowAndReportsItsPlace)
     EXPECT_EQ(Numbers(chart, true), "1");
     EXPECT_EQ(Visible(), "A");
     EXPECT_EQ(Captions(), QStringList(3, ResStr(TResId::rsRemoveTask)));
-    EXPECT_TRUE(chart.Modified);
+    EXPECT_TRUE(chart.Modified());
 }
 
 TEST_F(RowListTest, DeleteChildsNamesOneOrSeveralRows)
@@ -171,7 +171,7 @@ TEST_F(RowListTest, NothingSelectedDeletesNothingAndRecordsNothing)
     EXPECT_TRUE(dc()->DeleteSelectedRows(true));
     EXPECT_EQ(Outline(), "A B");
     EXPECT_TRUE(undo()->UndoStack().empty());
-    EXPECT_FALSE(chart.Modified);
+    EXPECT_FALSE(chart.Modified());
 }
 
 TEST_F(RowListTest, ClearKeepsTheColumnsAndResetsTheTopRow)

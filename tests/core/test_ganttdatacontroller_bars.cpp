@@ -122,7 +122,7 @@ TEST_F(BarOpsTest, ARefusedAddOrRemoveLeavesNothingBehind)
     Build("A");
     TGanttBaseBar* kept = dc()->AddTaskBar(45000, 45001, Row("A"));
     undo()->Clear();
-    chart.Modified = false;
+    chart.SetModified(false);
     chart.OnBeforeBarAdd = [](TGanttBaseBar*, bool& cancel) { cancel = true; };
     chart.OnBeforeBarDelete = [](TGanttBaseBar*, bool& cancel) { cancel = true; };
     EXPECT_EQ(dc()->AddTaskBar(45000, 45001, Row("A")), nullptr);
@@ -132,7 +132,7 @@ TEST_F(BarOpsTest, ARefusedAddOrRemoveLeavesNothingBehind)
     EXPECT_EQ(Row("A")->PertBar(), nullptr);
     EXPECT_EQ(chart.BarIndex()->Count(), 1) << "the refused bars left the GUID index";
     EXPECT_TRUE(undo()->UndoStack().empty());
-    EXPECT_FALSE(chart.Modified);
+    EXPECT_FALSE(chart.Modified());
 }
 
 TEST_F(BarOpsTest, AFailingNetworkAddGivesNilAndRecordsAgainAfterwards)

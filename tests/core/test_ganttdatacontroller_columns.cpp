@@ -47,7 +47,7 @@ TEST_F(ColumnOpsTest, ColumnOperationsKeepCellsInStepWithUndoCaptions)
 
     // Indices outside the columns and moves onto the same place change nothing.
     undo()->Clear();
-    chart.Modified = false;
+    chart.SetModified(false);
     dc()->DeleteColumn(2);
     dc()->DeleteColumn(-1);
     dc()->MoveColumn(0, 5);
@@ -55,7 +55,7 @@ TEST_F(ColumnOpsTest, ColumnOperationsKeepCellsInStepWithUndoCaptions)
     dc()->MoveColumn(1, 1);
     EXPECT_EQ(Texts(a), "A|d");
     EXPECT_TRUE(undo()->UndoStack().empty());
-    EXPECT_FALSE(chart.Modified);
+    EXPECT_FALSE(chart.Modified());
 
     dc()->ClearColumns();
     EXPECT_EQ(a->CellCount(), 0);

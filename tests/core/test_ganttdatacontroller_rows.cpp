@@ -28,7 +28,7 @@ TEST_F(HierarchyTest, IndentingMovesRunsUnderTheirPreviousSiblingInOneEntry)
     // B C go under A; E has no previous sibling and stays; F goes under D.
     EXPECT_EQ(Outline(), "A(B C) D(E F)");
     EXPECT_EQ(Captions(), QStringList({ResStr(TResId::rsChangeHierarchy)}));
-    EXPECT_TRUE(chart.Modified);
+    EXPECT_TRUE(chart.Modified());
     // The selection stays on the moved rows, so a second indent goes on from there.
     EXPECT_EQ(Selected(selection()), QStringList({"B", "C", "E", "F"}));
     EXPECT_EQ(Row("B")->HierarchicalNumber(), "1.1");
@@ -43,7 +43,7 @@ TEST_F(HierarchyTest, IndentingWhatCannotMoveRecordsNothing)
     dc()->RowsDowngrade();
     EXPECT_EQ(Outline(), "A(B) C");
     EXPECT_TRUE(undo()->UndoStack().empty());
-    EXPECT_FALSE(chart.Modified);
+    EXPECT_FALSE(chart.Modified());
 }
 
 TEST_F(HierarchyTest, AParentAndItsChildrenIndentTogether)
@@ -187,7 +187,7 @@ TEST_F(HierarchyTest, DraggingARowPlacesItBeforeTheDropTarget)
         EXPECT_FALSE(dc()->DragRow_(c.From, c.To));
         EXPECT_EQ(Outline(), c.Expected) << c.From << " to " << c.To;
         EXPECT_EQ(undo()->UndoStack().size(), c.Recorded ? 1u : 0u) << c.From << " to " << c.To;
-        EXPECT_EQ(chart.Modified, c.Recorded);
+        EXPECT_EQ(chart.Modified(), c.Recorded);
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(HierarchyTest, DraggingKeepsBarsAndRefusesTheOwnSubtree)
     EXPECT_FALSE(dc()->DragRow_(AbsoluteIndex("A"), AbsoluteIndex("C")));
     EXPECT_EQ(Outline(), "A(B C) D");
     EXPECT_TRUE(undo()->UndoStack().empty());
-    EXPECT_FALSE(chart.Modified);
+    EXPECT_FALSE(chart.Modified());
 
     TObject* sender = nullptr;
     chart.OnDataModified = [&](TObject* s, const QString& action) {

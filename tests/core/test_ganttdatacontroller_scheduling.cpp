@@ -226,7 +226,7 @@ TEST_F(ScheduleControllerTest, BarsDroppedIntoAnotherRowBecomeItsBars)
     ASSERT_EQ(to->BarCount(), 2);
     EXPECT_EQ(to->GetBar(0)->GUID(), task->GUID());
     EXPECT_EQ(to->GetBar(0)->EndDate(), Mon + 3);  // a planned bar lasts at least a day
-    EXPECT_EQ(chart.FBarForEventCreateOpBar, to->GetBar(0));
+    EXPECT_EQ(chart.Mouse().RowChangedBar(), to->GetBar(0));
     EXPECT_DOUBLE_EQ(to->GetBar(1)->EndDate(), Mon + 0.5);
     EXPECT_EQ(to->PertBar()->X(), 300);
     EXPECT_EQ(to->PertBar()->Y(), 120);

@@ -310,14 +310,12 @@ TEST(GanttRow, FreeingRowsAndCellsClearsTheChartsReferencesToThem)
     chart.Columns()->Add();
     TGanttRow* row = AddTopRow(chart);
     TGanttRow* child = AddChildRow(row);
-    chart.FHottracked = child->GetGanttCell(0);
-    chart.FRowMouseDownObj = child;
-    chart.FLastHotTracked = &chart.Layout.Row(child).Collapser;
+    chart.Mouse().SetHot(child->GetGanttCell(0));
+    chart.Mouse().SetLastHot(&chart.Layout.Row(child).Collapser);
 
     chart.Rows().clear();
-    EXPECT_EQ(chart.FHottracked, nullptr);
-    EXPECT_EQ(chart.FRowMouseDownObj, nullptr);
-    EXPECT_EQ(chart.FLastHotTracked, nullptr);
+    EXPECT_EQ(chart.Mouse().Hot(), nullptr);
+    EXPECT_EQ(chart.Mouse().LastHot(), nullptr);
 }
 
 TEST(GanttRow, StateSettersRepaintAndNumbersFollowTheNumeration)

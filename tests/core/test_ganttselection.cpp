@@ -109,9 +109,9 @@ TEST_F(SelectionTest, BarsAreCollectedRowByRow)
     EXPECT_EQ(selection()->SelectedBarsAndPertBars(), (std::vector<TGanttBaseBar*>{early, node, late}));
     EXPECT_EQ(selection()->SelectedPertBars(), std::vector<TGanttBaseBar*>{node});
 
-    chart.FClearBarSelectionOnRightClick = true;
+    chart.Mouse().SetClearBarSelectionOnRightClick(true);
     selection()->SelectAllBars({TGanttBarType::btTextBar});
-    EXPECT_FALSE(chart.FClearBarSelectionOnRightClick);
+    EXPECT_FALSE(chart.Mouse().ClearBarSelectionOnRightClick());
     ASSERT_EQ(selection()->SelectedBars().size(), 1u);
     EXPECT_EQ(selection()->SelectedBars()[0]->BarType(), TGanttBarType::btTextBar);
     selection()->DeselectBars();

@@ -110,22 +110,22 @@ TEST(ChartUpdate, LoadingSuppressesUntilLoaded)
 TEST(ChartNotices, DataAndViewModifiedSetTheirFlagsAndFire)
 {
     CountingChart chart;
-    EXPECT_FALSE(chart.Modified);
+    EXPECT_FALSE(chart.Modified());
     QString dataAction, viewAction;
     TObject* dataSender = &chart;
     chart.OnDataModified = [&](TObject* s, const QString& a) { dataSender = s; dataAction = a; };
     chart.OnViewModified = [&](TObject*, const QString& a) { viewAction = a; };
     chart.DoDataModified(nullptr, "Eingabe");
-    EXPECT_TRUE(chart.Modified);
-    EXPECT_FALSE(chart.ViewModified);
+    EXPECT_TRUE(chart.Modified());
+    EXPECT_FALSE(chart.ViewModified());
     EXPECT_EQ(dataAction, "Eingabe");
     EXPECT_EQ(dataSender, nullptr);
     chart.DoViewModified(&chart, "Tabelle scrollen");
-    EXPECT_TRUE(chart.ViewModified);
+    EXPECT_TRUE(chart.ViewModified());
     EXPECT_EQ(viewAction, "Tabelle scrollen");
-    chart.Modified = false;
-    chart.SetModified();
-    EXPECT_TRUE(chart.Modified);
+    chart.SetModified(false);
+    chart.NoticeModified();
+    EXPECT_TRUE(chart.Modified());
     EXPECT_EQ(dataAction, "");
 }
 
@@ -133,20 +133,17 @@ TEST(ChartReferences, DestroyObjCheckClearsEveryReferenceToTheObject)
 {
     CountingChart chart;
     TObject a, b;
-    chart.FHottracked = TGanttHit(THitKind::hkRow, &a);
-    chart.FLastHotTracked = TGanttHit(THitKind::hkRow, &b);
-    chart.FBarForEvent = &a;
-    chart.FTempBar = &a;
-    chart.FRowMouseDownObj = &a;
-    chart.FBarForEventCreateOpBar = &a;
-    chart.FMouseUpEventObject = TGanttHit(THitKind::hkRow, &a);
-    chart.FInitialHottracked_MouseDown = TGanttHit(THitKind::hkRow, &a);
+    chart.Mouse().SetHot(TGanttHit(THitKind::hkRow, &a));
+    chart.Mouse().SetLastHot(TGanttHit(THitKind::hkRow, &b));
+    chart.Mouse().SetPressedBar(&a);
+    chart.Mouse().SetRowChangedBar(&a);
+    chart.Mouse().SetReleaseTarget(TGanttHit(THitKind::hkRow, &a));
+    chart.Mouse().SetPressed(TGanttHit(THitKind::hkRow, &a));
     chart.DestroyObjCheck(&a);
-    for (TObject* ref : {chart.FHottracked.Object, chart.FBarForEvent, chart.FTempBar, chart.FRowMouseDownObj,
-                         chart.FBarForEventCreateOpBar, chart.FMouseUpEventObject.Object,
-                         chart.FInitialHottracked_MouseDown.Object})
+    for (TObject* ref : {chart.Mouse().Hot().Object, chart.Mouse().PressedBar(), chart.Mouse().RowChangedBar(),
+                         chart.Mouse().ReleaseTarget().Object, chart.Mouse().Pressed().Object})
         EXPECT_EQ(ref, nullptr);
-    EXPECT_EQ(chart.FLastHotTracked, &b);
+    EXPECT_EQ(chart.Mouse().LastHot(), &b);
 }
 
 TEST(ChartOptions, DefaultsOfANewChart)

@@ -243,13 +243,13 @@ TEST(TimeScales, RecordedUnitsAreKeptOnceAndForgottenWithTheChartsReferences)
     EXPECT_EQ(band->TimeUnit(1)->Rect, r);
     EXPECT_FALSE(band->TimeUnit(1)->Hot);
 
-    chart.FHottracked = band->TimeUnit(1);
-    chart.FLastHotTracked = band->TimeUnit(0);
+    chart.Mouse().SetHot(band->TimeUnit(1));
+    chart.Mouse().SetLastHot(band->TimeUnit(0));
     band->SetHotTimeScaleUnitRect(r);
     chart.ClearTimeScaleUnits();
     EXPECT_EQ(band->TimeUnitCount(), 0);
-    EXPECT_EQ(chart.FHottracked, nullptr);
-    EXPECT_EQ(chart.FLastHotTracked, nullptr);
+    EXPECT_EQ(chart.Mouse().Hot(), nullptr);
+    EXPECT_EQ(chart.Mouse().LastHot(), nullptr);
     EXPECT_EQ(band->HotTimeScaleUnitRect(), TRect());
     // A unit recorded again after clearing counts anew.
     band->AddTimeUnit(r, 100);

@@ -127,11 +127,11 @@ TEST_F(UndoStackTest, UndoReportsADataChangeAndRefreshesOnce)
     dc()->AddRow();
     QStringList notices;
     chart.OnDataModified = [&](TObject*, const QString& action) { notices << action; };
-    chart.Modified = false;
+    chart.SetModified(false);
     const int paints = chart.Paints;
     undo()->Undo();
     EXPECT_EQ(chart.Paints, paints + 1);
-    EXPECT_TRUE(chart.Modified);
+    EXPECT_TRUE(chart.Modified());
     EXPECT_EQ(notices, QStringList({ResStr(TResId::rsClearContent)}));
     EXPECT_EQ(chart.RowCount(), 1);
     EXPECT_EQ(chart.UpdateCount(), 0);
@@ -204,12 +204,12 @@ TEST_F(UndoStackTest, AFailedUndoLeavesModelAndStacksAsTheyWere)
     broken->Items.push_back(std::make_unique<TGanttBaseBar>(nullptr, 1, 2));
     const auto intact = entry.Rows.back().Bars;
     entry.Rows.back().Bars = broken;
-    chart.Modified = false;
+    chart.SetModified(false);
     EXPECT_THROW(undo()->Undo(), std::logic_error);
     ExpectSame(present, Digest(chart), "after the failed undo");
     EXPECT_EQ(undo()->UndoStack().size(), 2u);
     EXPECT_TRUE(undo()->RedoStack().empty());
-    EXPECT_FALSE(chart.Modified);
+    EXPECT_FALSE(chart.Modified());
     EXPECT_EQ(chart.UpdateCount(), 0);
     EXPECT_FALSE(chart.IsUpdateBlocked());
 

@@ -234,15 +234,15 @@ TEST_F(RandomRun, UndoingEverythingGivesBackTheStartAndRedoingGivesTheEnd)
         const QByteArray hash = Hash(chart);
         const QStringList digest = before.empty() ? modeldigest::Digest(chart) : QStringList();
         const size_t entries = undo()->UndoStack().size();
-        chart.Modified = false;
+        chart.SetModified(false);
         const QString operation = Operate(chosen, answers);
         if (undo()->UndoStack().size() == entries) {
             ASSERT_EQ(Hash(chart), hash)
                 << operation.toStdString() << " changed the model without an entry at step " << step;
-            ASSERT_FALSE(chart.Modified) << operation.toStdString() << " at step " << step;
+            ASSERT_FALSE(chart.Modified()) << operation.toStdString() << " at step " << step;
         } else {
             ASSERT_EQ(undo()->UndoStack().size(), entries + 1) << operation.toStdString() << " at step " << step;
-            ASSERT_TRUE(chart.Modified) << operation.toStdString() << " at step " << step;
+            ASSERT_TRUE(chart.Modified()) << operation.toStdString() << " at step " << step;
             if (before.empty())
                 bottom = digest;
             before.push_back(hash);

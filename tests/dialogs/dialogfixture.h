@@ -34,7 +34,7 @@ struct TDialogFixture {
     void Settle()
     {
         Chart.UndoRedoStack()->Clear();
-        Chart.Modified = false;
+        Chart.SetModified(false);
     }
 
     int UndoCount() const { return static_cast<int>(Chart.UndoRedoStack()->UndoStack().size()); }

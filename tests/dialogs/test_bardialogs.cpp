@@ -70,7 +70,7 @@ TEST_F(BarDialogs, OKWithoutChangesChangesNothing)
         EXPECT_TRUE(bar->SameValues(*before)) << static_cast<int>(bar->BarType());
     }
     EXPECT_EQ(UndoCount(), 0);
-    EXPECT_FALSE(Chart.Modified);
+    EXPECT_FALSE(Chart.Modified());
     EXPECT_DOUBLE_EQ(Task->StartDate(), kDay + 8.0 / 24);
     EXPECT_DOUBLE_EQ(Task->BufferTimeLeft(), 2.5);
 }
@@ -88,7 +88,7 @@ TEST_F(BarDialogs, AChangeIsOneUndoEntryUnderTheDialogsCaptionAndMarksTheProject
     EXPECT_DOUBLE_EQ(Task->StartDate(), kDay + 8.0 / 24);
     EXPECT_EQ(UndoCount(), 1);
     EXPECT_EQ(LastUndoCaption(), ResStr(TResId::rsTaskBar));
-    EXPECT_TRUE(Chart.Modified);
+    EXPECT_TRUE(Chart.Modified());
 
     Chart.UndoRedoStack()->Undo();
     auto* restored = dynamic_cast<TGanttTaskBar*>(Chart.AbsoluteRows().front()->Bar(0));

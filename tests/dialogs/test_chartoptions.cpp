@@ -36,7 +36,7 @@ struct ChartOptions : ::testing::Test {
     void Settle()
     {
         Chart.UndoRedoStack()->Clear();
-        Chart.Modified = false;
+        Chart.SetModified(false);
         Chart.Paints = 0;
     }
     TGanttOptionsView* View() { return Chart.OptionsView(); }
@@ -95,7 +95,7 @@ TEST_F(ChartOptions, OKWithoutChangesKeepsEveryOption)
         EXPECT_EQ(View()->DefaultSummaryBarOptions()->TextBottom, c.Text);
         EXPECT_EQ(View()->DefaultAOABarOptions()->NumberFont().Orientation, 900);
         EXPECT_EQ(UndoCount(), 0);
-        EXPECT_FALSE(Chart.Modified);
+        EXPECT_FALSE(Chart.Modified());
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(ChartOptions, OKIsOneUndoEntryAndOneRepaintCancelChangesNothing)
         d.SpinEdit6->SetValue(20);
     }, false));
     EXPECT_EQ(View()->ColorHot(), hot);
-    EXPECT_FALSE(Chart.Modified);
+    EXPECT_FALSE(Chart.Modified());
     EXPECT_EQ(Chart.Paints, 0);
 
     EXPECT_TRUE(Edit([](TfrmBarsOptionsEdit& d) {
@@ -157,7 +157,7 @@ TEST_F(ChartOptions, OKIsOneUndoEntryAndOneRepaintCancelChangesNothing)
     EXPECT_EQ(View()->GridLineColor(), clBlue);
     EXPECT_EQ(Chart.Paints, 1);
     EXPECT_EQ(UndoCount(), 1);
-    EXPECT_TRUE(Chart.Modified);
+    EXPECT_TRUE(Chart.Modified());
 
     Chart.UndoRedoStack()->Undo();
     EXPECT_EQ(View()->ColorHot(), hot);

@@ -113,7 +113,7 @@ TEST_F(ColumnDialogs, OKWithoutChangesKeepsTheColumnAndItsEditorForEveryKind)
         EXPECT_EQ(col->PropertySelector(), static_cast<K>(k));
         EXPECT_EQ(col->CellEditor(), editor);
         EXPECT_EQ(UndoCount(), 0);
-        EXPECT_FALSE(Chart.Modified);
+        EXPECT_FALSE(Chart.Modified());
         if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(col->CellEditor())) {
             EXPECT_EQ(e->Items.size(), 2);
         }
@@ -143,7 +143,7 @@ TEST_F(ColumnDialogs, ChangingTheKindKeepsTheCellsAndGivesTheNewKindsDefaults)
     EXPECT_NE(dynamic_cast<TSingleLineTextEditorProperties*>(col->CellEditor()), nullptr);
     EXPECT_EQ(Chart.Rows()[0]->Cells(c)->Text(), QStringLiteral("r0c%1").arg(c));
     EXPECT_EQ(UndoCount(), 1);
-    EXPECT_TRUE(Chart.Modified);
+    EXPECT_TRUE(Chart.Modified());
 
     EXPECT_TRUE(Edit(col, [](TfrmCol_Edit& d) { d.ComboBox1->setCurrentIndex(static_cast<int>(K::etComboBox)); }));
     auto* back = dynamic_cast<TComboBoxEditorProperties*>(col->CellEditor());
@@ -321,7 +321,7 @@ TEST_F(ColumnDialogs, ComboBoxItemsAreAWorkingCopyWrittenOnOK)
     }));
     EXPECT_EQ(editor->Items, (QStringList{"a", "B", "", "a"}));
     EXPECT_EQ(UndoCount(), 1);
-    EXPECT_TRUE(Chart.Modified);
+    EXPECT_TRUE(Chart.Modified());
     // The in-place combo box of the selected cell opens with the new items.
     EXPECT_EQ(Chart.TreeCellEditor()->Cell(), Chart.Rows()[0]->Cells(col->Index()));
     auto* combo = qobject_cast<QComboBox*>(Chart.TreeCellEditor()->CellEditor.data());
@@ -351,7 +351,7 @@ TEST_F(ColumnDialogs, IndicatorsChangeAtOnceAndCancelPutsThemBack)
     EXPECT_TRUE(Messages.Asked.isEmpty());
     EXPECT_EQ(editor->DrawStyle, TIndicatorDrawStyle::idsLeftAligned);
     EXPECT_EQ(UndoCount(), 0);
-    EXPECT_FALSE(Chart.Modified);
+    EXPECT_FALSE(Chart.Modified());
 
     // Adding writes to the column at once; Cancel puts the column back.
     AddAnswers = {QStringLiteral("A"), std::nullopt};
@@ -384,7 +384,7 @@ TEST_F(ColumnDialogs, IndicatorsChangeAtOnceAndCancelPutsThemBack)
     }));
     EXPECT_EQ(col->Caption(), QStringLiteral("Flags"));
     EXPECT_EQ(UndoCount(), 1);
-    EXPECT_TRUE(Chart.Modified);
+    EXPECT_TRUE(Chart.Modified());
 
     // One undo entry takes back the caption and the indicators together.
     const int c = col->Index(); // undo replaces the columns

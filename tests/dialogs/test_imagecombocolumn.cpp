@@ -126,7 +126,7 @@ TEST_F(ImageComboColumn, TheImageListEditorMendsTheCountAndOKThenWrites)
         return mrOk;
     });
     EXPECT_EQ(Editor()->Items, (QStringList{"a", "b", "c"}));
-    EXPECT_TRUE(Chart.Modified);
+    EXPECT_TRUE(Chart.Modified());
     // The editor kept its settings in the store it was handed.
     EXPECT_TRUE(Ini.ReadString(kImageListEditorSection, QStringLiteral("Provider"), QString()).startsWith(u"TImageProvider"));
 }
@@ -143,7 +143,7 @@ TEST_F(ImageComboColumn, CancelKeepsTheAppliedPicturesAndDropsTheTexts)
     }));
     EXPECT_EQ(Images.Count(), 2);
     EXPECT_EQ(Editor()->Items, (QStringList{"a", "b", "c"}));
-    EXPECT_TRUE(Chart.Modified) << "the project holds the pictures: closing must offer to save them";
+    EXPECT_TRUE(Chart.Modified()) << "the project holds the pictures: closing must offer to save them";
     EXPECT_EQ(UndoCount(), 0);
 }
 

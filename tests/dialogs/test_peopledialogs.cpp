@@ -138,7 +138,7 @@ TEST_F(People, CancelPutsPostedPeopleBackAndOKKeepsTheGrid)
         EXPECT_FALSE(EditHumanResource(nullptr, &Chart));
     }
     EXPECT_EQ(List->Count(), 2);
-    EXPECT_FALSE(Chart.Modified);
+    EXPECT_FALSE(Chart.Modified());
     TDialogRunnerGuard runner([](QDialog* d) {
         auto* dlg = dynamic_cast<TfrmHumanResource*>(d);
         PeopleGrid::AppendRow(dlg->StringGrid1, {"20", "Di", "", "", "", "1", ""});
@@ -146,7 +146,7 @@ TEST_F(People, CancelPutsPostedPeopleBackAndOKKeepsTheGrid)
     });
     EXPECT_TRUE(EditHumanResource(nullptr, &Chart));
     EXPECT_NE(List->FindHumanID(20), nullptr);
-    EXPECT_TRUE(Chart.Modified);
+    EXPECT_TRUE(Chart.Modified());
     // One undo entry under the dialog's caption, holding the list as it was.
     EXPECT_EQ(UndoCount(), 1);
     EXPECT_EQ(LastUndoCaption(), ResStr(TResId::rsDlgResource));
@@ -161,7 +161,7 @@ TEST_F(People, CancelPutsPostedPeopleBackAndOKKeepsTheGrid)
     TDialogRunnerGuard unchanged([](QDialog*) { return mrOk; });
     EXPECT_FALSE(EditHumanResource(nullptr, &Chart));
     EXPECT_EQ(UndoCount(), 0);
-    EXPECT_FALSE(Chart.Modified);
+    EXPECT_FALSE(Chart.Modified());
 }
 
 TEST_F(People, PeopleTabAssignsAndUnassigns)
@@ -204,7 +204,7 @@ TEST_F(People, CancellingTheTaskBarDialogTakesBackPostedAssignments)
         EXPECT_FALSE(EditBar(nullptr, &Chart, Bar));
     }
     EXPECT_TRUE(AssignedNames().isEmpty());
-    EXPECT_FALSE(Chart.Modified);
+    EXPECT_FALSE(Chart.Modified());
 
     TDialogRunnerGuard runner([](QDialog* d) {
         auto* dlg = dynamic_cast<TfrmTaskBarEdit*>(d);
@@ -213,7 +213,7 @@ TEST_F(People, CancellingTheTaskBarDialogTakesBackPostedAssignments)
     });
     EXPECT_TRUE(EditBar(nullptr, &Chart, Bar));
     EXPECT_EQ(AssignedNames(), QStringList{"Bo"});
-    EXPECT_TRUE(Chart.Modified);
+    EXPECT_TRUE(Chart.Modified());
     // Assignments alone are one undo entry too, and undoing it takes them back (the rows are
     // put back as copies: the bar is asked for again).
     EXPECT_EQ(UndoCount(), 1);

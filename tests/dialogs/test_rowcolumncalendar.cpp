@@ -57,7 +57,7 @@ TEST_F(Dialogs, RowMilestoneFlagReachesTheTaskBarsOnly)
     EXPECT_TRUE(row->MileStoneTaskBar() && empty->MileStoneTaskBar());
     EXPECT_EQ(UndoCount(), 2);
     EXPECT_EQ(LastUndoCaption(), ResStr(TResId::rsDlgRow));
-    EXPECT_TRUE(Chart.Modified);
+    EXPECT_TRUE(Chart.Modified());
     auto r = Runner<TfrmRowEdit>([](TfrmRowEdit& d) { d.CheckBoxMileStoneTaskBar->setChecked(false); });
     EditRow(nullptr, &Chart, row);
     EXPECT_FALSE(a->IsMileStoneTaskBar() || b->IsMileStoneTaskBar());
@@ -81,7 +81,7 @@ TEST_F(Dialogs, RowOKWithoutChangesPushesNothingButStillCollapsesOrExpands)
     }
     EXPECT_EQ(collapses, 1);
     EXPECT_EQ(UndoCount(), 0);
-    EXPECT_FALSE(Chart.Modified);
+    EXPECT_FALSE(Chart.Modified());
     EXPECT_EQ(parent->Note(), "line1\r\nline2");
 
     auto r = Runner<TfrmRowEdit>([](TfrmRowEdit& d) { d.CheckBoxCollapsed->setChecked(false); });
@@ -134,7 +134,7 @@ TEST_F(Dialogs, IndicatorColumnAlignmentsCaptionAndNoChange)
     {
         auto r = Runner<TfrmCol_IndicatorColumnEdit>(nullptr);
         EXPECT_FALSE(EditIndicatorColumn(nullptr, &Chart));
-        EXPECT_FALSE(Chart.Modified);
+        EXPECT_FALSE(Chart.Modified());
     }
     auto r = Runner<TfrmCol_IndicatorColumnEdit>([](TfrmCol_IndicatorColumnEdit& d) {
         d.ComboBox_HorzAlignment->setCurrentIndex(1);
@@ -147,7 +147,7 @@ TEST_F(Dialogs, IndicatorColumnAlignmentsCaptionAndNoChange)
     EXPECT_EQ(col->VertAlignment(), TCellVerticalAlign::cvaBottom);
     EXPECT_EQ(col->Caption(), QString());
     EXPECT_EQ(col->Width(), 77);
-    EXPECT_TRUE(Chart.Modified);
+    EXPECT_TRUE(Chart.Modified());
     ASSERT_EQ(UndoCount(), 1);
     Chart.UndoRedoStack()->Undo();
     EXPECT_EQ(col->Width(), 100);
@@ -193,14 +193,14 @@ TEST_F(WorkDays, WeekendBoxesAreSaturdayAndSundayAndOKWithoutChangesKeepsEveryth
         EXPECT_FALSE(EditWorkDays(nullptr, &Chart));
     }
     EXPECT_EQ(ExceptionCount(), 3);
-    EXPECT_FALSE(Chart.Modified);
+    EXPECT_FALSE(Chart.Modified());
     EXPECT_EQ(UndoCount(), 0);
 
     {
         auto r = Runner<TfrmWorkDayEdit>([](TfrmWorkDayEdit& d) { d.CheckBoxSaturdayWork->setChecked(true); });
         EXPECT_TRUE(EditWorkDays(nullptr, &Chart));
     }
-    EXPECT_TRUE(Chart.Modified);
+    EXPECT_TRUE(Chart.Modified());
     EXPECT_TRUE(Cal->IsWorking(kMonday + 5 + 0.5));   // Saturday
     EXPECT_FALSE(Cal->IsWorking(kMonday + 6 + 0.5));  // Sunday
     EXPECT_FALSE(Cal->IsWorking(kMonday + 1 + 0.5)); // the holiday survived

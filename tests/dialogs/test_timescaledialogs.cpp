@@ -108,7 +108,7 @@ TEST_F(TimeScaleDialogs, OKWithoutChangesChangesNothingEvenAfterApply)
     EXPECT_FALSE(Band(1)->DrawHorzLine());
     EXPECT_FALSE(Band(1)->HotTracked());
     EXPECT_EQ(UndoCount(), 0);
-    EXPECT_FALSE(Chart.Modified);
+    EXPECT_FALSE(Chart.Modified());
 }
 
 TEST_F(TimeScaleDialogs, CancelPutsBackWhatTheButtonsChanged)
@@ -127,7 +127,7 @@ TEST_F(TimeScaleDialogs, CancelPutsBackWhatTheButtonsChanged)
     EXPECT_EQ(Band(0)->Height(), height);
     EXPECT_EQ(Chart.GanttChartView()->GanttCellWidth(), 25);
     EXPECT_EQ(UndoCount(), 0);
-    EXPECT_FALSE(Chart.Modified);
+    EXPECT_FALSE(Chart.Modified());
 }
 
 TEST_F(TimeScaleDialogs, OKKeepsTheChangesAsOneUndoEntry)
@@ -153,7 +153,7 @@ TEST_F(TimeScaleDialogs, OKKeepsTheChangesAsOneUndoEntry)
     EXPECT_EQ(Chart.GanttChartView()->DaySpace(), 7);
     EXPECT_EQ(Chart.AOAChartView()->DaySpace(), 7);
     EXPECT_EQ(UndoCount(), 1);
-    EXPECT_TRUE(Chart.Modified);
+    EXPECT_TRUE(Chart.Modified());
 
     Chart.UndoRedoStack()->Undo();
     EXPECT_EQ(Modes(), (std::vector<M>{M::tmDay, M::tmWeek, M::tmMonth}));

@@ -181,14 +181,14 @@ TEST(PrintPreview, CommandPreparesSettingsOnceAndOpensThePreviewOfTheGraphType)
     EXPECT_EQ(command.Run(&chart, false), 0);
     EXPECT_EQ(messages.Asked, QStringList{ResStr(TResId::rsPrintXmlNotInitialized)});
     EXPECT_FALSE(command.PrintPreviewModified);
-    EXPECT_FALSE(chart.Modified);
+    EXPECT_FALSE(chart.Modified());
 
     // A new project: the three previews start from the new-project settings once.
     aoa.PageSettings()->MarginTopMM = 77;
     EXPECT_EQ(command.Run(&chart, true), mrOk);
     EXPECT_EQ(aoa.PageSettings()->MarginTopMM, 30);
     EXPECT_TRUE(command.PrintPreviewModified);
-    EXPECT_TRUE(chart.Modified);
+    EXPECT_TRUE(chart.Modified());
     aoa.PageSettings()->MarginTopMM = 77;
     command.Run(&chart, true);
     EXPECT_EQ(aoa.PageSettings()->MarginTopMM, 77);
@@ -196,11 +196,11 @@ TEST(PrintPreview, CommandPreparesSettingsOnceAndOpensThePreviewOfTheGraphType)
     // DCA shows nothing but still marks the project modified; an opened project keeps the
     // settings its open read.
     command.ProjectChanged(TProjectState::OpenGanttFile);
-    chart.Modified = false;
+    chart.SetModified(false);
     chart.SetGraphType(TGraphType::gtDca);
     EXPECT_EQ(command.PreviewFor(&chart), nullptr);
     EXPECT_EQ(command.Run(&chart, true), 0);
-    EXPECT_TRUE(chart.Modified);
+    EXPECT_TRUE(chart.Modified());
     EXPECT_EQ(aoa.PageSettings()->MarginTopMM, 77);
     chart.SetGraphType(TGraphType::gtAOA);
     EXPECT_EQ(command.PreviewFor(&chart), &aoa);

@@ -76,11 +76,11 @@ TEST(PrintPreviewWindow, ZoomsInStepsAndKeepsPagesWithinThePixelLimit)
     TfrmGanttPrintPreview_2* w = sample.Open();
     TPrintPreviewOptions* s = sample.Sample.Settings();
     w->SetPreviewZoom(1.0);
-    sample.Sample.Chart.Modified = false;
+    sample.Sample.Chart.SetModified(false);
     QTest::mouseClick(w->bnZoomIn, Qt::LeftButton);
     EXPECT_NEAR(s->PreviewZoom, 1.07, 1e-9);
     EXPECT_EQ(w->edZoomFactorPrintPreview->text(), QStringLiteral("107.00 %"));
-    EXPECT_TRUE(sample.Sample.Chart.Modified);
+    EXPECT_TRUE(sample.Sample.Chart.Modified());
     QTest::mouseClick(w->bnZoomOut, Qt::LeftButton);
     EXPECT_NEAR(s->PreviewZoom, 1.0, 1e-9);
     const int width100 = w->Pages.PreviewPages[0].prvBitmap.width();
@@ -148,11 +148,11 @@ TEST(PrintPreviewWindow, OrientationAndPaperLayTheChartOutAgain)
     TWindowSample sample;
     TfrmGanttPrintPreview_2* w = sample.Open();
     TPrintPreviewOptions* s = sample.Sample.Settings();
-    sample.Sample.Chart.Modified = false;
+    sample.Sample.Chart.SetModified(false);
     QTest::mouseClick(w->bnHochformat, Qt::LeftButton);
     EXPECT_EQ(s->Printer_Orientation, TPrinterOrientation::poPortrait);
     EXPECT_LT(w->Pages.PrepValues_Preview.FullPageMM.X, w->Pages.PrepValues_Preview.FullPageMM.Y);
-    EXPECT_TRUE(sample.Sample.Chart.Modified);
+    EXPECT_TRUE(sample.Sample.Chart.Modified());
     const int portraitWidth = w->Pages.PrepValues_Preview.FullPageMM.X;
 
     const int a3 = w->cbPaperformats->findText(QStringLiteral("A3"));
@@ -336,7 +336,7 @@ TEST(PrintPreviewWindow, PageSetupOpensOnTheSettingsAndOKMarksTheChartModified)
         int Tab;
     };
     for (const TCase c : {TCase{7, false, TPageSetupDlg::tsTitle}, TCase{-1, true, -1}}) {
-        chart->Modified = false;
+        chart->SetModified(false);
         int tab = -2;
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -353,7 +353,7 @@ TEST(PrintPreviewWindow, PageSetupOpensOnTheSettingsAndOKMarksTheChartModified)
         if (c.Tab >= 0) {
             EXPECT_EQ(tab, c.Tab);
         }
-        EXPECT_EQ(chart->Modified, c.Accept);
+        EXPECT_EQ(chart->Modified(), c.Accept);
     }
 }
 

@@ -26,7 +26,7 @@ struct TScrollChart : TGanttChart {
                 DataController()->AddRow()->SetHeight(20);
             GanttChartView()->SetSmoothScrolling(false);
         }
-        FUSESMOOTHSCROLL = false;
+        SetUseSmoothScroll(false);
         OnViewModified = [this](TObject*, const QString& Action) { ViewChanges << Action; };
     }
 };

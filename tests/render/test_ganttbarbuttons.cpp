@@ -140,13 +140,16 @@ TEST_F(BarButtonTest, FreedButtonsLeaveNoReferenceInTheChart)
 {
     buttons->CreateButtonsAtBar(Bar());
     TGanttBarButton* button = buttons->Buttons()[1].get();
-    chart.FHottracked = chart.FLastHotTracked = chart.FInitialHottracked_MouseDown = chart.FMouseUpEventObject = button;
+    chart.Mouse().SetHot(button);
+    chart.Mouse().SetLastHot(button);
+    chart.Mouse().SetPressed(button);
+    chart.Mouse().SetReleaseTarget(button);
 
     buttons->FastClose();
-    EXPECT_EQ(chart.FHottracked, nullptr);
-    EXPECT_EQ(chart.FLastHotTracked, nullptr);
-    EXPECT_EQ(chart.FInitialHottracked_MouseDown, nullptr);
-    EXPECT_EQ(chart.FMouseUpEventObject, nullptr);
+    EXPECT_EQ(chart.Mouse().Hot(), nullptr);
+    EXPECT_EQ(chart.Mouse().LastHot(), nullptr);
+    EXPECT_EQ(chart.Mouse().Pressed(), nullptr);
+    EXPECT_EQ(chart.Mouse().ReleaseTarget(), nullptr);
 }
 
 // Undo, redo, clearing and deleting free the bar the buttons stand beside.

@@ -12,8 +12,8 @@ TEST(ChartControl, StartsWithItsDefaults)
     EXPECT_EQ(chart.HeaderHeight(), 40);
     EXPECT_EQ(chart.TreeWidth(), 300);
     EXPECT_EQ(chart.OperationMode(), TOperationMode::omSelecting);
-    EXPECT_FALSE(chart.Modified);
-    EXPECT_FALSE(chart.ViewModified);
+    EXPECT_FALSE(chart.Modified());
+    EXPECT_FALSE(chart.ViewModified());
     EXPECT_EQ(chart.Color(), 0xFFFFFF);
 }
 
@@ -62,11 +62,11 @@ TEST(ChartControl, ARemovedPopupMenuClearsOnlyItsReference)
     TGanttChart chart;
     auto* row = new QMenu(&chart);
     auto* cell = new QMenu(&chart);
-    chart.PopupMenuRow = row;
-    chart.PopupMenuCell = cell;
+    chart.SetPopupMenuRow(row);
+    chart.SetPopupMenuCell(cell);
     delete row;
-    EXPECT_TRUE(chart.PopupMenuRow.isNull());
-    EXPECT_EQ(chart.PopupMenuCell.data(), cell);
+    EXPECT_EQ(chart.PopupMenuRow(), nullptr);
+    EXPECT_EQ(chart.PopupMenuCell(), cell);
     chart.PopupMenuAt(nullptr, 0, 0); // nothing to show
 }
 

@@ -46,14 +46,14 @@ protected:
             row->ResetOpActiveFlags();
         bar->Selected = true;
         bar->SetOpActive(true);
-        chart.FMouseClickPt = at;
-        chart.FInitialHottracked_MouseDown = bar;
-        chart.FHottracked = bar;
+        chart.Mouse().SetPressPoint(at);
+        chart.Mouse().SetPressed(bar);
+        chart.Mouse().SetHot(bar);
         chart.SetOperationMode(OM::omBarMouseDown);
     }
     void Move(int x, int y, TGanttHit hot)
     {
-        chart.FHottracked = hot;
+        chart.Mouse().SetHot(hot);
         chart.MouseMoveOperation(TShiftState{TShiftStateItem::ssLeft}, x, y);
     }
     int RowY(int i) const { return Centre(chart.Drawer()->Layout().Get(rows[i]).TreeRect).Y; }
@@ -172,7 +172,7 @@ TEST_F(DragTest, AVetoStopsTheOperationBeforeAnythingIsRecordedOrCopied)
     Press(progress, Centre(PaintedBar(progress).Rect));
     Move(Centre(PaintedBar(progress).Rect).X, RowY(3), rows[3]);
     EXPECT_EQ(chart.OperationMode(), OM::omSelecting);
-    EXPECT_EQ(chart.FInitialHottracked_MouseDown, nullptr);
+    EXPECT_EQ(chart.Mouse().Pressed(), nullptr);
     EXPECT_EQ(moveAsked + resizeAsked + rowChangeAsked, 3);
     EXPECT_EQ(UndoCount(), 0u);
     EXPECT_EQ(CopyCount(), 0u);
@@ -190,11 +190,11 @@ TEST_F(DragTest, AMovedBarsCopyFollowsTheMouseAndThePanelShowsIt)
     Move(at.X + 50, at.Y, task);
     TGanttBaseBar* copy = chart.FindOpBarByGUID(task->GUID());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(chart.FTempBar, copy);
+    EXPECT_EQ(chart.ActiveDrag()->DraggedCopy(), copy);
     EXPECT_EQ(copy->StartDate(), Day + 4);
     EXPECT_EQ(task->StartDate(), Day + 2);
-    EXPECT_EQ(chart.mmcCursor, crDragBar);
-    EXPECT_TRUE(chart.FMoveRepaint);
+    EXPECT_EQ(chart.MoveCursor(), crDragBar);
+    EXPECT_TRUE(chart.MoveRepaints());
 
     // The panel tells the dates of the copy as the movement found it.
     Move(at.X + 50, at.Y, task);
@@ -299,18 +299,18 @@ TEST_F(DragTest, ALinkDrawnFromABarButtonFollowsTheMouse)
     chart.SetOperationMode(OM::omStartDragEndConnection);
     chart.ActiveDrag()->BarDrag()->BarGUID = task->GUID();
     Move(700, RowY(4), nullptr);
-    ASSERT_NE(chart.FDraftConnection, nullptr);
-    EXPECT_EQ(chart.FDraftConnection->BarFrom(), task);
-    EXPECT_FALSE(chart.FDraftConnection->FromStart());
+    ASSERT_NE(chart.DraftConnection(), nullptr);
+    EXPECT_EQ(chart.DraftConnection()->BarFrom(), task);
+    EXPECT_FALSE(chart.DraftConnection()->FromStart());
 
     const TPoint over = Centre(PaintedBar(progress).Rect);
     Move(over.X, over.Y, progress);
-    EXPECT_EQ(chart.FDraftConnection->BarTarget(), progress);
+    EXPECT_EQ(chart.DraftConnection()->BarTarget(), progress);
     EXPECT_TRUE(PaintedBar(progress).Hot);
-    EXPECT_EQ(chart.FDraftConnection->GetPointTo(), TPoint(over.X - chart.ChartAreaLeft(), over.Y));
-    EXPECT_TRUE(chart.FMoveRepaint);
+    EXPECT_EQ(chart.DraftConnection()->GetPointTo(), TPoint(over.X - chart.ChartAreaLeft(), over.Y));
+    EXPECT_TRUE(chart.MoveRepaints());
     // The cursor tells whether the link as last drawn can be made.
-    EXPECT_EQ(chart.mmcCursor, chart.FDraftConnection->Valid() ? crConnection : crConnectionInvalid);
+    EXPECT_EQ(chart.MoveCursor(), chart.DraftConnection()->Valid() ? crConnection : crConnectionInvalid);
 }
 
 TEST_F(DragTest, AnEmptyNetworkAreaPressedTurnsIntoARectangleOrANewNode)
@@ -333,7 +333,7 @@ TEST_F(DragTest, AnEmptyNetworkAreaPressedTurnsIntoARectangleOrANewNode)
     for (const Case& c : cases) {
         chart.OptionsBehaviour()->AddBars = c.AddBars;
         chart.SetOperationMode(c.From);
-        chart.FMouseClickPt = TPoint(c.PressX, 200);
+        chart.Mouse().SetPressPoint(TPoint(c.PressX, 200));
         TShiftState shift{TShiftStateItem::ssLeft};
         if (c.Shift)
             shift.Include(TShiftStateItem::ssShift);
@@ -358,19 +358,19 @@ TEST_F(DragTest, TheLinkBeingDrawnTakesItsTypeFromTheHalfOfTheTargetAndRefusesCy
         {false, target.Right - 2, TBarConnectionType::bcFinishToFinish},
     };
     for (const Case& c : cases) {
-        chart.FDraftConnection.reset();
+        chart.FreeDraftConnection();
         chart.UpdateDraftConnection(task, nullptr, c.FromStart, TPoint());
         chart.UpdateDraftConnection(task, progress, c.FromStart, TPoint(c.X, y));
         chart.Render();
-        EXPECT_TRUE(chart.FDraftConnection->Valid());
-        EXPECT_EQ(chart.FDraftConnection->ConnectionyType(), c.Type) << c.FromStart << " " << c.X;
-        EXPECT_GE(chart.FDraftConnection->FPoints.size(), 2u);
+        EXPECT_TRUE(chart.DraftConnection()->Valid());
+        EXPECT_EQ(chart.DraftConnection()->ConnectionyType(), c.Type) << c.FromStart << " " << c.X;
+        EXPECT_GE(chart.DraftConnection()->FPoints.size(), 2u);
     }
     // Back from the target to the source would close a cycle; off every bar nothing is made.
     ASSERT_TRUE(chart.DataController()->AddConnection(progress, task, TBarConnectionType::bcFinishToStart, false));
     chart.Render();
-    EXPECT_FALSE(chart.FDraftConnection->Valid());
-    chart.FDraftConnection->PointTo(nullptr, TPoint(700, RowY(4)));
+    EXPECT_FALSE(chart.DraftConnection()->Valid());
+    chart.DraftConnection()->PointTo(nullptr, TPoint(700, RowY(4)));
     chart.Render();
-    EXPECT_FALSE(chart.FDraftConnection->Valid());
+    EXPECT_FALSE(chart.DraftConnection()->Valid());
 }

@@ -122,7 +122,7 @@ protected:
 TEST_F(DragCopiesTest, TheSelectedBarsFollowAndTheLinkedOnesAreCarried)
 {
     a->Selected = true;
-    chart.FInitialHottracked_MouseDown = a;
+    chart.Mouse().SetPressed(a);
     chart.SetOperationMode(TOperationMode::omMoveBar);
     chart.PrepareOpBarsForDrag();
 
@@ -153,7 +153,7 @@ TEST_F(DragCopiesTest, TheSelectedBarsFollowAndTheLinkedOnesAreCarried)
 TEST_F(DragCopiesTest, APressedSummaryBarTakesItsSubtreeAlong)
 {
     summary->Selected = true;
-    chart.FInitialHottracked_MouseDown = summary;
+    chart.Mouse().SetPressed(summary);
     chart.SetOperationMode(TOperationMode::omResizeBarRight);
     chart.PrepareOpBarsForDrag();
     EXPECT_TRUE(Copy(a)->OpActive());
@@ -172,7 +172,7 @@ TEST_F(DragCopiesTest, ASuccessorSummaryShowsItsChildrenCarried)
     pre->Selected = true;
     TGanttDataController* dc = chart.DataController();
     ASSERT_TRUE(dc->AddConnection(pre, summary, TBarConnectionType::bcFinishToStart, false));
-    chart.FInitialHottracked_MouseDown = pre;
+    chart.Mouse().SetPressed(pre);
     chart.SetOperationMode(TOperationMode::omMoveBar);
     chart.PrepareOpBarsForDrag();
     EXPECT_TRUE(summary->OpActiveConn());
@@ -208,7 +208,7 @@ TEST_F(DragCopiesTest, ARowChangeCopiesOnlyTheDraggedBar)
 class GhostTest : public ::testing::Test {
 protected:
     int XOf(TDateTime date) const { return chart.ChartAreaLeft() + chart.GanttChartView()->GetXFromDate2(date); }
-    TDraftGanttBar* Ghost() const { return chart.FDraftBars.empty() ? nullptr : chart.FDraftBars.back().get(); }
+    TDraftGanttBar* Ghost() const { return chart.DraftBars().empty() ? nullptr : chart.DraftBars().back().get(); }
 
     const TDateTime Day = EncodeDate(2025, 1, 6);
     TSampleChart chart;
@@ -230,7 +230,7 @@ TEST_F(GhostTest, AGhostTaskBarSnapsToDaysAndStretchesFromThePressDate)
     chart.DragDraftBar(XOf(Day + 2 + 13.0 / 24), y, nullptr);
     EXPECT_EQ(Ghost()->EndDate(), Day + 3);
     EXPECT_EQ(Ghost()->StartDate(), Day + 2);
-    EXPECT_EQ(chart.FDraftBars.size(), 1u);
+    EXPECT_EQ(chart.DraftBars().size(), 1u);
 
     chart.HideDraftBars();
     EXPECT_FALSE(Ghost()->Visible());
@@ -293,15 +293,15 @@ TEST_F(GhostTest, AGhostNodeGoesToTheFirstRowWithoutOne)
         row->SetPertBar(std::make_unique<TPertBar>(Day, Day + 1, row));
     const int rows = chart.AbsoluteRowCount();
     chart.CreateDraftPertBar(40, 60);
-    EXPECT_EQ(chart.FDraftPertBar, nullptr);
+    EXPECT_EQ(chart.DraftPertBar(), nullptr);
     EXPECT_EQ(chart.AbsoluteRowCount(), rows);
 
     chart.AbsoluteRows()[3]->FreePertBar();
     view->DragPertBarType = TCreateNewPertBarType::nbPertBarNoTimeSpan;
     chart.CreateDraftPertBar(40, 60);
-    ASSERT_NE(chart.FDraftPertBar, nullptr);
-    EXPECT_EQ(chart.FDraftPertBar->Row(), chart.AbsoluteRows()[3]);
-    EXPECT_EQ(chart.FDraftPertBar->PertBarType(), TPertBarType::pbtNoTimeSpan);
-    EXPECT_EQ(TPoint(chart.FDraftPertBar->X(), chart.FDraftPertBar->Y()), TPoint(40, 60));
-    EXPECT_EQ(chart.FDraftPertBar->StartDate(), Today());
+    ASSERT_NE(chart.DraftPertBar(), nullptr);
+    EXPECT_EQ(chart.DraftPertBar()->Row(), chart.AbsoluteRows()[3]);
+    EXPECT_EQ(chart.DraftPertBar()->PertBarType(), TPertBarType::pbtNoTimeSpan);
+    EXPECT_EQ(TPoint(chart.DraftPertBar()->X(), chart.DraftPertBar()->Y()), TPoint(40, 60));
+    EXPECT_EQ(chart.DraftPertBar()->StartDate(), Today());
 }

@@ -33,7 +33,7 @@ protected:
     {
         chart.Render();
         chart.UndoRedoStack()->Clear();
-        chart.Modified = false;
+        chart.SetModified(false);
     }
     int RowY(int i) const { return (chart.Drawer()->Layout().Get(rows[i]).TreeRect.Top + chart.Drawer()->Layout().Get(rows[i]).TreeRect.Bottom) / 2; }
     TPoint Centre(const TGanttBaseBar* bar) const

@@ -32,7 +32,7 @@ protected:
         chart.DataController()->AddRow();
         chart.DataController()->AddRow();
         chart.UndoRedoStack()->Clear();
-        chart.Modified = false;
+        chart.SetModified(false);
         Listen();
     }
 
@@ -150,7 +150,7 @@ TEST_F(IndicatorAction, AReadOnlyColumnOnlyGoesToBars)
     EXPECT_TRUE(Row()->AutomaticScheduling());
     EXPECT_EQ(messages.MemoAnswers.size(), 1u);
     EXPECT_TRUE(Captions().isEmpty());
-    EXPECT_FALSE(chart.Modified);
+    EXPECT_FALSE(chart.Modified());
 
     Click(Auto::giaGoToBar);
     EXPECT_EQ(Log, QStringList({"go to bar"}));
@@ -176,7 +176,7 @@ TEST_F(IndicatorAction, GoToBarStepsThroughTheRowsBarsAndChangesNoData)
             chart.DataController()->AddTaskBar(start, start + 2, Row());
     });
     chart.UndoRedoStack()->Clear();
-    chart.Modified = false;
+    chart.SetModified(false);
     for (TDateTime expected : {starts[0], starts[1], starts[2], starts[0]}) {
         Click(Auto::giaGoToBar);
         EXPECT_EQ(view->StartDate(), expected);
@@ -184,7 +184,7 @@ TEST_F(IndicatorAction, GoToBarStepsThroughTheRowsBarsAndChangesNoData)
     }
     EXPECT_EQ(Log, QStringList(5, QStringLiteral("go to bar")));
     EXPECT_TRUE(Captions().isEmpty());
-    EXPECT_FALSE(chart.Modified);
+    EXPECT_FALSE(chart.Modified());
 }
 
 } // namespace
@@ -206,7 +206,7 @@ protected:
         chart.OnDataModified = [this](TObject*, const QString& action) { notices << action; };
         chart.show();
         chart.Render();
-        chart.Modified = false;
+        chart.SetModified(false);
         chart.UndoRedoStack()->Clear();
     }
 

@@ -161,11 +161,11 @@ TEST_F(ChartKeys, DeleteRemovesTheBarUnderTheMouseOnce)
 {
     TGanttBaseBar* selected = BarOf(0);
     selected->Selected = true;
-    chart->FLastHotTracked = BarOf(1);
+    chart->Mouse().SetLastHot(BarOf(1));
     Key(Qt::Key_Delete);
     EXPECT_EQ(Row(1)->BarCount(), 0);
     EXPECT_EQ(Row(0)->BarCount(), 1);
-    EXPECT_EQ(chart->FLastHotTracked, nullptr);
+    EXPECT_EQ(chart->Mouse().LastHot(), nullptr);
     ASSERT_EQ(UndoCount(), 1);
     EXPECT_EQ(Undo()->UndoStack().back()->Caption, ResStr(TResId::rsDeleteBar));
     Undo()->Clear();
@@ -174,7 +174,7 @@ TEST_F(ChartKeys, DeleteRemovesTheBarUnderTheMouseOnce)
     TGanttBaseBar* shadow = Controller()->AddShadowTaskBar(Mon, Mon + 1, Row(2));
     Undo()->Clear();
     ASSERT_NE(shadow, nullptr);
-    chart->FLastHotTracked = shadow;
+    chart->Mouse().SetLastHot(shadow);
     Key(Qt::Key_Delete);
     EXPECT_EQ(Row(2)->BarCount(), 2);
     EXPECT_EQ(UndoCount(), 0);
@@ -184,7 +184,7 @@ TEST_F(ChartKeys, DeleteRemovesTheBarUnderTheMouseOnce)
 TEST_F(ChartKeys, ARefusedOrSuppressedDeletionLeavesNoUndoEntry)
 {
     chart->OnBeforeBarDelete = [](TGanttBaseBar*, bool& cancel) { cancel = true; };
-    chart->FLastHotTracked = BarOf(0);
+    chart->Mouse().SetLastHot(BarOf(0));
     Key(Qt::Key_Delete);
     EXPECT_EQ(Row(0)->BarCount(), 1);
     EXPECT_EQ(UndoCount(), 0);
@@ -194,7 +194,7 @@ TEST_F(ChartKeys, ARefusedOrSuppressedDeletionLeavesNoUndoEntry)
         if (key == VK::DELETE_)
             key = 0;
     };
-    chart->FLastHotTracked = BarOf(0);
+    chart->Mouse().SetLastHot(BarOf(0));
     Key(Qt::Key_Delete);
     EXPECT_EQ(Row(0)->BarCount(), 1);
     EXPECT_EQ(UndoCount(), 0);
@@ -204,7 +204,7 @@ TEST_F(ChartKeys, DeleteOverACellClearsTheSelectedCellsItMayInOneStep)
 {
     chart->Selection()->SelectRange(0, 1, TSelectionAddMode::omDefaultSelect);
     chart->OnCellAllowEdit = [&](TGanttCell* cell, bool& canEdit) { canEdit = cell != Cell(1, 0); };
-    chart->FLastHotTracked = Cell(0, 0);
+    chart->Mouse().SetLastHot(Cell(0, 0));
     QStringList notices;
     chart->OnDataModified = [&](TObject*, const QString& action) { notices << action; };
     Key(Qt::Key_Delete);
@@ -228,7 +228,7 @@ TEST_F(ChartKeys, DeleteOverARowDeletesTheFullySelectedRows)
     chart->OptionsBehaviour()->DeleteCellContent = false;
     chart->Selection()->SelectRow(1);
     TGanttRow* last = Row(2);
-    chart->FLastHotTracked = Row(0);
+    chart->Mouse().SetLastHot(Row(0));
     Key(Qt::Key_Delete);
     EXPECT_EQ(chart->AbsoluteRowCount(), 2);
     EXPECT_EQ(Row(1), last);
@@ -240,7 +240,7 @@ TEST_F(ChartKeys, DeleteRemovesTheSelectedLink)
     ASSERT_NE(link, nullptr);
     link->SetSelected(true);
     chart->Selection()->SetSelectedConnection(link);
-    chart->FLastHotTracked = nullptr;
+    chart->Mouse().SetLastHot(nullptr);
     Key(Qt::Key_Delete);
     EXPECT_EQ(Controller()->ConnectionsCount(), 0);
     EXPECT_EQ(chart->Selection()->SelectedConnection(), nullptr);
@@ -252,7 +252,7 @@ TEST_F(ChartKeys, InsertAppendsOrInsertsBeforeTheRowUnderTheMouseWithItsLook)
     EXPECT_EQ(chart->AbsoluteRowCount(), 3);  // off by default
 
     chart->OptionsBehaviour()->InsertRows = true;
-    chart->FLastHotTracked = nullptr;
+    chart->Mouse().SetLastHot(nullptr);
     Key(Qt::Key_Insert);
     ASSERT_EQ(chart->AbsoluteRowCount(), 4);
     EXPECT_EQ(Cell(3, 0)->Text(), QString());
@@ -261,7 +261,7 @@ TEST_F(ChartKeys, InsertAppendsOrInsertsBeforeTheRowUnderTheMouseWithItsLook)
     hot->SetHeight(40);
     hot->SetColor(0x00FF00);
     for (const TGanttHit over : {TGanttHit(hot), TGanttHit(hot->GetGanttCell(1))}) {
-        chart->FLastHotTracked = over;
+        chart->Mouse().SetLastHot(over);
         const int index = hot->AbsoluteIndex();
         Key(Qt::Key_Insert);
         TGanttRow* made = Row(index);
@@ -298,7 +298,7 @@ TEST_F(ChartKeys, EscapeCancelsADragAndLeavesNoUndoEntry)
     EXPECT_EQ(chart->OperationMode(), TOperationMode::omSelecting);
     EXPECT_TRUE(Row(0)->OpBars().empty());
     EXPECT_FALSE(bar->OpActive());
-    EXPECT_EQ(chart->FInitialHottracked_MouseDown, nullptr);
+    EXPECT_EQ(chart->Mouse().Pressed(), nullptr);
     EXPECT_EQ(UndoCount(), 0);
     EXPECT_EQ(Undo()->RedoStack().size(), 1u);
 

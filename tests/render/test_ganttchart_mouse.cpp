@@ -61,7 +61,7 @@ protected:
         chart.Splitter()->SetWidth(10);
         chart.show();
         chart.Render();
-        chart.Modified = false;
+        chart.SetModified(false);
         chart.UndoRedoStack()->Clear();
         // The platform drops a move to where the pointer already is; the tests before may
         // have left it anywhere.
@@ -76,7 +76,7 @@ protected:
     TObject* HotAt(const TPoint& p)
     {
         QTest::mouseMove(&chart, Q(p));
-        return chart.FHottracked.Object;
+        return chart.Mouse().Hot().Object;
     }
 
     int UndoCount() const { return static_cast<int>(chart.UndoRedoStack()->UndoStack().size()); }
@@ -100,7 +100,7 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
         const char* what;
         TPoint at;
         TGanttHit expected;
-        bool left;  // FHottrackedLeft
+        bool left;  // HotLeft()
     };
     const Case cases[] = {
         {"cell", Inside(PaintedCellRect(row1->Cells(1)->Owner(), row1->Cells(1))), row1->Cells(1), true},
@@ -116,8 +116,8 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HotAt(c.at), c.expected.Object) << c.what;
-        EXPECT_EQ(chart.FHottracked.Kind, c.expected.Kind) << c.what;
-        EXPECT_EQ(chart.FHottrackedLeft, c.left) << c.what;
+        EXPECT_EQ(chart.Mouse().Hot().Kind, c.expected.Kind) << c.what;
+        EXPECT_EQ(chart.Mouse().HotLeft(), c.left) << c.what;
     }
     // A fixed splitter is not found; what lies under it is.
     chart.Splitter()->Fixed = true;
@@ -179,14 +179,14 @@ TEST_F(MouseChart, IdleMovesMarkHotObjectsSetTheCursorAndRepaintOnlyOnChange)
     EXPECT_GT(onBar, paints);
     HotAt(TPoint{r.Right - 1, Center(r).Y});
     EXPECT_EQ(PaintedBar(bars[2]).ResizerArrow, 1);
-    EXPECT_EQ(chart.aBarMouseRegion, TBarMouseRegion::bmrRight);
+    EXPECT_EQ(chart.HotBarRegion(), TBarMouseRegion::bmrRight);
     EXPECT_EQ(chart.cursor().shape(), Qt::SizeHorCursor);
     EXPECT_GT(chart.DrawedCtr(), onBar);
 
     // Leaving the control clears the hot marks.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&chart, &leave);
-    EXPECT_EQ(chart.FHottracked, nullptr);
+    EXPECT_EQ(chart.Mouse().Hot(), nullptr);
     EXPECT_FALSE(PaintedBar(bars[2]).Hot);
 }
 
@@ -244,7 +244,7 @@ TEST_F(MouseChart, PressSelectsTheBarAndReleaseWithoutDragSelectsItsRow)
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(p));
     EXPECT_EQ(chart.OperationMode(), om::omSelecting);
     EXPECT_TRUE(chart.Selection()->Selected(chart.AbsoluteRows()[1]));
-    EXPECT_TRUE(chart.FClearBarSelectionOnRightClick);
+    EXPECT_TRUE(chart.Mouse().ClearBarSelectionOnRightClick());
 
     // With Shift the bar joins the selection and its row is added to the selected rows.
     const TPoint q = Center(PaintedBar(bars[2]).Rect);
@@ -255,7 +255,7 @@ TEST_F(MouseChart, PressSelectsTheBarAndReleaseWithoutDragSelectsItsRow)
     EXPECT_TRUE(bars[2]->Selected);
     EXPECT_TRUE(chart.Selection()->Selected(chart.AbsoluteRows()[1]));
     EXPECT_TRUE(chart.Selection()->Selected(chart.AbsoluteRows()[2]));
-    EXPECT_FALSE(chart.FClearBarSelectionOnRightClick);
+    EXPECT_FALSE(chart.Mouse().ClearBarSelectionOnRightClick());
 
     // A right click now keeps the other selected bars.
     Move(p);
@@ -357,7 +357,7 @@ TEST_F(MouseChart, AReleasedMoveCommitsOnlyWhatTheLeftButtonMoved)
         EXPECT_EQ(chart.FindOpBarByGUID(bars[2]->GUID()), nullptr) << c.what;
         EXPECT_EQ(bars[2]->StartDate(), c.committed ? start + 1 : start) << c.what;
         EXPECT_EQ(moves, c.committed ? 1 : 0) << c.what;
-        EXPECT_EQ(chart.Modified, c.committed) << c.what;
+        EXPECT_EQ(chart.Modified(), c.committed) << c.what;
         // A drag that committed nothing leaves no undo entry.
         EXPECT_EQ(UndoCount(), c.committed ? 1 : 0) << c.what;
     }
@@ -368,9 +368,10 @@ TEST_F(MouseChart, ADrawnLinkIsCreatedOnceAndAVetoOrRefusalLeavesNoUndoEntry)
 {
     auto draw = [&](TGanttBaseBar* from, TGanttBaseBar* to) {
         chart.SetOperationMode(om::omStartDragEndConnection);
-        chart.FDraftConnection = std::make_unique<TDraftConnection>(&chart, from, false);
-        chart.FDraftConnection->PointTo(to, Center(PaintedBar(to).Rect));
-        chart.FDraftConnection->SetValid(true);
+        chart.FreeDraftConnection();
+        chart.UpdateDraftConnection(from, nullptr, false, TPoint());
+        chart.DraftConnection()->PointTo(to, Center(PaintedBar(to).Rect));
+        chart.DraftConnection()->SetValid(true);
         const TPoint p = Center(PaintedBar(to).Rect);
         chart.MouseUp(TMouseButton::mbLeft, TShiftState(), p.X, p.Y);
         EXPECT_EQ(chart.OperationMode(), om::omSelecting);
@@ -410,7 +411,7 @@ TEST_F(MouseChart, ADrawnLinkIsCreatedOnceAndAVetoOrRefusalLeavesNoUndoEntry)
 TEST_F(MouseChart, AnInvalidDraftKeepsTheLinkDrawingUntilTheNextPress)
 {
     chart.SetOperationMode(om::omStartDragStartConnection);
-    chart.FDraftConnection = std::make_unique<TDraftConnection>(&chart, bars[0], true);
+    chart.UpdateDraftConnection(bars[0], nullptr, true, TPoint());
     chart.MouseUp(TMouseButton::mbLeft, TShiftState(), 700, 300);
     EXPECT_EQ(chart.OperationMode(), om::omStartDragStartConnection);
     ASSERT_NE(chart.DraftConnection(), nullptr);
@@ -562,7 +563,7 @@ TEST_F(MouseChart, ReleasedGhostBarsBecomeBarsAndOnlyMadeBarsAreReported)
         auto draft = std::make_unique<TDraftGanttBar>(row, start, start + 2);
         draft->SetBarType(TGanttBarType::btTaskBar);
         draft->SetCollision(collision);
-        chart.FDraftBars.push_back(std::move(draft));
+        chart.AddDraftBar(std::move(draft));
     };
     ghost(free, false);
     ghost(taken, true);
@@ -574,7 +575,7 @@ TEST_F(MouseChart, ReleasedGhostBarsBecomeBarsAndOnlyMadeBarsAreReported)
     EXPECT_EQ(made[0]->Row(), free);
     EXPECT_EQ(made[0]->StartDate(), start);
     EXPECT_EQ(taken->BarCount(), 1);
-    EXPECT_TRUE(chart.FDraftBars.empty());
+    EXPECT_TRUE(chart.DraftBars().empty());
     EXPECT_EQ(chart.GanttChartView()->DragNewBarType(), TCreateNewBarType::nbTaskBar);
 }
 
@@ -594,5 +595,5 @@ TEST_F(MouseChart, ARangeSelectionSelectsTheBarsWhollyInsideIt)
     EXPECT_TRUE(bars[2]->Selected);
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(chart.GanttChartView()->GanttSelectorRect()->Visible);
-    EXPECT_FALSE(chart.FClearBarSelectionOnRightClick);
+    EXPECT_FALSE(chart.Mouse().ClearBarSelectionOnRightClick());
 }

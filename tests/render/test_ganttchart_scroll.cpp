@@ -352,7 +352,7 @@ TEST(ChartScrolling, TimeBarAnimatesAfterAReleaseButNotWhileDragging)
     ASSERT_GT(bar->Position(), 0);
     EXPECT_EQ(chart.DrawedCtr(), before + 1);
     bar->MouseUp(TMouseButton::mbLeft, TShiftState(), grab.X + 40, grab.Y);
-    EXPECT_TRUE(chart.FUSESMOOTHSCROLL);
+    EXPECT_TRUE(chart.UseSmoothScroll());
 
     // The next scroll runs eight frames first, and only that one.
     before = chart.DrawedCtr();

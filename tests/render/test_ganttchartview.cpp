@@ -498,10 +498,10 @@ TEST(ChartViews, ZoomingShiftsEveryBandAndForgetsTheRecordedUnits)
             // Without a paint in between: a paint records the units of the new axis.
             TChartBlockUpdateGuard noPaint(&chart);
             band->AddTimeUnit(TRect(0, 0, 25, 20), 45000);
-            chart.FHottracked = band->TimeUnit(0);
+            chart.Mouse().SetHot(band->TimeUnit(0));
             change(view);
             EXPECT_EQ(band->TimeUnitCount(), 0);
-            EXPECT_EQ(chart.FHottracked, nullptr);
+            EXPECT_EQ(chart.Mouse().Hot(), nullptr);
         }
     }
 }

@@ -32,7 +32,7 @@ protected:
         column->ColumnMenueOptions().Sorting = false;
         column->ColumnMenueOptions().Filtering = false;
         chart.UndoRedoStack()->Clear();
-        chart.Modified = false;
+        chart.SetModified(false);
         chart.show();
         // The header keeps the rectangle the tests give it.
         chart.BlockUpdate();
@@ -65,7 +65,7 @@ TEST_F(TitleEditing, OpensOverTheHeaderAndStoresOnEnterOrTab)
     }
     EXPECT_EQ(UndoCount(), 2);
     EXPECT_EQ(chart.UndoRedoStack()->UndoStack().back()->Caption, QStringLiteral("Spaltentitel bearbeiten"));
-    EXPECT_TRUE(chart.Modified);
+    EXPECT_TRUE(chart.Modified());
     chart.UndoRedoStack()->Undo();
     EXPECT_EQ(chart.Columns()->Items(0)->Caption(), QStringLiteral("Aufgabe"));
 }
@@ -96,7 +96,7 @@ TEST_F(TitleEditing, EscUnchangedOrHandlerResetKeepTheCaption)
     Editor()->Hide(true);
     EXPECT_EQ(column->Caption(), QStringLiteral("Name"));
     EXPECT_EQ(UndoCount(), 0);
-    EXPECT_FALSE(chart.Modified);
+    EXPECT_FALSE(chart.Modified());
 }
 
 TEST_F(TitleEditing, LeavesTheDropDownButtonFreeAndStaysInsideTheGrid)

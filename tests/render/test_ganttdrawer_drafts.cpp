@@ -16,7 +16,7 @@ TEST(DraftPainter, GhostBarsAreOutlinedAndRedOnCollision)
     TGanttRow* row = chart.GetVisibleGanttRow(1);
     auto ghost = std::make_unique<TDraftGanttBar>(row, EncodeDate(2025, 1, 8), EncodeDate(2025, 1, 11));
     TDraftGanttBar* draft = ghost.get();
-    chart.FDraftBars.push_back(std::move(ghost));
+    chart.AddDraftBar(std::move(ghost));
     const QImage& image = chart.Render();
     const TRect band = chart.Drawer()->Layout().Get(row).TableRect;
     TGetXFromDateResultState state;

@@ -77,13 +77,13 @@ TEST(TimeScalePainter, RecordedUnitsAreThoseOfTheLastPaint)
     chart.Render();
     TGanttTimeScale* days = chart.TimeScales()->Items(0);
     TGanttTimeScaleTimeUnit* hot = days->TimeUnit(3);
-    chart.FHottracked = hot;
+    chart.Mouse().SetHot(hot);
 
     // Painting the same again keeps the units, and so the hot one.
     chart.Render();
     EXPECT_EQ(days->TimeUnitCount(), 28);
     EXPECT_EQ(days->TimeUnit(3), hot);
-    EXPECT_EQ(chart.FHottracked, hot);
+    EXPECT_EQ(chart.Mouse().Hot(), hot);
 
     // Scrolling replaces them, however often.
     for (int i = 1; i <= 10; ++i) {
@@ -91,7 +91,7 @@ TEST(TimeScalePainter, RecordedUnitsAreThoseOfTheLastPaint)
         chart.Render();
         EXPECT_EQ(days->TimeUnitCount(), 28);
     }
-    EXPECT_EQ(chart.FHottracked, nullptr);
+    EXPECT_EQ(chart.Mouse().Hot(), nullptr);
     EXPECT_EQ(days->TimeUnit(0)->Date, EncodeDate(2025, 1, 16));
 }
 

@@ -56,7 +56,7 @@ protected:
     void Ready()
     {
         Undo()->Clear();
-        chart->Modified = false;
+        chart->SetModified(false);
         chart->Repaint();
     }
 
@@ -123,7 +123,7 @@ TEST_F(CellEditing, TypedTextIsPostedWithOneUndoEntryAndTheDataNotice)
     ASSERT_EQ(UndoCount(), 1);
     EXPECT_EQ(Undo()->UndoStack().back()->Caption, QStringLiteral("Eingabe `Bau`"));
     EXPECT_EQ(notices, QStringList{QStringLiteral("Eingabe")});
-    EXPECT_TRUE(chart->Modified);
+    EXPECT_TRUE(chart->Modified());
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(chart->IsUpdateBlocked());
 
@@ -242,7 +242,7 @@ TEST_F(ScheduledEditing, PostingTheSameDateRecordsNothing)
     ASSERT_NE(control, nullptr);
     Press(control, Qt::Key_Return);
     EXPECT_EQ(UndoCount(), 0);
-    EXPECT_FALSE(chart->Modified);
+    EXPECT_FALSE(chart->Modified());
     EXPECT_EQ(Dates(barA), std::make_pair(Mon, Mon + 2));
 }
 
@@ -310,7 +310,7 @@ TEST_F(CellEditing, APostThatFailsChangesNothingAndSaysWhy)
         Undo()->PushUndo(QStringLiteral("before"));
         Undo()->Undo();
         ASSERT_EQ(Undo()->RedoStack().size(), 1u);
-        chart->Modified = false;
+        chart->SetModified(false);
         messages.Asked.clear();
         TGanttRow* edited = chart->GetAbsoluteGanttRow(0);
         const QString oldText = edited->GetGanttCell(c.Column)->Text();
@@ -330,7 +330,7 @@ TEST_F(CellEditing, APostThatFailsChangesNothingAndSaysWhy)
         EXPECT_EQ(edited->BarCount(), 0);
         EXPECT_EQ(UndoCount(), 0);
         EXPECT_EQ(Undo()->RedoStack().size(), 1u);
-        EXPECT_FALSE(chart->Modified);
+        EXPECT_FALSE(chart->Modified());
         EXPECT_EQ(messages.Asked.size(), 1);
         EXPECT_FALSE(chart->IsUpdateBlocked());
         EXPECT_EQ(chart->UpdateCount(), 0);
@@ -408,7 +408,7 @@ TEST_F(CellEditing, KeysEventsAndUnchangedPosts)
     Press(control, Qt::Key_Down);
     EXPECT_EQ(finished, std::vector<TGanttCell*>{cell});
     EXPECT_EQ(UndoCount(), 0);
-    EXPECT_FALSE(chart->Modified);
+    EXPECT_FALSE(chart->Modified());
     EXPECT_FALSE(Editor()->Active());
     EXPECT_TRUE(chart->Selection()->Selected(second->GetGanttCell(0)));
     // The cell is forgotten: a second post does nothing.

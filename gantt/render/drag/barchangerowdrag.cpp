@@ -17,8 +17,8 @@ public:
     void Move(TShiftState, int X, int Y) override
     {
         Chart.AutoScrollChart(X, Y, 1);
-        Chart.DataController()->ChangeOpBarRow(Chart.FInitialHottracked_MouseDown.Bar(), Chart.GetRowAt(Y));
-        Chart.FMoveRepaint = true;
+        Chart.DataController()->ChangeOpBarRow(Chart.Mouse().Pressed().Bar(), Chart.GetRowAt(Y));
+        Chart.RepaintAfterMove();
     }
 
     bool Release(const TDragRelease& ARelease) override

@@ -19,7 +19,7 @@ public:
 
     void Move(TShiftState, int X, int Y) override
     {
-        TGanttBaseBar* bar = Chart.FInitialHottracked_MouseDown.Bar();
+        TGanttBaseBar* bar = Chart.Mouse().Pressed().Bar();
         if (!bar)
             return;
         const bool move = Mode() == om::omMoveBar;
@@ -27,8 +27,7 @@ public:
         // The caption goes first, which clears the error of the previous movement; the shift
         // may set a new one. The dates are the copy's after the shift, as the grid and the
         // release show them.
-        auto* copy = Chart.FindOpBarByGUID(bar->GUID());
-        Chart.FTempBar = copy;
+        TGanttBaseBar* copy = DraggedCopy();
         if (copy) {
             const TResId caption =
                 move ? TResId::rsDragMoveTask : left ? TResId::rsDragMoveStart : TResId::rsDragMoveFinish;
@@ -37,9 +36,9 @@ public:
         }
         Chart.AutoScrollChart(X, Y, 0);
         if (move)
-            Chart.mmcCursor = bar->Locked() ? crDragBarInvalid : crDragBar;
+            Chart.SetMoveCursor(bar->Locked() ? crDragBarInvalid : crDragBar);
         else
-            Chart.mmcCursor = crSizeWE;
+            Chart.SetMoveCursor(crSizeWE);
         // A point outside the time axis moves nothing.
         if (TDateTime mouse = 0; Chart.GanttViewDateAbs(X, mouse)) {
             const double shift = mouse - FBarDrag.Origin.Date;
@@ -48,10 +47,16 @@ public:
             else
                 Chart.DataController()->ResizeBars(bar, shift, left);
         }
-        if (copy && (copy = Chart.FindOpBarByGUID(bar->GUID())))
+        if (copy && (copy = DraggedCopy()))
             Chart.BarInfoPanel()->Subtext = TGanttChart::BarInfoPanelBarText(copy->StartDate(), copy->GetEndDate(),
                                                                              copy->GetEffectiveDuration());
-        Chart.FMoveRepaint = true;
+        Chart.RepaintAfterMove();
+    }
+
+    TGanttBaseBar* DraggedCopy() const override
+    {
+        const TGanttBaseBar* bar = Chart.Mouse().Pressed().Bar();
+        return bar ? Chart.FindOpBarByGUID(bar->GUID()) : nullptr;
     }
 
     bool Release(const TDragRelease& ARelease) override
@@ -77,13 +82,13 @@ void CommitDraggedBars(TGanttChart& AChart, const TGUID& ABarGUID, bool ACommit,
             controller->RebuildSummaryBars();
             controller->RefreshCriticalPath();
         }
-        AChart.FBarForEvent = AChart.FindBarByGUID(ABarGUID);
+        AChart.Mouse().SetPressedBar(AChart.FindBarByGUID(ABarGUID));
         return;
     }
-    AChart.FBarForEvent =
+    AChart.Mouse().SetPressedBar(
         controller->CommitBarDrag(ABarGUID, AResize, ARebuild, [&AChart, AResize](TGanttBaseBar* bar) {
             const TGanttBarEvent& event = AResize ? AChart.OnAfterBarResize : AChart.OnAfterBarMove;
             if (event)
                 event(bar);
-        });
+        }));
 }

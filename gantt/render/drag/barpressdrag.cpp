@@ -85,11 +85,12 @@ public:
         if (Shift.Contains(TShiftStateItem::ssLeft))
             Chart.AutoScrollTree(X, Y, 1);
         const TGanttHit hot = Chart.TrackHot(X, Y);
-        TGanttBaseBar* bar = Chart.FInitialHottracked_MouseDown.Bar();
+        TGanttBaseBar* bar = Chart.Mouse().Pressed().Bar();
         if (bar) {
-            FBarDrag.Origin.Point = Chart.FMouseClickPt;
-            FBarDrag.Region = bar->GetRegion(Chart.FMouseClickPt);
-            Chart.GanttViewDateAbs(Chart.FMouseClickPt.X, FBarDrag.Origin.Date);
+            const TPoint press = Chart.Mouse().PressPoint();
+            FBarDrag.Origin.Point = press;
+            FBarDrag.Region = bar->GetRegion(press);
+            Chart.GanttViewDateAbs(press.X, FBarDrag.Origin.Date);
         }
         if (!bar || !Chart.OptionsBehaviour()->ModifyBars)
             return;
@@ -112,7 +113,7 @@ private:
     {
         const TBarMouseRegion region = FBarDrag.Region;
         const int threshold = ABar->AllowMultiRow() ? 0 : 2;
-        if (region != TBarMouseRegion::bmrInner || std::abs(X - Chart.FMouseClickPt.X) <= threshold ||
+        if (region != TBarMouseRegion::bmrInner || std::abs(X - Chart.Mouse().PressPoint().X) <= threshold ||
             !HasMoveMode(ABar))
             return false;
         if (!AskBefore(Chart.OnBeforeBarMove, ABar)) {
@@ -123,9 +124,9 @@ private:
         // mouse and the panel shows that task's dates.
         if (TGanttBaseBar* task = TaskOfAOAObject(ABar)) {
             task->Selected = true;
-            Chart.FBarForEvent = task;
+            Chart.Mouse().SetPressedBar(task);
             FBarDrag.BarGUID = task->GUID();
-            Chart.FInitialHottracked_MouseDown = task;
+            Chart.Mouse().SetPressed(task);
             ABar = task;
         }
         const om mode = MoveModeOf(ABar);
@@ -171,7 +172,7 @@ private:
             return;
         if (!AskBefore(Chart.OnBeforeBarChangeRow, ABar)) {
             Chart.EndDrag();
-            Chart.FInitialHottracked_MouseDown = nullptr;
+            Chart.Mouse().SetPressed(nullptr);
             return;
         }
         // The bar alone plans its row: the row it goes to takes the node's place.
@@ -187,7 +188,7 @@ private:
     // Pressed and released without a drag: the bar is selected with its row (Shift adds the row).
     void SelectPressedBar(TShiftState Shift)
     {
-        TGanttBaseBar* bar = Chart.FHottracked.Bar();
+        TGanttBaseBar* bar = Chart.Mouse().Hot().Bar();
         if (!bar)
             return;
         const bool shift = Shift.Contains(TShiftStateItem::ssShift);
@@ -199,7 +200,7 @@ private:
             Chart.Selection()->SelectRow(row->VisibleIndex(), shift ? TSelectionAddMode::omAddToSelection
                                                                     : TSelectionAddMode::omDefaultSelect);
         }
-        Chart.FClearBarSelectionOnRightClick = !shift;
+        Chart.Mouse().SetClearBarSelectionOnRightClick(!shift);
     }
 };
 

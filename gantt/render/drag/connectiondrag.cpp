@@ -22,14 +22,14 @@ public:
     {
         Chart.AutoScrollChart(X, Y, 2);
         if (TDraftConnection* draft = Chart.DraftConnection())
-            Chart.mmcCursor = draft->Valid() ? crConnection : crConnectionInvalid;
+            Chart.SetMoveCursor(draft->Valid() ? crConnection : crConnectionInvalid);
         if (TGanttBaseBar* from = Chart.FindBarByGUID(FBarDrag.BarGUID)) {
-            TGanttBaseBar* to = Chart.FHottracked.Bar();
+            TGanttBaseBar* to = Chart.Mouse().Hot().Bar();
             if (to)
                 SetBarHot(to, true);
             Chart.UpdateDraftConnection(from, to, Mode() == om::omStartDragStartConnection, TPoint(X, Y));
         }
-        Chart.FMoveRepaint = true;
+        Chart.RepaintAfterMove();
     }
 
     bool Release(const TDragRelease&) override
@@ -38,8 +38,8 @@ public:
         if (!draft || !draft->Valid())
             return true;
         // A link button under the release gets no mouse-up event.
-        if (Chart.FMouseUpEventObject.Kind == THitKind::hkLinkButton)
-            Chart.FMouseUpEventObject = nullptr;
+        if (Chart.Mouse().ReleaseTarget().Kind == THitKind::hkLinkButton)
+            Chart.Mouse().SetReleaseTarget(nullptr);
         Chart.AcceptDraftConnection();
         Chart.FreeDraftConnection();
         return false;

@@ -46,6 +46,10 @@ public:
     virtual void PressAgain() {}
     // What a bar operation carries from the press on; nil for the others.
     virtual TBarDragState* BarDrag() { return nullptr; }
+    // The drag copy of the pressed bar that the operation moves; nil for the others.
+    virtual TGanttBaseBar* DraggedCopy() const { return nullptr; }
+    // An object the operation may hold is being freed.
+    virtual void Forget(const TObject* AObject) { (void)AObject; }
 
 protected:
     TGanttChart& Chart;

@@ -23,7 +23,7 @@ public:
         const TGanttHit hot = Chart.TrackHot(X, Y);
         if (hot.Kind != THitKind::hkCell)
             return;
-        Chart.mmcCursor = crCross;
+        Chart.SetMoveCursor(crCross);
         if (Chart.QuickSelect(Shift))
             Chart.Selection()->ExtendSelectionToCell(hot.As<TGanttCell>());
     }

@@ -15,7 +15,7 @@ public:
 
     void Move(TShiftState, int X, int Y) override
     {
-        TGanttBaseBar* pressed = Chart.FInitialHottracked_MouseDown.Bar();
+        TGanttBaseBar* pressed = Chart.Mouse().Pressed().Bar();
         if (!pressed)
             return;
         if (Mode() == om::omMoveBarMultiRowBar) {
@@ -25,7 +25,7 @@ public:
             Chart.AutoScrollChart(X, Y, 0);
             Chart.ResizeMultiRowBarObject(pressed, FBarDrag.Origin, X, Y, FBarDrag.Region);
         }
-        Chart.FMoveRepaint = true;
+        Chart.RepaintAfterMove();
     }
 
     // A moved multi-row bar leaves the summary bars as they are.

@@ -22,7 +22,7 @@ public:
 
     void Move(TShiftState Shift, int X, int Y) override
     {
-        const TPoint pressed = Chart.FMouseClickPt;
+        const TPoint pressed = Chart.Mouse().PressPoint();
         if (Shift.Contains(TShiftStateItem::ssShift))
             Chart.SetOperationMode(FPert ? om::omSelectionRectPert : om::omSelectionRectDCA);
         else if (Chart.OptionsBehaviour()->AddBars && pressed.X > Chart.TreeWidth() &&
@@ -44,15 +44,15 @@ public:
 
     void Move(TShiftState, int, int) override
     {
-        const TPoint pressed = Chart.FMouseClickPt;
+        const TPoint pressed = Chart.Mouse().PressPoint();
         const int left = Chart.TreeWidth() + Chart.GetSplitterWidth();
         const int top = Chart.GetHeaderHeight();
-        if (FPert && !Chart.FDraftPertBar) {
+        if (FPert && !Chart.DraftPertBar()) {
             Chart.CreateDraftPertBar(pressed.X + Chart.LeftPertPos() - left, pressed.Y + Chart.TopPertPos() - top);
-            Chart.FMoveRepaint = true;
-        } else if (!FPert && !Chart.FDraftDcaBar) {
+            Chart.RepaintAfterMove();
+        } else if (!FPert && !Chart.DraftDcaBar()) {
             Chart.CreateDraftDcaBar(pressed.X + Chart.LeftDcaPos() - left, pressed.Y + Chart.TopDcaPos() - top);
-            Chart.FMoveRepaint = true;
+            Chart.RepaintAfterMove();
         }
     }
 
@@ -86,13 +86,13 @@ public:
         const int dx = left - Chart.TreeWidth() - Chart.GetSplitterWidth();
         const int dy = top - Chart.GetHeaderHeight();
         if (!band.Visible) {
-            band.Left = Chart.FMouseClickPt.X + dx;
-            band.Top = Chart.FMouseClickPt.Y + dy;
+            band.Left = Chart.Mouse().PressPoint().X + dx;
+            band.Top = Chart.Mouse().PressPoint().Y + dy;
             band.Visible = true;
         }
         band.Right = X + dx;
         band.Bottom = Y + dy;
-        Chart.FMoveRepaint = true;
+        Chart.RepaintAfterMove();
     }
 
     bool Release(const TDragRelease&) override

@@ -18,7 +18,7 @@ public:
     TNetworkMoveDrag(TGanttChart& AChart, om AMode) : TBarDragHandler(AChart, AMode)
     {
         // The press point in each view's content, with the scroll offsets of this moment.
-        const TPoint pressed = Chart.FMouseClickPt;
+        const TPoint pressed = Chart.Mouse().PressPoint();
         FPertStart = TPoint(pressed.X + Chart.LeftPertPos(), pressed.Y + Chart.TopPertPos());
         FDcaStart = TPoint(pressed.X + Chart.LeftDcaPos(), pressed.Y + Chart.TopDcaPos());
     }
@@ -26,7 +26,7 @@ public:
     void Move(TShiftState, int X, int Y) override
     {
         Chart.AutoScrollChart(X, Y, 2);
-        TGanttBaseBar* pressed = Chart.FInitialHottracked_MouseDown.Bar();
+        TGanttBaseBar* pressed = Chart.Mouse().Pressed().Bar();
         TGanttDataController* controller = Chart.DataController();
         const TPoint dcaWay = Way(FDcaStart, Chart.LeftDcaPos(), Chart.TopDcaPos(), X, Y);
         switch (Mode()) {
@@ -52,7 +52,7 @@ public:
             controller->DragOpDca_CircleNode(pressed, dcaWay);
             break;
         }
-        Chart.FMoveRepaint = true;
+        Chart.RepaintAfterMove();
     }
 
     bool Release(const TDragRelease& ARelease) override

@@ -38,16 +38,16 @@ public:
     void Move(TShiftState, int X, int Y) override
     {
         Chart.AutoScrollChart(X, Y, 0);
-        const TGanttHit pressed = Chart.FInitialHottracked_MouseDown;
-        const TGanttHit hot = Chart.FHottracked;
+        const TGanttHit pressed = Chart.Mouse().Pressed();
+        const TGanttHit hot = Chart.Mouse().Hot();
         if (hot != pressed && Chart.IsRowDropAllowed(pressed, hot, Y)) {
             Chart.SetOperationMode(TOperationMode::omSelectionRect);
         } else {
             Chart.DragDraftBar(X, Y, nullptr);
-            Chart.FMoveRepaint = true;
+            Chart.RepaintAfterMove();
         }
-        if (!Chart.FDraftBars.empty()) {
-            const TDraftGanttBar* ghost = Chart.FDraftBars.back().get();
+        if (!Chart.DraftBars().empty()) {
+            const TDraftGanttBar* ghost = Chart.DraftBars().back().get();
             Chart.SetBarInfoPanelDates(ResStr(TResId::rsCreateNewTask), QString(), QStringLiteral("ESCAPE"),
                                        ghost->StartDate(), ghost->EndDate(), ghost->EffectiveDuration());
             if (ghost->Collision() && ghost->Row())
@@ -56,7 +56,7 @@ public:
         }
         if (hot.Kind == THitKind::hkRow && hot.As<TGanttRow>()->IsGroupRow()) {
             Chart.SetScreenCursor(crNo);
-            Chart.BarInfoPanel()->PivotPoint = Chart.FMouseClickPt;
+            Chart.BarInfoPanel()->PivotPoint = Chart.Mouse().PressPoint();
             Chart.SetBarInfoPanelText(QStringLiteral("Information"), ResStr(TResId::rsNoBarsOnSummaryRows),
                                       QStringLiteral("Smallhint"), QString());
         }
@@ -74,7 +74,7 @@ public:
     {
         Chart.AutoScrollChart(X, Y, 0);
         Chart.DragDraftBar(X, Y, nullptr);
-        Chart.FMoveRepaint = true;
+        Chart.RepaintAfterMove();
     }
 };
 
@@ -85,10 +85,10 @@ public:
 
     void Move(TShiftState, int X, int Y) override
     {
-        Chart.mmcCursor = crCross;
+        Chart.SetMoveCursor(crCross);
         Chart.HideBarInfoPanel();
-        const TGanttHit hot = Chart.FHottracked;
-        if (hot != Chart.FInitialHottracked_MouseDown) {
+        const TGanttHit hot = Chart.Mouse().Hot();
+        if (hot != Chart.Mouse().Pressed()) {
             Chart.AutoScrollChart(X, Y, 2);
             Chart.HideDraftBars();
             if (hot.Kind == THitKind::hkRow) {
@@ -96,7 +96,7 @@ public:
                 range->EndRow = hot.As<TGanttRow>()->AbsoluteIndex();
                 Chart.GanttViewDateAbs(X, range->EndDate);
                 range->Visible = true;
-                Chart.FMoveRepaint = true;
+                Chart.RepaintAfterMove();
             }
         } else if (Chart.OptionsBehaviour()->AddBars) {
             // Back over the pressed row: the new bar goes on.
@@ -109,7 +109,7 @@ public:
     bool Release(const TDragRelease&) override
     {
         Chart.SelectBarsInRange();
-        Chart.FClearBarSelectionOnRightClick = false;
+        Chart.Mouse().SetClearBarSelectionOnRightClick(false);
         if (Chart.OnSelectionChanged)
             Chart.OnSelectionChanged(&Chart, Chart.Selection()->SelectedCells(), Chart.Selection()->SelectedRows());
         return false;

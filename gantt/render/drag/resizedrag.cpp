@@ -30,7 +30,7 @@ public:
     {
         Chart.Resizer()->SetPos(TPoint(X, Y));
         Chart.Resizer()->SetDragging(true);
-        Chart.FMoveRepaint = true;
+        Chart.RepaintAfterMove();
     }
 
     bool Release(const TDragRelease& ARelease) override

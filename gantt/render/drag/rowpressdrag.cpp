@@ -2,6 +2,7 @@
 // area it starts a new bar (or, in a group row, a range selection).
 
 #include <cstdlib>
+#include <utility>
 
 #include "dragkinds.h"
 #include "ganttchart.h"
@@ -23,12 +24,12 @@ public:
     {
         if (Shift.Contains(TShiftStateItem::ssLeft))
             Chart.AutoScrollTree(X, Y, 1);
-        Chart.FHottrackedLeft = true;
+        Chart.Mouse().SetHotLeft(true);
         const TGanttHit hot = Chart.TrackHot(X, Y);
         if (hot.Kind != THitKind::hkRow)
             return;
         auto* hotRow = hot.As<TGanttRow>();
-        if (Chart.FHottrackedLeft) {
+        if (Chart.Mouse().HotLeft()) {
             if (Chart.OptionsSelection()->IndicatorRowQuickSelect && Chart.QuickSelect(Shift))
                 Chart.Selection()->ExtendSelectionToRow(hotRow);
             return;
@@ -36,18 +37,18 @@ public:
         // A row gets no second task bar by dragging.
         const TCreateNewBarType type = Chart.GanttChartView()->DragNewBarType();
         if (type == TCreateNewBarType::nbTaskBar && hotRow->BarCount({TGanttBarType::btTaskBar}) > 0) {
-            Chart.FMoveEndsEarly = true;
+            Chart.EndMoveEarly();
             return;
         }
         Chart.ClearDraftBars();
-        if (Chart.FInitialHottracked_MouseDown.Kind != THitKind::hkRow)
+        if (Chart.Mouse().Pressed().Kind != THitKind::hkRow)
             return;
-        auto* pressedRow = Chart.FInitialHottracked_MouseDown.As<TGanttRow>();
+        auto* pressedRow = Chart.Mouse().Pressed().As<TGanttRow>();
         if (pressedRow->IsGroupRow()) {
             Chart.SetOperationMode(TOperationMode::omSelectionRect);
             return;
         }
-        const TPoint pressed = Chart.FMouseClickPt;
+        const TPoint pressed = Chart.Mouse().PressPoint();
         if (std::abs(X - pressed.X) <= 5 || !Chart.OptionsBehaviour()->AddBars)
             return;
         if (type == TCreateNewBarType::nbTextBar || type == TCreateNewBarType::nbImageBar) {
@@ -61,30 +62,43 @@ public:
 };
 
 // A row pressed twice with row dragging on: the release puts it below the row under the mouse.
+// The press starts it over that row, which it holds until then.
 class TRowDrag : public TDragHandler {
 public:
-    explicit TRowDrag(TGanttChart& AChart) : TDragHandler(AChart, TOperationMode::omRowDrag) {}
+    explicit TRowDrag(TGanttChart& AChart)
+        : TDragHandler(AChart, TOperationMode::omRowDrag),
+          FPressed(AChart.Mouse().Hot().Kind == THitKind::hkRow ? AChart.Mouse().Hot().As<TGanttRow>() : nullptr)
+    {
+    }
+
+    void Forget(const TObject* AObject) override
+    {
+        if (AObject == FPressed)
+            FPressed = nullptr;
+    }
 
     void Move(TShiftState, int X, int Y) override
     {
         Chart.AutoScrollChart(X, Y, 1);
-        if (Chart.FHottracked.Kind == THitKind::hkRow)
-            Chart.Drawer()->Layout().Row(Chart.FHottracked.As<TGanttRow>()).DraggedHot = true;
-        Chart.mmcCursor = crSizeWE;
+        if (Chart.Mouse().Hot().Kind == THitKind::hkRow)
+            Chart.Drawer()->Layout().Row(Chart.Mouse().Hot().As<TGanttRow>()).DraggedHot = true;
+        Chart.SetMoveCursor(crSizeWE);
     }
 
     bool Release(const TDragRelease&) override
     {
-        auto* pressed = static_cast<TGanttRow*>(Chart.FRowMouseDownObj);
-        const TGanttHit hot = Chart.FHottracked;
+        TGanttRow* pressed = std::exchange(FPressed, nullptr);
+        const TGanttHit hot = Chart.Mouse().Hot();
         auto* target = hot.Kind == THitKind::hkRow ? hot.As<TGanttRow>() : nullptr;
-        Chart.FRowMouseDownObj = nullptr;
         if (pressed)
             Chart.Drawer()->Layout().Row(pressed).DraggedHot = false;
         if (pressed && target)
             Chart.DataController()->DragRow_(pressed->AbsoluteIndex(), target->AbsoluteIndex() + 1);
         return false;
     }
+
+private:
+    TGanttRow* FPressed;
 };
 
 } // namespace

@@ -19,7 +19,7 @@ public:
         TGanttSplitter* splitter = Chart.Splitter();
         splitter->FDragging = true;
         splitter->FHorzDragPosition = std::max(0, std::min(X, Chart.width() - 25));
-        Chart.FMoveRepaint = true;
+        Chart.RepaintAfterMove();
     }
 
     bool Release(const TDragRelease&) override
