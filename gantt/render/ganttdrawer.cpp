@@ -81,8 +81,8 @@ void ResetRowRects(TGanttLayout& ALayout, TGanttRow* ARow)
         layout->ResizerRect = TGanttDrawer::NoClipRect;
         layout->SelectorY1 = -1;
         layout->SelectorY2 = -1;
-        layout->Collapser.FRect = TGanttDrawer::NoClipRect;
-        layout->Collapser.FRowIndex = -1;
+        layout->Collapser.SetRect(TGanttDrawer::NoClipRect);
+        layout->Collapser.SetRowIndex(-1);
         layout->CellRects.clear();
     }
 }

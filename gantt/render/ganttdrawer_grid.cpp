@@ -260,7 +260,7 @@ void TTreeDrawer::DrawIndicatorColumn(TCanvas& ACanvas, TGanttRow* ARow, int ATo
     default: cy = ATop; break;
     }
     TRowCollapser* collapser = &FGanttDrawer->Layout().Row(ARow).Collapser;
-    if (collapser && collapser->FHot && !APrinting) {
+    if (collapser && collapser->Hot() && !APrinting) {
         const TBrush keep = ACanvas.Brush;
         ACanvas.Brush.Color = options->ColorHot();
         ACanvas.Brush.Style = TBrushStyle::bsSolid;
@@ -270,8 +270,8 @@ void TTreeDrawer::DrawIndicatorColumn(TCanvas& ACanvas, TGanttRow* ARow, int ATo
     }
     DrawExpandCollapseBox(ACanvas, TPoint(cx, cy), ARow->Collapsed());
     if (collapser) {
-        collapser->FRect = TRect(cx, cy, cx + 10, cy + 10);
-        collapser->FRowIndex = ARow->AbsoluteIndex();
+        collapser->SetRect(TRect(cx, cy, cx + 10, cy + 10));
+        collapser->SetRowIndex(ARow->AbsoluteIndex());
     }
 }
 
@@ -304,10 +304,10 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
         TIndicatorItem* item = items->Items(k);
         if (item->Glpyh().isNull())
             continue;
-        if (!APrinting && selector && selector->FColumnID == AColumnIndex && selector->FIndicatorID == k) {
+        if (!APrinting && selector && selector->ColumnID() == AColumnIndex && selector->IndicatorID() == k) {
             ACanvas.Brush.Color = options->ColorHot();
             ACanvas.Brush.Style = TBrushStyle::bsSolid;
-            ACanvas.FillRect(TRect(selector->FLeft, ACell.Top, selector->FRight, ACell.Bottom));
+            ACanvas.FillRect(TRect(selector->Left(), ACell.Top, selector->Right(), ACell.Bottom));
         }
         bool active = AEditor->DefaultVisible;
         GetIndicatorAutoState(active, item, ARow);

@@ -461,8 +461,8 @@ TEST_F(MouseChart, AnIndicatorGlyphGivesItsRowsSelectorAndTheNoteHint)
     };
     TObject* hot = HotAt(glyphAt(withNote));
     ASSERT_EQ(hot, &chart.Drawer()->Layout().Get(withNote).Selector);
-    EXPECT_EQ(chart.Drawer()->Layout().Get(withNote).Selector.FAbsoluteRowID, 1);
-    EXPECT_EQ(chart.Drawer()->Layout().Get(withNote).Selector.FColumnID, 1);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(withNote).Selector.AbsoluteRowID(), 1);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(withNote).Selector.ColumnID(), 1);
     EXPECT_EQ(chart.HintInfo().Title, QStringLiteral("Notiz"));
     EXPECT_EQ(chart.HintInfo().Description, QStringLiteral("Call the client"));
 
