@@ -174,16 +174,16 @@ void Schedule(TGanttRow* ARow, const TGanttColumn* AColumn, double AD)
         if (!props)
             return;
         if (AColumn->PropertySelector() == ET::etAutoStart)
-            ARow->AssignStartDate(AD, props->HandleTaskBars, props->IncludeBars);
+            ARow->AssignStartDate(AD, props->HandleTaskBars(), props->IncludeBars());
         else
-            ARow->AssignEndDate(AD, props->HandleTaskBars, props->IncludeBars);
+            ARow->AssignEndDate(AD, props->HandleTaskBars(), props->IncludeBars());
         break;
     }
     case ET::etAutoDuration: {
         const auto* props = dynamic_cast<const TAutoDurationEditorProperties*>(editor);
         if (!props)
             return;
-        ARow->AssignEffDur(AD, props->HandleTaskBars, props->IncludeBars);
+        ARow->AssignEffDur(AD, props->HandleTaskBars(), props->IncludeBars());
         break;
     }
     default:

@@ -471,7 +471,7 @@ void TGanttDrawer::DrawImageComboCell(TCanvas& ACanvas, const TRect& ARect, TGan
     if (iw > 0 && ih > 0) {
         const int x = ARect.Left + CellMarginLeft;
         const int y = AlignedTop(ARect, ih, AVertAlign);
-        const int index = editor->Items.indexOf(ACell->Text());
+        const int index = editor->Items().indexOf(ACell->Text());
         if (index >= 0 && index < images->Count()) {
             TDrawerClip clip(*this, ARect, ACanvas);
             ACanvas.Draw(x, y, images->GetImage(index));

@@ -296,7 +296,7 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
 {
     const TGanttOptionsView* options = FOwner->OptionsView();
     const TIndicatorSelector* selector = &FGanttDrawer->Layout().Get(ARow).Selector;
-    const bool columnStyle = AEditor->DrawStyle == TIndicatorDrawStyle::idsColumn;
+    const bool columnStyle = AEditor->DrawStyle() == TIndicatorDrawStyle::idsColumn;
     TIndicatorItems* items = AEditor->Items();
     int xg = ACell.Left;
     int shown = 0;
@@ -309,16 +309,16 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
             ACanvas.Brush.Style = TBrushStyle::bsSolid;
             ACanvas.FillRect(TRect(selector->Left(), ACell.Top, selector->Right(), ACell.Bottom));
         }
-        bool active = AEditor->DefaultVisible;
+        bool active = AEditor->DefaultVisible();
         GetIndicatorAutoState(active, item, ARow);
         if (FOwner->OnShowIndicatorItem)
             FOwner->OnShowIndicatorItem(item, ARow, AColumn, active);
-        const bool inactiveWanted = AEditor->ShowInactiveGlyph && !active;
+        const bool inactiveWanted = AEditor->ShowInactiveGlyph() && !active;
         // Slots are as wide as the active glyph, also where the inactive one is shown.
         const int slot = item->Glpyh().width() + 3;
         const TRect box(xg, ACell.Top, xg + slot, ACell.Bottom);
 
-        if (AEditor->DrawVerticalLines && ((shown > 0 && active) || columnStyle)) {
+        if (AEditor->DrawVerticalLines() && ((shown > 0 && active) || columnStyle)) {
             ACanvas.Pen.Color = options->GridLineColor();
             ACanvas.MoveTo(xg, ACell.Top);
             ACanvas.LineTo(xg, ACell.Bottom);
@@ -338,7 +338,7 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
             xg += slot;
         }
     }
-    if (columnStyle && AEditor->DrawVerticalLines) {
+    if (columnStyle && AEditor->DrawVerticalLines()) {
         ACanvas.Pen.Color = options->GridLineColor();
         ACanvas.MoveTo(xg, ACell.Top);
         ACanvas.LineTo(xg, ACell.Bottom);

@@ -444,7 +444,7 @@ TEST_F(MouseChart, AnIndicatorGlyphGivesItsRowsSelectorAndTheNoteHint)
     TGanttColumn* column = chart.Columns()->Items(1);
     column->SetPropertySelector(TGanttColumnEditorType::etIndicator);
     auto* editor = static_cast<TIndicatorEditorProperties*>(column->CellEditor());
-    editor->DrawStyle = TIndicatorDrawStyle::idsColumn;
+    editor->SetDrawStyle(TIndicatorDrawStyle::idsColumn);
     TIndicatorItem* note = editor->Items()->Add();
     note->Caption = QStringLiteral("Notiz");
     note->AutoBehaviour = TGanttIndicatorAutoItem::giaNote;

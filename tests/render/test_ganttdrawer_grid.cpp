@@ -128,14 +128,14 @@ TEST(GridPainter, IndicatorGlyphsArePackedOrKeepTheirSlots)
     TGanttRow* row = chart.GetVisibleGanttRow(0);
     const int left = 350;
 
-    editor->DrawStyle = TIndicatorDrawStyle::idsLeftAligned;
+    editor->SetDrawStyle(TIndicatorDrawStyle::idsLeftAligned);
     chart.Render();
     ASSERT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState.size(), 2u);
     EXPECT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState[0].Left, left);
     EXPECT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState[1].Left, left + 13);
     EXPECT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState[1].IndicatorID, 2);
 
-    editor->DrawStyle = TIndicatorDrawStyle::idsColumn;
+    editor->SetDrawStyle(TIndicatorDrawStyle::idsColumn);
     const QImage& image = chart.Render();
     ASSERT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState.size(), 3u);
     EXPECT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState[2].Left, left + 26);
