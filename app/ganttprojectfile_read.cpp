@@ -422,20 +422,29 @@ void ReadComboBlock(TAttrs& a, pugi::xml_node node, TComboBoxSettings& s, bool A
         s.Items << QString::fromUtf8(item.attribute("ItemCaption").value());
 }
 
+// A setting read through its accessors: the value starts from AValue, the read may change it, and
+// the setter stores what came out.
+template <class TObject, class T, class TRead, class TStore>
+void ReadInto(TObject* AObject, T AValue, TRead ARead, TStore AStore)
+{
+    ARead(AValue);
+    (AObject->*AStore)(AValue);
+}
+
 void ReadAutoDateBlock(TAttrs& a, TAutoDateEditProperties& e, bool AFormatGuarded)
 {
-    a.Enum("ColCellEditor_DateFormat", e.DateFormat);
-    a.Enum("ColCellEditor_DisplayMode", e.DisplayMode);
+    using E = TAutoDateEditProperties;
+    ReadInto(&e, e.DateFormat(), [&](TDTDateFormat& v) { a.Enum("ColCellEditor_DateFormat", v); }, &E::SetDateFormat);
+    ReadInto(&e, e.DisplayMode(), [&](TAutoStartEndCellDisplayMode& v) { a.Enum("ColCellEditor_DisplayMode", v); },
+             &E::SetDisplayMode);
     if (AFormatGuarded)
-        a.Str("ColCellEditor_Format", e.Format);
+        ReadInto(&e, e.Format(), [&](QString& v) { a.Str("ColCellEditor_Format", v); }, &E::SetFormat);
     else
-        e.Format = a.Text("ColCellEditor_Format");
-    e.HandleTaskBars = true;
-    a.Bool("ColCellEditor_HandleTaskBars", e.HandleTaskBars);
-    a.Enum("ColCellEditor_Kind", e.Kind);
-    e.ShowCalWeeks = false;
-    a.Bool("ColCellEditor_ShowCalWeeks", e.ShowCalWeeks);
-    e.IncludeBars = ReadSet<TGanttBarType>(a.Text("CellEditor_IncludeBars"));
+        e.SetFormat(a.Text("ColCellEditor_Format"));
+    ReadInto(&e, true, [&](bool& v) { a.Bool("ColCellEditor_HandleTaskBars", v); }, &E::SetHandleTaskBars);
+    ReadInto(&e, e.Kind(), [&](TDateTimeKind& v) { a.Enum("ColCellEditor_Kind", v); }, &E::SetKind);
+    ReadInto(&e, false, [&](bool& v) { a.Bool("ColCellEditor_ShowCalWeeks", v); }, &E::SetShowCalWeeks);
+    e.SetIncludeBars(ReadSet<TGanttBarType>(a.Text("CellEditor_IncludeBars")));
 }
 
 void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
@@ -449,28 +458,28 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
     if (!editor || static_cast<int>(editor->EditorType()) != block)
         return;
     switch (static_cast<TGanttColumnEditorType>(block)) {
-    case TGanttColumnEditorType::etSingleLineText: {
-        auto* e = static_cast<TSingleLineTextEditorProperties*>(editor);
-        e->AutoComplete = true;
-        a.Bool("ColCellEditor_AutoComplete", e->AutoComplete);
+    case TGanttColumnEditorType::etSingleLineText:
+        ReadInto(static_cast<TSingleLineTextEditorProperties*>(editor), true,
+                 [&](bool& v) { a.Bool("ColCellEditor_AutoComplete", v); },
+                 &TSingleLineTextEditorProperties::SetAutoComplete);
+        break;
+    case TGanttColumnEditorType::etTaskName:
+        ReadInto(static_cast<TTaskNameEditorProperties*>(editor), true,
+                 [&](bool& v) { a.Bool("ColCellEditor_AutoComplete", v); }, &TTaskNameEditorProperties::SetAutoComplete);
+        break;
+    case TGanttColumnEditorType::etMultiLineText: {
+        auto* e = static_cast<TMultiLineTextEditorProperties*>(editor);
+        ReadInto(e, e->ScrollBars(), [&](TScrollStyle& v) { a.Enum("ColCellEditor_ScrollBars", v); },
+                 &TMultiLineTextEditorProperties::SetScrollBars);
         break;
     }
-    case TGanttColumnEditorType::etTaskName: {
-        auto* e = static_cast<TTaskNameEditorProperties*>(editor);
-        e->AutoComplete = true;
-        a.Bool("ColCellEditor_AutoComplete", e->AutoComplete);
-        break;
-    }
-    case TGanttColumnEditorType::etMultiLineText:
-        a.Enum("ColCellEditor_ScrollBars", static_cast<TMultiLineTextEditorProperties*>(editor)->ScrollBars);
-        break;
     case TGanttColumnEditorType::etDateTime: {
-        auto* e = static_cast<TDateTimeEditorProperties*>(editor);
-        a.Enum("ColCellEditor_Kind", e->Kind);
-        a.Enum("ColCellEditor_DateFormat", e->DateFormat);
-        a.Str("ColCellEditor_Format", e->Format);
-        e->ShowCalWeeks = false;
-        a.Bool("ColCellEditor_ShowCalWeeks", e->ShowCalWeeks);
+        using E = TDateTimeEditorProperties;
+        auto* e = static_cast<E*>(editor);
+        ReadInto(e, e->Kind(), [&](TDateTimeKind& v) { a.Enum("ColCellEditor_Kind", v); }, &E::SetKind);
+        ReadInto(e, e->DateFormat(), [&](TDTDateFormat& v) { a.Enum("ColCellEditor_DateFormat", v); }, &E::SetDateFormat);
+        ReadInto(e, e->Format(), [&](QString& v) { a.Str("ColCellEditor_Format", v); }, &E::SetFormat);
+        ReadInto(e, false, [&](bool& v) { a.Bool("ColCellEditor_ShowCalWeeks", v); }, &E::SetShowCalWeeks);
         break;
     }
     case TGanttColumnEditorType::etComboBox:
@@ -480,33 +489,28 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
         ReadComboBlock(a, node, *static_cast<TBeforeWorkEditorProperties*>(editor), true);
         break;
     case TGanttColumnEditorType::etSpinEdit: {
-        auto* e = static_cast<TSpinEditEditorProperties*>(editor);
-        e->MaxValue = 0;
-        e->MinValue = 0;
-        e->MaxValueAssigned = false;
-        e->MinValueAssigned = false;
-        a.Int("MaxValue", e->MaxValue);
-        a.Bool("MaxValueAssigned", e->MaxValueAssigned);
-        a.Int("MinValue", e->MinValue);
-        a.Bool("MinValueAssigned", e->MinValueAssigned);
+        using E = TSpinEditEditorProperties;
+        auto* e = static_cast<E*>(editor);
+        ReadInto(e, 0, [&](int& v) { a.Int("MaxValue", v); }, &E::SetMaxValue);
+        ReadInto(e, false, [&](bool& v) { a.Bool("MaxValueAssigned", v); }, &E::SetMaxValueAssigned);
+        ReadInto(e, 0, [&](int& v) { a.Int("MinValue", v); }, &E::SetMinValue);
+        ReadInto(e, false, [&](bool& v) { a.Bool("MinValueAssigned", v); }, &E::SetMinValueAssigned);
         break;
     }
     case TGanttColumnEditorType::etButtonEdit: {
         auto* e = static_cast<TButtonEditEditorProperties*>(editor);
-        e->AutoComplete = true;
-        a.Bool("ColCellEditor_AutoComplete", e->AutoComplete);
-        e->ButtonCaption = a.Text("ColCellEditor_ButtonCaption");
+        ReadInto(e, true, [&](bool& v) { a.Bool("ColCellEditor_AutoComplete", v); },
+                 &TButtonEditEditorProperties::SetAutoComplete);
+        e->SetButtonCaption(a.Text("ColCellEditor_ButtonCaption"));
         break;
     }
     case TGanttColumnEditorType::etIndicator: {
-        auto* e = static_cast<TIndicatorEditorProperties*>(editor);
-        a.Enum("DrawStyle", e->DrawStyle);
-        e->DefaultVisible = true;
-        e->DrawVerticalLines = true;
-        e->ShowInactiveGlyph = false;
-        a.Bool("DefaultVisibleh", e->DefaultVisible);
-        a.Bool("DrawVerticalLines", e->DrawVerticalLines);
-        a.Bool("ShowInactiveGlyph", e->ShowInactiveGlyph);
+        using E = TIndicatorEditorProperties;
+        auto* e = static_cast<E*>(editor);
+        ReadInto(e, e->DrawStyle(), [&](TIndicatorDrawStyle& v) { a.Enum("DrawStyle", v); }, &E::SetDrawStyle);
+        ReadInto(e, true, [&](bool& v) { a.Bool("DefaultVisibleh", v); }, &E::SetDefaultVisible);
+        ReadInto(e, true, [&](bool& v) { a.Bool("DrawVerticalLines", v); }, &E::SetDrawVerticalLines);
+        ReadInto(e, false, [&](bool& v) { a.Bool("ShowInactiveGlyph", v); }, &E::SetShowInactiveGlyph);
         for (pugi::xml_node itemNode : node.children("ColCellEditor_Items")) {
             TAttrs ia(itemNode);
             TIndicatorItem* item = e->Items()->Add();
@@ -527,39 +531,33 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
         ReadAutoDateBlock(a, *static_cast<TAutoEndEditProperties*>(editor), false);
         break;
     case TGanttColumnEditorType::etAutoDuration: {
-        auto* e = static_cast<TAutoDurationEditorProperties*>(editor);
-        e->AsWorkingTime = true;
-        e->HandleTaskBars = true;
-        a.Bool("ColCellEditor_AsWorkingTime", e->AsWorkingTime);
-        a.Bool("ColCellEditor_HandleTaskBars", e->HandleTaskBars);
-        e->IncludeBars = ReadSet<TGanttBarType>(a.Text("CellEditor_IncludeBars"));
+        using E = TAutoDurationEditorProperties;
+        auto* e = static_cast<E*>(editor);
+        ReadInto(e, true, [&](bool& v) { a.Bool("ColCellEditor_AsWorkingTime", v); }, &E::SetAsWorkingTime);
+        ReadInto(e, true, [&](bool& v) { a.Bool("ColCellEditor_HandleTaskBars", v); }, &E::SetHandleTaskBars);
+        e->SetIncludeBars(ReadSet<TGanttBarType>(a.Text("CellEditor_IncludeBars")));
         break;
     }
     case TGanttColumnEditorType::etCurrencyEdit:
-        static_cast<TCurrencyEditorProperties*>(editor)->Currency = a.Text("ColCellEditor_Currency");
+        static_cast<TCurrencyEditorProperties*>(editor)->SetCurrency(a.Text("ColCellEditor_Currency"));
         break;
     case TGanttColumnEditorType::etImageComboBox: {
-        auto* e = static_cast<TImageComboBoxEditorProperties*>(editor);
-        e->AutoCloseUp = false;
-        e->AutoComplete = true;
-        e->AutoCompleteDelay = 500;
-        e->AutoDropDown = false;
-        e->DropDownCount = 8;
-        e->ItemHeight = 13;
-        e->ShowCaption = true;
-        a.Bool("ColCellEditor_AutoCloseUp", e->AutoCloseUp);
-        a.Bool("ColCellEditor_AutoComplete", e->AutoComplete);
-        a.Int("ColCellEditor_AutoCompleteDelay", e->AutoCompleteDelay);
-        a.Bool("ColCellEditor_AutoDropDown", e->AutoDropDown);
-        a.Int("ColCellEditor_DropDownCount", e->DropDownCount);
-        a.Int("ColCellEditor_ItemHeight", e->ItemHeight);
-        a.Bool("ColCellEditor_ShowCaption", e->ShowCaption);
+        using E = TImageComboBoxEditorProperties;
+        auto* e = static_cast<E*>(editor);
+        ReadInto(e, false, [&](bool& v) { a.Bool("ColCellEditor_AutoCloseUp", v); }, &E::SetAutoCloseUp);
+        ReadInto(e, true, [&](bool& v) { a.Bool("ColCellEditor_AutoComplete", v); }, &E::SetAutoComplete);
+        ReadInto(e, 500, [&](int& v) { a.Int("ColCellEditor_AutoCompleteDelay", v); }, &E::SetAutoCompleteDelay);
+        ReadInto(e, false, [&](bool& v) { a.Bool("ColCellEditor_AutoDropDown", v); }, &E::SetAutoDropDown);
+        ReadInto(e, 8, [&](int& v) { a.Int("ColCellEditor_DropDownCount", v); }, &E::SetDropDownCount);
+        ReadInto(e, 13, [&](int& v) { a.Int("ColCellEditor_ItemHeight", v); }, &E::SetItemHeight);
+        ReadInto(e, true, [&](bool& v) { a.Bool("ColCellEditor_ShowCaption", v); }, &E::SetShowCaption);
         // Every image-combo column carries the whole shared list; the last one read decides.
+        QStringList items = e->Items();
         std::vector<QImage> list;
         int width = FImageWidth, height = FImageHeight;
         for (pugi::xml_node imageNode : node.children("ColCellEditor_Images")) {
             TAttrs ia(imageNode);
-            e->Items << ia.Text("ItemCaption");
+            items << ia.Text("ItemCaption");
             const QString imageText = ia.Text("Image");
             if (imageText.isEmpty() || imageText == QLatin1String("None"))
                 continue;
@@ -579,7 +577,8 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
             list.push_back(image.scaled(w, h));
         }
         for (pugi::xml_node item : node.children("ColCellEditor_Items"))
-            e->Items << QString::fromUtf8(item.attribute("ItemCaption").value());
+            items << QString::fromUtf8(item.attribute("ItemCaption").value());
+        e->SetItems(items);
         if (FImages)
             e->SetImages(FImages);
         FImageList = std::move(list);

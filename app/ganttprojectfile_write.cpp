@@ -540,13 +540,13 @@ void WriteComboBlock(TOut& o, const TComboBoxSettings& s, bool AStyle)
 
 void WriteAutoDateBlock(TOut& o, const TAutoDateEditProperties& e)
 {
-    o.E_("ColCellEditor_DateFormat", e.DateFormat)
-        .E_("ColCellEditor_DisplayMode", e.DisplayMode)
-        .S("ColCellEditor_Format", e.Format)
-        .B("ColCellEditor_HandleTaskBars", e.HandleTaskBars)
-        .E_("ColCellEditor_Kind", e.Kind)
-        .B("ColCellEditor_ShowCalWeeks", e.ShowCalWeeks)
-        .S("CellEditor_IncludeBars", SetText(e.IncludeBars));
+    o.E_("ColCellEditor_DateFormat", e.DateFormat())
+        .E_("ColCellEditor_DisplayMode", e.DisplayMode())
+        .S("ColCellEditor_Format", e.Format())
+        .B("ColCellEditor_HandleTaskBars", e.HandleTaskBars())
+        .E_("ColCellEditor_Kind", e.Kind())
+        .B("ColCellEditor_ShowCalWeeks", e.ShowCalWeeks())
+        .S("CellEditor_IncludeBars", SetText(e.IncludeBars()));
 }
 
 void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
@@ -566,34 +566,34 @@ void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
             .E_("ColCellEditor_Type", kind);
         TEditorProperties* editor = col->CellEditor();
         if (auto* e = dynamic_cast<TSingleLineTextEditorProperties*>(editor))
-            o.B("ColCellEditor_AutoComplete", e->AutoComplete);
+            o.B("ColCellEditor_AutoComplete", e->AutoComplete());
         else if (auto* e = dynamic_cast<TTaskNameEditorProperties*>(editor))
-            o.B("ColCellEditor_AutoComplete", e->AutoComplete);
+            o.B("ColCellEditor_AutoComplete", e->AutoComplete());
         else if (auto* e = dynamic_cast<TMultiLineTextEditorProperties*>(editor))
-            o.E_("ColCellEditor_ScrollBars", e->ScrollBars);
+            o.E_("ColCellEditor_ScrollBars", e->ScrollBars());
         else if (auto* e = dynamic_cast<TAutoDateEditProperties*>(editor))
             WriteAutoDateBlock(o, *e);
         else if (auto* e = dynamic_cast<TDateTimeEditorProperties*>(editor))
-            o.E_("ColCellEditor_Kind", e->Kind)
-                .E_("ColCellEditor_DateFormat", e->DateFormat)
-                .S("ColCellEditor_Format", e->Format)
-                .B("ColCellEditor_ShowCalWeeks", e->ShowCalWeeks);
+            o.E_("ColCellEditor_Kind", e->Kind())
+                .E_("ColCellEditor_DateFormat", e->DateFormat())
+                .S("ColCellEditor_Format", e->Format())
+                .B("ColCellEditor_ShowCalWeeks", e->ShowCalWeeks());
         else if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(editor))
             WriteComboBlock(o, *e, true);
         else if (auto* e = dynamic_cast<TBeforeWorkEditorProperties*>(editor))
             WriteComboBlock(o, *e, true);
         else if (auto* e = dynamic_cast<TSpinEditEditorProperties*>(editor))
-            o.I("MaxValue", e->MaxValue)
-                .B("MaxValueAssigned", e->MaxValueAssigned)
-                .I("MinValue", e->MinValue)
-                .B("MinValueAssigned", e->MinValueAssigned);
+            o.I("MaxValue", e->MaxValue())
+                .B("MaxValueAssigned", e->MaxValueAssigned())
+                .I("MinValue", e->MinValue())
+                .B("MinValueAssigned", e->MinValueAssigned());
         else if (auto* e = dynamic_cast<TButtonEditEditorProperties*>(editor))
-            o.B("ColCellEditor_AutoComplete", e->AutoComplete).S("ColCellEditor_ButtonCaption", e->ButtonCaption);
+            o.B("ColCellEditor_AutoComplete", e->AutoComplete()).S("ColCellEditor_ButtonCaption", e->ButtonCaption());
         else if (auto* e = dynamic_cast<TIndicatorEditorProperties*>(editor)) {
-            o.E_("DrawStyle", e->DrawStyle)
-                .B("DefaultVisibleh", e->DefaultVisible)
-                .B("DrawVerticalLines", e->DrawVerticalLines)
-                .B("ShowInactiveGlyph", e->ShowInactiveGlyph);
+            o.E_("DrawStyle", e->DrawStyle())
+                .B("DefaultVisibleh", e->DefaultVisible())
+                .B("DrawVerticalLines", e->DrawVerticalLines())
+                .B("ShowInactiveGlyph", e->ShowInactiveGlyph());
             for (int k = 0; k < e->Items()->Count(); ++k) {
                 const TIndicatorItem* item = e->GetItem(k);
                 TOut(o.N->AddChild("ColCellEditor_Items"))
@@ -603,25 +603,25 @@ void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
                     .S("ItemGlyphInactive", PictureText(EncodeImage(item->GlyphInactive(), "PNG")));
             }
         } else if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(editor))
-            o.B("ColCellEditor_AsWorkingTime", e->AsWorkingTime)
-                .B("ColCellEditor_HandleTaskBars", e->HandleTaskBars)
-                .S("CellEditor_IncludeBars", SetText(e->IncludeBars));
+            o.B("ColCellEditor_AsWorkingTime", e->AsWorkingTime())
+                .B("ColCellEditor_HandleTaskBars", e->HandleTaskBars())
+                .S("CellEditor_IncludeBars", SetText(e->IncludeBars()));
         else if (auto* e = dynamic_cast<TCurrencyEditorProperties*>(editor))
-            o.S("ColCellEditor_Currency", e->Currency);
+            o.S("ColCellEditor_Currency", e->Currency());
         else if (auto* e = dynamic_cast<TImageComboBoxEditorProperties*>(editor)) {
-            o.B("ColCellEditor_AutoCloseUp", e->AutoCloseUp)
-                .B("ColCellEditor_AutoComplete", e->AutoComplete)
-                .I("ColCellEditor_AutoCompleteDelay", e->AutoCompleteDelay)
-                .B("ColCellEditor_AutoDropDown", e->AutoDropDown)
-                .I("ColCellEditor_DropDownCount", e->DropDownCount)
-                .I("ColCellEditor_ItemHeight", e->ItemHeight)
-                .B("ColCellEditor_ShowCaption", e->ShowCaption);
+            o.B("ColCellEditor_AutoCloseUp", e->AutoCloseUp())
+                .B("ColCellEditor_AutoComplete", e->AutoComplete())
+                .I("ColCellEditor_AutoCompleteDelay", e->AutoCompleteDelay())
+                .B("ColCellEditor_AutoDropDown", e->AutoDropDown())
+                .I("ColCellEditor_DropDownCount", e->DropDownCount())
+                .I("ColCellEditor_ItemHeight", e->ItemHeight())
+                .B("ColCellEditor_ShowCaption", e->ShowCaption());
             if (images)
                 e->SetImages(images);
             const int count = images ? images->Count() : 0;
             for (int k = 0; k < count; ++k) {
                 TOut io(o.N->AddChild("ColCellEditor_Images"));
-                io.I("ItemIndex", k).S("ItemCaption", k < e->Items.size() ? e->Items[k] : QString());
+                io.I("ItemIndex", k).S("ItemCaption", k < e->Items().size() ? e->Items()[k] : QString());
                 const QImage image = images->GetImage(k);
                 if (image.isNull()) {
                     io.S("Image", QStringLiteral("None"));
@@ -888,8 +888,8 @@ void WriteRows(TXmlWriter& w, TTexts& x, TGanttChart* c)
             if (const auto* combo = dynamic_cast<const TImageComboBoxEditorProperties*>(editor)) {
                 const QString value = cell->Value().isNull() ? QString() : cell->Value().toString();
                 int itemIndex = -1;
-                for (int n = 0; n < combo->Items.size(); ++n)
-                    if (combo->Items[n].compare(value, Qt::CaseInsensitive) == 0) {
+                for (int n = 0; n < combo->Items().size(); ++n)
+                    if (combo->Items()[n].compare(value, Qt::CaseInsensitive) == 0) {
                         itemIndex = n;
                         break;
                     }

@@ -29,9 +29,9 @@ std::unique_ptr<TCustomGanttChart> MakeProject()
     auto chart = std::make_unique<TCustomGanttChart>();
     chart->Columns()->Add(TGanttColumnEditorType::etSpinEdit)->SetCaption("Number");
     TGanttColumn* when = chart->Columns()->Add(TGanttColumnEditorType::etDateTime);
-    static_cast<TDateTimeEditorProperties*>(when->CellEditor())->Kind = TDateTimeKind::dtkDateTime;
+    static_cast<TDateTimeEditorProperties*>(when->CellEditor())->SetKind(TDateTimeKind::dtkDateTime);
     TGanttColumn* start = chart->Columns()->Add(TGanttColumnEditorType::etAutoStart);
-    static_cast<TAutoDateEditProperties*>(start->CellEditor())->DisplayMode = TAutoStartEndCellDisplayMode::acdmDateTime;
+    static_cast<TAutoDateEditProperties*>(start->CellEditor())->SetDisplayMode(TAutoStartEndCellDisplayMode::acdmDateTime);
     std::mt19937 random(11);
     AddRowsInOneUpdate(*chart, RowCount, [&](TGanttRow* row, int) {
         const TDateTime date = EncodeDate(2024, 1, 1) + random() % 1100 + (random() % 24) / 24.0;

@@ -428,28 +428,28 @@ void TfrmCol_Edit::ShowData(TGanttColumn* AColumn)
 
     TEditorProperties* editor = AColumn->CellEditor();
     if (auto* e = dynamic_cast<TSingleLineTextEditorProperties*>(editor); e && CheckBoxCellEditorAutoComplete)
-        CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete);
+        CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete());
     if (auto* e = dynamic_cast<TTaskNameEditorProperties*>(editor); e && CheckBoxCellEditorAutoComplete)
-        CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete);
+        CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete());
     if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(editor); e && CheckBoxCellEditorAutoComplete) {
         CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete);
         ItemList->SetItems(e->Items);
         Edit2->clear();
     }
     if (auto* e = dynamic_cast<TImageComboBoxEditorProperties*>(editor); e && ItemList) {
-        CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete);
-        ItemList->SetItems(e->Items);
+        CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete());
+        ItemList->SetItems(e->Items());
         Edit2->clear();
     }
     if (auto* e = dynamic_cast<TButtonEditEditorProperties*>(editor); e && Edit2) {
-        CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete);
-        Edit2->setText(e->ButtonCaption);
+        CheckBoxCellEditorAutoComplete->setChecked(e->AutoComplete());
+        Edit2->setText(e->ButtonCaption());
     }
     if (auto* e = dynamic_cast<TIndicatorEditorProperties*>(editor); e && ComboBoxDrawStyle) {
-        ComboBoxDrawStyle->setCurrentIndex(static_cast<int>(e->DrawStyle));
-        CheckBoxDefaultVisible->setChecked(e->DefaultVisible);
-        CheckBoxDrawVerticalLines->setChecked(e->DrawVerticalLines);
-        CheckBoxShowInactiveGlyph->setChecked(e->ShowInactiveGlyph);
+        ComboBoxDrawStyle->setCurrentIndex(static_cast<int>(e->DrawStyle()));
+        CheckBoxDefaultVisible->setChecked(e->DefaultVisible());
+        CheckBoxDrawVerticalLines->setChecked(e->DrawVerticalLines());
+        CheckBoxShowInactiveGlyph->setChecked(e->ShowInactiveGlyph());
         ItemList->SetItems({});
         Edit2->clear();
         Image3->Clear();
@@ -457,26 +457,26 @@ void TfrmCol_Edit::ShowData(TGanttColumn* AColumn)
         FillIndicatorList();
     }
     if (auto* e = dynamic_cast<TMultiLineTextEditorProperties*>(editor); e && ComboBoxScrollBars)
-        ComboBoxScrollBars->setCurrentIndex(static_cast<int>(e->ScrollBars));
+        ComboBoxScrollBars->setCurrentIndex(static_cast<int>(e->ScrollBars()));
     if (auto* e = dynamic_cast<TDateTimeEditorProperties*>(editor); e && ComboBoxDateFormat) {
-        ComboBoxDateFormat->setCurrentIndex(IndexOf(DateFormats, e->DateFormat));
-        ComboBoxKind->setCurrentIndex(IndexOf(DateKinds, e->Kind));
-        CheckBoxShowCalWeeks->setChecked(e->ShowCalWeeks);
+        ComboBoxDateFormat->setCurrentIndex(IndexOf(DateFormats, e->DateFormat()));
+        ComboBoxKind->setCurrentIndex(IndexOf(DateKinds, e->Kind()));
+        CheckBoxShowCalWeeks->setChecked(e->ShowCalWeeks());
         if (auto* a = dynamic_cast<TAutoDateEditProperties*>(editor); a && CheckBoxHandleTaskBars)
-            CheckBoxHandleTaskBars->setChecked(a->HandleTaskBars);
+            CheckBoxHandleTaskBars->setChecked(a->HandleTaskBars());
     }
     if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(editor); e && CheckBoxAsWorkingTime) {
-        CheckBoxHandleTaskBars->setChecked(e->HandleTaskBars);
-        CheckBoxAsWorkingTime->setChecked(e->AsWorkingTime);
+        CheckBoxHandleTaskBars->setChecked(e->HandleTaskBars());
+        CheckBoxAsWorkingTime->setChecked(e->AsWorkingTime());
         for (std::size_t i = 0; i < IncludeBarBoxes.size(); ++i)
-            IncludeBarBoxes[i]->setChecked(e->IncludeBars.Contains(static_cast<TGanttBarType>(i)));
+            IncludeBarBoxes[i]->setChecked(e->IncludeBars().Contains(static_cast<TGanttBarType>(i)));
     }
     if (auto* e = dynamic_cast<TSpinEditEditorProperties*>(editor); e && Edit_MaxValue) {
-        Edit_MaxValue->setText(QString::number(e->MaxValue));
-        Edit_MinValue->setText(QString::number(e->MinValue));
+        Edit_MaxValue->setText(QString::number(e->MaxValue()));
+        Edit_MinValue->setText(QString::number(e->MinValue()));
     }
     if (auto* e = dynamic_cast<TCurrencyEditorProperties*>(editor); e && EditCurrencyEdit)
-        EditCurrencyEdit->setText(e->Currency);
+        EditCurrencyEdit->setText(e->Currency());
 }
 
 bool TfrmCol_Edit::CheckInput()
@@ -544,46 +544,46 @@ bool TfrmCol_Edit::Changes(const TGanttColumn* AColumn) const
         return CheckBoxCellEditorAutoComplete && CheckBoxCellEditorAutoComplete->isChecked() != AValue;
     };
     if (auto* e = dynamic_cast<TSingleLineTextEditorProperties*>(editor))
-        return autoComplete(e->AutoComplete);
+        return autoComplete(e->AutoComplete());
     if (auto* e = dynamic_cast<TTaskNameEditorProperties*>(editor))
-        return autoComplete(e->AutoComplete);
+        return autoComplete(e->AutoComplete());
     if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(editor))
         return autoComplete(e->AutoComplete) || (ItemList && ItemList->Items() != e->Items);
     if (auto* e = dynamic_cast<TImageComboBoxEditorProperties*>(editor))
-        return autoComplete(e->AutoComplete) || (ItemList && ItemList->Items() != e->Items);
+        return autoComplete(e->AutoComplete()) || (ItemList && ItemList->Items() != e->Items());
     if (auto* e = dynamic_cast<TIndicatorEditorProperties*>(editor); e && ComboBoxDrawStyle)
-        return Selected<TIndicatorDrawStyle>(ComboBoxDrawStyle) != e->DrawStyle ||
-               CheckBoxDefaultVisible->isChecked() != e->DefaultVisible ||
-               CheckBoxDrawVerticalLines->isChecked() != e->DrawVerticalLines ||
-               CheckBoxShowInactiveGlyph->isChecked() != e->ShowInactiveGlyph;
+        return Selected<TIndicatorDrawStyle>(ComboBoxDrawStyle) != e->DrawStyle() ||
+               CheckBoxDefaultVisible->isChecked() != e->DefaultVisible() ||
+               CheckBoxDrawVerticalLines->isChecked() != e->DrawVerticalLines() ||
+               CheckBoxShowInactiveGlyph->isChecked() != e->ShowInactiveGlyph();
     if (auto* e = dynamic_cast<TButtonEditEditorProperties*>(editor))
-        return autoComplete(e->AutoComplete) || (Edit2 && Edit2->text() != e->ButtonCaption);
+        return autoComplete(e->AutoComplete()) || (Edit2 && Edit2->text() != e->ButtonCaption());
     if (auto* e = dynamic_cast<TMultiLineTextEditorProperties*>(editor))
-        return ComboBoxScrollBars && Selected<TScrollStyle>(ComboBoxScrollBars) != e->ScrollBars;
+        return ComboBoxScrollBars && Selected<TScrollStyle>(ComboBoxScrollBars) != e->ScrollBars();
     if (auto* e = dynamic_cast<TDateTimeEditorProperties*>(editor); e && ComboBoxDateFormat) {
         auto* a = dynamic_cast<TAutoDateEditProperties*>(editor);
-        return DateFormats[static_cast<std::size_t>(std::max(0, ComboBoxDateFormat->currentIndex()))] != e->DateFormat ||
-               DateKinds[static_cast<std::size_t>(std::max(0, ComboBoxKind->currentIndex()))] != e->Kind ||
-               CheckBoxShowCalWeeks->isChecked() != e->ShowCalWeeks ||
-               (a && CheckBoxHandleTaskBars && CheckBoxHandleTaskBars->isChecked() != a->HandleTaskBars);
+        return DateFormats[static_cast<std::size_t>(std::max(0, ComboBoxDateFormat->currentIndex()))] != e->DateFormat() ||
+               DateKinds[static_cast<std::size_t>(std::max(0, ComboBoxKind->currentIndex()))] != e->Kind() ||
+               CheckBoxShowCalWeeks->isChecked() != e->ShowCalWeeks() ||
+               (a && CheckBoxHandleTaskBars && CheckBoxHandleTaskBars->isChecked() != a->HandleTaskBars());
     }
     if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(editor); e && CheckBoxAsWorkingTime) {
         TGanttBarTypeSet ticked;
         for (std::size_t i = 0; i < IncludeBarBoxes.size(); ++i)
             if (IncludeBarBoxes[i]->isChecked())
                 ticked.Include(static_cast<TGanttBarType>(i));
-        return CheckBoxHandleTaskBars->isChecked() != e->HandleTaskBars ||
-               CheckBoxAsWorkingTime->isChecked() != e->AsWorkingTime ||
-               WithUnlisted(ticked, e->IncludeBars) != e->IncludeBars;
+        return CheckBoxHandleTaskBars->isChecked() != e->HandleTaskBars() ||
+               CheckBoxAsWorkingTime->isChecked() != e->AsWorkingTime() ||
+               WithUnlisted(ticked, e->IncludeBars()) != e->IncludeBars();
     }
     if (auto* e = dynamic_cast<TSpinEditEditorProperties*>(editor); e && Edit_MaxValue) {
         int maxValue = 0;
         int minValue = 0;
-        return !ReadBound(Edit_MaxValue, maxValue) || !ReadBound(Edit_MinValue, minValue) || maxValue != e->MaxValue ||
-               minValue != e->MinValue;
+        return !ReadBound(Edit_MaxValue, maxValue) || !ReadBound(Edit_MinValue, minValue) || maxValue != e->MaxValue() ||
+               minValue != e->MinValue();
     }
     if (auto* e = dynamic_cast<TCurrencyEditorProperties*>(editor); e && EditCurrencyEdit)
-        return EditCurrencyEdit->text() != e->Currency;
+        return EditCurrencyEdit->text() != e->Currency();
     return false;
 }
 
@@ -607,55 +607,55 @@ void TfrmCol_Edit::AssignValue(TGanttColumn* AColumn)
     // The cell-tab settings go into the editor the column has now.
     TEditorProperties* editor = AColumn->CellEditor();
     if (auto* e = dynamic_cast<TSingleLineTextEditorProperties*>(editor); e && CheckBoxCellEditorAutoComplete)
-        e->AutoComplete = CheckBoxCellEditorAutoComplete->isChecked();
+        e->SetAutoComplete(CheckBoxCellEditorAutoComplete->isChecked());
     if (auto* e = dynamic_cast<TTaskNameEditorProperties*>(editor); e && CheckBoxCellEditorAutoComplete)
-        e->AutoComplete = CheckBoxCellEditorAutoComplete->isChecked();
+        e->SetAutoComplete(CheckBoxCellEditorAutoComplete->isChecked());
     if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(editor); e && CheckBoxCellEditorAutoComplete) {
         e->AutoComplete = CheckBoxCellEditorAutoComplete->isChecked();
         if (ItemList)
             e->Items = ItemList->Items();
     }
     if (auto* e = dynamic_cast<TImageComboBoxEditorProperties*>(editor); e && ItemList) {
-        e->AutoComplete = CheckBoxCellEditorAutoComplete->isChecked();
-        e->Items = ItemList->Items();
+        e->SetAutoComplete(CheckBoxCellEditorAutoComplete->isChecked());
+        e->SetItems(ItemList->Items());
     }
     if (auto* e = dynamic_cast<TIndicatorEditorProperties*>(editor); e && ComboBoxDrawStyle) {
-        e->DrawStyle = Selected<TIndicatorDrawStyle>(ComboBoxDrawStyle);
-        e->DefaultVisible = CheckBoxDefaultVisible->isChecked();
-        e->DrawVerticalLines = CheckBoxDrawVerticalLines->isChecked();
-        e->ShowInactiveGlyph = CheckBoxShowInactiveGlyph->isChecked();
+        e->SetDrawStyle(Selected<TIndicatorDrawStyle>(ComboBoxDrawStyle));
+        e->SetDefaultVisible(CheckBoxDefaultVisible->isChecked());
+        e->SetDrawVerticalLines(CheckBoxDrawVerticalLines->isChecked());
+        e->SetShowInactiveGlyph(CheckBoxShowInactiveGlyph->isChecked());
     }
     if (auto* e = dynamic_cast<TButtonEditEditorProperties*>(editor); e && Edit2) {
-        e->AutoComplete = CheckBoxCellEditorAutoComplete->isChecked();
-        e->ButtonCaption = Edit2->text();
+        e->SetAutoComplete(CheckBoxCellEditorAutoComplete->isChecked());
+        e->SetButtonCaption(Edit2->text());
     }
     if (auto* e = dynamic_cast<TMultiLineTextEditorProperties*>(editor); e && ComboBoxScrollBars)
-        e->ScrollBars = Selected<TScrollStyle>(ComboBoxScrollBars);
+        e->SetScrollBars(Selected<TScrollStyle>(ComboBoxScrollBars));
     if (auto* e = dynamic_cast<TDateTimeEditorProperties*>(editor); e && ComboBoxDateFormat) {
-        e->DateFormat = DateFormats[static_cast<std::size_t>(std::max(0, ComboBoxDateFormat->currentIndex()))];
-        e->Kind = DateKinds[static_cast<std::size_t>(std::max(0, ComboBoxKind->currentIndex()))];
+        e->SetDateFormat(DateFormats[static_cast<std::size_t>(std::max(0, ComboBoxDateFormat->currentIndex()))]);
+        e->SetKind(DateKinds[static_cast<std::size_t>(std::max(0, ComboBoxKind->currentIndex()))]);
         if (auto* a = dynamic_cast<TAutoDateEditProperties*>(editor); a && CheckBoxHandleTaskBars)
-            a->HandleTaskBars = CheckBoxHandleTaskBars->isChecked();
-        e->ShowCalWeeks = CheckBoxShowCalWeeks->isChecked();
+            a->SetHandleTaskBars(CheckBoxHandleTaskBars->isChecked());
+        e->SetShowCalWeeks(CheckBoxShowCalWeeks->isChecked());
     }
     if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(editor); e && CheckBoxAsWorkingTime) {
-        e->HandleTaskBars = CheckBoxHandleTaskBars->isChecked();
-        e->AsWorkingTime = CheckBoxAsWorkingTime->isChecked();
+        e->SetHandleTaskBars(CheckBoxHandleTaskBars->isChecked());
+        e->SetAsWorkingTime(CheckBoxAsWorkingTime->isChecked());
         TGanttBarTypeSet ticked;
         for (std::size_t i = 0; i < IncludeBarBoxes.size(); ++i)
             if (IncludeBarBoxes[i]->isChecked())
                 ticked.Include(static_cast<TGanttBarType>(i));
-        e->IncludeBars = WithUnlisted(ticked, e->IncludeBars);
+        e->SetIncludeBars(WithUnlisted(ticked, e->IncludeBars()));
     }
     if (auto* e = dynamic_cast<TSpinEditEditorProperties*>(editor); e && Edit_MaxValue) {
         int value = 0;
         if (ReadBound(Edit_MaxValue, value))
-            e->MaxValue = value;
+            e->SetMaxValue(value);
         if (ReadBound(Edit_MinValue, value))
-            e->MinValue = value;
+            e->SetMinValue(value);
     }
     if (auto* e = dynamic_cast<TCurrencyEditorProperties*>(editor); e && EditCurrencyEdit)
-        e->Currency = EditCurrencyEdit->text();
+        e->SetCurrency(EditCurrencyEdit->text());
 
     AColumn->SetDefaultCellHorizontalAlignment(Selected<TCellHorzAlign>(ComboBox_DefaultCellHorizontal));
     AColumn->SetDefaultCellVerticalAlignment(Selected<TCellVerticalAlign>(ComboBox_DefaultCellVertical));

@@ -174,16 +174,16 @@ void Schedule(TGanttRow* ARow, const TGanttColumn* AColumn, double AD)
         if (!props)
             return;
         if (AColumn->PropertySelector() == ET::etAutoStart)
-            ARow->AssignStartDate(AD, props->HandleTaskBars, props->IncludeBars);
+            ARow->AssignStartDate(AD, props->HandleTaskBars(), props->IncludeBars());
         else
-            ARow->AssignEndDate(AD, props->HandleTaskBars, props->IncludeBars);
+            ARow->AssignEndDate(AD, props->HandleTaskBars(), props->IncludeBars());
         break;
     }
     case ET::etAutoDuration: {
         const auto* props = dynamic_cast<const TAutoDurationEditorProperties*>(editor);
         if (!props)
             return;
-        ARow->AssignEffDur(AD, props->HandleTaskBars, props->IncludeBars);
+        ARow->AssignEffDur(AD, props->HandleTaskBars(), props->IncludeBars());
         break;
     }
     default:
@@ -283,21 +283,21 @@ void TGanttRangeAutoFill::Fill(TColumnAutoFillData& AData)
 void TGanttRangeAutoFill::AutoFill(const TSelectionRange& ARangeFrom, const TSelectionRange& ARangeTo)
 {
     AutoFillColumns.clear();
-    const int c1 = std::min(ARangeFrom.FFromColumn, ARangeTo.FFromColumn);
-    const int c2 = std::min(ARangeFrom.FToColumn, ARangeTo.FToColumn);
+    const int c1 = std::min(ARangeFrom.FromColumn, ARangeTo.FromColumn);
+    const int c2 = std::min(ARangeFrom.ToColumn, ARangeTo.ToColumn);
     const TGanttColumns* columns = FOwner->Columns();
     const int rowCount = FOwner->VisibleRowCount();
-    const bool sourceListed = ARangeFrom.FFromRow >= 0 && ARangeFrom.FFromRow <= ARangeFrom.FToRow &&
-                              ARangeFrom.FToRow < rowCount;
-    if (c1 >= 0 && c2 >= c1 && ARangeFrom.FToRow < ARangeTo.FToRow && sourceListed) {
+    const bool sourceListed = ARangeFrom.FromRow >= 0 && ARangeFrom.FromRow <= ARangeFrom.ToRow &&
+                              ARangeFrom.ToRow < rowCount;
+    if (c1 >= 0 && c2 >= c1 && ARangeFrom.ToRow < ARangeTo.ToRow && sourceListed) {
         for (int c = c1; c <= c2 && c < columns->Count(); ++c) {
             if (columns->Items(c)->ReadOnly())
                 continue;
             TColumnAutoFillData entry;
             entry.AColumnIndex = c;
-            entry.ARowFrom = ARangeFrom.FFromRow;
-            entry.ARowTo = ARangeFrom.FToRow;
-            entry.ARowFillTo = ARangeTo.FToRow;
+            entry.ARowFrom = ARangeFrom.FromRow;
+            entry.ARowTo = ARangeFrom.ToRow;
+            entry.ARowFillTo = ARangeTo.ToRow;
             AutoFillColumns.push_back(entry);
         }
     }
@@ -305,7 +305,7 @@ void TGanttRangeAutoFill::AutoFill(const TSelectionRange& ARangeFrom, const TSel
         Analyse(entry);
 
     // Nothing to write records nothing: an entry would only drop the redo stack.
-    if (AutoFillColumns.empty() || ARangeFrom.FToRow + 1 >= rowCount)
+    if (AutoFillColumns.empty() || ARangeFrom.ToRow + 1 >= rowCount)
         return;
     const TUndoCaption caption(TResId::rsAutoComplete);
     {

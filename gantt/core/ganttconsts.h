@@ -125,10 +125,10 @@ struct TBarDrawOptions {
 
 // One rectangular range of selected cells, in visible-row and column indices.
 struct TSelectionRange {
-    int32_t FFromRow = 0;
-    int32_t FToRow = 0;
-    int32_t FFromColumn = 0;
-    int32_t FToColumn = 0;
+    int32_t FromRow = 0;
+    int32_t ToRow = 0;
+    int32_t FromColumn = 0;
+    int32_t ToColumn = 0;
     friend bool operator==(const TSelectionRange&, const TSelectionRange&) = default;
 };
 

@@ -104,9 +104,9 @@ void WritePastedCell(const QString& AText, const TPastedCell& A)
         if (!row)
             return;
         if (A.Kind == ET::etAutoStart)
-            row->AssignStartDate(A.Date, kind->HandleTaskBars, kind->IncludeBars);
+            row->AssignStartDate(A.Date, kind->HandleTaskBars(), kind->IncludeBars());
         else
-            row->AssignEndDate(A.Date, kind->HandleTaskBars, kind->IncludeBars);
+            row->AssignEndDate(A.Date, kind->HandleTaskBars(), kind->IncludeBars());
         row->UpdateAutoValues();
         return;
     }
@@ -115,7 +115,7 @@ void WritePastedCell(const QString& AText, const TPastedCell& A)
         if (!row)
             return;
         row->SetDurationDisplayMode(A.Mode);
-        row->AssignEffDur(A.Number, kind->HandleTaskBars, kind->IncludeBars);
+        row->AssignEffDur(A.Number, kind->HandleTaskBars(), kind->IncludeBars());
         row->UpdateAutoValues();
         return;
     }
@@ -132,16 +132,16 @@ void WritePastedCell(const QString& AText, const TPastedCell& A)
         } else {
             const auto* kind = static_cast<const TCurrencyEditorProperties*>(A.Editor);
             cell->SetValue(A.Number);
-            cell->SetText(LocaleDateFormats().Locale.toCurrencyString(A.Number, kind->Currency, 2));
+            cell->SetText(LocaleDateFormats().Locale.toCurrencyString(A.Number, kind->Currency(), 2));
         }
         return;
     case ET::etSpinEdit: {
         const auto* kind = static_cast<const TSpinEditEditorProperties*>(A.Editor);
         int number = static_cast<int>(A.Number);
-        if (kind->MinValueAssigned)
-            number = std::max(number, kind->MinValue);
-        if (kind->MaxValueAssigned)
-            number = std::min(number, kind->MaxValue);
+        if (kind->MinValueAssigned())
+            number = std::max(number, kind->MinValue());
+        if (kind->MaxValueAssigned())
+            number = std::min(number, kind->MaxValue());
         cell->SetValue(number);
         cell->SetText(QString::number(number));
         return;

@@ -307,19 +307,19 @@ const T* SameKind(const TEditorProperties& self, const TEditorProperties& source
 void TSingleLineTextEditorProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TSingleLineTextEditorProperties>(*this, Source))
-        AutoComplete = s->AutoComplete;
+        FAutoComplete = s->FAutoComplete;
 }
 
 void TTaskNameEditorProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TTaskNameEditorProperties>(*this, Source))
-        AutoComplete = s->AutoComplete;
+        FAutoComplete = s->FAutoComplete;
 }
 
 void TMultiLineTextEditorProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TMultiLineTextEditorProperties>(*this, Source))
-        ScrollBars = s->ScrollBars;
+        FScrollBars = s->FScrollBars;
 }
 
 void TComboBoxEditorProperties::Assign(const TEditorProperties& Source)
@@ -337,10 +337,10 @@ void TBeforeWorkEditorProperties::Assign(const TEditorProperties& Source)
 void TSpinEditEditorProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TSpinEditEditorProperties>(*this, Source)) {
-        MinValue = s->MinValue;
-        MaxValue = s->MaxValue;
-        MinValueAssigned = s->MinValueAssigned;
-        MaxValueAssigned = s->MaxValueAssigned;
+        FMinValue = s->FMinValue;
+        FMaxValue = s->FMaxValue;
+        FMinValueAssigned = s->FMinValueAssigned;
+        FMaxValueAssigned = s->FMaxValueAssigned;
     }
 }
 
@@ -390,8 +390,8 @@ TSortKey TSpinEditEditorProperties::SortKey(const QString& AText) const
 void TButtonEditEditorProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TButtonEditEditorProperties>(*this, Source)) {
-        AutoComplete = s->AutoComplete;
-        ButtonCaption = s->ButtonCaption;
+        FAutoComplete = s->FAutoComplete;
+        FButtonCaption = s->FButtonCaption;
     }
 }
 
@@ -406,10 +406,10 @@ void TIndicatorEditorProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TIndicatorEditorProperties>(*this, Source)) {
         FItems->Assign(*s->FItems);
-        DrawStyle = s->DrawStyle;
-        DefaultVisible = s->DefaultVisible;
-        DrawVerticalLines = s->DrawVerticalLines;
-        ShowInactiveGlyph = s->ShowInactiveGlyph;
+        FDrawStyle = s->FDrawStyle;
+        FDefaultVisible = s->FDefaultVisible;
+        FDrawVerticalLines = s->FDrawVerticalLines;
+        FShowInactiveGlyph = s->FShowInactiveGlyph;
     }
 }
 
@@ -419,14 +419,14 @@ TIndicatorItem* TIndicatorEditorProperties::GetItem(int I) const
 }
 
 TCurrencyEditorProperties::TCurrencyEditorProperties(TCustomGanttChart* AOwner, TGanttColumn* AColumn)
-    : TEditorProperties(AOwner, AColumn), Currency(ResStr(TResId::rsCurrencySymbol))
+    : TEditorProperties(AOwner, AColumn), FCurrency(ResStr(TResId::rsCurrencySymbol))
 {
 }
 
 void TCurrencyEditorProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TCurrencyEditorProperties>(*this, Source))
-        Currency = s->Currency;
+        FCurrency = s->FCurrency;
 }
 
 QString TCurrencyEditorProperties::SortAscString() const
@@ -442,8 +442,8 @@ QString TCurrencyEditorProperties::SortDescString() const
 double TCurrencyEditorProperties::AmountOf(const QString& AText) const
 {
     QString text = AText;
-    if (!Currency.isEmpty())
-        text.remove(Currency);
+    if (!FCurrency.isEmpty())
+        text.remove(FCurrency);
     bool negative = false;
     text = text.trimmed();
     if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
@@ -477,14 +477,14 @@ TSortKey TCurrencyEditorProperties::SortKey(const QString& AText) const
 void TImageComboBoxEditorProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TImageComboBoxEditorProperties>(*this, Source)) {
-        Items = s->Items;
-        AutoCloseUp = s->AutoCloseUp;
-        AutoComplete = s->AutoComplete;
-        AutoCompleteDelay = s->AutoCompleteDelay;
-        AutoDropDown = s->AutoDropDown;
-        DropDownCount = s->DropDownCount;
-        ItemHeight = s->ItemHeight;
-        ShowCaption = s->ShowCaption;
+        FItems = s->FItems;
+        FAutoCloseUp = s->FAutoCloseUp;
+        FAutoComplete = s->FAutoComplete;
+        FAutoCompleteDelay = s->FAutoCompleteDelay;
+        FAutoDropDown = s->FAutoDropDown;
+        FDropDownCount = s->FDropDownCount;
+        FItemHeight = s->FItemHeight;
+        FShowCaption = s->FShowCaption;
         FImages = s->FImages;
     }
 }
@@ -496,10 +496,10 @@ void TDateTimeEditorProperties::Assign(const TEditorProperties& Source)
     auto s = dynamic_cast<const TDateTimeEditorProperties*>(&Source);
     if (!s || s == this)
         return;
-    Kind = s->Kind;
-    DateFormat = s->DateFormat;
-    Format = s->Format;
-    ShowCalWeeks = s->ShowCalWeeks;
+    FKind = s->FKind;
+    FDateFormat = s->FDateFormat;
+    FFormat = s->FFormat;
+    FShowCalWeeks = s->FShowCalWeeks;
 }
 
 QString TDateTimeEditorProperties::SortAscString() const
@@ -515,15 +515,15 @@ QString TDateTimeEditorProperties::SortDescString() const
 int TDateTimeEditorProperties::Compare(const QString& Value1, const QString& Value2) const
 {
     TDateTime a = 0, b = 0;
-    const bool readA = ReadDateTimeCellText(Kind, Value1, a);
-    const bool readB = ReadDateTimeCellText(Kind, Value2, b);
+    const bool readA = ReadDateTimeCellText(FKind, Value1, a);
+    const bool readB = ReadDateTimeCellText(FKind, Value2, b);
     return CompareReadable(readA, a, Value1, readB, b, Value2);
 }
 
 TSortKey TDateTimeEditorProperties::SortKey(const QString& AText) const
 {
     TDateTime value = 0;
-    const bool read = ReadDateTimeCellText(Kind, AText, value);
+    const bool read = ReadDateTimeCellText(FKind, AText, value);
     return ReadableKey(read, value, AText);
 }
 
@@ -531,11 +531,11 @@ QVariant TDateTimeEditorProperties::GetValue(const QString& ACellText) const
 {
     QVariant result;
     TDateTime value = 0;
-    if (Kind == TDateTimeKind::dtkDate && ReadShortDate(ACellText, value))
+    if (FKind == TDateTimeKind::dtkDate && ReadShortDate(ACellText, value))
         result = ToQDateTime(value);
-    else if (Kind == TDateTimeKind::dtkTime && ReadTime(ACellText, value))
+    else if (FKind == TDateTimeKind::dtkTime && ReadTime(ACellText, value))
         result = ToQDateTime(value);
-    else if (Kind == TDateTimeKind::dtkDateTime && ReadShortDateAndTime(ACellText, value))
+    else if (FKind == TDateTimeKind::dtkDateTime && ReadShortDateAndTime(ACellText, value))
         result = ToQDateTime(value);
     if (FDateAndTime && ParseDayDateTime(ACellText, value))
         result = ToQDateTime(value);
@@ -548,9 +548,9 @@ void TAutoDateEditProperties::Assign(const TEditorProperties& Source)
         // The date-time settings too: the file stores them and the column dialog sets them,
         // and the undo snapshots copy columns with this.
         TDateTimeEditorProperties::Assign(*s);
-        IncludeBars = s->IncludeBars;
-        HandleTaskBars = s->HandleTaskBars;
-        DisplayMode = s->DisplayMode;
+        FIncludeBars = s->FIncludeBars;
+        FHandleTaskBars = s->FHandleTaskBars;
+        FDisplayMode = s->FDisplayMode;
     }
 }
 
@@ -574,9 +574,9 @@ TSortKey TAutoDateEditProperties::SortKey(const QString& AText) const
 void TAutoDurationEditorProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TAutoDurationEditorProperties>(*this, Source)) {
-        IncludeBars = s->IncludeBars;
-        HandleTaskBars = s->HandleTaskBars;
-        AsWorkingTime = s->AsWorkingTime;
+        FIncludeBars = s->FIncludeBars;
+        FHandleTaskBars = s->FHandleTaskBars;
+        FAsWorkingTime = s->FAsWorkingTime;
     }
 }
 
@@ -750,10 +750,10 @@ QString TSpinEditEditorProperties::Text(QWidget* AEditor) const
     if (!factory || !AEditor)
         return QString();
     int value = factory->ControlText(*this, AEditor).toInt();
-    if (MinValueAssigned && MinValue >= value)
-        value = MinValue;
-    if (MaxValueAssigned && value >= MaxValue)
-        value = MaxValue;
+    if (FMinValueAssigned && FMinValue >= value)
+        value = FMinValue;
+    if (FMaxValueAssigned && value >= FMaxValue)
+        value = FMaxValue;
     return QString::number(value);
 }
 
@@ -800,7 +800,7 @@ QString TCurrencyEditorProperties::Text(QWidget* AEditor) const
     // A text that is no amount stays as typed, so that the post can refuse it.
     if (text.trimmed().isEmpty() || !ReadValue(AEditor, value))
         return text;
-    return LocaleDateFormats().Locale.toCurrencyString(value, Currency, 2);
+    return LocaleDateFormats().Locale.toCurrencyString(value, FCurrency, 2);
 }
 
 void TImageComboBoxEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
@@ -812,7 +812,7 @@ void TImageComboBoxEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditor
 QString TDateTimeEditorProperties::GetCellText(const QVariant& AValue) const
 {
     const QString text = TEditorProperties::GetCellText(AValue);
-    if (Format.isEmpty() || AValue.isNull() || !AValue.isValid())
+    if (FFormat.isEmpty() || AValue.isNull() || !AValue.isValid())
         return text;
     TDateTime value = 0;
     if (AValue.typeId() == QMetaType::QDateTime || AValue.typeId() == QMetaType::QDate) {
@@ -826,7 +826,7 @@ QString TDateTimeEditorProperties::GetCellText(const QVariant& AValue) const
         if (!ok)
             return text;
     }
-    return FormatDateTime(Format, value);
+    return FormatDateTime(FFormat, value);
 }
 
 void TDateTimeEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
@@ -838,13 +838,13 @@ void TDateTimeEditorProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyRe
 void TAutoDateEditProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction,
                                            QChar AInitialChar, TGanttCell* ACell)
 {
-    Format.clear();
+    SetFormat(QString());
     FDateAndTime = true;
     if (FOwner && FOwner->OptionsSchedule()->SnapToTime == TSnapToTimeMode::sttDays) {
-        Kind = TDateTimeKind::dtkDate;
+        SetKind(TDateTimeKind::dtkDate);
     } else {
-        Format = QStringLiteral("dd.MM.yy HH:mm");
-        Kind = TDateTimeKind::dtkTime;
+        SetFormat(QStringLiteral("dd.MM.yy HH:mm"));
+        SetKind(TDateTimeKind::dtkTime);
     }
     TDateTimeEditorProperties::CreateEditor(AEditor, EnumKeyReaction, AInitialChar, ACell);
 }

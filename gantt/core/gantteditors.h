@@ -168,7 +168,11 @@ public:
     void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
                       TGanttCell* ACell) override;
 
-    bool AutoComplete = true;
+    bool AutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+
+private:
+    bool FAutoComplete = true;
 };
 
 class TTaskNameEditorProperties : public TEditorProperties {
@@ -179,7 +183,11 @@ public:
     void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
                       TGanttCell* ACell) override;
 
-    bool AutoComplete = true;
+    bool AutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+
+private:
+    bool FAutoComplete = true;
 };
 
 class TMultiLineTextEditorProperties : public TEditorProperties {
@@ -190,7 +198,11 @@ public:
     void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
                       TGanttCell* ACell) override;
 
-    TScrollStyle ScrollBars = TScrollStyle::ssNone;
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value) { FScrollBars = Value; }
+
+private:
+    TScrollStyle FScrollBars = TScrollStyle::ssNone;
 };
 
 // The list settings that the combo-box and predecessor kinds share.
@@ -243,10 +255,21 @@ public:
     // The control's value within the assigned limits, as a decimal number.
     QString Text(QWidget* AEditor) const override;
 
-    int MinValue = 0;
-    int MaxValue = 0;
-    bool MinValueAssigned = false;
-    bool MaxValueAssigned = false;
+    // The limits of the control; each holds only when assigned.
+    int MinValue() const { return FMinValue; }
+    void SetMinValue(int Value) { FMinValue = Value; }
+    int MaxValue() const { return FMaxValue; }
+    void SetMaxValue(int Value) { FMaxValue = Value; }
+    bool MinValueAssigned() const { return FMinValueAssigned; }
+    void SetMinValueAssigned(bool Value) { FMinValueAssigned = Value; }
+    bool MaxValueAssigned() const { return FMaxValueAssigned; }
+    void SetMaxValueAssigned(bool Value) { FMaxValueAssigned = Value; }
+
+private:
+    int FMinValue = 0;
+    int FMaxValue = 0;
+    bool FMinValueAssigned = false;
+    bool FMaxValueAssigned = false;
 };
 
 class TButtonEditEditorProperties : public TEditorProperties {
@@ -262,8 +285,14 @@ public:
     void CreateEditor(QWidget*& AEditor, QWidget*& AButton, TCellEditorKeyReactions& EnumKeyReaction,
                       QChar AInitialChar, TGanttCell* ACell);
 
-    bool AutoComplete = true;
-    QString ButtonCaption;
+    bool AutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+    const QString& ButtonCaption() const { return FButtonCaption; }
+    void SetButtonCaption(const QString& Value) { FButtonCaption = Value; }
+
+private:
+    bool FAutoComplete = true;
+    QString FButtonCaption;
 };
 
 class TIndicatorEditorProperties : public TEditorProperties {
@@ -282,12 +311,20 @@ public:
     TIndicatorItem* GetItem(int I) const;
     TCustomGanttChart* GetOwner() const { return FOwner; }
 
-    TIndicatorDrawStyle DrawStyle = TIndicatorDrawStyle::idsColumn;
-    bool DefaultVisible = true;
-    bool DrawVerticalLines = true;
-    bool ShowInactiveGlyph = false;
+    TIndicatorDrawStyle DrawStyle() const { return FDrawStyle; }
+    void SetDrawStyle(TIndicatorDrawStyle Value) { FDrawStyle = Value; }
+    bool DefaultVisible() const { return FDefaultVisible; }
+    void SetDefaultVisible(bool Value) { FDefaultVisible = Value; }
+    bool DrawVerticalLines() const { return FDrawVerticalLines; }
+    void SetDrawVerticalLines(bool Value) { FDrawVerticalLines = Value; }
+    bool ShowInactiveGlyph() const { return FShowInactiveGlyph; }
+    void SetShowInactiveGlyph(bool Value) { FShowInactiveGlyph = Value; }
 
 private:
+    TIndicatorDrawStyle FDrawStyle = TIndicatorDrawStyle::idsColumn;
+    bool FDefaultVisible = true;
+    bool FDrawVerticalLines = true;
+    bool FShowInactiveGlyph = false;
     std::unique_ptr<TIndicatorItems> FItems;
 };
 
@@ -314,7 +351,12 @@ public:
     // The amount a cell text stands for.
     double AmountOf(const QString& AText) const;
 
-    QString Currency;
+    // The symbol the amounts are written with.
+    const QString& Currency() const { return FCurrency; }
+    void SetCurrency(const QString& Value) { FCurrency = Value; }
+
+private:
+    QString FCurrency;
 };
 
 class TImageComboBoxEditorProperties : public TEditorProperties {
@@ -324,21 +366,36 @@ public:
     void Assign(const TEditorProperties& Source) override;
     void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
                       TGanttCell* ACell) override;
-    void SetItems(const QStringList& Value) { Items = Value; }
     // A reference to a shared image list; not owned.
     TImageList* Images() const { return FImages; }
     void SetImages(TImageList* Value) { FImages = Value; }
 
-    QStringList Items;
-    bool AutoCloseUp = false;
-    bool AutoComplete = true;
-    int AutoCompleteDelay = 500;
-    bool AutoDropDown = false;
-    int DropDownCount = 8;
-    int ItemHeight = 13;
-    bool ShowCaption = true;
+    const QStringList& Items() const { return FItems; }
+    void SetItems(const QStringList& Value) { FItems = Value; }
+    bool AutoCloseUp() const { return FAutoCloseUp; }
+    void SetAutoCloseUp(bool Value) { FAutoCloseUp = Value; }
+    bool AutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+    int AutoCompleteDelay() const { return FAutoCompleteDelay; }
+    void SetAutoCompleteDelay(int Value) { FAutoCompleteDelay = Value; }
+    bool AutoDropDown() const { return FAutoDropDown; }
+    void SetAutoDropDown(bool Value) { FAutoDropDown = Value; }
+    int DropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(int Value) { FDropDownCount = Value; }
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int Value) { FItemHeight = Value; }
+    bool ShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool Value) { FShowCaption = Value; }
 
 private:
+    QStringList FItems;
+    bool FAutoCloseUp = false;
+    bool FAutoComplete = true;
+    int FAutoCompleteDelay = 500;
+    bool FAutoDropDown = false;
+    int FDropDownCount = 8;
+    int FItemHeight = 13;
+    bool FShowCaption = true;
     TImageList* FImages = nullptr;
 };
 
@@ -368,14 +425,24 @@ public:
     // The cell text carries a date and a time (the automatic kinds).
     bool DateAndTime() const { return FDateAndTime; }
 
-    TDateTimeKind Kind = TDateTimeKind::dtkDate;
-    TDTDateFormat DateFormat = TDTDateFormat::dfShort;
-    QString Format;
-    bool ShowCalWeeks = false;
+    TDateTimeKind Kind() const { return FKind; }
+    void SetKind(TDateTimeKind Value) { FKind = Value; }
+    TDTDateFormat DateFormat() const { return FDateFormat; }
+    void SetDateFormat(TDTDateFormat Value) { FDateFormat = Value; }
+    const QString& Format() const { return FFormat; }
+    void SetFormat(const QString& Value) { FFormat = Value; }
+    bool ShowCalWeeks() const { return FShowCalWeeks; }
+    void SetShowCalWeeks(bool Value) { FShowCalWeeks = Value; }
 
 protected:
     // The cell text carries a date and a time (set by the automatic kinds).
     bool FDateAndTime = false;
+
+private:
+    TDateTimeKind FKind = TDateTimeKind::dtkDate;
+    TDTDateFormat FDateFormat = TDTDateFormat::dfShort;
+    QString FFormat;
+    bool FShowCalWeeks = false;
 };
 
 // The settings that the automatic start and end kinds share.
@@ -392,9 +459,18 @@ public:
     void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
                       TGanttCell* ACell) override;
 
-    TGanttBarTypeSet IncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
-    bool HandleTaskBars = true;
-    TAutoStartEndCellDisplayMode DisplayMode = TAutoStartEndCellDisplayMode::acdmDays;
+    // The kinds of bar that an edited date moves, and whether task bars follow at all.
+    const TGanttBarTypeSet& IncludeBars() const { return FIncludeBars; }
+    void SetIncludeBars(const TGanttBarTypeSet& Value) { FIncludeBars = Value; }
+    bool HandleTaskBars() const { return FHandleTaskBars; }
+    void SetHandleTaskBars(bool Value) { FHandleTaskBars = Value; }
+    TAutoStartEndCellDisplayMode DisplayMode() const { return FDisplayMode; }
+    void SetDisplayMode(TAutoStartEndCellDisplayMode Value) { FDisplayMode = Value; }
+
+private:
+    TGanttBarTypeSet FIncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
+    bool FHandleTaskBars = true;
+    TAutoStartEndCellDisplayMode FDisplayMode = TAutoStartEndCellDisplayMode::acdmDays;
 };
 
 class TAutoStartEditProperties : public TAutoDateEditProperties {
@@ -426,7 +502,16 @@ public:
     double DblValue(QWidget* AEditor) const { return ControlNumber(AEditor); }
     bool ReadValue(QWidget* AEditor, double& AValue) const { return ReadControlNumber(AEditor, AValue); }
 
-    TGanttBarTypeSet IncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
-    bool HandleTaskBars = true;
-    bool AsWorkingTime = true;
+    // The kinds of bar that an edited duration resizes, and whether task bars follow at all.
+    const TGanttBarTypeSet& IncludeBars() const { return FIncludeBars; }
+    void SetIncludeBars(const TGanttBarTypeSet& Value) { FIncludeBars = Value; }
+    bool HandleTaskBars() const { return FHandleTaskBars; }
+    void SetHandleTaskBars(bool Value) { FHandleTaskBars = Value; }
+    bool AsWorkingTime() const { return FAsWorkingTime; }
+    void SetAsWorkingTime(bool Value) { FAsWorkingTime = Value; }
+
+private:
+    TGanttBarTypeSet FIncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
+    bool FHandleTaskBars = true;
+    bool FAsWorkingTime = true;
 };

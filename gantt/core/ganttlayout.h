@@ -44,6 +44,16 @@ using TIndicatorStateItemArray = std::vector<TIndicatorStateItem>;
 // Hit-test record of a row's expand/collapse box.
 class TRowCollapser : public TObject {
 public:
+    // The row's absolute index (-1 when no box was painted), where the box was painted, and
+    // whether the mouse is over it.
+    int RowIndex() const { return FRowIndex; }
+    void SetRowIndex(int Value) { FRowIndex = Value; }
+    const TRect& Rect() const { return FRect; }
+    void SetRect(const TRect& Value) { FRect = Value; }
+    bool Hot() const { return FHot; }
+    void SetHot(bool Value) { FHot = Value; }
+
+private:
     int FRowIndex = 0;
     TRect FRect;
     bool FHot = false;
@@ -52,6 +62,25 @@ public:
 // Hit-test record of an indicator glyph of a row.
 class TIndicatorSelector : public TObject {
 public:
+    // The row's absolute index and the cell's position in it; -1 when no glyph is under the mouse.
+    int AbsoluteRowID() const { return FAbsoluteRowID; }
+    void SetAbsoluteRowID(int Value) { FAbsoluteRowID = Value; }
+    int ColumnID() const { return FColumnID; }
+    void SetColumnID(int Value) { FColumnID = Value; }
+    // The item's index in the column's indicator list.
+    int IndicatorID() const { return FIndicatorID; }
+    void SetIndicatorID(int Value) { FIndicatorID = Value; }
+    // The glyph's horizontal extent, and the cell's bottom where its hint is placed.
+    int Left() const { return FLeft; }
+    void SetLeft(int Value) { FLeft = Value; }
+    int Right() const { return FRight; }
+    void SetRight(int Value) { FRight = Value; }
+    int Top() const { return FTop; }
+    void SetTop(int Value) { FTop = Value; }
+    bool GlyphShown() const { return FGlyphShown; }
+    void SetGlyphShown(bool Value) { FGlyphShown = Value; }
+
+private:
     int FAbsoluteRowID = -1;
     int FColumnID = -1;
     int FIndicatorID = -1;
@@ -95,7 +124,11 @@ struct TColumnLayout {
 // A row as the last paint drew it; a row the paint passed over keeps these values, the
 // rectangles (-1, -1, -1, -1).
 struct TRowLayout {
-    TRowLayout() { Collapser.FRect = NotDrawn; Collapser.FRowIndex = -1; }
+    TRowLayout()
+    {
+        Collapser.SetRect(NotDrawn);
+        Collapser.SetRowIndex(-1);
+    }
     static constexpr TRect NotDrawn{-1, -1, -1, -1};
     bool Drawed = false;
     TRect TreeRect = NotDrawn;

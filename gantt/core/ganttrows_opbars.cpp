@@ -471,7 +471,7 @@ void TGanttRow::UpdateAutoValues()
         case TGanttColumnEditorType::etAutoStart:
         case TGanttColumnEditorType::etAutoEnd: {
             const auto* props = dynamic_cast<const TAutoDateEditProperties*>(editor);
-            const TGanttBarTypeSet bars = props ? props->IncludeBars : DefaultAutoBars;
+            const TGanttBarTypeSet bars = props ? props->IncludeBars() : DefaultAutoBars;
             if (column->PropertySelector() == TGanttColumnEditorType::etAutoStart)
                 UpdateAutoStartCell(cell, bars);
             else
@@ -480,8 +480,8 @@ void TGanttRow::UpdateAutoValues()
         }
         case TGanttColumnEditorType::etAutoDuration: {
             const auto* props = dynamic_cast<const TAutoDurationEditorProperties*>(editor);
-            const TGanttBarTypeSet bars = props ? props->IncludeBars : DefaultAutoBars;
-            if (!props || props->AsWorkingTime)
+            const TGanttBarTypeSet bars = props ? props->IncludeBars() : DefaultAutoBars;
+            if (!props || props->AsWorkingTime())
                 UpdateAutoWorkDurationCell(cell, bars);
             else
                 UpdateAutoDurationCell(cell, bars);
@@ -506,7 +506,7 @@ TAutoStartEndCellDisplayMode CellDisplayMode(const TCustomGanttChart* AOwner, co
     const auto* props = dynamic_cast<const TAutoDateEditProperties*>(column->CellEditor());
     if (column->PropertySelector() != AKind || !props)
         return TAutoStartEndCellDisplayMode::acdmDays;
-    return props->DisplayMode;
+    return props->DisplayMode();
 }
 
 // The text of a date cell while copies exist: the copy's date, and the whole days it lies

@@ -16,7 +16,7 @@ namespace {
 
 bool Complete(const TSelectionRange& r)
 {
-    return r.FFromRow != -1 && r.FToRow != -1 && r.FFromColumn != -1 && r.FToColumn != -1;
+    return r.FromRow != -1 && r.ToRow != -1 && r.FromColumn != -1 && r.ToColumn != -1;
 }
 
 } // namespace
@@ -47,9 +47,9 @@ bool TGanttSelection::RowCovered(int AVisibleIndex, bool AWholeWidth) const
         return false;
     const int columns = ColumnCount();
     for (const TSelectionRange& r : FSelectedRanges) {
-        if (AVisibleIndex < r.FFromRow || AVisibleIndex > r.FToRow)
+        if (AVisibleIndex < r.FromRow || AVisibleIndex > r.ToRow)
             continue;
-        if (!AWholeWidth || (r.FFromColumn == 0 && r.FToColumn + 1 == columns))
+        if (!AWholeWidth || (r.FromColumn == 0 && r.ToColumn + 1 == columns))
             return true;
     }
     return false;
@@ -91,7 +91,7 @@ bool TGanttSelection::Selected(const TGanttCell* AGanttCell) const
     if (row < 0 || column < 0)
         return false;
     for (const TSelectionRange& r : FSelectedRanges)
-        if (row >= r.FFromRow && row <= r.FToRow && column >= r.FFromColumn && column <= r.FToColumn)
+        if (row >= r.FromRow && row <= r.ToRow && column >= r.FromColumn && column <= r.ToColumn)
             return true;
     return false;
 }
@@ -108,7 +108,7 @@ bool TGanttSelection::Selected(const TGanttColumn* AGanttColumn) const
     const int column = AGanttColumn->Index();
     const int rows = FOwner ? FOwner->VisibleRowCount() : 0;
     for (const TSelectionRange& r : FSelectedRanges)
-        if (r.FFromRow == 0 && r.FToRow + 1 == rows && column >= r.FFromColumn && column <= r.FToColumn)
+        if (r.FromRow == 0 && r.ToRow + 1 == rows && column >= r.FromColumn && column <= r.ToColumn)
             return true;
     return false;
 }
@@ -124,7 +124,7 @@ bool TGanttSelection::SelectedPartial(const TGanttColumn* AGanttColumn) const
         return false;
     const int column = AGanttColumn->Index();
     for (const TSelectionRange& r : FSelectedRanges)
-        if (column >= r.FFromColumn && column <= r.FToColumn)
+        if (column >= r.FromColumn && column <= r.ToColumn)
             return true;
     return false;
 }
@@ -136,8 +136,8 @@ TGanttCell* TGanttSelection::GetFirstSelectedCell() const
     for (const TSelectionRange& r : FSelectedRanges) {
         if (!Complete(r))
             continue;
-        row = std::min(row, r.FFromRow);
-        column = std::min(column, r.FFromColumn);
+        row = std::min(row, r.FromRow);
+        column = std::min(column, r.FromColumn);
     }
     return row == INT_MAX ? nullptr : CellAt(row, column);
 }
@@ -149,8 +149,8 @@ TGanttCell* TGanttSelection::GetBottomRightSelectedCell() const
     for (const TSelectionRange& r : FSelectedRanges) {
         if (!Complete(r))
             continue;
-        row = std::max(row, r.FToRow);
-        column = std::max(column, r.FToColumn);
+        row = std::max(row, r.ToRow);
+        column = std::max(column, r.ToColumn);
     }
     return row == INT_MIN ? nullptr : CellAt(row, column);
 }
@@ -190,7 +190,7 @@ std::vector<TGanttCell*> TGanttSelection::SelectedCells() const
         const TGanttRow* row = FOwner->VisibleRows()[i];
         for (int c = 0; c < row->CellCount(); ++c)
             for (const TSelectionRange& r : FSelectedRanges)
-                if (i >= r.FFromRow && i <= r.FToRow && c >= r.FFromColumn && c <= r.FToColumn) {
+                if (i >= r.FromRow && i <= r.ToRow && c >= r.FromColumn && c <= r.ToColumn) {
                     result.push_back(row->Cells(c));
                     break;
                 }
@@ -292,10 +292,10 @@ void TGanttSelection::SelectCell(TGanttCell* AGanttCell, TSelectionAddMode AddSe
     const int c = AGanttCell->Row()->IndexOfCell(AGanttCell);
     if (AddSelectionMode == TSelectionAddMode::omMergeSelection && FSelectedRanges.size() == 1) {
         TSelectionRange& range = FSelectedRanges.front();
-        range.FFromRow = std::min(range.FFromRow, r);
-        range.FToRow = std::max(range.FToRow, r);
-        range.FFromColumn = std::min(range.FFromColumn, c);
-        range.FToColumn = std::max(range.FToColumn, c);
+        range.FromRow = std::min(range.FromRow, r);
+        range.ToRow = std::max(range.ToRow, r);
+        range.FromColumn = std::min(range.FromColumn, c);
+        range.ToColumn = std::max(range.ToColumn, c);
         Changed();
     } else if (AddSelectionMode == TSelectionAddMode::omDefaultSelect) {
         FSelectedRanges.clear();
@@ -314,8 +314,8 @@ void TGanttSelection::SelectRow(int Index, TSelectionAddMode AddSelectionMode)
 {
     if (AddSelectionMode == TSelectionAddMode::omMergeSelection && FSelectedRanges.size() == 1) {
         TSelectionRange& range = FSelectedRanges.front();
-        range.FFromRow = std::min(range.FFromRow, Index);
-        range.FToRow = std::max(range.FToRow, Index);
+        range.FromRow = std::min(range.FromRow, Index);
+        range.ToRow = std::max(range.ToRow, Index);
         Changed();
     } else if (AddSelectionMode == TSelectionAddMode::omDefaultSelect || !RowCovered(Index, true)) {
         if (AddSelectionMode == TSelectionAddMode::omDefaultSelect)
@@ -337,14 +337,14 @@ void TGanttSelection::SelectColumn(int Index, TSelectionAddMode AddSelectionMode
     const int rows = FOwner ? FOwner->VisibleRowCount() : 0;
     auto columnSelected = [&] {
         for (const TSelectionRange& r : FSelectedRanges)
-            if (r.FFromRow == 0 && r.FToRow + 1 == rows && Index >= r.FFromColumn && Index <= r.FToColumn)
+            if (r.FromRow == 0 && r.ToRow + 1 == rows && Index >= r.FromColumn && Index <= r.ToColumn)
                 return true;
         return false;
     };
     if (AddSelectionMode == TSelectionAddMode::omMergeSelection && FSelectedRanges.size() == 1) {
         TSelectionRange& range = FSelectedRanges.front();
-        range.FFromColumn = std::min(range.FFromColumn, Index);
-        range.FToColumn = std::max(range.FToColumn, Index);
+        range.FromColumn = std::min(range.FromColumn, Index);
+        range.ToColumn = std::max(range.ToColumn, Index);
     } else if (AddSelectionMode == TSelectionAddMode::omDefaultSelect || !columnSelected()) {
         if (AddSelectionMode == TSelectionAddMode::omDefaultSelect)
             FSelectedRanges.clear();
@@ -383,8 +383,8 @@ void TGanttSelection::ExtendSelectionToCell(TGanttCell* ACell)
     const TSelectionRange& a = FStoreSelectionRange;
     FSelectedRanges.clear();
     if (Complete(a))
-        FSelectedRanges.push_back({std::min(a.FFromRow, r), std::max(a.FToRow, r), std::min(a.FFromColumn, c),
-                                  std::max(a.FToColumn, c)});
+        FSelectedRanges.push_back({std::min(a.FromRow, r), std::max(a.ToRow, r), std::min(a.FromColumn, c),
+                                  std::max(a.ToColumn, c)});
     else
         FSelectedRanges.push_back({r, r, c, c});
     DoSelectionChanged();
@@ -400,7 +400,7 @@ void TGanttSelection::ExtendSelectionToRow(TGanttRow* ARow)
     const TSelectionRange& a = FStoreSelectionRange;
     FSelectedRanges.clear();
     if (Complete(a))
-        FSelectedRanges.push_back({std::min(a.FFromRow, r), std::max(a.FToRow, r), 0, std::max(a.FToColumn, lastColumn)});
+        FSelectedRanges.push_back({std::min(a.FromRow, r), std::max(a.ToRow, r), 0, std::max(a.ToColumn, lastColumn)});
     else
         FSelectedRanges.push_back({r, r, 0, lastColumn});
     DoSelectionChanged();
@@ -416,7 +416,7 @@ void TGanttSelection::ExtendSelectionToColumn(TGanttColumn* AColumn)
     const TSelectionRange& a = FStoreSelectionRange;
     FSelectedRanges.clear();
     if (Complete(a))
-        FSelectedRanges.push_back({0, std::max(a.FToRow, lastRow), std::min(a.FFromColumn, c), std::max(a.FToColumn, c)});
+        FSelectedRanges.push_back({0, std::max(a.ToRow, lastRow), std::min(a.FromColumn, c), std::max(a.ToColumn, c)});
     else
         FSelectedRanges.push_back({0, lastRow, c, c});
     DoSelectionChanged();
@@ -655,7 +655,7 @@ std::vector<TSelectionRange> TGanttSelection::FollowRanges(const std::vector<TSe
         int first = -1;
         int last = -1;
         bool together = true;
-        for (int i = std::max(0, range.FFromRow); i <= std::min(range.FToRow, oldCount - 1) && together; ++i) {
+        for (int i = std::max(0, range.FromRow); i <= std::min(range.ToRow, oldCount - 1) && together; ++i) {
             const int now = AOldToNew[i];
             if (now < 0)
                 continue;
@@ -666,7 +666,7 @@ std::vector<TSelectionRange> TGanttSelection::FollowRanges(const std::vector<TSe
             last = now;
         }
         if (first >= 0 && together)
-            kept.push_back({first, last, range.FFromColumn, range.FToColumn});
+            kept.push_back({first, last, range.FromColumn, range.ToColumn});
     }
     return kept;
 }
@@ -700,7 +700,7 @@ void TGanttSelection::FollowMarkedRows(const std::vector<TSelectionRange>& ARang
         return;
     int oldCount = 0;
     for (const TSelectionRange& range : ARanges)
-        oldCount = std::max(oldCount, range.FToRow + 1);
+        oldCount = std::max(oldCount, range.ToRow + 1);
     std::vector<int> oldToNew(oldCount, -1);
     for (int i = 0; i < FOwner->VisibleRowCount(); ++i) {
         const int mark = FOwner->VisibleRows()[i]->SelectionMark();
@@ -718,9 +718,9 @@ void TGanttSelection::ClampColumns()
     kept.reserve(FSelectedRanges.size());
     for (TSelectionRange range : FSelectedRanges) {
         if (Complete(range)) {
-            if (range.FFromColumn > last)
+            if (range.FromColumn > last)
                 continue;
-            range.FToColumn = std::min(range.FToColumn, last);
+            range.ToColumn = std::min(range.ToColumn, last);
         }
         kept.push_back(range);
     }

@@ -36,13 +36,13 @@ TIndicatorSelector* IndicatorGlyphAt(TGanttLayout& ALayout, TGanttRow* ARow, int
         if (state.ColumnID != AColumn || X < state.Left || X >= state.Right)
             continue;
         TIndicatorSelector* selector = &ALayout.Row(ARow).Selector;
-        selector->FAbsoluteRowID = ARow->AbsoluteIndex();
-        selector->FColumnID = AColumn;
-        selector->FIndicatorID = state.IndicatorID;
-        selector->FLeft = state.Left;
-        selector->FRight = state.Right;
-        selector->FTop = ACellRect.Bottom;
-        selector->FGlyphShown = state.AGlyphShown;
+        selector->SetAbsoluteRowID(ARow->AbsoluteIndex());
+        selector->SetColumnID(AColumn);
+        selector->SetIndicatorID(state.IndicatorID);
+        selector->SetLeft(state.Left);
+        selector->SetRight(state.Right);
+        selector->SetTop(ACellRect.Bottom);
+        selector->SetGlyphShown(state.AGlyphShown);
         return selector;
     }
     return nullptr;
@@ -54,7 +54,7 @@ TGanttHit GridObjectAt(const TGanttChart& AChart, TGanttRow* ARow, int X, int Y)
 {
     const TGanttIndicatorColumn* indicator = AChart.IndicatorColumn();
     if (X <= (indicator->Visible() ? indicator->Width() : 0)) {
-        if (In(AChart.Drawer()->Layout().Get(ARow).Collapser.FRect, X, Y))
+        if (In(AChart.Drawer()->Layout().Get(ARow).Collapser.Rect(), X, Y))
             return &AChart.Drawer()->Layout().Row(ARow).Collapser;
         return ARow;
     }
@@ -280,7 +280,7 @@ void TGanttChart::UpdateRowHotState(const TGanttHit& AHot)
     // Rows the layout has not seen were never painted, so nothing of them shows hot.
     FDrawer->Layout().ForEach([&](const TGanttRow* row, TRowLayout& layout) {
         layout.Hot = AHot == row;
-        layout.Collapser.FHot = AHot == &layout.Collapser;
+        layout.Collapser.SetHot(AHot == &layout.Collapser);
     });
 }
 

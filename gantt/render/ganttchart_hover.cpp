@@ -92,8 +92,8 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
     }
     for (TGanttRow* row : FAbsoluteRows) {
         if (TRowLayout* layout = FDrawer->Layout().Find(row)) {
-            layout->Selector.FColumnID = -1;
-            layout->Selector.FAbsoluteRowID = -1;
+            layout->Selector.SetColumnID(-1);
+            layout->Selector.SetAbsoluteRowID(-1);
             layout->DraggedHot = false;
         }
         for (const auto& bar : row->Bars())
@@ -189,13 +189,13 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
         break;
     case THitKind::hkIndicatorItem: {
         auto* selector = hot.As<TIndicatorSelector>();
-        if (selector->FIndicatorID != FLastIndicatorId)
+        if (selector->IndicatorID() != FLastIndicatorId)
             FMove.Repaint = true;
-        FLastIndicatorId = selector->FIndicatorID;
+        FLastIndicatorId = selector->IndicatorID();
         IndicatorItemHint(selector);
-        TGanttRow* row = GetAbsoluteGanttRow(selector->FAbsoluteRowID);
-        if (row && selector->FColumnID >= 0 && selector->FColumnID < row->CellCount() && QuickSelect(Shift)) {
-            FSelection->ExtendSelectionToCell(row->Cells(selector->FColumnID));
+        TGanttRow* row = GetAbsoluteGanttRow(selector->AbsoluteRowID());
+        if (row && selector->ColumnID() >= 0 && selector->ColumnID() < row->CellCount() && QuickSelect(Shift)) {
+            FSelection->ExtendSelectionToCell(row->Cells(selector->ColumnID()));
             FMove.Cursor = crCross;
         }
         break;
@@ -236,13 +236,13 @@ void TGanttChart::HotTaskBar(TGanttBaseBar* ABar, int X, int Y)
 
 void TGanttChart::IndicatorItemHint(TIndicatorSelector* ASelector)
 {
-    TGanttRow* row = GetAbsoluteGanttRow(ASelector->FAbsoluteRowID);
-    if (!row || ASelector->FColumnID < 0 || ASelector->FColumnID >= FColumns->Count())
+    TGanttRow* row = GetAbsoluteGanttRow(ASelector->AbsoluteRowID());
+    if (!row || ASelector->ColumnID() < 0 || ASelector->ColumnID() >= FColumns->Count())
         return;
-    TGanttColumn* column = FColumns->Items(ASelector->FColumnID);
+    TGanttColumn* column = FColumns->Items(ASelector->ColumnID());
     TIndicatorItem* item = IndicatorItemOf(column, ASelector);
-    if (ASelector->FGlyphShown) {
-        FHintInfo.Position = TPoint{ASelector->FLeft, ASelector->FTop};
+    if (ASelector->GlyphShown()) {
+        FHintInfo.Position = TPoint{ASelector->Left(), ASelector->Top()};
         // A handler may fail: the hint keeps what was gathered so far.
         try {
             if (item) {
@@ -261,7 +261,7 @@ void TGanttChart::IndicatorItemHint(TIndicatorSelector* ASelector)
     if (item && item->AutoBehaviour == TGanttIndicatorAutoItem::giaNote && row->Note().isEmpty() &&
         FHintInfo.Description.isEmpty()) {
         FHintInfo.Description = ResStr(TResId::rsDoubleClickToEditNote);
-        FHintInfo.Position = TPoint{ASelector->FLeft, ASelector->FTop};
+        FHintInfo.Position = TPoint{ASelector->Left(), ASelector->Top()};
     }
 }
 

@@ -20,9 +20,9 @@ inline bool IsTaskBar(const TGanttHit& AHit)
 inline TIndicatorItem* IndicatorItemOf(const TGanttColumn* AColumn, const TIndicatorSelector* ASelector)
 {
     const auto* editor = dynamic_cast<const TIndicatorEditorProperties*>(AColumn->CellEditor());
-    if (!editor || ASelector->FIndicatorID < 0 || ASelector->FIndicatorID >= editor->Items()->Count())
+    if (!editor || ASelector->IndicatorID() < 0 || ASelector->IndicatorID() >= editor->Items()->Count())
         return nullptr;
-    return editor->Items()->Items(ASelector->FIndicatorID);
+    return editor->Items()->Items(ASelector->IndicatorID());
 }
 
 } // namespace chartmouse

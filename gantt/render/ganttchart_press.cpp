@@ -131,8 +131,8 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
         }
         break;
     case THitKind::hkRowCollapser:
-        if (auto* collapser = hot.As<TRowCollapser>(); collapser->FRowIndex >= 0)
-            if (TGanttRow* row = GetAbsoluteGanttRow(collapser->FRowIndex)) {
+        if (auto* collapser = hot.As<TRowCollapser>(); collapser->RowIndex() >= 0)
+            if (TGanttRow* row = GetAbsoluteGanttRow(collapser->RowIndex())) {
                 if (row->Collapsed())
                     row->Expand();
                 else
@@ -254,10 +254,10 @@ void TGanttChart::PressBar(TGanttBaseBar* ABar, int Y)
 
 void TGanttChart::PressIndicatorItem(TIndicatorSelector* ASelector, TShiftState Shift, int X, int Y)
 {
-    TGanttRow* row = GetAbsoluteGanttRow(ASelector->FAbsoluteRowID);
-    if (row && ASelector->FColumnID >= 0 && ASelector->FColumnID < row->CellCount()) {
-        SelectCellOnMouseDown(row->Cells(ASelector->FColumnID), SelectionAddMode(Shift));
-        TGanttColumn* column = FColumns->Items(ASelector->FColumnID);
+    TGanttRow* row = GetAbsoluteGanttRow(ASelector->AbsoluteRowID());
+    if (row && ASelector->ColumnID() >= 0 && ASelector->ColumnID() < row->CellCount()) {
+        SelectCellOnMouseDown(row->Cells(ASelector->ColumnID()), SelectionAddMode(Shift));
+        TGanttColumn* column = FColumns->Items(ASelector->ColumnID());
         TIndicatorItem* item = IndicatorItemOf(column, ASelector);
         DoIndicatorItemAction(column, row, item);
         if (OnIndicatorItemMouseDown)

@@ -81,8 +81,8 @@ void ResetRowRects(TGanttLayout& ALayout, TGanttRow* ARow)
         layout->ResizerRect = TGanttDrawer::NoClipRect;
         layout->SelectorY1 = -1;
         layout->SelectorY2 = -1;
-        layout->Collapser.FRect = TGanttDrawer::NoClipRect;
-        layout->Collapser.FRowIndex = -1;
+        layout->Collapser.SetRect(TGanttDrawer::NoClipRect);
+        layout->Collapser.SetRowIndex(-1);
         layout->CellRects.clear();
     }
 }
@@ -471,7 +471,7 @@ void TGanttDrawer::DrawImageComboCell(TCanvas& ACanvas, const TRect& ARect, TGan
     if (iw > 0 && ih > 0) {
         const int x = ARect.Left + CellMarginLeft;
         const int y = AlignedTop(ARect, ih, AVertAlign);
-        const int index = editor->Items.indexOf(ACell->Text());
+        const int index = editor->Items().indexOf(ACell->Text());
         if (index >= 0 && index < images->Count()) {
             TDrawerClip clip(*this, ARect, ACanvas);
             ACanvas.Draw(x, y, images->GetImage(index));

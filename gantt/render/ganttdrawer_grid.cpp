@@ -260,7 +260,7 @@ void TTreeDrawer::DrawIndicatorColumn(TCanvas& ACanvas, TGanttRow* ARow, int ATo
     default: cy = ATop; break;
     }
     TRowCollapser* collapser = &FGanttDrawer->Layout().Row(ARow).Collapser;
-    if (collapser && collapser->FHot && !APrinting) {
+    if (collapser && collapser->Hot() && !APrinting) {
         const TBrush keep = ACanvas.Brush;
         ACanvas.Brush.Color = options->ColorHot();
         ACanvas.Brush.Style = TBrushStyle::bsSolid;
@@ -270,8 +270,8 @@ void TTreeDrawer::DrawIndicatorColumn(TCanvas& ACanvas, TGanttRow* ARow, int ATo
     }
     DrawExpandCollapseBox(ACanvas, TPoint(cx, cy), ARow->Collapsed());
     if (collapser) {
-        collapser->FRect = TRect(cx, cy, cx + 10, cy + 10);
-        collapser->FRowIndex = ARow->AbsoluteIndex();
+        collapser->SetRect(TRect(cx, cy, cx + 10, cy + 10));
+        collapser->SetRowIndex(ARow->AbsoluteIndex());
     }
 }
 
@@ -296,7 +296,7 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
 {
     const TGanttOptionsView* options = FOwner->OptionsView();
     const TIndicatorSelector* selector = &FGanttDrawer->Layout().Get(ARow).Selector;
-    const bool columnStyle = AEditor->DrawStyle == TIndicatorDrawStyle::idsColumn;
+    const bool columnStyle = AEditor->DrawStyle() == TIndicatorDrawStyle::idsColumn;
     TIndicatorItems* items = AEditor->Items();
     int xg = ACell.Left;
     int shown = 0;
@@ -304,21 +304,21 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
         TIndicatorItem* item = items->Items(k);
         if (item->Glpyh().isNull())
             continue;
-        if (!APrinting && selector && selector->FColumnID == AColumnIndex && selector->FIndicatorID == k) {
+        if (!APrinting && selector && selector->ColumnID() == AColumnIndex && selector->IndicatorID() == k) {
             ACanvas.Brush.Color = options->ColorHot();
             ACanvas.Brush.Style = TBrushStyle::bsSolid;
-            ACanvas.FillRect(TRect(selector->FLeft, ACell.Top, selector->FRight, ACell.Bottom));
+            ACanvas.FillRect(TRect(selector->Left(), ACell.Top, selector->Right(), ACell.Bottom));
         }
-        bool active = AEditor->DefaultVisible;
+        bool active = AEditor->DefaultVisible();
         GetIndicatorAutoState(active, item, ARow);
         if (FOwner->OnShowIndicatorItem)
             FOwner->OnShowIndicatorItem(item, ARow, AColumn, active);
-        const bool inactiveWanted = AEditor->ShowInactiveGlyph && !active;
+        const bool inactiveWanted = AEditor->ShowInactiveGlyph() && !active;
         // Slots are as wide as the active glyph, also where the inactive one is shown.
         const int slot = item->Glpyh().width() + 3;
         const TRect box(xg, ACell.Top, xg + slot, ACell.Bottom);
 
-        if (AEditor->DrawVerticalLines && ((shown > 0 && active) || columnStyle)) {
+        if (AEditor->DrawVerticalLines() && ((shown > 0 && active) || columnStyle)) {
             ACanvas.Pen.Color = options->GridLineColor();
             ACanvas.MoveTo(xg, ACell.Top);
             ACanvas.LineTo(xg, ACell.Bottom);
@@ -338,7 +338,7 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
             xg += slot;
         }
     }
-    if (columnStyle && AEditor->DrawVerticalLines) {
+    if (columnStyle && AEditor->DrawVerticalLines()) {
         ACanvas.Pen.Color = options->GridLineColor();
         ACanvas.MoveTo(xg, ACell.Top);
         ACanvas.LineTo(xg, ACell.Bottom);

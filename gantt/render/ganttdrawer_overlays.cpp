@@ -100,17 +100,17 @@ void TRangeSelectorDrawer::Draw(const TRect& ARect, TCanvas& ACanvas)
 
     for (const TSelectionRange& range : selection->SelectedRanges()) {
         // An incomplete range, or one left over from rows or columns that are gone, is skipped.
-        if (range.FFromRow < 0 || range.FToRow < 0 || range.FFromColumn < 0 || range.FToColumn < 0)
+        if (range.FromRow < 0 || range.ToRow < 0 || range.FromColumn < 0 || range.ToColumn < 0)
             continue;
-        if (range.FFromRow >= rowLimit || range.FToRow >= rowLimit || range.FFromColumn >= columnCount ||
-            range.FToColumn >= columnCount)
+        if (range.FromRow >= rowLimit || range.ToRow >= rowLimit || range.FromColumn >= columnCount ||
+            range.ToColumn >= columnCount)
             continue;
         int y1, y2, unused;
-        FGanttDrawer->GetRowSelectorSpan(range.FFromRow, y1, unused);
-        FGanttDrawer->GetRowSelectorSpan(range.FToRow, unused, y2);
+        FGanttDrawer->GetRowSelectorSpan(range.FromRow, y1, unused);
+        FGanttDrawer->GetRowSelectorSpan(range.ToRow, unused, y2);
         const TGanttLayout& layout = FGanttDrawer->Layout();
-        const int x1 = std::min(layout.GetColumn(FOwner->Columns()->Items(range.FFromColumn)).SelectorX1, F.Right);
-        const int x2 = std::min(layout.GetColumn(FOwner->Columns()->Items(range.FToColumn)).SelectorX2, F.Right);
+        const int x1 = std::min(layout.GetColumn(FOwner->Columns()->Items(range.FromColumn)).SelectorX1, F.Right);
+        const int x2 = std::min(layout.GetColumn(FOwner->Columns()->Items(range.ToColumn)).SelectorX2, F.Right);
         if ((L0 >= x1 && L0 >= x2) || (x1 >= F.Right && x2 >= F.Right) || (HH >= y1 && HH >= y2) ||
             (y1 >= F.Bottom && y2 >= F.Bottom))
             continue;

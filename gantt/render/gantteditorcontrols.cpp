@@ -200,9 +200,9 @@ QDateTimeEdit* MakeDatePicker(const TDateTimeEditorProperties& kind, const TCust
     auto* picker = new TGanttDateEdit(host);
     picker->setCalendarPopup(true);
     QString display;
-    switch (kind.Kind) {
+    switch (kind.Kind()) {
     case TDateTimeKind::dtkDate:
-        display = kind.DateFormat == TDTDateFormat::dfLong ? formats.Locale.dateFormat(QLocale::LongFormat)
+        display = kind.DateFormat() == TDTDateFormat::dfLong ? formats.Locale.dateFormat(QLocale::LongFormat)
                                                            : formats.ShortDateFormat;
         break;
     case TDateTimeKind::dtkTime:
@@ -212,10 +212,10 @@ QDateTimeEdit* MakeDatePicker(const TDateTimeEditorProperties& kind, const TCust
         display = formats.ShortDateFormat + QLatin1Char(' ') + formats.LongTimeFormat;
         break;
     }
-    if (!kind.Format.isEmpty())
-        display = PickerDisplayFormat(kind.Format);
+    if (!kind.Format().isEmpty())
+        display = PickerDisplayFormat(kind.Format());
     picker->setDisplayFormat(display);
-    if (kind.ShowCalWeeks && picker->calendarWidget())
+    if (kind.ShowCalWeeks() && picker->calendarWidget())
         picker->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     SetBounds(picker, rect);
     picker->setDateTime(ToQDateTime(chart->GanttViewStartDate()));
@@ -226,11 +226,11 @@ QDateTimeEdit* MakeDatePicker(const TDateTimeEditorProperties& kind, const TCust
     const QVariant& value = cell->Value();
     const QDateTime fromValue = value.isNull() ? QDateTime() : DateTimeOfValue(value);
     if (fromValue.isValid()) {
-        if (kind.Kind == TDateTimeKind::dtkDate)
+        if (kind.Kind() == TDateTimeKind::dtkDate)
             picker->setDate(fromValue.date());
         else
             picker->setDateTime(fromValue);
-    } else if (kind.Kind == TDateTimeKind::dtkDate) {
+    } else if (kind.Kind() == TDateTimeKind::dtkDate) {
         const QVariant read = kind.GetValue(cell->Text());
         if (!read.isNull())
             picker->setDate(read.toDateTime().date());
@@ -349,8 +349,8 @@ QWidget* TGanttEditorControls::CreateControl(TEditorProperties& AKind, QChar AIn
     case ET::etSingleLineText:
     case ET::etTaskName: {
         const bool complete = AKind.EditorType() == ET::etTaskName
-                                  ? static_cast<TTaskNameEditorProperties&>(AKind).AutoComplete
-                                  : static_cast<TSingleLineTextEditorProperties&>(AKind).AutoComplete;
+                                  ? static_cast<TTaskNameEditorProperties&>(AKind).AutoComplete()
+                                  : static_cast<TSingleLineTextEditorProperties&>(AKind).AutoComplete();
         control = MakeAutoEdit(AKind, complete, host, rect, ACell, 0);
         ShowAndFocus(control);
         StartTyping(control, AInitialChar);
@@ -358,8 +358,8 @@ QWidget* TGanttEditorControls::CreateControl(TEditorProperties& AKind, QChar AIn
     }
     case ET::etButtonEdit: {
         auto& kind = static_cast<TButtonEditEditorProperties&>(AKind);
-        TGanttAutoEdit* edit = MakeAutoEdit(AKind, kind.AutoComplete, host, rect, ACell, 20);
-        auto* button = new QPushButton(kind.ButtonCaption, host);
+        TGanttAutoEdit* edit = MakeAutoEdit(AKind, kind.AutoComplete(), host, rect, ACell, 20);
+        auto* button = new QPushButton(kind.ButtonCaption(), host);
         button->setGeometry(edit->x() + edit->width(), edit->y(), 20, edit->height());
         TGanttColumn* column = kind.Column();
         QObject::connect(button, &QPushButton::clicked, button, [column] {
@@ -380,8 +380,8 @@ QWidget* TGanttEditorControls::CreateControl(TEditorProperties& AKind, QChar AIn
         SetBounds(memo, rect);
         memo->setPlainText(ACell->Text());
         const bool horizontal =
-            kind.ScrollBars == TScrollStyle::ssHorizontal || kind.ScrollBars == TScrollStyle::ssBoth;
-        const bool vertical = kind.ScrollBars == TScrollStyle::ssVertical || kind.ScrollBars == TScrollStyle::ssBoth;
+            kind.ScrollBars() == TScrollStyle::ssHorizontal || kind.ScrollBars() == TScrollStyle::ssBoth;
+        const bool vertical = kind.ScrollBars() == TScrollStyle::ssVertical || kind.ScrollBars() == TScrollStyle::ssBoth;
         memo->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         memo->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         ApplyCellFont(FChart, memo, ACell);
@@ -409,10 +409,10 @@ QWidget* TGanttEditorControls::CreateControl(TEditorProperties& AKind, QChar AIn
         spin->setRange(INT_MIN, INT_MAX);
         spin->setValue(ACell->Text().toInt());
         // The limits apply only where they were assigned; setting one moves the value inside.
-        if (kind.MinValueAssigned)
-            spin->setMinimum(kind.MinValue);
-        if (kind.MaxValueAssigned)
-            spin->setMaximum(kind.MaxValue);
+        if (kind.MinValueAssigned())
+            spin->setMinimum(kind.MinValue());
+        if (kind.MaxValueAssigned())
+            spin->setMaximum(kind.MaxValue());
         control = OpenForTyping(FChart, spin, ACell, AInitialChar);
         break;
     }
@@ -429,14 +429,14 @@ QWidget* TGanttEditorControls::CreateControl(TEditorProperties& AKind, QChar AIn
         auto& kind = static_cast<TImageComboBoxEditorProperties&>(AKind);
         auto* combo = new TGanttImageComboBox(host);
         SetBounds(combo, rect);
-        combo->setMaxVisibleItems(std::max(1, kind.DropDownCount));
-        combo->addItems(kind.Items);
-        combo->SetShowCaptions(kind.ShowCaption);
+        combo->setMaxVisibleItems(std::max(1, kind.DropDownCount()));
+        combo->addItems(kind.Items());
+        combo->SetShowCaptions(kind.ShowCaption());
         combo->setFrame(false);
         combo->SetImages(kind.Images());
         ApplyCellFont(FChart, combo, ACell);
         ShowAndFocus(combo);
-        combo->setCurrentIndex(IndexOfText(kind.Items, ACell->Text()));
+        combo->setCurrentIndex(IndexOfText(kind.Items(), ACell->Text()));
         SendChar(combo, AInitialChar);
         control = combo;
         break;
@@ -500,9 +500,9 @@ QString TGanttEditorControls::ControlText(const TEditorProperties& AKind, QWidge
         }
         const auto* kind = dynamic_cast<const TDateTimeEditorProperties*>(&AKind);
         const TLocaleDateFormats& formats = LocaleDateFormats();
-        if (!kind || kind->Kind == TDateTimeKind::dtkDate)
+        if (!kind || kind->Kind() == TDateTimeKind::dtkDate)
             return formats.Locale.toString(picker->date(), formats.ShortDateFormat);
-        if (kind->Kind == TDateTimeKind::dtkTime)
+        if (kind->Kind() == TDateTimeKind::dtkTime)
             return kind->DateAndTime() ? picker->text()
                                        : formats.Locale.toString(picker->time(), formats.LongTimeFormat);
         return formats.Locale.toString(picker->dateTime(),

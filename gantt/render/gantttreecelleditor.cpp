@@ -197,12 +197,12 @@ void TGanttTreeCellEditor::Reschedule(TGanttColumn* AColumn, TGanttRow* ARow)
     switch (AColumn->PropertySelector()) {
     case ET::etAutoStart: {
         auto* kind = static_cast<TAutoDateEditProperties*>(AColumn->CellEditor());
-        ARow->AssignStartDate(DateOfValue(value), kind->HandleTaskBars, kind->IncludeBars);
+        ARow->AssignStartDate(DateOfValue(value), kind->HandleTaskBars(), kind->IncludeBars());
         break;
     }
     case ET::etAutoEnd: {
         auto* kind = static_cast<TAutoDateEditProperties*>(AColumn->CellEditor());
-        ARow->AssignEndDate(DateOfValue(value), kind->HandleTaskBars, kind->IncludeBars);
+        ARow->AssignEndDate(DateOfValue(value), kind->HandleTaskBars(), kind->IncludeBars());
         break;
     }
     case ET::etAutoDuration: {
@@ -211,7 +211,7 @@ void TGanttTreeCellEditor::Reschedule(TGanttColumn* AColumn, TGanttRow* ARow)
             return;
         auto* kind = static_cast<TAutoDurationEditorProperties*>(AColumn->CellEditor());
         ARow->SetDurationDisplayMode(spin->DurationMode());
-        ARow->AssignEffDur(value.toDouble(), kind->HandleTaskBars, kind->IncludeBars);
+        ARow->AssignEffDur(value.toDouble(), kind->HandleTaskBars(), kind->IncludeBars());
         break;
     }
     default:

@@ -168,39 +168,39 @@ inline void AddColumns(TGanttChart& c, TImageList& images, bool all)
         } else if (auto* p = dynamic_cast<TBeforeWorkEditorProperties*>(e)) {
             p->Items = {QStringLiteral("1"), QStringLiteral("2")};
         } else if (auto* p = dynamic_cast<TSpinEditEditorProperties*>(e)) {
-            p->MinValue = -5;
-            p->MaxValue = 50;
-            p->MinValueAssigned = true;
+            p->SetMinValue(-5);
+            p->SetMaxValue(50);
+            p->SetMinValueAssigned(true);
         } else if (auto* p = dynamic_cast<TButtonEditEditorProperties*>(e)) {
-            p->ButtonCaption = QStringLiteral("...");
+            p->SetButtonCaption(QStringLiteral("..."));
         } else if (auto* p = dynamic_cast<TIndicatorEditorProperties*>(e)) {
-            p->DrawStyle = TIndicatorDrawStyle::idsLeftAligned;
+            p->SetDrawStyle(TIndicatorDrawStyle::idsLeftAligned);
             TIndicatorItem* item = p->Items()->Add();
             item->Caption = QStringLiteral("flag");
             item->SetGlpyh(QImage::fromData(PngBytes(Qt::red)));
             p->Items()->Add()->Caption = QStringLiteral("no picture");
         } else if (auto* p = dynamic_cast<TAutoDateEditProperties*>(e)) {
-            p->DisplayMode = TAutoStartEndCellDisplayMode::acdmDateTime;
-            p->IncludeBars = {TGanttBarType::btTaskBar, TGanttBarType::btMileStoneBar};
-            p->Format = QStringLiteral("dd.MM.yyyy");
+            p->SetDisplayMode(TAutoStartEndCellDisplayMode::acdmDateTime);
+            p->SetIncludeBars({TGanttBarType::btTaskBar, TGanttBarType::btMileStoneBar});
+            p->SetFormat(QStringLiteral("dd.MM.yyyy"));
         } else if (auto* p = dynamic_cast<TDateTimeEditorProperties*>(e)) {
-            p->Kind = TDateTimeKind::dtkDateTime;
-            p->ShowCalWeeks = true;
+            p->SetKind(TDateTimeKind::dtkDateTime);
+            p->SetShowCalWeeks(true);
         } else if (auto* p = dynamic_cast<TAutoDurationEditorProperties*>(e)) {
-            p->AsWorkingTime = false;
-            p->IncludeBars = {};
+            p->SetAsWorkingTime(false);
+            p->SetIncludeBars({});
         } else if (auto* p = dynamic_cast<TCurrencyEditorProperties*>(e)) {
-            p->Currency = QStringLiteral("€");
+            p->SetCurrency(QStringLiteral("€"));
         } else if (auto* p = dynamic_cast<TImageComboBoxEditorProperties*>(e)) {
-            p->Items = {QStringLiteral("red"), QStringLiteral("green")};
+            p->SetItems({QStringLiteral("red"), QStringLiteral("green")});
             images.SetSize(8, 8);
             images.Clear();
             images.Add(QImage::fromData(PngBytes(Qt::red)).convertToFormat(QImage::Format_RGB32));
             images.Add(QImage::fromData(PngBytes(Qt::green)).convertToFormat(QImage::Format_RGB32));
             p->SetImages(&images);
-            p->ShowCaption = false;
+            p->SetShowCaption(false);
         } else if (auto* p = dynamic_cast<TMultiLineTextEditorProperties*>(e)) {
-            p->ScrollBars = TScrollStyle::ssBoth;
+            p->SetScrollBars(TScrollStyle::ssBoth);
         }
     }
 }

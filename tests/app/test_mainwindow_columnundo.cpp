@@ -210,7 +210,7 @@ TEST_F(ColumnUndo, UndoOfALaterEditKeepsTheDateColumnsSettings)
     EXPECT_TRUE(SameDocument(Document(), set));
     const auto* editor = dynamic_cast<TAutoDateEditProperties*>(chart()->Columns()->Items(column)->CellEditor());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->DateFormat, TDTDateFormat::dfLong);
-    EXPECT_TRUE(editor->ShowCalWeeks);
+    EXPECT_EQ(editor->DateFormat(), TDTDateFormat::dfLong);
+    EXPECT_TRUE(editor->ShowCalWeeks());
     EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("column-options-undone-edit")));
 }

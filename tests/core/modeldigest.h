@@ -170,7 +170,7 @@ inline void Walk(TWriter& w, const TCustomGanttChart& chart)
     w.EndLine();
     w << "selection";
     for (const TSelectionRange& r : chart.Selection()->SelectedRanges())
-        w << r.FFromRow << r.FToRow << r.FFromColumn << r.FToColumn;
+        w << r.FromRow << r.ToRow << r.FromColumn << r.ToColumn;
     w.EndLine();
 }
 

@@ -131,14 +131,14 @@ TEST_F(ColumnRows, EveryKindMakesItsEditorAndKeepsItWhileTheKindStays)
     column->SetPropertySelector(ET::etDateTime);
     auto* dateEditor = dynamic_cast<TDateTimeEditorProperties*>(column->CellEditor());
     ASSERT_NE(dateEditor, nullptr);
-    dateEditor->Format = QStringLiteral("yyyy-mm-dd");
+    dateEditor->SetFormat(QStringLiteral("yyyy-mm-dd"));
     column->SetPropertySelector(ET::etDateTime);
     EXPECT_EQ(column->CellEditor(), dateEditor);
-    EXPECT_EQ(dateEditor->Format, QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(dateEditor->Format(), QStringLiteral("yyyy-mm-dd"));
 
     column->SetPropertySelector(ET::etComboBox);
     column->SetPropertySelector(ET::etDateTime);
-    EXPECT_TRUE(dynamic_cast<TDateTimeEditorProperties*>(column->CellEditor())->Format.isEmpty());
+    EXPECT_TRUE(dynamic_cast<TDateTimeEditorProperties*>(column->CellEditor())->Format().isEmpty());
 }
 
 TEST(GanttColumns, SettersAndTheirRules)
@@ -213,7 +213,7 @@ TEST(GanttColumns, AssignCarriesEverySettingThroughASnapshotAndBack)
     auto* editor = static_cast<TIndicatorEditorProperties*>(live->CellEditor());
     editor->Items()->Add()->Caption = QStringLiteral("Note");
     editor->Items()->Add()->AutoBehaviour = TGanttIndicatorAutoItem::giaNote;
-    editor->ShowInactiveGlyph = true;
+    editor->SetShowInactiveGlyph(true);
     const TGUID guid = live->GUID();
 
     TGanttColumn snapshot;
@@ -227,7 +227,7 @@ TEST(GanttColumns, AssignCarriesEverySettingThroughASnapshotAndBack)
     live->SetFixedTillHere(false);
     live->SetFilteredItems({});
     editor->Items()->Clear();
-    editor->ShowInactiveGlyph = false;
+    editor->SetShowInactiveGlyph(false);
 
     const int paints = chart.Paints;
     chart.Columns()->SetItem(0, snapshot);
@@ -249,7 +249,7 @@ TEST(GanttColumns, AssignCarriesEverySettingThroughASnapshotAndBack)
     ASSERT_EQ(editor->Items()->Count(), 2);
     EXPECT_EQ(editor->GetItem(0)->Caption, QStringLiteral("Note"));
     EXPECT_EQ(editor->GetItem(1)->AutoBehaviour, TGanttIndicatorAutoItem::giaNote);
-    EXPECT_TRUE(editor->ShowInactiveGlyph);
+    EXPECT_TRUE(editor->ShowInactiveGlyph());
     // The items still belong to the live chart, not to the snapshot's missing owner.
     EXPECT_EQ(editor->Items()->Owner(), &chart);
     const int before = chart.Paints;

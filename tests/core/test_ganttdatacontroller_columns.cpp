@@ -152,7 +152,7 @@ TEST_F(SortTest, DateTimeColumnsSortByDateAndTime)
     TPinnedLocale pin("de_DE");
     Build("r1 r2 r3 r4 r5");
     TGanttColumn* when = dc()->AddColumn(TGanttColumnEditorType::etDateTime);
-    static_cast<TDateTimeEditorProperties*>(when->CellEditor())->Kind = TDateTimeKind::dtkDateTime;
+    static_cast<TDateTimeEditorProperties*>(when->CellEditor())->SetKind(TDateTimeKind::dtkDateTime);
     const TDateTime day = EncodeDate(2025, 3, 5);
     const QString texts[] = {DateTimeToStr(day + 0.5), FormatDayDateTime(day + 0.375), "kein Datum",
                              DateTimeToStr(day - 1), DateTimeToStr(day + 0.75)};

@@ -46,8 +46,8 @@ TEST_F(ScheduleControllerTest, ATypedStartMovesTheRowsBarsAndTheirSuccessorsFoll
 {
     chart.OptionsSchedule()->UpdateCriticalPath = true;
     chart.Columns()->Add(TGanttColumnEditorType::etAutoStart);
-    static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(0)->CellEditor())->DisplayMode =
-        TAutoStartEndCellDisplayMode::acdmDate;
+    static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(0)->CellEditor())->SetDisplayMode(
+        TAutoStartEndCellDisplayMode::acdmDate);
     TGanttRow* group = NewRow();
     TGanttRow* row = NewRow(group);
     TGanttBaseBar* first = Task(row, Mon, Mon + 2);
@@ -235,8 +235,8 @@ TEST_F(ScheduleControllerTest, BarsDroppedIntoAnotherRowBecomeItsBars)
 TEST_F(ScheduleControllerTest, AutomaticCellsAreCurrentForEveryReaderWithoutAPaint)
 {
     chart.Columns()->Add(TGanttColumnEditorType::etAutoStart);
-    static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(0)->CellEditor())->DisplayMode =
-        TAutoStartEndCellDisplayMode::acdmDate;
+    static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(0)->CellEditor())->SetDisplayMode(
+        TAutoStartEndCellDisplayMode::acdmDate);
     TGanttRow* row = NewRow();
     int notices = 0;
     chart.OnDataModified = [&](TObject*, const QString&) { ++notices; };

@@ -90,7 +90,7 @@ TEST(EditorKinds, SortCaptionsComeFromTheInterfaceTexts)
     }
     EXPECT_EQ(ResDefault(TResId::rsSort0To9), QStringLiteral("Von 0 bis 9 sortieren"));
     EXPECT_EQ(ResDefault(TResId::rsSortAToZ), QStringLiteral("Von A bis Z sortieren"));
-    EXPECT_EQ(static_cast<TCurrencyEditorProperties*>(Make(ET::etCurrencyEdit).get())->Currency,
+    EXPECT_EQ(static_cast<TCurrencyEditorProperties*>(Make(ET::etCurrencyEdit).get())->Currency(),
               ResStr(TResId::rsCurrencySymbol));
 }
 
@@ -103,7 +103,7 @@ TEST(EditorKinds, EveryKindComparesAsAStrictWeakOrder)
             ExpectStrictWeakOrder(*e, MixedTexts, EnumName(kind).toStdString() + " " + locale);
         }
         TDateTimeEditorProperties times(nullptr, nullptr);
-        times.Kind = TDateTimeKind::dtkTime;
+        times.SetKind(TDateTimeKind::dtkTime);
         ExpectStrictWeakOrder(times, MixedTexts, std::string("time ") + locale);
     }
 }
@@ -127,7 +127,7 @@ TEST(EditorKinds, CurrencyComparesAmountsReadAsItWritesThem)
     for (const auto& c : cases) {
         TPinnedLocale pin(c.locale);
         TCurrencyEditorProperties currency(nullptr, nullptr);
-        currency.Currency = c.symbol;
+        currency.SetCurrency(c.symbol);
         const QLocale& l = LocaleDateFormats().Locale;
         const QString ta = l.toCurrencyString(c.a, c.symbol, 2);
         const QString tb = l.toCurrencyString(c.b, c.symbol, 2);
@@ -153,10 +153,10 @@ TEST(EditorKinds, DateAndTimeComparisons)
     EXPECT_EQ(dates.Compare("3/5/2025", "3/5/25"), 0);
     EXPECT_EQ(dates.Compare("abc", "12/31/24"), 1);
 
-    dates.Kind = TDateTimeKind::dtkTime;
+    dates.SetKind(TDateTimeKind::dtkTime);
     EXPECT_EQ(dates.Compare("9:15 AM", "12:30 PM"), -1);
     EXPECT_EQ(dates.Compare("0", "9:15 AM"), -1);
-    dates.Kind = TDateTimeKind::dtkDateTime;
+    dates.SetKind(TDateTimeKind::dtkDateTime);
     EXPECT_EQ(dates.Compare("3/5/25", "12/31/24"), 1);
     EXPECT_EQ(dates.Compare("3/5/25 9:00:00 AM", "3/5/25 8:30:00 PM"), -1);
     EXPECT_EQ(dates.Compare("3/5/25 9:00:00 AM", "3/5/25"), 1);
@@ -167,7 +167,7 @@ TEST(EditorKinds, DateAndTimeComparisons)
     // control was made last.
     for (TDateTimeKind kind : {TDateTimeKind::dtkDate, TDateTimeKind::dtkTime}) {
         TAutoStartEditProperties starts(nullptr, nullptr);
-        starts.Kind = kind;
+        starts.SetKind(kind);
         EXPECT_EQ(starts.Compare("Fri, 2025/03/07 09.05", "Fri, 2025/03/07 08.00"), 1);
         EXPECT_EQ(starts.Compare("Thu, 2025/03/06", "Fri, 2025/03/07 08.00"), -1);
         EXPECT_EQ(starts.Compare("3/8/25", "Fri, 2025/03/07 08.00"), 1);
@@ -209,7 +209,7 @@ TEST(EditorKinds, AutomaticDateCellsSortByDateInEveryDisplayMode)
                 expected[static_cast<int>(i)] = texts[order[i]];
             for (TDateTimeKind kind : {TDateTimeKind::dtkDate, TDateTimeKind::dtkTime}) {
                 TAutoEndEditProperties ends(nullptr, nullptr);
-                ends.Kind = kind;
+                ends.SetKind(kind);
                 QStringList byCompare = texts, byKey = texts;
                 std::stable_sort(byCompare.begin(), byCompare.end(),
                                  [&](const QString& a, const QString& b) { return ends.Compare(a, b) < 0; });
@@ -234,10 +234,10 @@ TEST(EditorKinds, ValuesAndTexts)
     TDateTimeEditorProperties dates(nullptr, nullptr);
     EXPECT_EQ(dates.GetValue("3/5/25").toDateTime().date(), QDate(2025, 3, 5));
     EXPECT_TRUE(dates.GetValue("abc").isNull());
-    dates.Kind = TDateTimeKind::dtkTime;
+    dates.SetKind(TDateTimeKind::dtkTime);
     EXPECT_EQ(dates.GetValue("9:15 AM").toDateTime().time(), QTime(9, 15));
     // A date-and-time column reads what its picker writes: the date, a blank and the time.
-    dates.Kind = TDateTimeKind::dtkDateTime;
+    dates.SetKind(TDateTimeKind::dtkDateTime);
     EXPECT_EQ(dates.GetValue("3/5/25 9:15 AM").toDateTime(), QDateTime(QDate(2025, 3, 5), QTime(9, 15)));
     EXPECT_TRUE(dates.GetValue("9:15 AM").isNull());
 }
@@ -274,66 +274,66 @@ TEST(EditorKinds, AssignCopiesOnlyFromTheSameKind)
 
     TSingleLineTextEditorProperties single(nullptr, nullptr);
     TTaskNameEditorProperties task(nullptr, nullptr);
-    task.AutoComplete = false;
+    task.SetAutoComplete(false);
     single.Assign(task);
-    EXPECT_TRUE(single.AutoComplete);
+    EXPECT_TRUE(single.AutoComplete());
 
     TSpinEditEditorProperties spin(nullptr, nullptr), spinSource(nullptr, nullptr);
-    spinSource.MinValue = -4;
-    spinSource.MaxValueAssigned = true;
+    spinSource.SetMinValue(-4);
+    spinSource.SetMaxValueAssigned(true);
     spin.Assign(spinSource);
-    EXPECT_EQ(spin.MinValue, -4);
-    EXPECT_TRUE(spin.MaxValueAssigned);
+    EXPECT_EQ(spin.MinValue(), -4);
+    EXPECT_TRUE(spin.MaxValueAssigned());
 
     TAutoStartEditProperties start(nullptr, nullptr), startSource(nullptr, nullptr);
-    startSource.IncludeBars = {TGanttBarType::btProgressBar};
-    startSource.HandleTaskBars = false;
-    startSource.DisplayMode = TAutoStartEndCellDisplayMode::acdmCalendarWeek;
-    startSource.Format = QStringLiteral("dd.MM.yy HH:mm");
-    startSource.DateFormat = TDTDateFormat::dfLong;
-    startSource.ShowCalWeeks = true;
+    startSource.SetIncludeBars({TGanttBarType::btProgressBar});
+    startSource.SetHandleTaskBars(false);
+    startSource.SetDisplayMode(TAutoStartEndCellDisplayMode::acdmCalendarWeek);
+    startSource.SetFormat(QStringLiteral("dd.MM.yy HH:mm"));
+    startSource.SetDateFormat(TDTDateFormat::dfLong);
+    startSource.SetShowCalWeeks(true);
     start.Assign(startSource);
-    EXPECT_EQ(start.IncludeBars, TGanttBarTypeSet{TGanttBarType::btProgressBar});
-    EXPECT_FALSE(start.HandleTaskBars);
-    EXPECT_EQ(start.DisplayMode, TAutoStartEndCellDisplayMode::acdmCalendarWeek);
+    EXPECT_EQ(start.IncludeBars(), TGanttBarTypeSet{TGanttBarType::btProgressBar});
+    EXPECT_FALSE(start.HandleTaskBars());
+    EXPECT_EQ(start.DisplayMode(), TAutoStartEndCellDisplayMode::acdmCalendarWeek);
     // The stored date-time settings come along: undo copies columns with Assign.
-    EXPECT_EQ(start.Format, QStringLiteral("dd.MM.yy HH:mm"));
-    EXPECT_EQ(start.DateFormat, TDTDateFormat::dfLong);
-    EXPECT_TRUE(start.ShowCalWeeks);
+    EXPECT_EQ(start.Format(), QStringLiteral("dd.MM.yy HH:mm"));
+    EXPECT_EQ(start.DateFormat(), TDTDateFormat::dfLong);
+    EXPECT_TRUE(start.ShowCalWeeks());
     TAutoEndEditProperties end(nullptr, nullptr);
     end.Assign(startSource);
-    EXPECT_TRUE(end.HandleTaskBars);
-    EXPECT_TRUE(end.Format.isEmpty());
+    EXPECT_TRUE(end.HandleTaskBars());
+    EXPECT_TRUE(end.Format().isEmpty());
 
     // The date-time kind takes the date settings of any date-time kind.
     TDateTimeEditorProperties dates(nullptr, nullptr);
-    startSource.Kind = TDateTimeKind::dtkTime;
+    startSource.SetKind(TDateTimeKind::dtkTime);
     dates.Assign(startSource);
-    EXPECT_EQ(dates.Kind, TDateTimeKind::dtkTime);
-    EXPECT_EQ(dates.Format, QStringLiteral("dd.MM.yy HH:mm"));
+    EXPECT_EQ(dates.Kind(), TDateTimeKind::dtkTime);
+    EXPECT_EQ(dates.Format(), QStringLiteral("dd.MM.yy HH:mm"));
 
     TAutoDurationEditorProperties duration(nullptr, nullptr), durationSource(nullptr, nullptr);
-    durationSource.AsWorkingTime = false;
-    durationSource.IncludeBars = {};
+    durationSource.SetAsWorkingTime(false);
+    durationSource.SetIncludeBars({});
     duration.Assign(durationSource);
-    EXPECT_FALSE(duration.AsWorkingTime);
-    EXPECT_TRUE(duration.IncludeBars.IsEmpty());
+    EXPECT_FALSE(duration.AsWorkingTime());
+    EXPECT_TRUE(duration.IncludeBars().IsEmpty());
 
     TCurrencyEditorProperties currency(nullptr, nullptr), currencySource(nullptr, nullptr);
-    currencySource.Currency = QStringLiteral("USD");
+    currencySource.SetCurrency(QStringLiteral("USD"));
     currency.Assign(currencySource);
-    EXPECT_EQ(currency.Currency, QStringLiteral("USD"));
+    EXPECT_EQ(currency.Currency(), QStringLiteral("USD"));
 
     TImageComboBoxEditorProperties images(nullptr, nullptr), imagesSource(nullptr, nullptr);
-    imagesSource.Items = {"a"};
-    imagesSource.ShowCaption = false;
-    imagesSource.DropDownCount = 4;
+    imagesSource.SetItems({"a"});
+    imagesSource.SetShowCaption(false);
+    imagesSource.SetDropDownCount(4);
     auto* list = reinterpret_cast<TImageList*>(&imagesSource);  // any address: only the reference is kept
     imagesSource.SetImages(list);
     images.Assign(imagesSource);
-    EXPECT_EQ(images.Items, QStringList{"a"});
-    EXPECT_FALSE(images.ShowCaption);
-    EXPECT_EQ(images.DropDownCount, 4);
+    EXPECT_EQ(images.Items(), QStringList{"a"});
+    EXPECT_FALSE(images.ShowCaption());
+    EXPECT_EQ(images.DropDownCount(), 4);
     EXPECT_EQ(images.Images(), list);
 }
 

@@ -156,10 +156,10 @@ protected:
         for (auto kind : {TGanttColumnEditorType::etAutoStart, TGanttColumnEditorType::etAutoEnd,
                           TGanttColumnEditorType::etAutoDuration})
             chart.Columns()->Add(kind);
-        static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(0)->CellEditor())->DisplayMode =
-            TAutoStartEndCellDisplayMode::acdmDate;
-        static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(1)->CellEditor())->DisplayMode =
-            TAutoStartEndCellDisplayMode::acdmDate;
+        static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(0)->CellEditor())->SetDisplayMode(
+            TAutoStartEndCellDisplayMode::acdmDate);
+        static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(1)->CellEditor())->SetDisplayMode(
+            TAutoStartEndCellDisplayMode::acdmDate);
         row = Row();
     }
     QString Cell(int column) const { return row->GetGanttCell(column)->Text(); }

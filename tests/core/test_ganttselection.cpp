@@ -13,7 +13,7 @@ QString Ranges(const TGanttSelection* selection)
 {
     QStringList parts;
     for (const TSelectionRange& r : selection->SelectedRanges())
-        parts << QStringLiteral("%1-%2/%3-%4").arg(r.FFromRow).arg(r.FToRow).arg(r.FFromColumn).arg(r.FToColumn);
+        parts << QStringLiteral("%1-%2/%3-%4").arg(r.FromRow).arg(r.ToRow).arg(r.FromColumn).arg(r.ToColumn);
     return parts.join(QLatin1Char(' '));
 }
 

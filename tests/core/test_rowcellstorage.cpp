@@ -203,7 +203,7 @@ protected:
     }
     void SetMode(int column, TAutoStartEndCellDisplayMode mode)
     {
-        static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(column)->CellEditor())->DisplayMode = mode;
+        static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(column)->CellEditor())->SetDisplayMode(mode);
     }
     TPinnedLocale locale{"de_DE"};
 };

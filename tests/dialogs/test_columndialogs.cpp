@@ -101,11 +101,14 @@ TEST_F(ColumnDialogs, OKWithoutChangesKeepsTheColumnAndItsEditorForEveryKind)
         TGanttColumn* col = AddColumn(static_cast<K>(k));
         if (auto* e = dynamic_cast<TComboBoxEditorProperties*>(col->CellEditor()))
             e->Items = {QStringLiteral("a"), QStringLiteral("b")};
-        if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(col->CellEditor()))
-            e->IncludeBars.Include(TGanttBarType::btAOABar);
+        if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(col->CellEditor())) {
+            TGanttBarTypeSet bars = e->IncludeBars();
+            bars.Include(TGanttBarType::btAOABar);
+            e->SetIncludeBars(bars);
+        }
         if (auto* e = dynamic_cast<TSpinEditEditorProperties*>(col->CellEditor())) {
-            e->MinValue = -3;
-            e->MaxValue = 70;
+            e->SetMinValue(-3);
+            e->SetMaxValue(70);
         }
         Settle();
         TEditorProperties* editor = col->CellEditor();
@@ -118,12 +121,12 @@ TEST_F(ColumnDialogs, OKWithoutChangesKeepsTheColumnAndItsEditorForEveryKind)
             EXPECT_EQ(e->Items.size(), 2);
         }
         if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(col->CellEditor())) {
-            EXPECT_EQ(e->IncludeBars, (TGanttBarTypeSet{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar,
+            EXPECT_EQ(e->IncludeBars(), (TGanttBarTypeSet{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar,
                                                          TGanttBarType::btAOABar}));
         }
         if (auto* e = dynamic_cast<TSpinEditEditorProperties*>(col->CellEditor())) {
-            EXPECT_EQ(e->MinValue, -3);
-            EXPECT_EQ(e->MaxValue, 70);
+            EXPECT_EQ(e->MinValue(), -3);
+            EXPECT_EQ(e->MaxValue(), 70);
         }
     }
 }
@@ -162,7 +165,10 @@ TEST_F(ColumnDialogs, CommonSettingsAndCellTabsAreWritten)
     first->SetFixedTillHere(true);
     TGanttColumn* date = AddColumn(K::etDateTime);
     TGanttColumn* duration = AddColumn(K::etAutoDuration);
-    dynamic_cast<TAutoDurationEditorProperties*>(duration->CellEditor())->IncludeBars.Include(TGanttBarType::btDcaBar);
+    auto* durationEditor = dynamic_cast<TAutoDurationEditorProperties*>(duration->CellEditor());
+    TGanttBarTypeSet durationBars = durationEditor->IncludeBars();
+    durationBars.Include(TGanttBarType::btDcaBar);
+    durationEditor->SetIncludeBars(durationBars);
     Settle();
 
     const QString dateCaption = date->Caption();
@@ -183,8 +189,8 @@ TEST_F(ColumnDialogs, CommonSettingsAndCellTabsAreWritten)
     EXPECT_FALSE(date->ColumnMenueOptions().Sorting);
     EXPECT_EQ(date->DefaultCellHorizontalAlignment(), TCellHorzAlign::chaCenter);
     auto* de = dynamic_cast<TDateTimeEditorProperties*>(date->CellEditor());
-    EXPECT_EQ(de->Kind, TDateTimeKind::dtkTime);
-    EXPECT_EQ(de->DateFormat, TDTDateFormat::dfLong);
+    EXPECT_EQ(de->Kind(), TDateTimeKind::dtkTime);
+    EXPECT_EQ(de->DateFormat(), TDTDateFormat::dfLong);
     TfrmCol_Edit again(nullptr, K::etDateTime);
     again.ShowData(date);
     EXPECT_EQ(again.ComboBoxKind->currentIndex(), 2);
@@ -194,7 +200,7 @@ TEST_F(ColumnDialogs, CommonSettingsAndCellTabsAreWritten)
         d.IncludeBarBoxes[static_cast<std::size_t>(TGanttBarType::btTaskBar)]->setChecked(false);
         d.IncludeBarBoxes[static_cast<std::size_t>(TGanttBarType::btPertBar)]->setChecked(true);
     }));
-    EXPECT_EQ(dynamic_cast<TAutoDurationEditorProperties*>(duration->CellEditor())->IncludeBars,
+    EXPECT_EQ(dynamic_cast<TAutoDurationEditorProperties*>(duration->CellEditor())->IncludeBars(),
               (TGanttBarTypeSet{TGanttBarType::btSummaryBar, TGanttBarType::btPertBar, TGanttBarType::btDcaBar}));
     EXPECT_EQ(UndoCount(), 2);
 }
@@ -224,8 +230,8 @@ TEST_F(ColumnDialogs, CancelAndRefusedBoundsWriteNothing)
     EXPECT_TRUE(dlg.PressOK());
     dlg.AssignValue(spin);
     auto* e = dynamic_cast<TSpinEditEditorProperties*>(spin->CellEditor());
-    EXPECT_EQ(e->MinValue, -4);
-    EXPECT_EQ(e->MaxValue, 12);
+    EXPECT_EQ(e->MinValue(), -4);
+    EXPECT_EQ(e->MaxValue(), 12);
     EXPECT_EQ(UndoCount(), 0);
 }
 
@@ -339,7 +345,7 @@ TEST_F(ColumnDialogs, IndicatorsChangeAtOnceAndCancelPutsThemBack)
 {
     TGanttColumn* col = AddColumn(K::etIndicator);
     auto* editor = dynamic_cast<TIndicatorEditorProperties*>(col->CellEditor());
-    editor->DrawStyle = TIndicatorDrawStyle::idsLeftAligned;
+    editor->SetDrawStyle(TIndicatorDrawStyle::idsLeftAligned);
     Settle();
 
     // An empty column: no message, nothing to edit; OK without changes changes nothing.
@@ -349,7 +355,7 @@ TEST_F(ColumnDialogs, IndicatorsChangeAtOnceAndCancelPutsThemBack)
         d.Edit2->setText(QStringLiteral("nothing to edit"));
     }));
     EXPECT_TRUE(Messages.Asked.isEmpty());
-    EXPECT_EQ(editor->DrawStyle, TIndicatorDrawStyle::idsLeftAligned);
+    EXPECT_EQ(editor->DrawStyle(), TIndicatorDrawStyle::idsLeftAligned);
     EXPECT_EQ(UndoCount(), 0);
     EXPECT_FALSE(Chart.Modified());
 

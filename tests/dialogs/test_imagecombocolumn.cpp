@@ -31,7 +31,7 @@ struct ImageComboColumn : ::testing::Test, TDialogFixture {
     ImageComboColumn()
     {
         Column = Chart.Columns()->Add(K::etImageComboBox);
-        Editor()->Items = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        Editor()->SetItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     }
     TImageComboBoxEditorProperties* Editor() const
     {
@@ -100,13 +100,13 @@ TEST_F(ImageComboColumn, OKNeedsAsManyTextsAsPictures)
             ASSERT_EQ(Messages.Asked.size(), 1);
             EXPECT_TRUE(Messages.Asked[0].contains(QLatin1String(c.refusal))) << Messages.Asked[0].toStdString();
             EXPECT_EQ(UndoCount(), 0);
-            EXPECT_TRUE(Editor()->AutoComplete) << "nothing is written";
+            EXPECT_TRUE(Editor()->AutoComplete()) << "nothing is written";
         } else {
             EXPECT_TRUE(Messages.Asked.isEmpty());
-            EXPECT_EQ(Editor()->Items.size(), c.texts);
-            EXPECT_FALSE(Editor()->AutoComplete);
+            EXPECT_EQ(Editor()->Items().size(), c.texts);
+            EXPECT_FALSE(Editor()->AutoComplete());
             EXPECT_EQ(UndoCount(), 1);
-            Editor()->AutoComplete = true;
+            Editor()->SetAutoComplete(true);
         }
         EXPECT_EQ(Editor()->Images(), &Images) << "the column shows the shared pictures";
     }
@@ -125,7 +125,7 @@ TEST_F(ImageComboColumn, TheImageListEditorMendsTheCountAndOKThenWrites)
         EXPECT_TRUE(d.PressOK());
         return mrOk;
     });
-    EXPECT_EQ(Editor()->Items, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(Editor()->Items(), (QStringList{"a", "b", "c"}));
     EXPECT_TRUE(Chart.Modified());
     // The editor kept its settings in the store it was handed.
     EXPECT_TRUE(Ini.ReadString(kImageListEditorSection, QStringLiteral("Provider"), QString()).startsWith(u"TImageProvider"));
@@ -142,7 +142,7 @@ TEST_F(ImageComboColumn, CancelKeepsTheAppliedPicturesAndDropsTheTexts)
         return mrCancel;
     }));
     EXPECT_EQ(Images.Count(), 2);
-    EXPECT_EQ(Editor()->Items, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(Editor()->Items(), (QStringList{"a", "b", "c"}));
     EXPECT_TRUE(Chart.Modified()) << "the project holds the pictures: closing must offer to save them";
     EXPECT_EQ(UndoCount(), 0);
 }

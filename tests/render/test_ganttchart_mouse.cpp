@@ -445,7 +445,7 @@ TEST_F(MouseChart, AnIndicatorGlyphGivesItsRowsSelectorAndTheNoteHint)
     TGanttColumn* column = chart.Columns()->Items(1);
     column->SetPropertySelector(TGanttColumnEditorType::etIndicator);
     auto* editor = static_cast<TIndicatorEditorProperties*>(column->CellEditor());
-    editor->DrawStyle = TIndicatorDrawStyle::idsColumn;
+    editor->SetDrawStyle(TIndicatorDrawStyle::idsColumn);
     TIndicatorItem* note = editor->Items()->Add();
     note->Caption = QStringLiteral("Notiz");
     note->AutoBehaviour = TGanttIndicatorAutoItem::giaNote;
@@ -462,8 +462,8 @@ TEST_F(MouseChart, AnIndicatorGlyphGivesItsRowsSelectorAndTheNoteHint)
     };
     TObject* hot = HotAt(glyphAt(withNote));
     ASSERT_EQ(hot, &chart.Drawer()->Layout().Get(withNote).Selector);
-    EXPECT_EQ(chart.Drawer()->Layout().Get(withNote).Selector.FAbsoluteRowID, 1);
-    EXPECT_EQ(chart.Drawer()->Layout().Get(withNote).Selector.FColumnID, 1);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(withNote).Selector.AbsoluteRowID(), 1);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(withNote).Selector.ColumnID(), 1);
     EXPECT_EQ(chart.HintInfo().Title, QStringLiteral("Notiz"));
     EXPECT_EQ(chart.HintInfo().Description, QStringLiteral("Call the client"));
 

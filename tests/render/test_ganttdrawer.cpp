@@ -298,7 +298,7 @@ TEST(PaintPipeline, AnImageComboCellShowsItsPictureOrElseItsTextInTheWholeCell)
     TSampleChart chart(1);
     TGanttColumn* column = chart.Columns()->Add(TGanttColumnEditorType::etImageComboBox);
     auto* editor = static_cast<TImageComboBoxEditorProperties*>(column->CellEditor());
-    editor->Items = {QStringLiteral("red"), QStringLiteral("blue")};
+    editor->SetItems({QStringLiteral("red"), QStringLiteral("blue")});
     TGanttCell* cell = chart.GetVisibleGanttRow(0)->Cells(2);
     cell->SetText(QStringLiteral("blue"));
     cell->SetVertAlignment(TCellVerticalAlign::cvaTop);

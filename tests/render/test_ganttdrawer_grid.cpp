@@ -92,21 +92,21 @@ TEST(GridPainter, TheIndicatorColumnNumbersRowsAndPlacesTheCollapseBoxes)
     const QImage& image = chart.Render();
 
     // ncRight: 14 px left of the column's right edge, centred in the row.
-    EXPECT_EQ(chart.Drawer()->Layout().Get(parent).Collapser.FRect, TRect(86, 47, 96, 57));
-    EXPECT_EQ(chart.Drawer()->Layout().Get(parent).Collapser.FRowIndex, 0);
-    EXPECT_EQ(chart.Drawer()->Layout().Get(closed).Collapser.FRect, TRect(86, 97, 96, 107));
+    EXPECT_EQ(chart.Drawer()->Layout().Get(parent).Collapser.Rect(), TRect(86, 47, 96, 57));
+    EXPECT_EQ(chart.Drawer()->Layout().Get(parent).Collapser.RowIndex(), 0);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(closed).Collapser.Rect(), TRect(86, 97, 96, 107));
     // Minus for an open row, plus for a collapsed one.
     EXPECT_EQ(PixelColor(image, 91, 52), clBlack);
     EXPECT_NE(PixelColor(image, 91, 49), clBlack);
     EXPECT_EQ(PixelColor(image, 91, 99), clBlack);
     // The folded child takes no room: the grid ends after three rows.
     EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(3)).TreeRect, Sentinel);
-    EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(1)).Collapser.FRect, Sentinel);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(1)).Collapser.Rect(), Sentinel);
 
     // ncLeft: at the number's indentation, the number 10 px further right.
     chart.IndicatorColumn()->NodeCollapserAlign = TNodeCollapserAlign::ncLeft;
     chart.Render();
-    EXPECT_EQ(chart.Drawer()->Layout().Get(parent).Collapser.FRect.Left, 5);
+    EXPECT_EQ(chart.Drawer()->Layout().Get(parent).Collapser.Rect().Left, 5);
     // The child's number is indented one level.
     const TRect childNumber = InkBounds(chart.Render(), TRect(0, 66, 99, 89));
     EXPECT_GE(childNumber.Left, 5 + 10 + 10);
@@ -128,14 +128,14 @@ TEST(GridPainter, IndicatorGlyphsArePackedOrKeepTheirSlots)
     TGanttRow* row = chart.GetVisibleGanttRow(0);
     const int left = 350;
 
-    editor->DrawStyle = TIndicatorDrawStyle::idsLeftAligned;
+    editor->SetDrawStyle(TIndicatorDrawStyle::idsLeftAligned);
     chart.Render();
     ASSERT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState.size(), 2u);
     EXPECT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState[0].Left, left);
     EXPECT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState[1].Left, left + 13);
     EXPECT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState[1].IndicatorID, 2);
 
-    editor->DrawStyle = TIndicatorDrawStyle::idsColumn;
+    editor->SetDrawStyle(TIndicatorDrawStyle::idsColumn);
     const QImage& image = chart.Render();
     ASSERT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState.size(), 3u);
     EXPECT_EQ(chart.Drawer()->Layout().Get(row).IndicatorState[2].Left, left + 26);

@@ -100,9 +100,9 @@ TEST_F(EditorControls, TextKindsOpenACompletionEditWithTheColumnsTexts)
         typed.reset();
 
         if (kind == ET::etSingleLineText)
-            static_cast<TSingleLineTextEditorProperties*>(column->CellEditor())->AutoComplete = false;
+            static_cast<TSingleLineTextEditorProperties*>(column->CellEditor())->SetAutoComplete(false);
         else
-            static_cast<TTaskNameEditorProperties*>(column->CellEditor())->AutoComplete = false;
+            static_cast<TTaskNameEditorProperties*>(column->CellEditor())->SetAutoComplete(false);
         auto plain = Open(column, cell, keys);
         EXPECT_EQ(CompletionList(qobject_cast<QLineEdit*>(plain.get())), QStringList());
     }
@@ -188,10 +188,10 @@ TEST_F(EditorControls, IntegerSpinKeepsItsAssignedLimits)
     EXPECT_EQ(keys, (TCellEditorKeyReactions{R::cekrEnter, R::cekrEscape}));
     free.reset();
 
-    kind->MinValueAssigned = true;
-    kind->MinValue = 1;
-    kind->MaxValueAssigned = true;
-    kind->MaxValue = 10;
+    kind->SetMinValueAssigned(true);
+    kind->SetMinValue(1);
+    kind->SetMaxValueAssigned(true);
+    kind->SetMaxValue(10);
     cell->SetText(QStringLiteral("0"));
     auto limited = Open(column, cell, keys);
     spin = qobject_cast<QSpinBox*>(limited.get());
@@ -206,7 +206,7 @@ TEST_F(EditorControls, CurrencyPostsTheLocalesCurrencyFormWithItsSymbol)
     TPinnedLocale pin("en_US");
     TGanttColumn* column = AddColumn(ET::etCurrencyEdit);
     auto* kind = static_cast<TCurrencyEditorProperties*>(column->CellEditor());
-    kind->Currency = QStringLiteral("USD");
+    kind->SetCurrency(QStringLiteral("USD"));
     TGanttCell* cell = DrawnCell(AddTopRow(*chart), 0);
     cell->SetValue(QVariant(1234.5));
 
@@ -229,7 +229,7 @@ TEST_F(EditorControls, ButtonEditPlacesItsButtonBesideTheEdit)
 {
     TGanttColumn* column = AddColumn(ET::etButtonEdit);
     auto* kind = static_cast<TButtonEditEditorProperties*>(column->CellEditor());
-    kind->ButtonCaption = QStringLiteral("…");
+    kind->SetButtonCaption(QStringLiteral("…"));
     TObject* clickedBy = nullptr;
     column->OnButtonClicked = [&](TObject* sender) { clickedBy = sender; };
     TGanttCell* cell = DrawnCell(AddTopRow(*chart), 0);
@@ -259,8 +259,8 @@ TEST_F(EditorControls, MultiLineIndicatorAndImageComboBox)
     TGanttColumn* memoColumn = AddColumn(ET::etMultiLineText);
     TGanttColumn* flags = AddColumn(ET::etIndicator);
     TGanttColumn* pictures = AddColumn(ET::etImageComboBox);
-    static_cast<TMultiLineTextEditorProperties*>(memoColumn->CellEditor())->ScrollBars = TScrollStyle::ssVertical;
-    static_cast<TImageComboBoxEditorProperties*>(pictures->CellEditor())->Items = {"rot", "grün"};
+    static_cast<TMultiLineTextEditorProperties*>(memoColumn->CellEditor())->SetScrollBars(TScrollStyle::ssVertical);
+    static_cast<TImageComboBoxEditorProperties*>(pictures->CellEditor())->SetItems({"rot", "grün"});
     TGanttRow* row = AddTopRow(*chart);
     DrawnCell(row, 0)->SetText(QStringLiteral("line 1\nline 2"));
     DrawnCell(row, 2)->SetText(QStringLiteral("grün"));
@@ -346,7 +346,7 @@ TEST_F(EditorControls, ADatePickerIsAtLeastAsWideAsItsDate)
     cell->SetValue(QDateTime(QDate(2025, 1, 17), QTime()));
     for (const char* format : {"d mmm yyyy", "dddd, d mmmm yyyy", "yyyy-mm-dd"}) {
         SCOPED_TRACE(format);
-        kind->Format = QString::fromLatin1(format);
+        kind->SetFormat(QString::fromLatin1(format));
         chart->PaintLayout()->SetCellRect(cell, TRect(50, 60, 100, 85));
         TCellEditorKeyReactions keys;
         auto editor = Open(column, cell, keys);

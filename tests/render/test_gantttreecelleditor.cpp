@@ -444,8 +444,8 @@ TEST_F(CellEditing, DateColumnsShowTheTypedDateInTheirFormat)
                  {TDateTimeKind::dtkDateTime, "dd.mm.yyyy hh:nn", "05.03.2025 09:30"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Posted);
-        kind->Kind = c.Kind;
-        kind->Format = QString::fromLatin1(c.Format);
+        kind->SetKind(c.Kind);
+        kind->SetFormat(QString::fromLatin1(c.Format));
         auto* picker = qobject_cast<QDateTimeEdit*>(Open(row->GetGanttCell(0)));
         ASSERT_NE(picker, nullptr);
         picker->setDateTime(QDateTime(QDate(2025, 3, 5), QTime(9, 30)));
@@ -463,7 +463,7 @@ TEST_F(CellEditing, DateColumnsShowTheTypedDateInTheirFormat)
 TEST_F(CellEditing, ATypedDateIsReadAsMeantOrRefused)
 {
     auto* kind = static_cast<TDateTimeEditorProperties*>(AddColumn(ET::etDateTime)->CellEditor());
-    kind->Format = QStringLiteral("yyyy-mm-dd");
+    kind->SetFormat(QStringLiteral("yyyy-mm-dd"));
     TGanttRow* row = Controller()->AddRow();
     TGanttCell* cell = row->GetGanttCell(0);
     cell->SetValue(QDateTime(QDate(2025, 3, 5), QTime()));

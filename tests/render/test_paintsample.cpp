@@ -46,7 +46,7 @@ TEST(PaintSample, AProjectRendersWithItsGridHeaderTimeScalesShadingAndDateLines)
         state->SetCaption(QStringLiteral("Status"));
         state->SetWidth(110);
         auto* combo = static_cast<TImageComboBoxEditorProperties*>(state->CellEditor());
-        combo->Items = {QStringLiteral("On track"), QStringLiteral("At risk"), QStringLiteral("Late")};
+        combo->SetItems({QStringLiteral("On track"), QStringLiteral("At risk"), QStringLiteral("Late")});
         combo->SetImages(&images);
         chart.Columns()->Items(0)->SetSortOrder(TColumnSortOrder::csAsc);
         chart.Columns()->Items(1)->SetFilteredItems({QStringLiteral("3 Tage")});
@@ -70,7 +70,7 @@ TEST(PaintSample, AProjectRendersWithItsGridHeaderTimeScalesShadingAndDateLines)
         for (TGanttRow* row : chart.AbsoluteRows()) {
             row->Cells(0)->SetText(names[n]);
             row->Cells(1)->SetText(QStringLiteral("%1 Tage").arg(n % 4 + 2));
-            row->Cells(2)->SetText(combo->Items[n % 3]);
+            row->Cells(2)->SetText(combo->Items()[n % 3]);
             ++n;
         }
         TFont bold = planning->Cells(0)->Font();
