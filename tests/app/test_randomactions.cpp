@@ -1523,6 +1523,8 @@ const TFaultRun FaultRuns[] = {
      "2026-12-14T05:10:00"},
     {3479736324, 366, "a selection key over a refused cell edit selected the cell freed when the edit was put back",
      "2026-12-14T01:25:13"},
+    {3881853225, 628, "a print preview of years in hours shrunk onto its pages walked every hour of the activity view",
+     "2026-12-14T06:12:51"},
 };
 
 class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};
