@@ -60,20 +60,28 @@ struct MainWindowPrintWideChart : TPinnedGermanLocale, TShownMainWindow {
         QTest::mouseClick(form->frmMenu_File()->Item(5), Qt::LeftButton);
         return {units, pages};
     }
+
+    // Adds a task from 1 January 2001 lasting ADays through the ribbon and its cells; returns
+    // the days the chart's bars span.
+    double AddTaskFrom2001(const QString& ADays)
+    {
+        form->scGPToolPager1->SetActivePageIndex(0);
+        QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
+        if (chart()->AbsoluteRows().empty())
+            return 0;
+        TGanttRow* row = chart()->AbsoluteRows().front();
+        TypeIntoCell(chart(), row->GetGanttCell(ColumnOfKind(chart(), ET::etAutoStart)), QStringLiteral("01.01.2001"));
+        TypeIntoCell(chart(), row->GetGanttCell(ColumnOfKind(chart(), ET::etAutoDuration)), ADays);
+        return chart()->GanttChartView()->GetLastBarEnd() - chart()->GanttChartView()->GetFirstBarStart();
+    }
 };
 
 TEST_F(MainWindowPrintWideChart, APageOfDecadesInHoursWalksOnlyItsOwnHours)
 {
-    form->scGPToolPager1->SetActivePageIndex(0);
-    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
-    ASSERT_GE(chart()->AbsoluteRows().size(), 1u);
-    TGanttRow* row = chart()->AbsoluteRows().front();
-    TypeIntoCell(chart(), row->GetGanttCell(ColumnOfKind(chart(), ET::etAutoStart)), QStringLiteral("01.01.2001"));
     // A duration past the axis's end stops there: a century of hours.
-    TypeIntoCell(chart(), row->GetGanttCell(ColumnOfKind(chart(), ET::etAutoDuration)), QStringLiteral("32000"));
+    const double days = AddTaskFrom2001(QStringLiteral("32000"));
     RibbonCommand<QAction>(*form, "Hours1")->trigger();
     ASSERT_EQ(chart()->GanttChartView()->TimeMode(), TGanttChartTimeMode::tmHour);
-    const double days = chart()->GanttChartView()->GetLastBarEnd() - chart()->GanttChartView()->GetFirstBarStart();
     ASSERT_GT(days, 30000);
 
     const auto [units, pages] = PreviewUnitsAndPages();
@@ -89,13 +97,7 @@ TEST_F(MainWindowPrintWideChart, APageOfDecadesInHoursWalksOnlyItsOwnHours)
 // preview for minutes in the activity view.
 TEST_F(MainWindowPrintWideChart, AShrunkChartWalksNoMoreUnitsThanThePageHasPixels)
 {
-    form->scGPToolPager1->SetActivePageIndex(0);
-    QTest::mouseClick(RibbonCommand(*form, "scButton16"), Qt::LeftButton);
-    ASSERT_GE(chart()->AbsoluteRows().size(), 1u);
-    TGanttRow* row = chart()->AbsoluteRows().front();
-    TypeIntoCell(chart(), row->GetGanttCell(ColumnOfKind(chart(), ET::etAutoStart)), QStringLiteral("01.01.2001"));
-    TypeIntoCell(chart(), row->GetGanttCell(ColumnOfKind(chart(), ET::etAutoDuration)), QStringLiteral("1500"));
-    const double hours = 24 * (chart()->GanttChartView()->GetLastBarEnd() - chart()->GanttChartView()->GetFirstBarStart());
+    const double hours = 24 * AddTaskFrom2001(QStringLiteral("1500"));
     ASSERT_GT(hours, 30000);
 
     for (const char* view : {"Gantt1", "AOA"}) {
