@@ -1525,6 +1525,8 @@ const TFaultRun FaultRuns[] = {
      "2026-12-14T01:25:13"},
     {3881853225, 628, "a print preview of years in hours shrunk onto its pages walked every hour of the activity view",
      "2026-12-14T06:12:51"},
+    {3517054434, 428, "printing pages of years in hours shrunk onto them walked every hour of the activity view",
+     "2026-12-14T07:28:01"},
 };
 
 class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};
