@@ -1,7 +1,9 @@
 // The time-scale painter: the bands of unit cells above the Gantt chart area and, when the
 // view asks for it, their mirror below the last row.
 
+#include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "ganttchart.h"
 #include "ganttchartview.h"
@@ -104,6 +106,14 @@ int TTimeScaleDrawer::DrawBand(TGanttTimeScale* ABand, TGanttTimeScale* ABelow, 
             d = std::max(d, UnitStart(view->GetDate(clip.Left - ARect.Left + off), mode));
         right = std::min(right, clip.Right);
     }
+    // A printed page may shrink the chart (a plan fitted to its pages): units narrower than a
+    // printed pixel are walked a printed pixel at a time, as on screen units narrower than one.
+    int pixel = 1;
+    if (APrinting && ACanvas.Painter()) {
+        const double scale = std::abs(ACanvas.Painter()->combinedTransform().m11());
+        if (scale > 0 && scale < 1)
+            pixel = static_cast<int>(std::min(std::ceil(1 / scale), 1e6));
+    }
     int x = view->GetXFromDate2(d) + ARect.Left - off;
     int units = 0;
     while (x < right) {
@@ -114,10 +124,10 @@ int TTimeScaleDrawer::DrawBand(TGanttTimeScale* ABand, TGanttTimeScale* ABelow, 
         d = view->GetNextTime(d, mode);
         const int left = x;
         x = view->GetXFromDate2(d) + ARect.Left - off;
-        if (x == left && d > ud && d < TCustomTimeAxisView::MaxDate) {
+        if (x - left < pixel && d > ud && d < TCustomTimeAxisView::MaxDate) {
             // Units narrower than a pixel (minutes at a pixel a day) are walked a pixel at a
             // time, not one by one: millions of them would hold the paint for minutes.
-            const TDateTime ahead = UnitStart(view->GetDate(left + 1 - ARect.Left + off), mode);
+            const TDateTime ahead = UnitStart(view->GetDate(left + pixel - ARect.Left + off), mode);
             if (ahead > d) {
                 d = ahead;
                 x = view->GetXFromDate2(d) + ARect.Left - off;

@@ -1521,6 +1521,12 @@ const TFaultRun FaultRuns[] = {
      "2026-12-14T04:10:16"},
     {904652318, 400, "an activity placed near the end of the int range overflowed the route's centre",
      "2026-12-14T05:10:00"},
+    {3479736324, 366, "a selection key over a refused cell edit selected the cell freed when the edit was put back",
+     "2026-12-14T01:25:13"},
+    {3881853225, 628, "a print preview of years in hours shrunk onto its pages walked every hour of the activity view",
+     "2026-12-14T06:12:51"},
+    {3517054434, 428, "printing pages of years in hours shrunk onto them walked every hour of the activity view",
+     "2026-12-14T07:28:01"},
 };
 
 class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};
