@@ -107,7 +107,7 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
         {"row in the indicator part", TPoint{5, Center(chart.Drawer()->Layout().Get(row1).TreeRect).Y}, row1, true},
         {"column header", Inside(PaintedColumn(duration).HeaderRect), duration, true},
         {"indicator header", Center(PaintedColumn(chart.IndicatorColumn()).HeaderRect), chart.IndicatorColumn(), true},
-        {"time-scale unit", Center(unit->Rect), unit, true},
+        {"time-scale unit", Center(PaintedTimeUnit(unit).Rect), unit, true},
         {"bar", Center(PaintedBar(bars[1]).Rect), bars[1], false},
         {"empty chart area of a row", TPoint{rowChart.Right - 20, Center(rowChart).Y},
          chart.AbsoluteRows()[4], false},
