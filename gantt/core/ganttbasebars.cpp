@@ -481,7 +481,7 @@ void TGanttBaseBar::Assign(const TGanttBaseBar& ASource)
     FEndDate = ASource.FEndDate;
     FBarType = ASource.FBarType;
     FOpState = CopyOf(ASource.FOpState);
-    Selected = ASource.Selected;
+    FSelected = ASource.Selected();
     FCheckCollision = ASource.FCheckCollision;
     FHasOpBarRef = ASource.FHasOpBarRef;
     FLocked = ASource.FLocked;
@@ -583,7 +583,7 @@ bool TGanttBaseBar::SameValues(const TGanttBaseBar& AOther) const
 {
     const TGanttBaseBar& o = AOther;
     return FBarType == o.FBarType && FGUID == o.FGUID && FStartDate == o.FStartDate && FEndDate == o.FEndDate &&
-           OpState() == o.OpState() && Selected == o.Selected && FCheckCollision == o.FCheckCollision &&
+           OpState() == o.OpState() && FSelected == o.FSelected && FCheckCollision == o.FCheckCollision &&
            FHasOpBarRef == o.FHasOpBarRef && FLocked == o.FLocked && FHeight == o.FHeight &&
            FVerticalRowOffset == o.FVerticalRowOffset && FWidth == o.FWidth && FWidthMode == o.FWidthMode &&
            FTag == o.FTag && FColor == o.FColor && FBorder == o.FBorder &&

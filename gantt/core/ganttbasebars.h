@@ -223,6 +223,9 @@ public:
     void SetColor(TColor Value) { FColor = Value; }
     int Tag() const { return FTag; }
     void SetTag(int Value) { FTag = Value; }
+    // The bar is selected; commands, the drag and undo copies read it.
+    bool Selected() const { return FSelected; }
+    void SetSelected(bool Value) { FSelected = Value; }
     bool Border() const { return FBorder; }
     void SetBorder(bool Value) { FBorder = Value; }
     int BorderWidth() const { return FBorderWidth; }
@@ -405,12 +408,8 @@ protected:
     bool FHint = true;
     bool FDefaultHint = true;
     bool FBorder = true;
-
-public:
-    // The bar is selected. (Beside the other flags, so that they share one word.)
-    bool Selected = false;
-
-private:
+    // Beside the other flags, so that they share one word.
+    bool FSelected = false;
     bool FOpIsOpBar = false;
     bool FHasOpBarRef = false;
     bool FCheckCollision = false;

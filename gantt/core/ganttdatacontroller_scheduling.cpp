@@ -262,7 +262,7 @@ void TGanttDataController::ResolveConnections(TGanttBaseBar* AFromBar, bool OpBa
     if (OpBars) {
         for (const TGanttRow* row : FOwner->AbsoluteRows())
             for (const auto& copy : row->OpBars())
-                if (copy->Selected || copy->OpActiveSumBar())
+                if (copy->Selected() || copy->OpActiveSumBar())
                     seeds.push_back(copy.get());
     } else {
         if (AFromBar)

@@ -115,10 +115,6 @@ class TDraftDca_CircleNodeBar : public TObject {
 public:
     explicit TDraftDca_CircleNodeBar(TGanttRow*) {}
     TGanttRow* Row() const { return nullptr; }
-    int X = 0;
-    int Y = 0;
-    int Height = 0;
-    int Width = 0;
 };
 
 // The rows (absolute indices, -1 for none) and dates (0 for none) of a range picked in the

@@ -9,6 +9,7 @@
 #include "ganttindicator.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
+#include "gantttimescale.h"
 
 namespace {
 int CellIndex(const TGanttCell* ACell)
@@ -166,6 +167,26 @@ const TColumnLayout& PaintedColumn(const TGanttColumn* AColumn)
 const TColumnLayout& PaintedColumn(const TGanttIndicatorColumn* AColumn)
 {
     return PaintedHeader(AColumn);
+}
+
+const TTimeUnitLayout& PaintedTimeUnit(const TGanttTimeScaleTimeUnit* AUnit)
+{
+    static const TTimeUnitLayout none;
+    const TGanttLayout* layout = OwnerLayout(AUnit);
+    return layout ? layout->GetTimeUnit(AUnit) : none;
+}
+
+const TTimeScaleLayout& PaintedTimeScale(const TGanttTimeScale* ABand)
+{
+    static const TTimeScaleLayout none;
+    const TGanttLayout* layout = OwnerLayout(ABand);
+    return layout ? layout->GetTimeScale(ABand) : none;
+}
+
+void SetPaintedRect(const TGanttTimeScaleTimeUnit* AUnit, const TRect& ARect)
+{
+    if (TGanttLayout* layout = OwnerLayout(AUnit))
+        layout->TimeUnit(AUnit).Rect = ARect;
 }
 
 const TRect& PaintedCellRect(const TCustomGanttChart* AChart, const TGanttCell* ACell)

@@ -18,6 +18,8 @@ class TGanttCell;
 class TBarConnection;
 class TGanttColumn;
 class TGanttIndicatorColumn;
+class TGanttTimeScale;
+class TGanttTimeScaleTimeUnit;
 
 using TPtsArray = std::vector<TPoint>;
 
@@ -185,6 +187,19 @@ struct TLinkLayout {
     bool Hot = false;
 };
 
+// A time-scale unit as the last paint drew it ((-1, -1, -1, -1) for one never drawn), and the
+// mouse over it.
+struct TTimeUnitLayout {
+    TRect Rect{-1, -1, -1, -1};
+    bool Hot = false;
+};
+
+// A time-scale band as the mouse last hovered it.
+struct TTimeScaleLayout {
+    // The unit under the mouse; empty for none.
+    TRect HotUnitRect;
+};
+
 // The selection frame's auto-fill picker square as last painted ((-1, -1, -1, -1) when the
 // paint drew none), and the mouse over it.
 struct TPickerLayout {
@@ -274,6 +289,26 @@ public:
     void ForgetColumn(const TGanttColumn* AColumn) { FColumns.erase(AColumn); }
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
 
+    // The time-scale unit's record, made on first use.
+    TTimeUnitLayout& TimeUnit(const TGanttTimeScaleTimeUnit* AUnit) { return FTimeUnits[AUnit]; }
+    // The unit's record, or one of a unit never drawn (nothing is made).
+    const TTimeUnitLayout& GetTimeUnit(const TGanttTimeScaleTimeUnit* AUnit) const { return Lookup(FTimeUnits, AUnit); }
+    template <class Fn>
+    void ForEachTimeUnit(Fn AFn)
+    {
+        Visit(FTimeUnits, AFn);
+    }
+    // The unit is no longer drawn: its record goes with it.
+    void ForgetTimeUnit(const TGanttTimeScaleTimeUnit* AUnit) { FTimeUnits.erase(AUnit); }
+    int TimeUnitCount() const { return static_cast<int>(FTimeUnits.size()); }
+
+    // The band's record, made on first use.
+    TTimeScaleLayout& TimeScale(const TGanttTimeScale* ABand) { return FTimeScales[ABand]; }
+    // The band's record, or one of a band never hovered (nothing is made).
+    const TTimeScaleLayout& GetTimeScale(const TGanttTimeScale* ABand) const { return Lookup(FTimeScales, ABand); }
+    // The band is gone, or its units are: its record goes.
+    void ForgetTimeScale(const TGanttTimeScale* ABand) { FTimeScales.erase(ABand); }
+
     TPickerLayout& Picker() { return FPicker; }
     const TPickerLayout& Picker() const { return FPicker; }
 
@@ -297,6 +332,8 @@ private:
     std::unordered_map<const TBarConnection*, TLinkLayout> FLinks;
     // Grid columns and the indicator column, one record each.
     std::unordered_map<const void*, TColumnLayout> FColumns;
+    std::unordered_map<const TGanttTimeScaleTimeUnit*, TTimeUnitLayout> FTimeUnits;
+    std::unordered_map<const TGanttTimeScale*, TTimeScaleLayout> FTimeScales;
     TPickerLayout FPicker;
 };
 
@@ -349,6 +386,16 @@ bool RouteHitTest(const TPtsArray& APoints, int X, int Y);
 // chart, or of a chart nothing paints, reads as never painted.
 const TColumnLayout& PaintedColumn(const TGanttColumn* AColumn);
 const TColumnLayout& PaintedColumn(const TGanttIndicatorColumn* AColumn);
+
+// The time-scale unit as its chart's last paint drew it and the mouse over it; a unit of no
+// chart, or of a chart nothing paints, reads as never drawn.
+const TTimeUnitLayout& PaintedTimeUnit(const TGanttTimeScaleTimeUnit* AUnit);
+// The band as its chart's mouse last hovered it; a band of no chart, or of a chart nothing
+// paints, reads as never hovered.
+const TTimeScaleLayout& PaintedTimeScale(const TGanttTimeScale* ABand);
+// Where a paint drew the unit; nothing is kept for a unit of no chart or of a chart nothing
+// paints.
+void SetPaintedRect(const TGanttTimeScaleTimeUnit* AUnit, const TRect& ARect);
 
 // The same for a cell: where the last paint drew it.
 const TRect& PaintedCellRect(const TCustomGanttChart* AChart, const TGanttCell* ACell);

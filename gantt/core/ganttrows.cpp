@@ -649,18 +649,18 @@ std::unique_ptr<TGanttBaseBar> TGanttRow::CopyBar(const TGanttBaseBar& ASource, 
 void TGanttRow::DeselectBars()
 {
     for (const auto& bar : FBars)
-        bar->Selected = false;
+        bar->SetSelected(false);
     if (FPertBar)
-        FPertBar->Selected = false;
+        FPertBar->SetSelected(false);
     if (FDcaBar) {
-        FDcaBar->Selected = false;
-        FDcaBar->DCAStartCircleNode()->Selected = false;
-        FDcaBar->DCAEndCircleNode()->Selected = false;
+        FDcaBar->SetSelected(false);
+        FDcaBar->DCAStartCircleNode()->SetSelected(false);
+        FDcaBar->DCAEndCircleNode()->SetSelected(false);
     }
     if (FAOABar) {
-        FAOABar->Selected = false;
-        FAOABar->AOAStartCircleNode()->Selected = false;
-        FAOABar->AOAEndCircleNode()->Selected = false;
+        FAOABar->SetSelected(false);
+        FAOABar->AOAStartCircleNode()->SetSelected(false);
+        FAOABar->AOAEndCircleNode()->SetSelected(false);
     }
 }
 

@@ -170,10 +170,10 @@ TGanttBaseBar* TGanttSelection::GetFirstSelectedBar() const
     if (!FOwner)
         return nullptr;
     for (const TGanttRow* row : FOwner->VisibleRows()) {
-        if (row->PertBar() && row->PertBar()->Selected)
+        if (row->PertBar() && row->PertBar()->Selected())
             return row->PertBar();
         for (const auto& bar : row->Bars())
-            if (bar->Selected)
+            if (bar->Selected())
                 return bar.get();
     }
     return nullptr;
@@ -227,7 +227,7 @@ std::vector<TGanttBaseBar*> TGanttSelection::SelectedBars() const
         return result;
     for (const TGanttRow* row : FOwner->VisibleRows())
         for (const auto& bar : row->Bars())
-            if (bar->Selected)
+            if (bar->Selected())
                 result.push_back(bar.get());
     return result;
 }
@@ -239,9 +239,9 @@ std::vector<TGanttBaseBar*> TGanttSelection::SelectedBarsAndPertBars() const
         return result;
     for (const TGanttRow* row : FOwner->VisibleRows()) {
         for (const auto& bar : row->Bars())
-            if (bar->Selected)
+            if (bar->Selected())
                 result.push_back(bar.get());
-        if (row->PertBar() && row->PertBar()->Selected)
+        if (row->PertBar() && row->PertBar()->Selected())
             result.push_back(row->PertBar());
     }
     return result;
@@ -253,7 +253,7 @@ std::vector<TGanttBaseBar*> TGanttSelection::SelectedPertBars() const
     if (!FOwner)
         return result;
     for (const TGanttRow* row : FOwner->VisibleRows())
-        if (row->PertBar() && row->PertBar()->Selected)
+        if (row->PertBar() && row->PertBar()->Selected())
             result.push_back(row->PertBar());
     return result;
 }
@@ -434,7 +434,7 @@ void TGanttSelection::SelectAllBars(TGanttBarTypeSet ABarType)
     TChartUpdateGuard update(FOwner);
     for (TGanttRow* row : FOwner->AbsoluteRows())
         for (const auto& bar : row->Bars())
-            bar->Selected = ABarType.Contains(bar->BarType());
+            bar->SetSelected(ABarType.Contains(bar->BarType()));
 }
 
 void TGanttSelection::DeselectBars()

@@ -11,6 +11,7 @@
 #include "ganttdatacontroller.h"
 #include "ganttdatelines.h"
 #include "ganttindicator.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttresizer.h"
 #include "ganttrows.h"
@@ -349,7 +350,9 @@ void TCustomGanttChart::ClearTimeScaleUnits()
 {
     for (int i = 0; i < FTimeScales->Count(); ++i) {
         TGanttTimeScale* band = FTimeScales->Items(i);
-        band->SetHotTimeScaleUnitRect(TRect());
+        // The unit under the mouse goes with the units.
+        if (TGanttLayout* layout = PaintLayout())
+            layout->ForgetTimeScale(band);
         band->ClearTimeUnits();
     }
 }

@@ -8,6 +8,7 @@
 #include "ganttcalendar.h"
 #include "ganttdatetext.h"
 #include "gantthelpers.h"
+#include "ganttlayout.h"
 #include "ganttresources.h"
 #include "ganttsuite.h"
 
@@ -164,6 +165,9 @@ TGanttTimeScale::TGanttTimeScale(TGanttTimeScales* Collection)
 TGanttTimeScale::~TGanttTimeScale()
 {
     ClearTimeUnits();
+    if (TCustomGanttChart* chart = Owner())
+        if (TGanttLayout* layout = chart->PaintLayout())
+            layout->ForgetTimeScale(this);
 }
 
 size_t TGanttTimeScale::UnitKeyHash::operator()(const UnitKey& k) const
@@ -365,26 +369,37 @@ void TGanttTimeScale::GetHintInfo(TDateTime ADateTime, QString& ATitle, QString&
     }
 }
 
-void TGanttTimeScale::AddTimeUnit(const TRect& ARect, TDateTime ADateTime)
+TCustomGanttChart* TGanttTimeScaleTimeUnit::Owner() const
+{
+    return FTimeScale ? FTimeScale->Owner() : nullptr;
+}
+
+TGanttTimeScaleTimeUnit* TGanttTimeScale::AddTimeUnit(const TRect& ARect, TDateTime ADateTime)
 {
     auto [it, added] = FUnitKeys.try_emplace(UnitKey{ARect, ADateTime});
     it->second.Drawn = true;
     if (!added)
-        return;
-    auto unit = std::make_unique<TGanttTimeScaleTimeUnit>();
-    unit->TimeScale = this;
-    unit->Date = ADateTime;
-    unit->Rect = ARect;
+        return it->second.Unit;
+    auto unit = std::make_unique<TGanttTimeScaleTimeUnit>(this, ADateTime);
+    SetPaintedRect(unit.get(), ARect);
     it->second.Unit = unit.get();
     FGanttTimeScaleUnitList.push_back(std::move(unit));
+    return it->second.Unit;
+}
+
+void TGanttTimeScale::ForgetUnit(TGanttTimeScaleTimeUnit* AUnit)
+{
+    if (TCustomGanttChart* chart = Owner()) {
+        chart->DestroyObjCheck(AUnit);
+        if (TGanttLayout* layout = chart->PaintLayout())
+            layout->ForgetTimeUnit(AUnit);
+    }
 }
 
 void TGanttTimeScale::ClearTimeUnits()
 {
-    TCustomGanttChart* chart = Owner();
     while (!FGanttTimeScaleUnitList.empty()) {
-        if (chart)
-            chart->DestroyObjCheck(FGanttTimeScaleUnitList.back().get());
+        ForgetUnit(FGanttTimeScaleUnitList.back().get());
         FGanttTimeScaleUnitList.pop_back();
     }
     FUnitKeys.clear();
@@ -402,21 +417,21 @@ void TGanttTimeScale::EndTimeUnitPass()
     if (!FInUnitPass)
         return;
     FInUnitPass = false;
-    TCustomGanttChart* chart = Owner();
+    std::unordered_set<const TGanttTimeScaleTimeUnit*> gone;
     for (auto it = FUnitKeys.begin(); it != FUnitKeys.end();) {
         if (it->second.Drawn) {
             ++it;
             continue;
         }
-        if (chart)
-            chart->DestroyObjCheck(it->second.Unit);
-        it->second.Unit = nullptr;
+        ForgetUnit(it->second.Unit);
+        gone.insert(it->second.Unit);
         it = FUnitKeys.erase(it);
     }
     // Units keep the order in which they were first drawn.
-    std::erase_if(FGanttTimeScaleUnitList, [this](const std::unique_ptr<TGanttTimeScaleTimeUnit>& unit) {
-        return !FUnitKeys.count(UnitKey{unit->Rect, unit->Date});
-    });
+    if (!gone.empty())
+        std::erase_if(FGanttTimeScaleUnitList, [&gone](const std::unique_ptr<TGanttTimeScaleTimeUnit>& unit) {
+            return gone.count(unit.get()) != 0;
+        });
 }
 
 void TGanttTimeScale::AddHorzPos(int X)

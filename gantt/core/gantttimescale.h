@@ -24,13 +24,21 @@ class TCustomGanttChart;
 class TGanttTimeScale;
 class TGanttTimeScales;
 
-// One unit of a band as drawn in the last paint.
+// One unit of a band that the last paint drew; where it was drawn and whether the mouse is over
+// it are the chart's paint layout's (PaintedTimeUnit).
 class TGanttTimeScaleTimeUnit : public TObject {
 public:
-    TDateTime Date = 0;             // the unit's start
-    TRect Rect{-1, -1, -1, -1};     // where it was drawn, control coordinates
-    bool Hot = false;
-    TGanttTimeScale* TimeScale = nullptr;
+    TGanttTimeScaleTimeUnit(TGanttTimeScale* ATimeScale, TDateTime ADate) : FDate(ADate), FTimeScale(ATimeScale) {}
+
+    // The unit's start.
+    TDateTime Date() const { return FDate; }
+    TGanttTimeScale* TimeScale() const { return FTimeScale; }
+    // The band's chart; nil for a free-standing band.
+    TCustomGanttChart* Owner() const;
+
+private:
+    TDateTime FDate;
+    TGanttTimeScale* FTimeScale;
 };
 
 class TGanttTimeScale : public TObject {
@@ -94,9 +102,6 @@ public:
     // Written by the painter: how many units it drew in the last paint.
     int VisibleTimeUnits() const { return FVisibleTimeUnits; }
     void SetVisibleTimeUnits(int Value) { FVisibleTimeUnits = Value; }
-    // The unit under the mouse (set by the mouse handling, emptied when the axis changes).
-    const TRect& HotTimeScaleUnitRect() const { return FHotTimeScaleUnitRect; }
-    void SetHotTimeScaleUnitRect(const TRect& Value) { FHotTimeScaleUnitRect = Value; }
 
     // Label of the unit that starts at ADateTime when the band shows ATimeMode.
     QString GetUnitText(TGanttChartTimeMode ATimeMode, TDateTime ADateTime) const;
@@ -104,8 +109,9 @@ public:
     // outside a chart.
     void GetHintInfo(TDateTime ADateTime, QString& ATitle, QString& AStateTag, QString& ADescription) const;
 
-    // Drawn units. An equal unit (same rectangle and date) is recorded once.
-    void AddTimeUnit(const TRect& ARect, TDateTime ADateTime);
+    // Drawn units. An equal unit (same rectangle and date) is recorded once; its rectangle goes
+    // to the chart's paint layout.
+    TGanttTimeScaleTimeUnit* AddTimeUnit(const TRect& ARect, TDateTime ADateTime);
     // Forgets every recorded unit; the chart drops its references to them first.
     void ClearTimeUnits();
     // A paint records its units between these two calls. A unit drawn again unchanged keeps
@@ -127,6 +133,8 @@ private:
     friend class TGanttTimeScales;
     // The chart repaints (when the band belongs to one).
     void Changed();
+    // The unit is no longer drawn: the chart lets go of it and forgets its layout.
+    void ForgetUnit(TGanttTimeScaleTimeUnit* AUnit);
 
     struct UnitKey {
         TRect Rect;
@@ -156,7 +164,6 @@ private:
     int FVisibleTimeUnits = 0;
     TGanttChartTimeMode FVisibleTimeMode = TGanttChartTimeMode::tmDay;
     TGanttChartTimeMode FGanttChartViewTimeMode = TGanttChartTimeMode::tmDay;
-    TRect FHotTimeScaleUnitRect;
     std::vector<std::unique_ptr<TGanttTimeScaleTimeUnit>> FGanttTimeScaleUnitList;
     // Each recorded unit by its key, with whether the running pass drew it.
     struct TUnitEntry {

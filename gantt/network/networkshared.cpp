@@ -40,7 +40,7 @@ TColor NetworkStateColor(const TGanttBaseBar* ABar, bool APrinting, TColor ANorm
                          bool ACollides)
 {
     TColor color = ANormal;
-    if (ABar->Selected && !APrinting)
+    if (ABar->Selected() && !APrinting)
         color = ASelected;
     if (PaintedBar(ABar).Hot && !APrinting)
         color = AHot;

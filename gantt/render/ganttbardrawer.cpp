@@ -54,7 +54,7 @@ bool SetOutlinePen(TCanvas& ACanvas, const TGanttChart* AOwner, const TGanttBase
         outline = true;
     };
     const TGanttOptionsView* options = AOwner->OptionsView();
-    if (ABar->Selected)
+    if (ABar->Selected())
         state(options->ColorHot());
     if (PaintedBar(ABar).Hot)
         state(options->ColorHotDarker());
@@ -310,7 +310,7 @@ void TSummaryBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool
             ACanvas.Pen.Width = 2;
             outline = true;
         };
-        if (FBar->Selected)
+        if (FBar->Selected())
             state(options->ColorHot());
         if (PaintedBar(FBar).Hot)
             state(options->ColorHotDarker());

@@ -74,17 +74,17 @@ void TGanttChart::PrepareOpBarsForDrag()
         for (const auto& copy : row->OpBars()) {
             copy->SetOpActiveConn(false);
             copy->SetOpActiveSumBar(false);
-            copy->SetOpActive(copy->Selected);
+            copy->SetOpActive(copy->Selected());
             active = active || copy->OpActive();
         }
         if (active)
             MarkSummaryOpBarsActive(row->Parent());
         if (row->OpPertBar() && row->PertBar())
-            row->OpPertBar()->SetOpActive(row->PertBar()->Selected);
+            row->OpPertBar()->SetOpActive(row->PertBar()->Selected());
         if (row->OpDcaBar() && row->DcaBar()) {
-            row->OpDcaBar()->SetOpActive(row->DcaBar()->Selected);
-            row->OpDcaBar()->DCAStartCircleNode()->SetOpActive(row->DcaBar()->DCAStartCircleNode()->Selected);
-            row->OpDcaBar()->DCAEndCircleNode()->SetOpActive(row->DcaBar()->DCAEndCircleNode()->Selected);
+            row->OpDcaBar()->SetOpActive(row->DcaBar()->Selected());
+            row->OpDcaBar()->DCAStartCircleNode()->SetOpActive(row->DcaBar()->DCAStartCircleNode()->Selected());
+            row->OpDcaBar()->DCAEndCircleNode()->SetOpActive(row->DcaBar()->DCAEndCircleNode()->Selected());
         }
     }
 
@@ -109,7 +109,7 @@ void TGanttChart::PrepareOpBarsForDrag()
     std::vector<TGanttBaseBar*> selected;
     for (TGanttRow* row : AbsoluteRows())
         for (const auto& copy : row->OpBars())
-            if (copy->Selected)
+            if (copy->Selected())
                 selected.push_back(copy.get());
     std::unordered_set<TGanttBaseBar*> reachedBack, reachedForward;
     std::vector<TGanttBaseBar*> reached;
@@ -149,7 +149,7 @@ void TGanttChart::MarkSummaryOpBarsActive(TGanttRow* ARow)
         if (!summary)
             return;
         summary->SetOpActive(true);
-        summary->Selected = true;
+        summary->SetSelected(true);
         summary->SetOpStart(summary->StartDate());
         summary->SetOpEnd(summary->GetEndDate());
     }
@@ -165,7 +165,7 @@ void TGanttChart::MarkChildOpBarsActive(TGanttRow* ARow, bool AActive, bool ASho
         if (!ChildMarkTypes.Contains(copy->BarType()))
             continue;
         if (AActive) {
-            copy->Selected = true;
+            copy->SetSelected(true);
             copy->SetOpActive(true);
         }
         if (AShowAsChild)
@@ -175,7 +175,7 @@ void TGanttChart::MarkChildOpBarsActive(TGanttRow* ARow, bool AActive, bool ASho
 
 void TGanttChart::SetCollisionCheckForUnselected()
 {
-    ForEveryBar(*this, [](TGanttBaseBar& bar) { bar.SetCheckCollision(!(bar.Selected || bar.OpActiveConn())); });
+    ForEveryBar(*this, [](TGanttBaseBar& bar) { bar.SetCheckCollision(!(bar.Selected() || bar.OpActiveConn())); });
 }
 
 void TGanttChart::SetCollisionCheckForRow(TGanttRow* ARow)

@@ -145,8 +145,9 @@ TGanttHit TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
                 continue;
             for (int u = 0; u < band->TimeUnitCount(); ++u) {
                 TGanttTimeScaleTimeUnit* unit = band->TimeUnit(u);
-                if (In(unit->Rect, X, Y)) {
-                    unit->Hot = true;
+                TTimeUnitLayout& painted = FDrawer->Layout().TimeUnit(unit);
+                if (In(painted.Rect, X, Y)) {
+                    painted.Hot = true;
                     result = unit;
                 }
             }

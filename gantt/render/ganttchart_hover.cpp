@@ -84,12 +84,9 @@ void TGanttChart::MouseMoveCommon(int X, int Y)
     const TGanttBaseBar* lastBar = FMouse.Hot().Bar();
     FLastResizerArrow = lastBar ? PaintedBar(lastBar).ResizerArrow : 0;
 
-    for (int i = 0; i < FTimeScales->Count(); ++i) {
-        TGanttTimeScale* band = FTimeScales->Items(i);
-        band->SetHotTimeScaleUnitRect(TRect());
-        for (int u = 0; u < band->TimeUnitCount(); ++u)
-            band->TimeUnit(u)->Hot = false;
-    }
+    for (int i = 0; i < FTimeScales->Count(); ++i)
+        FDrawer->Layout().ForgetTimeScale(FTimeScales->Items(i));
+    FDrawer->Layout().ForEachTimeUnit([](const TGanttTimeScaleTimeUnit*, TTimeUnitLayout& layout) { layout.Hot = false; });
     for (TGanttRow* row : FAbsoluteRows) {
         if (TRowLayout* layout = FDrawer->Layout().Find(row)) {
             layout->Selector.SetColumnID(-1);
@@ -207,16 +204,16 @@ void TGanttChart::MouseMoveIdle(TShiftState Shift, int X, int Y)
 
 void TGanttChart::TimeScaleUnitHint(TGanttTimeScaleTimeUnit* AUnit)
 {
-    TGanttTimeScale* band = AUnit->TimeScale;
+    TGanttTimeScale* band = AUnit->TimeScale();
     if (!band)
         return;
-    band->SetHotTimeScaleUnitRect(AUnit->Rect);
+    const TRect& rect = FDrawer->Layout().GetTimeUnit(AUnit).Rect;
+    FDrawer->Layout().TimeScale(band).HotUnitRect = rect;
     if (!band->ShowHint())
         return;
     QString stateTag;
-    FHintInfo.Position =
-        TPoint{std::max(AUnit->Rect.Left + 2, TreeWidth() + GetSplitterWidth()), AUnit->Rect.Bottom - 2};
-    band->GetHintInfo(AUnit->Date, FHintInfo.Title, stateTag, FHintInfo.Description);
+    FHintInfo.Position = TPoint{std::max(rect.Left + 2, TreeWidth() + GetSplitterWidth()), rect.Bottom - 2};
+    band->GetHintInfo(AUnit->Date(), FHintInfo.Title, stateTag, FHintInfo.Description);
     FHintInfo.RessourceICON.clear();
 }
 

@@ -42,7 +42,7 @@ void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 
     if (const TGanttHit pressed = FMouse.Pressed()) {
         const TGanttBaseBar* bar = pressed.Bar();
-        if (!bar || !(bar->Selected || Shift.Contains(ss::ssShift)))
+        if (!bar || !(bar->Selected() || Shift.Contains(ss::ssShift)))
             DeselectAllBars(false);
         if (!bar && pressed.Kind != THitKind::hkLinkButton)
             FBarButtonManager->FastClose();
@@ -239,7 +239,7 @@ void TGanttChart::PressBar(TGanttBaseBar* ABar, int Y)
 {
     FMouse.SetPressedBar(ABar);
     ResetOpActiveFlags();
-    ABar->Selected = true;
+    ABar->SetSelected(true);
     ABar->SetSelectedDR(true);
     ABar->SetOpActive(true);
     SetOperationMode(TOperationMode::omBarMouseDown);
@@ -272,7 +272,7 @@ void TGanttChart::MouseDownRight(int X, int Y)
     if (TGanttBaseBar* bar = hot.Bar()) {
         if (FMouse.ClearBarSelectionOnRightClick())
             DeselectAllBars(false);
-        bar->Selected = true;
+        bar->SetSelected(true);
         PopupMenuAt(FPopupMenuBar, X, Y);
     } else if (hot.Kind == THitKind::hkRow) {
         auto* row = hot.As<TGanttRow>();

@@ -144,7 +144,7 @@ void TGanttChart::SelectBarsInRange()
             continue;
         for (const auto& bar : row->Bars())
             if (bar->StartDate() >= from && bar->GetEndDate() <= to) {
-                bar->Selected = true;
+                bar->SetSelected(true);
                 bar->SetSelectedDR(true);
             }
     }
@@ -164,7 +164,7 @@ void SelectNodesInRect(const std::vector<TGanttRow*>& ARows, const TNetworkRange
         auto* node = AGetNode(row);
         if (node && node->X() >= left && node->Y() >= top && node->X() + node->Width() <= right &&
             node->Y() + node->Height() <= bottom)
-            node->Selected = true;
+            node->SetSelected(true);
     }
 }
 

@@ -88,9 +88,10 @@ int TTimeScaleDrawer::DrawBand(TGanttTimeScale* ABand, TGanttTimeScale* ABelow, 
     ACanvas.Brush.Color = ABand->Color();
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
     ACanvas.FillRect(TRect(ARect.Left, ATop, ARect.Right, ABottom));
-    if (ABand->HotTracked() && !ABand->HotTimeScaleUnitRect().IsEmpty()) {
+    const TRect& hot = PaintedTimeScale(ABand).HotUnitRect;
+    if (ABand->HotTracked() && !hot.IsEmpty()) {
         ACanvas.Brush.Color = options->ColorHot();
-        ACanvas.FillRect(ABand->HotTimeScaleUnitRect());
+        ACanvas.FillRect(hot);
     }
 
     // The units from the one that holds the view's start date to the area's right edge. A

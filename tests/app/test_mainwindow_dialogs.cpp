@@ -41,7 +41,7 @@ TEST_F(MainWindowDialogs, RibbonAndDoubleClickOpenTheDialogOfTheObject)
 
     form->BarSettingsClick();
     EXPECT_EQ(messages.Asked, QStringList{ResStr(TResId::rsDlgSelectTaskBarFirst)});
-    bar->Selected = true;
+    bar->SetSelected(true);
     form->BarSettingsClick();
     form->EditBar(bar);
     form->EditBar(first);  // no bar: nothing

@@ -124,7 +124,7 @@ std::function<QWidget*(QDialog*)> FieldOf(std::function<QWidget*(TDialog*)> AFie
 
 void OpenBarDialog(DialogValues& t, TGanttBaseBar* ABar)
 {
-    ABar->Selected = true;
+    ABar->SetSelected(true);
     t.form->BarSettingsClick();
 }
 

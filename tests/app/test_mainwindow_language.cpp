@@ -178,7 +178,7 @@ QStringList BandLabels(const TGanttChart* AChart)
     for (int b = 0; b < AChart->TimeScales()->Count(); ++b) {
         const TGanttTimeScale* band = AChart->TimeScales()->Items(b);
         for (int u = 0; u < band->TimeUnitCount(); ++u)
-            labels << band->GetUnitText(band->VisibleTimeMode(), band->TimeUnit(u)->Date);
+            labels << band->GetUnitText(band->VisibleTimeMode(), band->TimeUnit(u)->Date());
     }
     return labels;
 }

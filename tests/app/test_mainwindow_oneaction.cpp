@@ -75,7 +75,7 @@ struct OneAction : TShownMainWindow {
 TEST_F(OneAction, DeletingSelectedBarsFromTheRibbonIsOneUndoStep)
 {
     for (int i = 0; i < 3; ++i)
-        bar(i)->Selected = true;
+        bar(i)->SetSelected(true);
     RibbonCommand(*form, "scButton6")->click();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(row(i)->BarCount(), 0);
@@ -91,7 +91,7 @@ TEST_F(OneAction, DeletingSelectedBarsFromTheRibbonIsOneUndoStep)
 
     // Refused by the chart's handler: nothing goes, nothing is recorded.
     for (int i = 0; i < 3; ++i)
-        bar(i)->Selected = true;
+        bar(i)->SetSelected(true);
     chart()->OnBeforeBarDelete = [](TGanttBaseBar*, bool& Cancel) { Cancel = true; };
     RibbonCommand(*form, "scButton6")->click();
     EXPECT_EQ(row(0)->BarCount(), 1);

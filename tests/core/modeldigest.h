@@ -103,7 +103,7 @@ inline void Font(TWriter& w, const TFont& f)
 inline void Bar(TWriter& w, const TGanttBaseBar& b)
 {
     w << "bar" << static_cast<int>(b.BarType()) << GUIDToString(b.GUID()) << b.StartDate() << b.GetDuration()
-      << b.Selected << b.Color() << b.Locked() << b.Height() << b.Tag() << b.Border() << b.BorderColor() << b.WidthMode()
+      << b.Selected() << b.Color() << b.Locked() << b.Height() << b.Tag() << b.Border() << b.BorderColor() << b.WidthMode()
       << b.HintTitle() << b.TextSettings().TextTop << b.TextSettings().TextCenterTaskName;
     Font(w, b.TextSettings().Font());
     if (const auto* task = dynamic_cast<const TGanttTaskBar*>(&b))

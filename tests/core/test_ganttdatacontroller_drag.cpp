@@ -30,7 +30,7 @@ protected:
         for (TGanttBaseBar* bar : dragged) {
             TGanttBaseBar* copy = chart.FindOpBarByGUID(bar->GUID());
             copy->SetOpActive(true);
-            copy->Selected = true;
+            copy->SetSelected(true);
         }
         dc()->CopyConnectionsToOp();
     }

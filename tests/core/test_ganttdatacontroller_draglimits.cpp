@@ -20,7 +20,7 @@ protected:
         bar->Row()->CreateOpBars();
         TGanttBaseBar* copy = chart.FindOpBarByGUID(bar->GUID());
         copy->SetOpActive(true);
-        copy->Selected = true;
+        copy->SetSelected(true);
         dc()->CopyConnectionsToOp();
         return bar;
     }

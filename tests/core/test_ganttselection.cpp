@@ -98,13 +98,14 @@ TEST_F(SelectionTest, BarsAreCollectedRowByRow)
     TGanttBaseBar* late = AddBar(chart.Rows()[5].get(), TGanttBarType::btTaskBar, 1, 2);
     AddBar(chart.Rows()[2].get(), TGanttBarType::btTextBar, 1, 2);
     TGanttBaseBar* early = AddBar(chart.Rows()[2].get(), TGanttBarType::btTaskBar, 1, 2);
-    late->Selected = early->Selected = true;
+    late->SetSelected(true);
+    early->SetSelected(true);
     EXPECT_EQ(selection()->GetFirstSelectedBar(), early);
     EXPECT_EQ(selection()->SelectedBars(), (std::vector<TGanttBaseBar*>{early, late}));
     // A row's selected PERT node comes first.
     chart.DcaChartView()->AutoCreateDcaBars = false;
     TPertBar* node = dc()->AddPertbar(chart.Rows()[2].get(), nullptr);
-    node->Selected = true;
+    node->SetSelected(true);
     EXPECT_EQ(selection()->GetFirstSelectedBar(), node);
     EXPECT_EQ(selection()->SelectedBarsAndPertBars(), (std::vector<TGanttBaseBar*>{early, node, late}));
     EXPECT_EQ(selection()->SelectedPertBars(), std::vector<TGanttBaseBar*>{node});

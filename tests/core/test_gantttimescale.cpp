@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ganttcalendar.h"
+#include "ganttlayout.h"
 #include "ganttsuite.h"
 #include "gantttimescale.h"
 #include "helperpins.h"
@@ -16,6 +17,9 @@ public:
     int Paints = 0;
     tm_ ViewMode = tm_::tmDay;
     TGanttChartTimeMode GanttViewTimeMode() const override { return ViewMode; }
+    // What a paint drew of the units and what the mouse hovers; tests write it.
+    mutable TGanttLayout Layout;
+    TGanttLayout* PaintLayout() const override { return &Layout; }
 
 protected:
     void DrawChart() override { ++Paints; }
@@ -238,19 +242,19 @@ TEST(TimeScales, RecordedUnitsAreKeptOnceAndForgottenWithTheChartsReferences)
     EXPECT_EQ(band->TimeUnitCount(), 1);
     band->AddTimeUnit(r, 101);
     ASSERT_EQ(band->TimeUnitCount(), 2);
-    EXPECT_EQ(band->TimeUnit(1)->TimeScale, band);
-    EXPECT_EQ(band->TimeUnit(1)->Date, 101);
-    EXPECT_EQ(band->TimeUnit(1)->Rect, r);
-    EXPECT_FALSE(band->TimeUnit(1)->Hot);
+    EXPECT_EQ(band->TimeUnit(1)->TimeScale(), band);
+    EXPECT_EQ(band->TimeUnit(1)->Date(), 101);
+    EXPECT_EQ(PaintedTimeUnit(band->TimeUnit(1)).Rect, r);
+    EXPECT_FALSE(PaintedTimeUnit(band->TimeUnit(1)).Hot);
 
     chart.Mouse().SetHot(band->TimeUnit(1));
     chart.Mouse().SetLastHot(band->TimeUnit(0));
-    band->SetHotTimeScaleUnitRect(r);
+    chart.Layout.TimeScale(band).HotUnitRect = r;
     chart.ClearTimeScaleUnits();
     EXPECT_EQ(band->TimeUnitCount(), 0);
     EXPECT_EQ(chart.Mouse().Hot(), nullptr);
     EXPECT_EQ(chart.Mouse().LastHot(), nullptr);
-    EXPECT_EQ(band->HotTimeScaleUnitRect(), TRect());
+    EXPECT_EQ(PaintedTimeScale(band).HotUnitRect, TRect());
     // A unit recorded again after clearing counts anew.
     band->AddTimeUnit(r, 100);
     EXPECT_EQ(band->TimeUnitCount(), 1);

@@ -182,8 +182,8 @@ TEST_F(AoaView, TheTimeScaleFollowsTheAOAAxis)
     chart.Render();
     const TGanttTimeScale* days = chart.TimeScales()->Items(0);
     ASSERT_GT(days->TimeUnitCount(), 2);
-    EXPECT_EQ(days->TimeUnit(1)->Rect.Width(), 40);
-    EXPECT_EQ(days->TimeUnit(1)->Rect.Left, X(days->TimeUnit(1)->Date));
+    EXPECT_EQ(PaintedTimeUnit(days->TimeUnit(1)).Rect.Width(), 40);
+    EXPECT_EQ(PaintedTimeUnit(days->TimeUnit(1)).Rect.Left, X(days->TimeUnit(1)->Date()));
 }
 
 namespace {

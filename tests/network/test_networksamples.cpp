@@ -78,7 +78,7 @@ TEST(NetworkSamples, PertDiagramOfASmallProject)
     release->AdditionalSection()->SetItems({QStringLiteral("Notes"), QStringLiteral("Sign-off")});
     release->SetWidthAll(180);
     project.Link();
-    project.rows[1]->PertBar()->Selected = true;
+    project.rows[1]->PertBar()->SetSelected(true);
     chart.SetGraphType(TGraphType::gtPert);
     const QImage& image = chart.Render();
     testutil::SaveScreenshot(image, QStringLiteral("sample-pert"));

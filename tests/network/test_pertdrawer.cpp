@@ -162,7 +162,7 @@ TEST_F(PertView, TheEmptyHintShowsOnScreenOnlyAndTheGridStaysWhenScrolling)
 TEST_F(PertView, APrintedSelectedNodeKeepsItsBlackOutlineAndACollisionStaysRed)
 {
     Place(0, 40, 30);
-    nodes[0]->Selected = true;
+    nodes[0]->SetSelected(true);
     chart.OptionsView()->SetColorHot(0x00FFFF);
     chart.Render();
     const TRect area = chart.Area();

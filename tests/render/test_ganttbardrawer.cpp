@@ -125,7 +125,7 @@ TEST(GanttBarPainters, StateColoursOutlineTheBarTheLaterStateWinning)
     };
     for (const Case& c : {Case{true, false, false, options->ColorHot()}, Case{true, true, false, options->ColorHotDarker()},
                           Case{true, false, true, TColor(0x0000FF)}, Case{false, true, true, TColor(0x0000FF)}}) {
-        bar->Selected = c.Selected;
+        bar->SetSelected(c.Selected);
         SetBarHot(bar, c.Hot);
         bar->SetHotCollision(c.Collision);
         const QImage& image = chart.Render();

@@ -44,7 +44,7 @@ protected:
     {
         for (TGanttRow* row : chart.AbsoluteRows())
             row->ResetOpActiveFlags();
-        bar->Selected = true;
+        bar->SetSelected(true);
         bar->SetOpActive(true);
         chart.Mouse().SetPressPoint(at);
         chart.Mouse().SetPressed(bar);

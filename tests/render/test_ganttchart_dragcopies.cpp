@@ -121,7 +121,7 @@ protected:
 
 TEST_F(DragCopiesTest, TheSelectedBarsFollowAndTheLinkedOnesAreCarried)
 {
-    a->Selected = true;
+    a->SetSelected(true);
     chart.Mouse().SetPressed(a);
     chart.SetOperationMode(TOperationMode::omMoveBar);
     chart.PrepareOpBarsForDrag();
@@ -133,7 +133,7 @@ TEST_F(DragCopiesTest, TheSelectedBarsFollowAndTheLinkedOnesAreCarried)
     TGanttBaseBar* summaryCopy = summaryRow->GetOpSummaryBar();
     ASSERT_NE(summaryCopy, nullptr);
     EXPECT_TRUE(summaryCopy->OpActive());
-    EXPECT_TRUE(summaryCopy->Selected);
+    EXPECT_TRUE(summaryCopy->Selected());
     EXPECT_EQ(summaryCopy->OpStart(), summary->StartDate());
     // Both ends of every link are carried, selected or not.
     for (const TGanttBaseBar* bar : {pre, a, b, post})
@@ -152,13 +152,13 @@ TEST_F(DragCopiesTest, TheSelectedBarsFollowAndTheLinkedOnesAreCarried)
 
 TEST_F(DragCopiesTest, APressedSummaryBarTakesItsSubtreeAlong)
 {
-    summary->Selected = true;
+    summary->SetSelected(true);
     chart.Mouse().SetPressed(summary);
     chart.SetOperationMode(TOperationMode::omResizeBarRight);
     chart.PrepareOpBarsForDrag();
     EXPECT_TRUE(Copy(a)->OpActive());
     EXPECT_TRUE(Copy(b)->OpActive());
-    EXPECT_TRUE(Copy(a)->Selected);
+    EXPECT_TRUE(Copy(a)->Selected());
     EXPECT_FALSE(Copy(post)->OpActive());
 
     // Pressed in another mode (a row change, say) the subtree stays.
@@ -169,7 +169,7 @@ TEST_F(DragCopiesTest, APressedSummaryBarTakesItsSubtreeAlong)
 
 TEST_F(DragCopiesTest, ASuccessorSummaryShowsItsChildrenCarried)
 {
-    pre->Selected = true;
+    pre->SetSelected(true);
     TGanttDataController* dc = chart.DataController();
     ASSERT_TRUE(dc->AddConnection(pre, summary, TBarConnectionType::bcFinishToStart, false));
     chart.Mouse().SetPressed(pre);

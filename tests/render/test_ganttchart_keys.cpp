@@ -160,7 +160,7 @@ TEST_F(ChartKeys, EnterF2AndTypingOpenTheEditorOnTheFirstSelectedCell)
 TEST_F(ChartKeys, DeleteRemovesTheBarUnderTheMouseOnce)
 {
     TGanttBaseBar* selected = BarOf(0);
-    selected->Selected = true;
+    selected->SetSelected(true);
     chart->Mouse().SetLastHot(BarOf(1));
     Key(Qt::Key_Delete);
     EXPECT_EQ(Row(1)->BarCount(), 0);

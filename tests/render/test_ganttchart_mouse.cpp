@@ -107,7 +107,7 @@ TEST_F(MouseChart, MovesFindTheObjectUnderThePointer)
         {"row in the indicator part", TPoint{5, Center(chart.Drawer()->Layout().Get(row1).TreeRect).Y}, row1, true},
         {"column header", Inside(PaintedColumn(duration).HeaderRect), duration, true},
         {"indicator header", Center(PaintedColumn(chart.IndicatorColumn()).HeaderRect), chart.IndicatorColumn(), true},
-        {"time-scale unit", Center(unit->Rect), unit, true},
+        {"time-scale unit", Center(PaintedTimeUnit(unit).Rect), unit, true},
         {"bar", Center(PaintedBar(bars[1]).Rect), bars[1], false},
         {"empty chart area of a row", TPoint{rowChart.Right - 20, Center(rowChart).Y},
          chart.AbsoluteRows()[4], false},
@@ -231,14 +231,14 @@ TEST_F(MouseChart, ColumnAndRowBordersResizeAndReportOnlyAChange)
 
 TEST_F(MouseChart, PressSelectsTheBarAndReleaseWithoutDragSelectsItsRow)
 {
-    bars[0]->Selected = true;
+    bars[0]->SetSelected(true);
     const TPoint p = Center(PaintedBar(bars[1]).Rect);
     Move(p);
     QTest::mousePress(&chart, Qt::LeftButton, {}, Q(p));
     EXPECT_EQ(chart.OperationMode(), om::omBarMouseDown);
-    EXPECT_TRUE(bars[1]->Selected);
+    EXPECT_TRUE(bars[1]->Selected());
     EXPECT_TRUE(bars[1]->OpActive());
-    EXPECT_FALSE(bars[0]->Selected) << "a press on an unselected bar deselects the others";
+    EXPECT_FALSE(bars[0]->Selected()) << "a press on an unselected bar deselects the others";
     EXPECT_EQ(chart.ActiveDrag()->BarDrag()->Origin.OffsetTop, p.Y - PaintedBar(bars[1]).Rect.Top);
     EXPECT_EQ(pressedObjects, std::vector<TObject*>{bars[1]});
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, Q(p));
@@ -251,8 +251,8 @@ TEST_F(MouseChart, PressSelectsTheBarAndReleaseWithoutDragSelectsItsRow)
     Move(q);
     QTest::mousePress(&chart, Qt::LeftButton, Qt::ShiftModifier, Q(q));
     QTest::mouseRelease(&chart, Qt::LeftButton, Qt::ShiftModifier, Q(q));
-    EXPECT_TRUE(bars[1]->Selected);
-    EXPECT_TRUE(bars[2]->Selected);
+    EXPECT_TRUE(bars[1]->Selected());
+    EXPECT_TRUE(bars[2]->Selected());
     EXPECT_TRUE(chart.Selection()->Selected(chart.AbsoluteRows()[1]));
     EXPECT_TRUE(chart.Selection()->Selected(chart.AbsoluteRows()[2]));
     EXPECT_FALSE(chart.Mouse().ClearBarSelectionOnRightClick());
@@ -260,8 +260,8 @@ TEST_F(MouseChart, PressSelectsTheBarAndReleaseWithoutDragSelectsItsRow)
     // A right click now keeps the other selected bars.
     Move(p);
     QTest::mouseClick(&chart, Qt::RightButton, {}, Q(p));
-    EXPECT_TRUE(bars[1]->Selected);
-    EXPECT_TRUE(bars[2]->Selected);
+    EXPECT_TRUE(bars[1]->Selected());
+    EXPECT_TRUE(bars[2]->Selected());
     EXPECT_TRUE(modified.isEmpty());
 }
 
@@ -590,9 +590,9 @@ TEST_F(MouseChart, ARangeSelectionSelectsTheBarsWhollyInsideIt)
         TGanttRangeSelector{2, 0, EncodeDate(2025, 1, 19), EncodeDate(2025, 1, 8), true};
     chart.SetOperationMode(om::omSelectionRect);
     chart.MouseUp(TMouseButton::mbLeft, TShiftState(), 600, 200);
-    EXPECT_FALSE(bars[0]->Selected);
-    EXPECT_TRUE(bars[1]->Selected);
-    EXPECT_TRUE(bars[2]->Selected);
+    EXPECT_FALSE(bars[0]->Selected());
+    EXPECT_TRUE(bars[1]->Selected());
+    EXPECT_TRUE(bars[2]->Selected());
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(chart.GanttChartView()->GanttSelectorRect()->Visible);
     EXPECT_FALSE(chart.Mouse().ClearBarSelectionOnRightClick());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ganttlayout.h"
 #include "renderfixture.h"
 #include "testutil.h"
 
@@ -22,19 +23,19 @@ TEST(TimeScalePainter, BandsStackUpFromTheChartAreaAndRecordTheirUnits)
 
     ASSERT_EQ(days->TimeUnitCount(), 28);
     EXPECT_EQ(days->VisibleTimeUnits(), 28);
-    EXPECT_EQ(days->TimeUnit(0)->Rect, TRect(302, 20, 327, 40));
-    EXPECT_EQ(days->TimeUnit(0)->Date, EncodeDate(2025, 1, 6));
-    EXPECT_EQ(days->TimeUnit(27)->Rect, TRect(977, 20, 1002, 40));
+    EXPECT_EQ(PaintedTimeUnit(days->TimeUnit(0)).Rect, TRect(302, 20, 327, 40));
+    EXPECT_EQ(days->TimeUnit(0)->Date(), EncodeDate(2025, 1, 6));
+    EXPECT_EQ(PaintedTimeUnit(days->TimeUnit(27)).Rect, TRect(977, 20, 1002, 40));
     // The month unit that holds the start date begins five days before it.
     ASSERT_EQ(months->TimeUnitCount(), 2);
-    EXPECT_EQ(months->TimeUnit(0)->Rect, TRect(302 - 125, 0, 302 - 125 + 31 * 25, 20));
-    EXPECT_EQ(months->TimeUnit(1)->Date, EncodeDate(2025, 2, 1));
+    EXPECT_EQ(PaintedTimeUnit(months->TimeUnit(0)).Rect, TRect(302 - 125, 0, 302 - 125 + 31 * 25, 20));
+    EXPECT_EQ(months->TimeUnit(1)->Date(), EncodeDate(2025, 2, 1));
 
     // A hidden band takes no room and walks no units.
     months->SetVisible(false);
     EXPECT_EQ(months->VisibleTimeUnits(), 0);
     EXPECT_EQ(months->TimeUnitCount(), 0);
-    EXPECT_EQ(days->TimeUnit(0)->Rect, TRect(302, 20, 327, 40));
+    EXPECT_EQ(PaintedTimeUnit(days->TimeUnit(0)).Rect, TRect(302, 20, 327, 40));
 }
 
 TEST(TimeScalePainter, EveryModeStepsFromTheUnitThatHoldsTheStartDate)
@@ -65,8 +66,8 @@ TEST(TimeScalePainter, EveryModeStepsFromTheUnitThatHoldsTheStartDate)
         chart.Render();
         const TGanttTimeScale* band = chart.TimeScales()->Items(0);
         ASSERT_GE(band->TimeUnitCount(), 1) << TimeModeName(c.Mode).toStdString();
-        EXPECT_NEAR(band->TimeUnit(0)->Date, c.First, 1e-9) << TimeModeName(c.Mode).toStdString();
-        EXPECT_EQ(band->TimeUnit(0)->Rect.Right, 302 + chart.GanttChartView()->GetXFromDate2(c.Second))
+        EXPECT_NEAR(band->TimeUnit(0)->Date(), c.First, 1e-9) << TimeModeName(c.Mode).toStdString();
+        EXPECT_EQ(PaintedTimeUnit(band->TimeUnit(0)).Rect.Right, 302 + chart.GanttChartView()->GetXFromDate2(c.Second))
             << TimeModeName(c.Mode).toStdString();
     }
 }
@@ -92,7 +93,7 @@ TEST(TimeScalePainter, RecordedUnitsAreThoseOfTheLastPaint)
         EXPECT_EQ(days->TimeUnitCount(), 28);
     }
     EXPECT_EQ(chart.Mouse().Hot(), nullptr);
-    EXPECT_EQ(days->TimeUnit(0)->Date, EncodeDate(2025, 1, 16));
+    EXPECT_EQ(days->TimeUnit(0)->Date(), EncodeDate(2025, 1, 16));
 }
 
 TEST(TimeScalePainter, ALineCoincidingWithTheBandBelowRunsThroughIt)
@@ -165,12 +166,12 @@ TEST(TimeScalePainter, TheMirroredStackHangsUnderTheLastRow)
     const TGanttTimeScale* months = chart.TimeScales()->Items(1);
     // Band 0 is recorded twice: above the area and right under the last row.
     ASSERT_EQ(days->TimeUnitCount(), 56);
-    EXPECT_EQ(days->TimeUnit(28)->Rect, TRect(302, rowsBottom, 327, rowsBottom + 20));
-    EXPECT_EQ(months->TimeUnit(2)->Rect.Top, rowsBottom + 20);
+    EXPECT_EQ(PaintedTimeUnit(days->TimeUnit(28)).Rect, TRect(302, rowsBottom, 327, rowsBottom + 20));
+    EXPECT_EQ(PaintedTimeUnit(months->TimeUnit(2)).Rect.Top, rowsBottom + 20);
 
     // With room to spare in the header height, band 0 still touches the rows.
     chart.SetHeaderHeight(60);
-    EXPECT_EQ(days->TimeUnit(28)->Rect.Top, 60 + 4 * 25);
+    EXPECT_EQ(PaintedTimeUnit(days->TimeUnit(28)).Rect.Top, 60 + 4 * 25);
 }
 
 // Hours under a view of years are far narrower than a pixel: the band walks them a pixel at a
@@ -191,8 +192,8 @@ TEST(TimeScalePainter, UnitsNarrowerThanAPixelAreWalkedAPixelAtATime)
     // Each recorded unit moves on by at least a pixel, and the walk reaches the area's edge.
     int stuck = -1;
     for (int i = 1; i < band->TimeUnitCount() && stuck < 0; ++i)
-        if (band->TimeUnit(i)->Rect.Left <= band->TimeUnit(i - 1)->Rect.Left)
+        if (PaintedTimeUnit(band->TimeUnit(i)).Rect.Left <= PaintedTimeUnit(band->TimeUnit(i - 1)).Rect.Left)
             stuck = i;
     EXPECT_EQ(stuck, -1);
-    EXPECT_GE(band->TimeUnit(band->TimeUnitCount() - 1)->Rect.Right, chart.width() - 20);
+    EXPECT_GE(PaintedTimeUnit(band->TimeUnit(band->TimeUnitCount() - 1)).Rect.Right, chart.width() - 20);
 }

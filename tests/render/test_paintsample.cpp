@@ -125,7 +125,7 @@ TEST(PaintSample, AProjectRendersWithItsGridHeaderTimeScalesShadingAndDateLines)
             o.GradientStartColor = 0x800000;
             o.GradientEndColor = 0xFF0000;
         });
-        second->Selected = true;
+        second->SetSelected(true);
         TGanttTaskBar* third = task(3, 13, 16);
         third->EditDrawOptions([&](TBarDrawOptions& o) {
             o.DrawStyle = TGanttBarDrawStyle::dsPattern;

@@ -123,7 +123,7 @@ private:
         // An AOA event or arrow moves the task its activity stands for: its copy follows the
         // mouse and the panel shows that task's dates.
         if (TGanttBaseBar* task = TaskOfAOAObject(ABar)) {
-            task->Selected = true;
+            task->SetSelected(true);
             Chart.Mouse().SetPressedBar(task);
             FBarDrag.BarGUID = task->GUID();
             Chart.Mouse().SetPressed(task);
@@ -194,7 +194,7 @@ private:
         const bool shift = Shift.Contains(TShiftStateItem::ssShift);
         if (!shift)
             Chart.DeselectAllBars(true);
-        bar->Selected = true;
+        bar->SetSelected(true);
         bar->SetSelectedDR(true);
         if (TGanttRow* row = bar->Row()) {
             Chart.Selection()->SelectRow(row->VisibleIndex(), shift ? TSelectionAddMode::omAddToSelection
