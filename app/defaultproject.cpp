@@ -185,9 +185,9 @@ void ApplyFormDefaults(TGanttChart* AChart)
     AChart->IndicatorColumn()->SetFontRow(FormFont());
     AChart->GanttChartView()->SetGanttCellWidth(80);
     AChart->AOAChartView()->SetGanttCellWidth(80);
-    AChart->PertChartView()->SpacingY = 30;
-    AChart->PertChartView()->AutoCreatePertBars = true;
-    AChart->PertChartView()->AutoCreateNewRow = true;
+    AChart->PertChartView()->SetSpacingY(30);
+    AChart->PertChartView()->SetAutoCreatePertBars(true);
+    AChart->PertChartView()->SetAutoCreateNewRow(true);
     if (AChart->RowCalendarRepository()->Count() == 0)
         AChart->RowCalendarRepository()->Add();
     AChart->SetTreeWidth(614);

@@ -1308,18 +1308,18 @@ void ReadViewOptions(TQueuedSettings& q, TGanttOptionsView* ov)
 
 void ReadPertViewAndSplitter(TQueuedSettings& q, TPertChartView* pv, TGanttSplitter* sp)
 {
-    q.Bool("GanttChart_PertChartView_AutoCreateNewRow", [pv](bool v) { pv->AutoCreateNewRow = v; });
-    q.Bool("GanttChart_PertChartView_AutoCreatePertBars", [pv](bool v) { pv->AutoCreatePertBars = v; });
-    q.Bool("GanttChart_PertChartView_AutoExpand", [pv](bool v) { pv->AutoExpand = v; });
-    Q_ENUM_ATTR("GanttChart_PertChartView_DragPertBarType", TCreateNewPertBarType, pv->DragPertBarType = v);
-    q.Int("GanttChart_PertChartView_MaxHeight", [pv](int v) { pv->MaxHeight = v; });
-    q.Int("GanttChart_PertChartView_MaxWidth", [pv](int v) { pv->MaxWidth = v; });
+    q.Bool("GanttChart_PertChartView_AutoCreateNewRow", [pv](bool v) { pv->SetAutoCreateNewRow(v); });
+    q.Bool("GanttChart_PertChartView_AutoCreatePertBars", [pv](bool v) { pv->SetAutoCreatePertBars(v); });
+    q.Bool("GanttChart_PertChartView_AutoExpand", [pv](bool v) { pv->SetAutoExpand(v); });
+    Q_ENUM_ATTR("GanttChart_PertChartView_DragPertBarType", TCreateNewPertBarType, pv->SetDragPertBarType(v));
+    q.Int("GanttChart_PertChartView_MaxHeight", [pv](int v) { pv->SetMaxHeight(v); });
+    q.Int("GanttChart_PertChartView_MaxWidth", [pv](int v) { pv->SetMaxWidth(v); });
     q.Text("GanttChart_PertChartView_PertCaption", [pv](const QString& v) { pv->SetPertCaption(v); });
-    q.Colour("GanttChart_PertChartView_PertGridColor", [pv](TColor v) { pv->PertGridColor = v; });
+    q.Colour("GanttChart_PertChartView_PertGridColor", [pv](TColor v) { pv->SetPertGridColor(v); });
     q.Text("GanttChart_PertChartView_PertSubCaption", [pv](const QString& v) { pv->SetPertSubCaption(v); });
-    q.Bool("GanttChart_PertChartView_ShowPertGrid", [pv](bool v) { pv->ShowPertGrid = v; });
-    q.Int("GanttChart_PertChartView_SpacingX", [pv](int v) { pv->SpacingX = v; });
-    q.Int("GanttChart_PertChartView_SpacingY", [pv](int v) { pv->SpacingY = v; });
+    q.Bool("GanttChart_PertChartView_ShowPertGrid", [pv](bool v) { pv->SetShowPertGrid(v); });
+    q.Int("GanttChart_PertChartView_SpacingX", [pv](int v) { pv->SetSpacingX(v); });
+    q.Int("GanttChart_PertChartView_SpacingY", [pv](int v) { pv->SetSpacingY(v); });
     q.Colour("GanttChart_Splitter_Color", [sp](TColor v) { sp->SetColor(v); });
     q.Colour("GanttChart_Splitter_ColorHot", [sp](TColor v) { sp->SetColorHot(v); });
     q.Colour("GanttChart_Splitter_DotColor", [sp](TColor v) { sp->SetDotColor(v); });
@@ -1688,12 +1688,12 @@ void TReader::CreateNetworkNodes()
         Progress(TGanttProjectFile::ReadPercentRead, 100, ++done, rows, false);
         const bool group = row->IsGroupRow();
         const bool hasPlanned = row->GetStartDate(planned) > 0;
-        if (C->PertChartView()->AutoCreatePertBars && !row->PertBar() &&
+        if (C->PertChartView()->AutoCreatePertBars() && !row->PertBar() &&
             ((group && row->GetSummaryBar()) || (!group && hasPlanned)))
             dc->AddPertbar(row, nullptr);
         if (group || !hasPlanned)
             continue;
-        if (C->DcaChartView()->AutoCreateDcaBars && !row->DcaBar())
+        if (C->DcaChartView()->AutoCreateDcaBars() && !row->DcaBar())
             dc->AddDcabar(row, nullptr);
         if (C->AutoCreateAOABars() && !row->AOABar())
             for (int i = 0; i < row->BarCount(); ++i) {

@@ -247,8 +247,8 @@ void TfrmMain::RefreshProjectControls()
     scSpinEdit1->setValue(GanttChart1->TreeWidth());
     scSpinEdit2->setValue(GanttChart1->GanttChartView()->GanttCellWidth());
     scSpinEdit3->setValue(GanttChart1->Legend()->BorderWidth);
-    scSpinEdit4->setValue(GanttChart1->PertChartView()->MaxWidth);
-    scSpinEdit5->setValue(GanttChart1->PertChartView()->MaxHeight);
+    scSpinEdit4->setValue(GanttChart1->PertChartView()->MaxWidth());
+    scSpinEdit5->setValue(GanttChart1->PertChartView()->MaxHeight());
     DateTimePicker_StartDate->setDate(ToQDate(GanttChart1->GanttChartView()->StartDate()));
     DateTimePicker_ScrollRangeStart->setDate(ToQDate(GanttChart1->GanttChartView()->ScrollRangeStart()));
     DateTimePicker_ScrollRangeEnd->setDate(ToQDate(GanttChart1->GanttChartView()->ScrollRangeEnd()));

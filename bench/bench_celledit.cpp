@@ -47,10 +47,10 @@ struct TWindowProject {
         TGanttDataController* dc = chart->DataController();
         // The network nodes are placed elsewhere (their benchmarks): here the project only
         // needs its rows, bars and links.
-        const bool pertBars = chart->PertChartView()->AutoCreatePertBars;
-        const bool dcaBars = chart->DcaChartView()->AutoCreateDcaBars;
-        chart->PertChartView()->AutoCreatePertBars = false;
-        chart->DcaChartView()->AutoCreateDcaBars = false;
+        const bool pertBars = chart->PertChartView()->AutoCreatePertBars();
+        const bool dcaBars = chart->DcaChartView()->AutoCreateDcaBars();
+        chart->PertChartView()->SetAutoCreatePertBars(false);
+        chart->DcaChartView()->SetAutoCreateDcaBars(false);
         std::mt19937 rng(42);
         std::uniform_int_distribution<int> days(1, 10);
         const TDateTime start = chart->GanttChartView()->StartDate();
@@ -93,8 +93,8 @@ struct TWindowProject {
             dc->ResolveConnections(tasks.front(), false, true);
             dc->RebuildSummaryBars();
         }
-        chart->PertChartView()->AutoCreatePertBars = pertBars;
-        chart->DcaChartView()->AutoCreateDcaBars = dcaBars;
+        chart->PertChartView()->SetAutoCreatePertBars(pertBars);
+        chart->DcaChartView()->SetAutoCreateDcaBars(dcaBars);
         // The cell in the middle of the project, on screen.
         Row = chart->GetAbsoluteGanttRow(ARows / 2 + 1);
         chart->SetTopRowIndex(Row->VisibleIndex() - 5);

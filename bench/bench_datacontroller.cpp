@@ -30,7 +30,7 @@ std::unique_ptr<TCustomGanttChart> MakeProject(int rows, int barsPerRow)
 {
     auto chart = std::make_unique<TCustomGanttChart>();
     // Bars here are Gantt bars only: the DCA view would give every planned bar an activity.
-    chart->DcaChartView()->AutoCreateDcaBars = false;
+    chart->DcaChartView()->SetAutoCreateDcaBars(false);
     TGanttDataController* dc = chart->DataController();
     chart->Columns()->Add(TGanttColumnEditorType::etTaskName)->SetCaption("Name");
     chart->Columns()->Add(TGanttColumnEditorType::etSpinEdit)->SetCaption("Number");

@@ -57,8 +57,8 @@ std::unique_ptr<TGanttChart> NewChart()
 {
     auto chart = std::make_unique<TGanttChart>();
     CreateDefaultColumns(chart.get());
-    chart->PertChartView()->AutoCreatePertBars = false;
-    chart->DcaChartView()->AutoCreateDcaBars = false;
+    chart->PertChartView()->SetAutoCreatePertBars(false);
+    chart->DcaChartView()->SetAutoCreateDcaBars(false);
     chart->AOAChartView()->SetAutoCreateAOABars(false);
     return chart;
 }

@@ -37,9 +37,9 @@ std::unique_ptr<TGanttChart> MakeProject(int ARows)
     chart->SetTreeWidth(400);
     chart->Columns()->Add(TGanttColumnEditorType::etTaskName)->SetWidth(200);
     chart->Columns()->Add(TGanttColumnEditorType::etSingleLineText)->SetWidth(120);
-    chart->PertChartView()->AutoCreatePertBars = true;
-    chart->PertChartView()->MaxWidth = 8 * 260;
-    chart->PertChartView()->MaxHeight = (ARows / 8 + 1) * 200;
+    chart->PertChartView()->SetAutoCreatePertBars(true);
+    chart->PertChartView()->SetMaxWidth(8 * 260);
+    chart->PertChartView()->SetMaxHeight((ARows / 8 + 1) * 200);
 
     const TDateTime start = EncodeDate(2025, 1, 6);
     for (int i = 0; i < ARows; ++i) {

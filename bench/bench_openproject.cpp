@@ -74,7 +74,7 @@ void BM_AddTaskBarsWithNetworkNodes(benchmark::State& state)
         state.PauseTiming();
         auto chart = std::make_unique<TGanttChart>();
         chart->resize(1200, 800);
-        chart->PertChartView()->AutoCreatePertBars = true;
+        chart->PertChartView()->SetAutoCreatePertBars(true);
         TGanttDataController* dc = chart->DataController();
         const TDateTime start = EncodeDate(2026, 1, 5);
         state.ResumeTiming();

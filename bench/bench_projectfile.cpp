@@ -49,8 +49,8 @@ struct TProject {
     TProject()
     {
         Chart.resize(1200, 800);
-        Chart.PertChartView()->AutoCreatePertBars = false;
-        Chart.DcaChartView()->AutoCreateDcaBars = false;
+        Chart.PertChartView()->SetAutoCreatePertBars(false);
+        Chart.DcaChartView()->SetAutoCreateDcaBars(false);
         Chart.AOAChartView()->SetAutoCreateAOABars(false);
     }
 };

@@ -41,7 +41,7 @@ public:
         chart.BaseCalendar()->Add()->AddWeekException()->DeclareDayOfTheWeek("WeekEnds6", 6, 6, false);
         chart.BaseCalendar()->Add()->AddWeekException()->DeclareDayOfTheWeek("WeekEnds7", 7, 7, false);
         chart.OptionsSchedule()->UpdateCriticalPath = true;
-        chart.DcaChartView()->AutoCreateDcaBars = false;
+        chart.DcaChartView()->SetAutoCreateDcaBars(false);
         chart.UndoRedoStack()->Enabled = false;
         TGanttDataController* dc = chart.DataController();
         std::mt19937 rng(42);

@@ -18,18 +18,30 @@ public:
     explicit TDCAChartView(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
     TCustomGanttChart* Owner() const { return FOwner; }
 
-    int MaxWidth = 2000;
-    int MaxHeight = 1000;
-    bool AutoExpand = true;
-    int SpacingX = 10;
-    int SpacingY = 10;
-    int RasterSpacingX = 10;
-    int RasterSpacingY = 10;
-    bool AutoCreateDcaBars = true;
-    bool AutoCreateNewRow = true;
-    bool ShowDcaGrid = true;
-    TColor DcaGridColor = clBlack;
-    TCreateNewDcaBarType DragDcaBarType = TCreateNewDcaBarType::nbDcaBarTimeSpan;
+    int MaxWidth() const { return FMaxWidth; }
+    void SetMaxWidth(int Value) { FMaxWidth = Value; }
+    int MaxHeight() const { return FMaxHeight; }
+    void SetMaxHeight(int Value) { FMaxHeight = Value; }
+    bool AutoExpand() const { return FAutoExpand; }
+    void SetAutoExpand(bool Value) { FAutoExpand = Value; }
+    int SpacingX() const { return FSpacingX; }
+    void SetSpacingX(int Value) { FSpacingX = Value; }
+    int SpacingY() const { return FSpacingY; }
+    void SetSpacingY(int Value) { FSpacingY = Value; }
+    int RasterSpacingX() const { return FRasterSpacingX; }
+    void SetRasterSpacingX(int Value) { FRasterSpacingX = Value; }
+    int RasterSpacingY() const { return FRasterSpacingY; }
+    void SetRasterSpacingY(int Value) { FRasterSpacingY = Value; }
+    bool AutoCreateDcaBars() const { return FAutoCreateDcaBars; }
+    void SetAutoCreateDcaBars(bool Value) { FAutoCreateDcaBars = Value; }
+    bool AutoCreateNewRow() const { return FAutoCreateNewRow; }
+    void SetAutoCreateNewRow(bool Value) { FAutoCreateNewRow = Value; }
+    bool ShowDcaGrid() const { return FShowDcaGrid; }
+    void SetShowDcaGrid(bool Value) { FShowDcaGrid = Value; }
+    TColor DcaGridColor() const { return FDcaGridColor; }
+    void SetDcaGridColor(TColor Value) { FDcaGridColor = Value; }
+    TCreateNewDcaBarType DragDcaBarType() const { return FDragDcaBarType; }
+    void SetDragDcaBarType(TCreateNewDcaBarType Value) { FDragDcaBarType = Value; }
 
     // The interface texts "DCADIAGRAMM" and "DCAdarstellung des Ablaufplanes" in the current
     // language until a caption is set.
@@ -42,6 +54,18 @@ public:
     TDcaRangeSelector* DcaSelectorRect() { return &FDcaSelectorRect; }
 
 private:
+    int FMaxWidth = 2000;
+    int FMaxHeight = 1000;
+    bool FAutoExpand = true;
+    int FSpacingX = 10;
+    int FSpacingY = 10;
+    int FRasterSpacingX = 10;
+    int FRasterSpacingY = 10;
+    bool FAutoCreateDcaBars = true;
+    bool FAutoCreateNewRow = true;
+    bool FShowDcaGrid = true;
+    TColor FDcaGridColor = clBlack;
+    TCreateNewDcaBarType FDragDcaBarType = TCreateNewDcaBarType::nbDcaBarTimeSpan;
     TCustomGanttChart* FOwner;
     std::optional<QString> FDcaCaption;
     std::optional<QString> FDcaSubCaption;

@@ -16,7 +16,7 @@ TColor TCustomGanttChart::ChartColor(TChartColor AWhich) const
     case TChartColor::ccGridLineSoft:
         return OptionsView()->GridLineSoftColor();
     case TChartColor::ccPertGrid:
-        return PertChartView()->PertGridColor;
+        return PertChartView()->PertGridColor();
     default:
         return clNone;
     }
@@ -38,7 +38,7 @@ void TCustomGanttChart::SetChartColor(TChartColor AWhich, TColor AValue)
         OptionsView()->SetGridLineSoftColor(AValue);
         break;
     case TChartColor::ccPertGrid:
-        PertChartView()->PertGridColor = AValue;
+        PertChartView()->SetPertGridColor(AValue);
         Repaint();
         break;
     default:

@@ -109,11 +109,11 @@ TBar* TGanttDataController::AddGanttBar(TDateTime AStartDate, TDateTime AEndDate
             FOwner->OnAfterBarAdd(bar);
     }
     for (const char* kind = ASpec.Sync; *kind; ++kind) {
-        if (*kind == 'P' && FOwner->PertChartView()->AutoCreatePertBars)
+        if (*kind == 'P' && FOwner->PertChartView()->AutoCreatePertBars())
             SyncPertBar(ARow);
         else if (*kind == 'A' && FOwner->AutoCreateAOABars())
             SyncAOABar(bar, ARow, AStartDate, AEndDate);
-        else if (*kind == 'D' && FOwner->DcaChartView()->AutoCreateDcaBars)
+        else if (*kind == 'D' && FOwner->DcaChartView()->AutoCreateDcaBars())
             SyncDcaBar(ARow);
     }
     const bool critical = *ASpec.Sync != '\0';
@@ -375,7 +375,7 @@ TPertBar* TGanttDataController::AddPertbar(TGanttRow* ARow, const TPertBar* AFro
                 NodeAttached(FPertSlots, added, ARow, replaced);
             },
             [&](TPertBar*) {
-                if (FOwner->PertChartView()->AutoCreatePertBars)
+                if (FOwner->PertChartView()->AutoCreatePertBars())
                     SyncPertBar(ARow);
             });
     } catch (const std::exception&) {
@@ -413,7 +413,7 @@ TDcaBar* TGanttDataController::AddDcabar(TGanttRow* ARow, const TDcaBar* AFromDc
                 NodeAttached(FDcaSlots, added, ARow, replaced);
             },
             [&](TDcaBar*) {
-                if (FOwner->DcaChartView()->AutoCreateDcaBars)
+                if (FOwner->DcaChartView()->AutoCreateDcaBars())
                     SyncDcaBar(ARow);
             });
     } catch (const std::exception&) {
@@ -506,8 +506,11 @@ bool TGanttDataController::FindFreePertPosition(TPoint& APoint)
 bool TGanttDataController::FindFreePertPosition(TPoint& APoint, const TPertBar* AIgnore)
 {
     TPertChartView* view = FOwner->PertChartView();
-    APoint = FreeNodePlace(FPertSlots, [](const TGanttRow* row) { return row->PertBar(); }, AIgnore, view->SpacingX,
-                           view->SpacingY, view->MaxWidth, view->MaxHeight, PertSlots);
+    // The search grows the view's height when no place is free.
+    int maxHeight = view->MaxHeight();
+    APoint = FreeNodePlace(FPertSlots, [](const TGanttRow* row) { return row->PertBar(); }, AIgnore, view->SpacingX(),
+                           view->SpacingY(), view->MaxWidth(), maxHeight, PertSlots);
+    view->SetMaxHeight(maxHeight);
     return true;
 }
 
@@ -519,8 +522,11 @@ bool TGanttDataController::FindFreeDcaPosition(TPoint& APoint)
 bool TGanttDataController::FindFreeDcaPosition(TPoint& APoint, const TDcaBar* AIgnore)
 {
     TDCAChartView* view = FOwner->DcaChartView();
-    APoint = FreeNodePlace(FDcaSlots, [](const TGanttRow* row) { return row->DcaBar(); }, AIgnore, view->SpacingX,
-                           view->SpacingY, view->MaxWidth, view->MaxHeight, DcaSlots);
+    // The search grows the view's height when no place is free.
+    int maxHeight = view->MaxHeight();
+    APoint = FreeNodePlace(FDcaSlots, [](const TGanttRow* row) { return row->DcaBar(); }, AIgnore, view->SpacingX(),
+                           view->SpacingY(), view->MaxWidth(), maxHeight, DcaSlots);
+    view->SetMaxHeight(maxHeight);
     return true;
 }
 
@@ -572,7 +578,7 @@ bool TGanttDataController::RemoveBar(TGanttBaseBar* ABar, bool AKeepConnection)
             // Out of the list first, then freed.
             std::unique_ptr<TGanttBaseBar> owned = row->TakeBar(ABar);
             owned.reset();
-            if (FOwner->PertChartView()->AutoCreatePertBars && row->PertBar() && row->BarCount(PlannedBars) == 0)
+            if (FOwner->PertChartView()->AutoCreatePertBars() && row->PertBar() && row->BarCount(PlannedBars) == 0)
                 row->FreePertBar();
         }
     }

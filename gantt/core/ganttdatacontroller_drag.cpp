@@ -179,8 +179,8 @@ TPoint PlaceNode(const TPoint& ASource, const TPoint& AWay, const TView* AView, 
 {
     TPoint p(ASource.X + AWay.X, ASource.Y + AWay.Y);
     p = ASnap(AChart, p);
-    p.X = std::max(AView->SpacingX, std::min(p.X, AView->MaxWidth - AView->SpacingX - AWidth));
-    p.Y = std::max(AView->SpacingY, std::min(p.Y, AView->MaxHeight - AView->SpacingY - AHeight));
+    p.X = std::max(AView->SpacingX(), std::min(p.X, AView->MaxWidth() - AView->SpacingX() - AWidth));
+    p.Y = std::max(AView->SpacingY(), std::min(p.Y, AView->MaxHeight() - AView->SpacingY() - AHeight));
     return p;
 }
 

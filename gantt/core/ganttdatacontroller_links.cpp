@@ -185,7 +185,7 @@ TBarConnection* TGanttDataController::DoAddConnection(TGanttBaseBar* ABarFrom, T
 
     // Linking two PERT nodes links the tasks they stand for.
     bool barsMoved = false;
-    if (FOwner->PertChartView()->AutoCreatePertBars && dynamic_cast<TPertBar*>(ABarFrom) &&
+    if (FOwner->PertChartView()->AutoCreatePertBars() && dynamic_cast<TPertBar*>(ABarFrom) &&
         dynamic_cast<TPertBar*>(ABarTo) && ABarFrom->Row() && ABarTo->Row()) {
         TGanttBaseBar* fromTask = LastTaskBar(ABarFrom->Row());
         TGanttBaseBar* toTask = LastTaskBar(ABarTo->Row());
@@ -301,11 +301,11 @@ bool TGanttDataController::NetworkLinkAllowsRemoval(const TBarConnection* ALink)
     const TGanttBaseBar* to = FOwner->FindBarByGUID(ALink->BarToGUID());
     if (dynamic_cast<const TPertBarConnection*>(ALink))
         return (dynamic_cast<const TPertBar*>(from) && dynamic_cast<const TPertBar*>(to)) ||
-               FOwner->PertChartView()->AutoCreatePertBars;
+               FOwner->PertChartView()->AutoCreatePertBars();
     if (dynamic_cast<const TAOABarConnection*>(ALink))
         return (dynamic_cast<const TAOABar*>(from) && dynamic_cast<const TAOABar*>(to)) || FOwner->AutoCreateAOABars();
     return (dynamic_cast<const TDcaBar*>(from) && dynamic_cast<const TDcaBar*>(to)) ||
-           FOwner->DcaChartView()->AutoCreateDcaBars;
+           FOwner->DcaChartView()->AutoCreateDcaBars();
 }
 
 bool TGanttDataController::RemoveLink(TBarConnection* ALink)
@@ -464,7 +464,7 @@ TDcaBarConnection* TGanttDataController::GetDcaConnection(int I)
 void TGanttDataController::RebuildPertConnections()
 {
     RebuildNetworkLinks<TPertBarConnection, TPertBar>(FOwner, FConnections, FPertConnections,
-                                                       FOwner->PertChartView()->AutoCreatePertBars);
+                                                       FOwner->PertChartView()->AutoCreatePertBars());
 }
 
 void TGanttDataController::RebuildAOAConnections()
@@ -475,7 +475,7 @@ void TGanttDataController::RebuildAOAConnections()
 void TGanttDataController::RebuildDcaConnections()
 {
     RebuildNetworkLinks<TDcaBarConnection, TDcaBar>(FOwner, FConnections, FDcaConnections,
-                                                     FOwner->DcaChartView()->AutoCreateDcaBars);
+                                                     FOwner->DcaChartView()->AutoCreateDcaBars());
 }
 
 int TGanttDataController::FindBarIndexByGUID(int AbsoluteRowIndex, const TGUID& AGUID) const

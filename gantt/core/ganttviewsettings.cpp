@@ -12,9 +12,9 @@ std::vector<double> TCustomGanttChart::ViewSettingValues(TViewSetting AWhich) co
     case TViewSetting::vsNumeration:
         return {static_cast<double>(IndicatorColumn()->Numeration())};
     case TViewSetting::vsPertMaxWidth:
-        return {static_cast<double>(PertChartView()->MaxWidth)};
+        return {static_cast<double>(PertChartView()->MaxWidth())};
     case TViewSetting::vsPertMaxHeight:
-        return {static_cast<double>(PertChartView()->MaxHeight)};
+        return {static_cast<double>(PertChartView()->MaxHeight())};
     default:
         return {};
     }
@@ -35,10 +35,10 @@ void TCustomGanttChart::SetViewSetting(TViewSetting AWhich, double AValue)
         break;
     // The PERT size shows at the next paint of the PERT view.
     case TViewSetting::vsPertMaxWidth:
-        PertChartView()->MaxWidth = value;
+        PertChartView()->SetMaxWidth(value);
         break;
     case TViewSetting::vsPertMaxHeight:
-        PertChartView()->MaxHeight = value;
+        PertChartView()->SetMaxHeight(value);
         break;
     default:
         break;

@@ -58,8 +58,8 @@ void TDcaDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
             shown.push_back(a);
     }
     TDCAChartView* view = FOwner->DcaChartView();
-    if (!APrinting && view->ShowDcaGrid)
-        DrawNetworkGrid(ACanvas, ARect, view->RasterSpacingX, view->RasterSpacingY, view->DcaGridColor);
+    if (!APrinting && view->ShowDcaGrid())
+        DrawNetworkGrid(ACanvas, ARect, view->RasterSpacingX(), view->RasterSpacingY(), view->DcaGridColor());
     for (TDcaBar* a : shown)
         TDCABarDrawer(FOwner, a).Draw(ACanvas, ARect, pivot, APrinting, true);
     for (TDcaBar* copy : copies)

@@ -120,8 +120,8 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     const TPoint pivot = Pivot(ARect);
     LayoutBars(pivot);
     TPertChartView* view = FOwner->PertChartView();
-    if (!APrinting && view->ShowPertGrid)
-        DrawNetworkGrid(ACanvas, ARect, view->RasterSpacingX, view->RasterSpacingY, view->PertGridColor);
+    if (!APrinting && view->ShowPertGrid())
+        DrawNetworkGrid(ACanvas, ARect, view->RasterSpacingX(), view->RasterSpacingY(), view->PertGridColor());
 
     DrawConnections(ACanvas, ARect, pivot);
     MarkCollisions();

@@ -353,19 +353,19 @@ void TGanttChart::HideDraftBars()
 
 void TGanttChart::CreateDraftPertBar(int X, int Y)
 {
-    TGanttRow* row = RowForGhostNode(*this, PertChartView()->AutoCreateNewRow,
+    TGanttRow* row = RowForGhostNode(*this, PertChartView()->AutoCreateNewRow(),
                                      [](const TGanttRow* r) { return r->PertBar() != nullptr; });
     if (!row)
         return;
     FDraftPertBar = GhostNodeAt<TDraftPertBar>(row, X, Y);
-    FDraftPertBar->SetPertBarType(PertChartView()->DragPertBarType == TCreateNewPertBarType::nbPertBarTimeSpan
+    FDraftPertBar->SetPertBarType(PertChartView()->DragPertBarType() == TCreateNewPertBarType::nbPertBarTimeSpan
                                       ? TPertBarType::pbtTimeSpan
                                       : TPertBarType::pbtNoTimeSpan);
 }
 
 void TGanttChart::CreateDraftDcaBar(int X, int Y)
 {
-    TGanttRow* row = RowForGhostNode(*this, DcaChartView()->AutoCreateNewRow,
+    TGanttRow* row = RowForGhostNode(*this, DcaChartView()->AutoCreateNewRow(),
                                      [](const TGanttRow* r) { return r->DcaBar() != nullptr; });
     if (row)
         FDraftDcaBar = GhostNodeAt<TDraftDcaBar>(row, X, Y);

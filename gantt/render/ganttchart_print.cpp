@@ -62,9 +62,9 @@ TPoint TGanttChart::GetViewGraphSize(const TCustomTimeAxisView* AView, bool APri
     // The network views print their whole drawing, however few rows there are.
     if (AView == FGanttChartView.get()) {
         if (GraphType() == TGraphType::gtPert)
-            size.Y = std::max(size.Y, hh + PertChartView()->MaxHeight);
+            size.Y = std::max(size.Y, hh + PertChartView()->MaxHeight());
         else if (GraphType() == TGraphType::gtDca)
-            size.Y = std::max(size.Y, hh + DcaChartView()->MaxHeight);
+            size.Y = std::max(size.Y, hh + DcaChartView()->MaxHeight());
     }
     if (APrintTable)
         size.X += ColumnsPrintWidth(*this) + GetSplitterWidth();
@@ -85,10 +85,10 @@ TPoint TGanttChart::GetViewGraphSize(const TCustomTimeAxisView* AView, bool APri
         }
         break;
     case TGraphType::gtPert:
-        w = std::max(PertChartView()->MaxWidth + 17, width() - GetTreeWidth() - GetSplitterWidth());
+        w = std::max(PertChartView()->MaxWidth() + 17, width() - GetTreeWidth() - GetSplitterWidth());
         break;
     case TGraphType::gtDca:
-        w = std::max(DcaChartView()->MaxWidth + 17, width() - GetTreeWidth() - GetSplitterWidth());
+        w = std::max(DcaChartView()->MaxWidth() + 17, width() - GetTreeWidth() - GetSplitterWidth());
         break;
     }
     const TGanttLegend* legend = FLegend.get();

@@ -373,7 +373,7 @@ void TGanttChart::UpdatePertScrollBars()
 {
     const int visibleWidth = width() - GetTreeWidth() - GetSplitterWidth() - BarSize;
     const int visibleHeight = height() - (GetHeaderHeight() + BarSize);
-    UpdateNetworkBars(FPertHorzScrollBar, FPertVertScrollBar, FPertChartView->MaxWidth, FPertChartView->MaxHeight,
+    UpdateNetworkBars(FPertHorzScrollBar, FPertVertScrollBar, FPertChartView->MaxWidth(), FPertChartView->MaxHeight(),
                       visibleWidth, visibleHeight, FDrawer->LeftPertPos(), FDrawer->TopPertPos());
 }
 
@@ -381,7 +381,7 @@ void TGanttChart::UpdateDcaScrollBars()
 {
     const int visibleWidth = width() - GetTreeWidth() - GetSplitterWidth() - BarSize;
     const int visibleHeight = height() - (GetHeaderHeight() + BarSize);
-    UpdateNetworkBars(FDcaHorzScrollBar, FDcaVertScrollBar, FDcaChartView->MaxWidth, FDcaChartView->MaxHeight,
+    UpdateNetworkBars(FDcaHorzScrollBar, FDcaVertScrollBar, FDcaChartView->MaxWidth(), FDcaChartView->MaxHeight(),
                       visibleWidth, visibleHeight, FDrawer->LeftDcaPos(), FDrawer->TopDcaPos());
 }
 

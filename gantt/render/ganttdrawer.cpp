@@ -547,50 +547,50 @@ int SnapCoordinate(int AValue, int ASpacing, int ASize)
 TPoint TGanttDrawer::Get_PertSnapPointAt(const TPoint& APoint) const
 {
     const TPertChartView* view = FOwner->PertChartView();
-    if (!view->ShowPertGrid)
+    if (!view->ShowPertGrid())
         return APoint;
-    return TPoint(SnapCoordinate(APoint.X, view->SpacingX, view->MaxWidth),
-                  SnapCoordinate(APoint.Y, view->SpacingY, view->MaxHeight));
+    return TPoint(SnapCoordinate(APoint.X, view->SpacingX(), view->MaxWidth()),
+                  SnapCoordinate(APoint.Y, view->SpacingY(), view->MaxHeight()));
 }
 
 TPoint TGanttDrawer::Get_DcaSnapPointAt(const TPoint& APoint) const
 {
     const TDCAChartView* view = FOwner->DcaChartView();
-    if (!view->ShowDcaGrid)
+    if (!view->ShowDcaGrid())
         return APoint;
-    return TPoint(SnapCoordinate(APoint.X, view->SpacingX, view->MaxWidth),
-                  SnapCoordinate(APoint.Y, view->SpacingY, view->MaxHeight));
+    return TPoint(SnapCoordinate(APoint.X, view->SpacingX(), view->MaxWidth()),
+                  SnapCoordinate(APoint.Y, view->SpacingY(), view->MaxHeight()));
 }
 
 void TGanttDrawer::ExpandPertWidth(int AStep)
 {
-    if (!FOwner->PertChartView()->AutoExpand)
+    if (!FOwner->PertChartView()->AutoExpand())
         return;
-    FOwner->PertChartView()->MaxWidth += AStep;
+    FOwner->PertChartView()->SetMaxWidth(FOwner->PertChartView()->MaxWidth() + AStep);
     FOwner->Update();
 }
 
 void TGanttDrawer::ExpandPertHeight(int AStep)
 {
-    if (!FOwner->PertChartView()->AutoExpand)
+    if (!FOwner->PertChartView()->AutoExpand())
         return;
-    FOwner->PertChartView()->MaxHeight += AStep;
+    FOwner->PertChartView()->SetMaxHeight(FOwner->PertChartView()->MaxHeight() + AStep);
     FOwner->Update();
 }
 
 void TGanttDrawer::ExpandDcaWidth(int AStep)
 {
-    if (!FOwner->DcaChartView()->AutoExpand)
+    if (!FOwner->DcaChartView()->AutoExpand())
         return;
-    FOwner->DcaChartView()->MaxWidth += AStep;
+    FOwner->DcaChartView()->SetMaxWidth(FOwner->DcaChartView()->MaxWidth() + AStep);
     FOwner->Update();
 }
 
 void TGanttDrawer::ExpandDcaHeight(int AStep)
 {
-    if (!FOwner->DcaChartView()->AutoExpand)
+    if (!FOwner->DcaChartView()->AutoExpand())
         return;
-    FOwner->DcaChartView()->MaxHeight += AStep;
+    FOwner->DcaChartView()->SetMaxHeight(FOwner->DcaChartView()->MaxHeight() + AStep);
     FOwner->Update();
 }
 

@@ -106,7 +106,7 @@ inline void SetOptions(TGanttChart& c)
     ov->DefaultTaskBarOptions()->TextCenter = TGanttBarDrawText::dtDuration;
     ov->DefaultTextBarOptions()->SetTitleFont(MakeFont(QStringLiteral("Tahoma"), 12, {TFontStyle::fsItalic}, clRed));
     ov->DefaultTextBarOptions()->Transparent = true;
-    c.PertChartView()->MaxWidth = 3333;
+    c.PertChartView()->SetMaxWidth(3333);
     c.PertChartView()->SetPertCaption(QStringLiteral("PERT \"plan\""));
     c.Splitter()->SetColor(clSilver);
     c.Splitter()->Fixed = true;
@@ -279,8 +279,8 @@ inline void Build(TGanttChart& c, TImageList& images, const TShape& shape)
     c.resize(1200, 700);
     TGanttDataController* dc = c.DataController();
     // Network nodes are not part of a file; the views make their own after an open.
-    c.PertChartView()->AutoCreatePertBars = false;
-    c.DcaChartView()->AutoCreateDcaBars = false;
+    c.PertChartView()->SetAutoCreatePertBars(false);
+    c.DcaChartView()->SetAutoCreateDcaBars(false);
     c.AOAChartView()->SetAutoCreateAOABars(false);
     // Bars keep the dates they are given here; the stored snapping is set afterwards.
     c.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttMinutes;

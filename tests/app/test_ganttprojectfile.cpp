@@ -140,8 +140,8 @@ struct TFixture {
     TFixture()
     {
         Chart->resize(1200, 700);
-        Chart->PertChartView()->AutoCreatePertBars = false;
-        Chart->DcaChartView()->AutoCreateDcaBars = false;
+        Chart->PertChartView()->SetAutoCreatePertBars(false);
+        Chart->DcaChartView()->SetAutoCreateDcaBars(false);
         Chart->AOAChartView()->SetAutoCreateAOABars(false);
     }
 };

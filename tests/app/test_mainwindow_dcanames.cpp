@@ -63,7 +63,7 @@ TEST_F(TShownMainWindow, DcaBoxesShowTheirTasksNames)
 
     // The grid's dots lie at another phase behind each box; without them two boxes that show
     // the same name look the same.
-    chart()->DcaChartView()->ShowDcaGrid = false;
+    chart()->DcaChartView()->SetShowDcaGrid(false);
     RibbonCommand<QAction>(*form, "Dca1")->trigger();
     QApplication::processEvents();
     ASSERT_EQ(chart()->GraphType(), TGraphType::gtDca);

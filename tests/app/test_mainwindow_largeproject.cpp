@@ -35,8 +35,8 @@ TEST(MainWindowLargeProject, OpenMakesEveryRowsNetworkNodesInTheirFreePlacesAndP
         TGanttChart source;
         plannernet::Build(source, 1500);
         // The file's heights, which the open grows while it places the nodes.
-        pertHeight = source.PertChartView()->MaxHeight;
-        dcaHeight = source.DcaChartView()->MaxHeight;
+        pertHeight = source.PertChartView()->MaxHeight();
+        dcaHeight = source.DcaChartView()->MaxHeight();
         TGanttProjectFile(&source, &images).SaveToFile(path, false);
     }
     TScriptedMessageService messages;

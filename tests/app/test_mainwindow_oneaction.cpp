@@ -137,7 +137,7 @@ TEST_F(OneAction, RibbonAndDeleteKeyRemoveALinkAlikeWithItsPredecessorText)
 TEST_F(OneAction, DeletingALinkInTheNetworkViewIsOneUndoStep)
 {
     // Two Gantt links between rows 1 and 2 make one PERT link; deleting it takes both.
-    chart()->PertChartView()->AutoCreatePertBars = true;
+    chart()->PertChartView()->SetAutoCreatePertBars(true);
     for (int i = 0; i < 2; ++i)
         ASSERT_NE(chart()->DataController()->AddPertbar(row(i), nullptr), nullptr);
     TGanttBaseBar* second = chart()->DataController()->AddTaskBar(bar(0)->EndDate(), bar(0)->EndDate() + 1, row(0));
@@ -171,7 +171,7 @@ TEST_F(OneAction, ChartColourCommandsAreUndoneAndRedone)
         {"frame", RibbonCommand(*form, "scButton44"), [](TGanttChart* c) { return c->OptionsView()->GridLineBorderColor(); }},
         {"soft", RibbonCommand(*form, "scButton45"), [](TGanttChart* c) { return c->OptionsView()->GridLineSoftColor(); }},
         {"grid", RibbonCommand(*form, "scButton46"), [](TGanttChart* c) { return c->OptionsView()->GridLineColor(); }},
-        {"PERT grid", RibbonCommand(*form, "scButton48"), [](TGanttChart* c) { return c->PertChartView()->PertGridColor; }},
+        {"PERT grid", RibbonCommand(*form, "scButton48"), [](TGanttChart* c) { return c->PertChartView()->PertGridColor(); }},
         {"legend frame", RibbonCommand(*form, "scButton41"), [](TGanttChart* c) { return c->Legend()->BorderColor; }},
         {"legend", RibbonCommand(*form, "scButton42"), [](TGanttChart* c) { return c->Legend()->Color; }},
     };

@@ -86,13 +86,13 @@ inline void ExpectWalkPlaces(const TCustomGanttChart& AChart, TNodeOf ANodeOf, c
         ASSERT_TRUE(node) << AKind << " of row " << i;
         if (AEvery == 1 || i < 100 || i % AEvery == 0 || i >= count - 3) {
             const TPoint walk =
-                WalkForFreePlace(placed, AView->SpacingX, AView->SpacingY, AView->MaxWidth, maxHeight, AGeometry);
+                WalkForFreePlace(placed, AView->SpacingX(), AView->SpacingY(), AView->MaxWidth(), maxHeight, AGeometry);
             ASSERT_EQ(TPoint(node->X(), node->Y()), walk) << AKind << " of row " << i;
         }
         placed.push_back(RectOf(node));
     }
     if (AEvery == 1) {
-        EXPECT_EQ(AView->MaxHeight, maxHeight) << AKind;
+        EXPECT_EQ(AView->MaxHeight(), maxHeight) << AKind;
     }
 }
 

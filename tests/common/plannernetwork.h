@@ -32,8 +32,8 @@ inline void Build(TGanttChart& AChart, int ARows)
         TChartUpdateGuard update(&AChart);
         TUndoBlockGuard undo(AChart.UndoRedoStack());
         dc->SilenceEvents();
-        AChart.PertChartView()->AutoCreatePertBars = false;
-        AChart.DcaChartView()->AutoCreateDcaBars = false;
+        AChart.PertChartView()->SetAutoCreatePertBars(false);
+        AChart.DcaChartView()->SetAutoCreateDcaBars(false);
         AChart.AOAChartView()->SetAutoCreateAOABars(false);
         AChart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
         TDateTime start = EncodeDate(2026, 1, 5);
@@ -51,8 +51,8 @@ inline void Build(TGanttChart& AChart, int ARows)
                 dc->AddConnection(tasks[t - 18], tasks[t], TBarConnectionType::bcFinishToStart, false);
         }
         dc->ReleaseEvents();
-        AChart.PertChartView()->AutoCreatePertBars = true;
-        AChart.DcaChartView()->AutoCreateDcaBars = true;
+        AChart.PertChartView()->SetAutoCreatePertBars(true);
+        AChart.DcaChartView()->SetAutoCreateDcaBars(true);
     }
     AChart.UndoRedoStack()->Clear();
     AChart.SetModified(false);

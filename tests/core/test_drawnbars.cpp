@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        chart.DcaChartView()->AutoCreateDcaBars = false;
+        chart.DcaChartView()->SetAutoCreateDcaBars(false);
     }
 
     void Draft(TGanttRow* ARow, TGanttBarType AType, TDateTime AStart, TDateTime AEnd, bool ACollision = false)

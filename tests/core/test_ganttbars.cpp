@@ -809,12 +809,12 @@ TEST(NetworkBars, ViewSettingsStartWithTheirDefaultsAndCaptionsFollowTheLanguage
     TCountingChart chart;
     const TPertChartView* pert = chart.PertChartView();
     TDCAChartView* dca = chart.DcaChartView();
-    EXPECT_EQ(pert->SpacingY, 30);
-    EXPECT_FALSE(pert->AutoCreatePertBars);
-    EXPECT_EQ(pert->DragPertBarType, TCreateNewPertBarType::nbPertBarTimeSpan);
-    EXPECT_EQ(dca->SpacingY, 10);
-    EXPECT_TRUE(dca->AutoCreateDcaBars);
-    EXPECT_TRUE(dca->AutoCreateNewRow);
+    EXPECT_EQ(pert->SpacingY(), 30);
+    EXPECT_FALSE(pert->AutoCreatePertBars());
+    EXPECT_EQ(pert->DragPertBarType(), TCreateNewPertBarType::nbPertBarTimeSpan);
+    EXPECT_EQ(dca->SpacingY(), 10);
+    EXPECT_TRUE(dca->AutoCreateDcaBars());
+    EXPECT_TRUE(dca->AutoCreateNewRow());
     EXPECT_EQ(pert->PertCaption(), ResStr(TResId::rsPertTitle));
     EXPECT_EQ(dca->DcaSubCaption(), ResStr(TResId::rsDcaSubtitle));
     dca->SetDcaCaption(QStringLiteral("Mine"));

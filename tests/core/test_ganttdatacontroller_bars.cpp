@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        chart.DcaChartView()->AutoCreateDcaBars = false;
+        chart.DcaChartView()->SetAutoCreateDcaBars(false);
     }
 };
 
@@ -151,7 +151,7 @@ TEST_F(BarOpsTest, PertNodesFollowPlannedBarsWhenMadeAutomatically)
 {
     TPinnedClock clock(QDateTime(QDate(2025, 3, 7), QTime(15, 20)));
     Build("A B C");
-    chart.PertChartView()->AutoCreatePertBars = true;
+    chart.PertChartView()->SetAutoCreatePertBars(true);
     dc()->AddTextBar(45000, 45001, Row("A"));
     EXPECT_EQ(Row("A")->PertBar(), nullptr) << "no planned bar, no node";
     dc()->AddTaskBar(45000, 45002, Row("A"));
@@ -180,8 +180,8 @@ TEST_F(BarOpsTest, NewNodesTakeFreePlacesAndTheViewGrows)
 {
     Build("A B C");
     TPertChartView* view = chart.PertChartView();
-    view->SpacingX = 10;
-    view->SpacingY = 30;
+    view->SetSpacingX(10);
+    view->SetSpacingY(30);
     TPoint first;
     EXPECT_TRUE(dc()->FindFreePertPosition(first));
     EXPECT_EQ(first, TPoint(33, 30));
@@ -193,12 +193,12 @@ TEST_F(BarOpsTest, NewNodesTakeFreePlacesAndTheViewGrows)
     EXPECT_FALSE(TRect(a->X(), a->Y(), a->X() + a->Width(), a->Y() + a->VisibleHeight())
                      .IntersectsWith(TRect(b->X(), b->Y(), b->X() + b->Width(), b->Y() + b->VisibleHeight())));
     // Without room to the right, a new line below, with the view's height grown to hold it.
-    view->MaxWidth = 400;
-    view->MaxHeight = 50;
+    view->SetMaxWidth(400);
+    view->SetMaxHeight(50);
     TPertBar* c = dc()->AddPertbar(Row("C"), nullptr);
     EXPECT_EQ(c->X(), 33);
     EXPECT_GT(c->Y(), a->Y() + a->VisibleHeight());
-    EXPECT_GT(view->MaxHeight, 50);
+    EXPECT_GT(view->MaxHeight(), 50);
     // Replacing a node may use its own place.
     const TPoint place(c->X(), c->Y());
     TPertBar* again = dc()->AddPertbar(Row("C"), nullptr);
@@ -207,7 +207,7 @@ TEST_F(BarOpsTest, NewNodesTakeFreePlacesAndTheViewGrows)
 
     TPoint dca;
     dc()->FindFreeDcaPosition(dca);
-    EXPECT_EQ(dca, TPoint(chart.DcaChartView()->SpacingX + 23, chart.DcaChartView()->SpacingY));
+    EXPECT_EQ(dca, TPoint(chart.DcaChartView()->SpacingX() + 23, chart.DcaChartView()->SpacingY()));
     TDcaBar* activity = dc()->AddDcabar(Row("A"), nullptr);
     EXPECT_EQ(activity->DCAEndCircleNode()->X(), activity->X() + 122);
 }

@@ -180,10 +180,10 @@ TEST_F(DragTest, NetworkNodesStayInsideTheirViewAndActivitiesSpanTheirCircles)
     const TPertChartView* view = chart.PertChartView();
 
     dc()->DragOpPertBars(TPoint(-500, -500));
-    EXPECT_EQ(row->OpPertBar()->X(), view->SpacingX);
-    EXPECT_EQ(row->OpPertBar()->Y(), view->SpacingY);
+    EXPECT_EQ(row->OpPertBar()->X(), view->SpacingX());
+    EXPECT_EQ(row->OpPertBar()->Y(), view->SpacingY());
     dc()->DragOpPertBars(TPoint(100000, 0));
-    EXPECT_EQ(row->OpPertBar()->X(), view->MaxWidth - view->SpacingX - row->PertBar()->GetWidth());
+    EXPECT_EQ(row->OpPertBar()->X(), view->MaxWidth() - view->SpacingX() - row->PertBar()->GetWidth());
     EXPECT_EQ(PaintedBar(row->OpPertBar()).ResizerArrow, 11);
     EXPECT_EQ(row->PertBar()->X(), 100);
 

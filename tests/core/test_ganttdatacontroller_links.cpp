@@ -186,7 +186,7 @@ TEST_F(LinkOperations, LinksGoWithTheirBarsAndComeBackWithThem)
 
 TEST_F(LinkOperations, NetworkLinksJoinRowsOncePerPairWithTheirDirections)
 {
-    chart.PertChartView()->AutoCreatePertBars = true;
+    chart.PertChartView()->SetAutoCreatePertBars(true);
     for (TGanttRow* row : {a->Row(), b->Row()})
         dc()->AddPertbar(row, nullptr);
     dc()->AddConnection(a, b, bc::bcFinishToStart, false);
@@ -203,7 +203,7 @@ TEST_F(LinkOperations, NetworkLinksJoinRowsOncePerPairWithTheirDirections)
 
 TEST_F(LinkOperations, LinkingTwoPertNodesLinksTheirTasks)
 {
-    chart.PertChartView()->AutoCreatePertBars = true;
+    chart.PertChartView()->SetAutoCreatePertBars(true);
     b->SetDates(Mon, Mon + 1);
     TPertBar* from = dc()->AddPertbar(a->Row(), nullptr);
     TPertBar* to = dc()->AddPertbar(b->Row(), nullptr);

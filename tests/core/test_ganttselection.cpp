@@ -103,7 +103,7 @@ TEST_F(SelectionTest, BarsAreCollectedRowByRow)
     EXPECT_EQ(selection()->GetFirstSelectedBar(), early);
     EXPECT_EQ(selection()->SelectedBars(), (std::vector<TGanttBaseBar*>{early, late}));
     // A row's selected PERT node comes first.
-    chart.DcaChartView()->AutoCreateDcaBars = false;
+    chart.DcaChartView()->SetAutoCreateDcaBars(false);
     TPertBar* node = dc()->AddPertbar(chart.Rows()[2].get(), nullptr);
     node->SetSelected(true);
     EXPECT_EQ(selection()->GetFirstSelectedBar(), node);

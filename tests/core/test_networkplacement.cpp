@@ -23,12 +23,12 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        chart.PertChartView()->AutoCreatePertBars = false;
-        chart.DcaChartView()->AutoCreateDcaBars = false;
-        chart.PertChartView()->SpacingX = 30;
-        chart.PertChartView()->SpacingY = 40;
-        chart.DcaChartView()->SpacingX = 20;
-        chart.DcaChartView()->SpacingY = 30;
+        chart.PertChartView()->SetAutoCreatePertBars(false);
+        chart.DcaChartView()->SetAutoCreateDcaBars(false);
+        chart.PertChartView()->SetSpacingX(30);
+        chart.PertChartView()->SetSpacingY(40);
+        chart.DcaChartView()->SetSpacingX(20);
+        chart.DcaChartView()->SetSpacingY(30);
     }
 
     // The rectangles of the view's nodes in row order, without the one about to be replaced.
@@ -47,23 +47,23 @@ protected:
     void AddNodesAndCompare(TGanttRow* ARow)
     {
         TPertChartView* pv = chart.PertChartView();
-        int pertMaxH = pv->MaxHeight;
+        int pertMaxH = pv->MaxHeight();
         const TPoint pertPlace = WalkForFreePlace(Nodes([](const TGanttRow* r) { return r->PertBar(); }, ARow->PertBar()),
-                                                  pv->SpacingX, pv->SpacingY, pv->MaxWidth, pertMaxH, PertWalk);
+                                                  pv->SpacingX(), pv->SpacingY(), pv->MaxWidth(), pertMaxH, PertWalk);
         TPertBar* pert = dc()->AddPertbar(ARow, nullptr);
         ++FAdded;
         ASSERT_TRUE(pert);
         ASSERT_EQ(TPoint(pert->X(), pert->Y()), pertPlace) << "PERT node " << FAdded;
-        ASSERT_EQ(pv->MaxHeight, pertMaxH);
+        ASSERT_EQ(pv->MaxHeight(), pertMaxH);
 
         TDCAChartView* dv = chart.DcaChartView();
-        int dcaMaxH = dv->MaxHeight;
+        int dcaMaxH = dv->MaxHeight();
         const TPoint dcaPlace = WalkForFreePlace(Nodes([](const TGanttRow* r) { return r->DcaBar(); }, ARow->DcaBar()),
-                                                 dv->SpacingX, dv->SpacingY, dv->MaxWidth, dcaMaxH, DcaWalk);
+                                                 dv->SpacingX(), dv->SpacingY(), dv->MaxWidth(), dcaMaxH, DcaWalk);
         TDcaBar* dca = dc()->AddDcabar(ARow, nullptr);
         ASSERT_TRUE(dca);
         ASSERT_EQ(TPoint(dca->X(), dca->Y()), dcaPlace) << "DCA activity " << FAdded;
-        ASSERT_EQ(dv->MaxHeight, dcaMaxH);
+        ASSERT_EQ(dv->MaxHeight(), dcaMaxH);
     }
 
     // ASteps steps chosen by a seeded generator: mostly rows appended with their nodes, and
@@ -102,11 +102,11 @@ protected:
                 }
                 continue;
             } else if (kind < 97) {
-                chart.PertChartView()->MaxWidth = 600 + pick(3000);
-                chart.DcaChartView()->MaxWidth = 500 + pick(2500);
+                chart.PertChartView()->SetMaxWidth(600 + pick(3000));
+                chart.DcaChartView()->SetMaxWidth(500 + pick(2500));
                 continue;
             } else {
-                chart.PertChartView()->MaxHeight = pick(400);
+                chart.PertChartView()->SetMaxHeight(pick(400));
                 continue;
             }
             if (row->BarCount() == 0)
@@ -124,10 +124,10 @@ protected:
 // view narrowed now and then.
 TEST_F(NodePlacement, TwoThousandTaskBarsAddedOneByOneGetTheWalksPlaces)
 {
-    chart.PertChartView()->AutoCreatePertBars = true;
-    chart.DcaChartView()->AutoCreateDcaBars = true;
-    const int pertHeight = chart.PertChartView()->MaxHeight;
-    const int dcaHeight = chart.DcaChartView()->MaxHeight;
+    chart.PertChartView()->SetAutoCreatePertBars(true);
+    chart.DcaChartView()->SetAutoCreateDcaBars(true);
+    const int pertHeight = chart.PertChartView()->MaxHeight();
+    const int dcaHeight = chart.DcaChartView()->MaxHeight();
     const TDateTime start = EncodeDate(2026, 3, 2);
     {
         TChartUpdateGuard update(&chart);
@@ -143,8 +143,8 @@ TEST_F(NodePlacement, TwoThousandTaskBarsAddedOneByOneGetTheWalksPlaces)
 
 TEST_F(NodePlacement, MixedChangesInOneUpdateLeaveTheWalksPlaces)
 {
-    chart.PertChartView()->MaxWidth = 2400;
-    chart.DcaChartView()->MaxWidth = 1800;
+    chart.PertChartView()->SetMaxWidth(2400);
+    chart.DcaChartView()->SetMaxWidth(1800);
     TChartUpdateGuard update(&chart);
     PlayMixedSteps(300, 7);
     EXPECT_GE(FAdded, 200);
@@ -152,7 +152,7 @@ TEST_F(NodePlacement, MixedChangesInOneUpdateLeaveTheWalksPlaces)
 
 TEST_F(NodePlacement, SingleAddsOutsideAnUpdateTakeTheWalksPlaces)
 {
-    chart.PertChartView()->MaxWidth = 1500;
+    chart.PertChartView()->SetMaxWidth(1500);
     PlayMixedSteps(200, 11);
     EXPECT_GE(FAdded, 130);
 }
@@ -166,8 +166,8 @@ TEST_F(NodePlacement, ASpacingChangedWithinAnUpdateIsHonoured)
         TGanttRow* row = chart.GetAbsoluteGanttRow(i);
         dc()->AddTaskBar(start, start + 3, row);
         if (i == 2) {
-            chart.PertChartView()->SpacingX = 90;
-            chart.DcaChartView()->SpacingY = 70;
+            chart.PertChartView()->SetSpacingX(90);
+            chart.DcaChartView()->SetSpacingY(70);
         }
         AddNodesAndCompare(row);
     }

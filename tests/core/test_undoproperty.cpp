@@ -212,7 +212,7 @@ TEST_F(RandomRun, UndoingEverythingGivesBackTheStartAndRedoingGivesTheEnd)
     Build("a0 b1(c2 d3(e0)) f1 a2 b3(c0) d1");
     for (TGanttRow* row : chart.AbsoluteRows())
         row->Cells(1)->SetText(QString::number(Pick(5)));
-    chart.PertChartView()->AutoCreatePertBars = true;
+    chart.PertChartView()->SetAutoCreatePertBars(true);
     undo()->Clear();
     undo()->SetMaxStackSize(1000000);
 

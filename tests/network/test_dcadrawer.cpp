@@ -25,8 +25,8 @@ class DcaView : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        chart.DcaChartView()->AutoCreateDcaBars = true;
-        chart.DcaChartView()->ShowDcaGrid = false;
+        chart.DcaChartView()->SetAutoCreateDcaBars(true);
+        chart.DcaChartView()->SetShowDcaGrid(false);
         rows = chart.AbsoluteRows();
         for (int i = 0; i < 2; ++i) {
             chart.DataController()->AddTaskBar(Mon + 2 * i, Mon + 2 * i + 2, rows[i]);

@@ -59,7 +59,7 @@ struct TSampleProject {
 TEST(NetworkSamples, PertDiagramOfASmallProject)
 {
     TNetworkChart chart(6);
-    chart.PertChartView()->AutoCreatePertBars = true;
+    chart.PertChartView()->SetAutoCreatePertBars(true);
     TSampleProject project(chart);
     const TPoint places[] = {{40, 30}, {300, 30}, {560, 0}, {560, 200}, {820, 100}, {40, 280}};
     for (int i = 0; i < 6; ++i) {
@@ -90,7 +90,7 @@ TEST(NetworkSamples, PertDiagramOfASmallProject)
 TEST(NetworkSamples, DcaDiagramOfASmallProject)
 {
     TNetworkChart chart(6);
-    chart.DcaChartView()->AutoCreateDcaBars = true;
+    chart.DcaChartView()->SetAutoCreateDcaBars(true);
     TSampleProject project(chart);
     const TPoint places[] = {{40, 60}, {240, 60}, {440, 10}, {440, 130}, {640, 60}, {840, 60}};
     for (int i = 0; i < 6; ++i) {

@@ -22,14 +22,14 @@ class PertView : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        chart.PertChartView()->AutoCreatePertBars = true;
+        chart.PertChartView()->SetAutoCreatePertBars(true);
         rows = chart.AbsoluteRows();
         for (int i = 0; i < 3; ++i) {
             chart.DataController()->AddTaskBar(Mon + 2 * i, Mon + 2 * i + 2, rows[i]);
             nodes.push_back(chart.DataController()->AddPertbar(rows[i], nullptr));
         }
         chart.SetGraphType(TGraphType::gtPert);
-        chart.PertChartView()->ShowPertGrid = false;
+        chart.PertChartView()->SetShowPertGrid(false);
     }
     void Place(int i, int x, int y)
     {
@@ -83,7 +83,7 @@ TEST_F(PertView, NodesAreLaidOutFromThePivotAndHitTestsFindThem)
 
 TEST_F(PertView, ALinkEndsOnTopOfALowerNodeAndUnderALevelOne)
 {
-    chart.PertChartView()->AutoCreatePertBars = true;
+    chart.PertChartView()->SetAutoCreatePertBars(true);
     LinkRows(chart, rows[0], rows[1]);
     LinkRows(chart, rows[0], rows[2]);
     Place(0, 40, 30);
@@ -129,8 +129,8 @@ TEST_F(PertView, TheEmptyHintShowsOnScreenOnlyAndTheGridStaysWhenScrolling)
 {
     for (int i = 0; i < 3; ++i)
         rows[i]->FreePertBar();
-    chart.PertChartView()->ShowPertGrid = true;
-    chart.PertChartView()->PertGridColor = 0x00AA00;
+    chart.PertChartView()->SetShowPertGrid(true);
+    chart.PertChartView()->SetPertGridColor(0x00AA00);
     const QImage& screen = chart.Render();
     const TRect area = chart.Area();
     const TPoint c = Centre(area);

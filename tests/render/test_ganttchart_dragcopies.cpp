@@ -288,7 +288,7 @@ TEST_F(GhostTest, TheKindFollowsTheNewBarTypeAndTheProgressBand)
 TEST_F(GhostTest, AGhostNodeGoesToTheFirstRowWithoutOne)
 {
     TPertChartView* view = chart.PertChartView();
-    view->AutoCreateNewRow = false;
+    view->SetAutoCreateNewRow(false);
     for (TGanttRow* row : chart.AbsoluteRows())
         row->SetPertBar(std::make_unique<TPertBar>(Day, Day + 1, row));
     const int rows = chart.AbsoluteRowCount();
@@ -297,7 +297,7 @@ TEST_F(GhostTest, AGhostNodeGoesToTheFirstRowWithoutOne)
     EXPECT_EQ(chart.AbsoluteRowCount(), rows);
 
     chart.AbsoluteRows()[3]->FreePertBar();
-    view->DragPertBarType = TCreateNewPertBarType::nbPertBarNoTimeSpan;
+    view->SetDragPertBarType(TCreateNewPertBarType::nbPertBarNoTimeSpan);
     chart.CreateDraftPertBar(40, 60);
     ASSERT_NE(chart.DraftPertBar(), nullptr);
     EXPECT_EQ(chart.DraftPertBar()->Row(), chart.AbsoluteRows()[3]);

@@ -401,9 +401,9 @@ TEST(ChartScrolling, ArrowsAtTheEndsWidenTheTimeRange)
 
     // The network views grow their drawing by 200 pixels.
     chart.SetGraphType(TGraphType::gtPert);
-    const int height = chart.PertChartView()->MaxHeight;
+    const int height = chart.PertChartView()->MaxHeight();
     chart.PertVertScrollBar()->OnUpArrowClick(nullptr);
-    EXPECT_EQ(chart.PertChartView()->MaxHeight, height + 200);
+    EXPECT_EQ(chart.PertChartView()->MaxHeight(), height + 200);
 }
 
 TEST(ChartScrolling, StartDateAndIndexSettersKeepTheBarsInStep)

@@ -225,27 +225,27 @@ TEST(PaintPipeline, NetworkNodesSnapToTheViewsGridAndTheViewsGrowOnRequest)
     TSampleChart chart;
     TGanttDrawer* drawer = chart.Drawer();
     TPertChartView* pert = chart.PertChartView();
-    pert->SpacingX = 20;
-    pert->SpacingY = 20;
+    pert->SetSpacingX(20);
+    pert->SetSpacingY(20);
     EXPECT_EQ(drawer->Get_PertSnapPointAt(TPoint(35, 48)), TPoint(20, 40));
     EXPECT_EQ(drawer->Get_PertSnapPointAt(TPoint(15, 10)), TPoint(15, 10));
     // Not beyond the drawing size, and nothing without the grid or a spacing.
-    pert->MaxWidth = 50;
+    pert->SetMaxWidth(50);
     EXPECT_EQ(drawer->Get_PertSnapPointAt(TPoint(500, 48)).X, 60);
-    pert->SpacingY = 0;
+    pert->SetSpacingY(0);
     EXPECT_EQ(drawer->Get_PertSnapPointAt(TPoint(35, 48)).Y, 48);
-    pert->ShowPertGrid = false;
+    pert->SetShowPertGrid(false);
     EXPECT_EQ(drawer->Get_PertSnapPointAt(TPoint(35, 48)), TPoint(35, 48));
-    chart.DcaChartView()->SpacingX = 20;
+    chart.DcaChartView()->SetSpacingX(20);
     EXPECT_EQ(drawer->Get_DcaSnapPointAt(TPoint(35, 48)), TPoint(20, 40));
 
-    const int width = chart.DcaChartView()->MaxWidth;
+    const int width = chart.DcaChartView()->MaxWidth();
     drawer->ExpandDcaWidth(200);
-    EXPECT_EQ(chart.DcaChartView()->MaxWidth, width + 200);
-    pert->AutoExpand = false;
-    const int height = pert->MaxHeight;
+    EXPECT_EQ(chart.DcaChartView()->MaxWidth(), width + 200);
+    pert->SetAutoExpand(false);
+    const int height = pert->MaxHeight();
     drawer->ExpandPertHeight(200);
-    EXPECT_EQ(pert->MaxHeight, height);
+    EXPECT_EQ(pert->MaxHeight(), height);
 }
 
 TEST(PaintPipeline, BestFitMeasuresCaptionsCellsAndRowNumbers)
