@@ -2,10 +2,12 @@
 // cell it was typed into, before any column moves, appears or goes; a text the cell refuses keeps
 // its editor and holds the command back.
 
+#include <QCheckBox>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "col_edit_frm.h"
 #include "ganttcell.h"
 #include "ganttchart.h"
 #include "ganttcolumns.h"
@@ -13,6 +15,7 @@
 #include "gantttreecelleditor.h"
 #include "main_frm.h"
 #include "mainwindowtests.h"
+#include "propertydialogs.h"
 #include "testutil.h"
 
 namespace {
@@ -122,4 +125,38 @@ TEST_F(ColumnCommandOverEdit, ARefusedTextHoldsTheCommandBack)
         EXPECT_EQ(Kinds(), before) << "the command waits for the edit";
         chart()->TreeCellEditor()->CancelEditor();
     }
+}
+
+// The column's options hide the column whose cell is being edited: the text is stored first.
+TEST_F(ColumnCommandOverEdit, HidingTheEditedColumnStoresTheEditFirst)
+{
+    Build();
+    TGanttCell* name = Cell(1, ET::etTaskName);
+    const QPoint at = CenterOf(PaintedCellRect(chart(), name));
+    SendChartMouse(chart(), QEvent::MouseMove, at, Qt::NoButton);
+    SendChartMouse(chart(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendChartMouse(chart(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_EQ(form->CurrentColumnIndex, ColumnOfKind(chart(), ET::etTaskName));
+    TypeIntoCell(chart(), name, QStringLiteral("Walls"), false);
+    ASSERT_TRUE(chart()->TreeCellEditor()->Active());
+
+    bool seen = false;
+    TDialogRunnerGuard runner([&](QDialog* d) {
+        auto* dlg = dynamic_cast<TfrmCol_Edit*>(d);
+        if (!dlg)
+            return mrCancel;
+        seen = true;
+        dlg->show();
+        dlg->CheckBox2->setChecked(false);
+        return dlg->PressOK() ? mrOk : mrCancel;
+    });
+    Ribbon("scButton2");
+    ASSERT_TRUE(seen);
+
+    EXPECT_FALSE(chart()->Columns()->Items(ColumnOfKind(chart(), ET::etTaskName))->Visible());
+    EXPECT_FALSE(chart()->TreeCellEditor()->Active()) << "the editor stays over a hidden column";
+    EXPECT_EQ(Cell(1, ET::etTaskName)->Text(), QStringLiteral("Walls"));
+    Ribbon("UndoButton");
+    EXPECT_TRUE(chart()->Columns()->Items(ColumnOfKind(chart(), ET::etTaskName))->Visible());
+    EXPECT_EQ(Cell(1, ET::etTaskName)->Text(), QStringLiteral("Walls")) << "undo keeps the stored edit";
 }
