@@ -13,6 +13,7 @@
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
+#include "gantttreecelleditor.h"
 #include "ganttundoredo.h"
 #include "main_frm.h"
 
@@ -24,6 +25,14 @@ void CollectSubtree(TGanttRow* ARow, std::vector<TGanttRow*>& AList)
     AList.push_back(ARow);
     for (int i = 0; i < ARow->ChildCount(); ++i)
         CollectSubtree(ARow->Child(i), AList);
+}
+
+// A cell edit still open is stored before a column moves, appears or goes under it, so that the
+// text lands in the cell it was typed into and one undo takes back the column command alone. A
+// refused text stays in its editor, with its message, and the command waits.
+bool StoreOpenEdit(TGanttChart* AChart)
+{
+    return AChart->TreeCellEditor()->PostEditor(0);
 }
 
 } // namespace
@@ -101,11 +110,15 @@ void TfrmMain::DowngradeRows()
 
 void TfrmMain::AddColumnClick()
 {
+    if (!StoreOpenEdit(GanttChart1))
+        return;
     GanttChart1->DataController()->AddColumn();
 }
 
 void TfrmMain::InsertColumnClick()
 {
+    if (!StoreOpenEdit(GanttChart1))
+        return;
     TGanttDataController* controller = GanttChart1->DataController();
     const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
     // Without a selected cell the column goes to the end.
@@ -117,6 +130,8 @@ void TfrmMain::InsertColumnClick()
 
 void TfrmMain::DeleteColumnClick()
 {
+    if (!StoreOpenEdit(GanttChart1))
+        return;
     const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
     if (!cell) {
         ShowInfo(ResStr(TResId::rsMainSelectColumn));
@@ -127,6 +142,8 @@ void TfrmMain::DeleteColumnClick()
 
 void TfrmMain::MoveSelectedColumn(int ADelta)
 {
+    if (!StoreOpenEdit(GanttChart1))
+        return;
     const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
     if (!cell) {
         ShowInfo(ResStr(TResId::rsMainSelectColumn));

@@ -29,6 +29,9 @@ public:
     // Where the last press was, in client coordinates.
     const TPoint& PressPoint() const { return FPressPoint; }
     void SetPressPoint(const TPoint& APoint) { FPressPoint = APoint; }
+    // Where the last movement was, in client coordinates.
+    const TPoint& MovePoint() const { return FMovePoint; }
+    void SetMovePoint(const TPoint& APoint) { FMovePoint = APoint; }
 
     // The bar the bar events of the press name (the task an AOA object stands for, the bar
     // again after its drag copies became bars), and the bar a row change made anew.
@@ -59,6 +62,7 @@ private:
     TGanttHit FPressed;
     TGanttHit FReleaseTarget;
     TPoint FPressPoint;
+    TPoint FMovePoint;
     bool FHotLeft = true;
     TObject* FPressedBar = nullptr;
     TObject* FRowChangedBar = nullptr;

@@ -79,6 +79,7 @@ void TGanttChart::MouseMove(TShiftState Shift, int X, int Y)
 
 void TGanttChart::MouseMoveCommon(int X, int Y)
 {
+    FMouse.SetMovePoint(TPoint{X, Y});
     FMove = TMoveDecisions{false, false, false, crDefault};
     // The bar hot before this movement: a changed resize mark on it must repaint.
     const TGanttBaseBar* lastBar = FMouse.Hot().Bar();

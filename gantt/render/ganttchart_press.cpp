@@ -28,6 +28,11 @@ using ss = TShiftStateItem;
 
 void TGanttChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    // What the last movement found here is gone when the model was put back under the still
+    // pointer (an undo frees what it pointed into): the press looks again at the picture
+    // painted now.
+    if (!FMouse.Hot() && FMouse.MovePoint() == TPoint{X, Y} && FOperationMode == TOperationMode::omSelecting)
+        MouseMove(TShiftState(), X, Y);
     FMouse.SetPressPoint(TPoint{X, Y});
     if (focusPolicy() != Qt::NoFocus && isEnabled())
         setFocus(Qt::MouseFocusReason);
