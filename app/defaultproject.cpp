@@ -137,7 +137,7 @@ void CreateDefaultColumns(TGanttChart* AChart)
     TGanttColumns* columns = AChart->Columns();
     columns->Clear();
     TGanttColumn* name = columns->Add(ET::etTaskName);
-    name->MaxWidth = 600;
+    name->SetMaxWidth(600);
     name->SetFixedTillHere(true);
     columns->Add(ET::etAutoDuration);
     TGanttColumn* before = columns->Add(ET::etBeforeWork);
@@ -155,9 +155,9 @@ void CreateDefaultColumns(TGanttChart* AChart)
     notes->SetWidth(57);
     notes->SetHeaderGlyphVertAlignmnet(TCellVerticalAlign::cvaCenter);
     notes->SetHeaderGlyphHorzAlignmnet(TCellHorzAlign::chaCenter);
-    notes->ColumnMenueOptions().Sorting = false;
-    notes->ColumnMenueOptions().Filtering = false;
-    notes->AllowResize = false;
+    notes->ColumnMenueOptions().SetSorting(false);
+    notes->ColumnMenueOptions().SetFiltering(false);
+    notes->SetAllowResize(false);
     for (int i = 0; i < columns->Count(); ++i)
         columns->Items(i)->SetVertAlignment(TCellVerticalAlign::cvaCenter);
     CaptionDefaultColumns(AChart);
@@ -279,7 +279,7 @@ void CaptionDefaultColumns(TGanttChart* AChart)
         }
         // Captions run longer in some languages than the default widths: the column widens
         // until its header shows the whole caption; a wider column keeps its width.
-        const int fit = std::min(AChart->DataController()->CaptionFitWidth(column), std::max(column->MaxWidth, 300));
+        const int fit = std::min(AChart->DataController()->CaptionFitWidth(column), std::max(column->MaxWidth(), 300));
         if (column->Width() < fit)
             column->SetWidth(fit);
     }

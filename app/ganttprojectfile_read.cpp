@@ -599,11 +599,16 @@ void TReader::ReadColumns(pugi::xml_node root)
         TGanttColumnEditorType kind = TGanttColumnEditorType::etSingleLineText;
         a.Enum("Col_PropertySelector", kind);
         auto col = std::make_unique<TGanttColumn>(kind, columns);
-        a.Bool("ColAllowCaptionEditing", col->AllowCaptionEditing);
-        a.Bool("ColAllowResize", col->AllowResize);
-        a.Bool("ColAutoWidthe", col->AutoWidth);
-        a.Str("ColBarTextKey", col->BarTextKey);
+        bool b;
+        if (a.Bool("ColAllowCaptionEditing", b))
+            col->SetAllowCaptionEditing(b);
+        if (a.Bool("ColAllowResize", b))
+            col->SetAllowResize(b);
+        if (a.Bool("ColAutoWidthe", b))
+            col->SetAutoWidth(b);
         QString s;
+        if (a.Str("ColBarTextKey", s))
+            col->SetBarTextKey(s);
         if (a.Str("ColCaption", s))
             col->SetCaption(s);
         ReadEditorBlock(a, node, col.get());
@@ -626,7 +631,6 @@ void TReader::ReadColumns(pugi::xml_node root)
             col->SetHorzAlignment(h);
         if (a.Enum("Col_VertAlignment", v))
             col->SetVertAlignment(v);
-        bool b;
         if (a.Bool("Col_Printable", b))
             col->SetPrintable(b);
         if (a.Bool("Col_ReadOnly", b))
@@ -1197,7 +1201,7 @@ void ReadViews(TQueuedSettings& q, TGanttChart* c)
 
 void ReadIndicatorColumn(TQueuedSettings& q, TGanttIndicatorColumn* ic)
 {
-    q.Bool("GanttChart_IndicatorColumn_AllowResize", [ic](bool v) { ic->AllowResize = v; });
+    q.Bool("GanttChart_IndicatorColumn_AllowResize", [ic](bool v) { ic->SetAllowResize(v); });
     q.Bool("GanttChart_IndicatorColumn_AutoWidth", [ic](bool v) { ic->SetAutoWidth(v); });
     {
         const QString caption = q.A.Text("GanttChart_IndicatorColumn_Caption");
@@ -1211,11 +1215,11 @@ void ReadIndicatorColumn(TQueuedSettings& q, TGanttIndicatorColumn* ic)
     Q_ENUM_ATTR("GanttChart_IndicatorColumn_HorzAlignment", TCellHorzAlign, ic->SetHorzAlignment(v));
     q.Int("GanttChart_IndicatorColumn_MaxWidth", [ic](int v) { ic->SetMaxWidth(v); });
     q.Int("GanttChart_IndicatorColumn_MinWidth", [ic](int v) { ic->SetMinWidth(v); });
-    Q_ENUM_ATTR("GanttChart_IndicatorColumn_NodeCollapserAlign", TNodeCollapserAlign, ic->NodeCollapserAlign = v);
+    Q_ENUM_ATTR("GanttChart_IndicatorColumn_NodeCollapserAlign", TNodeCollapserAlign, ic->SetNodeCollapserAlign(v));
     Q_ENUM_ATTR("GanttChart_IndicatorColumn_Numeration", TRowNumeration, ic->SetNumeration(v));
     q.Bool("GanttChart_IndicatorColumn_Printable", [ic](bool v) { ic->SetPrintable(v); });
     q.Int("GanttChart_IndicatorColumn_TreeNodeIndentWidth", [ic](int v) { ic->SetTreeNodeIndentWidth(v); });
-    q.Bool("GanttChart_IndicatorColumn_UseRowColorAsColor", [ic](bool v) { ic->UseRowColorAsColor = v; });
+    q.Bool("GanttChart_IndicatorColumn_UseRowColorAsColor", [ic](bool v) { ic->SetUseRowColorAsColor(v); });
     Q_ENUM_ATTR("GanttChart_IndicatorColumn_VertAlignment", TCellVerticalAlign, ic->SetVertAlignment(v));
     q.Bool("GanttChart_IndicatorColumn_Visible", [ic](bool v) { ic->SetVisible(v); });
     q.Int("GanttChart_IndicatorColumn_Width", [ic](int v) { ic->SetWidth(v); });

@@ -42,7 +42,7 @@ public:
         chart.BaseCalendar()->Add()->AddWeekException()->DeclareDayOfTheWeek("WeekEnds7", 7, 7, false);
         chart.OptionsSchedule()->UpdateCriticalPath = true;
         chart.DcaChartView()->SetAutoCreateDcaBars(false);
-        chart.UndoRedoStack()->Enabled = false;
+        chart.UndoRedoStack()->SetEnabled(false);
         TGanttDataController* dc = chart.DataController();
         std::mt19937 rng(42);
         std::uniform_int_distribution<int> days(1, 10);

@@ -404,13 +404,13 @@ void TfrmCol_Edit::ShowData(TGanttColumn* AColumn)
     FColumn = AColumn;
     if (CaptionedByColumn(FKind))
         setWindowTitle(AColumn->Caption());
-    CheckBox3->setChecked(AColumn->AllowCaptionEditing);
-    CheckBox4->setChecked(AColumn->AllowResize);
-    CheckBox5->setChecked(AColumn->AutoWidth);
+    CheckBox3->setChecked(AColumn->AllowCaptionEditing());
+    CheckBox4->setChecked(AColumn->AllowResize());
+    CheckBox5->setChecked(AColumn->AutoWidth());
     Edit1->setText(AColumn->Caption());
     spdColor2->SetColor(AColumn->Color());
-    CheckBoxFilter->setChecked(AColumn->ColumnMenueOptions().Filtering);
-    CheckBoxSort->setChecked(AColumn->ColumnMenueOptions().Sorting);
+    CheckBoxFilter->setChecked(AColumn->ColumnMenueOptions().Filtering());
+    CheckBoxSort->setChecked(AColumn->ColumnMenueOptions().Sorting());
     CheckBoxFixedTillHere->setChecked(AColumn->FixedTillHere());
     UI_font->SetFont(AColumn->Font());
     Image1->SetPicture(PictureFromImage(AColumn->HeaderGlyph()));
@@ -521,11 +521,11 @@ bool TfrmCol_Edit::PictureChanged(const TGanttColumn* AColumn) const
 bool TfrmCol_Edit::Changes(const TGanttColumn* AColumn) const
 {
     const bool common =
-        AColumn->AllowCaptionEditing != CheckBox3->isChecked() || AColumn->AllowResize != CheckBox4->isChecked() ||
-        AColumn->AutoWidth != CheckBox5->isChecked() || AColumn->Caption() != Edit1->text() ||
+        AColumn->AllowCaptionEditing() != CheckBox3->isChecked() || AColumn->AllowResize() != CheckBox4->isChecked() ||
+        AColumn->AutoWidth() != CheckBox5->isChecked() || AColumn->Caption() != Edit1->text() ||
         AColumn->Color() != spdColor2->Color() ||
-        AColumn->ColumnMenueOptions().Filtering != CheckBoxFilter->isChecked() ||
-        AColumn->ColumnMenueOptions().Sorting != CheckBoxSort->isChecked() ||
+        AColumn->ColumnMenueOptions().Filtering() != CheckBoxFilter->isChecked() ||
+        AColumn->ColumnMenueOptions().Sorting() != CheckBoxSort->isChecked() ||
         AColumn->FixedTillHere() != CheckBoxFixedTillHere->isChecked() || !(AColumn->Font() == UI_font->Font()) ||
         PictureChanged(AColumn) || AColumn->Printable() != CheckBox1->isChecked() ||
         AColumn->Width() != std::max(0, SpinEdit1->Value()) || AColumn->Visible() != CheckBox2->isChecked() ||
@@ -589,13 +589,13 @@ bool TfrmCol_Edit::Changes(const TGanttColumn* AColumn) const
 
 void TfrmCol_Edit::AssignValue(TGanttColumn* AColumn)
 {
-    AColumn->AllowCaptionEditing = CheckBox3->isChecked();
-    AColumn->AllowResize = CheckBox4->isChecked();
-    AColumn->AutoWidth = CheckBox5->isChecked();
+    AColumn->SetAllowCaptionEditing(CheckBox3->isChecked());
+    AColumn->SetAllowResize(CheckBox4->isChecked());
+    AColumn->SetAutoWidth(CheckBox5->isChecked());
     AColumn->SetCaption(Edit1->text());
     AColumn->SetColor(spdColor2->Color());
-    AColumn->ColumnMenueOptions().Filtering = CheckBoxFilter->isChecked();
-    AColumn->ColumnMenueOptions().Sorting = CheckBoxSort->isChecked();
+    AColumn->ColumnMenueOptions().SetFiltering(CheckBoxFilter->isChecked());
+    AColumn->ColumnMenueOptions().SetSorting(CheckBoxSort->isChecked());
     AColumn->SetFixedTillHere(CheckBoxFixedTillHere->isChecked());
     AColumn->SetFont(UI_font->Font());
     if (FPictureTouched)

@@ -28,17 +28,31 @@ using TColumnNotifyEvent = std::function<void(TObject* Sender)>;
 // Which entries the header's drop-down menu offers.
 class TColumnMenueOptions {
 public:
-    bool Sorting = true;
-    bool Filtering = true;
+    bool Sorting() const { return FSorting; }
+    void SetSorting(bool Value) { FSorting = Value; }
+    bool Filtering() const { return FFiltering; }
+    void SetFiltering(bool Value) { FFiltering = Value; }
     // The header shows the drop-down button when either entry is on.
-    bool Visible() const { return Sorting || Filtering; }
+    bool Visible() const { return FSorting || FFiltering; }
+
+private:
+    bool FSorting = true;
+    bool FFiltering = true;
 };
 
 class TColumnHintOptions {
 public:
-    bool ShowHint = false;
-    QString HintTitle;
-    QString HintDescription;
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value) { FShowHint = Value; }
+    const QString& HintTitle() const { return FHintTitle; }
+    void SetHintTitle(const QString& Value) { FHintTitle = Value; }
+    const QString& HintDescription() const { return FHintDescription; }
+    void SetHintDescription(const QString& Value) { FHintDescription = Value; }
+
+private:
+    bool FShowHint = false;
+    QString FHintTitle;
+    QString FHintDescription;
 };
 
 class TGanttColumn : public TObject {
@@ -77,8 +91,10 @@ public:
     // A negative width is stored as 0; the limits are applied by best fit only.
     int Width() const { return FWidth; }
     void SetWidth(int Value);
-    int MinWidth = 20;
-    int MaxWidth = 300;
+    int MinWidth() const { return FMinWidth; }
+    void SetMinWidth(int Value) { FMinWidth = Value; }
+    int MaxWidth() const { return FMaxWidth; }
+    void SetMaxWidth(int Value) { FMaxWidth = Value; }
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
     bool ReadOnly() const { return FReadOnly; }
@@ -115,16 +131,20 @@ public:
     TColumnHintOptions& ColumnHintOptions() { return FColumnHintOptions; }
     const TColumnHintOptions& ColumnHintOptions() const { return FColumnHintOptions; }
 
-    bool AutoWidth = false;
-    QString BarTextKey;
+    bool AutoWidth() const { return FAutoWidth; }
+    void SetAutoWidth(bool Value) { FAutoWidth = Value; }
+    const QString& BarTextKey() const { return FBarTextKey; }
+    void SetBarTextKey(const QString& Value) { FBarTextKey = Value; }
     TCellVerticalAlign DefaultCellVerticalAlignment() const { return FDefaultCellVertAlignment; }
     void SetDefaultCellVerticalAlignment(TCellVerticalAlign Value) { FDefaultCellVertAlignment = Value; }
     TCellHorzAlign DefaultCellHorizontalAlignment() const { return FDefaultCellHorzAlignment; }
     void SetDefaultCellHorizontalAlignment(TCellHorzAlign Value) { FDefaultCellHorzAlignment = Value; }
     const TGUID& GUID() const { return FGUID; }
     void SetGUID(const TGUID& Value) { FGUID = Value; }
-    bool AllowCaptionEditing = true;
-    bool AllowResize = true;
+    bool AllowCaptionEditing() const { return FAllowCaptionEditing; }
+    void SetAllowCaptionEditing(bool Value) { FAllowCaptionEditing = Value; }
+    bool AllowResize() const { return FAllowResize; }
+    void SetAllowResize(bool Value) { FAllowResize = Value; }
     // The button-edit kind wires its in-place button to it; Sender is the column.
     TColumnNotifyEvent OnButtonClicked;
 
@@ -135,8 +155,10 @@ public:
     const QStringList& FilteredItems() const { return FFilteredItems; }
     void SetFilteredItems(const QStringList& Value) { FFilteredItems = Value; }
 
-    int Tag = 0;
-    void* Data = nullptr;
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
+    void* Data() const { return FData; }
+    void SetData(void* Value) { FData = Value; }
 
 private:
     friend class TGanttColumns;
@@ -166,6 +188,14 @@ private:
     TColumnSortOrder FSortOrder = TColumnSortOrder::csNone;
     TCellVerticalAlign FDefaultCellVertAlignment = TCellVerticalAlign::cvaCenter;
     TCellHorzAlign FDefaultCellHorzAlignment = TCellHorzAlign::chaLeft;
+    int FMinWidth = 20;
+    int FMaxWidth = 300;
+    bool FAutoWidth = false;
+    QString FBarTextKey;
+    bool FAllowCaptionEditing = true;
+    bool FAllowResize = true;
+    int FTag = 0;
+    void* FData = nullptr;
 };
 
 class TGanttColumns : public TObject {

@@ -436,7 +436,7 @@ void TGanttDataController::ApplyBestFit(TGanttColumn* AColumn)
         return;
     const int index = AColumn->Index();
     TMeasureCanvas canvas(FOwner);
-    int width = AColumn->MinWidth;
+    int width = AColumn->MinWidth();
     width = std::max(width, CaptionFitWidth(AColumn));
     const bool multiLine = AColumn->PropertySelector() == TGanttColumnEditorType::etMultiLineText;
     for (const TGanttRow* row : FOwner->AbsoluteRows()) {
@@ -457,7 +457,7 @@ void TGanttDataController::ApplyBestFit(TGanttColumn* AColumn)
         }
         width = std::max(width, canvas.TextWidth(cell->Font(), text) + CellMarginLeft + CellMarginRight + 2);
     }
-    AColumn->SetWidth(width >= AColumn->MaxWidth ? AColumn->MaxWidth : std::max(width, AColumn->MinWidth));
+    AColumn->SetWidth(width >= AColumn->MaxWidth() ? AColumn->MaxWidth() : std::max(width, AColumn->MinWidth()));
 }
 
 void TGanttDataController::ApplyBestFit(TGanttIndicatorColumn* AColumn)

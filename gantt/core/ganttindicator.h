@@ -59,10 +59,13 @@ public:
     int TreeNodeIndentWidth() const { return FTreeNodeIndentWidth; }
     void SetTreeNodeIndentWidth(int Value);
 
-    // Plain fields: changing them repaints nothing until the chart's next update.
-    bool AllowResize = true;
-    bool UseRowColorAsColor = false;
-    TNodeCollapserAlign NodeCollapserAlign = TNodeCollapserAlign::ncRight;
+    // Setting these repaints nothing until the chart's next update.
+    bool AllowResize() const { return FAllowResize; }
+    void SetAllowResize(bool Value) { FAllowResize = Value; }
+    bool UseRowColorAsColor() const { return FUseRowColorAsColor; }
+    void SetUseRowColorAsColor(bool Value) { FUseRowColorAsColor = Value; }
+    TNodeCollapserAlign NodeCollapserAlign() const { return FNodeCollapserAlign; }
+    void SetNodeCollapserAlign(TNodeCollapserAlign Value) { FNodeCollapserAlign = Value; }
 
 private:
     void UpdateOwner();
@@ -83,4 +86,7 @@ private:
     TFont FFont;
     TFont FFontRow;
     int FTreeNodeIndentWidth = 10;
+    bool FAllowResize = true;
+    bool FUseRowColorAsColor = false;
+    TNodeCollapserAlign FNodeCollapserAlign = TNodeCollapserAlign::ncRight;
 };

@@ -67,7 +67,7 @@ void TGanttResizer::UpdateResizedObject()
         return;
     }
     if (auto* column = dynamic_cast<TGanttColumn*>(FResizerObject)) {
-        const int w = BoundWidth(column->Width() + d, column->MinWidth, column->MaxWidth);
+        const int w = BoundWidth(column->Width() + d, column->MinWidth(), column->MaxWidth());
         if (w == column->Width())
             return;
         pushUndo(TResId::rsColumnWidth);

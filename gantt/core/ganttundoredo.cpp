@@ -209,7 +209,7 @@ TGanttUndoRedoStack::~TGanttUndoRedoStack()
 
 bool TGanttUndoRedoStack::IsActive() const
 {
-    return Enabled && !FBlockUndo && FMaxStackSize >= 1;
+    return FEnabled && !FBlockUndo && FMaxStackSize >= 1;
 }
 
 void TGanttUndoRedoStack::Fire(TNotifyEvent TCustomGanttChart::*AEvent)

@@ -207,7 +207,8 @@ public:
     // Lowering the size drops the oldest entries of both stacks at once.
     int MaxStackSize() const { return FMaxStackSize; }
     void SetMaxStackSize(int Value);
-    bool Enabled = true;
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value) { FEnabled = Value; }
     // Enabled, not blocked and room for at least one entry: pushes, undo and redo do
     // nothing otherwise.
     bool IsActive() const;
@@ -252,6 +253,7 @@ private:
     TCustomGanttChart* FOwner;
     bool FEventBlock = false;
     int FMaxStackSize = 20;
+    bool FEnabled = true;
     bool FBlockUndo = false;
     std::vector<bool> FBlockStates;
     int FGroupIndex = 0;

@@ -680,10 +680,10 @@ QString ExpandBarTextTemplate(const TGanttBaseBar* ABar, const QString& ATemplat
         const TGanttColumns* columns = chart->Columns();
         for (int i = 0; i < columns->Count(); ++i) {
             const TGanttColumn* column = columns->Items(i);
-            if (!column->Visible() || column->BarTextKey.isEmpty())
+            if (!column->Visible() || column->BarTextKey().isEmpty())
                 continue;
             const TGanttCell* cell = i < row->CellCount() ? row->Cells(i) : nullptr;
-            s.replace(column->BarTextKey, cell ? cell->Text() : QString());
+            s.replace(column->BarTextKey(), cell ? cell->Text() : QString());
         }
     }
     const TLocaleDateFormats& formats = LocaleDateFormats();

@@ -221,10 +221,10 @@ TGanttHit TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
             // Found under the mouse, so painted: the record exists.
             TColumnLayout& painted = layout.Column(column);
             const TColumnHintOptions& hint = column->ColumnHintOptions();
-            if (hint.ShowHint) {
+            if (hint.ShowHint()) {
                 AHintInfo.Position = TPoint{painted.HeaderRect.Left + 2, painted.HeaderRect.Bottom - 2};
-                AHintInfo.Title = hint.HintTitle;
-                AHintInfo.Description = hint.HintDescription;
+                AHintInfo.Title = hint.HintTitle();
+                AHintInfo.Description = hint.HintDescription();
             }
             if (In(painted.DropDown.Rect(), X, Y)) {
                 painted.DropDown.SetColIndex(c);
@@ -262,10 +262,10 @@ TGanttHit TGanttChart::HitTestResizer(int X, int Y)
     if (behaviour->ColumnResizing && X <= TreeWidth()) {
         for (int c = 0; c < FColumns->Count(); ++c) {
             TGanttColumn* column = FColumns->Items(c);
-            if (column->Visible() && column->AllowResize && In(FDrawer->Layout().GetColumn(column).ResizerRect, X, Y))
+            if (column->Visible() && column->AllowResize() && In(FDrawer->Layout().GetColumn(column).ResizerRect, X, Y))
                 return column;
         }
-        if (FIndicatorColumn->Visible() && FIndicatorColumn->AllowResize &&
+        if (FIndicatorColumn->Visible() && FIndicatorColumn->AllowResize() &&
             In(FDrawer->Layout().GetColumn(FIndicatorColumn.get()).ResizerRect, X, Y))
             return FIndicatorColumn.get();
     }

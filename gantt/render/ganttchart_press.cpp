@@ -214,7 +214,7 @@ void TGanttChart::PressResizer(TShiftState Shift, int X, int Y)
 
 void TGanttChart::PressColumn(TGanttColumn* AColumn, TShiftState Shift)
 {
-    if (Shift.Contains(ss::ssDouble) && AColumn->AllowCaptionEditing) {
+    if (Shift.Contains(ss::ssDouble) && AColumn->AllowCaptionEditing()) {
         FColumnTitleEditor->Show(AColumn);
     } else if (OptionsSelection()->CellSelect) {
         FSelection->SelectColumn(AColumn->Index(), SelectionAddMode(Shift));

@@ -126,7 +126,7 @@ void TGanttColumnDropDownMenu::ShowAt(int AColumnIndex, int x, int y)
 
     int y0 = 0;
     const TColumnMenueOptions& options = column->ColumnMenueOptions();
-    if (options.Sorting) {
+    if (options.Sorting()) {
         const TEditorProperties* editor = column->CellEditor();
         // The cancelling line shows only above a sorted column's sort lines.
         if (column->SortOrder() != TColumnSortOrder::csNone) {
@@ -142,7 +142,7 @@ void TGanttColumnDropDownMenu::ShowAt(int AColumnIndex, int x, int y)
         FButtonSortDescPanel->OnClick = [this] { Sort(TColumnSortOrder::csDesc); };
         y0 += 2 * RowHeight;
     }
-    if (options.Filtering) {
+    if (options.Filtering()) {
         FBevelFilter = new QFrame(FPanel);
         FBevelFilter->setGeometry(FilterLeft, y0, RowWidth - FilterLeft, 1);
         SetPanelColor(FBevelFilter, clGray);
@@ -166,7 +166,7 @@ void TGanttColumnDropDownMenu::ShowAt(int AColumnIndex, int x, int y)
     FPanel->setGeometry(x, y, MenuWidth, y0 + 10);
     FPanel->raise();
     FPanel->show();
-    if (options.Filtering)
+    if (options.Filtering())
         FillCheckList();
 }
 

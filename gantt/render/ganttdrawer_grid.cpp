@@ -204,7 +204,7 @@ void TTreeDrawer::DrawIndicatorColumn(TCanvas& ACanvas, TGanttRow* ARow, int ATo
     const TGanttIndicatorColumn* indicator = FOwner->IndicatorColumn();
     const int xr = ARect.Left + indicator->Width();
 
-    ACanvas.Brush.Color = indicator->UseRowColorAsColor ? ARow->Color() : indicator->Color();
+    ACanvas.Brush.Color = indicator->UseRowColorAsColor() ? ARow->Color() : indicator->Color();
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
     AssignCanvasFont(ACanvas, indicator->FontRow());
     ACanvas.Font.Style = TFontStyles();
@@ -240,7 +240,7 @@ void TTreeDrawer::DrawIndicatorColumn(TCanvas& ACanvas, TGanttRow* ARow, int ATo
     const int xn = ARect.Left + 5 + ARow->Level() * indicator->TreeNodeIndentWidth();
     const bool hasChildren = ARow->ChildCount() > 0;
     int cx = xn;
-    if (indicator->NodeCollapserAlign == TNodeCollapserAlign::ncRight) {
+    if (indicator->NodeCollapserAlign() == TNodeCollapserAlign::ncRight) {
         FGanttDrawer->DrawAlignedText(ACanvas, TRect(xn, ATop, xr, ABottom), number, indicator->VertAlignment(),
                                       TCellHorzAlign::chaLeft);
         cx = xr - 14;

@@ -264,7 +264,7 @@ bool TGanttTreeCellEditor::Post(TGanttColumn* AColumn)
                 cell->SetText(kind->GetCellText(cell->Value()));
         }
         Reschedule(AColumn, FOwner->DataController()->RowOfCell(cell));
-        if (AColumn->AutoWidth)
+        if (AColumn->AutoWidth())
             FOwner->DataController()->ApplyBestFit(AColumn);
     });
     FRollingBack = false;

@@ -153,9 +153,9 @@ inline void AddColumns(TGanttChart& c, TImageList& images, bool all)
         col->SetCaption(EnumName(kind));
         col->SetWidth(60 + k);
         col->SetColor(k % 2 ? clWhite : clMoneyGreen);
-        col->AutoWidth = k == 3;
-        col->AllowResize = k != 4;
-        col->BarTextKey = QStringLiteral("key%1").arg(k);
+        col->SetAutoWidth(k == 3);
+        col->SetAllowResize(k != 4);
+        col->SetBarTextKey(QStringLiteral("key%1").arg(k));
         col->SetHorzAlignment(TCellHorzAlign::chaRight);
         col->SetFont(MakeFont(QStringLiteral("Segoe UI"), 9, k == 5 ? TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic}
                                                                     : TFontStyles{},

@@ -118,7 +118,7 @@ inline void Walk(TWriter& w, const TCustomGanttChart& chart)
 {
     for (int i = 0; i < chart.Columns()->Count(); ++i) {
         const TGanttColumn& c = *chart.Columns()->Items(i);
-        w << "column" << c.Caption() << static_cast<int>(c.PropertySelector()) << c.Width() << c.MinWidth << c.MaxWidth
+        w << "column" << c.Caption() << static_cast<int>(c.PropertySelector()) << c.Width() << c.MinWidth() << c.MaxWidth()
           << c.Visible() << static_cast<int>(c.SortOrder()) << c.FilteredItems().join(QLatin1Char('|'))
           << c.FixedTillHere() << GUIDToString(c.GUID());
         Font(w, c.Font());

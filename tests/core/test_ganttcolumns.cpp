@@ -200,16 +200,16 @@ TEST(GanttColumns, AssignCarriesEverySettingThroughASnapshotAndBack)
     TCountingChart chart;
     TGanttColumn* live = chart.Columns()->Add(ET::etIndicator);
     live->SetCaption(QStringLiteral("Flags"));
-    live->MaxWidth = 222;
-    live->MinWidth = 33;
+    live->SetMaxWidth(222);
+    live->SetMinWidth(33);
     live->SetFixedTillHere(true);
     live->SetSortOrder(TColumnSortOrder::csAsc);
     live->SetFilteredItems({QStringLiteral("a"), QStringLiteral("b")});
     live->SetDefaultCellHorizontalAlignment(TCellHorzAlign::chaRight);
-    live->ColumnMenueOptions().Filtering = false;
-    live->ColumnHintOptions().HintTitle = QStringLiteral("hint");
+    live->ColumnMenueOptions().SetFiltering(false);
+    live->ColumnHintOptions().SetHintTitle(QStringLiteral("hint"));
     live->SetHeaderGlyph(QImage(3, 3, QImage::Format_RGB32));
-    live->BarTextKey = QStringLiteral("[key]");
+    live->SetBarTextKey(QStringLiteral("[key]"));
     auto* editor = static_cast<TIndicatorEditorProperties*>(live->CellEditor());
     editor->Items()->Add()->Caption = QStringLiteral("Note");
     editor->Items()->Add()->AutoBehaviour = TGanttIndicatorAutoItem::giaNote;
@@ -223,7 +223,7 @@ TEST(GanttColumns, AssignCarriesEverySettingThroughASnapshotAndBack)
 
     // The live column changes, then comes back from the snapshot.
     live->SetCaption(QStringLiteral("changed"));
-    live->MaxWidth = 300;
+    live->SetMaxWidth(300);
     live->SetFixedTillHere(false);
     live->SetFilteredItems({});
     editor->Items()->Clear();
@@ -233,17 +233,17 @@ TEST(GanttColumns, AssignCarriesEverySettingThroughASnapshotAndBack)
     chart.Columns()->SetItem(0, snapshot);
     EXPECT_EQ(chart.Paints, paints + 1);  // the item collection's rebuild, nothing more
     EXPECT_EQ(live->Caption(), QStringLiteral("Flags"));
-    EXPECT_EQ(live->MaxWidth, 222);
-    EXPECT_EQ(live->MinWidth, 33);
+    EXPECT_EQ(live->MaxWidth(), 222);
+    EXPECT_EQ(live->MinWidth(), 33);
     EXPECT_TRUE(live->FixedTillHere());
     EXPECT_EQ(live->SortOrder(), TColumnSortOrder::csAsc);
     EXPECT_EQ(live->FilteredItems(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(live->DefaultCellHorizontalAlignment(), TCellHorzAlign::chaRight);
-    EXPECT_FALSE(live->ColumnMenueOptions().Filtering);
+    EXPECT_FALSE(live->ColumnMenueOptions().Filtering());
     EXPECT_TRUE(live->ColumnMenueOptions().Visible());
-    EXPECT_EQ(live->ColumnHintOptions().HintTitle, QStringLiteral("hint"));
+    EXPECT_EQ(live->ColumnHintOptions().HintTitle(), QStringLiteral("hint"));
     EXPECT_EQ(live->HeaderGlyph().size(), QSize(3, 3));
-    EXPECT_EQ(live->BarTextKey, QStringLiteral("[key]"));
+    EXPECT_EQ(live->BarTextKey(), QStringLiteral("[key]"));
     EXPECT_EQ(live->GUID(), guid);
     EXPECT_EQ(live->CellEditor(), editor);
     ASSERT_EQ(editor->Items()->Count(), 2);

@@ -256,12 +256,13 @@ TEST_F(BestFitTest, RowsAndColumnsFitTheirTexts)
     EXPECT_EQ(notes->Width(), longest);
     a->Cells(1)->SetText(QString(500, QLatin1Char('w')));
     dc()->ApplyBestFit(notes);
-    EXPECT_EQ(notes->Width(), notes->MaxWidth);
+    EXPECT_EQ(notes->Width(), notes->MaxWidth());
     a->Cells(1)->SetText("");
     notes->SetCaption("");
-    notes->ColumnMenueOptions().Sorting = notes->ColumnMenueOptions().Filtering = false;
+    notes->ColumnMenueOptions().SetSorting(false);
+    notes->ColumnMenueOptions().SetFiltering(false);
     dc()->ApplyBestFit(notes);
-    EXPECT_EQ(notes->Width(), notes->MinWidth);
+    EXPECT_EQ(notes->Width(), notes->MinWidth());
 }
 
 TEST_F(BestFitTest, SelectedRowsFitInOneEntryOnlyWhenTheyChange)

@@ -26,10 +26,10 @@ TEST(IndicatorColumn, ANewChartNumbersItsRowsInAWhiteColumnOf100Pixels)
     EXPECT_TRUE(column->AutoWidth());
     EXPECT_EQ(column->VertAlignment(), TCellVerticalAlign::cvaCenter);
     EXPECT_EQ(column->HorzAlignment(), TCellHorzAlign::chaCenter);
-    EXPECT_EQ(column->NodeCollapserAlign, TNodeCollapserAlign::ncRight);
+    EXPECT_EQ(column->NodeCollapserAlign(), TNodeCollapserAlign::ncRight);
     EXPECT_EQ(column->TreeNodeIndentWidth(), 10);
-    EXPECT_TRUE(column->AllowResize);
-    EXPECT_FALSE(column->UseRowColorAsColor);
+    EXPECT_TRUE(column->AllowResize());
+    EXPECT_FALSE(column->UseRowColorAsColor());
 }
 
 TEST(IndicatorColumn, SettersRepaintAndTheNumerationPicksTheRowsNumber)
@@ -55,8 +55,8 @@ TEST(IndicatorColumn, SettersRepaintAndTheNumerationPicksTheRowsNumber)
     EXPECT_EQ(column->FontRow().Color, clRed);
 
     // The plain fields wait for the chart's next update; a loading chart is not repainted.
-    column->UseRowColorAsColor = true;
-    column->NodeCollapserAlign = TNodeCollapserAlign::ncLeft;
+    column->SetUseRowColorAsColor(true);
+    column->SetNodeCollapserAlign(TNodeCollapserAlign::ncLeft);
     chart.BeginLoading();
     column->SetCaption(QStringLiteral("Nr."));
     EXPECT_EQ(chart.Paints, 6);

@@ -56,7 +56,7 @@ TEST_F(ResizerTest, AResizeThatChangesNothingRecordsNothing)
     Drag(a, TResizeMode::rmVertical, 0);
     a->SetAllowResize(false);
     Drag(a, TResizeMode::rmVertical, 40);
-    column->SetWidth(column->MaxWidth);
+    column->SetWidth(column->MaxWidth());
     Drag(column, TResizeMode::rmHorizontal, 30);
     Drag(nullptr, TResizeMode::rmHorizontal, 30);
     Drag(&chart, TResizeMode::rmHorizontal, 30);
@@ -92,8 +92,8 @@ TEST_F(ResizerTest, WidthsStayWithinTheirBoundsTheMaximumWinning)
 {
     Build("A");
     TGanttColumn* column = chart.Columns()->Items(0);
-    column->MinWidth = 50;
-    column->MaxWidth = 40;
+    column->SetMinWidth(50);
+    column->SetMaxWidth(40);
     Drag(column, TResizeMode::rmHorizontal, -100);
     EXPECT_EQ(column->Width(), 40);
     EXPECT_EQ(chart.UndoRedoStack()->UndoStack().back()->Caption, ResStr(TResId::rsColumnWidth));

@@ -60,7 +60,7 @@ TEST_F(UndoStackTest, AnInactiveStackDoesNothingButClearing)
     Events events;
     events.Bind(chart);
     for (int variant = 0; variant < 3; ++variant) {
-        undo()->Enabled = variant != 0;
+        undo()->SetEnabled(variant != 0);
         undo()->SetMaxStackSize(variant == 1 ? 0 : 20);
         const bool blocked = variant == 2 ? undo()->BlockUndo() : false;
         undo()->PushUndo("x");

@@ -186,7 +186,7 @@ TEST_F(ColumnDialogs, CommonSettingsAndCellTabsAreWritten)
     EXPECT_EQ(date->Width(), 0);
     EXPECT_TRUE(date->FixedTillHere());
     EXPECT_FALSE(first->FixedTillHere());
-    EXPECT_FALSE(date->ColumnMenueOptions().Sorting);
+    EXPECT_FALSE(date->ColumnMenueOptions().Sorting());
     EXPECT_EQ(date->DefaultCellHorizontalAlignment(), TCellHorzAlign::chaCenter);
     auto* de = dynamic_cast<TDateTimeEditorProperties*>(date->CellEditor());
     EXPECT_EQ(de->Kind(), TDateTimeKind::dtkTime);

@@ -84,8 +84,8 @@ TEST_F(DropDownMenuTest, LinesFollowTheColumnsMenuOptionsAndSortState)
         {true, false, true, 25, -1, 85},
     };
     for (const Case& c : cases) {
-        column()->ColumnMenueOptions().Sorting = c.sorting;
-        column()->ColumnMenueOptions().Filtering = c.filtering;
+        column()->ColumnMenueOptions().SetSorting(c.sorting);
+        column()->ColumnMenueOptions().SetFiltering(c.filtering);
         column()->SetSortOrder(c.sorted ? TColumnSortOrder::csAsc : TColumnSortOrder::csNone);
         menu()->ShowAt(0, 40, 60);
         QFrame* panel = menu()->Panel();

@@ -29,8 +29,8 @@ protected:
         chart.SetTreeWidth(300);
         column = chart.Columns()->Add();
         column->SetCaption(QStringLiteral("Name"));
-        column->ColumnMenueOptions().Sorting = false;
-        column->ColumnMenueOptions().Filtering = false;
+        column->ColumnMenueOptions().SetSorting(false);
+        column->ColumnMenueOptions().SetFiltering(false);
         chart.UndoRedoStack()->Clear();
         chart.SetModified(false);
         chart.show();
@@ -101,7 +101,7 @@ TEST_F(TitleEditing, EscUnchangedOrHandlerResetKeepTheCaption)
 
 TEST_F(TitleEditing, LeavesTheDropDownButtonFreeAndStaysInsideTheGrid)
 {
-    column->ColumnMenueOptions().Sorting = true;
+    column->ColumnMenueOptions().SetSorting(true);
     Editor()->Show(column);
     EXPECT_EQ(Editor()->Edit()->geometry(), QRect(101, 0, 99, 40));
 

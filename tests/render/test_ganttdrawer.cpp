@@ -261,8 +261,8 @@ TEST(PaintPipeline, BestFitMeasuresCaptionsCellsAndRowNumbers)
     EXPECT_EQ(drawer->GetBoldTextWidth(canvas, &column->Font(), column->Caption()), caption);
     // The drop-down takes 20 pixels, a header glyph its width.
     EXPECT_EQ(drawer->GetColumnCaptionWidth(canvas, column), caption + 20);
-    column->ColumnMenueOptions().Sorting = false;
-    column->ColumnMenueOptions().Filtering = false;
+    column->ColumnMenueOptions().SetSorting(false);
+    column->ColumnMenueOptions().SetFiltering(false);
     column->SetHeaderGlyph(QImage(12, 12, QImage::Format_ARGB32));
     EXPECT_EQ(drawer->GetColumnCaptionWidth(canvas, column), caption + 12);
     EXPECT_EQ(drawer->GetColumnCaptionWidth(canvas, nullptr), 0);

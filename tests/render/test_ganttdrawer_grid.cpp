@@ -104,7 +104,7 @@ TEST(GridPainter, TheIndicatorColumnNumbersRowsAndPlacesTheCollapseBoxes)
     EXPECT_EQ(chart.Drawer()->Layout().Get(chart.GetVisibleGanttRow(1)).Collapser.Rect(), Sentinel);
 
     // ncLeft: at the number's indentation, the number 10 px further right.
-    chart.IndicatorColumn()->NodeCollapserAlign = TNodeCollapserAlign::ncLeft;
+    chart.IndicatorColumn()->SetNodeCollapserAlign(TNodeCollapserAlign::ncLeft);
     chart.Render();
     EXPECT_EQ(chart.Drawer()->Layout().Get(parent).Collapser.Rect().Left, 5);
     // The child's number is indented one level.

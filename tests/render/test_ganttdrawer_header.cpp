@@ -25,8 +25,8 @@ TEST(HeaderPainter, CellsDropDownsAndResizeGripsAreRecordedAtTheHeaderHeight)
 {
     TSampleChart chart;
     chart.TimeScales()->Items(0)->SetHeight(30);  // 30 + 20 > 40
-    chart.Columns()->Items(1)->ColumnMenueOptions().Sorting = false;
-    chart.Columns()->Items(1)->ColumnMenueOptions().Filtering = false;
+    chart.Columns()->Items(1)->ColumnMenueOptions().SetSorting(false);
+    chart.Columns()->Items(1)->ColumnMenueOptions().SetFiltering(false);
     chart.Render();
     ASSERT_EQ(chart.GetHeaderHeight(), 50);
 
@@ -95,8 +95,8 @@ TEST(HeaderPainter, ACaptionMakesRoomForAGlyphAlignedLikeIt)
 {
     TSampleChart chart;
     TGanttColumn* column = chart.Columns()->Items(0);
-    column->ColumnMenueOptions().Sorting = false;
-    column->ColumnMenueOptions().Filtering = false;
+    column->ColumnMenueOptions().SetSorting(false);
+    column->ColumnMenueOptions().SetFiltering(false);
     QImage glyph(20, 12, QImage::Format_ARGB32);
     glyph.fill(Qt::red);
     column->SetHeaderGlyph(glyph);
