@@ -62,7 +62,7 @@ TEST(PaintLayout, TheMouseOverATimeUnitMarksItInTheRecordAndThePaintShowsIt)
     EXPECT_NE(PixelColor(chart.Render(), Inside(drawn).X, Inside(drawn).Y), hotColor);
 
     QTest::mouseMove(&chart, QPoint(Inside(drawn).X, Inside(drawn).Y));
-    EXPECT_EQ(chart.FHottracked, unit);
+    EXPECT_EQ(chart.Mouse().Hot(), unit);
     EXPECT_TRUE(PaintedTimeUnit(unit).Hot);
     EXPECT_EQ(PaintedTimeScale(days).HotUnitRect, drawn);
     const QImage& hovered = chart.Render();
