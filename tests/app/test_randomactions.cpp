@@ -309,6 +309,12 @@ public:
             if (FPrintRng() % kPreviewOneIn == 0)
                 PrintPreview();
             QApplication::processEvents();
+            // A menu item picked in that pass runs from a timer of its own: it belongs to this
+            // step, so it runs before the checks, not in the middle of their undo round trip.
+            // A pick whose item was freed first never runs: its count goes with the step.
+            for (int i = 0; i < 100 && FPendingPicks > 0; ++i)
+                QApplication::processEvents();
+            FPendingPicks = 0;
             const std::string error = Check(true);
             if (!error.empty())
                 return "after step " + std::to_string(step) + ": " + error;
@@ -345,6 +351,8 @@ private:
     int FStep = 0;
     int FLanguage = EnglishLanguageIndex;
     int FDialogDepth = 0;
+    // Menu items picked but not yet run (they run from a zero timer once the menu is closed).
+    int FPendingPicks = 0;
     static constexpr const char* kAnswering = "randomUserAnswering";
     QPalette FPalette = QApplication::palette();
     QString FStyle = QApplication::style()->name();
@@ -525,11 +533,14 @@ private:
             Log("    popup " + std::string(popup->metaObject()->className()) +
                 (chosen ? " picks \"" + Str(chosen->text()) + "\"" : std::string(" closed")));
             popup->close();
-            if (chosen)
-                QTimer::singleShot(0, chosen.data(), [chosen] {
+            if (chosen) {
+                ++FPendingPicks;
+                QTimer::singleShot(0, chosen.data(), [this, chosen] {
+                    --FPendingPicks;
                     if (chosen)
                         chosen->trigger();
                 });
+            }
             return;
         }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -1527,6 +1538,8 @@ const TFaultRun FaultRuns[] = {
      "2026-12-14T06:12:51"},
     {3517054434, 428, "printing pages of years in hours shrunk onto them walked every hour of the activity view",
      "2026-12-14T07:28:01"},
+    {3491607058, 976, "a bar menu's Delete, picked after a history jump, ran in the middle of the check's undo round trip",
+     "2026-12-14T06:49:40"},
 };
 
 class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};
