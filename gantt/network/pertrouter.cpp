@@ -232,7 +232,8 @@ std::vector<TPtsArray> RoutePertLinks(const std::vector<TRect>& ABoxes, const st
         return l.From >= 0 && l.To >= 0 && l.From < nodes && l.To < nodes &&
                ABoxes[static_cast<size_t>(l.To)].Top != -1;
     };
-    // The Part's side: the top of the to node when it lies at least 20 px lower, else its bottom.
+    // The side a link meets its to node: the top when that node lies at least 20 px lower,
+    // else its bottom.
     std::vector<char> fromAbove(ALinks.size(), 0);
     // Attachment points: every side of every node lists the links that meet it there.
     struct TEnd {
