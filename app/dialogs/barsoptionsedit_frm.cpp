@@ -352,7 +352,7 @@ void TfrmBarsOptionsEdit::ShowData2(TGanttChart* AGanttChart)
     sbGridlineBorderColor->SetColor(view->GridLineBorderColor());
     sbGridlineColor->SetColor(view->GridLineColor());
     sbGridlineSoftColor->SetColor(view->GridLineSoftColor());
-    sbGridProgressSplitlineColor->SetColor(view->GridProgressSplitLineColor);
+    sbGridProgressSplitlineColor->SetColor(view->GridProgressSplitLineColor());
     sbSelectionRangeColor->SetColor(view->SelectionRangeColor());
     const TGanttSplitter* split = AGanttChart->Splitter();
     SpeedButton13->SetColor(split->Color());
@@ -420,7 +420,7 @@ void TfrmBarsOptionsEdit::AssignValue(TGanttChart* AGanttChart)
     view->SetGridLineBorderColor(sbGridlineBorderColor->Color());
     view->SetGridLineColor(sbGridlineColor->Color());
     view->SetGridLineSoftColor(sbGridlineSoftColor->Color());
-    view->GridProgressSplitLineColor = sbGridProgressSplitlineColor->Color();
+    view->SetGridProgressSplitLineColor(sbGridProgressSplitlineColor->Color());
     view->SetSelectionRangeColor(sbSelectionRangeColor->Color());
 
     TGanttSplitter* split = AGanttChart->Splitter();

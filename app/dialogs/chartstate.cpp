@@ -154,7 +154,7 @@ std::shared_ptr<TChartOptionsState> TChartOptionsState::Capture(TGanttChart* ACh
     const TGanttSplitter* splitter = AChart->Splitter();
     v.Color = AChart->Color();
     v.GridLineColor = view->GridLineColor();
-    v.GridProgressSplitLineColor = view->GridProgressSplitLineColor;
+    v.GridProgressSplitLineColor = view->GridProgressSplitLineColor();
     v.GridLineBorderColor = view->GridLineBorderColor();
     v.DrawGridLinesSoft = view->DrawGridLinesSoft();
     v.GridLineSoftColor = view->GridLineSoftColor();
@@ -213,7 +213,7 @@ void TChartOptionsState::RestoreValues() const
     TGanttSplitter* splitter = FChart->Splitter();
     FChart->SetColor(v.Color);
     view->SetGridLineColor(v.GridLineColor);
-    view->GridProgressSplitLineColor = v.GridProgressSplitLineColor;
+    view->SetGridProgressSplitLineColor(v.GridProgressSplitLineColor);
     view->SetGridLineBorderColor(v.GridLineBorderColor);
     view->SetDrawGridLinesSoft(v.DrawGridLinesSoft);
     view->SetGridLineSoftColor(v.GridLineSoftColor);

@@ -156,7 +156,8 @@ public:
 
     TColor GridLineColor() const { return FGridLineColor; }
     void SetGridLineColor(TColor value);
-    TColor GridProgressSplitLineColor = 0xE8E8E8;
+    TColor GridProgressSplitLineColor() const { return FGridProgressSplitLineColor; }
+    void SetGridProgressSplitLineColor(TColor value) { FGridProgressSplitLineColor = value; }
     TColor GridLineBorderColor() const { return FGridLineBorderColor; }
     void SetGridLineBorderColor(TColor value);
     bool DrawGridLinesSoft() const { return FDrawGridLinesSoft; }
@@ -186,13 +187,20 @@ public:
     void SetDefaultCellOptions(const TGanttDefaultCellOptions& value) { FDefaultCellOptions->Assign(value); }
     TCriticalPathOptions* CriticalPathOptions() const { return FCriticalPathOptions.get(); }
 
-    bool TaskBarMaxHeight = false;
-    bool DcaBarMaxHeight = false;
-    bool ProgressBarMaxHeight = false;
-    bool ShowBarButtons = true;
-    QString NoDataToDisplay = QStringLiteral("<No data to display>");
-    int DefaultRowHeight = 25;
-    bool ShowVerticalGridLines = true;
+    bool TaskBarMaxHeight() const { return FTaskBarMaxHeight; }
+    void SetTaskBarMaxHeight(bool value) { FTaskBarMaxHeight = value; }
+    bool DcaBarMaxHeight() const { return FDcaBarMaxHeight; }
+    void SetDcaBarMaxHeight(bool value) { FDcaBarMaxHeight = value; }
+    bool ProgressBarMaxHeight() const { return FProgressBarMaxHeight; }
+    void SetProgressBarMaxHeight(bool value) { FProgressBarMaxHeight = value; }
+    bool ShowBarButtons() const { return FShowBarButtons; }
+    void SetShowBarButtons(bool value) { FShowBarButtons = value; }
+    const QString& NoDataToDisplay() const { return FNoDataToDisplay; }
+    void SetNoDataToDisplay(const QString& value) { FNoDataToDisplay = value; }
+    int DefaultRowHeight() const { return FDefaultRowHeight; }
+    void SetDefaultRowHeight(int value) { FDefaultRowHeight = value; }
+    bool ShowVerticalGridLines() const { return FShowVerticalGridLines; }
+    void SetShowVerticalGridLines(bool value) { FShowVerticalGridLines = value; }
 
     TColor ColorHot() const { return FColorHot; }
     void SetColorHot(TColor value);
@@ -223,6 +231,14 @@ private:
     TColor FColorHot = 0x9F9FD5;
     TColor FColorHotDarker = 0x6767BC;
     TColor FColorSelected = 0xCECEEA;
+    TColor FGridProgressSplitLineColor = 0xE8E8E8;
+    bool FTaskBarMaxHeight = false;
+    bool FDcaBarMaxHeight = false;
+    bool FProgressBarMaxHeight = false;
+    bool FShowBarButtons = true;
+    QString FNoDataToDisplay = QStringLiteral("<No data to display>");
+    int FDefaultRowHeight = 25;
+    bool FShowVerticalGridLines = true;
 };
 
 class TGanttOptionsBehaviour : public TObject {

@@ -94,9 +94,9 @@ inline void SetOptions(TGanttChart& c)
     c.OptionsSchedule()->UpdateCriticalPath = true;
     TGanttOptionsView* ov = c.OptionsView();
     ov->SetColorHot(clTeal);
-    ov->DefaultRowHeight = 31;
-    ov->NoDataToDisplay = QStringLiteral("nothing\there");
-    ov->TaskBarMaxHeight = true;
+    ov->SetDefaultRowHeight(31);
+    ov->SetNoDataToDisplay(QStringLiteral("nothing\there"));
+    ov->SetTaskBarMaxHeight(true);
     ov->CriticalPathOptions()->PenStyle = TPenStyle::psDashDot;
     ov->CriticalPathOptions()->Visible = true;
     ov->DefaultCellOptions()->SetFont(MakeFont(QStringLiteral("Segoe UI"), 11, {}, clMaroon));

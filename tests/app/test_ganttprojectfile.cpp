@@ -318,7 +318,7 @@ TEST(ProjectFile, ReadsTheOtherFormsOfValues)
                   "GanttChart_HumanResource_Human_StandardRate=\"12,5\"");
     TFixture g;
     g.File.ReadDocument(doc);
-    EXPECT_FALSE(g.Chart->OptionsView()->ShowBarButtons);
+    EXPECT_FALSE(g.Chart->OptionsView()->ShowBarButtons());
     EXPECT_TRUE(g.Chart->Legend()->Visible);
     EXPECT_DOUBLE_EQ(g.Chart->HumanResource()->GetItem(0)->StandardRate(), 12.5);
 
