@@ -1232,9 +1232,9 @@ void ReadLegendAndSchedule(TQueuedSettings& q, TGanttLegend* lg, TGanttOptionsSc
     q.Colour("GanttChart_Legend_Color", [lg](TColor v) { lg->Color = v; });
     Q_ENUM_ATTR("GanttChart_Legend_Position", TGanttLegendPosition, lg->Position = v);
     q.Bool("GanttChart_Legend_Visible", [lg](bool v) { lg->Visible = v; });
-    q.Bool("GanttChart_OptionsSchedule_ScheduleBarsToWorkingTimes", [os](bool v) { os->ScheduleBarsToWorkingTimes = v; });
-    Q_ENUM_ATTR("GanttChart_OptionsSchedule_SnapToTime", TSnapToTimeMode, os->SnapToTime = v);
-    q.Bool("GanttChart_OptionsSchedule_UpdateCriticalPath", [os](bool v) { os->UpdateCriticalPath = v; });
+    q.Bool("GanttChart_OptionsSchedule_ScheduleBarsToWorkingTimes", [os](bool v) { os->SetScheduleBarsToWorkingTimes(v); });
+    Q_ENUM_ATTR("GanttChart_OptionsSchedule_SnapToTime", TSnapToTimeMode, os->SetSnapToTime(v));
+    q.Bool("GanttChart_OptionsSchedule_UpdateCriticalPath", [os](bool v) { os->SetUpdateCriticalPath(v); });
 }
 
 // The view options: colours and grid, the critical path, default cells and every default bar

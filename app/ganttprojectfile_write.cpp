@@ -356,9 +356,9 @@ void WriteLegendAndSchedule(TOut& o, const TGanttLegend* lg, const TGanttOptions
         .C("GanttChart_Legend_Color", lg->Color)
         .E_("GanttChart_Legend_Position", lg->Position)
         .B("GanttChart_Legend_Visible", lg->Visible)
-        .B("GanttChart_OptionsSchedule_ScheduleBarsToWorkingTimes", os->ScheduleBarsToWorkingTimes)
-        .E_("GanttChart_OptionsSchedule_SnapToTime", os->SnapToTime)
-        .B("GanttChart_OptionsSchedule_UpdateCriticalPath", os->UpdateCriticalPath);
+        .B("GanttChart_OptionsSchedule_ScheduleBarsToWorkingTimes", os->ScheduleBarsToWorkingTimes())
+        .E_("GanttChart_OptionsSchedule_SnapToTime", os->SnapToTime())
+        .B("GanttChart_OptionsSchedule_UpdateCriticalPath", os->UpdateCriticalPath());
 }
 
 // The view options: colours and grid, the critical path, default cells and every default bar

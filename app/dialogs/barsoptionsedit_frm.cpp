@@ -310,7 +310,7 @@ void TfrmBarsOptionsEdit::ShowData2(TGanttChart* AGanttChart)
     const TCriticalPathOptions* critical = view->CriticalPathOptions();
     spdCriticalPathColor->SetColor(critical->Color);
     CBoxPenStyle->setCurrentIndex(ItemOfPenStyle(critical->PenStyle));
-    CBUpdateCriticalPath->setChecked(AGanttChart->OptionsSchedule()->UpdateCriticalPath);
+    CBUpdateCriticalPath->setChecked(AGanttChart->OptionsSchedule()->UpdateCriticalPath());
     cbVisible->setChecked(critical->Visible);
 
     const TGanttDefaultCellOptions* cell = view->DefaultCellOptions();
@@ -377,7 +377,7 @@ void TfrmBarsOptionsEdit::AssignValue(TGanttChart* AGanttChart)
     // Typed text that names no entry keeps the style.
     if (CBoxPenStyle->currentIndex() >= 0)
         critical->PenStyle = PenStyleOfItem(CBoxPenStyle->currentIndex());
-    AGanttChart->OptionsSchedule()->UpdateCriticalPath = CBUpdateCriticalPath->isChecked();
+    AGanttChart->OptionsSchedule()->SetUpdateCriticalPath(CBUpdateCriticalPath->isChecked());
     critical->Visible = cbVisible->isChecked();
 
     TGanttDefaultCellOptions* cell = view->DefaultCellOptions();

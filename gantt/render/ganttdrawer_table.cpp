@@ -231,7 +231,7 @@ void TTableDrawer::LayoutBar(TGanttBaseBar* ABar, int ATop, int ABottom, bool AV
         progress->AdjustDcaBarBand(r.Top, r.Bottom, ABar->Height());
         break;
     case bt_::btMileStoneBar:
-        if (FOwner->OptionsSchedule()->SnapToTime == TSnapToTimeMode::sttDays)
+        if (FOwner->OptionsSchedule()->SnapToTime() == TSnapToTimeMode::sttDays)
             r.Left = view->GetXFromDate2(ABar->StartDate() + 0.5) - AMarker / 2;
         r.Right = r.Left + AMarker;
         break;

@@ -90,8 +90,8 @@ inline void SetOptions(TGanttChart& c)
     ic->SetWidth(77);
     c.Legend()->BorderWidth = 3;
     c.Legend()->Position = TGanttLegendPosition::glposRight;
-    c.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
-    c.OptionsSchedule()->UpdateCriticalPath = true;
+    c.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttHours);
+    c.OptionsSchedule()->SetUpdateCriticalPath(true);
     TGanttOptionsView* ov = c.OptionsView();
     ov->SetColorHot(clTeal);
     ov->SetDefaultRowHeight(31);
@@ -283,7 +283,7 @@ inline void Build(TGanttChart& c, TImageList& images, const TShape& shape)
     c.DcaChartView()->SetAutoCreateDcaBars(false);
     c.AOAChartView()->SetAutoCreateAOABars(false);
     // Bars keep the dates they are given here; the stored snapping is set afterwards.
-    c.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttMinutes;
+    c.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttMinutes);
     AddColumns(c, images, shape.AllColumns);
     std::vector<TGanttTaskBar*> tasks;
     int n = 0;
@@ -370,7 +370,7 @@ inline void Build(TGanttChart& c, TImageList& images, const TShape& shape)
     if (shape.Options)
         SetOptions(c);
     else
-        c.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttDays;
+        c.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttDays);
 }
 
 }  // namespace projectgen

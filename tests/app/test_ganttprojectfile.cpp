@@ -112,7 +112,7 @@ QStringList ProjectDigest(TGanttChart& c)
                  .arg(static_cast<int>(c.GanttChartView()->TimeMode()))
                  .arg(c.TreeWidth())
                  .arg(ov->DefaultSummaryBarOptions()->Color)
-                 .arg(static_cast<int>(c.OptionsSchedule()->SnapToTime))
+                 .arg(static_cast<int>(c.OptionsSchedule()->SnapToTime()))
                  .arg(font(ov->DefaultTextBarOptions()->TitleFont()));
     return lines;
 }
@@ -252,7 +252,7 @@ TEST(ProjectFile, DocumentBytesAndEncodings)
 {
     TFixture f;
     TGanttDataController* dc = f.Chart->DataController();
-    f.Chart->OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttMinutes;
+    f.Chart->OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttMinutes);
     dc->AddColumn(TGanttColumnEditorType::etTaskName);
     // Rows A (group), B (group, child of A), D (child of B), C (child of A).
     TGanttRow* a = dc->AddRow();

@@ -167,10 +167,10 @@ TEST(ChartOptions, DefaultsOfANewChart)
     EXPECT_EQ(v.DefaultTextBarOptions()->TitleFont().Size(), 12);
     EXPECT_EQ(v.DefaultCellOptions()->Font().Size(), 11);
     EXPECT_EQ(v.NoDataToDisplay(), "<No data to display>");
-    EXPECT_EQ(chart.OptionsSchedule()->SnapToTime, TSnapToTimeMode::sttDays);
-    EXPECT_FALSE(chart.OptionsBehaviour()->DeleteRows);
-    EXPECT_FALSE(chart.OptionsBehaviour()->InsertRows);
-    EXPECT_TRUE(chart.OptionsSelection()->MultiSelect);
+    EXPECT_EQ(chart.OptionsSchedule()->SnapToTime(), TSnapToTimeMode::sttDays);
+    EXPECT_FALSE(chart.OptionsBehaviour()->DeleteRows());
+    EXPECT_FALSE(chart.OptionsBehaviour()->InsertRows());
+    EXPECT_TRUE(chart.OptionsSelection()->MultiSelect());
 }
 
 TEST(ChartOptions, ColourSettersRepaintAndHotColoursRecolourScrollBars)
