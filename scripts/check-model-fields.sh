@@ -19,13 +19,15 @@
 # - The undo snapshot records (TUndoRedoStackEntry's snapshot parts, the TUndo... records): copied
 #   whole into and out of the model.
 # - TBarAssignment: a person and a bar, copied whole.
+# A name that several classes declare is left out only when each of them has it by design.
 #
 # How it works and where it errs:
 # - The field list comes from a scan of gantt/core/*.h, not a C++ parser. It follows braces and
 #   access labels, so it takes a member of a `class` declared after `public:` (a struct's members
-#   up to its first label) that holds no parenthesis before its initialiser. Static members,
-#   type aliases, friends, enumerators and members of nested types inside functions are left out;
-#   macros that declare members, and declarations that the preprocessor selects, are not seen.
+#   up to its first label) that holds no parenthesis outside its template arguments and
+#   initialiser, each declarator of a comma list. Static members, type aliases, friends,
+#   enumerators and members of nested types inside functions are left out; macros that declare
+#   members, and declarations that the preprocessor selects, are not seen.
 # - Structs are taken as plain value records (geometry, layout records, options copied by value):
 #   their members count only when they carry the F prefix, which marks a field meant private.
 # - Uses are found by name: `.Name` or `->Name` not followed by `(`, so a line may name a field of
