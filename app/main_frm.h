@@ -317,6 +317,10 @@ private:
     // Runs a project command on the window's state (name, state, counter, print flag).
     void RunFileCommand(const std::function<void(TProjectCommands&)>& ACommand);
     TProjectFileCommands* FFileCommands = nullptr;
+    // A command must not run over an open cell edit: stored first, the text lands in the cell it
+    // was typed into, the command sees it, and one undo takes back the command alone. A refused
+    // text keeps its editor, with its message, and holds the command back (false).
+    bool StoreOpenEdit();
 
     void FormCreate(const QStringList& AArguments);
     void FormShow();

@@ -13,7 +13,6 @@
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
-#include "gantttreecelleditor.h"
 #include "ganttundoredo.h"
 #include "main_frm.h"
 
@@ -25,14 +24,6 @@ void CollectSubtree(TGanttRow* ARow, std::vector<TGanttRow*>& AList)
     AList.push_back(ARow);
     for (int i = 0; i < ARow->ChildCount(); ++i)
         CollectSubtree(ARow->Child(i), AList);
-}
-
-// A cell edit still open is stored before a column moves, appears or goes under it, so that the
-// text lands in the cell it was typed into and one undo takes back the column command alone. A
-// refused text stays in its editor, with its message, and the command waits.
-bool StoreOpenEdit(TGanttChart* AChart)
-{
-    return AChart->TreeCellEditor()->PostEditor(0);
 }
 
 } // namespace
@@ -110,14 +101,14 @@ void TfrmMain::DowngradeRows()
 
 void TfrmMain::AddColumnClick()
 {
-    if (!StoreOpenEdit(GanttChart1))
+    if (!StoreOpenEdit())
         return;
     GanttChart1->DataController()->AddColumn();
 }
 
 void TfrmMain::InsertColumnClick()
 {
-    if (!StoreOpenEdit(GanttChart1))
+    if (!StoreOpenEdit())
         return;
     TGanttDataController* controller = GanttChart1->DataController();
     const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
@@ -130,7 +121,7 @@ void TfrmMain::InsertColumnClick()
 
 void TfrmMain::DeleteColumnClick()
 {
-    if (!StoreOpenEdit(GanttChart1))
+    if (!StoreOpenEdit())
         return;
     const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
     if (!cell) {
@@ -142,7 +133,7 @@ void TfrmMain::DeleteColumnClick()
 
 void TfrmMain::MoveSelectedColumn(int ADelta)
 {
-    if (!StoreOpenEdit(GanttChart1))
+    if (!StoreOpenEdit())
         return;
     const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
     if (!cell) {
