@@ -340,6 +340,9 @@ private:
     std::vector<TGanttCell*> SelectedCells() const;
     // Bold, italic and underline: flips the toggle and applies it, with cells selected only.
     void ToggleCellStyle(bool& AToggle, TFontStyle AStyle);
+    // The selected cell whose column a column command changes, after the open edit is stored;
+    // null when the edit is refused or, with a message asking for one, no cell is selected.
+    const TGanttCell* CellOfColumnCommand();
     // The column of the first selected cell moves by ADelta places, within the columns.
     void MoveSelectedColumn(int ADelta);
     // The chart shows AType, and the chart-type menu ticks it.

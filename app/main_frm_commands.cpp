@@ -119,27 +119,27 @@ void TfrmMain::InsertColumnClick()
         GanttChart1->MakeVisible(column);
 }
 
-void TfrmMain::DeleteColumnClick()
+const TGanttCell* TfrmMain::CellOfColumnCommand()
 {
     if (!StoreOpenEdit())
-        return;
+        return nullptr;
     const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
-    if (!cell) {
+    if (!cell)
         ShowInfo(ResStr(TResId::rsMainSelectColumn));
-        return;
-    }
-    GanttChart1->DataController()->DeleteColumn(cell->ColumnIndex());
+    return cell;
+}
+
+void TfrmMain::DeleteColumnClick()
+{
+    if (const TGanttCell* cell = CellOfColumnCommand())
+        GanttChart1->DataController()->DeleteColumn(cell->ColumnIndex());
 }
 
 void TfrmMain::MoveSelectedColumn(int ADelta)
 {
-    if (!StoreOpenEdit())
+    const TGanttCell* cell = CellOfColumnCommand();
+    if (!cell)
         return;
-    const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
-    if (!cell) {
-        ShowInfo(ResStr(TResId::rsMainSelectColumn));
-        return;
-    }
     // The first column does not move left, nor the last one right.
     const int from = cell->ColumnIndex();
     const int to = from + ADelta;
