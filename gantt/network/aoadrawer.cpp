@@ -177,17 +177,18 @@ void DrawVerticalName(TCanvas& ACanvas, TAOADrawer* AView, const TRect& AColumn,
     }
 }
 
-// The 20-px bands above (name) and below (duration) a leg from a to b.
+// The bands above (name) and below (duration) a leg from a to b.
 void LegBands(const TPoint& a, const TPoint& b, TRect& AName, TRect& ADuration)
 {
+    constexpr int h = AOALabelBandHeight;
     if (a.Y == b.Y) {
-        AName = TRect(std::min(a.X, b.X), a.Y - 20, std::max(a.X, b.X), a.Y);
-        ADuration = TRect(std::min(a.X, b.X), a.Y, std::max(a.X, b.X), a.Y + 20);
+        AName = TRect(std::min(a.X, b.X), a.Y - h, std::max(a.X, b.X), a.Y);
+        ADuration = TRect(std::min(a.X, b.X), a.Y, std::max(a.X, b.X), a.Y + h);
         return;
     }
     const TRect box(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
     const double angle = std::atan2(double(b.Y - a.Y), double(b.X - a.X)) + M_PI / 2;
-    const double dx = 20 * std::cos(angle), dy = 20 * std::sin(angle);
+    const double dx = h * std::cos(angle), dy = h * std::sin(angle);
     const auto moved = [&](double mx, double my) {
         return TRect(int(std::lround(box.Left + mx)), int(std::lround(box.Top + my)), int(std::lround(box.Right + mx)),
                      int(std::lround(box.Bottom + my)));
