@@ -136,11 +136,15 @@ void TfrmMain::FormShow()
     scGPButton1->setFocus();
 }
 
+bool TfrmMain::StoreOpenEdit()
+{
+    return GanttChart1->TreeCellEditor()->PostEditor(0);
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    // A cell edit still open is stored first, so that the question below counts it; a refused
-    // text stays in its editor, with its message, and the window stays open.
-    if (!GanttChart1->TreeCellEditor()->PostEditor(0)) {
+    // The question below counts an open edit; a refused one keeps the window open.
+    if (!StoreOpenEdit()) {
         event->ignore();
         return;
     }

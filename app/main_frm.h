@@ -317,6 +317,10 @@ private:
     // Runs a project command on the window's state (name, state, counter, print flag).
     void RunFileCommand(const std::function<void(TProjectCommands&)>& ACommand);
     TProjectFileCommands* FFileCommands = nullptr;
+    // A command must not run over an open cell edit: stored first, the text lands in the cell it
+    // was typed into, the command sees it, and one undo takes back the command alone. A refused
+    // text keeps its editor, with its message, and holds the command back (false).
+    bool StoreOpenEdit();
 
     void FormCreate(const QStringList& AArguments);
     void FormShow();
@@ -336,6 +340,9 @@ private:
     std::vector<TGanttCell*> SelectedCells() const;
     // Bold, italic and underline: flips the toggle and applies it, with cells selected only.
     void ToggleCellStyle(bool& AToggle, TFontStyle AStyle);
+    // The selected cell whose column a column command changes, after the open edit is stored;
+    // null when the edit is refused or, with a message asking for one, no cell is selected.
+    const TGanttCell* CellOfColumnCommand();
     // The column of the first selected cell moves by ADelta places, within the columns.
     void MoveSelectedColumn(int ADelta);
     // The chart shows AType, and the chart-type menu ticks it.

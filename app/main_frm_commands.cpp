@@ -13,7 +13,6 @@
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
-#include "gantttreecelleditor.h"
 #include "ganttundoredo.h"
 #include "main_frm.h"
 
@@ -25,14 +24,6 @@ void CollectSubtree(TGanttRow* ARow, std::vector<TGanttRow*>& AList)
     AList.push_back(ARow);
     for (int i = 0; i < ARow->ChildCount(); ++i)
         CollectSubtree(ARow->Child(i), AList);
-}
-
-// A cell edit still open is stored before a column moves, appears or goes under it, so that the
-// text lands in the cell it was typed into and one undo takes back the column command alone. A
-// refused text stays in its editor, with its message, and the command waits.
-bool StoreOpenEdit(TGanttChart* AChart)
-{
-    return AChart->TreeCellEditor()->PostEditor(0);
 }
 
 } // namespace
@@ -110,14 +101,14 @@ void TfrmMain::DowngradeRows()
 
 void TfrmMain::AddColumnClick()
 {
-    if (!StoreOpenEdit(GanttChart1))
+    if (!StoreOpenEdit())
         return;
     GanttChart1->DataController()->AddColumn();
 }
 
 void TfrmMain::InsertColumnClick()
 {
-    if (!StoreOpenEdit(GanttChart1))
+    if (!StoreOpenEdit())
         return;
     TGanttDataController* controller = GanttChart1->DataController();
     const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
@@ -128,27 +119,27 @@ void TfrmMain::InsertColumnClick()
         GanttChart1->MakeVisible(column);
 }
 
+const TGanttCell* TfrmMain::CellOfColumnCommand()
+{
+    if (!StoreOpenEdit())
+        return nullptr;
+    const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
+    if (!cell)
+        ShowInfo(ResStr(TResId::rsMainSelectColumn));
+    return cell;
+}
+
 void TfrmMain::DeleteColumnClick()
 {
-    if (!StoreOpenEdit(GanttChart1))
-        return;
-    const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
-    if (!cell) {
-        ShowInfo(ResStr(TResId::rsMainSelectColumn));
-        return;
-    }
-    GanttChart1->DataController()->DeleteColumn(cell->ColumnIndex());
+    if (const TGanttCell* cell = CellOfColumnCommand())
+        GanttChart1->DataController()->DeleteColumn(cell->ColumnIndex());
 }
 
 void TfrmMain::MoveSelectedColumn(int ADelta)
 {
-    if (!StoreOpenEdit(GanttChart1))
+    const TGanttCell* cell = CellOfColumnCommand();
+    if (!cell)
         return;
-    const TGanttCell* cell = GanttChart1->Selection()->GetFirstSelectedCell();
-    if (!cell) {
-        ShowInfo(ResStr(TResId::rsMainSelectColumn));
-        return;
-    }
     // The first column does not move left, nor the last one right.
     const int from = cell->ColumnIndex();
     const int to = from + ADelta;

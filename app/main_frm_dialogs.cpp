@@ -6,7 +6,6 @@
 #include "ganttbasebars.h"
 #include "ganttchart.h"
 #include "ganttcolumns.h"
-#include "gantttreecelleditor.h"
 #include "propertydialogs.h"
 
 void TfrmMain::EditBar(TObject* Sender)
@@ -22,9 +21,8 @@ void TfrmMain::BarSettingsClick()
 
 void TfrmMain::ColumnSettingsClick()
 {
-    // The options may hide or change the column of an open cell edit: the edit is stored first,
-    // and a refused text keeps its editor and holds the dialog back.
-    if (!GanttChart1->TreeCellEditor()->PostEditor(0))
+    // The options may hide or change the column of an open cell edit.
+    if (!StoreOpenEdit())
         return;
     // -1 is the row-number column.
     if (CurrentColumnIndex == -1)

@@ -8,7 +8,6 @@
 #include "ganttdatacontroller.h"
 #include "ganttprojectfile.h"
 #include "ganttresources.h"
-#include "gantttreecelleditor.h"
 #include "imagelist.h"
 #include "main_frm.h"
 #include "menu_file_frm.h"
@@ -101,10 +100,9 @@ TfrmMenu_File* TfrmMain::frmMenu_File()
 
 void TfrmMain::RunFileCommand(const std::function<void(TProjectCommands&)>& ACommand)
 {
-    // A cell edit still open is stored first: a save writes what the grid shows, and a post
-    // left for later would land while an open swaps the projects, on bars of the file read.
-    // A refused text stays in its editor, with its message, and the command waits.
-    if (!GanttChart1->TreeCellEditor()->PostEditor(0))
+    // A save writes what the grid shows, and a post left for later would land while an open
+    // swaps the projects, on bars of the file read.
+    if (!StoreOpenEdit())
         return;
     TProjectCommands& c = ProjectCommands();
     c.GantteFileName = GantteFileName;

@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <cmath>
 #include <cstdlib>
 
 Qt::BrushStyle ToQtBrushStyle(TBrushStyle style)
@@ -459,6 +460,11 @@ TRect TCanvas::ClipRect() const
 bool TCanvas::HasClip() const
 {
     return FPainter->hasClipping();
+}
+
+double TCanvas::DeviceScale() const
+{
+    return FPainter ? std::abs(FPainter->combinedTransform().m11()) : 1.0;
 }
 
 void TCanvas::SelectBaseClip()

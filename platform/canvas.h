@@ -56,6 +56,9 @@ public:
 
     QPainter* Painter() { return FPainter; }
     QPaintDevice* Device() const;
+    // How many device pixels one logical unit spans across: below 1 on a printed page that
+    // shrinks the chart to fit, 1 on screen and without a painter.
+    double DeviceScale() const;
 
     TPoint PenPos() const { return FPenPos; }
     void SetPenPos(const TPoint& p) { FPenPos = p; }

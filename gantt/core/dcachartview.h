@@ -1,7 +1,7 @@
 #pragma once
 
-// Settings of the DCA view: the diagram's size limits, spacing, grid, caption and the kind of
-// activity a drag creates.
+// Settings of the DCA view: beside the size limits and spacing shared with the PERT view, the
+// grid, caption and the kind of activity a drag creates.
 
 #include <QString>
 #include <optional>
@@ -9,29 +9,15 @@
 #include "colors.h"
 #include "ganttconsts.h"
 #include "ganttdraftbars.h"
-#include "object.h"
+#include "networkchartview.h"
 
 class TCustomGanttChart;
 
-class TDCAChartView : public TObject {
+class TDCAChartView : public TNetworkChartView {
 public:
-    explicit TDCAChartView(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
+    explicit TDCAChartView(TCustomGanttChart* AOwner) : TNetworkChartView(10), FOwner(AOwner) {}
     TCustomGanttChart* Owner() const { return FOwner; }
 
-    int MaxWidth() const { return FMaxWidth; }
-    void SetMaxWidth(int Value) { FMaxWidth = Value; }
-    int MaxHeight() const { return FMaxHeight; }
-    void SetMaxHeight(int Value) { FMaxHeight = Value; }
-    bool AutoExpand() const { return FAutoExpand; }
-    void SetAutoExpand(bool Value) { FAutoExpand = Value; }
-    int SpacingX() const { return FSpacingX; }
-    void SetSpacingX(int Value) { FSpacingX = Value; }
-    int SpacingY() const { return FSpacingY; }
-    void SetSpacingY(int Value) { FSpacingY = Value; }
-    int RasterSpacingX() const { return FRasterSpacingX; }
-    void SetRasterSpacingX(int Value) { FRasterSpacingX = Value; }
-    int RasterSpacingY() const { return FRasterSpacingY; }
-    void SetRasterSpacingY(int Value) { FRasterSpacingY = Value; }
     bool AutoCreateDcaBars() const { return FAutoCreateDcaBars; }
     void SetAutoCreateDcaBars(bool Value) { FAutoCreateDcaBars = Value; }
     bool AutoCreateNewRow() const { return FAutoCreateNewRow; }
@@ -54,13 +40,6 @@ public:
     TDcaRangeSelector* DcaSelectorRect() { return &FDcaSelectorRect; }
 
 private:
-    int FMaxWidth = 2000;
-    int FMaxHeight = 1000;
-    bool FAutoExpand = true;
-    int FSpacingX = 10;
-    int FSpacingY = 10;
-    int FRasterSpacingX = 10;
-    int FRasterSpacingY = 10;
     bool FAutoCreateDcaBars = true;
     bool FAutoCreateNewRow = true;
     bool FShowDcaGrid = true;

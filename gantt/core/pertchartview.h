@@ -1,7 +1,7 @@
 #pragma once
 
-// Settings of the PERT view: the diagram's size limits, spacing, node grid, caption and the
-// kind of node a drag creates.
+// Settings of the PERT view: beside the size limits and spacing shared with the DCA view, the
+// node grid, caption and the kind of node a drag creates.
 
 #include <QString>
 #include <optional>
@@ -9,29 +9,15 @@
 #include "colors.h"
 #include "ganttconsts.h"
 #include "ganttdraftbars.h"
-#include "object.h"
+#include "networkchartview.h"
 
 class TCustomGanttChart;
 
-class TPertChartView : public TObject {
+class TPertChartView : public TNetworkChartView {
 public:
-    explicit TPertChartView(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
+    explicit TPertChartView(TCustomGanttChart* AOwner) : TNetworkChartView(30), FOwner(AOwner) {}
     TCustomGanttChart* Owner() const { return FOwner; }
 
-    int MaxWidth() const { return FMaxWidth; }
-    void SetMaxWidth(int Value) { FMaxWidth = Value; }
-    int MaxHeight() const { return FMaxHeight; }
-    void SetMaxHeight(int Value) { FMaxHeight = Value; }
-    bool AutoExpand() const { return FAutoExpand; }
-    void SetAutoExpand(bool Value) { FAutoExpand = Value; }
-    int SpacingX() const { return FSpacingX; }
-    void SetSpacingX(int Value) { FSpacingX = Value; }
-    int SpacingY() const { return FSpacingY; }
-    void SetSpacingY(int Value) { FSpacingY = Value; }
-    int RasterSpacingX() const { return FRasterSpacingX; }
-    void SetRasterSpacingX(int Value) { FRasterSpacingX = Value; }
-    int RasterSpacingY() const { return FRasterSpacingY; }
-    void SetRasterSpacingY(int Value) { FRasterSpacingY = Value; }
     bool AutoCreatePertBars() const { return FAutoCreatePertBars; }
     void SetAutoCreatePertBars(bool Value) { FAutoCreatePertBars = Value; }
     bool AutoCreateNewRow() const { return FAutoCreateNewRow; }
@@ -54,13 +40,6 @@ public:
     TPertRangeSelector* PertSelectorRect() { return &FPertSelectorRect; }
 
 private:
-    int FMaxWidth = 2000;
-    int FMaxHeight = 1000;
-    bool FAutoExpand = true;
-    int FSpacingX = 10;
-    int FSpacingY = 30;
-    int FRasterSpacingX = 10;
-    int FRasterSpacingY = 10;
     bool FAutoCreatePertBars = false;
     bool FAutoCreateNewRow = false;
     bool FShowPertGrid = true;

@@ -106,6 +106,32 @@ void FinishBar(TCanvas& ACanvas, TGanttChart* AOwner, TGanttBaseBar* ABar, const
     ACanvas.Pen.Width = 1;
 }
 
+// Places a bar of AHeight in its row's task or progress band and sets R to it; false when the
+// bar is not shown (row not drawn, outside the area, or drawn by the custom event).
+bool PlaceInBand(TGanttChart* AOwner, TGanttBaseBar* ABar, TCanvas& ACanvas, const TRect& ARect, int ALeftZero,
+                 bool APrinting, bool AProgressBand, int AHeight, TRect& R)
+{
+    TGanttRow* row = ABar->Row();
+    if (!APrinting && !AOwner->Drawer()->Layout().Get(row).Drawed)
+        return false;
+    const TRect band = AOwner->Drawer()->Layout().Get(row).TableRect;
+    const int shift = PrintShift(AOwner, APrinting);
+    int top = band.Top + 1 + shift;
+    int bottom = band.Bottom - 1 + shift;
+    TProgressBarView* view = AOwner->GanttChartView()->ProgressBarView();
+    if (AProgressBand)
+        view->AdjustProgressBarBand(top, bottom, AHeight);
+    else
+        view->AdjustTaskBarBand(top, bottom, AHeight);
+    const int left = PaintedBar(ABar).Info.ARect.Left + ALeftZero;
+    const int right = PaintedBar(ABar).Info.ARect.Right + ALeftZero;
+    if (OutsideArea(left, right, ARect))
+        return false;
+    R = TRect(left, top, right, bottom);
+    SetPaintedRect(ABar, R);
+    return !CustomDrawn(AOwner, ABar, ACanvas, R);
+}
+
 // The diamond of milestones: s wide, its middle s/2 right of x at height yMid.
 void DrawDiamond(TCanvas& ACanvas, int x, int yMid, int s)
 {
@@ -213,19 +239,7 @@ void TTaskBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Pr
         DrawDiamond(ACanvas, x, top + h / 3, s);
         ACanvas.Pen.Style = TPenStyle::psSolid;
     } else {
-        if (!Printing && !FOwner->Drawer()->Layout().Get(row).Drawed)
-            return;
-        const int shift = PrintShift(FOwner, Printing);
-        int top = band.Top + 1 + shift;
-        int bottom = band.Bottom - 1 + shift;
-        FOwner->GanttChartView()->ProgressBarView()->AdjustTaskBarBand(top, bottom, bar->Height());
-        const int left = PaintedBar(bar).Info.ARect.Left + ALeftZero;
-        const int right = PaintedBar(bar).Info.ARect.Right + ALeftZero;
-        if (OutsideArea(left, right, ARect))
-            return;
-        R = TRect(left, top, right, bottom);
-        SetPaintedRect(bar, R);
-        if (CustomDrawn(FOwner, bar, ACanvas, R))
+        if (!PlaceInBand(FOwner, bar, ACanvas, ARect, ALeftZero, Printing, false, bar->Height(), R))
             return;
 
         const TColor fill = OpFill(bar, bar->Color());
@@ -333,21 +347,8 @@ void TProgressBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, boo
 {
     if (!FBar || !FBar->Row())
         return;
-    TGanttRow* row = FBar->Row();
-    if (!Printing && !FOwner->Drawer()->Layout().Get(row).Drawed)
-        return;
-    const TRect band = FOwner->Drawer()->Layout().Get(row).TableRect;
-    const int shift = PrintShift(FOwner, Printing);
-    int top = band.Top + 1 + shift;
-    int bottom = band.Bottom - 1 + shift;
-    FOwner->GanttChartView()->ProgressBarView()->AdjustProgressBarBand(top, bottom, FBar->Height());
-    const int left = PaintedBar(FBar).Info.ARect.Left + ALeftZero;
-    const int right = PaintedBar(FBar).Info.ARect.Right + ALeftZero;
-    if (OutsideArea(left, right, ARect))
-        return;
-    const TRect R(left, top, right, bottom);
-    SetPaintedRect(FBar, R);
-    if (CustomDrawn(FOwner, FBar, ACanvas, R))
+    TRect R;
+    if (!PlaceInBand(FOwner, FBar, ACanvas, ARect, ALeftZero, Printing, true, FBar->Height(), R))
         return;
     ACanvas.Brush.Color = OpFill(FBar, FBar->Color());
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
@@ -490,32 +491,13 @@ void TImageBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool P
 
 namespace {
 
-// Places a shadow bar in its row's task or progress band and fills it; false when the bar is
-// not shown (row not drawn, outside the area, or drawn by the custom event).
+// Places a shadow bar, as high as its row, in the row's task or progress band and fills it;
+// false when the bar is not shown.
 bool FillShadowBar(TGanttChart* AOwner, TGanttBaseBar* ABar, TCanvas& ACanvas, const TRect& ARect, int ALeftZero,
                    bool Printing, bool AProgressBand, TRect& R)
 {
-    if (!ABar || !ABar->Row())
-        return false;
-    TGanttRow* row = ABar->Row();
-    if (!Printing && !AOwner->Drawer()->Layout().Get(row).Drawed)
-        return false;
-    const TRect band = AOwner->Drawer()->Layout().Get(row).TableRect;
-    const int shift = PrintShift(AOwner, Printing);
-    int top = band.Top + 1 + shift;
-    int bottom = band.Bottom - 1 + shift;
-    TProgressBarView* view = AOwner->GanttChartView()->ProgressBarView();
-    if (AProgressBand)
-        view->AdjustProgressBarBand(top, bottom, row->Height());
-    else
-        view->AdjustTaskBarBand(top, bottom, row->Height());
-    const int left = PaintedBar(ABar).Info.ARect.Left + ALeftZero;
-    const int right = PaintedBar(ABar).Info.ARect.Right + ALeftZero;
-    if (OutsideArea(left, right, ARect))
-        return false;
-    R = TRect(left, top, right, bottom);
-    SetPaintedRect(ABar, R);
-    if (CustomDrawn(AOwner, ABar, ACanvas, R))
+    if (!ABar || !ABar->Row() ||
+        !PlaceInBand(AOwner, ABar, ACanvas, ARect, ALeftZero, Printing, AProgressBand, ABar->Row()->Height(), R))
         return false;
     ACanvas.Brush.Color = ABar->Color();
     ACanvas.Brush.Style = TBrushStyle::bsSolid;

@@ -110,8 +110,8 @@ int TTimeScaleDrawer::DrawBand(TGanttTimeScale* ABand, TGanttTimeScale* ABelow, 
     // A printed page may shrink the chart (a plan fitted to its pages): units narrower than a
     // printed pixel are walked a printed pixel at a time, as on screen units narrower than one.
     int pixel = 1;
-    if (APrinting && ACanvas.Painter()) {
-        const double scale = std::abs(ACanvas.Painter()->combinedTransform().m11());
+    if (APrinting) {
+        const double scale = ACanvas.DeviceScale();
         if (scale > 0 && scale < 1)
             pixel = static_cast<int>(std::min(std::ceil(1 / scale), 1e6));
     }

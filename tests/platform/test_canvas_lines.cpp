@@ -111,3 +111,26 @@ TEST(Canvas, SmoothShapesSoftenOnlySlantedAndCurvedEdges)
         }
     }
 }
+
+// The device pixels a logical unit spans across, through every transform between them: a
+// printed page shrinks by the world transform and the window onto its viewport together, and
+// a mirrored page still spans the same pixels.
+TEST(Canvas, DeviceScaleCountsEveryTransformToTheDevice)
+{
+    struct Case {
+        double WorldX;
+        int WindowWidth;
+        double Scale;
+    };
+    for (const Case& c : {Case{1, 100, 1}, Case{0.5, 100, 0.5}, Case{1, 400, 0.25}, Case{0.5, 200, 0.25},
+                          Case{-2, 100, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.WorldX << " window " << c.WindowWidth);
+        QImage image(100, 100, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setWindow(0, 0, c.WindowWidth, c.WindowWidth);
+        painter.setWorldTransform(QTransform::fromScale(c.WorldX, 1));
+        TCanvas canvas(&painter);
+        EXPECT_DOUBLE_EQ(canvas.DeviceScale(), c.Scale);
+    }
+    EXPECT_DOUBLE_EQ(TCanvas(static_cast<QPainter*>(nullptr)).DeviceScale(), 1.0);
+}
