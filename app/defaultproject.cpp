@@ -121,10 +121,10 @@ void ApplyFormOptions(TGanttChart* AChart)
         options->BorderColor = clBlack;
     }
     view->DefaultCellOptions()->SetFont(blackFont);
-    view->DefaultCellOptions()->Color = clWhite;
+    view->DefaultCellOptions()->SetColor(clWhite);
     // A dark red line reads at better than 6:1 on the white chart; yellow dash-dot hardly shows.
-    view->CriticalPathOptions()->Color = RGB(192, 0, 0);
-    view->CriticalPathOptions()->PenStyle = TPenStyle::psSolid;
+    view->CriticalPathOptions()->SetColor(RGB(192, 0, 0));
+    view->CriticalPathOptions()->SetPenStyle(TPenStyle::psSolid);
     AChart->OptionsBehaviour()->DeleteBars = false;
     AChart->OptionsBehaviour()->InsertRows = true;
 }

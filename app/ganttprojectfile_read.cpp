@@ -1257,14 +1257,15 @@ void ReadViewOptions(TQueuedSettings& q, TGanttOptionsView* ov)
     q.Bool("GanttChart_OptionsView_ShowVerticalGridLines", [ov](bool v) { ov->ShowVerticalGridLines = v; });
     q.Bool("GanttChart_OptionsView_TaskBarMaxHeight", [ov](bool v) { ov->TaskBarMaxHeight = v; });
     TCriticalPathOptions* cp = ov->CriticalPathOptions();
-    q.Colour("GanttChart_OptionsView_CriticalPathOptions_Color", [cp](TColor v) { cp->Color = v; });
-    Q_ENUM_ATTR("GanttChart_OptionsView_CriticalPathOptions_PenStyle", TPenStyle, cp->PenStyle = v);
-    q.Bool("GanttChart_OptionsView_CriticalPathOptions_Visible", [cp](bool v) { cp->Visible = v; });
+    q.Colour("GanttChart_OptionsView_CriticalPathOptions_Color", [cp](TColor v) { cp->SetColor(v); });
+    Q_ENUM_ATTR("GanttChart_OptionsView_CriticalPathOptions_PenStyle", TPenStyle, cp->SetPenStyle(v));
+    q.Bool("GanttChart_OptionsView_CriticalPathOptions_Visible", [cp](bool v) { cp->SetVisible(v); });
     TGanttDefaultCellOptions* co = ov->DefaultCellOptions();
-    q.Colour("GanttChart_OptionsView_DefaultCellOptions_Color", [co](TColor v) { co->Color = v; });
+    q.Colour("GanttChart_OptionsView_DefaultCellOptions_Color", [co](TColor v) { co->SetColor(v); });
     q.Font("GanttChart_OptionsView_DefaultCellOptions_Font_", co->Font(), TFontRead::CellDefault,
            [co](const TFont& f) { co->SetFont(f); });
-    q.AlwaysBool("GanttChart_OptionsView_DefaultCellOptions_UseFontForEditor", [co](bool v) { co->UseFontForEditor = v; });
+    q.AlwaysBool("GanttChart_OptionsView_DefaultCellOptions_UseFontForEditor",
+                 [co](bool v) { co->SetUseFontForEditor(v); });
     q.BarOptions("GanttChart_OptionsView_DefaultImageBarOptions_", ov->DefaultImageBarOptions(), true);
     q.BarOptions("GanttChart_OptionsView_DefaultMileStoneBarOptions_", ov->DefaultMileStoneBarOptions(), true);
     q.BarOptions("GanttChart_OptionsView_DefaultProgressBarOptions_", ov->DefaultProgressBarOptions(), true);

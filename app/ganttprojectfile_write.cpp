@@ -383,12 +383,12 @@ void WriteViewOptions(TOut& o, TGanttOptionsView* ov)
         .B("GanttChart_OptionsView_ShowBarButtons", ov->ShowBarButtons)
         .B("GanttChart_OptionsView_ShowVerticalGridLines", ov->ShowVerticalGridLines)
         .B("GanttChart_OptionsView_TaskBarMaxHeight", ov->TaskBarMaxHeight)
-        .C("GanttChart_OptionsView_CriticalPathOptions_Color", ov->CriticalPathOptions()->Color)
-        .E_("GanttChart_OptionsView_CriticalPathOptions_PenStyle", ov->CriticalPathOptions()->PenStyle)
-        .B("GanttChart_OptionsView_CriticalPathOptions_Visible", ov->CriticalPathOptions()->Visible)
-        .C("GanttChart_OptionsView_DefaultCellOptions_Color", ov->DefaultCellOptions()->Color)
+        .C("GanttChart_OptionsView_CriticalPathOptions_Color", ov->CriticalPathOptions()->Color())
+        .E_("GanttChart_OptionsView_CriticalPathOptions_PenStyle", ov->CriticalPathOptions()->PenStyle())
+        .B("GanttChart_OptionsView_CriticalPathOptions_Visible", ov->CriticalPathOptions()->Visible())
+        .C("GanttChart_OptionsView_DefaultCellOptions_Color", ov->DefaultCellOptions()->Color())
         .Font("GanttChart_OptionsView_DefaultCellOptions_Font_", ov->DefaultCellOptions()->Font())
-        .B("GanttChart_OptionsView_DefaultCellOptions_UseFontForEditor", ov->DefaultCellOptions()->UseFontForEditor);
+        .B("GanttChart_OptionsView_DefaultCellOptions_UseFontForEditor", ov->DefaultCellOptions()->UseFontForEditor());
     WriteBarOptions(o, "GanttChart_OptionsView_DefaultImageBarOptions_", *ov->DefaultImageBarOptions());
     WriteBarOptions(o, "GanttChart_OptionsView_DefaultMileStoneBarOptions_", *ov->DefaultMileStoneBarOptions());
     WriteBarOptions(o, "GanttChart_OptionsView_DefaultProgressBarOptions_", *ov->DefaultProgressBarOptions());

@@ -308,13 +308,13 @@ void TfrmBarsOptionsEdit::ShowData2(TGanttChart* AGanttChart)
     spdColorHotDarker->SetColor(view->ColorHotDarker());
     spdSelected->SetColor(view->ColorSelected());
     const TCriticalPathOptions* critical = view->CriticalPathOptions();
-    spdCriticalPathColor->SetColor(critical->Color);
-    CBoxPenStyle->setCurrentIndex(ItemOfPenStyle(critical->PenStyle));
+    spdCriticalPathColor->SetColor(critical->Color());
+    CBoxPenStyle->setCurrentIndex(ItemOfPenStyle(critical->PenStyle()));
     CBUpdateCriticalPath->setChecked(AGanttChart->OptionsSchedule()->UpdateCriticalPath);
-    cbVisible->setChecked(critical->Visible);
+    cbVisible->setChecked(critical->Visible());
 
     const TGanttDefaultCellOptions* cell = view->DefaultCellOptions();
-    spdDefaultCellOptionsColor->SetColor(cell->Color);
+    spdDefaultCellOptionsColor->SetColor(cell->Color());
     GanttDefaultCellOptions_UI_font->SetFont(cell->Font());
 
     ShowBorder(ImageBorder, *view->DefaultImageBarOptions());
@@ -373,15 +373,15 @@ void TfrmBarsOptionsEdit::AssignValue(TGanttChart* AGanttChart)
     view->SetColorSelected(spdSelected->Color());
 
     TCriticalPathOptions* critical = view->CriticalPathOptions();
-    critical->Color = spdCriticalPathColor->Color();
+    critical->SetColor(spdCriticalPathColor->Color());
     // Typed text that names no entry keeps the style.
     if (CBoxPenStyle->currentIndex() >= 0)
-        critical->PenStyle = PenStyleOfItem(CBoxPenStyle->currentIndex());
+        critical->SetPenStyle(PenStyleOfItem(CBoxPenStyle->currentIndex()));
     AGanttChart->OptionsSchedule()->UpdateCriticalPath = CBUpdateCriticalPath->isChecked();
-    critical->Visible = cbVisible->isChecked();
+    critical->SetVisible(cbVisible->isChecked());
 
     TGanttDefaultCellOptions* cell = view->DefaultCellOptions();
-    cell->Color = spdDefaultCellOptionsColor->Color();
+    cell->SetColor(spdDefaultCellOptionsColor->Color());
     cell->SetFont(GanttDefaultCellOptions_UI_font->Font());
 
     const std::pair<const TBorder*, TColorSwatch*> simple[] = {{&ImageBorder, spdDefaultImageBarOptionscolor},

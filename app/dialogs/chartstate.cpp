@@ -162,9 +162,9 @@ std::shared_ptr<TChartOptionsState> TChartOptionsState::Capture(TGanttChart* ACh
     v.ColorHot = view->ColorHot();
     v.ColorHotDarker = view->ColorHotDarker();
     v.ColorSelected = view->ColorSelected();
-    v.CriticalPathVisible = view->CriticalPathOptions()->Visible;
-    v.CriticalPathColor = view->CriticalPathOptions()->Color;
-    v.CriticalPathPenStyle = view->CriticalPathOptions()->PenStyle;
+    v.CriticalPathVisible = view->CriticalPathOptions()->Visible();
+    v.CriticalPathColor = view->CriticalPathOptions()->Color();
+    v.CriticalPathPenStyle = view->CriticalPathOptions()->PenStyle();
     v.UpdateCriticalPath = AChart->OptionsSchedule()->UpdateCriticalPath;
     v.SplitterWidth = splitter->Width();
     v.SplitterColor = splitter->Color();
@@ -202,8 +202,8 @@ bool TChartOptionsState::SameAs(const TChartOptionsState& AOther) const
            a.Text.ShowTitle == b.Text.ShowTitle && a.Text.Transparent == b.Text.Transparent &&
            SameBase(a.AOA, b.AOA) && a.AOA.NumberFont() == b.AOA.NumberFont() &&
            a.AOA.TaskNameFont() == b.AOA.TaskNameFont() && a.AOA.ShowTaskName == b.AOA.ShowTaskName &&
-           a.AOA.Transparent == b.AOA.Transparent && a.Cell.Font() == b.Cell.Font() && a.Cell.Color == b.Cell.Color &&
-           a.Cell.UseFontForEditor == b.Cell.UseFontForEditor;
+           a.AOA.Transparent == b.AOA.Transparent && a.Cell.Font() == b.Cell.Font() &&
+           a.Cell.Color() == b.Cell.Color() && a.Cell.UseFontForEditor() == b.Cell.UseFontForEditor();
 }
 
 void TChartOptionsState::RestoreValues() const
@@ -221,9 +221,9 @@ void TChartOptionsState::RestoreValues() const
     view->SetColorHot(v.ColorHot);
     view->SetColorHotDarker(v.ColorHotDarker);
     view->SetColorSelected(v.ColorSelected);
-    view->CriticalPathOptions()->Visible = v.CriticalPathVisible;
-    view->CriticalPathOptions()->Color = v.CriticalPathColor;
-    view->CriticalPathOptions()->PenStyle = v.CriticalPathPenStyle;
+    view->CriticalPathOptions()->SetVisible(v.CriticalPathVisible);
+    view->CriticalPathOptions()->SetColor(v.CriticalPathColor);
+    view->CriticalPathOptions()->SetPenStyle(v.CriticalPathPenStyle);
     FChart->OptionsSchedule()->UpdateCriticalPath = v.UpdateCriticalPath;
     splitter->SetWidth(v.SplitterWidth);
     splitter->SetColor(v.SplitterColor);

@@ -70,8 +70,8 @@ TGanttDefaultCellOptions::TGanttDefaultCellOptions(TCustomGanttChart* AOwner)
 void TGanttDefaultCellOptions::Assign(const TGanttDefaultCellOptions& from)
 {
     FFont.Assign(from.FFont);
-    Color = from.Color;
-    UseFontForEditor = from.UseFontForEditor;
+    FColor = from.FColor;
+    FUseFontForEditor = from.FUseFontForEditor;
 }
 
 TGanttOptionsView::TGanttOptionsView(TCustomGanttChart* AOwner) : FOwner(AOwner)

@@ -19,13 +19,19 @@ class TCustomGanttChart;
 class TCriticalPathOptions : public TObject {
 public:
     explicit TCriticalPathOptions(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
-    bool Visible = false;
-    TColor Color = 0x0000FF;
-    TPenStyle PenStyle = TPenStyle::psDot;
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool value) { FVisible = value; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value) { FColor = value; }
+    TPenStyle PenStyle() const { return FPenStyle; }
+    void SetPenStyle(TPenStyle value) { FPenStyle = value; }
     TCustomGanttChart* Owner() const { return FOwner; }
 
 private:
     TCustomGanttChart* FOwner;
+    bool FVisible = false;
+    TColor FColor = 0x0000FF;
+    TPenStyle FPenStyle = TPenStyle::psDot;
 };
 
 class TGanttDefaultBarOptions : public TObject {
@@ -140,12 +146,16 @@ public:
 
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& value) { FFont.Assign(value); }
-    TColor Color = 0xFFFFFF;
-    bool UseFontForEditor = true;
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value) { FColor = value; }
+    bool UseFontForEditor() const { return FUseFontForEditor; }
+    void SetUseFontForEditor(bool value) { FUseFontForEditor = value; }
 
 private:
     TCustomGanttChart* FOwner;
     TFont FFont;
+    TColor FColor = 0xFFFFFF;
+    bool FUseFontForEditor = true;
 };
 
 class TGanttOptionsView : public TObject {

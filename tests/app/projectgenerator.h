@@ -97,8 +97,8 @@ inline void SetOptions(TGanttChart& c)
     ov->DefaultRowHeight = 31;
     ov->NoDataToDisplay = QStringLiteral("nothing\there");
     ov->TaskBarMaxHeight = true;
-    ov->CriticalPathOptions()->PenStyle = TPenStyle::psDashDot;
-    ov->CriticalPathOptions()->Visible = true;
+    ov->CriticalPathOptions()->SetPenStyle(TPenStyle::psDashDot);
+    ov->CriticalPathOptions()->SetVisible(true);
     ov->DefaultCellOptions()->SetFont(MakeFont(QStringLiteral("Segoe UI"), 11, {}, clMaroon));
     ov->DefaultSummaryBarOptions()->Color = clPurple;
     ov->DefaultTaskBarOptions()->DrawStyle = TGanttBarDrawStyle::dsGradient;

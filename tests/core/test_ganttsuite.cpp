@@ -154,8 +154,8 @@ TEST(ChartOptions, DefaultsOfANewChart)
     EXPECT_TRUE(v.DrawGridLinesSoft());
     EXPECT_EQ(v.DefaultRowHeight, 25);
     EXPECT_TRUE(v.ShowBarButtons);
-    EXPECT_FALSE(v.CriticalPathOptions()->Visible);
-    EXPECT_EQ(v.CriticalPathOptions()->Color, 0x0000FF);
+    EXPECT_FALSE(v.CriticalPathOptions()->Visible());
+    EXPECT_EQ(v.CriticalPathOptions()->Color(), 0x0000FF);
     EXPECT_EQ(v.DefaultTaskBarOptions()->Color, 0x877664);
     EXPECT_EQ(v.DefaultTaskBarOptions()->BrushStyle, TBrushStyle::bsDiagCross);
     EXPECT_EQ(v.DefaultSummaryBarOptions()->Color, 0x605446);

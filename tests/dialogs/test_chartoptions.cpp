@@ -76,7 +76,7 @@ TEST_F(ChartOptions, OKWithoutChangesKeepsEveryOption)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Pen));
-        View()->CriticalPathOptions()->PenStyle = c.Pen;
+        View()->CriticalPathOptions()->SetPenStyle(c.Pen);
         Task()->DrawStyle = c.Style;
         Task()->GradientDirection = c.Direction;
         Task()->Color = 0x123456;
@@ -88,7 +88,7 @@ TEST_F(ChartOptions, OKWithoutChangesKeepsEveryOption)
         View()->DefaultAOABarOptions()->SetNumberFont(font);
         Settle();
         EXPECT_FALSE(Edit([](TfrmBarsOptionsEdit&) {}));
-        EXPECT_EQ(View()->CriticalPathOptions()->PenStyle, c.Pen);
+        EXPECT_EQ(View()->CriticalPathOptions()->PenStyle(), c.Pen);
         EXPECT_EQ(Task()->DrawStyle, c.Style);
         EXPECT_EQ(Task()->GradientDirection, c.Direction);
         EXPECT_EQ(Task()->TextTop, c.Text);
@@ -104,7 +104,7 @@ TEST_F(ChartOptions, ListEntriesWriteTheStylesTheyName)
     for (int item = 0; item < 7; ++item) {
         SCOPED_TRACE(item);
         Edit([&](TfrmBarsOptionsEdit& d) { d.CBoxPenStyle->setCurrentIndex(item); });
-        EXPECT_EQ(View()->CriticalPathOptions()->PenStyle, TfrmBarsOptionsEdit::PenStyleOfItem(item));
+        EXPECT_EQ(View()->CriticalPathOptions()->PenStyle(), TfrmBarsOptionsEdit::PenStyleOfItem(item));
     }
     EXPECT_EQ(TfrmBarsOptionsEdit::PenStyleOfItem(2), TPenStyle::psDot);
     EXPECT_EQ(TfrmBarsOptionsEdit::PenStyleOfItem(4), TPenStyle::psDashDotDot);
