@@ -100,12 +100,12 @@ inline void SetOptions(TGanttChart& c)
     ov->CriticalPathOptions()->SetPenStyle(TPenStyle::psDashDot);
     ov->CriticalPathOptions()->SetVisible(true);
     ov->DefaultCellOptions()->SetFont(MakeFont(QStringLiteral("Segoe UI"), 11, {}, clMaroon));
-    ov->DefaultSummaryBarOptions()->Color = clPurple;
-    ov->DefaultTaskBarOptions()->DrawStyle = TGanttBarDrawStyle::dsGradient;
-    ov->DefaultTaskBarOptions()->BrushStyle = TBrushStyle::bsCross;
-    ov->DefaultTaskBarOptions()->TextCenter = TGanttBarDrawText::dtDuration;
+    ov->DefaultSummaryBarOptions()->SetColor(clPurple);
+    ov->DefaultTaskBarOptions()->SetDrawStyle(TGanttBarDrawStyle::dsGradient);
+    ov->DefaultTaskBarOptions()->SetBrushStyle(TBrushStyle::bsCross);
+    ov->DefaultTaskBarOptions()->SetTextCenter(TGanttBarDrawText::dtDuration);
     ov->DefaultTextBarOptions()->SetTitleFont(MakeFont(QStringLiteral("Tahoma"), 12, {TFontStyle::fsItalic}, clRed));
-    ov->DefaultTextBarOptions()->Transparent = true;
+    ov->DefaultTextBarOptions()->SetTransparent(true);
     c.PertChartView()->SetMaxWidth(3333);
     c.PertChartView()->SetPertCaption(QStringLiteral("PERT \"plan\""));
     c.Splitter()->SetColor(clSilver);
