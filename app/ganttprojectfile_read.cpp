@@ -514,7 +514,7 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
         for (pugi::xml_node itemNode : node.children("ColCellEditor_Items")) {
             TAttrs ia(itemNode);
             TIndicatorItem* item = e->Items()->Add();
-            item->Caption = ia.Text("ItemCaption");
+            item->SetCaption(ia.Text("ItemCaption"));
             const QImage glyph = ReadImageGuarded(ia, "ItemGlpyh");
             if (!glyph.isNull())
                 item->SetGlpyh(glyph);

@@ -598,7 +598,7 @@ void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
                 const TIndicatorItem* item = e->GetItem(k);
                 TOut(o.N->AddChild("ColCellEditor_Items"))
                     .I("ItemIndex", k)
-                    .S("ItemCaption", item->Caption)
+                    .S("ItemCaption", item->Caption())
                     .S("ItemGlpyh", PictureText(EncodeImage(item->Glpyh(), "PNG")))
                     .S("ItemGlyphInactive", PictureText(EncodeImage(item->GlyphInactive(), "PNG")));
             }

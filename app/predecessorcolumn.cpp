@@ -302,7 +302,7 @@ void TPredecessorColumn::CellStartEditing(TGanttCell* Cell)
     FCellBackup.OriginalText = Cell->Text();
     FIsEditing = true;
     const auto& stack = FChart->UndoRedoStack()->UndoStack();
-    FUndoTop = stack.empty() ? 0 : stack.back()->ID;
+    FUndoTop = stack.empty() ? 0 : stack.back()->ID();
 }
 
 void TPredecessorColumn::RemoveLinksInto(TGanttRow* ARow)
@@ -335,7 +335,7 @@ void TPredecessorColumn::CellValidate(TGanttCell* Cell, QVariant& AValue, QStrin
     // Link notation is not typed: it is made from the shorthand «7+3».
     const auto refuse = [] { throw std::runtime_error(ResStr(TResId::rsPredInvalidInput).toStdString()); };
     const auto& stack = FChart->UndoRedoStack()->UndoStack();
-    const bool editorPushed = !stack.empty() && stack.back()->ID != FUndoTop;
+    const bool editorPushed = !stack.empty() && stack.back()->ID() != FUndoTop;
 
     if (typed.isEmpty() || typed == QLatin1String("0")) {
         ChangeLinks(editorPushed, [&] { RemoveLinksInto(row); });

@@ -326,8 +326,8 @@ bool TColumnIndicatorsState::SameAs(const TColumnIndicatorsState& AOther) const
     for (int i = 0; i < A.Count(); ++i) {
         const TIndicatorItem* a = A.Items(i);
         const TIndicatorItem* b = B.Items(i);
-        if (a->Caption != b->Caption || a->HintDescription != b->HintDescription ||
-            a->AutoBehaviour != b->AutoBehaviour || a->Glpyh() != b->Glpyh() || a->GlyphInactive() != b->GlyphInactive())
+        if (a->Caption() != b->Caption() || a->HintDescription() != b->HintDescription() ||
+            a->AutoBehaviour() != b->AutoBehaviour() || a->Glpyh() != b->Glpyh() || a->GlyphInactive() != b->GlyphInactive())
             return false;
     }
     return true;

@@ -319,11 +319,11 @@ void TfrmCol_Edit::BuildCellTab(QWidget* APage)
         // The indicators change in the column at once; the opener puts them back on Cancel.
         connect(Edit2, &QLineEdit::textChanged, this, [this](const QString& AText) {
             if (TIndicatorItem* item = EditedIndicator())
-                item->Caption = AText;
+                item->SetCaption(AText);
         });
         connect(ItemList, &TColItemList::ItemClicked, this, [this](int AIndex) { ShowIndicator(AIndex); });
         connect(ItemList, &TColItemList::ItemAdded, this, [this](const QString& ACaption) {
-            ChangeIndicators([&] { Indicators(FColumn)->Add()->Caption = ACaption; });
+            ChangeIndicators([&] { Indicators(FColumn)->Add()->SetCaption(ACaption); });
             // Only the list is refilled: the other controls keep what the user set.
             FillIndicatorList();
         });
@@ -386,7 +386,7 @@ void TfrmCol_Edit::ShowIndicator(int AIndex)
     if (!items || AIndex < 0 || AIndex >= items->Count())
         return;
     const TIndicatorItem* item = items->Items(AIndex);
-    Edit2->setText(item->Caption);
+    Edit2->setText(item->Caption());
     Image3->SetPicture(PictureFromImage(item->Glpyh()));
     Image4->SetPicture(PictureFromImage(item->GlyphInactive()));
 }

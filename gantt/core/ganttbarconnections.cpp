@@ -247,8 +247,8 @@ void TKnotConnection::Assign(const TBarConnection& ASource)
 {
     TBarConnection::Assign(ASource);
     if (const auto* source = dynamic_cast<const TKnotConnection*>(&ASource)) {
-        StartKnot = source->StartKnot;
-        EndKnot = source->EndKnot;
+        FStartKnot = source->FStartKnot;
+        FEndKnot = source->FEndKnot;
     }
 }
 
@@ -285,7 +285,7 @@ void TDraftConnection::PointTo(TGanttBaseBar* ABarTarget, const TPoint& APoint)
 {
     // A target the mouse has left is forgotten, so that no link is made to it.
     FBarTarget = ABarTarget;
-    HasBar = ABarTarget != nullptr;
+    FHasBar = ABarTarget != nullptr;
     FPointTo = TPoint(APoint.X - (FOwner ? FOwner->ChartAreaLeft() : 0), APoint.Y);
 }
 

@@ -153,8 +153,14 @@ class TKnotConnection : public TBarConnection {
 public:
     using TBarConnection::TBarConnection;
     void Assign(const TBarConnection& ASource) override;
-    bool StartKnot = false;
-    bool EndKnot = false;
+    bool StartKnot() const { return FStartKnot; }
+    void SetStartKnot(bool Value) { FStartKnot = Value; }
+    bool EndKnot() const { return FEndKnot; }
+    void SetEndKnot(bool Value) { FEndKnot = Value; }
+
+private:
+    bool FStartKnot = false;
+    bool FEndKnot = false;
 };
 
 class TPertBarConnection : public TKnotConnection {
@@ -216,14 +222,15 @@ public:
     // The target under the mouse (nil: none) and the mouse position in client coordinates,
     // kept in chart-area coordinates.
     void PointTo(TGanttBaseBar* ABarTarget, const TPoint& APoint);
-
-    bool HasBar = true;
-    TPtsArray FPoints;
+    // False once the mouse was last over no bar; True until it first moves, so that nothing
+    // is drawn before there is a point to draw to.
+    bool HasBar() const { return FHasBar; }
 
 private:
     TCustomGanttChart* FOwner;
     TGanttBaseBar* FBarFrom;
     TGanttBaseBar* FBarTarget = nullptr;
+    bool FHasBar = true;
     TPoint FPointTo;
     bool FFromStart;
     TBarConnectionType FConnectionType = TBarConnectionType::bcFinishToStart;

@@ -105,12 +105,12 @@ void RebuildNetworkLinks(TCustomGanttChart* AChart, const std::vector<std::uniqu
         if (!first || !second)
             continue;
         if (TLink* existing = byPair[first][second]) {
-            existing->EndKnot = true;
+            existing->SetEndKnot(true);
         } else if (TLink* back = byPair[second][first]) {
-            back->StartKnot = true;
+            back->SetStartKnot(true);
         } else {
             ANetwork.push_back(std::make_unique<TLink>(AChart, first, second, bc::bcFinishToStart));
-            ANetwork.back()->EndKnot = true;
+            ANetwork.back()->SetEndKnot(true);
             byPair[first][second] = ANetwork.back().get();
         }
     }

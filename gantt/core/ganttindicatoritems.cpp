@@ -14,9 +14,9 @@ void TIndicatorItem::Assign(const TIndicatorItem* Source)
 {
     if (!Source || Source == this)
         return;
-    Caption = Source->Caption;
-    HintDescription = Source->HintDescription;
-    AutoBehaviour = Source->AutoBehaviour;
+    FCaption = Source->FCaption;
+    FHintDescription = Source->FHintDescription;
+    FAutoBehaviour = Source->FAutoBehaviour;
     SetGlpyh(Source->FGlyph);
     SetGlyphInactive(Source->FGlyphInactive);
 }
@@ -29,8 +29,8 @@ int TIndicatorItem::Index() const
 QString TIndicatorItem::GetDisplayName() const
 {
     QString result = QStringLiteral("Item %1").arg(Index());
-    if (!Caption.isEmpty())
-        result += QStringLiteral(" - '") + Caption + QStringLiteral("'");
+    if (!FCaption.isEmpty())
+        result += QStringLiteral(" - '") + FCaption + QStringLiteral("'");
     return result;
 }
 

@@ -29,17 +29,23 @@ public:
     int Index() const;
     TIndicatorItems* Collection() const { return FCollection; }
 
-    QString Caption;
-    QString HintDescription;
+    const QString& Caption() const { return FCaption; }
+    void SetCaption(const QString& Value) { FCaption = Value; }
+    const QString& HintDescription() const { return FHintDescription; }
+    void SetHintDescription(const QString& Value) { FHintDescription = Value; }
     // Pictures are copied in, never shared with the caller.
     const QImage& Glpyh() const { return FGlyph; }
     void SetGlpyh(const QImage& Value) { FGlyph = Value.copy(); }
     const QImage& GlyphInactive() const { return FGlyphInactive; }
     void SetGlyphInactive(const QImage& Value) { FGlyphInactive = Value.copy(); }
-    TGanttIndicatorAutoItem AutoBehaviour = TGanttIndicatorAutoItem::giaNothing;
+    TGanttIndicatorAutoItem AutoBehaviour() const { return FAutoBehaviour; }
+    void SetAutoBehaviour(TGanttIndicatorAutoItem Value) { FAutoBehaviour = Value; }
 
 private:
     TIndicatorItems* FCollection;
+    QString FCaption;
+    QString FHintDescription;
+    TGanttIndicatorAutoItem FAutoBehaviour = TGanttIndicatorAutoItem::giaNothing;
     QImage FGlyph;
     QImage FGlyphInactive;
 };

@@ -312,6 +312,11 @@ public:
     TPickerLayout& Picker() { return FPicker; }
     const TPickerLayout& Picker() const { return FPicker; }
 
+    // The route of the link being drawn out of a bar as the last paint drew it; emptied when
+    // that link ends, so that the next one starts without it.
+    TPtsArray& DraftLinkRoute() { return FDraftLinkRoute; }
+    const TPtsArray& DraftLinkRoute() const { return FDraftLinkRoute; }
+
 private:
     // The record of an object, or the one of an object never painted.
     template <class TMap>
@@ -335,6 +340,7 @@ private:
     std::unordered_map<const TGanttTimeScaleTimeUnit*, TTimeUnitLayout> FTimeUnits;
     std::unordered_map<const TGanttTimeScale*, TTimeScaleLayout> FTimeScales;
     TPickerLayout FPicker;
+    TPtsArray FDraftLinkRoute;
 };
 
 class TCustomGanttChart;

@@ -462,7 +462,7 @@ void TGanttUndoRedoStack::AppendEntry(TUndoRedoStackArray& ATarget, std::unique_
     while (!ATarget.empty() && static_cast<int>(ATarget.size()) >= FMaxStackSize)
         ATarget.erase(ATarget.begin());
     AEntry->GroupIndex = FGroupIndex;
-    AEntry->ID = ++FID;
+    AEntry->SetID(++FID);
     ATarget.push_back(std::move(AEntry));
     Fire(&ATarget == &FRedoStack ? &TCustomGanttChart::OnPushRedo : &TCustomGanttChart::OnPushUndo);
     DoStackChanged();

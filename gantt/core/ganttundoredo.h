@@ -133,10 +133,12 @@ public:
     TUndoRedoStackEntry(const TUndoRedoStackEntry&) = delete;
     TUndoRedoStackEntry& operator=(const TUndoRedoStackEntry&) = delete;
 
+    // 1 for the first entry of the stack's life.
+    int ID() const { return FID; }
+    void SetID(int Value) { FID = Value; }
+
     TUndoCaption Caption;
     int GroupIndex = 0;
-    // 1 for the first entry of the stack's life.
-    int ID = 0;
     // Every row, depth first.
     std::vector<TUndoRow> Rows;
     // Free-standing copies of the columns in order.
@@ -148,6 +150,9 @@ public:
     std::shared_ptr<const std::vector<TUndoConnection>> Links;
     // Nil unless the entry was pushed with chart-wide settings.
     std::shared_ptr<const TUndoChartState> ChartState;
+
+private:
+    int FID = 0;
 };
 
 using TUndoRedoStackArray = std::vector<std::unique_ptr<TUndoRedoStackEntry>>;

@@ -100,7 +100,7 @@ void TDcaDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
             ACanvas.Pen.Width = 2;
         }
         bool routed = false;
-        if (link->EndKnot) {
+        if (link->EndKnot()) {
             // Green and dashed whatever the link's own colour or state.
             ACanvas.Pen.Color = LinkColor;
             const TBoxRoute route = RouteBetweenBoxes(PaintedBar(from->DCAEndCircleNode()).Rect,
@@ -118,7 +118,7 @@ void TDcaDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)
                 }
             }
         }
-        if (link->StartKnot && routed)
+        if (link->StartKnot() && routed)
             DrawArrowHead(ACanvas, TArrowDirection::adUp, points.front().X, points.front().Y);
         ACanvas.Pen.Style = TPenStyle::psSolid;
     }

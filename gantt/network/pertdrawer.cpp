@@ -203,13 +203,13 @@ void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect, const TP
         ACanvas.Polyline(points);
         const TPoint last = points.back();
         const TPoint first = points.front();
-        if (link->EndKnot) {
+        if (link->EndKnot()) {
             if (last.Y < toRect.Bottom)
                 DrawArrowHead(ACanvas, TArrowDirection::adDown, last.X, last.Y - 2);
             else
                 DrawArrowHead(ACanvas, TArrowDirection::adUp, last.X, last.Y);
         }
-        if (link->StartKnot)
+        if (link->StartKnot())
             DrawArrowHead(ACanvas, TArrowDirection::adUp, first.X, first.Y);
         ACanvas.Pen.Style = TPenStyle::psSolid;
     }

@@ -244,9 +244,9 @@ void TGanttChart::IndicatorItemHint(TIndicatorSelector* ASelector)
         // A handler may fail: the hint keeps what was gathered so far.
         try {
             if (item) {
-                FHintInfo.Title = item->Caption;
-                FHintInfo.Description = item->HintDescription;
-                if (item->AutoBehaviour == TGanttIndicatorAutoItem::giaNote && !row->Note().isEmpty())
+                FHintInfo.Title = item->Caption();
+                FHintInfo.Description = item->HintDescription();
+                if (item->AutoBehaviour() == TGanttIndicatorAutoItem::giaNote && !row->Note().isEmpty())
                     FHintInfo.Description = row->Note();
                 if (OnIndicatorItemGetHint)
                     OnIndicatorItemGetHint(item, row, column, FHintInfo.Title, FHintInfo.Description);
@@ -256,7 +256,7 @@ void TGanttChart::IndicatorItemHint(TIndicatorSelector* ASelector)
         if (FHintInfo.Title.isEmpty() && FHintInfo.Description.isEmpty())
             FHintInfo.Position = TPoint{-1, -1};
     }
-    if (item && item->AutoBehaviour == TGanttIndicatorAutoItem::giaNote && row->Note().isEmpty() &&
+    if (item && item->AutoBehaviour() == TGanttIndicatorAutoItem::giaNote && row->Note().isEmpty() &&
         FHintInfo.Description.isEmpty()) {
         FHintInfo.Description = ResStr(TResId::rsDoubleClickToEditNote);
         FHintInfo.Position = TPoint{ASelector->Left(), ASelector->Top()};

@@ -34,7 +34,7 @@ void TGanttChart::DoIndicatorItemAction(TGanttColumn* AColumn, TGanttRow* ARow, 
         return;
     // Going to a bar changes no data, so it works in a read-only column too.
     const bool readOnly = AColumn && AColumn->ReadOnly();
-    switch (AItem->AutoBehaviour) {
+    switch (AItem->AutoBehaviour()) {
     case TGanttIndicatorAutoItem::giaNothing:
         break;
 

@@ -13,6 +13,7 @@
 #include "ganttdatacontroller.h"
 #include "ganttdraftbars.h"
 #include "ganttimagebars.h"
+#include "ganttlayout.h"
 #include "ganttmilestonebars.h"
 #include "ganttoptions.h"
 #include "ganttprogressbars.h"
@@ -202,4 +203,6 @@ void TGanttChart::AcceptDraftConnection()
 void TGanttChart::FreeDraftConnection()
 {
     FDraftConnection.reset();
+    if (TGanttLayout* layout = PaintLayout())
+        layout->DraftLinkRoute().clear();
 }

@@ -73,7 +73,7 @@ void TGanttDrawer::DrawDraftConnection(TCanvas& ACanvas, const TRect& AArea, int
         route.TimeInUnit = view->TimeInUnit(from->StartDate());
         route.GanttCellWidth = view->GanttCellWidth();
     }
-    if (draft->HasBar && from && to && allowed && from != to) {
+    if (draft->HasBar() && from && to && allowed && from != to) {
         // A link that would close a cycle, or join a row to its own ancestor, cannot be made.
         draft->SetValid(!IsInPredecessorChain(to, from) &&
                         !RowsNested(*FOwner->DataController(), from->Row(), to->Row()));
@@ -84,7 +84,7 @@ void TGanttDrawer::DrawDraftConnection(TCanvas& ACanvas, const TRect& AArea, int
         route.ToStart = to->StartDate();
         route.ToEnd = to->GetEndDate();
         route.ToRect = PaintedBar(to).Info.ARect;
-    } else if (!draft->HasBar && from) {
+    } else if (!draft->HasBar() && from) {
         const TPoint p = draft->GetPointTo();
         route.ToStart = route.ToEnd = view->GetDate(p.X);
         route.ToRect = TRect(p.X + AOffset - 1, p.Y - 1, p.X + AOffset + 1, p.Y + 1);
@@ -92,22 +92,23 @@ void TGanttDrawer::DrawDraftConnection(TCanvas& ACanvas, const TRect& AArea, int
         return;
     }
     route.ConnectionType = draft->ConnectionyType();
+    TPtsArray& points = FLayout.DraftLinkRoute();
     TPoint label;
     if (AGanttRoute) {
-        CalcGanttConnectionPoints(route, draft->FPoints, label);
+        CalcGanttConnectionPoints(route, points, label);
     } else {
         // The network views route between the drawn rectangles.
         TRect toRect = route.ToRect;
         toRect.Left += AArea.Left;
         toRect.Right += AArea.Left;
-        CalcPertConnectionPoints(PaintedBar(from).Rect, draft->HasBar ? PaintedBar(to).Rect : toRect, draft->FPoints);
+        CalcPertConnectionPoints(PaintedBar(from).Rect, draft->HasBar() ? PaintedBar(to).Rect : toRect, points);
     }
-    if (draft->FPoints.size() < 2)
+    if (points.size() < 2)
         return;
     ACanvas.Pen.Color = draft->Valid() ? ValidColor : InvalidColor;
     ACanvas.Pen.Width = 2;
     ACanvas.Pen.Style = TPenStyle::psSolid;
-    ACanvas.Polyline(draft->FPoints);
-    DrawArrowHead(ACanvas, draft->FPoints, AGanttRoute, draft->ConnectionyType());
+    ACanvas.Polyline(points);
+    DrawArrowHead(ACanvas, points, AGanttRoute, draft->ConnectionyType());
     ACanvas.Pen.Width = 1;
 }

@@ -279,7 +279,7 @@ void TTreeDrawer::GetIndicatorAutoState(bool& AActive, const TIndicatorItem* AIt
 {
     if (!AItem || !ARow)
         return;
-    switch (AItem->AutoBehaviour) {
+    switch (AItem->AutoBehaviour()) {
     case TGanttIndicatorAutoItem::giaGoToBar:
         AActive = ARow->BarCount(TGanttBarTypeSet{TGanttBarType::btTaskBar, TGanttBarType::btProgressBar,
                                                   TGanttBarType::btMileStoneBar}) > 0;

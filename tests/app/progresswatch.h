@@ -51,8 +51,8 @@ inline QStringList UndoStacks(const TGanttChart* AChart)
     QStringList entries;
     const TGanttUndoRedoStack* stack = AChart->UndoRedoStack();
     for (const auto& entry : stack->UndoStack())
-        entries << QStringLiteral("undo %1 %2").arg(entry->ID).arg(entry->Caption);
+        entries << QStringLiteral("undo %1 %2").arg(entry->ID()).arg(entry->Caption);
     for (const auto& entry : stack->RedoStack())
-        entries << QStringLiteral("redo %1 %2").arg(entry->ID).arg(entry->Caption);
+        entries << QStringLiteral("redo %1 %2").arg(entry->ID()).arg(entry->Caption);
     return entries;
 }

@@ -176,9 +176,9 @@ inline void AddColumns(TGanttChart& c, TImageList& images, bool all)
         } else if (auto* p = dynamic_cast<TIndicatorEditorProperties*>(e)) {
             p->SetDrawStyle(TIndicatorDrawStyle::idsLeftAligned);
             TIndicatorItem* item = p->Items()->Add();
-            item->Caption = QStringLiteral("flag");
+            item->SetCaption(QStringLiteral("flag"));
             item->SetGlpyh(QImage::fromData(PngBytes(Qt::red)));
-            p->Items()->Add()->Caption = QStringLiteral("no picture");
+            p->Items()->Add()->SetCaption(QStringLiteral("no picture"));
         } else if (auto* p = dynamic_cast<TAutoDateEditProperties*>(e)) {
             p->SetDisplayMode(TAutoStartEndCellDisplayMode::acdmDateTime);
             p->SetIncludeBars({TGanttBarType::btTaskBar, TGanttBarType::btMileStoneBar});

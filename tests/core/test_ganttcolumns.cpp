@@ -211,8 +211,8 @@ TEST(GanttColumns, AssignCarriesEverySettingThroughASnapshotAndBack)
     live->SetHeaderGlyph(QImage(3, 3, QImage::Format_RGB32));
     live->SetBarTextKey(QStringLiteral("[key]"));
     auto* editor = static_cast<TIndicatorEditorProperties*>(live->CellEditor());
-    editor->Items()->Add()->Caption = QStringLiteral("Note");
-    editor->Items()->Add()->AutoBehaviour = TGanttIndicatorAutoItem::giaNote;
+    editor->Items()->Add()->SetCaption(QStringLiteral("Note"));
+    editor->Items()->Add()->SetAutoBehaviour(TGanttIndicatorAutoItem::giaNote);
     editor->SetShowInactiveGlyph(true);
     const TGUID guid = live->GUID();
 
@@ -247,8 +247,8 @@ TEST(GanttColumns, AssignCarriesEverySettingThroughASnapshotAndBack)
     EXPECT_EQ(live->GUID(), guid);
     EXPECT_EQ(live->CellEditor(), editor);
     ASSERT_EQ(editor->Items()->Count(), 2);
-    EXPECT_EQ(editor->GetItem(0)->Caption, QStringLiteral("Note"));
-    EXPECT_EQ(editor->GetItem(1)->AutoBehaviour, TGanttIndicatorAutoItem::giaNote);
+    EXPECT_EQ(editor->GetItem(0)->Caption(), QStringLiteral("Note"));
+    EXPECT_EQ(editor->GetItem(1)->AutoBehaviour(), TGanttIndicatorAutoItem::giaNote);
     EXPECT_TRUE(editor->ShowInactiveGlyph());
     // The items still belong to the live chart, not to the snapshot's missing owner.
     EXPECT_EQ(editor->Items()->Owner(), &chart);

@@ -194,8 +194,8 @@ TEST_F(LinkOperations, NetworkLinksJoinRowsOncePerPairWithTheirDirections)
     dc()->AddConnection(later, a, bc::bcFinishToStart, false);
     ASSERT_EQ(dc()->PertConnectionsCount(), 1);
     TPertBarConnection* pert = dc()->GetPertConnection(0);
-    EXPECT_TRUE(pert->EndKnot);
-    EXPECT_TRUE(pert->StartKnot);
+    EXPECT_TRUE(pert->EndKnot());
+    EXPECT_TRUE(pert->StartKnot());
     dc()->RemovePertConnection(pert);
     EXPECT_EQ(dc()->ConnectionsCount(), 0);
     EXPECT_EQ(dc()->PertConnectionsCount(), 0);

@@ -9,17 +9,17 @@ TEST(IndicatorItems, InsertAndDeleteClampTheirIndex)
 {
     TCountingChart chart;
     TIndicatorItems items(&chart);
-    items.Add()->Caption = QStringLiteral("a");
-    items.Add()->Caption = QStringLiteral("b");
+    items.Add()->SetCaption(QStringLiteral("a"));
+    items.Add()->SetCaption(QStringLiteral("b"));
     EXPECT_EQ(items.Insert(7)->Index(), 2);
     EXPECT_EQ(items.Insert(-1)->Index(), 0);
-    items.GetItem(0)->Caption = QStringLiteral("first");
+    items.GetItem(0)->SetCaption(QStringLiteral("first"));
 
     items.Delete(99);  // the last
     items.Delete(-4);  // the first
     ASSERT_EQ(items.Count(), 2);
-    EXPECT_EQ(items.GetItem(0)->Caption, QStringLiteral("a"));
-    EXPECT_EQ(items.GetItem(1)->Caption, QStringLiteral("b"));
+    EXPECT_EQ(items.GetItem(0)->Caption(), QStringLiteral("a"));
+    EXPECT_EQ(items.GetItem(1)->Caption(), QStringLiteral("b"));
     EXPECT_THROW(items.GetItem(2), std::out_of_range);
 
     items.Clear();
@@ -34,7 +34,7 @@ TEST(IndicatorItems, DisplayNameAndPictureCopies)
     TIndicatorItems items(nullptr);
     TIndicatorItem* item = items.Add();
     EXPECT_EQ(item->GetDisplayName(), QStringLiteral("Item 0"));
-    item->Caption = QStringLiteral("Notiz");
+    item->SetCaption(QStringLiteral("Notiz"));
     EXPECT_EQ(item->GetDisplayName(), QStringLiteral("Item 0 - 'Notiz'"));
 
     QImage picture(2, 2, QImage::Format_RGB32);
@@ -58,18 +58,18 @@ TEST(IndicatorItems, AssignCopiesTheItemsAndKeepsItsOwnOwner)
     picture.fill(Qt::green);
     for (int i = 0; i < 3; ++i) {
         TIndicatorItem* item = source.Add();
-        item->Caption = QStringLiteral("c%1").arg(i);
-        item->HintDescription = QStringLiteral("h%1").arg(i);
-        item->AutoBehaviour = behaviours[i];
+        item->SetCaption(QStringLiteral("c%1").arg(i));
+        item->SetHintDescription(QStringLiteral("h%1").arg(i));
+        item->SetAutoBehaviour(behaviours[i]);
         item->SetGlyphInactive(picture);
     }
 
     target.Assign(source);
     ASSERT_EQ(target.Count(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(target.GetItem(i)->Caption, QStringLiteral("c%1").arg(i));
-        EXPECT_EQ(target.GetItem(i)->HintDescription, QStringLiteral("h%1").arg(i));
-        EXPECT_EQ(target.GetItem(i)->AutoBehaviour, behaviours[i]);
+        EXPECT_EQ(target.GetItem(i)->Caption(), QStringLiteral("c%1").arg(i));
+        EXPECT_EQ(target.GetItem(i)->HintDescription(), QStringLiteral("h%1").arg(i));
+        EXPECT_EQ(target.GetItem(i)->AutoBehaviour(), behaviours[i]);
         EXPECT_EQ(target.GetItem(i)->GlyphInactive().pixelColor(1, 1), QColor(Qt::green));
         EXPECT_EQ(target.GetItem(i)->Collection(), &target);
     }

@@ -40,7 +40,7 @@ TEST_F(UndoStackTest, TheStackKeepsTwentyEntriesAndDropsTheOldest)
         undo()->PushUndo(QString::number(i));
     ASSERT_EQ(undo()->UndoStack().size(), 20u);
     EXPECT_EQ(undo()->UndoStack().front()->Caption, "2");
-    EXPECT_EQ(undo()->UndoStack().back()->ID, 21);
+    EXPECT_EQ(undo()->UndoStack().back()->ID(), 21);
     EXPECT_EQ(events.Pushed, 21);
     EXPECT_EQ(events.Changed, 21);
 

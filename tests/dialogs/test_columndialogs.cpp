@@ -88,7 +88,7 @@ QStringList Captions(const TGanttColumn* AColumn)
     QStringList captions;
     const TIndicatorItems* items = dynamic_cast<TIndicatorEditorProperties*>(AColumn->CellEditor())->Items();
     for (int i = 0; i < items->Count(); ++i)
-        captions << items->Items(i)->Caption;
+        captions << items->Items(i)->Caption();
     return captions;
 }
 
@@ -263,9 +263,9 @@ TEST_F(ColumnDialogs, ScreenshotsOfThreeKinds)
             QImage flag(16, 16, QImage::Format_ARGB32);
             flag.fill(Qt::darkGreen);
             TIndicatorItem* item = e->Items()->Add();
-            item->Caption = QStringLiteral("Done");
+            item->SetCaption(QStringLiteral("Done"));
             item->SetGlpyh(flag);
-            e->Items()->Add()->Caption = QStringLiteral("Late");
+            e->Items()->Add()->SetCaption(QStringLiteral("Late"));
         }
         TfrmCol_Edit dlg(nullptr, kind);
         dlg.ShowData(col);

@@ -364,7 +364,7 @@ TEST_F(DragTest, TheLinkBeingDrawnTakesItsTypeFromTheHalfOfTheTargetAndRefusesCy
         chart.Render();
         EXPECT_TRUE(chart.DraftConnection()->Valid());
         EXPECT_EQ(chart.DraftConnection()->ConnectionyType(), c.Type) << c.FromStart << " " << c.X;
-        EXPECT_GE(chart.DraftConnection()->FPoints.size(), 2u);
+        EXPECT_GE(chart.Drawer()->Layout().DraftLinkRoute().size(), 2u);
     }
     // Back from the target to the source would close a cycle; off every bar nothing is made.
     ASSERT_TRUE(chart.DataController()->AddConnection(progress, task, TBarConnectionType::bcFinishToStart, false));

@@ -68,7 +68,7 @@ protected:
     void Click(Auto ABehaviour)
     {
         TIndicatorItem* item = items->Add();
-        item->AutoBehaviour = ABehaviour;
+        item->SetAutoBehaviour(ABehaviour);
         chart.DoIndicatorItemAction(column, Row(), item);
     }
 

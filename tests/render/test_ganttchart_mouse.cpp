@@ -447,8 +447,8 @@ TEST_F(MouseChart, AnIndicatorGlyphGivesItsRowsSelectorAndTheNoteHint)
     auto* editor = static_cast<TIndicatorEditorProperties*>(column->CellEditor());
     editor->SetDrawStyle(TIndicatorDrawStyle::idsColumn);
     TIndicatorItem* note = editor->Items()->Add();
-    note->Caption = QStringLiteral("Notiz");
-    note->AutoBehaviour = TGanttIndicatorAutoItem::giaNote;
+    note->SetCaption(QStringLiteral("Notiz"));
+    note->SetAutoBehaviour(TGanttIndicatorAutoItem::giaNote);
     QImage glyph(12, 12, QImage::Format_ARGB32);
     glyph.fill(Qt::blue);
     note->SetGlpyh(glyph);

@@ -150,9 +150,9 @@ TEST(GridPainter, AnIndicatorItemFollowsItsRowsState)
     TGanttRow* row = chart.GetVisibleGanttRow(0);
     TIndicatorItems items(&chart);
     TIndicatorItem* note = items.Add();
-    note->AutoBehaviour = TGanttIndicatorAutoItem::giaNote;
+    note->SetAutoBehaviour(TGanttIndicatorAutoItem::giaNote);
     TIndicatorItem* bars = items.Add();
-    bars->AutoBehaviour = TGanttIndicatorAutoItem::giaGoToBar;
+    bars->SetAutoBehaviour(TGanttIndicatorAutoItem::giaGoToBar);
 
     bool active = true;
     TTreeDrawer::GetIndicatorAutoState(active, note, row);
