@@ -87,44 +87,44 @@ void ApplyFormOptions(TGanttChart* AChart)
     TGanttOptionsView* view = AChart->OptionsView();
     view->SetGridLineSoftColor(0xF2F2F2);
     TGanttDefaultTaskBarOptions* task = view->DefaultTaskBarOptions();
-    task->Color = clRed;
-    task->GradientStartColor = clNavy;
-    task->GradientEndColor = clBlue;
-    task->GradientDirection = TGradientDirection::gdHorizontal;
-    task->BrushStyle = TBrushStyle::bsDiagCross;
-    task->PatternColor = clWhite;
-    task->ProgressColor = clWhite;
-    view->DefaultAOABarOptions()->Color = clBlack;
+    task->SetColor(clRed);
+    task->SetGradientStartColor(clNavy);
+    task->SetGradientEndColor(clBlue);
+    task->SetGradientDirection(TGradientDirection::gdHorizontal);
+    task->SetBrushStyle(TBrushStyle::bsDiagCross);
+    task->SetPatternColor(clWhite);
+    task->SetProgressColor(clWhite);
+    view->DefaultAOABarOptions()->SetColor(clBlack);
     TFont blueFont = FormFont();
     blueFont.Color = clBlue;
     view->DefaultAOABarOptions()->SetNumberFont(FormFont());
     view->DefaultAOABarOptions()->SetTaskNameFont(blueFont);
-    view->DefaultAOABarOptions()->ShowTaskName = true;
-    view->DefaultProgressBarOptions()->Color = RGB(240, 163, 10);
-    view->DefaultMileStoneBarOptions()->Color = clNavy;
+    view->DefaultAOABarOptions()->SetShowTaskName(true);
+    view->DefaultProgressBarOptions()->SetColor(RGB(240, 163, 10));
+    view->DefaultMileStoneBarOptions()->SetColor(clNavy);
     TGanttDefaultTextBarOptions* text = view->DefaultTextBarOptions();
-    text->Color = clWhite;
-    text->Border = false;
+    text->SetColor(clWhite);
+    text->SetBorder(false);
     TFont blackFont = FormFont();
     blackFont.Color = clBlack;
     text->SetFont(blackFont);
     text->SetTitleFont(blackFont);
-    text->ShowTitle = true;
-    view->DefaultImageBarOptions()->Color = clWhite;
-    view->DefaultSummaryBarOptions()->Color = RGB(70, 84, 96);
+    text->SetShowTitle(true);
+    view->DefaultImageBarOptions()->SetColor(clWhite);
+    view->DefaultSummaryBarOptions()->SetColor(RGB(70, 84, 96));
     for (TGanttDefaultBarOptions* options :
          std::initializer_list<TGanttDefaultBarOptions*>{task, view->DefaultAOABarOptions(), view->DefaultProgressBarOptions(),
                                                           view->DefaultMileStoneBarOptions(), text,
                                                           view->DefaultImageBarOptions(), view->DefaultSummaryBarOptions()}) {
-        options->MileStoneTaskBarColor = clOrange;
-        options->BorderWidth = 1;
-        options->BorderColor = clBlack;
+        options->SetMileStoneTaskBarColor(clOrange);
+        options->SetBorderWidth(1);
+        options->SetBorderColor(clBlack);
     }
     view->DefaultCellOptions()->SetFont(blackFont);
-    view->DefaultCellOptions()->Color = clWhite;
+    view->DefaultCellOptions()->SetColor(clWhite);
     // A dark red line reads at better than 6:1 on the white chart; yellow dash-dot hardly shows.
-    view->CriticalPathOptions()->Color = RGB(192, 0, 0);
-    view->CriticalPathOptions()->PenStyle = TPenStyle::psSolid;
+    view->CriticalPathOptions()->SetColor(RGB(192, 0, 0));
+    view->CriticalPathOptions()->SetPenStyle(TPenStyle::psSolid);
     AChart->OptionsBehaviour()->SetDeleteBars(false);
     AChart->OptionsBehaviour()->SetInsertRows(true);
 }

@@ -1128,21 +1128,21 @@ public:
     void BarOptions(const char* prefix, TGanttDefaultBarOptions* o, bool colour)
     {
         const QByteArray p(prefix);
-        AlwaysBool((p + "ApplyOptions").constData(), [o](bool v) { o->ApplyOptions = v; });
-        AlwaysBool((p + "Border").constData(), [o](bool v) { o->Border = v; });
-        AlwaysColour((p + "BorderColor").constData(), [o](TColor v) { o->BorderColor = v; });
-        AlwaysInt((p + "BorderWidth").constData(), [o](int v) { o->BorderWidth = v; });
+        AlwaysBool((p + "ApplyOptions").constData(), [o](bool v) { o->SetApplyOptions(v); });
+        AlwaysBool((p + "Border").constData(), [o](bool v) { o->SetBorder(v); });
+        AlwaysColour((p + "BorderColor").constData(), [o](TColor v) { o->SetBorderColor(v); });
+        AlwaysInt((p + "BorderWidth").constData(), [o](int v) { o->SetBorderWidth(v); });
         if (colour)
-            AlwaysColour((p + "Color").constData(), [o](TColor v) { o->Color = v; });
+            AlwaysColour((p + "Color").constData(), [o](TColor v) { o->SetColor(v); });
     }
     void GuardedBarOptions(const char* prefix, TGanttDefaultBarOptions* o)
     {
         const QByteArray p(prefix);
-        Bool((p + "ApplyOptions").constData(), [o](bool v) { o->ApplyOptions = v; });
-        Bool((p + "Border").constData(), [o](bool v) { o->Border = v; });
-        Colour((p + "BorderColor").constData(), [o](TColor v) { o->BorderColor = v; });
-        Int((p + "BorderWidth").constData(), [o](int v) { o->BorderWidth = v; });
-        Colour((p + "Color").constData(), [o](TColor v) { o->Color = v; });
+        Bool((p + "ApplyOptions").constData(), [o](bool v) { o->SetApplyOptions(v); });
+        Bool((p + "Border").constData(), [o](bool v) { o->SetBorder(v); });
+        Colour((p + "BorderColor").constData(), [o](TColor v) { o->SetBorderColor(v); });
+        Int((p + "BorderWidth").constData(), [o](int v) { o->SetBorderWidth(v); });
+        Colour((p + "Color").constData(), [o](TColor v) { o->SetColor(v); });
     }
 
     TAttrs& A;
@@ -1257,57 +1257,60 @@ void ReadViewOptions(TQueuedSettings& q, TGanttOptionsView* ov)
     q.Bool("GanttChart_OptionsView_ShowVerticalGridLines", [ov](bool v) { ov->SetShowVerticalGridLines(v); });
     q.Bool("GanttChart_OptionsView_TaskBarMaxHeight", [ov](bool v) { ov->SetTaskBarMaxHeight(v); });
     TCriticalPathOptions* cp = ov->CriticalPathOptions();
-    q.Colour("GanttChart_OptionsView_CriticalPathOptions_Color", [cp](TColor v) { cp->Color = v; });
-    Q_ENUM_ATTR("GanttChart_OptionsView_CriticalPathOptions_PenStyle", TPenStyle, cp->PenStyle = v);
-    q.Bool("GanttChart_OptionsView_CriticalPathOptions_Visible", [cp](bool v) { cp->Visible = v; });
+    q.Colour("GanttChart_OptionsView_CriticalPathOptions_Color", [cp](TColor v) { cp->SetColor(v); });
+    Q_ENUM_ATTR("GanttChart_OptionsView_CriticalPathOptions_PenStyle", TPenStyle, cp->SetPenStyle(v));
+    q.Bool("GanttChart_OptionsView_CriticalPathOptions_Visible", [cp](bool v) { cp->SetVisible(v); });
     TGanttDefaultCellOptions* co = ov->DefaultCellOptions();
-    q.Colour("GanttChart_OptionsView_DefaultCellOptions_Color", [co](TColor v) { co->Color = v; });
+    q.Colour("GanttChart_OptionsView_DefaultCellOptions_Color", [co](TColor v) { co->SetColor(v); });
     q.Font("GanttChart_OptionsView_DefaultCellOptions_Font_", co->Font(), TFontRead::CellDefault,
            [co](const TFont& f) { co->SetFont(f); });
-    q.AlwaysBool("GanttChart_OptionsView_DefaultCellOptions_UseFontForEditor", [co](bool v) { co->UseFontForEditor = v; });
+    q.AlwaysBool("GanttChart_OptionsView_DefaultCellOptions_UseFontForEditor",
+                 [co](bool v) { co->SetUseFontForEditor(v); });
     q.BarOptions("GanttChart_OptionsView_DefaultImageBarOptions_", ov->DefaultImageBarOptions(), true);
     q.BarOptions("GanttChart_OptionsView_DefaultMileStoneBarOptions_", ov->DefaultMileStoneBarOptions(), true);
     q.BarOptions("GanttChart_OptionsView_DefaultProgressBarOptions_", ov->DefaultProgressBarOptions(), true);
     // The summary colour is read as stored.
     q.BarOptions("GanttChart_OptionsView_DefaultSummaryBarOptions_", ov->DefaultSummaryBarOptions(), true);
     TGanttDefaultTaskBarOptions* tb = ov->DefaultTaskBarOptions();
-    q.AlwaysBool("GanttChart_OptionsView_DefaultTaskBarOptions_ApplyOptions", [tb](bool v) { tb->ApplyOptions = v; });
-    q.AlwaysBool("GanttChart_OptionsView_DefaultTaskBarOptions_Border", [tb](bool v) { tb->Border = v; });
-    q.AlwaysColour("GanttChart_OptionsView_DefaultTaskBarOptions_BorderColor", [tb](TColor v) { tb->BorderColor = v; });
-    q.AlwaysInt("GanttChart_OptionsView_DefaultTaskBarOptions_BorderWidth", [tb](int v) { tb->BorderWidth = v; });
-    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_BrushStyle", TBrushStyle, tb->BrushStyle = v);
-    q.AlwaysColour("GanttChart_OptionsView_DefaultTaskBarOptions_Color", [tb](TColor v) { tb->Color = v; });
-    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_DrawStyle", TGanttBarDrawStyle, tb->DrawStyle = v);
+    q.AlwaysBool("GanttChart_OptionsView_DefaultTaskBarOptions_ApplyOptions", [tb](bool v) { tb->SetApplyOptions(v); });
+    q.AlwaysBool("GanttChart_OptionsView_DefaultTaskBarOptions_Border", [tb](bool v) { tb->SetBorder(v); });
+    q.AlwaysColour("GanttChart_OptionsView_DefaultTaskBarOptions_BorderColor",
+                   [tb](TColor v) { tb->SetBorderColor(v); });
+    q.AlwaysInt("GanttChart_OptionsView_DefaultTaskBarOptions_BorderWidth", [tb](int v) { tb->SetBorderWidth(v); });
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_BrushStyle", TBrushStyle, tb->SetBrushStyle(v));
+    q.AlwaysColour("GanttChart_OptionsView_DefaultTaskBarOptions_Color", [tb](TColor v) { tb->SetColor(v); });
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_DrawStyle", TGanttBarDrawStyle, tb->SetDrawStyle(v));
     Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_GradientDirection", TGradientDirection,
-                tb->GradientDirection = v);
-    q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_GradientEndColor", [tb](TColor v) { tb->GradientEndColor = v; });
+                tb->SetGradientDirection(v));
+    q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_GradientEndColor",
+             [tb](TColor v) { tb->SetGradientEndColor(v); });
     q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_GradientStartColor",
-              [tb](TColor v) { tb->GradientStartColor = v; });
-    q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_PatternColor", [tb](TColor v) { tb->PatternColor = v; });
-    q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_ProgressColor", [tb](TColor v) { tb->ProgressColor = v; });
-    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextTop", TGanttBarDrawText, tb->TextTop = v);
-    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextBottom", TGanttBarDrawText, tb->TextBottom = v);
-    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextLeft", TGanttBarDrawText, tb->TextLeft = v);
-    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextRight", TGanttBarDrawText, tb->TextRight = v);
-    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextCenter", TGanttBarDrawText, tb->TextCenter = v);
+              [tb](TColor v) { tb->SetGradientStartColor(v); });
+    q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_PatternColor", [tb](TColor v) { tb->SetPatternColor(v); });
+    q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_ProgressColor", [tb](TColor v) { tb->SetProgressColor(v); });
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextTop", TGanttBarDrawText, tb->SetTextTop(v));
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextBottom", TGanttBarDrawText, tb->SetTextBottom(v));
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextLeft", TGanttBarDrawText, tb->SetTextLeft(v));
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextRight", TGanttBarDrawText, tb->SetTextRight(v));
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextCenter", TGanttBarDrawText, tb->SetTextCenter(v));
     TGantTDefaultSummaryBarOptions* sb = ov->DefaultSummaryBarOptions();
-    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextTop", TGanttBarDrawText, sb->TextTop = v);
-    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextBottom", TGanttBarDrawText, sb->TextBottom = v);
-    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextLeft", TGanttBarDrawText, sb->TextLeft = v);
-    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextRight", TGanttBarDrawText, sb->TextRight = v);
-    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextCenter", TGanttBarDrawText, sb->TextCenter = v);
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextTop", TGanttBarDrawText, sb->SetTextTop(v));
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextBottom", TGanttBarDrawText, sb->SetTextBottom(v));
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextLeft", TGanttBarDrawText, sb->SetTextLeft(v));
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextRight", TGanttBarDrawText, sb->SetTextRight(v));
+    Q_ENUM_ATTR("GanttChart_OptionsView_DefaultSummaryBarOptions_TextCenter", TGanttBarDrawText, sb->SetTextCenter(v));
     TGanttDefaultTextBarOptions* xb = ov->DefaultTextBarOptions();
     q.GuardedBarOptions("GanttChart_OptionsView_DefaultTextBarOptions_", xb);
     q.Font("GanttChart_OptionsView_DefaultTextBarOptions_Font_", xb->Font(), TFontRead::Guarded,
            [xb](const TFont& f) { xb->SetFont(f); });
-    q.Bool("GanttChart_OptionsView_DefaultTextBarOptions_ShowTitle", [xb](bool v) { xb->ShowTitle = v; });
+    q.Bool("GanttChart_OptionsView_DefaultTextBarOptions_ShowTitle", [xb](bool v) { xb->SetShowTitle(v); });
     q.Font("GanttChart_OptionsView_DefaultTextBarOptions_TitleFont_", xb->TitleFont(), TFontRead::Guarded,
            [xb](const TFont& f) { xb->SetTitleFont(f); });
-    q.Bool("GanttChart_OptionsView_DefaultTextBarOptions_Transparent", [xb](bool v) { xb->Transparent = v; });
+    q.Bool("GanttChart_OptionsView_DefaultTextBarOptions_Transparent", [xb](bool v) { xb->SetTransparent(v); });
     TGanttDefaultAOABarOptions* ab = ov->DefaultAOABarOptions();
     q.Font("GanttChart_OptionsView_DefaultAOABarOptions_TaskNameFont_", ab->TaskNameFont(), TFontRead::Guarded,
            [ab](const TFont& f) { ab->SetTaskNameFont(f); });
-    q.Bool("GanttChart_OptionsView_DefaultAOABarOptions_ShowTaskName", [ab](bool v) { ab->ShowTaskName = v; });
+    q.Bool("GanttChart_OptionsView_DefaultAOABarOptions_ShowTaskName", [ab](bool v) { ab->SetShowTaskName(v); });
 }
 
 void ReadPertViewAndSplitter(TQueuedSettings& q, TPertChartView* pv, TGanttSplitter* sp)

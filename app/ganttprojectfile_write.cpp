@@ -268,11 +268,11 @@ QString PictureOf(const TPicture& p)
 void WriteBarOptions(TOut& o, const char* prefix, const TGanttDefaultBarOptions& b)
 {
     const QByteArray p(prefix);
-    o.B(p + "ApplyOptions", b.ApplyOptions)
-        .B(p + "Border", b.Border)
-        .C(p + "BorderColor", b.BorderColor)
-        .I(p + "BorderWidth", b.BorderWidth)
-        .C(p + "Color", b.Color);
+    o.B(p + "ApplyOptions", b.ApplyOptions())
+        .B(p + "Border", b.Border())
+        .C(p + "BorderColor", b.BorderColor())
+        .I(p + "BorderWidth", b.BorderWidth())
+        .C(p + "Color", b.Color());
 }
 
 void WriteDateLines(TXmlNode* node, TOut& o, const TGanttChart* c)
@@ -383,46 +383,46 @@ void WriteViewOptions(TOut& o, TGanttOptionsView* ov)
         .B("GanttChart_OptionsView_ShowBarButtons", ov->ShowBarButtons())
         .B("GanttChart_OptionsView_ShowVerticalGridLines", ov->ShowVerticalGridLines())
         .B("GanttChart_OptionsView_TaskBarMaxHeight", ov->TaskBarMaxHeight())
-        .C("GanttChart_OptionsView_CriticalPathOptions_Color", ov->CriticalPathOptions()->Color)
-        .E_("GanttChart_OptionsView_CriticalPathOptions_PenStyle", ov->CriticalPathOptions()->PenStyle)
-        .B("GanttChart_OptionsView_CriticalPathOptions_Visible", ov->CriticalPathOptions()->Visible)
-        .C("GanttChart_OptionsView_DefaultCellOptions_Color", ov->DefaultCellOptions()->Color)
+        .C("GanttChart_OptionsView_CriticalPathOptions_Color", ov->CriticalPathOptions()->Color())
+        .E_("GanttChart_OptionsView_CriticalPathOptions_PenStyle", ov->CriticalPathOptions()->PenStyle())
+        .B("GanttChart_OptionsView_CriticalPathOptions_Visible", ov->CriticalPathOptions()->Visible())
+        .C("GanttChart_OptionsView_DefaultCellOptions_Color", ov->DefaultCellOptions()->Color())
         .Font("GanttChart_OptionsView_DefaultCellOptions_Font_", ov->DefaultCellOptions()->Font())
-        .B("GanttChart_OptionsView_DefaultCellOptions_UseFontForEditor", ov->DefaultCellOptions()->UseFontForEditor);
+        .B("GanttChart_OptionsView_DefaultCellOptions_UseFontForEditor", ov->DefaultCellOptions()->UseFontForEditor());
     WriteBarOptions(o, "GanttChart_OptionsView_DefaultImageBarOptions_", *ov->DefaultImageBarOptions());
     WriteBarOptions(o, "GanttChart_OptionsView_DefaultMileStoneBarOptions_", *ov->DefaultMileStoneBarOptions());
     WriteBarOptions(o, "GanttChart_OptionsView_DefaultProgressBarOptions_", *ov->DefaultProgressBarOptions());
     WriteBarOptions(o, "GanttChart_OptionsView_DefaultSummaryBarOptions_", *sb);
-    o.B("GanttChart_OptionsView_DefaultTaskBarOptions_ApplyOptions", tb->ApplyOptions)
-        .B("GanttChart_OptionsView_DefaultTaskBarOptions_Border", tb->Border)
-        .C("GanttChart_OptionsView_DefaultTaskBarOptions_BorderColor", tb->BorderColor)
-        .I("GanttChart_OptionsView_DefaultTaskBarOptions_BorderWidth", tb->BorderWidth)
-        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_BrushStyle", tb->BrushStyle)
-        .C("GanttChart_OptionsView_DefaultTaskBarOptions_Color", tb->Color)
-        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_DrawStyle", tb->DrawStyle)
-        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_GradientDirection", tb->GradientDirection)
-        .C("GanttChart_OptionsView_DefaultTaskBarOptions_GradientEndColor", tb->GradientEndColor)
-        .C("GanttChart_OptionsView_DefaultTaskBarOptions_GradientStartColor", tb->GradientStartColor)
-        .C("GanttChart_OptionsView_DefaultTaskBarOptions_PatternColor", tb->PatternColor)
-        .C("GanttChart_OptionsView_DefaultTaskBarOptions_ProgressColor", tb->ProgressColor)
-        .C("GanttChart_OptionsView_DefaultTaskBarOptions_MileStoneTaskBarColor", tb->MileStoneTaskBarColor)
-        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_TextTop", tb->TextTop)
-        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_TextBottom", tb->TextBottom)
-        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_TextLeft", tb->TextLeft)
-        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_TextRight", tb->TextRight)
-        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_TextCenter", tb->TextCenter)
-        .E_("GanttChart_OptionsView_DefaultSummaryBarOptions_TextTop", sb->TextTop)
-        .E_("GanttChart_OptionsView_DefaultSummaryBarOptions_TextBottom", sb->TextBottom)
-        .E_("GanttChart_OptionsView_DefaultSummaryBarOptions_TextLeft", sb->TextLeft)
-        .E_("GanttChart_OptionsView_DefaultSummaryBarOptions_TextRight", sb->TextRight)
-        .E_("GanttChart_OptionsView_DefaultSummaryBarOptions_TextCenter", sb->TextCenter);
+    o.B("GanttChart_OptionsView_DefaultTaskBarOptions_ApplyOptions", tb->ApplyOptions())
+        .B("GanttChart_OptionsView_DefaultTaskBarOptions_Border", tb->Border())
+        .C("GanttChart_OptionsView_DefaultTaskBarOptions_BorderColor", tb->BorderColor())
+        .I("GanttChart_OptionsView_DefaultTaskBarOptions_BorderWidth", tb->BorderWidth())
+        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_BrushStyle", tb->BrushStyle())
+        .C("GanttChart_OptionsView_DefaultTaskBarOptions_Color", tb->Color())
+        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_DrawStyle", tb->DrawStyle())
+        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_GradientDirection", tb->GradientDirection())
+        .C("GanttChart_OptionsView_DefaultTaskBarOptions_GradientEndColor", tb->GradientEndColor())
+        .C("GanttChart_OptionsView_DefaultTaskBarOptions_GradientStartColor", tb->GradientStartColor())
+        .C("GanttChart_OptionsView_DefaultTaskBarOptions_PatternColor", tb->PatternColor())
+        .C("GanttChart_OptionsView_DefaultTaskBarOptions_ProgressColor", tb->ProgressColor())
+        .C("GanttChart_OptionsView_DefaultTaskBarOptions_MileStoneTaskBarColor", tb->MileStoneTaskBarColor())
+        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_TextTop", tb->TextTop())
+        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_TextBottom", tb->TextBottom())
+        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_TextLeft", tb->TextLeft())
+        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_TextRight", tb->TextRight())
+        .E_("GanttChart_OptionsView_DefaultTaskBarOptions_TextCenter", tb->TextCenter())
+        .E_("GanttChart_OptionsView_DefaultSummaryBarOptions_TextTop", sb->TextTop())
+        .E_("GanttChart_OptionsView_DefaultSummaryBarOptions_TextBottom", sb->TextBottom())
+        .E_("GanttChart_OptionsView_DefaultSummaryBarOptions_TextLeft", sb->TextLeft())
+        .E_("GanttChart_OptionsView_DefaultSummaryBarOptions_TextRight", sb->TextRight())
+        .E_("GanttChart_OptionsView_DefaultSummaryBarOptions_TextCenter", sb->TextCenter());
     WriteBarOptions(o, "GanttChart_OptionsView_DefaultTextBarOptions_", *xb);
     o.Font("GanttChart_OptionsView_DefaultTextBarOptions_Font_", xb->Font())
-        .B("GanttChart_OptionsView_DefaultTextBarOptions_ShowTitle", xb->ShowTitle)
+        .B("GanttChart_OptionsView_DefaultTextBarOptions_ShowTitle", xb->ShowTitle())
         .Font("GanttChart_OptionsView_DefaultTextBarOptions_TitleFont_", xb->TitleFont())
-        .B("GanttChart_OptionsView_DefaultTextBarOptions_Transparent", xb->Transparent)
+        .B("GanttChart_OptionsView_DefaultTextBarOptions_Transparent", xb->Transparent())
         .Font("GanttChart_OptionsView_DefaultAOABarOptions_TaskNameFont_", ov->DefaultAOABarOptions()->TaskNameFont())
-        .B("GanttChart_OptionsView_DefaultAOABarOptions_ShowTaskName", ov->DefaultAOABarOptions()->ShowTaskName);
+        .B("GanttChart_OptionsView_DefaultAOABarOptions_ShowTaskName", ov->DefaultAOABarOptions()->ShowTaskName());
 }
 
 void WritePertViewAndSplitter(TOut& o, const TPertChartView* pv, const TGanttSplitter* sp)

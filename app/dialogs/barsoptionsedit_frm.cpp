@@ -27,20 +27,19 @@ constexpr std::array<TPenStyle, 7> PenStyles{TPenStyle::psClear,      TPenStyle:
 using TDrawTexts = std::array<TGanttBarDrawText, TBarTextPositions::Count>;
 
 // The five positions in the widget's order: left, top, right, bottom, centre.
-template <class TOptions>
-TDrawTexts TextsOf(const TOptions& AOptions)
+TDrawTexts TextsOf(const TGanttDefaultBarTexts& AOptions)
 {
-    return {AOptions.TextLeft, AOptions.TextTop, AOptions.TextRight, AOptions.TextBottom, AOptions.TextCenter};
+    return {AOptions.TextLeft(), AOptions.TextTop(), AOptions.TextRight(), AOptions.TextBottom(),
+            AOptions.TextCenter()};
 }
 
-template <class TOptions>
-void SetTexts(TOptions& AOptions, const TDrawTexts& ATexts)
+void SetTexts(TGanttDefaultBarTexts& AOptions, const TDrawTexts& ATexts)
 {
-    AOptions.TextLeft = ATexts[0];
-    AOptions.TextTop = ATexts[1];
-    AOptions.TextRight = ATexts[2];
-    AOptions.TextBottom = ATexts[3];
-    AOptions.TextCenter = ATexts[4];
+    AOptions.SetTextLeft(ATexts[0]);
+    AOptions.SetTextTop(ATexts[1]);
+    AOptions.SetTextRight(ATexts[2]);
+    AOptions.SetTextBottom(ATexts[3]);
+    AOptions.SetTextCenter(ATexts[4]);
 }
 
 void ShowTexts(TBarTextPositions* AWidget, const TDrawTexts& ATexts)
@@ -79,16 +78,16 @@ TBarTextPositions* NewTexts(QWidget* AParent, const QString& AName)
 
 void ShowBorder(const TfrmBarsOptionsEdit::TBorder& ABorder, const TGanttDefaultBarOptions& AOptions)
 {
-    ABorder.Show->setChecked(AOptions.Border);
-    ABorder.Color->SetColor(AOptions.BorderColor);
-    ABorder.Width->SetValue(AOptions.BorderWidth);
+    ABorder.Show->setChecked(AOptions.Border());
+    ABorder.Color->SetColor(AOptions.BorderColor());
+    ABorder.Width->SetValue(AOptions.BorderWidth());
 }
 
 void AssignBorder(const TfrmBarsOptionsEdit::TBorder& ABorder, TGanttDefaultBarOptions& AOptions)
 {
-    AOptions.Border = ABorder.Show->isChecked();
-    AOptions.BorderColor = ABorder.Color->Color();
-    AOptions.BorderWidth = ABorder.Width->Value();
+    AOptions.SetBorder(ABorder.Show->isChecked());
+    AOptions.SetBorderColor(ABorder.Color->Color());
+    AOptions.SetBorderWidth(ABorder.Width->Value());
 }
 
 } // namespace
@@ -308,45 +307,45 @@ void TfrmBarsOptionsEdit::ShowData2(TGanttChart* AGanttChart)
     spdColorHotDarker->SetColor(view->ColorHotDarker());
     spdSelected->SetColor(view->ColorSelected());
     const TCriticalPathOptions* critical = view->CriticalPathOptions();
-    spdCriticalPathColor->SetColor(critical->Color);
-    CBoxPenStyle->setCurrentIndex(ItemOfPenStyle(critical->PenStyle));
+    spdCriticalPathColor->SetColor(critical->Color());
+    CBoxPenStyle->setCurrentIndex(ItemOfPenStyle(critical->PenStyle()));
     CBUpdateCriticalPath->setChecked(AGanttChart->OptionsSchedule()->UpdateCriticalPath());
-    cbVisible->setChecked(critical->Visible);
+    cbVisible->setChecked(critical->Visible());
 
     const TGanttDefaultCellOptions* cell = view->DefaultCellOptions();
-    spdDefaultCellOptionsColor->SetColor(cell->Color);
+    spdDefaultCellOptionsColor->SetColor(cell->Color());
     GanttDefaultCellOptions_UI_font->SetFont(cell->Font());
 
     ShowBorder(ImageBorder, *view->DefaultImageBarOptions());
-    spdDefaultImageBarOptionscolor->SetColor(view->DefaultImageBarOptions()->Color);
+    spdDefaultImageBarOptionscolor->SetColor(view->DefaultImageBarOptions()->Color());
     ShowBorder(MileStoneBorder, *view->DefaultMileStoneBarOptions());
-    SpeedButton1->SetColor(view->DefaultMileStoneBarOptions()->Color);
+    SpeedButton1->SetColor(view->DefaultMileStoneBarOptions()->Color());
     ShowBorder(ProgressBorder, *view->DefaultProgressBarOptions());
-    SpeedButton4->SetColor(view->DefaultProgressBarOptions()->Color);
+    SpeedButton4->SetColor(view->DefaultProgressBarOptions()->Color());
     const TGantTDefaultSummaryBarOptions* summary = view->DefaultSummaryBarOptions();
     ShowBorder(SummaryBorder, *summary);
-    SpeedButton6->SetColor(summary->Color);
+    SpeedButton6->SetColor(summary->Color());
     ShowTexts(SummaryTexts, TextsOf(*summary));
 
     const TGanttDefaultTaskBarOptions* task = view->DefaultTaskBarOptions();
     ShowBorder(TaskBorder, *task);
-    spdFMileStoneTaskBarColor->SetColor(task->MileStoneTaskBarColor);
-    cbDrawStyle->ShowData(*task, task->Color);
-    sbProgressColor->SetColor(task->ProgressColor);
+    spdFMileStoneTaskBarColor->SetColor(task->MileStoneTaskBarColor());
+    cbDrawStyle->ShowData(task->DrawOptions(), task->Color());
+    sbProgressColor->SetColor(task->ProgressColor());
     ShowTexts(TaskTexts, TextsOf(*task));
 
     const TGanttDefaultTextBarOptions* text = view->DefaultTextBarOptions();
     ShowBorder(TextBorder, *text);
-    SpeedButton8->SetColor(text->Color);
+    SpeedButton8->SetColor(text->Color());
     DefaultTextBarOptions_UI_font->SetFont(text->Font());
     DefaultTextBarOptions_Titlefont->SetFont(text->TitleFont());
-    cbShowTitle->setChecked(text->ShowTitle);
-    cbTransparent->setChecked(text->Transparent);
+    cbShowTitle->setChecked(text->ShowTitle());
+    cbTransparent->setChecked(text->Transparent());
 
     const TGanttDefaultAOABarOptions* aoa = view->DefaultAOABarOptions();
     DefaultAOABarOptions_TaskName_font->SetFont(aoa->TaskNameFont());
     DefaultAOABarOptions_Number_font->SetFont(aoa->NumberFont());
-    cbShowTaskName->setChecked(aoa->ShowTaskName);
+    cbShowTaskName->setChecked(aoa->ShowTaskName());
 
     cbDrawGridlinesSoft->setChecked(view->DrawGridLinesSoft());
     sbGridlineBorderColor->SetColor(view->GridLineBorderColor());
@@ -373,15 +372,15 @@ void TfrmBarsOptionsEdit::AssignValue(TGanttChart* AGanttChart)
     view->SetColorSelected(spdSelected->Color());
 
     TCriticalPathOptions* critical = view->CriticalPathOptions();
-    critical->Color = spdCriticalPathColor->Color();
+    critical->SetColor(spdCriticalPathColor->Color());
     // Typed text that names no entry keeps the style.
     if (CBoxPenStyle->currentIndex() >= 0)
-        critical->PenStyle = PenStyleOfItem(CBoxPenStyle->currentIndex());
+        critical->SetPenStyle(PenStyleOfItem(CBoxPenStyle->currentIndex()));
     AGanttChart->OptionsSchedule()->SetUpdateCriticalPath(CBUpdateCriticalPath->isChecked());
-    critical->Visible = cbVisible->isChecked();
+    critical->SetVisible(cbVisible->isChecked());
 
     TGanttDefaultCellOptions* cell = view->DefaultCellOptions();
-    cell->Color = spdDefaultCellOptionsColor->Color();
+    cell->SetColor(spdDefaultCellOptionsColor->Color());
     cell->SetFont(GanttDefaultCellOptions_UI_font->Font());
 
     const std::pair<const TBorder*, TColorSwatch*> simple[] = {{&ImageBorder, spdDefaultImageBarOptionscolor},
@@ -392,29 +391,33 @@ void TfrmBarsOptionsEdit::AssignValue(TGanttChart* AGanttChart)
                                                 view->DefaultProgressBarOptions(), view->DefaultSummaryBarOptions()};
     for (std::size_t i = 0; i < std::size(simple); ++i) {
         AssignBorder(*simple[i].first, *simpleOptions[i]);
-        simpleOptions[i]->Color = simple[i].second->Color();
+        simpleOptions[i]->SetColor(simple[i].second->Color());
     }
     SetTexts(*view->DefaultSummaryBarOptions(), ReadTexts(SummaryTexts));
 
     TGanttDefaultTaskBarOptions* task = view->DefaultTaskBarOptions();
     AssignBorder(TaskBorder, *task);
-    task->MileStoneTaskBarColor = spdFMileStoneTaskBarColor->Color();
-    cbDrawStyle->AssignTo(*task, task->Color);
-    task->ProgressColor = sbProgressColor->Color();
+    task->SetMileStoneTaskBarColor(spdFMileStoneTaskBarColor->Color());
+    TBarDrawOptions fill = task->DrawOptions();
+    TColor color = task->Color();
+    cbDrawStyle->AssignTo(fill, color);
+    task->SetDrawOptions(fill);
+    task->SetColor(color);
+    task->SetProgressColor(sbProgressColor->Color());
     SetTexts(*task, ReadTexts(TaskTexts));
 
     TGanttDefaultTextBarOptions* text = view->DefaultTextBarOptions();
     AssignBorder(TextBorder, *text);
-    text->Color = SpeedButton8->Color();
+    text->SetColor(SpeedButton8->Color());
     text->SetFont(DefaultTextBarOptions_UI_font->Font());
-    text->ShowTitle = cbShowTitle->isChecked();
+    text->SetShowTitle(cbShowTitle->isChecked());
     text->SetTitleFont(DefaultTextBarOptions_Titlefont->Font());
-    text->Transparent = cbTransparent->isChecked();
+    text->SetTransparent(cbTransparent->isChecked());
 
     TGanttDefaultAOABarOptions* aoa = view->DefaultAOABarOptions();
     aoa->SetTaskNameFont(DefaultAOABarOptions_TaskName_font->Font());
     aoa->SetNumberFont(DefaultAOABarOptions_Number_font->Font());
-    aoa->ShowTaskName = cbShowTaskName->isChecked();
+    aoa->SetShowTaskName(cbShowTaskName->isChecked());
 
     view->SetDrawGridLinesSoft(cbDrawGridlinesSoft->isChecked());
     view->SetGridLineBorderColor(sbGridlineBorderColor->Color());

@@ -122,23 +122,23 @@ namespace {
 
 bool SameBase(const TGanttDefaultBarOptions& a, const TGanttDefaultBarOptions& b)
 {
-    return a.Color == b.Color && a.MileStoneTaskBarColor == b.MileStoneTaskBarColor && a.Border == b.Border &&
-           a.BorderWidth == b.BorderWidth && a.BorderColor == b.BorderColor && a.ApplyOptions == b.ApplyOptions;
+    return a.Color() == b.Color() && a.MileStoneTaskBarColor() == b.MileStoneTaskBarColor() &&
+           a.Border() == b.Border() && a.BorderWidth() == b.BorderWidth() && a.BorderColor() == b.BorderColor() &&
+           a.ApplyOptions() == b.ApplyOptions();
 }
 
-template <class T>
-bool SameTexts(const T& a, const T& b)
+bool SameTexts(const TGanttDefaultBarTexts& a, const TGanttDefaultBarTexts& b)
 {
-    return a.TextLeft == b.TextLeft && a.TextRight == b.TextRight && a.TextTop == b.TextTop &&
-           a.TextBottom == b.TextBottom && a.TextCenter == b.TextCenter;
+    return a.TextLeft() == b.TextLeft() && a.TextRight() == b.TextRight() && a.TextTop() == b.TextTop() &&
+           a.TextBottom() == b.TextBottom() && a.TextCenter() == b.TextCenter();
 }
 
 bool SameTask(const TGanttDefaultTaskBarOptions& a, const TGanttDefaultTaskBarOptions& b)
 {
-    return SameBase(a, b) && SameTexts(a, b) && a.DrawStyle == b.DrawStyle &&
-           a.GradientStartColor == b.GradientStartColor && a.GradientEndColor == b.GradientEndColor &&
-           a.GradientDirection == b.GradientDirection && a.BrushStyle == b.BrushStyle &&
-           a.PatternColor == b.PatternColor && a.ProgressColor == b.ProgressColor;
+    return SameBase(a, b) && SameTexts(a, b) && a.DrawStyle() == b.DrawStyle() &&
+           a.GradientStartColor() == b.GradientStartColor() && a.GradientEndColor() == b.GradientEndColor() &&
+           a.GradientDirection() == b.GradientDirection() && a.BrushStyle() == b.BrushStyle() &&
+           a.PatternColor() == b.PatternColor() && a.ProgressColor() == b.ProgressColor();
 }
 
 } // namespace
@@ -162,9 +162,9 @@ std::shared_ptr<TChartOptionsState> TChartOptionsState::Capture(TGanttChart* ACh
     v.ColorHot = view->ColorHot();
     v.ColorHotDarker = view->ColorHotDarker();
     v.ColorSelected = view->ColorSelected();
-    v.CriticalPathVisible = view->CriticalPathOptions()->Visible;
-    v.CriticalPathColor = view->CriticalPathOptions()->Color;
-    v.CriticalPathPenStyle = view->CriticalPathOptions()->PenStyle;
+    v.CriticalPathVisible = view->CriticalPathOptions()->Visible();
+    v.CriticalPathColor = view->CriticalPathOptions()->Color();
+    v.CriticalPathPenStyle = view->CriticalPathOptions()->PenStyle();
     v.UpdateCriticalPath = AChart->OptionsSchedule()->UpdateCriticalPath();
     v.SplitterWidth = splitter->Width();
     v.SplitterColor = splitter->Color();
@@ -199,11 +199,11 @@ bool TChartOptionsState::SameAs(const TChartOptionsState& AOther) const
            SameBase(a.Progress, b.Progress) && SameBase(a.MileStone, b.MileStone) && SameBase(a.Image, b.Image) &&
            SameBase(a.Summary, b.Summary) && SameTexts(a.Summary, b.Summary) && SameBase(a.Text, b.Text) &&
            a.Text.Font() == b.Text.Font() && a.Text.TitleFont() == b.Text.TitleFont() &&
-           a.Text.ShowTitle == b.Text.ShowTitle && a.Text.Transparent == b.Text.Transparent &&
+           a.Text.ShowTitle() == b.Text.ShowTitle() && a.Text.Transparent() == b.Text.Transparent() &&
            SameBase(a.AOA, b.AOA) && a.AOA.NumberFont() == b.AOA.NumberFont() &&
-           a.AOA.TaskNameFont() == b.AOA.TaskNameFont() && a.AOA.ShowTaskName == b.AOA.ShowTaskName &&
-           a.AOA.Transparent == b.AOA.Transparent && a.Cell.Font() == b.Cell.Font() && a.Cell.Color == b.Cell.Color &&
-           a.Cell.UseFontForEditor == b.Cell.UseFontForEditor;
+           a.AOA.TaskNameFont() == b.AOA.TaskNameFont() && a.AOA.ShowTaskName() == b.AOA.ShowTaskName() &&
+           a.AOA.Transparent() == b.AOA.Transparent() && a.Cell.Font() == b.Cell.Font() &&
+           a.Cell.Color() == b.Cell.Color() && a.Cell.UseFontForEditor() == b.Cell.UseFontForEditor();
 }
 
 void TChartOptionsState::RestoreValues() const
@@ -221,9 +221,9 @@ void TChartOptionsState::RestoreValues() const
     view->SetColorHot(v.ColorHot);
     view->SetColorHotDarker(v.ColorHotDarker);
     view->SetColorSelected(v.ColorSelected);
-    view->CriticalPathOptions()->Visible = v.CriticalPathVisible;
-    view->CriticalPathOptions()->Color = v.CriticalPathColor;
-    view->CriticalPathOptions()->PenStyle = v.CriticalPathPenStyle;
+    view->CriticalPathOptions()->SetVisible(v.CriticalPathVisible);
+    view->CriticalPathOptions()->SetColor(v.CriticalPathColor);
+    view->CriticalPathOptions()->SetPenStyle(v.CriticalPathPenStyle);
     FChart->OptionsSchedule()->SetUpdateCriticalPath(v.UpdateCriticalPath);
     splitter->SetWidth(v.SplitterWidth);
     splitter->SetColor(v.SplitterColor);

@@ -58,6 +58,43 @@ TDrawStylePages::TDrawStylePages(QWidget* AParent, TPropertyDialog* ADialog) : Q
     connect(ComboBox_DrawStyle, &QComboBox::currentIndexChanged, PageControl_Colors, &QTabWidget::setCurrentIndex);
 }
 
+void TDrawStylePages::ShowData(const TBarDrawOptions& AOptions, TColor AColor)
+{
+    ShowStyle(StyleItem(AOptions.DrawStyle, AOptions.GradientDirection), AColor, AOptions.GradientStartColor,
+              AOptions.GradientEndColor, AOptions.PatternColor, AOptions.BrushStyle);
+}
+
+void TDrawStylePages::AssignTo(TBarDrawOptions& AOptions, TColor& AColor) const
+{
+    switch (Item()) {
+    case 0:
+        AOptions.DrawStyle = TGanttBarDrawStyle::dsSolid;
+        AColor = SwatchColor(spdSolidColor);
+        break;
+    case 1:
+    case 2: {
+        const bool vertical = Item() == 2;
+        AOptions.DrawStyle = TGanttBarDrawStyle::dsGradient;
+        AOptions.GradientDirection = vertical ? TGradientDirection::gdVertical : TGradientDirection::gdHorizontal;
+        AOptions.GradientStartColor = SwatchColor(vertical ? spdGradientVStart : spdGradientHStart);
+        AOptions.GradientEndColor = SwatchColor(vertical ? spdGradientVEnd : spdGradientHEnd);
+        break;
+    }
+    case 3:
+        AOptions.DrawStyle = TGanttBarDrawStyle::dsPattern;
+        AColor = SwatchColor(spdPatternColor);
+        AOptions.PatternColor = SwatchColor(spdPatternPatternColor);
+        AOptions.BrushStyle = static_cast<TBrushStyle>(PatternItem());
+        break;
+    case 4:
+        AOptions.DrawStyle = TGanttBarDrawStyle::ds3D;
+        AColor = SwatchColor(spd3DColor);
+        break;
+    default:
+        break;
+    }
+}
+
 int TDrawStylePages::StyleItem(TGanttBarDrawStyle AStyle, TGradientDirection ADirection)
 {
     switch (AStyle) {

@@ -34,47 +34,12 @@ public:
     QComboBox* ComboBox_Pattern;
     TColorSwatch* spd3DColor;
 
-    // AOptions: anything with the draw-style fields of a task bar (its draw options, the
-    // chart's default task-bar options); AColor: the bar's colour.
-    template <class TOptions>
-    void ShowData(const TOptions& AOptions, TColor AColor)
-    {
-        ShowStyle(StyleItem(AOptions.DrawStyle, AOptions.GradientDirection), AColor, AOptions.GradientStartColor,
-                  AOptions.GradientEndColor, AOptions.PatternColor, AOptions.BrushStyle);
-    }
+    // AOptions: the fill of a task bar or of the chart's default task-bar options; AColor: the
+    // bar's colour.
+    void ShowData(const TBarDrawOptions& AOptions, TColor AColor);
     // Writes the chosen style and only its colours; AColor takes the colour of the solid,
     // pattern and 3D styles.
-    template <class TOptions>
-    void AssignTo(TOptions& AOptions, TColor& AColor) const
-    {
-        switch (Item()) {
-        case 0:
-            AOptions.DrawStyle = TGanttBarDrawStyle::dsSolid;
-            AColor = SwatchColor(spdSolidColor);
-            break;
-        case 1:
-        case 2: {
-            const bool vertical = Item() == 2;
-            AOptions.DrawStyle = TGanttBarDrawStyle::dsGradient;
-            AOptions.GradientDirection = vertical ? TGradientDirection::gdVertical : TGradientDirection::gdHorizontal;
-            AOptions.GradientStartColor = SwatchColor(vertical ? spdGradientVStart : spdGradientHStart);
-            AOptions.GradientEndColor = SwatchColor(vertical ? spdGradientVEnd : spdGradientHEnd);
-            break;
-        }
-        case 3:
-            AOptions.DrawStyle = TGanttBarDrawStyle::dsPattern;
-            AColor = SwatchColor(spdPatternColor);
-            AOptions.PatternColor = SwatchColor(spdPatternPatternColor);
-            AOptions.BrushStyle = static_cast<TBrushStyle>(PatternItem());
-            break;
-        case 4:
-            AOptions.DrawStyle = TGanttBarDrawStyle::ds3D;
-            AColor = SwatchColor(spd3DColor);
-            break;
-        default:
-            break;
-        }
-    }
+    void AssignTo(TBarDrawOptions& AOptions, TColor& AColor) const;
 
     // The list entry of a draw style.
     static int StyleItem(TGanttBarDrawStyle AStyle, TGradientDirection ADirection);

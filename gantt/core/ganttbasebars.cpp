@@ -999,7 +999,7 @@ TGanttTaskBar::TGanttTaskBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow
     if (FOwner && FOwner->OptionsView()) {
         const TGanttDefaultTaskBarOptions* o = FOwner->OptionsView()->DefaultTaskBarOptions();
         TGanttTextSettings texts = TextSettings();
-        ApplyDefaultBarTexts(texts, o->TextTop, o->TextBottom, o->TextLeft, o->TextRight, o->TextCenter,
+        ApplyDefaultBarTexts(texts, o->TextTop(), o->TextBottom(), o->TextLeft(), o->TextRight(), o->TextCenter(),
                              GetTaskNameText(), GetDurationText());
         SetTextSettings(texts);
     }

@@ -42,7 +42,7 @@ TGanttCell::TGanttCell(TCustomGanttChart* AOwner, TGanttRow* ARow)
 {
     Q_ASSERT(!ARow || ARow->GetOwner() == AOwner);
     if (AOwner && AOwner->OptionsView())
-        FColor = AOwner->OptionsView()->DefaultCellOptions()->Color;
+        FColor = AOwner->OptionsView()->DefaultCellOptions()->Color();
 }
 
 TGanttCell::~TGanttCell()

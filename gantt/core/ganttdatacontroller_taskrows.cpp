@@ -47,8 +47,8 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
             if (!row)
                 break;
             if (TGanttTaskBar* bar = AddTaskBar(task.Start, task.End, row)) {
-                bar->EditDrawOptions([defaults](TBarDrawOptions& o) { o.DrawStyle = defaults->DrawStyle; });
-                bar->SetColor(defaults->Color);
+                bar->EditDrawOptions([defaults](TBarDrawOptions& o) { o.DrawStyle = defaults->DrawStyle(); });
+                bar->SetColor(defaults->Color());
             }
             if (row->CellCount() > 0)
                 row->GetGanttCell(0)->SetText(task.Name);

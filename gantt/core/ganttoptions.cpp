@@ -4,29 +4,19 @@
 
 void TGanttDefaultBarOptions::AssignBase(const TGanttDefaultBarOptions& from)
 {
-    Color = from.Color;
-    MileStoneTaskBarColor = from.MileStoneTaskBarColor;
-    Border = from.Border;
-    BorderWidth = from.BorderWidth;
-    BorderColor = from.BorderColor;
-    ApplyOptions = from.ApplyOptions;
+    FColor = from.FColor;
+    FMileStoneTaskBarColor = from.FMileStoneTaskBarColor;
+    FBorder = from.FBorder;
+    FBorderWidth = from.FBorderWidth;
+    FBorderColor = from.FBorderColor;
+    FApplyOptions = from.FApplyOptions;
 }
 
 void TGanttDefaultTaskBarOptions::Assign(const TGanttDefaultTaskBarOptions& from)
 {
     AssignBase(from);
-    TextLeft = from.TextLeft;
-    TextRight = from.TextRight;
-    TextTop = from.TextTop;
-    TextBottom = from.TextBottom;
-    TextCenter = from.TextCenter;
-    DrawStyle = from.DrawStyle;
-    GradientStartColor = from.GradientStartColor;
-    GradientEndColor = from.GradientEndColor;
-    GradientDirection = from.GradientDirection;
-    BrushStyle = from.BrushStyle;
-    PatternColor = from.PatternColor;
-    ProgressColor = from.ProgressColor;
+    AssignTexts(from);
+    FDrawOptions = from.FDrawOptions;
 }
 
 TGanttDefaultTextBarOptions::TGanttDefaultTextBarOptions(TCustomGanttChart* AOwner)
@@ -39,8 +29,8 @@ void TGanttDefaultTextBarOptions::Assign(const TGanttDefaultTextBarOptions& from
     AssignBase(from);
     FFont.Assign(from.FFont);
     FTitleFont.Assign(from.FTitleFont);
-    ShowTitle = from.ShowTitle;
-    Transparent = from.Transparent;
+    FShowTitle = from.FShowTitle;
+    FTransparent = from.FTransparent;
 }
 
 void TGanttDefaultAOABarOptions::Assign(const TGanttDefaultAOABarOptions& from)
@@ -48,18 +38,14 @@ void TGanttDefaultAOABarOptions::Assign(const TGanttDefaultAOABarOptions& from)
     AssignBase(from);
     FNumberFont.Assign(from.FNumberFont);
     FTaskNameFont.Assign(from.FTaskNameFont);
-    ShowTaskName = from.ShowTaskName;
-    Transparent = from.Transparent;
+    FShowTaskName = from.FShowTaskName;
+    FTransparent = from.FTransparent;
 }
 
 void TGantTDefaultSummaryBarOptions::Assign(const TGantTDefaultSummaryBarOptions& from)
 {
     AssignBase(from);
-    TextLeft = from.TextLeft;
-    TextRight = from.TextRight;
-    TextTop = from.TextTop;
-    TextBottom = from.TextBottom;
-    TextCenter = from.TextCenter;
+    AssignTexts(from);
 }
 
 TGanttDefaultCellOptions::TGanttDefaultCellOptions(TCustomGanttChart* AOwner)
@@ -70,8 +56,8 @@ TGanttDefaultCellOptions::TGanttDefaultCellOptions(TCustomGanttChart* AOwner)
 void TGanttDefaultCellOptions::Assign(const TGanttDefaultCellOptions& from)
 {
     FFont.Assign(from.FFont);
-    Color = from.Color;
-    UseFontForEditor = from.UseFontForEditor;
+    FColor = from.FColor;
+    FUseFontForEditor = from.FUseFontForEditor;
 }
 
 TGanttOptionsView::TGanttOptionsView(TCustomGanttChart* AOwner) : FOwner(AOwner)
@@ -86,13 +72,13 @@ TGanttOptionsView::TGanttOptionsView(TCustomGanttChart* AOwner) : FOwner(AOwner)
     FDefaultCellOptions = std::make_unique<TGanttDefaultCellOptions>(AOwner);
     FDefaultAOABarOptions = std::make_unique<TGanttDefaultAOABarOptions>(AOwner);
 
-    FDefaultTaskBarOptions->Color = 0x877664;
-    FDefaultProgressBarOptions->Color = 0x0AA3F0;
-    FDefaultMileStoneBarOptions->Color = 0x800000;
-    FDefaultTextBarOptions->Color = 0xFFFFFF;
-    FDefaultTextBarOptions->Border = false;
-    FDefaultImageBarOptions->Color = 0xFFFFFF;
-    FDefaultSummaryBarOptions->Color = 0x605446;
+    FDefaultTaskBarOptions->SetColor(0x877664);
+    FDefaultProgressBarOptions->SetColor(0x0AA3F0);
+    FDefaultMileStoneBarOptions->SetColor(0x800000);
+    FDefaultTextBarOptions->SetColor(0xFFFFFF);
+    FDefaultTextBarOptions->SetBorder(false);
+    FDefaultImageBarOptions->SetColor(0xFFFFFF);
+    FDefaultSummaryBarOptions->SetColor(0x605446);
 }
 
 TGanttOptionsView::~TGanttOptionsView() = default;

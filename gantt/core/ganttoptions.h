@@ -19,13 +19,19 @@ class TCustomGanttChart;
 class TCriticalPathOptions : public TObject {
 public:
     explicit TCriticalPathOptions(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
-    bool Visible = false;
-    TColor Color = 0x0000FF;
-    TPenStyle PenStyle = TPenStyle::psDot;
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool value) { FVisible = value; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value) { FColor = value; }
+    TPenStyle PenStyle() const { return FPenStyle; }
+    void SetPenStyle(TPenStyle value) { FPenStyle = value; }
     TCustomGanttChart* Owner() const { return FOwner; }
 
 private:
     TCustomGanttChart* FOwner;
+    bool FVisible = false;
+    TColor FColor = 0x0000FF;
+    TPenStyle FPenStyle = TPenStyle::psDot;
 };
 
 class TGanttDefaultBarOptions : public TObject {
@@ -33,12 +39,18 @@ public:
     explicit TGanttDefaultBarOptions(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
     TCustomGanttChart* Owner() const { return FOwner; }
 
-    TColor Color = 0x000000;
-    TColor MileStoneTaskBarColor = 0x00A5FF;
-    bool Border = true;
-    int BorderWidth = 1;
-    TColor BorderColor = 0x000000;
-    bool ApplyOptions = true;
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value) { FColor = value; }
+    TColor MileStoneTaskBarColor() const { return FMileStoneTaskBarColor; }
+    void SetMileStoneTaskBarColor(TColor value) { FMileStoneTaskBarColor = value; }
+    bool Border() const { return FBorder; }
+    void SetBorder(bool value) { FBorder = value; }
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int value) { FBorderWidth = value; }
+    TColor BorderColor() const { return FBorderColor; }
+    void SetBorderColor(TColor value) { FBorderColor = value; }
+    bool ApplyOptions() const { return FApplyOptions; }
+    void SetApplyOptions(bool value) { FApplyOptions = value; }
 
 protected:
     // Copies the base values; used by the kinds' Assign.
@@ -46,25 +58,71 @@ protected:
 
 private:
     TCustomGanttChart* FOwner;
+    TColor FColor = 0x000000;
+    TColor FMileStoneTaskBarColor = 0x00A5FF;
+    bool FBorder = true;
+    int FBorderWidth = 1;
+    TColor FBorderColor = 0x000000;
+    bool FApplyOptions = true;
 };
 
-class TGanttDefaultTaskBarOptions : public TGanttDefaultBarOptions {
+// What a new bar shows at each of its five text positions; the task and summary bar
+// defaults share it.
+class TGanttDefaultBarTexts {
+public:
+    TGanttBarDrawText TextLeft() const { return FTextLeft; }
+    void SetTextLeft(TGanttBarDrawText value) { FTextLeft = value; }
+    TGanttBarDrawText TextRight() const { return FTextRight; }
+    void SetTextRight(TGanttBarDrawText value) { FTextRight = value; }
+    TGanttBarDrawText TextTop() const { return FTextTop; }
+    void SetTextTop(TGanttBarDrawText value) { FTextTop = value; }
+    TGanttBarDrawText TextBottom() const { return FTextBottom; }
+    void SetTextBottom(TGanttBarDrawText value) { FTextBottom = value; }
+    TGanttBarDrawText TextCenter() const { return FTextCenter; }
+    void SetTextCenter(TGanttBarDrawText value) { FTextCenter = value; }
+
+protected:
+    void AssignTexts(const TGanttDefaultBarTexts& from) { *this = from; }
+
+private:
+    TGanttBarDrawText FTextLeft = TGanttBarDrawText::dtTaskName;
+    TGanttBarDrawText FTextRight = TGanttBarDrawText::dtDuration;
+    TGanttBarDrawText FTextTop = TGanttBarDrawText::dtCustom;
+    TGanttBarDrawText FTextBottom = TGanttBarDrawText::dtCustom;
+    TGanttBarDrawText FTextCenter = TGanttBarDrawText::dtCustom;
+};
+
+class TGanttDefaultTaskBarOptions : public TGanttDefaultBarOptions, public TGanttDefaultBarTexts {
 public:
     explicit TGanttDefaultTaskBarOptions(TCustomGanttChart* AOwner) : TGanttDefaultBarOptions(AOwner) {}
     void Assign(const TGanttDefaultTaskBarOptions& from);
 
-    TGanttBarDrawText TextLeft = TGanttBarDrawText::dtTaskName;
-    TGanttBarDrawText TextRight = TGanttBarDrawText::dtDuration;
-    TGanttBarDrawText TextTop = TGanttBarDrawText::dtCustom;
-    TGanttBarDrawText TextBottom = TGanttBarDrawText::dtCustom;
-    TGanttBarDrawText TextCenter = TGanttBarDrawText::dtCustom;
-    TGanttBarDrawStyle DrawStyle = TGanttBarDrawStyle::dsSolid;
-    TColor GradientStartColor = 0x800000;
-    TColor GradientEndColor = 0xFF0000;
-    TGradientDirection GradientDirection = TGradientDirection::gdHorizontal;
-    TBrushStyle BrushStyle = TBrushStyle::bsDiagCross;
-    TColor PatternColor = 0xFFFFFF;
-    TColor ProgressColor = 0xFFFFFF;
+    // The fill a new task bar takes over.
+    const TBarDrawOptions& DrawOptions() const { return FDrawOptions; }
+    void SetDrawOptions(const TBarDrawOptions& value) { FDrawOptions = value; }
+    TGanttBarDrawStyle DrawStyle() const { return FDrawOptions.DrawStyle; }
+    void SetDrawStyle(TGanttBarDrawStyle value) { FDrawOptions.DrawStyle = value; }
+    TColor GradientStartColor() const { return FDrawOptions.GradientStartColor; }
+    void SetGradientStartColor(TColor value) { FDrawOptions.GradientStartColor = value; }
+    TColor GradientEndColor() const { return FDrawOptions.GradientEndColor; }
+    void SetGradientEndColor(TColor value) { FDrawOptions.GradientEndColor = value; }
+    TGradientDirection GradientDirection() const { return FDrawOptions.GradientDirection; }
+    void SetGradientDirection(TGradientDirection value) { FDrawOptions.GradientDirection = value; }
+    TBrushStyle BrushStyle() const { return FDrawOptions.BrushStyle; }
+    void SetBrushStyle(TBrushStyle value) { FDrawOptions.BrushStyle = value; }
+    TColor PatternColor() const { return FDrawOptions.PatternColor; }
+    void SetPatternColor(TColor value) { FDrawOptions.PatternColor = value; }
+    TColor ProgressColor() const { return FDrawOptions.ProgressColor; }
+    void SetProgressColor(TColor value) { FDrawOptions.ProgressColor = value; }
+
+private:
+    TBarDrawOptions FDrawOptions{.DrawStyle = TGanttBarDrawStyle::dsSolid,
+                                 .GradientStartColor = 0x800000,
+                                 .GradientEndColor = 0xFF0000,
+                                 .GradientDirection = TGradientDirection::gdHorizontal,
+                                 .BrushStyle = TBrushStyle::bsDiagCross,
+                                 .PatternColor = 0xFFFFFF,
+                                 .ProgressColor = 0xFFFFFF};
 };
 
 class TGanttDefaultProgressBarOptions : public TGanttDefaultBarOptions {
@@ -95,12 +153,16 @@ public:
     void SetFont(const TFont& value) { FFont.Assign(value); }
     const TFont& TitleFont() const { return FTitleFont; }
     void SetTitleFont(const TFont& value) { FTitleFont.Assign(value); }
-    bool ShowTitle = true;
-    bool Transparent = false;
+    bool ShowTitle() const { return FShowTitle; }
+    void SetShowTitle(bool value) { FShowTitle = value; }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool value) { FTransparent = value; }
 
 private:
     TFont FFont;
     TFont FTitleFont;
+    bool FShowTitle = true;
+    bool FTransparent = false;
 };
 
 class TGanttDefaultAOABarOptions : public TGanttDefaultBarOptions {
@@ -112,24 +174,22 @@ public:
     void SetNumberFont(const TFont& value) { FNumberFont.Assign(value); }
     const TFont& TaskNameFont() const { return FTaskNameFont; }
     void SetTaskNameFont(const TFont& value) { FTaskNameFont.Assign(value); }
-    bool ShowTaskName = true;
-    bool Transparent = false;
+    bool ShowTaskName() const { return FShowTaskName; }
+    void SetShowTaskName(bool value) { FShowTaskName = value; }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool value) { FTransparent = value; }
 
 private:
     TFont FNumberFont;
     TFont FTaskNameFont;
+    bool FShowTaskName = true;
+    bool FTransparent = false;
 };
 
-class TGantTDefaultSummaryBarOptions : public TGanttDefaultBarOptions {
+class TGantTDefaultSummaryBarOptions : public TGanttDefaultBarOptions, public TGanttDefaultBarTexts {
 public:
     explicit TGantTDefaultSummaryBarOptions(TCustomGanttChart* AOwner) : TGanttDefaultBarOptions(AOwner) {}
     void Assign(const TGantTDefaultSummaryBarOptions& from);
-
-    TGanttBarDrawText TextLeft = TGanttBarDrawText::dtTaskName;
-    TGanttBarDrawText TextRight = TGanttBarDrawText::dtDuration;
-    TGanttBarDrawText TextTop = TGanttBarDrawText::dtCustom;
-    TGanttBarDrawText TextBottom = TGanttBarDrawText::dtCustom;
-    TGanttBarDrawText TextCenter = TGanttBarDrawText::dtCustom;
 };
 
 class TGanttDefaultCellOptions : public TObject {
@@ -140,12 +200,16 @@ public:
 
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& value) { FFont.Assign(value); }
-    TColor Color = 0xFFFFFF;
-    bool UseFontForEditor = true;
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value) { FColor = value; }
+    bool UseFontForEditor() const { return FUseFontForEditor; }
+    void SetUseFontForEditor(bool value) { FUseFontForEditor = value; }
 
 private:
     TCustomGanttChart* FOwner;
     TFont FFont;
+    TColor FColor = 0xFFFFFF;
+    bool FUseFontForEditor = true;
 };
 
 class TGanttOptionsView : public TObject {

@@ -303,13 +303,13 @@ TGanttBaseBar* TCustomGanttChart::FindOpBarByGUID(const TGUID& AGUID) const
 
 void TCustomGanttChart::ApplyDefaultBarOptions(TGanttBaseBar* ABar, const TGanttDefaultBarOptions* AOptions)
 {
-    if (!ABar || !AOptions || !AOptions->ApplyOptions)
+    if (!ABar || !AOptions || !AOptions->ApplyOptions())
         return;
     TChartBlockUpdateGuard block(this);
-    ABar->SetColor(AOptions->Color);
-    ABar->SetBorder(AOptions->Border);
-    ABar->SetBorderWidth(AOptions->BorderWidth);
-    ABar->SetBorderColor(AOptions->BorderColor);
+    ABar->SetColor(AOptions->Color());
+    ABar->SetBorder(AOptions->Border());
+    ABar->SetBorderWidth(AOptions->BorderWidth());
+    ABar->SetBorderColor(AOptions->BorderColor());
     TGanttTextSettings texts = ABar->TextSettings();
     texts.SetFont(DefaultTextFont());
     ABar->SetTextSettings(texts);
@@ -317,26 +317,18 @@ void TCustomGanttChart::ApplyDefaultBarOptions(TGanttBaseBar* ABar, const TGantt
         if (auto* bar = dynamic_cast<TGanttTextBar*>(ABar)) {
             bar->SetTitleFont(text->TitleFont());
             bar->SetFont(text->Font());
-            bar->SetTransparent(text->Transparent);
-            bar->SetShowTitle(text->ShowTitle);
+            bar->SetTransparent(text->Transparent());
+            bar->SetShowTitle(text->ShowTitle());
         }
     } else if (const auto* task = dynamic_cast<const TGanttDefaultTaskBarOptions*>(AOptions)) {
         if (auto* bar = dynamic_cast<TGanttTaskBar*>(ABar)) {
-            bar->EditDrawOptions([task](TBarDrawOptions& o) {
-                o.DrawStyle = task->DrawStyle;
-                o.GradientStartColor = task->GradientStartColor;
-                o.GradientEndColor = task->GradientEndColor;
-                o.GradientDirection = task->GradientDirection;
-                o.BrushStyle = task->BrushStyle;
-                o.PatternColor = task->PatternColor;
-                o.ProgressColor = task->ProgressColor;
-            });
-            bar->SetMileStoneTaskBarColor(task->MileStoneTaskBarColor);
+            bar->SetDrawOptions(task->DrawOptions());
+            bar->SetMileStoneTaskBarColor(task->MileStoneTaskBarColor());
         }
     } else if (const auto* aoa = dynamic_cast<const TGanttDefaultAOABarOptions*>(AOptions)) {
         if (auto* bar = dynamic_cast<TAOABar*>(ABar)) {
             bar->SetTaskNameFont(aoa->TaskNameFont());
-            bar->SetShowTaskName(aoa->ShowTaskName);
+            bar->SetShowTaskName(aoa->ShowTaskName());
         }
     }
 }

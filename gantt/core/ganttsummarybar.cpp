@@ -31,7 +31,7 @@ TGanttSummaryBar::TGanttSummaryBar(TDateTime AStartDate, TDateTime AEndDate, TGa
     if (FOwner && FOwner->OptionsView()) {
         const TGantTDefaultSummaryBarOptions* o = FOwner->OptionsView()->DefaultSummaryBarOptions();
         TGanttTextSettings texts = TextSettings();
-        ApplyDefaultBarTexts(texts, o->TextTop, o->TextBottom, o->TextLeft, o->TextRight, o->TextCenter,
+        ApplyDefaultBarTexts(texts, o->TextTop(), o->TextBottom(), o->TextLeft(), o->TextRight(), o->TextCenter(),
                              GetTaskNameText(), GetDurationText());
         SetTextSettings(texts);
     }

@@ -789,10 +789,10 @@ void TAOABarDrawer::DrawConnectors(TCanvas& ACanvas, int ALeftZero)
 void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
 {
     const TCriticalPathOptions* critical = FOwner->OptionsView()->CriticalPathOptions();
-    const bool onCriticalPath = FBar->IsPartOfCriticalPath() && !PaintedBar(FBar).Hot && critical->Visible;
+    const bool onCriticalPath = FBar->IsPartOfCriticalPath() && !PaintedBar(FBar).Hot && critical->Visible();
     if (FBar->DrawAOABar_Frame()) {
-        ACanvas.Pen.Color = critical->Color;
-        ACanvas.Pen.Style = critical->PenStyle;
+        ACanvas.Pen.Color = critical->Color();
+        ACanvas.Pen.Style = critical->PenStyle();
         ACanvas.Pen.Width = 1;
         Outline(ACanvas, PaintedBar(FBar).Rect);
         ACanvas.Pen.Style = TPenStyle::psSolid;
@@ -835,8 +835,8 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
     ACanvas.Pen.Style = TPenStyle::psSolid;
     DrawArrowHead(ACanvas, route.Head, route.Tip.X, route.Tip.Y);
     if (onCriticalPath) {
-        ACanvas.Pen.Color = critical->Color;
-        ACanvas.Pen.Style = critical->PenStyle;
+        ACanvas.Pen.Color = critical->Color();
+        ACanvas.Pen.Style = critical->PenStyle();
         DrawArrowHead(ACanvas, route.Head, route.Tip.X, route.Tip.Y);
         ACanvas.Pen.Style = TPenStyle::psSolid;
     }
@@ -874,8 +874,8 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
     ACanvas.Polyline({p[0], p[1], p[2], p[3]});
     if (onCriticalPath) {
         // Each leg once more and a pixel beside it: a two-pixel route in the critical colour.
-        ACanvas.Pen.Color = critical->Color;
-        ACanvas.Pen.Style = critical->PenStyle;
+        ACanvas.Pen.Color = critical->Color();
+        ACanvas.Pen.Style = critical->PenStyle();
         for (int i = 0; i < 3; ++i) {
             const TPoint a = p[i], b = p[i + 1];
             ACanvas.Polyline({a, b});
@@ -962,9 +962,9 @@ void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing, bool ASharedCri
     ACanvas.Ellipse(cx - radius, cy - radius, cx + radius, cy + radius);
     const TAOABar* owner = FBar->OwnerAOABar();
     const TCriticalPathOptions* critical = FOwner->OptionsView()->CriticalPathOptions();
-    if (((owner && owner->IsPartOfCriticalPath()) || ASharedCritical) && !PaintedBar(FBar).Hot && critical->Visible) {
-        ACanvas.Pen.Color = critical->Color;
-        ACanvas.Pen.Style = critical->PenStyle;
+    if (((owner && owner->IsPartOfCriticalPath()) || ASharedCritical) && !PaintedBar(FBar).Hot && critical->Visible()) {
+        ACanvas.Pen.Color = critical->Color();
+        ACanvas.Pen.Style = critical->PenStyle();
         ACanvas.Pen.Width = 2;
         ACanvas.Ellipse(cx - radius, cy - radius, cx + radius, cy + radius);
         ACanvas.Pen.Style = TPenStyle::psSolid;

@@ -34,7 +34,7 @@ TColor OpFill(const TGanttBaseBar* ABar, TColor AColor)
 
 bool CriticalMarked(const TGanttChart* AOwner, const TGanttBaseBar* ABar)
 {
-    return ABar->IsPartOfCriticalPath() && AOwner->OptionsView()->CriticalPathOptions()->Visible;
+    return ABar->IsPartOfCriticalPath() && AOwner->OptionsView()->CriticalPathOptions()->Visible();
 }
 
 // The outline pen of a bar: its border, then on screen the state colours, a later state
@@ -232,8 +232,8 @@ void TTaskBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Pr
             ACanvas.Pen.Width = 1;
         }
         if (CriticalMarked(FOwner, bar)) {
-            ACanvas.Pen.Color = critical->Color;
-            ACanvas.Pen.Style = critical->PenStyle;
+            ACanvas.Pen.Color = critical->Color();
+            ACanvas.Pen.Style = critical->PenStyle();
             ACanvas.Pen.Width = 2;
         }
         DrawDiamond(ACanvas, x, top + h / 3, s);
@@ -397,8 +397,8 @@ void TMileStoneBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bo
         }
         if (CriticalMarked(FOwner, bar)) {
             const TCriticalPathOptions* critical = FOwner->OptionsView()->CriticalPathOptions();
-            ACanvas.Pen.Color = critical->Color;
-            ACanvas.Pen.Style = critical->PenStyle;
+            ACanvas.Pen.Color = critical->Color();
+            ACanvas.Pen.Style = critical->PenStyle();
             ACanvas.Pen.Width = 2;
         }
         DrawDiamond(ACanvas, x, top + h / 2, std::min(band.Height(), 16));
@@ -539,8 +539,8 @@ void DrawBarLockIcon(TCanvas& ACanvas, const TGanttBaseBar* ABar)
 void DrawCriticalPathFrame(const TGanttChart* AOwner, TCanvas& ACanvas, const TRect& ARect)
 {
     const TCriticalPathOptions* critical = AOwner->OptionsView()->CriticalPathOptions();
-    ACanvas.Pen.Color = critical->Color;
-    ACanvas.Pen.Style = critical->PenStyle;
+    ACanvas.Pen.Color = critical->Color();
+    ACanvas.Pen.Style = critical->PenStyle();
     ACanvas.Pen.Width = 1;
     const int L = ARect.Left, T = ARect.Top, Rt = ARect.Right, B = ARect.Bottom;
     const auto line = [&](int x1, int y1, int x2, int y2) {

@@ -189,12 +189,12 @@ void TTableDrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, bool 
     ACanvas.Polyline(points);
 
     const TCriticalPathOptions* critical = options->CriticalPathOptions();
-    if (ALink->IsPartOfCriticalPath() && !layout->Hot && critical->Visible) {
+    if (ALink->IsPartOfCriticalPath() && !layout->Hot && critical->Visible()) {
         // Every segment again in the critical pen, doubled one pixel up or left.
         ACanvas.Pen.Width = 1;
         ACanvas.Brush.Style = TBrushStyle::bsClear;
-        ACanvas.Pen.Color = critical->Color;
-        ACanvas.Pen.Style = critical->PenStyle;
+        ACanvas.Pen.Color = critical->Color();
+        ACanvas.Pen.Style = critical->PenStyle();
         for (size_t i = 1; i < points.size(); ++i) {
             const TPoint& a = points[i - 1];
             const TPoint& b = points[i];

@@ -100,7 +100,7 @@ void SetBounds(QWidget* control, const TRect& rect)
 
 void ApplyCellFont(const TCustomGanttChart* chart, QWidget* control, const TGanttCell* cell)
 {
-    if (chart->OptionsView()->DefaultCellOptions()->UseFontForEditor)
+    if (chart->OptionsView()->DefaultCellOptions()->UseFontForEditor())
         control->setFont(cell->Font().ToQFont());
 }
 

@@ -95,7 +95,7 @@ TEST(AiTaskList, TasksBecomeRowsInOneUndoEntry)
     chart.Columns()->Add(TGanttColumnEditorType::etTaskName);
     chart.DataController()->AddRow();
     chart.UndoRedoStack()->Clear();
-    chart.OptionsView()->DefaultTaskBarOptions()->Color = 0x00FF00;
+    chart.OptionsView()->DefaultTaskBarOptions()->SetColor(0x00FF00);
     const TAiTaskList list = ReadAiTaskList(
         "[{\"StartTime\":\"2025-08-11\",\"EndTime\":\"2025-08-29\",\"TaskName\":\"Preparation\"},"
         "{\"StartTime\":\"2025-09-09\",\"EndTime\":\"2025-08-29\",\"TaskName\":\"Work\"}]");

@@ -111,7 +111,7 @@ QStringList ProjectDigest(TGanttChart& c)
                  .arg(c.GanttChartView()->StartDate(), 0, 'g', 17)
                  .arg(static_cast<int>(c.GanttChartView()->TimeMode()))
                  .arg(c.TreeWidth())
-                 .arg(ov->DefaultSummaryBarOptions()->Color)
+                 .arg(ov->DefaultSummaryBarOptions()->Color())
                  .arg(static_cast<int>(c.OptionsSchedule()->SnapToTime()))
                  .arg(font(ov->DefaultTextBarOptions()->TitleFont()));
     return lines;

@@ -295,10 +295,10 @@ TEST_F(NetworkViews, TheCriticalPathStandsOutOnTheBackground)
         };
         return 0.2126 * lin(c & 0xFF) + 0.7152 * lin((c >> 8) & 0xFF) + 0.0722 * lin((c >> 16) & 0xFF);
     };
-    const double a = luminance(ColorToRGB(critical->Color)), b = luminance(ColorToRGB(chart()->Color()));
+    const double a = luminance(ColorToRGB(critical->Color())), b = luminance(ColorToRGB(chart()->Color()));
     EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 3.0);
 
-    chart()->OptionsView()->CriticalPathOptions()->Visible = true;
+    chart()->OptionsView()->CriticalPathOptions()->SetVisible(true);
     chart()->OptionsSchedule()->SetUpdateCriticalPath(true);
     chart()->DataController()->RefreshCriticalPath();
     OpenAoaView(form.get(), project->day0, 40);
@@ -312,8 +312,9 @@ TEST_F(NetworkViews, TheCriticalPathStandsOutOnTheBackground)
     ASSERT_FALSE(roof->IsPartOfCriticalPath());
     const TRect shared = PaintedBar(walls->AOAEndCircleNode()).Rect;
     EXPECT_EQ(PaintedBar(roof->AOAStartCircleNode()).Rect, shared);
-    const QColor ink = QColor::fromRgb(ColorToRGB(critical->Color) & 0xFF, (ColorToRGB(critical->Color) >> 8) & 0xFF,
-                                       (ColorToRGB(critical->Color) >> 16) & 0xFF);
+    const QColor ink =
+        QColor::fromRgb(ColorToRGB(critical->Color()) & 0xFF, (ColorToRGB(critical->Color()) >> 8) & 0xFF,
+                        (ColorToRGB(critical->Color()) >> 16) & 0xFF);
     // The circle's rim, away from the bottom where arrows leave it.
     const TPoint c((shared.Left + shared.Right) / 2, (shared.Top + shared.Bottom) / 2);
     const int r = std::min(shared.Width(), shared.Height()) / 2;

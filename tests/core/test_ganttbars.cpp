@@ -829,17 +829,17 @@ TEST(GanttBars, DefaultBarOptionsAreCopiedOnlyWhenTheyApply)
     TGanttRow* row = AddTopRow(chart);
     auto* task = As<TGanttTaskBar>(AddBar(row, BT::btTaskBar, Monday, Monday + 1));
     TGanttDefaultTaskBarOptions* options = chart.OptionsView()->DefaultTaskBarOptions();
-    options->Color = 0x112233;
-    options->BorderWidth = 4;
-    options->DrawStyle = TGanttBarDrawStyle::dsPattern;
-    options->MileStoneTaskBarColor = 0x445566;
+    options->SetColor(0x112233);
+    options->SetBorderWidth(4);
+    options->SetDrawStyle(TGanttBarDrawStyle::dsPattern);
+    options->SetMileStoneTaskBarColor(0x445566);
 
-    options->ApplyOptions = false;
+    options->SetApplyOptions(false);
     chart.ApplyDefaultBarOptions(task, options);
     EXPECT_EQ(task->Color(), clRed);
     EXPECT_EQ(task->DrawOptions().DrawStyle, TGanttBarDrawStyle::dsSolid);
 
-    options->ApplyOptions = true;
+    options->SetApplyOptions(true);
     const int paints = chart.Paints;
     chart.ApplyDefaultBarOptions(task, options);
     EXPECT_EQ(chart.Paints, paints);
@@ -851,7 +851,7 @@ TEST(GanttBars, DefaultBarOptionsAreCopiedOnlyWhenTheyApply)
     EXPECT_EQ(task->TextSettings().Font(), DefaultTextFont());
 
     TGanttDefaultTextBarOptions* textOptions = chart.OptionsView()->DefaultTextBarOptions();
-    textOptions->ShowTitle = false;
+    textOptions->SetShowTitle(false);
     TFont title;
     title.SetSize(20);
     textOptions->SetTitleFont(title);
@@ -861,7 +861,7 @@ TEST(GanttBars, DefaultBarOptionsAreCopiedOnlyWhenTheyApply)
     EXPECT_EQ(text->TitleFont(), title);
 
     TGanttDefaultAOABarOptions* aoaOptions = chart.OptionsView()->DefaultAOABarOptions();
-    aoaOptions->ShowTaskName = false;
+    aoaOptions->SetShowTaskName(false);
     TAOABar* aoa = AddAOA(row);
     chart.ApplyDefaultBarOptions(aoa, aoaOptions);
     EXPECT_FALSE(aoa->ShowTaskName());

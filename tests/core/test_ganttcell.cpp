@@ -64,7 +64,7 @@ TEST(GanttCell, NewCellTakesTheChartsDefaultLook)
     TFont font;
     font.Name = QStringLiteral("Tahoma");
     chart.OptionsView()->DefaultCellOptions()->SetFont(font);
-    chart.OptionsView()->DefaultCellOptions()->Color = 0x00EEEE;
+    chart.OptionsView()->DefaultCellOptions()->SetColor(0x00EEEE);
     TGanttCell cell(&chart, nullptr);
     EXPECT_EQ(cell.Font().Name, QStringLiteral("Tahoma"));
     EXPECT_EQ(cell.Color(), 0x00EEEE);

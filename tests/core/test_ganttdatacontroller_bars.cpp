@@ -68,8 +68,8 @@ TEST_F(BarOpsTest, DatesAreOrderedAndSnappedByTheChartsSnapMode)
 TEST_F(BarOpsTest, EveryKindIsAddedWithItsCaptionEventsAndLook)
 {
     Build("A");
-    chart.OptionsView()->DefaultTaskBarOptions()->ApplyOptions = true;
-    chart.OptionsView()->DefaultTaskBarOptions()->Color = 0x00AA00;
+    chart.OptionsView()->DefaultTaskBarOptions()->SetApplyOptions(true);
+    chart.OptionsView()->DefaultTaskBarOptions()->SetColor(0x00AA00);
     std::vector<TGanttBaseBar*> before, after;
     QStringList notices;
     chart.OnBeforeBarAdd = [&](TGanttBaseBar* bar, bool&) { before.push_back(bar); };

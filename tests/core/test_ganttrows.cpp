@@ -301,7 +301,7 @@ TEST(GanttRow, ApplyVisualFromCopiesTheLookButNotTheContent)
     other->ApplyVisualFrom(from);
     EXPECT_EQ(other->Height(), 40);
     EXPECT_EQ(other->Color(), 0x123456);
-    EXPECT_EQ(other->GetGanttCell(0)->Color(), chart.OptionsView()->DefaultCellOptions()->Color);
+    EXPECT_EQ(other->GetGanttCell(0)->Color(), chart.OptionsView()->DefaultCellOptions()->Color());
 }
 
 TEST(GanttRow, FreeingRowsAndCellsClearsTheChartsReferencesToThem)

@@ -154,15 +154,15 @@ TEST(ChartOptions, DefaultsOfANewChart)
     EXPECT_TRUE(v.DrawGridLinesSoft());
     EXPECT_EQ(v.DefaultRowHeight(), 25);
     EXPECT_TRUE(v.ShowBarButtons());
-    EXPECT_FALSE(v.CriticalPathOptions()->Visible);
-    EXPECT_EQ(v.CriticalPathOptions()->Color, 0x0000FF);
-    EXPECT_EQ(v.DefaultTaskBarOptions()->Color, 0x877664);
-    EXPECT_EQ(v.DefaultTaskBarOptions()->BrushStyle, TBrushStyle::bsDiagCross);
-    EXPECT_EQ(v.DefaultSummaryBarOptions()->Color, 0x605446);
-    EXPECT_EQ(v.DefaultProgressBarOptions()->Color, 0x0AA3F0);
-    EXPECT_EQ(v.DefaultMileStoneBarOptions()->Color, 0x800000);
-    EXPECT_FALSE(v.DefaultTextBarOptions()->Border);
-    EXPECT_EQ(v.DefaultAOABarOptions()->Color, 0x000000);
+    EXPECT_FALSE(v.CriticalPathOptions()->Visible());
+    EXPECT_EQ(v.CriticalPathOptions()->Color(), 0x0000FF);
+    EXPECT_EQ(v.DefaultTaskBarOptions()->Color(), 0x877664);
+    EXPECT_EQ(v.DefaultTaskBarOptions()->BrushStyle(), TBrushStyle::bsDiagCross);
+    EXPECT_EQ(v.DefaultSummaryBarOptions()->Color(), 0x605446);
+    EXPECT_EQ(v.DefaultProgressBarOptions()->Color(), 0x0AA3F0);
+    EXPECT_EQ(v.DefaultMileStoneBarOptions()->Color(), 0x800000);
+    EXPECT_FALSE(v.DefaultTextBarOptions()->Border());
+    EXPECT_EQ(v.DefaultAOABarOptions()->Color(), 0x000000);
     EXPECT_EQ(v.DefaultTextBarOptions()->Font().Size(), 9);
     EXPECT_EQ(v.DefaultTextBarOptions()->TitleFont().Size(), 12);
     EXPECT_EQ(v.DefaultCellOptions()->Font().Size(), 11);
@@ -194,13 +194,13 @@ TEST(ChartOptions, DefaultOptionSettersCopyTheValues)
     TGanttDefaultTaskBarOptions* owned = v.DefaultTaskBarOptions();
     {
         TGanttDefaultTaskBarOptions other(&chart);
-        other.Color = 0x123456;
-        other.DrawStyle = TGanttBarDrawStyle::ds3D;
+        other.SetColor(0x123456);
+        other.SetDrawStyle(TGanttBarDrawStyle::ds3D);
         v.SetDefaultTaskBarOptions(other);
     }
     EXPECT_EQ(v.DefaultTaskBarOptions(), owned);
-    EXPECT_EQ(owned->Color, 0x123456);
-    EXPECT_EQ(owned->DrawStyle, TGanttBarDrawStyle::ds3D);
+    EXPECT_EQ(owned->Color(), 0x123456);
+    EXPECT_EQ(owned->DrawStyle(), TGanttBarDrawStyle::ds3D);
 
     TGanttDefaultCellOptions* cells = v.DefaultCellOptions();
     {

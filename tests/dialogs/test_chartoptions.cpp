@@ -76,23 +76,23 @@ TEST_F(ChartOptions, OKWithoutChangesKeepsEveryOption)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Pen));
-        View()->CriticalPathOptions()->PenStyle = c.Pen;
-        Task()->DrawStyle = c.Style;
-        Task()->GradientDirection = c.Direction;
-        Task()->Color = 0x123456;
-        Task()->PatternColor = 0x654321;
-        Task()->TextTop = c.Text;
-        View()->DefaultSummaryBarOptions()->TextBottom = c.Text;
+        View()->CriticalPathOptions()->SetPenStyle(c.Pen);
+        Task()->SetDrawStyle(c.Style);
+        Task()->SetGradientDirection(c.Direction);
+        Task()->SetColor(0x123456);
+        Task()->SetPatternColor(0x654321);
+        Task()->SetTextTop(c.Text);
+        View()->DefaultSummaryBarOptions()->SetTextBottom(c.Text);
         TFont font = View()->DefaultAOABarOptions()->NumberFont();
         font.Orientation = 900;
         View()->DefaultAOABarOptions()->SetNumberFont(font);
         Settle();
         EXPECT_FALSE(Edit([](TfrmBarsOptionsEdit&) {}));
-        EXPECT_EQ(View()->CriticalPathOptions()->PenStyle, c.Pen);
-        EXPECT_EQ(Task()->DrawStyle, c.Style);
-        EXPECT_EQ(Task()->GradientDirection, c.Direction);
-        EXPECT_EQ(Task()->TextTop, c.Text);
-        EXPECT_EQ(View()->DefaultSummaryBarOptions()->TextBottom, c.Text);
+        EXPECT_EQ(View()->CriticalPathOptions()->PenStyle(), c.Pen);
+        EXPECT_EQ(Task()->DrawStyle(), c.Style);
+        EXPECT_EQ(Task()->GradientDirection(), c.Direction);
+        EXPECT_EQ(Task()->TextTop(), c.Text);
+        EXPECT_EQ(View()->DefaultSummaryBarOptions()->TextBottom(), c.Text);
         EXPECT_EQ(View()->DefaultAOABarOptions()->NumberFont().Orientation, 900);
         EXPECT_EQ(UndoCount(), 0);
         EXPECT_FALSE(Chart.Modified());
@@ -104,35 +104,35 @@ TEST_F(ChartOptions, ListEntriesWriteTheStylesTheyName)
     for (int item = 0; item < 7; ++item) {
         SCOPED_TRACE(item);
         Edit([&](TfrmBarsOptionsEdit& d) { d.CBoxPenStyle->setCurrentIndex(item); });
-        EXPECT_EQ(View()->CriticalPathOptions()->PenStyle, TfrmBarsOptionsEdit::PenStyleOfItem(item));
+        EXPECT_EQ(View()->CriticalPathOptions()->PenStyle(), TfrmBarsOptionsEdit::PenStyleOfItem(item));
     }
     EXPECT_EQ(TfrmBarsOptionsEdit::PenStyleOfItem(2), TPenStyle::psDot);
     EXPECT_EQ(TfrmBarsOptionsEdit::PenStyleOfItem(4), TPenStyle::psDashDotDot);
 
     // Solid to Pattern without picking a colour keeps the bar colours it had.
-    Task()->DrawStyle = TGanttBarDrawStyle::dsSolid;
-    Task()->Color = 0x00AA00;
-    Task()->PatternColor = 0x0000BB;
-    Task()->GradientStartColor = 0x111111;
+    Task()->SetDrawStyle(TGanttBarDrawStyle::dsSolid);
+    Task()->SetColor(0x00AA00);
+    Task()->SetPatternColor(0x0000BB);
+    Task()->SetGradientStartColor(0x111111);
     Edit([](TfrmBarsOptionsEdit& d) { d.cbDrawStyle->ComboBox_DrawStyle->setCurrentIndex(3); });
-    EXPECT_EQ(Task()->DrawStyle, TGanttBarDrawStyle::dsPattern);
-    EXPECT_EQ(Task()->Color, TColor(0x00AA00));
-    EXPECT_EQ(Task()->PatternColor, TColor(0x0000BB));
-    EXPECT_EQ(Task()->GradientStartColor, TColor(0x111111));
+    EXPECT_EQ(Task()->DrawStyle(), TGanttBarDrawStyle::dsPattern);
+    EXPECT_EQ(Task()->Color(), TColor(0x00AA00));
+    EXPECT_EQ(Task()->PatternColor(), TColor(0x0000BB));
+    EXPECT_EQ(Task()->GradientStartColor(), TColor(0x111111));
 }
 
 TEST_F(ChartOptions, TextPositionBoxesExcludeEachOther)
 {
-    Task()->TextLeft = TGanttBarDrawText::dtTaskName;
-    Task()->TextRight = TGanttBarDrawText::dtDuration;
+    Task()->SetTextLeft(TGanttBarDrawText::dtTaskName);
+    Task()->SetTextRight(TGanttBarDrawText::dtDuration);
     Settle();
     EXPECT_TRUE(Edit([](TfrmBarsOptionsEdit& d) {
         d.TaskTexts->DurationBoxes[0]->setChecked(true); // left: the task-name box goes off
         EXPECT_FALSE(d.TaskTexts->TaskNameBoxes[0]->isChecked());
         d.TaskTexts->DurationBoxes[2]->setChecked(false); // right: neither box
     }));
-    EXPECT_EQ(Task()->TextLeft, TGanttBarDrawText::dtDuration);
-    EXPECT_EQ(Task()->TextRight, TGanttBarDrawText::dtCustom);
+    EXPECT_EQ(Task()->TextLeft(), TGanttBarDrawText::dtDuration);
+    EXPECT_EQ(Task()->TextRight(), TGanttBarDrawText::dtCustom);
 }
 
 TEST_F(ChartOptions, OKIsOneUndoEntryAndOneRepaintCancelChangesNothing)

@@ -144,10 +144,10 @@ TEST(GanttBarPainters, CriticalBarsGetTheCriticalFrameOnlyWhenItIsShown)
     TGanttTaskBar* bar = AddTask(chart.GetVisibleGanttRow(0), 2, 6);
     chart.OptionsSchedule()->SetUpdateCriticalPath(true);
     TCriticalPathOptions* critical = chart.OptionsView()->CriticalPathOptions();
-    critical->PenStyle = TPenStyle::psSolid;
-    critical->Color = 0x00C0FF;
+    critical->SetPenStyle(TPenStyle::psSolid);
+    critical->SetColor(0x00C0FF);
     EXPECT_EQ(CountColor(chart.Render(), PaintedBar(bar).Rect, 0x00C0FF), 0);
-    critical->Visible = true;
+    critical->SetVisible(true);
     const QImage& image = chart.Render();
     const TRect r = PaintedBar(bar).Rect;
     EXPECT_EQ(PixelColor(image, r.Left + 1, Mid(r).Y), 0x00C0FF);

@@ -100,9 +100,9 @@ TEST(LinkPainter, StateAndCriticalColours)
     TGanttBaseBar* b = AddTask(chart.GetVisibleGanttRow(3), 8, 10);
     TBarConnection* link = Link(chart, a, b, TBarConnectionType::bcFinishToStart);
     TCriticalPathOptions* critical = chart.OptionsView()->CriticalPathOptions();
-    critical->Visible = true;
-    critical->PenStyle = TPenStyle::psSolid;
-    critical->Color = 0x0000C0;
+    critical->SetVisible(true);
+    critical->SetPenStyle(TPenStyle::psSolid);
+    critical->SetColor(0x0000C0);
     link->SetIsPartOfCriticalPath(true);
 
     // Critical: the critical colour, each horizontal run doubled a pixel higher.

@@ -331,7 +331,7 @@ TEST_F(EditorControls, KeysReachTheBoundHandlerFirstAndTheCellFontFollows)
     EXPECT_EQ(seen, (std::vector<int>{Qt::Key_A, Qt::Key_B, Qt::Key_Return}));
     EXPECT_EQ(combo->currentText(), QStringLiteral("b"));
 
-    chart->OptionsView()->DefaultCellOptions()->UseFontForEditor = false;
+    chart->OptionsView()->DefaultCellOptions()->SetUseFontForEditor(false);
     auto plain = Open(column, cell, keys);
     EXPECT_NE(plain->font(), font.ToQFont());
 }

@@ -152,7 +152,7 @@ TEST(PaintSample, AProjectRendersWithItsGridHeaderTimeScalesShadingAndDateLines)
         note->SetTitle(QStringLiteral("Note"));
         note->SetText(QStringLiteral("Release notes go out with the build."));
         chart.OptionsSchedule()->SetUpdateCriticalPath(true);
-        chart.OptionsView()->CriticalPathOptions()->Visible = true;
+        chart.OptionsView()->CriticalPathOptions()->SetVisible(true);
         for (TGanttRow* row : rows)
             for (const auto& bar : row->Bars())
                 if (bar.get() != third)
