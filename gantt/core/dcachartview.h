@@ -8,7 +8,6 @@
 
 #include "colors.h"
 #include "ganttconsts.h"
-#include "ganttdraftbars.h"
 #include "object.h"
 
 class TCustomGanttChart;
@@ -50,9 +49,6 @@ public:
     QString DcaSubCaption() const;
     void SetDcaSubCaption(const QString& Value) { FDcaSubCaption = Value; }
 
-    // The rubber-band rectangle of a selection in the view.
-    TDcaRangeSelector* DcaSelectorRect() { return &FDcaSelectorRect; }
-
 private:
     int FMaxWidth = 2000;
     int FMaxHeight = 1000;
@@ -69,5 +65,4 @@ private:
     TCustomGanttChart* FOwner;
     std::optional<QString> FDcaCaption;
     std::optional<QString> FDcaSubCaption;
-    TDcaRangeSelector FDcaSelectorRect;
 };

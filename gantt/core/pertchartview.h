@@ -8,7 +8,6 @@
 
 #include "colors.h"
 #include "ganttconsts.h"
-#include "ganttdraftbars.h"
 #include "object.h"
 
 class TCustomGanttChart;
@@ -50,9 +49,6 @@ public:
     QString PertSubCaption() const;
     void SetPertSubCaption(const QString& Value) { FPertSubCaption = Value; }
 
-    // The rubber-band rectangle of a selection in the view.
-    TPertRangeSelector* PertSelectorRect() { return &FPertSelectorRect; }
-
 private:
     int FMaxWidth = 2000;
     int FMaxHeight = 1000;
@@ -69,5 +65,4 @@ private:
     TCustomGanttChart* FOwner;
     std::optional<QString> FPertCaption;
     std::optional<QString> FPertSubCaption;
-    TPertRangeSelector FPertSelectorRect;
 };
