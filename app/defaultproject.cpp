@@ -125,8 +125,8 @@ void ApplyFormOptions(TGanttChart* AChart)
     // A dark red line reads at better than 6:1 on the white chart; yellow dash-dot hardly shows.
     view->CriticalPathOptions()->Color = RGB(192, 0, 0);
     view->CriticalPathOptions()->PenStyle = TPenStyle::psSolid;
-    AChart->OptionsBehaviour()->DeleteBars = false;
-    AChart->OptionsBehaviour()->InsertRows = true;
+    AChart->OptionsBehaviour()->SetDeleteBars(false);
+    AChart->OptionsBehaviour()->SetInsertRows(true);
 }
 
 } // namespace

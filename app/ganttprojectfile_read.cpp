@@ -1232,9 +1232,9 @@ void ReadLegendAndSchedule(TQueuedSettings& q, TGanttLegend* lg, TGanttOptionsSc
     q.Colour("GanttChart_Legend_Color", [lg](TColor v) { lg->Color = v; });
     Q_ENUM_ATTR("GanttChart_Legend_Position", TGanttLegendPosition, lg->Position = v);
     q.Bool("GanttChart_Legend_Visible", [lg](bool v) { lg->Visible = v; });
-    q.Bool("GanttChart_OptionsSchedule_ScheduleBarsToWorkingTimes", [os](bool v) { os->ScheduleBarsToWorkingTimes = v; });
-    Q_ENUM_ATTR("GanttChart_OptionsSchedule_SnapToTime", TSnapToTimeMode, os->SnapToTime = v);
-    q.Bool("GanttChart_OptionsSchedule_UpdateCriticalPath", [os](bool v) { os->UpdateCriticalPath = v; });
+    q.Bool("GanttChart_OptionsSchedule_ScheduleBarsToWorkingTimes", [os](bool v) { os->SetScheduleBarsToWorkingTimes(v); });
+    Q_ENUM_ATTR("GanttChart_OptionsSchedule_SnapToTime", TSnapToTimeMode, os->SetSnapToTime(v));
+    q.Bool("GanttChart_OptionsSchedule_UpdateCriticalPath", [os](bool v) { os->SetUpdateCriticalPath(v); });
 }
 
 // The view options: colours and grid, the critical path, default cells and every default bar
@@ -1243,19 +1243,19 @@ void ReadViewOptions(TQueuedSettings& q, TGanttOptionsView* ov)
 {
     q.Colour("GanttChart_OptionsView_ColorHot", [ov](TColor v) { ov->SetColorHot(v); });
     q.Colour("GanttChart_OptionsView_ColorHotDarker", [ov](TColor v) { ov->SetColorHotDarker(v); });
-    q.Int("GanttChart_OptionsView_DefaultRowHeight", [ov](int v) { ov->DefaultRowHeight = v; });
+    q.Int("GanttChart_OptionsView_DefaultRowHeight", [ov](int v) { ov->SetDefaultRowHeight(v); });
     q.Bool("GanttChart_OptionsView_DrawGridLinesSoft", [ov](bool v) { ov->SetDrawGridLinesSoft(v); });
     q.Colour("GanttChart_OptionsView_GridLineBorderColor", [ov](TColor v) { ov->SetGridLineBorderColor(v); });
     q.Colour("GanttChart_OptionsView_ColorSelected", [ov](TColor v) { ov->SetColorSelected(v); });
     q.Colour("GanttChart_OptionsView_GridLineColor", [ov](TColor v) { ov->SetGridLineColor(v); });
     q.Colour("GanttChart_OptionsView_GridLineSoftColor", [ov](TColor v) { ov->SetGridLineSoftColor(v); });
-    q.Colour("GanttChart_OptionsView_GridProgressSplitLineColor", [ov](TColor v) { ov->GridProgressSplitLineColor = v; });
-    q.Text("GanttChart_OptionsView_NoDataToDisplay", [ov](const QString& v) { ov->NoDataToDisplay = v; });
-    q.Bool("GanttChart_OptionsView_ProgressBarMaxHeight", [ov](bool v) { ov->ProgressBarMaxHeight = v; });
+    q.Colour("GanttChart_OptionsView_GridProgressSplitLineColor", [ov](TColor v) { ov->SetGridProgressSplitLineColor(v); });
+    q.Text("GanttChart_OptionsView_NoDataToDisplay", [ov](const QString& v) { ov->SetNoDataToDisplay(v); });
+    q.Bool("GanttChart_OptionsView_ProgressBarMaxHeight", [ov](bool v) { ov->SetProgressBarMaxHeight(v); });
     q.Colour("GanttChart_OptionsView_SelectionRangeColor", [ov](TColor v) { ov->SetSelectionRangeColor(v); });
-    q.Bool("GanttChart_OptionsView_ShowBarButtons", [ov](bool v) { ov->ShowBarButtons = v; });
-    q.Bool("GanttChart_OptionsView_ShowVerticalGridLines", [ov](bool v) { ov->ShowVerticalGridLines = v; });
-    q.Bool("GanttChart_OptionsView_TaskBarMaxHeight", [ov](bool v) { ov->TaskBarMaxHeight = v; });
+    q.Bool("GanttChart_OptionsView_ShowBarButtons", [ov](bool v) { ov->SetShowBarButtons(v); });
+    q.Bool("GanttChart_OptionsView_ShowVerticalGridLines", [ov](bool v) { ov->SetShowVerticalGridLines(v); });
+    q.Bool("GanttChart_OptionsView_TaskBarMaxHeight", [ov](bool v) { ov->SetTaskBarMaxHeight(v); });
     TCriticalPathOptions* cp = ov->CriticalPathOptions();
     q.Colour("GanttChart_OptionsView_CriticalPathOptions_Color", [cp](TColor v) { cp->Color = v; });
     Q_ENUM_ATTR("GanttChart_OptionsView_CriticalPathOptions_PenStyle", TPenStyle, cp->PenStyle = v);

@@ -82,7 +82,7 @@ void AddRows(TGanttChart& AChart, int ARows, TFill AFill)
 void BuildTaskRows(TGanttChart& AChart, int ARows)
 {
     TGanttDataController* dc = AChart.DataController();
-    AChart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
+    AChart.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttHours);
     std::vector<TGanttTaskBar*> tasks;
     tasks.reserve(ARows);
     TDateTime start = EncodeDate(2026, 1, 5);

@@ -65,7 +65,7 @@ TProject& Source()
         TChartUpdateGuard update(&c);
         TUndoBlockGuard undo(c.UndoRedoStack());
         dc->SilenceEvents();
-        c.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttMinutes;
+        c.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttMinutes);
         const TGanttColumnEditorType kinds[] = {
             TGanttColumnEditorType::etTaskName,      TGanttColumnEditorType::etAutoStart,
             TGanttColumnEditorType::etAutoEnd,       TGanttColumnEditorType::etAutoDuration,

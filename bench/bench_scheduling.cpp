@@ -40,7 +40,7 @@ public:
     {
         chart.BaseCalendar()->Add()->AddWeekException()->DeclareDayOfTheWeek("WeekEnds6", 6, 6, false);
         chart.BaseCalendar()->Add()->AddWeekException()->DeclareDayOfTheWeek("WeekEnds7", 7, 7, false);
-        chart.OptionsSchedule()->UpdateCriticalPath = true;
+        chart.OptionsSchedule()->SetUpdateCriticalPath(true);
         chart.DcaChartView()->SetAutoCreateDcaBars(false);
         chart.UndoRedoStack()->SetEnabled(false);
         TGanttDataController* dc = chart.DataController();

@@ -26,7 +26,8 @@ mkdir -p "$logs"
 export QT_QPA_PLATFORM=offscreen
 export QUORVATEL_TEST_DATA=$root/tests
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Aborting (not exiting) on undefined behaviour lets the run print its steps before it ends.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
 end=$(( $(date +%s) + $(awk "BEGIN { printf \"%d\", $hours * 3600 }") ))
 runs=0
 failed=0

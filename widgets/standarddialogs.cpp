@@ -1,6 +1,7 @@
 #include "standarddialogs.h"
 
 #include <QColorDialog>
+#include <cstdlib>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -127,6 +128,9 @@ bool PickFont(QWidget* AParent, TFont& AFont)
     if (!Runner()(call))
         return false;
     AFont = call.Font;
+    // A project file holds sizes up to MaxSize; a larger pick would save a file that does not open.
+    if (std::abs(AFont.Size()) > TFont::MaxSize)
+        AFont.SetSize(AFont.Size() > 0 ? TFont::MaxSize : -TFont::MaxSize);
     return true;
 }
 

@@ -310,7 +310,7 @@ void TfrmBarsOptionsEdit::ShowData2(TGanttChart* AGanttChart)
     const TCriticalPathOptions* critical = view->CriticalPathOptions();
     spdCriticalPathColor->SetColor(critical->Color);
     CBoxPenStyle->setCurrentIndex(ItemOfPenStyle(critical->PenStyle));
-    CBUpdateCriticalPath->setChecked(AGanttChart->OptionsSchedule()->UpdateCriticalPath);
+    CBUpdateCriticalPath->setChecked(AGanttChart->OptionsSchedule()->UpdateCriticalPath());
     cbVisible->setChecked(critical->Visible);
 
     const TGanttDefaultCellOptions* cell = view->DefaultCellOptions();
@@ -352,7 +352,7 @@ void TfrmBarsOptionsEdit::ShowData2(TGanttChart* AGanttChart)
     sbGridlineBorderColor->SetColor(view->GridLineBorderColor());
     sbGridlineColor->SetColor(view->GridLineColor());
     sbGridlineSoftColor->SetColor(view->GridLineSoftColor());
-    sbGridProgressSplitlineColor->SetColor(view->GridProgressSplitLineColor);
+    sbGridProgressSplitlineColor->SetColor(view->GridProgressSplitLineColor());
     sbSelectionRangeColor->SetColor(view->SelectionRangeColor());
     const TGanttSplitter* split = AGanttChart->Splitter();
     SpeedButton13->SetColor(split->Color());
@@ -377,7 +377,7 @@ void TfrmBarsOptionsEdit::AssignValue(TGanttChart* AGanttChart)
     // Typed text that names no entry keeps the style.
     if (CBoxPenStyle->currentIndex() >= 0)
         critical->PenStyle = PenStyleOfItem(CBoxPenStyle->currentIndex());
-    AGanttChart->OptionsSchedule()->UpdateCriticalPath = CBUpdateCriticalPath->isChecked();
+    AGanttChart->OptionsSchedule()->SetUpdateCriticalPath(CBUpdateCriticalPath->isChecked());
     critical->Visible = cbVisible->isChecked();
 
     TGanttDefaultCellOptions* cell = view->DefaultCellOptions();
@@ -420,7 +420,7 @@ void TfrmBarsOptionsEdit::AssignValue(TGanttChart* AGanttChart)
     view->SetGridLineBorderColor(sbGridlineBorderColor->Color());
     view->SetGridLineColor(sbGridlineColor->Color());
     view->SetGridLineSoftColor(sbGridlineSoftColor->Color());
-    view->GridProgressSplitLineColor = sbGridProgressSplitlineColor->Color();
+    view->SetGridProgressSplitLineColor(sbGridProgressSplitlineColor->Color());
     view->SetSelectionRangeColor(sbSelectionRangeColor->Color());
 
     TGanttSplitter* split = AGanttChart->Splitter();

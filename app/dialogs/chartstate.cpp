@@ -154,7 +154,7 @@ std::shared_ptr<TChartOptionsState> TChartOptionsState::Capture(TGanttChart* ACh
     const TGanttSplitter* splitter = AChart->Splitter();
     v.Color = AChart->Color();
     v.GridLineColor = view->GridLineColor();
-    v.GridProgressSplitLineColor = view->GridProgressSplitLineColor;
+    v.GridProgressSplitLineColor = view->GridProgressSplitLineColor();
     v.GridLineBorderColor = view->GridLineBorderColor();
     v.DrawGridLinesSoft = view->DrawGridLinesSoft();
     v.GridLineSoftColor = view->GridLineSoftColor();
@@ -165,7 +165,7 @@ std::shared_ptr<TChartOptionsState> TChartOptionsState::Capture(TGanttChart* ACh
     v.CriticalPathVisible = view->CriticalPathOptions()->Visible;
     v.CriticalPathColor = view->CriticalPathOptions()->Color;
     v.CriticalPathPenStyle = view->CriticalPathOptions()->PenStyle;
-    v.UpdateCriticalPath = AChart->OptionsSchedule()->UpdateCriticalPath;
+    v.UpdateCriticalPath = AChart->OptionsSchedule()->UpdateCriticalPath();
     v.SplitterWidth = splitter->Width();
     v.SplitterColor = splitter->Color();
     v.SplitterColorHot = splitter->ColorHot();
@@ -213,7 +213,7 @@ void TChartOptionsState::RestoreValues() const
     TGanttSplitter* splitter = FChart->Splitter();
     FChart->SetColor(v.Color);
     view->SetGridLineColor(v.GridLineColor);
-    view->GridProgressSplitLineColor = v.GridProgressSplitLineColor;
+    view->SetGridProgressSplitLineColor(v.GridProgressSplitLineColor);
     view->SetGridLineBorderColor(v.GridLineBorderColor);
     view->SetDrawGridLinesSoft(v.DrawGridLinesSoft);
     view->SetGridLineSoftColor(v.GridLineSoftColor);
@@ -224,7 +224,7 @@ void TChartOptionsState::RestoreValues() const
     view->CriticalPathOptions()->Visible = v.CriticalPathVisible;
     view->CriticalPathOptions()->Color = v.CriticalPathColor;
     view->CriticalPathOptions()->PenStyle = v.CriticalPathPenStyle;
-    FChart->OptionsSchedule()->UpdateCriticalPath = v.UpdateCriticalPath;
+    FChart->OptionsSchedule()->SetUpdateCriticalPath(v.UpdateCriticalPath);
     splitter->SetWidth(v.SplitterWidth);
     splitter->SetColor(v.SplitterColor);
     splitter->SetColorHot(v.SplitterColorHot);

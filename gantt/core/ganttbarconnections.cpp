@@ -714,7 +714,7 @@ bool ResolveBarConnection(const TBarConnection* AConnection, int ADirection, TGa
     const TDateTime oldStart = ABar->StartDate();
     const TDateTime oldEnd = ABar->GetEndDate();
     ABar->SetDates(newStart, newEnd);
-    if (chart && chart->OptionsSchedule() && chart->OptionsSchedule()->ScheduleBarsToWorkingTimes)
+    if (chart && chart->OptionsSchedule() && chart->OptionsSchedule()->ScheduleBarsToWorkingTimes())
         WalkToWorkingTime(ABar, mode);
     return ABar->StartDate() != oldStart || ABar->GetEndDate() != oldEnd;
 }

@@ -92,7 +92,7 @@ double MinDurationFor(TSnapToTimeMode AMode)
 
 TSnapToTimeMode ChartSnapToTime(const TCustomGanttChart* AChart)
 {
-    return AChart && AChart->OptionsSchedule() ? AChart->OptionsSchedule()->SnapToTime : TSnapToTimeMode::sttDays;
+    return AChart && AChart->OptionsSchedule() ? AChart->OptionsSchedule()->SnapToTime() : TSnapToTimeMode::sttDays;
 }
 
 // --- Text settings ------------------------------------------------------------------------------
@@ -654,7 +654,7 @@ bool TGanttBaseBar::GetAutomaticScheduling() const
 
 bool TGanttBaseBar::IsPartOfCriticalPath() const
 {
-    return FOwner && FOwner->OptionsSchedule() && FOwner->OptionsSchedule()->UpdateCriticalPath &&
+    return FOwner && FOwner->OptionsSchedule() && FOwner->OptionsSchedule()->UpdateCriticalPath() &&
            std::abs(CPMData().GlobalBuffer) < CriticalBufferTolerance;
 }
 

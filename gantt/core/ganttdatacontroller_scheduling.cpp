@@ -398,7 +398,7 @@ void TGanttDataController::RefreshCriticalPath()
     if (FOwner->IsInUpdateMode())
         return;
     const TGraphType type = FOwner->GraphType();
-    if (FOwner->OptionsSchedule()->UpdateCriticalPath || type == TGraphType::gtPert || type == TGraphType::gtAOA)
+    if (FOwner->OptionsSchedule()->UpdateCriticalPath() || type == TGraphType::gtPert || type == TGraphType::gtAOA)
         RefreshCriticalPathGantt();
     if (type == TGraphType::gtDca)
         RefreshCriticalPathDca();

@@ -840,7 +840,7 @@ void TAutoDateEditProperties::CreateEditor(QWidget*& AEditor, TCellEditorKeyReac
 {
     SetFormat(QString());
     FDateAndTime = true;
-    if (FOwner && FOwner->OptionsSchedule()->SnapToTime == TSnapToTimeMode::sttDays) {
+    if (FOwner && FOwner->OptionsSchedule()->SnapToTime() == TSnapToTimeMode::sttDays) {
         SetKind(TDateTimeKind::dtkDate);
     } else {
         SetFormat(QStringLiteral("dd.MM.yy HH:mm"));

@@ -156,7 +156,8 @@ public:
 
     TColor GridLineColor() const { return FGridLineColor; }
     void SetGridLineColor(TColor value);
-    TColor GridProgressSplitLineColor = 0xE8E8E8;
+    TColor GridProgressSplitLineColor() const { return FGridProgressSplitLineColor; }
+    void SetGridProgressSplitLineColor(TColor value) { FGridProgressSplitLineColor = value; }
     TColor GridLineBorderColor() const { return FGridLineBorderColor; }
     void SetGridLineBorderColor(TColor value);
     bool DrawGridLinesSoft() const { return FDrawGridLinesSoft; }
@@ -186,13 +187,20 @@ public:
     void SetDefaultCellOptions(const TGanttDefaultCellOptions& value) { FDefaultCellOptions->Assign(value); }
     TCriticalPathOptions* CriticalPathOptions() const { return FCriticalPathOptions.get(); }
 
-    bool TaskBarMaxHeight = false;
-    bool DcaBarMaxHeight = false;
-    bool ProgressBarMaxHeight = false;
-    bool ShowBarButtons = true;
-    QString NoDataToDisplay = QStringLiteral("<No data to display>");
-    int DefaultRowHeight = 25;
-    bool ShowVerticalGridLines = true;
+    bool TaskBarMaxHeight() const { return FTaskBarMaxHeight; }
+    void SetTaskBarMaxHeight(bool value) { FTaskBarMaxHeight = value; }
+    bool DcaBarMaxHeight() const { return FDcaBarMaxHeight; }
+    void SetDcaBarMaxHeight(bool value) { FDcaBarMaxHeight = value; }
+    bool ProgressBarMaxHeight() const { return FProgressBarMaxHeight; }
+    void SetProgressBarMaxHeight(bool value) { FProgressBarMaxHeight = value; }
+    bool ShowBarButtons() const { return FShowBarButtons; }
+    void SetShowBarButtons(bool value) { FShowBarButtons = value; }
+    const QString& NoDataToDisplay() const { return FNoDataToDisplay; }
+    void SetNoDataToDisplay(const QString& value) { FNoDataToDisplay = value; }
+    int DefaultRowHeight() const { return FDefaultRowHeight; }
+    void SetDefaultRowHeight(int value) { FDefaultRowHeight = value; }
+    bool ShowVerticalGridLines() const { return FShowVerticalGridLines; }
+    void SetShowVerticalGridLines(bool value) { FShowVerticalGridLines = value; }
 
     TColor ColorHot() const { return FColorHot; }
     void SetColorHot(TColor value);
@@ -223,6 +231,14 @@ private:
     TColor FColorHot = 0x9F9FD5;
     TColor FColorHotDarker = 0x6767BC;
     TColor FColorSelected = 0xCECEEA;
+    TColor FGridProgressSplitLineColor = 0xE8E8E8;
+    bool FTaskBarMaxHeight = false;
+    bool FDcaBarMaxHeight = false;
+    bool FProgressBarMaxHeight = false;
+    bool FShowBarButtons = true;
+    QString FNoDataToDisplay = QStringLiteral("<No data to display>");
+    int FDefaultRowHeight = 25;
+    bool FShowVerticalGridLines = true;
 };
 
 class TGanttOptionsBehaviour : public TObject {
@@ -230,26 +246,60 @@ public:
     explicit TGanttOptionsBehaviour(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
     TCustomGanttChart* Owner() const { return FOwner; }
 
-    bool ColumnResizing = true;
-    bool RowResizing = true;
-    bool ResizeMultipleRows = true;
-    bool TreeCellEditOnTyping = true;
-    bool TreeCellEditOnEnter = true;
-    bool AddBars = true;
-    bool DeleteBars = true;
-    bool DeleteRows = false;
-    bool ModifyBars = true;
-    bool AddConnections = true;
-    bool DeleteConnections = true;
-    bool DeleteCellContent = true;
-    bool InsertRows = false;
-    bool RowDragging = true;
-    bool AutoFillCells = true;
-    bool ApplyRowBestFitOnIndicatorDoubleClick = true;
-    bool HorizontalMouseWheelScrollingOnCTRL = true;
+    bool ColumnResizing() const { return FColumnResizing; }
+    void SetColumnResizing(bool value) { FColumnResizing = value; }
+    bool RowResizing() const { return FRowResizing; }
+    void SetRowResizing(bool value) { FRowResizing = value; }
+    bool ResizeMultipleRows() const { return FResizeMultipleRows; }
+    void SetResizeMultipleRows(bool value) { FResizeMultipleRows = value; }
+    bool TreeCellEditOnTyping() const { return FTreeCellEditOnTyping; }
+    void SetTreeCellEditOnTyping(bool value) { FTreeCellEditOnTyping = value; }
+    bool TreeCellEditOnEnter() const { return FTreeCellEditOnEnter; }
+    void SetTreeCellEditOnEnter(bool value) { FTreeCellEditOnEnter = value; }
+    bool AddBars() const { return FAddBars; }
+    void SetAddBars(bool value) { FAddBars = value; }
+    bool DeleteBars() const { return FDeleteBars; }
+    void SetDeleteBars(bool value) { FDeleteBars = value; }
+    bool DeleteRows() const { return FDeleteRows; }
+    void SetDeleteRows(bool value) { FDeleteRows = value; }
+    bool ModifyBars() const { return FModifyBars; }
+    void SetModifyBars(bool value) { FModifyBars = value; }
+    bool AddConnections() const { return FAddConnections; }
+    void SetAddConnections(bool value) { FAddConnections = value; }
+    bool DeleteConnections() const { return FDeleteConnections; }
+    void SetDeleteConnections(bool value) { FDeleteConnections = value; }
+    bool DeleteCellContent() const { return FDeleteCellContent; }
+    void SetDeleteCellContent(bool value) { FDeleteCellContent = value; }
+    bool InsertRows() const { return FInsertRows; }
+    void SetInsertRows(bool value) { FInsertRows = value; }
+    bool RowDragging() const { return FRowDragging; }
+    void SetRowDragging(bool value) { FRowDragging = value; }
+    bool AutoFillCells() const { return FAutoFillCells; }
+    void SetAutoFillCells(bool value) { FAutoFillCells = value; }
+    bool ApplyRowBestFitOnIndicatorDoubleClick() const { return FApplyRowBestFitOnIndicatorDoubleClick; }
+    void SetApplyRowBestFitOnIndicatorDoubleClick(bool value) { FApplyRowBestFitOnIndicatorDoubleClick = value; }
+    bool HorizontalMouseWheelScrollingOnCTRL() const { return FHorizontalMouseWheelScrollingOnCTRL; }
+    void SetHorizontalMouseWheelScrollingOnCTRL(bool value) { FHorizontalMouseWheelScrollingOnCTRL = value; }
 
 private:
     TCustomGanttChart* FOwner;
+    bool FColumnResizing = true;
+    bool FRowResizing = true;
+    bool FResizeMultipleRows = true;
+    bool FTreeCellEditOnTyping = true;
+    bool FTreeCellEditOnEnter = true;
+    bool FAddBars = true;
+    bool FDeleteBars = true;
+    bool FDeleteRows = false;
+    bool FModifyBars = true;
+    bool FAddConnections = true;
+    bool FDeleteConnections = true;
+    bool FDeleteCellContent = true;
+    bool FInsertRows = false;
+    bool FRowDragging = true;
+    bool FAutoFillCells = true;
+    bool FApplyRowBestFitOnIndicatorDoubleClick = true;
+    bool FHorizontalMouseWheelScrollingOnCTRL = true;
 };
 
 class TGanttOptionsSelection : public TObject {
@@ -257,14 +307,24 @@ public:
     explicit TGanttOptionsSelection(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
     TCustomGanttChart* Owner() const { return FOwner; }
 
-    bool CellSelect = true;
-    bool MultiSelect = true;
-    bool ShowSelectionFrame = true;
-    bool IndicatorRowQuickSelect = true;
-    bool HeaderColumnQuickSelect = true;
+    bool CellSelect() const { return FCellSelect; }
+    void SetCellSelect(bool value) { FCellSelect = value; }
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool value) { FMultiSelect = value; }
+    bool ShowSelectionFrame() const { return FShowSelectionFrame; }
+    void SetShowSelectionFrame(bool value) { FShowSelectionFrame = value; }
+    bool IndicatorRowQuickSelect() const { return FIndicatorRowQuickSelect; }
+    void SetIndicatorRowQuickSelect(bool value) { FIndicatorRowQuickSelect = value; }
+    bool HeaderColumnQuickSelect() const { return FHeaderColumnQuickSelect; }
+    void SetHeaderColumnQuickSelect(bool value) { FHeaderColumnQuickSelect = value; }
 
 private:
     TCustomGanttChart* FOwner;
+    bool FCellSelect = true;
+    bool FMultiSelect = true;
+    bool FShowSelectionFrame = true;
+    bool FIndicatorRowQuickSelect = true;
+    bool FHeaderColumnQuickSelect = true;
 };
 
 class TGanttOptionsSchedule : public TObject {
@@ -272,10 +332,16 @@ public:
     explicit TGanttOptionsSchedule(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
     TCustomGanttChart* Owner() const { return FOwner; }
 
-    TSnapToTimeMode SnapToTime = TSnapToTimeMode::sttDays;
-    bool UpdateCriticalPath = false;
-    bool ScheduleBarsToWorkingTimes = false;
+    TSnapToTimeMode SnapToTime() const { return FSnapToTime; }
+    void SetSnapToTime(TSnapToTimeMode value) { FSnapToTime = value; }
+    bool UpdateCriticalPath() const { return FUpdateCriticalPath; }
+    void SetUpdateCriticalPath(bool value) { FUpdateCriticalPath = value; }
+    bool ScheduleBarsToWorkingTimes() const { return FScheduleBarsToWorkingTimes; }
+    void SetScheduleBarsToWorkingTimes(bool value) { FScheduleBarsToWorkingTimes = value; }
 
 private:
     TCustomGanttChart* FOwner;
+    TSnapToTimeMode FSnapToTime = TSnapToTimeMode::sttDays;
+    bool FUpdateCriticalPath = false;
+    bool FScheduleBarsToWorkingTimes = false;
 };

@@ -41,7 +41,7 @@ void TGanttResizer::UpdateResizedObject()
         // The other rows that take the new height.
         std::vector<TGanttRow*> others;
         const TGanttSelection* selection = FOwner->Selection();
-        if (FOwner->OptionsBehaviour()->ResizeMultipleRows && selection && selection->Selected(row))
+        if (FOwner->OptionsBehaviour()->ResizeMultipleRows() && selection && selection->Selected(row))
             for (TGanttRow* other : FOwner->AbsoluteRows())
                 if (other != row && other->AllowResize() && other->Height() != h && selection->Selected(other))
                     others.push_back(other);

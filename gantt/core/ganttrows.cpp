@@ -186,7 +186,7 @@ TGanttRow::TGanttRow(TCustomGanttChart* AOwner, TGanttBarIndex* ABarIndex, TNoCe
     : FOwner(AOwner), FBarIndex(ABarIndex)
 {
     if (FOwner && FOwner->OptionsView())
-        FHeight = FOwner->OptionsView()->DefaultRowHeight;
+        FHeight = FOwner->OptionsView()->DefaultRowHeight();
 }
 
 std::unique_ptr<TGanttRow> TGanttRow::CreateWithoutCells(TCustomGanttChart* AOwner)

@@ -529,9 +529,9 @@ TGanttCell* TGanttSelection::GetNextSelectableCell(const TGanttCell* ACell, TMov
 void TGanttSelection::SelectTarget(TGanttCell* ATarget, bool AddToSelection)
 {
     const TGanttOptionsSelection* options = FOwner->OptionsSelection();
-    const bool merge = AddToSelection && options->MultiSelect;
+    const bool merge = AddToSelection && options->MultiSelect();
     const TSelectionAddMode mode = merge ? TSelectionAddMode::omMergeSelection : TSelectionAddMode::omDefaultSelect;
-    if (!options->CellSelect)
+    if (!options->CellSelect())
         SelectRow(VisibleIndexOf(ATarget->Row()), mode);
     else
         SelectCell(ATarget, mode);

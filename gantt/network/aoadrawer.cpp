@@ -177,17 +177,18 @@ void DrawVerticalName(TCanvas& ACanvas, TAOADrawer* AView, const TRect& AColumn,
     }
 }
 
-// The 20-px bands above (name) and below (duration) a leg from a to b.
+// The bands above (name) and below (duration) a leg from a to b.
 void LegBands(const TPoint& a, const TPoint& b, TRect& AName, TRect& ADuration)
 {
+    constexpr int h = AOALabelBandHeight;
     if (a.Y == b.Y) {
-        AName = TRect(std::min(a.X, b.X), a.Y - 20, std::max(a.X, b.X), a.Y);
-        ADuration = TRect(std::min(a.X, b.X), a.Y, std::max(a.X, b.X), a.Y + 20);
+        AName = TRect(std::min(a.X, b.X), a.Y - h, std::max(a.X, b.X), a.Y);
+        ADuration = TRect(std::min(a.X, b.X), a.Y, std::max(a.X, b.X), a.Y + h);
         return;
     }
     const TRect box(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
     const double angle = std::atan2(double(b.Y - a.Y), double(b.X - a.X)) + M_PI / 2;
-    const double dx = 20 * std::cos(angle), dy = 20 * std::sin(angle);
+    const double dx = h * std::cos(angle), dy = h * std::sin(angle);
     const auto moved = [&](double mx, double my) {
         return TRect(int(std::lround(box.Left + mx)), int(std::lround(box.Top + my)), int(std::lround(box.Right + mx)),
                      int(std::lround(box.Bottom + my)));
@@ -507,7 +508,7 @@ void TAOADrawer::DrawMovingCopies(TCanvas& ACanvas)
         const TRect S(L, T + 1, L + 24, T + 26);
         const int el = std::max(R - 24, S.Right + AOAMinArrow);
         const TRect E(el, T + 1, el + 24, T + 26);
-        const int cy = (S.Top + S.Bottom) / 2;
+        const int cy = TRect::Midway(S.Top, S.Bottom);
         ACanvas.Pen.Color = DragCopyColor;
         ACanvas.Pen.Style = TPenStyle::psSolid;
         ACanvas.Brush.Style = TBrushStyle::bsClear;
@@ -657,7 +658,7 @@ void TAOADrawer::DrawConnection(TCanvas& ACanvas, TBarConnection* ALink, TAOABar
         if (from.X == to.X && LegCrossesCircle(from.X, y1, y2, sRow, tRow)) {
             const int nearY = kind == TFreeFloatCase::ffD ? to.Y - 8 : to.Y + 8;
             sideEntry = LegCrossesCircle(to.X, std::min(nearY, to.Y), std::max(nearY, to.Y), sRow, tRow);
-            const int endY = sideEntry ? (boxes.TargetStart.Top + boxes.TargetStart.Bottom) / 2 : nearY;
+            const int endY = sideEntry ? TRect::Midway(boxes.TargetStart.Top, boxes.TargetStart.Bottom) : nearY;
             for (int d = 16; d <= 64; d += 4) {
                 const int x = from.X - d;
                 if (x <= P.front().X ||
@@ -819,7 +820,7 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
         const TGanttRow* above = all[static_cast<size_t>(ev.SharedWith)];
         const TPoint top = route.Points[0], corner = route.Points[1];
         if (FView->LegCrossesCircle(top.X, top.Y, corner.Y, above, FBar->Row())) {
-            const int sy = (S.Top + S.Bottom) / 2;
+            const int sy = TRect::Midway(S.Top, S.Bottom);
             for (int x = S.Right + 6; x < E.Left - 10; x += 4)
                 if (!FView->LegCrossesCircle(x, sy, corner.Y, above, FBar->Row())) {
                     route.Points = {TPoint(S.Right, sy), TPoint(x, sy), TPoint(x, corner.Y), route.Points[3]};
@@ -846,8 +847,8 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
     const QString name = FBar->TaskName();
     const QString duration = FBar->DurationText();
     TRect nameBand, durationBand;
-    const int sx = (S.Left + S.Right) / 2;
-    const int ey = (E.Top + E.Bottom) / 2;
+    const int sx = TRect::Midway(S.Left, S.Right);
+    const int ey = TRect::Midway(E.Top, E.Bottom);
     if (route.Case == TRouteCase::rcRight) {
         LegBands(p[0], p[3], nameBand, durationBand);
         DrawNameInBand(ACanvas, FView, nameBand, name);

@@ -46,8 +46,8 @@ void ReshapeFreeFloat(TFreeFloatCase ACase, const TFreeFloatBoxes& b, TPtsArray&
     const size_t n = P.size();
     if (n < 2)
         return;
-    const auto cx = [](const TRect& r) { return (r.Left + r.Right) / 2; };
-    const auto cy = [](const TRect& r) { return (r.Top + r.Bottom) / 2; };
+    const auto cx = [](const TRect& r) { return TRect::Midway(r.Left, r.Right); };
+    const auto cy = [](const TRect& r) { return TRect::Midway(r.Top, r.Bottom); };
     const int W = b.TargetStart.Width(), H = b.TargetStart.Height();
     // The vertical end down (or up) from the level of the source's end circle.
     const auto drop = [&](const TRect& ATo, int AY) {

@@ -72,7 +72,7 @@ void TDcaDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     FGanttDrawer->DrawDraftConnection(ACanvas, ARect, 0, false);
     // Unlike the PERT view, the links lie over the activities.
     DrawConnections(ACanvas, ARect);
-    if (FOwner->OptionsView()->ShowBarButtons)
+    if (FOwner->OptionsView()->ShowBarButtons())
         DrawNetworkBarButtons(FOwner, ACanvas, ARect, APrinting);
     if (const TNetworkRangeSelector& band = FGanttDrawer->Layout().DcaSelectorRect(); band.Visible)
         DrawNetworkRangeSelector(FOwner, ACanvas, ARect, band, pivot);

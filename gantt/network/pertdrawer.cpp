@@ -151,7 +151,7 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
         FGanttDrawer->DraftPertBarDrawer()->Draw(ACanvas, pivot, FOwner->DraftPertBar());
     ACanvas.Pen.Width = 1;
     FGanttDrawer->DrawDraftConnection(ACanvas, ARect, 0, false);
-    if (FOwner->OptionsView()->ShowBarButtons)
+    if (FOwner->OptionsView()->ShowBarButtons())
         DrawNetworkBarButtons(FOwner, ACanvas, ARect, APrinting);
     if (const TNetworkRangeSelector& band = FGanttDrawer->Layout().PertSelectorRect(); band.Visible)
         DrawNetworkRangeSelector(FOwner, ACanvas, ARect, band, pivot);

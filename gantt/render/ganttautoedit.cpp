@@ -45,12 +45,16 @@ bool TGanttAutoEdit::Complete(QKeyEvent* event)
             if (item.toUpper().startsWith(upper))
                 fList->addItem(item);
         }
-    if (fList->count() == 0 || backspace) {
-        setText(prefix);
-    } else {
-        const QString match = fList->item(0)->text();
-        setText(prefix + match.mid(prefix.size()));
-    }
+    QString completed = prefix;
+    if (fList->count() > 0 && !backspace)
+        completed += fList->item(0)->text().mid(prefix.size());
+    // Only the changed tail is replaced, as typing does: setting the whole text would wipe
+    // the edit's undo history, and Ctrl+Z would then take back nothing.
+    int same = 0;
+    while (same < current.size() && same < completed.size() && current[same] == completed[same])
+        ++same;
+    setSelection(same, current.size() - same);
+    insert(completed.mid(same));
     // The caret stays behind the prefix, the completed rest selected.
     const int rest = text().size() - prefix.size();
     if (rest > 0)

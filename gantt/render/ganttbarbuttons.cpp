@@ -70,7 +70,7 @@ void TBarButtonManager::CreateButtonsAtBar(TGanttBaseBar* ABar)
 {
     FCloseTimer->stop();
     ClearButtons();
-    const bool addConnections = FOwner && FOwner->OptionsBehaviour() && FOwner->OptionsBehaviour()->AddConnections;
+    const bool addConnections = FOwner && FOwner->OptionsBehaviour() && FOwner->OptionsBehaviour()->AddConnections();
     if (ABar && !dynamic_cast<const TDcaBar*>(ABar) && ABar->AllowConnections() && addConnections) {
         const int middle = PaintedBar(ABar).Info.ARect.Height() / 2 - 10;
         auto add = [&](int AOffsetX, TBarButtonAlign AAlign, TBarButtonOperation AOperation, TResId ATitle) {

@@ -87,8 +87,9 @@ public:
     // The size in pixels of everything printed: header, the visible unfolded rows (and the
     // bottom time scale), with APrintTable the indicator and visible columns and the
     // splitter, with APrintGraph the time range AStart .. AEnd of the Gantt and AOA views
-    // (the network views' drawing size), with AWithLegend the visible legend; plus twice the
-    // drawer's print border. 0 x 0 for the DCA and SCA graph types.
+    // (the network views' drawing size) and in the AOA view room for the last row's duration
+    // below the rows, with AWithLegend the visible legend; plus twice the drawer's print
+    // border. 0 x 0 for the DCA and SCA graph types.
     TPoint GetGraphSize(bool APrintTable, bool APrintGraph, TDateTime AStart, TDateTime AEnd, bool AWithLegend) const;
     // The view's part of GetGraphSize (the chart delegates by graph type).
     TPoint GetViewGraphSize(const TCustomTimeAxisView* AView, bool APrintTable, bool APrintGraph, TDateTime AStart,

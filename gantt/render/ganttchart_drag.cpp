@@ -11,7 +11,7 @@
 bool TGanttChart::QuickSelect(TShiftState Shift) const
 {
     return Shift.Contains(TShiftStateItem::ssLeft) && !Shift.Contains(TShiftStateItem::ssCtrl) &&
-           OptionsSelection()->MultiSelect;
+           OptionsSelection()->MultiSelect();
 }
 
 TGanttHit TGanttChart::TrackHot(int X, int Y)

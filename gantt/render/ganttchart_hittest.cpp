@@ -259,7 +259,7 @@ TGanttHit TGanttChart::HitTest(int X, int Y, THintInfo& AHintInfo)
 TGanttHit TGanttChart::HitTestResizer(int X, int Y)
 {
     const TGanttOptionsBehaviour* behaviour = OptionsBehaviour();
-    if (behaviour->ColumnResizing && X <= TreeWidth()) {
+    if (behaviour->ColumnResizing() && X <= TreeWidth()) {
         for (int c = 0; c < FColumns->Count(); ++c) {
             TGanttColumn* column = FColumns->Items(c);
             if (column->Visible() && column->AllowResize() && In(FDrawer->Layout().GetColumn(column).ResizerRect, X, Y))
@@ -269,7 +269,7 @@ TGanttHit TGanttChart::HitTestResizer(int X, int Y)
             In(FDrawer->Layout().GetColumn(FIndicatorColumn.get()).ResizerRect, X, Y))
             return FIndicatorColumn.get();
     }
-    if (behaviour->RowResizing)
+    if (behaviour->RowResizing())
         for (TGanttRow* row : FVisibleRows)
             if (row->AllowResize() && FDrawer->Layout().Get(row).Drawed && In(FDrawer->Layout().Get(row).ResizerRect, X, Y))
                 return row;

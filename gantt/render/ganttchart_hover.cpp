@@ -222,7 +222,7 @@ void TGanttChart::HotTaskBar(TGanttBaseBar* ABar, int X, int Y)
 {
     FBarButtonManager->CreateButtonsAtBar(ABar);
     SetBarHot(ABar, true);
-    if (!OptionsBehaviour()->ModifyBars)
+    if (!OptionsBehaviour()->ModifyBars())
         return;
     const TPoint point{X, Y};
     FMove.Cursor = CursorOfBar(ABar->GetCursor(point));

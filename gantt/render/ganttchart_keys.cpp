@@ -82,7 +82,7 @@ void TGanttChart::KeyDown(int& Key, TShiftState Shift)
         KeyInvokeTreeEditor();
         break;
     case VK::INSERT:
-        if (FOptionsBehavior->InsertRows)
+        if (FOptionsBehavior->InsertRows())
             InsertRowAtHotObject();
         break;
     case VK::DELETE_:
@@ -99,9 +99,9 @@ void TGanttChart::KeyPress(QChar& Key)
         OnKeyPress(this, Key);
     if (Key.isNull())
         return;
-    if (FOptionsBehavior->TreeCellEditOnTyping && IsTypingCharacter(Key))
+    if (FOptionsBehavior->TreeCellEditOnTyping() && IsTypingCharacter(Key))
         KeyInvokeTreeEditorWithChar(Key);
-    if (Key == QChar(u'\r') && FOptionsBehavior->TreeCellEditOnEnter)
+    if (Key == QChar(u'\r') && FOptionsBehavior->TreeCellEditOnEnter())
         KeyInvokeTreeEditor();
 }
 
@@ -130,7 +130,7 @@ void TGanttChart::InsertRowAtHotObject()
 
 void TGanttChart::DeleteAtHotObject()
 {
-    if (FOptionsBehavior->DeleteBars) {
+    if (FOptionsBehavior->DeleteBars()) {
         if (TGanttBaseBar* bar = FMouse.LastHot().Bar()) {
             // The data controller records the removal only when no handler refuses it.
             const TGanttBarType kind = bar->BarType();
@@ -140,14 +140,14 @@ void TGanttChart::DeleteAtHotObject()
             Update();
         }
     }
-    if (FOptionsBehavior->DeleteConnections && FSelection->SelectedConnection() &&
+    if (FOptionsBehavior->DeleteConnections() && FSelection->SelectedConnection() &&
         FSelection->SelectedConnection()->Selected()) {
         // The same operation as the ribbon's delete-link command.
         FDataController->RemoveLink(FSelection->SelectedConnection());
         FSelection->SetSelectedConnection(nullptr);
         Update();
     }
-    if (FOptionsBehavior->DeleteCellContent && FMouse.LastHot().Kind == THitKind::hkCell) {
+    if (FOptionsBehavior->DeleteCellContent() && FMouse.LastHot().Kind == THitKind::hkCell) {
         std::vector<TGanttCell*> allowed;
         for (TGanttCell* cell : FSelection->SelectedCells()) {
             bool canEdit = true;
@@ -160,7 +160,7 @@ void TGanttChart::DeleteAtHotObject()
         // Nothing to clear records nothing.
         FDataController->ClearCellContents(allowed, FSelection.get());
     }
-    if (FOptionsBehavior->DeleteRows && FMouse.LastHot().Kind == THitKind::hkRow) {
+    if (FOptionsBehavior->DeleteRows() && FMouse.LastHot().Kind == THitKind::hkRow) {
         TChartUpdateGuard update(this);
         FDataController->DeleteSelectedRows(false);
     }
@@ -182,7 +182,7 @@ void TGanttChart::CancelOperation()
 
 void TGanttChart::KeyInvokeTreeEditorWithChar(QChar AChar)
 {
-    if (FOptionsBehavior->TreeCellEditOnTyping)
+    if (FOptionsBehavior->TreeCellEditOnTyping())
         InvokeTreeEditor(FSelection->GetFirstSelectedCell(), AChar);
 }
 

@@ -110,7 +110,7 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
         PressBar(hot.As<TGanttBaseBar>(), Y);
         break;
     case THitKind::hkIndicatorHeader:
-        if (OptionsSelection()->MultiSelect)
+        if (OptionsSelection()->MultiSelect())
             FSelection->SelectAll();
         break;
     case THitKind::hkCell: {
@@ -129,7 +129,7 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
         PressIndicatorItem(hot.As<TIndicatorSelector>(), Shift, X, Y);
         break;
     case THitKind::hkRangePicker:
-        if (OptionsSelection()->MultiSelect && FSelection->HasSelectionRange()) {
+        if (OptionsSelection()->MultiSelect() && FSelection->HasSelectionRange()) {
             FSelection->StoreSelectionAnchor();
             SetOperationMode(om::omRangePickerMove);
         }
@@ -157,7 +157,7 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
     }
     case THitKind::hkLinkButton:
         if (auto* button = hot.As<TGanttBarButton>(); button->Bar()) {
-            if (OptionsBehaviour()->AddConnections) {
+            if (OptionsBehaviour()->AddConnections()) {
                 if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromStart)
                     SetOperationMode(om::omStartDragStartConnection);
                 else if (button->BarButtonOperation == TBarButtonOperation::bboConnectionFromEnd)
@@ -183,7 +183,7 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
 
 TSelectionAddMode TGanttChart::SelectionAddMode(TShiftState Shift) const
 {
-    if (!OptionsSelection()->MultiSelect)
+    if (!OptionsSelection()->MultiSelect())
         return TSelectionAddMode::omDefaultSelect;
     if (Shift.Contains(ss::ssShift))
         return TSelectionAddMode::omMergeSelection;
@@ -205,7 +205,7 @@ void TGanttChart::PressResizer(TShiftState Shift, int X, int Y)
     SetOperationMode(TOperationMode::omResizing);
     FResizer->SetDragging(true);
     if (FMouse.HotLeft() && FResizer->ResizeMode() == TResizeMode::rmVertical && Shift.Contains(ss::ssDouble) &&
-        OptionsBehaviour()->ApplyRowBestFitOnIndicatorDoubleClick) {
+        OptionsBehaviour()->ApplyRowBestFitOnIndicatorDoubleClick()) {
         FDataController->BestFitSelectedRows();
         FResizer->SetDragging(false);
     }
@@ -215,7 +215,7 @@ void TGanttChart::PressColumn(TGanttColumn* AColumn, TShiftState Shift)
 {
     if (Shift.Contains(ss::ssDouble) && AColumn->AllowCaptionEditing()) {
         FColumnTitleEditor->Show(AColumn);
-    } else if (OptionsSelection()->CellSelect) {
+    } else if (OptionsSelection()->CellSelect()) {
         FSelection->SelectColumn(AColumn->Index(), SelectionAddMode(Shift));
         FSelection->StoreSelectionAnchor();
         SetOperationMode(TOperationMode::omColumnMouseDown);
@@ -231,7 +231,7 @@ void TGanttChart::PressRow(TGanttRow* ARow, TShiftState Shift, int X)
     GanttViewDateAbs(X, date);
     *range = TGanttRangeSelector{ARow->AbsoluteIndex(), -1, date, 0, false};
     SetOperationMode(TOperationMode::omRowMouseDown);
-    if (OptionsBehaviour()->RowDragging && Shift.Contains(ss::ssDouble)) {
+    if (OptionsBehaviour()->RowDragging() && Shift.Contains(ss::ssDouble)) {
         // The row drag takes the row under the press.
         FDrawer->Layout().Row(ARow).DraggedHot = true;
         SetOperationMode(TOperationMode::omRowDrag);
@@ -323,7 +323,7 @@ void TGanttChart::FireMouseDownEvents(TMouseButton Button, TShiftState Shift, in
 
 bool TGanttChart::SelectCellOnMouseDown(TGanttCell* ACell, TSelectionAddMode AMode)
 {
-    if (OptionsSelection()->CellSelect) {
+    if (OptionsSelection()->CellSelect()) {
         FSelection->SelectCell(ACell, AMode);
         SetOperationMode(TOperationMode::omCellMouseDown);
     } else {

@@ -9,6 +9,7 @@
 #include "ganttdrawer.h"
 #include "ganttindicator.h"
 #include "ganttlegend.h"
+#include "ganttnetworkservices.h"
 #include "ganttrows.h"
 #include "pertchartview.h"
 
@@ -91,6 +92,10 @@ TPoint TGanttChart::GetViewGraphSize(const TCustomTimeAxisView* AView, bool APri
         w = std::max(DcaChartView()->MaxWidth() + 17, width() - GetTreeWidth() - GetSplitterWidth());
         break;
     }
+    // The last row's duration in the AOA view hangs below the rows; a printed page keeps room
+    // for it, or the text would be pushed up across its own arrow.
+    if (AView == FAOAChartView.get() && !AView->ShowTimeScaleAtBottom() && !VisibleRows().empty())
+        size.Y += std::max(0, AOALabelBandHeight - VisibleRows().back()->VisibleHeight() / 2);
     const TGanttLegend* legend = FLegend.get();
     const bool withLegend = AWithLegend && legend->Visible;
     const TPoint extension = withLegend ? legend->GetExtension() : TPoint();

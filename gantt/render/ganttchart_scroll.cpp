@@ -749,7 +749,7 @@ void TGanttChart::HandleMouseWheelDown(TObject*, TShiftState Shift, TPoint, bool
     Handled = true;
     const bool shift = Shift.Contains(TShiftStateItem::ssShift);
     // The option is named after Ctrl, but Shift is the key that turns the wheel sideways.
-    const bool horizontal = shift && OptionsBehaviour()->HorizontalMouseWheelScrollingOnCTRL;
+    const bool horizontal = shift && OptionsBehaviour()->HorizontalMouseWheelScrollingOnCTRL();
     switch (FGraphType) {
     case TGraphType::gtGantt: StepBar(horizontal ? FGanttScrollBar : FVerticalScrollBar, 1); break;
     case TGraphType::gtAOA:
@@ -774,7 +774,7 @@ void TGanttChart::HandleMouseWheelUp(TObject*, TShiftState Shift, TPoint, bool& 
 {
     Handled = true;
     const bool shift = Shift.Contains(TShiftStateItem::ssShift);
-    const bool horizontal = shift && OptionsBehaviour()->HorizontalMouseWheelScrollingOnCTRL;
+    const bool horizontal = shift && OptionsBehaviour()->HorizontalMouseWheelScrollingOnCTRL();
     switch (FGraphType) {
     case TGraphType::gtGantt: StepBar(horizontal ? FGanttScrollBar : FVerticalScrollBar, -1); break;
     case TGraphType::gtAOA:

@@ -196,7 +196,7 @@ void TProgressBarView::AdjustProgressBarBand(int& ATop, int& ABottom, int ABarHe
                 ABottom = ATop + h;
         }
     }
-    const bool fullHeight = FOwner && FOwner->OptionsView()->ProgressBarMaxHeight;
+    const bool fullHeight = FOwner && FOwner->OptionsView()->ProgressBarMaxHeight();
     if (!fullHeight && ABarHeight > 0)
         CentreBar(ATop, ABottom, ABarHeight);
 }
@@ -218,12 +218,12 @@ void TProgressBarView::RestOfRow(int& ATop, int& ABottom, int ABarHeight, bool A
 
 void TProgressBarView::AdjustTaskBarBand(int& ATop, int& ABottom, int ABarHeight) const
 {
-    RestOfRow(ATop, ABottom, ABarHeight, FOwner && FOwner->OptionsView()->TaskBarMaxHeight);
+    RestOfRow(ATop, ABottom, ABarHeight, FOwner && FOwner->OptionsView()->TaskBarMaxHeight());
 }
 
 void TProgressBarView::AdjustDcaBarBand(int& ATop, int& ABottom, int ABarHeight) const
 {
-    RestOfRow(ATop, ABottom, ABarHeight, FOwner && FOwner->OptionsView()->DcaBarMaxHeight);
+    RestOfRow(ATop, ABottom, ABarHeight, FOwner && FOwner->OptionsView()->DcaBarMaxHeight());
 }
 
 int TProgressBarView::GetSplitLinePos(int& ATop, int& ABottom) const

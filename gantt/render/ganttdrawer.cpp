@@ -286,7 +286,7 @@ void TGanttDrawer::Draw(TCanvas& ACanvas, const TRect& AClientRect, bool ADrawTr
         FLegendDrawer->Draw(a.Legend, ACanvas);
     if (!FPrinting) {
         // A frame not drawn leaves no picker behind for hit testing to find.
-        if (FOwner->OptionsSelection()->ShowSelectionFrame)
+        if (FOwner->OptionsSelection()->ShowSelectionFrame())
             FRangeSelectorDrawer->Draw(a.Frame, ACanvas);
         else
             FLayout.Picker().Rect = NoClipRect;

@@ -44,7 +44,7 @@ void TTableDrawer::DrawDrafts(TCanvas& ACanvas, const TRect& ARect, bool APrinti
     for (const auto& draft : FOwner->DraftBars())
         if (draft && draft->Visible())
             DrawDraftBar(ACanvas, ARect.Left - AOffset, ARect, *draft);
-    if (FOwner->OptionsView()->ShowBarButtons)
+    if (FOwner->OptionsView()->ShowBarButtons())
         DrawBarButtons(ACanvas, ARect, APrinting, AOffset);
     if (Axis()->GanttSelectorRect()->Visible)
         DrawRangeSelector(ACanvas, ARect);

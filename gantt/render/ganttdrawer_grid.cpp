@@ -347,7 +347,7 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
 
 void TTreeDrawer::DrawNoDataText(TCanvas& ACanvas, const TRect& ARect)
 {
-    const QString text = FOwner->OptionsView()->NoDataToDisplay;
+    const QString text = FOwner->OptionsView()->NoDataToDisplay();
     ACanvas.Brush.Style = TBrushStyle::bsClear;
     ACanvas.Font.Name = QStringLiteral("Tahoma");
     ACanvas.Font.SetHeight(-11);

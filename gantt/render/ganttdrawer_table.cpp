@@ -164,7 +164,7 @@ void TTableDrawer::DrawBackground(const TRect& ARect, TCanvas& ACanvas, bool APr
 
     // Unit lines, then the row lines.
     ACanvas.Pen.Color = options->GridLineColor();
-    if (options->ShowVerticalGridLines)
+    if (options->ShowVerticalGridLines())
         for (int x : VertLinePos) {
             ACanvas.MoveTo(x, a.Top);
             ACanvas.LineTo(x, a.Bottom);
@@ -186,7 +186,7 @@ void TTableDrawer::DrawBackground(const TRect& ARect, TCanvas& ACanvas, bool APr
             int top = band.Top;
             int bottom = band.Bottom;
             const int split = progress->GetSplitLinePos(top, bottom);
-            ACanvas.Pen.Color = options->GridProgressSplitLineColor;
+            ACanvas.Pen.Color = options->GridProgressSplitLineColor();
             HorizontalLine(ACanvas, a, split);
         }
         y = band.Bottom;
@@ -231,7 +231,7 @@ void TTableDrawer::LayoutBar(TGanttBaseBar* ABar, int ATop, int ABottom, bool AV
         progress->AdjustDcaBarBand(r.Top, r.Bottom, ABar->Height());
         break;
     case bt_::btMileStoneBar:
-        if (FOwner->OptionsSchedule()->SnapToTime == TSnapToTimeMode::sttDays)
+        if (FOwner->OptionsSchedule()->SnapToTime() == TSnapToTimeMode::sttDays)
             r.Left = view->GetXFromDate2(ABar->StartDate() + 0.5) - AMarker / 2;
         r.Right = r.Left + AMarker;
         break;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <algorithm>
 #include <climits>
@@ -500,13 +501,16 @@ QString TGanttEditorControls::ControlText(const TEditorProperties& AKind, QWidge
         }
         const auto* kind = dynamic_cast<const TDateTimeEditorProperties*>(&AKind);
         const TLocaleDateFormats& formats = LocaleDateFormats();
+        // The posted text is read back as a date: a two-digit year would put a date more than
+        // fifty years away into the wrong century, so the year goes with all its digits.
+        static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
+        const QString date = QString(formats.ShortDateFormat).replace(shortYear, QStringLiteral("yyyy"));
         if (!kind || kind->Kind() == TDateTimeKind::dtkDate)
-            return formats.Locale.toString(picker->date(), formats.ShortDateFormat);
+            return formats.Locale.toString(picker->date(), date);
         if (kind->Kind() == TDateTimeKind::dtkTime)
             return kind->DateAndTime() ? picker->text()
                                        : formats.Locale.toString(picker->time(), formats.LongTimeFormat);
-        return formats.Locale.toString(picker->dateTime(),
-                                       formats.ShortDateFormat + QLatin1Char(' ') + formats.LongTimeFormat);
+        return formats.Locale.toString(picker->dateTime(), date + QLatin1Char(' ') + formats.LongTimeFormat);
     }
     if (auto* edit = qobject_cast<QLineEdit*>(AEditor))
         return edit->text();

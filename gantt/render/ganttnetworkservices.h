@@ -56,6 +56,10 @@ public:
     virtual void Draw(const TRect& ARect, TCanvas& ACanvas, bool AFlag) = 0;
 };
 
+// The AOA view writes an activity's name in a band this high above its arrow and its duration
+// in one below it; the arrow runs through the middle of the activity's row.
+inline constexpr int AOALabelBandHeight = 20;
+
 // The time-scale bands of the AOA view (TAOATimeScaleDrawer), the counterpart of the Gantt
 // view's time-scale painter: bands stacked from the rectangle's bottom on the AOA view's
 // time axis; mirrored for the copy below the rows.

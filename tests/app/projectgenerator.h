@@ -90,13 +90,13 @@ inline void SetOptions(TGanttChart& c)
     ic->SetWidth(77);
     c.Legend()->BorderWidth = 3;
     c.Legend()->Position = TGanttLegendPosition::glposRight;
-    c.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
-    c.OptionsSchedule()->UpdateCriticalPath = true;
+    c.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttHours);
+    c.OptionsSchedule()->SetUpdateCriticalPath(true);
     TGanttOptionsView* ov = c.OptionsView();
     ov->SetColorHot(clTeal);
-    ov->DefaultRowHeight = 31;
-    ov->NoDataToDisplay = QStringLiteral("nothing\there");
-    ov->TaskBarMaxHeight = true;
+    ov->SetDefaultRowHeight(31);
+    ov->SetNoDataToDisplay(QStringLiteral("nothing\there"));
+    ov->SetTaskBarMaxHeight(true);
     ov->CriticalPathOptions()->PenStyle = TPenStyle::psDashDot;
     ov->CriticalPathOptions()->Visible = true;
     ov->DefaultCellOptions()->SetFont(MakeFont(QStringLiteral("Segoe UI"), 11, {}, clMaroon));
@@ -283,7 +283,7 @@ inline void Build(TGanttChart& c, TImageList& images, const TShape& shape)
     c.DcaChartView()->SetAutoCreateDcaBars(false);
     c.AOAChartView()->SetAutoCreateAOABars(false);
     // Bars keep the dates they are given here; the stored snapping is set afterwards.
-    c.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttMinutes;
+    c.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttMinutes);
     AddColumns(c, images, shape.AllColumns);
     std::vector<TGanttTaskBar*> tasks;
     int n = 0;
@@ -370,7 +370,7 @@ inline void Build(TGanttChart& c, TImageList& images, const TShape& shape)
     if (shape.Options)
         SetOptions(c);
     else
-        c.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttDays;
+        c.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttDays);
 }
 
 }  // namespace projectgen

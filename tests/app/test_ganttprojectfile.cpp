@@ -112,7 +112,7 @@ QStringList ProjectDigest(TGanttChart& c)
                  .arg(static_cast<int>(c.GanttChartView()->TimeMode()))
                  .arg(c.TreeWidth())
                  .arg(ov->DefaultSummaryBarOptions()->Color)
-                 .arg(static_cast<int>(c.OptionsSchedule()->SnapToTime))
+                 .arg(static_cast<int>(c.OptionsSchedule()->SnapToTime()))
                  .arg(font(ov->DefaultTextBarOptions()->TitleFont()));
     return lines;
 }
@@ -252,7 +252,7 @@ TEST(ProjectFile, DocumentBytesAndEncodings)
 {
     TFixture f;
     TGanttDataController* dc = f.Chart->DataController();
-    f.Chart->OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttMinutes;
+    f.Chart->OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttMinutes);
     dc->AddColumn(TGanttColumnEditorType::etTaskName);
     // Rows A (group), B (group, child of A), D (child of B), C (child of A).
     TGanttRow* a = dc->AddRow();
@@ -318,7 +318,7 @@ TEST(ProjectFile, ReadsTheOtherFormsOfValues)
                   "GanttChart_HumanResource_Human_StandardRate=\"12,5\"");
     TFixture g;
     g.File.ReadDocument(doc);
-    EXPECT_FALSE(g.Chart->OptionsView()->ShowBarButtons);
+    EXPECT_FALSE(g.Chart->OptionsView()->ShowBarButtons());
     EXPECT_TRUE(g.Chart->Legend()->Visible);
     EXPECT_DOUBLE_EQ(g.Chart->HumanResource()->GetItem(0)->StandardRate(), 12.5);
 

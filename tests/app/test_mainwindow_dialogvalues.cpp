@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@
 #include "taskbaredit_frm.h"
 #include "mainwindowtests.h"
 #include "propertydialogs.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {
@@ -278,4 +280,37 @@ TEST_F(DialogValues, AnEmptyBoundOrPersonNameIsRefusedNamingTheField)
     EXPECT_EQ(rowsAfter, 0);
     ASSERT_EQ(messages.Asked.size(), 1);
     EXPECT_TRUE(messages.Asked[0].startsWith(ResStr(TResId::rsDlgName))) << messages.Asked[0].toStdString();
+}
+
+// A font dialog may hand back a size no project file holds (found by random actions, where the
+// column dialog's font came back at 5000 points): the pick is held at the largest size a file
+// keeps, so the project saved afterwards opens again with that font.
+TEST_F(DialogValues, AFontPickedLargerThanAFileHoldsIsHeldAtTheLimitAndTheSavedFileOpens)
+{
+    TStandardDialogsGuard dialogs;
+    TFont huge = chart()->Columns()->Items(1)->Font();
+    huge.SetSize(5000);
+    dialogs.Font(huge);
+    TDialogRunnerGuard runner([](QDialog* d) {
+        auto* dlg = dynamic_cast<TfrmCol_Edit*>(d);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg)
+            return mrCancel;
+        d->show();
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("UI_font_Button")), Qt::LeftButton);
+        return static_cast<TPropertyDialog*>(d)->PressOK() ? mrOk : mrCancel;
+    });
+    form->CurrentColumnIndex = 1;
+    form->ColumnSettingsClick();
+    EXPECT_EQ(dialogs.Pending(), 0);
+    EXPECT_EQ(chart()->Columns()->Items(1)->Font().Size(), TFont::MaxSize);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge-font.gant"));
+    dialogs.SaveFile(path);
+    QTest::mouseClick(RibbonCommand(*form, "SaveAs_Button"), Qt::LeftButton);
+    messages.Asked.clear();
+    TfrmMain reopened(QStringList{path});
+    EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('\n').toStdString();
+    EXPECT_EQ(reopened.GanttChart1->Columns()->Items(1)->Font().Size(), TFont::MaxSize);
 }

@@ -300,7 +300,7 @@ TEST_F(NetworkViews, TheCriticalPathStandsOutOnTheBackground)
     EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 3.0);
 
     chart()->OptionsView()->CriticalPathOptions()->Visible = true;
-    chart()->OptionsSchedule()->UpdateCriticalPath = true;
+    chart()->OptionsSchedule()->SetUpdateCriticalPath(true);
     chart()->DataController()->RefreshCriticalPath();
     OpenAoaView(form.get(), project->day0, 40);
     const QImage image = Shown();

@@ -1540,6 +1540,10 @@ const TFaultRun FaultRuns[] = {
      "2026-12-14T07:28:01"},
     {3491607058, 976, "a bar menu's Delete, picked after a history jump, ran in the middle of the check's undo round trip",
      "2026-12-14T06:49:40"},
+    {3545358325, 818, "an activity event past the farthest x overflowed its centre as the time scale turned to hours",
+     "2026-12-14T09:38:30"},
+    {2195419810, 437, "a font picked at 5000 points in the column dialog saved a file that did not open again",
+     "2026-12-14T09:39:54"},
 };
 
 class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};

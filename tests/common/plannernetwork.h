@@ -35,7 +35,7 @@ inline void Build(TGanttChart& AChart, int ARows)
         AChart.PertChartView()->SetAutoCreatePertBars(false);
         AChart.DcaChartView()->SetAutoCreateDcaBars(false);
         AChart.AOAChartView()->SetAutoCreateAOABars(false);
-        AChart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
+        AChart.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttHours);
         TDateTime start = EncodeDate(2026, 1, 5);
         for (int i = 0; i < ARows; ++i) {
             TGanttRow* row = dc->AddRow();

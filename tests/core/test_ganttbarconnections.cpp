@@ -351,7 +351,7 @@ TEST_F(ScheduleTest, LockedBarsAndManuallyScheduledRowsStay)
 
 TEST_F(ScheduleTest, BarsMovedOntoTheWeekendWalkToWorkingTime)
 {
-    chart.OptionsSchedule()->ScheduleBarsToWorkingTimes = true;
+    chart.OptionsSchedule()->SetScheduleBarsToWorkingTimes(true);
     TGanttBaseBar* pred = Task(Mon, Mon + 5);  // ends Saturday 0:00
     TGanttBaseBar* task = Task(Mon, Mon + 1);
     TBarConnection link(&chart, pred, task, bc::bcFinishToStart);

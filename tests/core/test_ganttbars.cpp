@@ -142,11 +142,11 @@ TEST(GanttBars, MilestoneLastsTheMinimalDurationOfTheSnapMode)
     const TDateTime march10 = EncodeDate(2025, 3, 10);
     TGanttBaseBar* milestone = AddBar(row, BT::btMileStoneBar, march10, EncodeDate(2025, 3, 20));
     EXPECT_EQ(milestone->StartDate(), march10);
-    chart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttDays;
+    chart.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttDays);
     EXPECT_EQ(milestone->GetEndDate(), march10 + 1);
-    chart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
+    chart.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttHours);
     EXPECT_DOUBLE_EQ(milestone->GetEndDate(), march10 + OneHour);
-    chart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttMinutes;
+    chart.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttMinutes);
     EXPECT_DOUBLE_EQ(milestone->GetEffectiveDuration(), OneMinute);
 }
 
@@ -445,7 +445,7 @@ TEST(GanttBars, HintShowsTheLastDayOnlyWhenSnappingToDays)
         {TSnapToTimeMode::sttMinutes, Monday + 2},
     };
     for (const Case& c : cases) {
-        chart.OptionsSchedule()->SnapToTime = c.mode;
+        chart.OptionsSchedule()->SetSnapToTime(c.mode);
         TPoint position;
         QString title, description;
         ASSERT_TRUE(bar->GetHintText(position, title, description));
@@ -458,7 +458,7 @@ TEST(GanttBars, HintShowsTheLastDayOnlyWhenSnappingToDays)
     }
 
     bar->SetLocked(true);
-    chart.OptionsSchedule()->UpdateCriticalPath = true;
+    chart.OptionsSchedule()->SetUpdateCriticalPath(true);
     bar->MutableCPMData().GlobalBuffer = 1e-9;  // residue of working-time sums
     TPoint position;
     QString title, description;
@@ -555,7 +555,7 @@ TEST(GanttBars, MinimalDurationIsEnsuredInWorkingTimeAndSnapped)
     TCountingChart chart;
     DeclareWeekends(chart.BaseCalendar());
     TGanttRow* row = AddTopRow(chart);
-    chart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttDays;
+    chart.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttDays);
 
     // A zero-length bar on Monday: the start goes back one working day (over the weekend).
     TGanttBaseBar* bar = AddBar(row, BT::btTaskBar, Monday, Monday);
@@ -575,7 +575,7 @@ TEST(GanttBars, MinimalDurationIsEnsuredInWorkingTimeAndSnapped)
     EXPECT_EQ(week->GetEndDate(), Monday + 5);
     EXPECT_DOUBLE_EQ(week->GetEffectiveDuration(), 5);
 
-    chart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
+    chart.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttHours);
     TGanttBaseBar* hours = AddBar(row, BT::btTaskBar, Monday + 0.5, Monday + 0.5);
     hours->EnsureMinDurationOf(true, 3 * OneHour);
     EXPECT_DOUBLE_EQ(hours->GetEndDate(), Monday + 0.5 + 3 * OneHour);

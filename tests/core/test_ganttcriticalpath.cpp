@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         ScheduleTest::SetUp();
-        chart.OptionsSchedule()->UpdateCriticalPath = true;
+        chart.OptionsSchedule()->SetUpdateCriticalPath(true);
     }
     void Compute() { ComputeCriticalPath(chart, graph); }
 };
@@ -312,7 +312,7 @@ namespace {
 // can be written in a few lines.
 class TextbookPass : public ScheduleTest {
 protected:
-    void SetUp() override { chart.OptionsSchedule()->UpdateCriticalPath = true; }
+    void SetUp() override { chart.OptionsSchedule()->SetUpdateCriticalPath(true); }
     void Compute() { ComputeCriticalPath(chart, graph); }
 };
 

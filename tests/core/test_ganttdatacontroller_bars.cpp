@@ -52,7 +52,7 @@ TEST_F(BarOpsTest, DatesAreOrderedAndSnappedByTheChartsSnapMode)
         {TSnapToTimeMode::sttMinutes, At(8, 9), At(10, 15, 30)},
     };
     for (const Case& c : cases) {
-        chart.OptionsSchedule()->SnapToTime = c.Mode;
+        chart.OptionsSchedule()->SetSnapToTime(c.Mode);
         TGanttBaseBar* bar = dc()->AddTaskBar(At(10, 15, 30), At(8, 9), Row("A"));
         EXPECT_DOUBLE_EQ(bar->StartDate(), c.Start) << static_cast<int>(c.Mode);
         EXPECT_DOUBLE_EQ(bar->EndDate(), c.End) << static_cast<int>(c.Mode);

@@ -106,7 +106,7 @@ TEST_F(DragTest, AnEdgeDraggedPastTheOtherLeavesTheShortestBar)
         double shortest;
     } cases[] = {{stt::sttDays, 1}, {stt::sttHours, 1.0 / 24}, {stt::sttMinutes, 1.0 / 1440}};
     for (const Case& c : cases) {
-        chart.OptionsSchedule()->SnapToTime = c.mode;
+        chart.OptionsSchedule()->SetSnapToTime(c.mode);
         TGanttBaseBar* bar = Task(NewRow(), Mon + 1, Mon + 3);
         StartDrag({bar});
         EXPECT_TRUE(dc()->ResizeBars(bar, -4, false));

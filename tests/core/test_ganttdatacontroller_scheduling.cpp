@@ -29,22 +29,22 @@ TEST_F(ScheduleControllerTest, SnappingRoundsAwayResidueBeforeCutting)
         {stt::sttMinutes, at1345, at1345, 1.0 / 1440},
     };
     for (const Case& c : cases) {
-        chart.OptionsSchedule()->SnapToTime = c.mode;
+        chart.OptionsSchedule()->SetSnapToTime(c.mode);
         EXPECT_DOUBLE_EQ(dc()->SnapDate(at1345), c.snap);
         EXPECT_DOUBLE_EQ(dc()->RoundSnapDate(at1345), c.round);
         EXPECT_DOUBLE_EQ(dc()->MinDuration(), c.shortest);
     }
     // 13:00 held a hair below the hour stays 13:00; noon rounds down.
-    chart.OptionsSchedule()->SnapToTime = stt::sttHours;
+    chart.OptionsSchedule()->SetSnapToTime(stt::sttHours);
     EXPECT_NEAR(dc()->SnapDate(at1300 - 1e-12), at1300, 1e-9);
-    chart.OptionsSchedule()->SnapToTime = stt::sttDays;
+    chart.OptionsSchedule()->SetSnapToTime(stt::sttDays);
     EXPECT_DOUBLE_EQ(dc()->SnapDate(day + 1 - 1e-12), day + 1);
     EXPECT_DOUBLE_EQ(dc()->RoundSnapDate(day + 0.5), day);
 }
 
 TEST_F(ScheduleControllerTest, ATypedStartMovesTheRowsBarsAndTheirSuccessorsFollow)
 {
-    chart.OptionsSchedule()->UpdateCriticalPath = true;
+    chart.OptionsSchedule()->SetUpdateCriticalPath(true);
     chart.Columns()->Add(TGanttColumnEditorType::etAutoStart);
     static_cast<TAutoDateEditProperties*>(chart.GetGanttColumn(0)->CellEditor())->SetDisplayMode(
         TAutoStartEndCellDisplayMode::acdmDate);
@@ -133,7 +133,7 @@ TEST_F(ScheduleControllerTest, TypedEndsAndDurationsWithAndWithoutBars)
 
 TEST_F(ScheduleControllerTest, TypedHoursCountInWorkingTime)
 {
-    chart.OptionsSchedule()->SnapToTime = stt::sttHours;
+    chart.OptionsSchedule()->SetSnapToTime(stt::sttHours);
     TGanttRow* row = NewRow();
     TGanttBaseBar* bar = Task(row, Mon + 4, Mon + 5);  // Friday
     row->SetDurationDisplayMode(TSpinDurationMode::dmHours);
@@ -181,7 +181,7 @@ TEST_F(ScheduleControllerTest, ASummaryPushedByALinkLeavesNoMarksOnTheBarsItCarr
 
 TEST_F(ScheduleControllerTest, TheCriticalPathWaitsForTheEndOfAnUpdate)
 {
-    chart.OptionsSchedule()->UpdateCriticalPath = true;
+    chart.OptionsSchedule()->SetUpdateCriticalPath(true);
     TGanttBaseBar* a = Task(NewRow(), Mon, Mon + 1);
     TGanttBaseBar* b = Task(NewRow(), Mon + 1, Mon + 3);
     chart.BeginUpdate();

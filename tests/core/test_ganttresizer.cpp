@@ -83,7 +83,7 @@ TEST_F(ResizerTest, WholeSelectedRowsTakeTheNewHeightTogether)
     EXPECT_EQ(rows[2]->Height(), 25);
     EXPECT_EQ(rows[3]->Height(), 25);
     EXPECT_EQ(Entries(), 2);
-    chart.OptionsBehaviour()->ResizeMultipleRows = false;
+    chart.OptionsBehaviour()->SetResizeMultipleRows(false);
     Drag(rows[0], TResizeMode::rmVertical, -5);
     EXPECT_EQ(rows[1]->Height(), 40);
 }

@@ -12,7 +12,7 @@ using BT = TGanttBarType;
 TEST(GanttRow, NewRowHasOneCellPerColumnWithTheColumnsDefaultAlignments)
 {
     TCustomGanttChart chart;
-    chart.OptionsView()->DefaultRowHeight = 31;
+    chart.OptionsView()->SetDefaultRowHeight(31);
     for (int i = 0; i < 4; ++i)
         chart.Columns()->Add();
     chart.Columns()->Items(1)->SetDefaultCellVerticalAlignment(TCellVerticalAlign::cvaBottom);

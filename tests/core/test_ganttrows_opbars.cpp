@@ -187,7 +187,7 @@ TEST_F(AutoCellTest, StartAndEndCellsShowTheCopiesShiftInWholeDays)
     EXPECT_EQ(Cell(0), "@@2025-03-08@b@1 -2 d ");
 
     row->ClearOpBars();
-    chart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
+    chart.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttHours);
     row->UpdateAutoValues();
     EXPECT_EQ(Cell(1), "2025-03-15");
     EXPECT_EQ(bar->StartDate(), March + 10);
@@ -222,7 +222,7 @@ TEST_F(AutoCellTest, ARebuildOfAllRowsGivesEveryRowTheDatesOfItsOwnBars)
         rows.push_back(Row());
     for (size_t i = 0; i < rows.size(); ++i)
         Task(starts[i], starts[i] + 2 + i * OneMinute, rows[i]);
-    chart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttMinutes;
+    chart.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttMinutes);
     chart.DataController()->RebuildRowAutoValues();
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);

@@ -173,7 +173,7 @@ TEST_F(SelectionTest, KeyboardMovesSkipFoldedRowsAndHiddenColumns)
     EXPECT_EQ(selection()->GetFirstSelectedCell(), Row("r4")->Cells(0));
 
     // Without cell selection the moves select whole rows.
-    chart.OptionsSelection()->CellSelect = false;
+    chart.OptionsSelection()->SetCellSelect(false);
     selection()->SelectionMoveUp(false);
     EXPECT_EQ(selection()->SelectedRows(), std::vector<TGanttRow*>{Row("r3")});
 }

@@ -152,8 +152,8 @@ TEST(ChartOptions, DefaultsOfANewChart)
     const TGanttOptionsView& v = *chart.OptionsView();
     EXPECT_EQ(v.GridLineColor(), 0xD4D4D4);
     EXPECT_TRUE(v.DrawGridLinesSoft());
-    EXPECT_EQ(v.DefaultRowHeight, 25);
-    EXPECT_TRUE(v.ShowBarButtons);
+    EXPECT_EQ(v.DefaultRowHeight(), 25);
+    EXPECT_TRUE(v.ShowBarButtons());
     EXPECT_FALSE(v.CriticalPathOptions()->Visible);
     EXPECT_EQ(v.CriticalPathOptions()->Color, 0x0000FF);
     EXPECT_EQ(v.DefaultTaskBarOptions()->Color, 0x877664);
@@ -166,11 +166,11 @@ TEST(ChartOptions, DefaultsOfANewChart)
     EXPECT_EQ(v.DefaultTextBarOptions()->Font().Size(), 9);
     EXPECT_EQ(v.DefaultTextBarOptions()->TitleFont().Size(), 12);
     EXPECT_EQ(v.DefaultCellOptions()->Font().Size(), 11);
-    EXPECT_EQ(v.NoDataToDisplay, "<No data to display>");
-    EXPECT_EQ(chart.OptionsSchedule()->SnapToTime, TSnapToTimeMode::sttDays);
-    EXPECT_FALSE(chart.OptionsBehaviour()->DeleteRows);
-    EXPECT_FALSE(chart.OptionsBehaviour()->InsertRows);
-    EXPECT_TRUE(chart.OptionsSelection()->MultiSelect);
+    EXPECT_EQ(v.NoDataToDisplay(), "<No data to display>");
+    EXPECT_EQ(chart.OptionsSchedule()->SnapToTime(), TSnapToTimeMode::sttDays);
+    EXPECT_FALSE(chart.OptionsBehaviour()->DeleteRows());
+    EXPECT_FALSE(chart.OptionsBehaviour()->InsertRows());
+    EXPECT_TRUE(chart.OptionsSelection()->MultiSelect());
 }
 
 TEST(ChartOptions, ColourSettersRepaintAndHotColoursRecolourScrollBars)
@@ -183,7 +183,7 @@ TEST(ChartOptions, ColourSettersRepaintAndHotColoursRecolourScrollBars)
     v.SetColorHot(v.ColorHot()); // the same value still recolours and repaints
     EXPECT_EQ(chart.ScrollBarRecolours, 1);
     EXPECT_EQ(chart.Paints, 2);
-    v.GridProgressSplitLineColor = 0x222222; // a plain value
+    v.SetGridProgressSplitLineColor(0x222222); // a plain value
     EXPECT_EQ(chart.Paints, 2);
 }
 

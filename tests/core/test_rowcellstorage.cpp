@@ -199,7 +199,7 @@ protected:
         ScheduleTest::SetUp();
         for (auto kind : {TGanttColumnEditorType::etAutoStart, TGanttColumnEditorType::etAutoEnd})
             chart.Columns()->Add(kind);
-        chart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
+        chart.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttHours);
     }
     void SetMode(int column, TAutoStartEndCellDisplayMode mode)
     {

@@ -68,7 +68,7 @@ TEST_F(BarButtonTest, WhichBarsGetLinkButtons)
     buttons->CreateButtonsAtBar(&dca);
     EXPECT_TRUE(buttons->Buttons().empty());
 
-    chart.OptionsBehaviour()->AddConnections = false;
+    chart.OptionsBehaviour()->SetAddConnections(false);
     buttons->CreateButtonsAtBar(task);
     EXPECT_TRUE(buttons->Buttons().empty());
     EXPECT_FALSE(buttons->Visible());

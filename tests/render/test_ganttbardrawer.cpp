@@ -142,7 +142,7 @@ TEST(GanttBarPainters, CriticalBarsGetTheCriticalFrameOnlyWhenItIsShown)
 {
     TSampleChart chart;
     TGanttTaskBar* bar = AddTask(chart.GetVisibleGanttRow(0), 2, 6);
-    chart.OptionsSchedule()->UpdateCriticalPath = true;
+    chart.OptionsSchedule()->SetUpdateCriticalPath(true);
     TCriticalPathOptions* critical = chart.OptionsView()->CriticalPathOptions();
     critical->PenStyle = TPenStyle::psSolid;
     critical->Color = 0x00C0FF;

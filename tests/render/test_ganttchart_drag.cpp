@@ -331,7 +331,7 @@ TEST_F(DragTest, AnEmptyNetworkAreaPressedTurnsIntoARectangleOrANewNode)
         {OM::omClickEmptyDCAChart, false, true, 500, 6, 0, OM::omDragNewDCABar},
     };
     for (const Case& c : cases) {
-        chart.OptionsBehaviour()->AddBars = c.AddBars;
+        chart.OptionsBehaviour()->SetAddBars(c.AddBars);
         chart.SetOperationMode(c.From);
         chart.Mouse().SetPressPoint(TPoint(c.PressX, 200));
         TShiftState shift{TShiftStateItem::ssLeft};

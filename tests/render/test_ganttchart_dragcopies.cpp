@@ -216,7 +216,7 @@ protected:
 
 TEST_F(GhostTest, AGhostTaskBarSnapsToDaysAndStretchesFromThePressDate)
 {
-    chart.OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttDays;
+    chart.OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttDays);
     chart.Render();
     TGanttRow* row = chart.AbsoluteRows()[1];
     const int y = (chart.Drawer()->Layout().Get(row).TreeRect.Top + chart.Drawer()->Layout().Get(row).TreeRect.Bottom) / 2;

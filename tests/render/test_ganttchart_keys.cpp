@@ -151,7 +151,7 @@ TEST_F(ChartKeys, EnterF2AndTypingOpenTheEditorOnTheFirstSelectedCell)
     chart->Selection()->SelectCell(Cell(0, 1));
     Key(Qt::Key_Return);
     EXPECT_FALSE(editor->Active());
-    chart->OptionsBehaviour()->TreeCellEditOnEnter = false;
+    chart->OptionsBehaviour()->SetTreeCellEditOnEnter(false);
     chart->Selection()->SelectCell(Cell(0, 0));
     Key(Qt::Key_Return);
     EXPECT_FALSE(editor->Active());
@@ -224,8 +224,8 @@ TEST_F(ChartKeys, DeleteOverACellClearsTheSelectedCellsItMayInOneStep)
 
 TEST_F(ChartKeys, DeleteOverARowDeletesTheFullySelectedRows)
 {
-    chart->OptionsBehaviour()->DeleteRows = true;
-    chart->OptionsBehaviour()->DeleteCellContent = false;
+    chart->OptionsBehaviour()->SetDeleteRows(true);
+    chart->OptionsBehaviour()->SetDeleteCellContent(false);
     chart->Selection()->SelectRow(1);
     TGanttRow* last = Row(2);
     chart->Mouse().SetLastHot(Row(0));
@@ -251,7 +251,7 @@ TEST_F(ChartKeys, InsertAppendsOrInsertsBeforeTheRowUnderTheMouseWithItsLook)
     Key(Qt::Key_Insert);
     EXPECT_EQ(chart->AbsoluteRowCount(), 3);  // off by default
 
-    chart->OptionsBehaviour()->InsertRows = true;
+    chart->OptionsBehaviour()->SetInsertRows(true);
     chart->Mouse().SetLastHot(nullptr);
     Key(Qt::Key_Insert);
     ASSERT_EQ(chart->AbsoluteRowCount(), 4);

@@ -269,7 +269,7 @@ TEST(ChartScrolling, WheelScrollsRowsOrTimeByGraphTypeAndShift)
     EXPECT_EQ(chart.TopRowIndex(), 1);
     Wheel(&chart, 120, Qt::ControlModifier);  // Ctrl plays no part
     EXPECT_EQ(chart.TopRowIndex(), 0);
-    chart.OptionsBehaviour()->HorizontalMouseWheelScrollingOnCTRL = false;
+    chart.OptionsBehaviour()->SetHorizontalMouseWheelScrollingOnCTRL(false);
     Wheel(&chart, -120, Qt::ShiftModifier);
     EXPECT_EQ(chart.TopRowIndex(), 1);
     EXPECT_EQ(view->StartDate(), start + 4);

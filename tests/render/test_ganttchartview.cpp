@@ -409,7 +409,7 @@ TEST(ProgressBands, SplitARowBetweenProgressAndTaskBars)
     top = 0, bottom = 40;
     pv->AdjustTaskBarBand(top, bottom, 10);
     EXPECT_EQ(TRect(0, top, 0, bottom), TRect(0, 9, 0, 19));
-    chart.OptionsView()->TaskBarMaxHeight = true;
+    chart.OptionsView()->SetTaskBarMaxHeight(true);
     top = 0, bottom = 40;
     pv->AdjustTaskBarBand(top, bottom, 10);
     EXPECT_EQ(TRect(0, top, 0, bottom), TRect(0, 0, 0, 28));

@@ -98,7 +98,7 @@ TEST(ChartAreaPainter, UnitLinesFollowTheOptionAndTheSmoothScrollOffset)
     // The start of the last unit walked: 28 units fit the 698 pixels.
     EXPECT_EQ(chart.GanttChartView()->GetRightMostVisibleDate(), EncodeDate(2025, 2, 2));
 
-    chart.OptionsView()->ShowVerticalGridLines = false;
+    chart.OptionsView()->SetShowVerticalGridLines(false);
     EXPECT_EQ(PixelColor(chart.Render(), DayLeft(4), 50), clWhite);
 
     chart.SetSmoothScrollValue(6.5);  // rounds half to even
@@ -162,7 +162,7 @@ TEST(ChartAreaPainter, OnlyRowsWithAProgressBarShowTheProgressSplitLine)
     const TDateTime monday = EncodeDate(2025, 1, 6);
     ASSERT_NE(chart.DataController()->AddProgressBar(monday + 1, monday + 3, rows[1]), nullptr);
     const QImage& image = chart.Render();
-    const TColor split = chart.OptionsView()->GridProgressSplitLineColor;
+    const TColor split = chart.OptionsView()->GridProgressSplitLineColor();
     const int x = chart.Drawer()->LastAreas().Chart.Left + 22 * 25 + 12; // a Tuesday, far from the bar
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);

@@ -54,7 +54,7 @@ TEST(RangeSelectorPainter, FramesTheRangeAndStoresThePickerOfTheLastFrame)
     chart.Drawer()->SetTopRowIndex(0);
 
     // With the frame switched off no picker is left for hit testing.
-    chart.OptionsSelection()->ShowSelectionFrame = false;
+    chart.OptionsSelection()->SetShowSelectionFrame(false);
     chart.Render();
     EXPECT_EQ(chart.Drawer()->Layout().Picker().Rect, TRect(-1, -1, -1, -1));
 }

@@ -248,7 +248,7 @@ TEST_F(ScheduledEditing, PostingTheSameDateRecordsNothing)
 
 TEST_F(ScheduledEditing, HoursSnapOpenAPickerOfDateAndTime)
 {
-    chart->OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
+    chart->OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttHours);
     auto* picker = qobject_cast<QDateTimeEdit*>(Open(a->GetGanttCell(start->Index())));
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->displayFormat(), QStringLiteral("dd.MM.yy HH:mm"));
@@ -302,9 +302,9 @@ TEST_F(CellEditing, APostThatFailsChangesNothingAndSaysWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        chart->OptionsSchedule()->SnapToTime = c.Column == 3 && QByteArray(c.Name) == "date"
+        chart->OptionsSchedule()->SetSnapToTime(c.Column == 3 && QByteArray(c.Name) == "date"
                                                    ? TSnapToTimeMode::sttHours
-                                                   : TSnapToTimeMode::sttDays;
+                                                   : TSnapToTimeMode::sttDays);
         Ready();
         // A redo entry that a refused post must not take away.
         Undo()->PushUndo(QStringLiteral("before"));
@@ -352,7 +352,7 @@ TEST_F(CellEditing, AmountsAndDurationsTakeEitherDecimalSeparator)
     AddColumn(ET::etAutoDuration);
     TGanttRow* row = Controller()->AddRow();
     // Ends snap to hours: half a day stays.
-    chart->OptionsSchedule()->SnapToTime = TSnapToTimeMode::sttHours;
+    chart->OptionsSchedule()->SetSnapToTime(TSnapToTimeMode::sttHours);
     Ready();
     for (const char* typed : {"12,5", "12.5"}) {
         SCOPED_TRACE(typed);

@@ -151,7 +151,7 @@ TEST(PaintSample, AProjectRendersWithItsGridHeaderTimeScalesShadingAndDateLines)
         note->SetHeight(50);
         note->SetTitle(QStringLiteral("Note"));
         note->SetText(QStringLiteral("Release notes go out with the build."));
-        chart.OptionsSchedule()->UpdateCriticalPath = true;
+        chart.OptionsSchedule()->SetUpdateCriticalPath(true);
         chart.OptionsView()->CriticalPathOptions()->Visible = true;
         for (TGanttRow* row : rows)
             for (const auto& bar : row->Bars())

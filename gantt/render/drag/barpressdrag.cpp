@@ -92,7 +92,7 @@ public:
             FBarDrag.Region = bar->GetRegion(press);
             Chart.GanttViewDateAbs(press.X, FBarDrag.Origin.Date);
         }
-        if (!bar || !Chart.OptionsBehaviour()->ModifyBars)
+        if (!bar || !Chart.OptionsBehaviour()->ModifyBars())
             return;
         // One gesture starts one operation: the first check that picks one ends the movement.
         if (StartMove(bar, X, Y) || StartResize(bar, X, Y))

@@ -38,7 +38,7 @@ public:
         if (Shift.Contains(TShiftStateItem::ssLeft))
             Chart.AutoScrollTree(X, Y, 0);
         const TGanttHit hot = Chart.TrackHot(X, Y);
-        if (hot.Kind == THitKind::hkColumnHeader && Chart.OptionsSelection()->HeaderColumnQuickSelect &&
+        if (hot.Kind == THitKind::hkColumnHeader && Chart.OptionsSelection()->HeaderColumnQuickSelect() &&
             Chart.QuickSelect(Shift))
             Chart.Selection()->ExtendSelectionToColumn(hot.As<TGanttColumn>());
     }
@@ -53,7 +53,7 @@ public:
         if (Shift.Contains(TShiftStateItem::ssLeft))
             Chart.AutoScrollTree(X, Y, 2);
         if (TGanttCell* cell = Chart.GetCellAt(X, Y)) {
-            if (Chart.OptionsSelection()->CellSelect)
+            if (Chart.OptionsSelection()->CellSelect())
                 Chart.Selection()->ExtendSelectionToCell(cell);
             else
                 Chart.Selection()->ExtendSelectionToRow(cell->Row());
@@ -64,7 +64,7 @@ public:
     bool Release(const TDragRelease&) override
     {
         TGanttSelection* selection = Chart.Selection();
-        if (Chart.isEnabled() && Chart.OptionsBehaviour()->AutoFillCells && selection->SelectedRanges().size() == 1)
+        if (Chart.isEnabled() && Chart.OptionsBehaviour()->AutoFillCells() && selection->SelectedRanges().size() == 1)
             Chart.GanttRangeAutoFill()->AutoFill(selection->StoreSelectionRange(), selection->SelectedRanges().front());
         return false;
     }

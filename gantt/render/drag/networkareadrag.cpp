@@ -25,7 +25,7 @@ public:
         const TPoint pressed = Chart.Mouse().PressPoint();
         if (Shift.Contains(TShiftStateItem::ssShift))
             Chart.SetOperationMode(FPert ? om::omSelectionRectPert : om::omSelectionRectDCA);
-        else if (Chart.OptionsBehaviour()->AddBars && pressed.X > Chart.TreeWidth() &&
+        else if (Chart.OptionsBehaviour()->AddBars() && pressed.X > Chart.TreeWidth() &&
                  (std::abs(X - pressed.X) > 5 || std::abs(Y - pressed.Y) > 5))
             Chart.SetOperationMode(FPert ? om::omDragNewPertBar : om::omDragNewDCABar);
     }

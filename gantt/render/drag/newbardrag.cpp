@@ -98,7 +98,7 @@ public:
                 range->Visible = true;
                 Chart.RepaintAfterMove();
             }
-        } else if (Chart.OptionsBehaviour()->AddBars) {
+        } else if (Chart.OptionsBehaviour()->AddBars()) {
             // Back over the pressed row: the new bar goes on.
             Chart.SetOperationMode(TOperationMode::omStartDragNewBar);
         }

@@ -30,7 +30,7 @@ public:
             return;
         auto* hotRow = hot.As<TGanttRow>();
         if (Chart.Mouse().HotLeft()) {
-            if (Chart.OptionsSelection()->IndicatorRowQuickSelect && Chart.QuickSelect(Shift))
+            if (Chart.OptionsSelection()->IndicatorRowQuickSelect() && Chart.QuickSelect(Shift))
                 Chart.Selection()->ExtendSelectionToRow(hotRow);
             return;
         }
@@ -49,7 +49,7 @@ public:
             return;
         }
         const TPoint pressed = Chart.Mouse().PressPoint();
-        if (std::abs(X - pressed.X) <= 5 || !Chart.OptionsBehaviour()->AddBars)
+        if (std::abs(X - pressed.X) <= 5 || !Chart.OptionsBehaviour()->AddBars())
             return;
         if (type == TCreateNewBarType::nbTextBar || type == TCreateNewBarType::nbImageBar) {
             Chart.SetOperationMode(TOperationMode::omStartDragNewMultiRowBar);
