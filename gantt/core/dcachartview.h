@@ -8,7 +8,6 @@
 
 #include "colors.h"
 #include "ganttconsts.h"
-#include "ganttdraftbars.h"
 #include "networkchartview.h"
 
 class TCustomGanttChart;
@@ -36,9 +35,6 @@ public:
     QString DcaSubCaption() const;
     void SetDcaSubCaption(const QString& Value) { FDcaSubCaption = Value; }
 
-    // The rubber-band rectangle of a selection in the view.
-    TDcaRangeSelector* DcaSelectorRect() { return &FDcaSelectorRect; }
-
 private:
     bool FAutoCreateDcaBars = true;
     bool FAutoCreateNewRow = true;
@@ -48,5 +44,4 @@ private:
     TCustomGanttChart* FOwner;
     std::optional<QString> FDcaCaption;
     std::optional<QString> FDcaSubCaption;
-    TDcaRangeSelector FDcaSelectorRect;
 };

@@ -103,7 +103,11 @@ public:
     void SetVisible(bool Value) { FVisible = Value; }
     bool IsPartOfCriticalPath() const { return FIsPartOfCriticalPath; }
     void SetIsPartOfCriticalPath(bool Value) { FIsPartOfCriticalPath = Value; }
+    // Raised on the drag copies of links; a copy looks up its bars among the drag copies.
     bool IsOpConnection() const { return FIsOpConnection; }
+    void SetIsOpConnection(bool Value) { FIsOpConnection = Value; }
+    bool OpActive() const { return FOpActive; }
+    void SetOpActive(bool Value) { FOpActive = Value; }
     // Asks for the cache lines of the link's type, lag and marks, ahead of passes over many
     // links.
     void PrefetchScheduleFields() const
@@ -128,7 +132,7 @@ public:
     // last paint gave the link (kept in the chart's layout record), ends included.
     bool HitTest(int X, int Y) const;
 
-    // Read and written directly by the drag operations and the data controller.
+private:
     bool FOpActive = false;
     bool FIsOpConnection = false;
 

@@ -282,7 +282,7 @@ void TGanttRangeAutoFill::Fill(TColumnAutoFillData& AData)
 
 void TGanttRangeAutoFill::AutoFill(const TSelectionRange& ARangeFrom, const TSelectionRange& ARangeTo)
 {
-    AutoFillColumns.clear();
+    FAutoFillColumns.clear();
     const int c1 = std::min(ARangeFrom.FromColumn, ARangeTo.FromColumn);
     const int c2 = std::min(ARangeFrom.ToColumn, ARangeTo.ToColumn);
     const TGanttColumns* columns = FOwner->Columns();
@@ -298,21 +298,21 @@ void TGanttRangeAutoFill::AutoFill(const TSelectionRange& ARangeFrom, const TSel
             entry.ARowFrom = ARangeFrom.FromRow;
             entry.ARowTo = ARangeFrom.ToRow;
             entry.ARowFillTo = ARangeTo.ToRow;
-            AutoFillColumns.push_back(entry);
+            FAutoFillColumns.push_back(entry);
         }
     }
-    for (TColumnAutoFillData& entry : AutoFillColumns)
+    for (TColumnAutoFillData& entry : FAutoFillColumns)
         Analyse(entry);
 
     // Nothing to write records nothing: an entry would only drop the redo stack.
-    if (AutoFillColumns.empty() || ARangeFrom.ToRow + 1 >= rowCount)
+    if (FAutoFillColumns.empty() || ARangeFrom.ToRow + 1 >= rowCount)
         return;
     const TUndoCaption caption(TResId::rsAutoComplete);
     {
         TChartUpdateGuard update(FOwner);
         FOwner->UndoRedoStack()->PushUndo(caption);
         TUndoBlockGuard block(FOwner->UndoRedoStack());
-        for (TColumnAutoFillData& entry : AutoFillColumns)
+        for (TColumnAutoFillData& entry : FAutoFillColumns)
             Fill(entry);
     }
     FOwner->DoDataModified(FOwner, caption);

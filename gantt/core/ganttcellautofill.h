@@ -56,11 +56,12 @@ public:
     void AutoFill(const TSelectionRange& ARangeFrom, const TSelectionRange& ARangeTo);
 
     // The columns of the last AutoFill.
-    std::vector<TColumnAutoFillData> AutoFillColumns;
+    const std::vector<TColumnAutoFillData>& AutoFillColumns() const { return FAutoFillColumns; }
 
 private:
     void Analyse(TColumnAutoFillData& AData) const;
     void Fill(TColumnAutoFillData& AData);
 
     TCustomGanttChart* FOwner;
+    std::vector<TColumnAutoFillData> FAutoFillColumns;
 };

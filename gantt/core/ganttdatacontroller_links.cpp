@@ -528,8 +528,8 @@ void TGanttDataController::CopyConnectionsToOp()
     for (const auto& link : FConnections) {
         std::unique_ptr<TBarConnection> copy = link->NewOfSameKind(FOwner);
         copy->Assign(*link);
-        copy->FOpActive = false;
-        copy->FIsOpConnection = true;
+        copy->SetOpActive(false);
+        copy->SetIsOpConnection(true);
         FOpConnections.push_back(std::move(copy));
     }
 }

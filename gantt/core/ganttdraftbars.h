@@ -1,9 +1,7 @@
 #pragma once
 
 // The ghosts a new bar shows while the user drags it out (in the Gantt chart and in the PERT
-// and DCA views), and the ranges picked with the mouse: the dates and rows of the Gantt view
-// and the rubber-band rectangles of the network views. The chart owns the ghosts for the
-// length of one drag; the views own their range.
+// and DCA views). The chart owns them for the length of one drag.
 
 #include "datetime.h"
 #include "ganttconsts.h"
@@ -116,24 +114,3 @@ public:
     explicit TDraftDca_CircleNodeBar(TGanttRow*) {}
     TGanttRow* Row() const { return nullptr; }
 };
-
-// The rows (absolute indices, -1 for none) and dates (0 for none) of a range picked in the
-// Gantt view.
-struct TGanttRangeSelector {
-    int StartRow = -1;
-    int EndRow = -1;
-    TDateTime StartDate = 0;
-    TDateTime EndDate = 0;
-    bool Visible = false;
-};
-
-// A rubber-band rectangle of a network view, in content coordinates (-1 for none).
-struct TNetworkRangeSelector {
-    int Left = -1;
-    int Top = -1;
-    int Right = -1;
-    int Bottom = -1;
-    bool Visible = false;
-};
-struct TPertRangeSelector : TNetworkRangeSelector {};
-struct TDcaRangeSelector : TNetworkRangeSelector {};

@@ -207,6 +207,16 @@ struct TPickerLayout {
     bool Hot = false;
 };
 
+// A rubber band the mouse draws over the PERT or the DCA view to select the nodes in it, in the
+// view's content coordinates (-1 for none).
+struct TNetworkRangeSelector {
+    int Left = -1;
+    int Top = -1;
+    int Right = -1;
+    int Bottom = -1;
+    bool Visible = false;
+};
+
 class TGanttLayout {
 public:
     TGanttLayout() = default;
@@ -317,6 +327,12 @@ public:
     TPtsArray& DraftLinkRoute() { return FDraftLinkRoute; }
     const TPtsArray& DraftLinkRoute() const { return FDraftLinkRoute; }
 
+    // The rubber bands of the PERT and the DCA view while a drag selects nodes with them.
+    TNetworkRangeSelector& PertSelectorRect() { return FPertSelectorRect; }
+    const TNetworkRangeSelector& PertSelectorRect() const { return FPertSelectorRect; }
+    TNetworkRangeSelector& DcaSelectorRect() { return FDcaSelectorRect; }
+    const TNetworkRangeSelector& DcaSelectorRect() const { return FDcaSelectorRect; }
+
 private:
     // The record of an object, or the one of an object never painted.
     template <class TMap>
@@ -341,6 +357,8 @@ private:
     std::unordered_map<const TGanttTimeScale*, TTimeScaleLayout> FTimeScales;
     TPickerLayout FPicker;
     TPtsArray FDraftLinkRoute;
+    TNetworkRangeSelector FPertSelectorRect;
+    TNetworkRangeSelector FDcaSelectorRect;
 };
 
 class TCustomGanttChart;

@@ -8,7 +8,6 @@
 
 #include "colors.h"
 #include "ganttconsts.h"
-#include "ganttdraftbars.h"
 #include "networkchartview.h"
 
 class TCustomGanttChart;
@@ -36,9 +35,6 @@ public:
     QString PertSubCaption() const;
     void SetPertSubCaption(const QString& Value) { FPertSubCaption = Value; }
 
-    // The rubber-band rectangle of a selection in the view.
-    TPertRangeSelector* PertSelectorRect() { return &FPertSelectorRect; }
-
 private:
     bool FAutoCreatePertBars = false;
     bool FAutoCreateNewRow = false;
@@ -48,5 +44,4 @@ private:
     TCustomGanttChart* FOwner;
     std::optional<QString> FPertCaption;
     std::optional<QString> FPertSubCaption;
-    TPertRangeSelector FPertSelectorRect;
 };

@@ -74,8 +74,8 @@ void TDcaDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     DrawConnections(ACanvas, ARect);
     if (FOwner->OptionsView()->ShowBarButtons())
         DrawNetworkBarButtons(FOwner, ACanvas, ARect, APrinting);
-    if (view->DcaSelectorRect()->Visible)
-        DrawNetworkRangeSelector(FOwner, ACanvas, ARect, *view->DcaSelectorRect(), pivot);
+    if (const TNetworkRangeSelector& band = FGanttDrawer->Layout().DcaSelectorRect(); band.Visible)
+        DrawNetworkRangeSelector(FOwner, ACanvas, ARect, band, pivot);
 }
 
 void TDcaDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect)

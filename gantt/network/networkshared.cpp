@@ -9,7 +9,6 @@
 #include "ganttbasebars.h"
 #include "ganttchart.h"
 #include "ganttconsts.h"
-#include "ganttdraftbars.h"
 #include "ganttdrawutils.h"
 #include "ganttlayout.h"
 #include "ganttoptions.h"

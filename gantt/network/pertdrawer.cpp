@@ -153,8 +153,8 @@ void TPertDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     FGanttDrawer->DrawDraftConnection(ACanvas, ARect, 0, false);
     if (FOwner->OptionsView()->ShowBarButtons())
         DrawNetworkBarButtons(FOwner, ACanvas, ARect, APrinting);
-    if (view->PertSelectorRect()->Visible)
-        DrawNetworkRangeSelector(FOwner, ACanvas, ARect, *view->PertSelectorRect(), pivot);
+    if (const TNetworkRangeSelector& band = FGanttDrawer->Layout().PertSelectorRect(); band.Visible)
+        DrawNetworkRangeSelector(FOwner, ACanvas, ARect, band, pivot);
 }
 
 void TPertDrawer::DrawConnections(TCanvas& ACanvas, const TRect& ARect, const TPoint& APivot)

@@ -13,14 +13,13 @@
 #include "ganttcolumntitleeditor.h"
 #include "ganttdatacontroller.h"
 #include "ganttdrawer.h"
+#include "ganttlayout.h"
 #include "gantthint.h"
 #include "ganttoptions.h"
 #include "ganttresizer.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
 #include "ganttsplitter.h"
-#include "dcachartview.h"
-#include "pertchartview.h"
 
 using chartmouse::IndicatorItemOf;
 using chartmouse::IsTaskBar;
@@ -78,8 +77,8 @@ bool TGanttChart::MouseDownLeftSelecting(TShiftState Shift, int X, int Y)
     using om = TOperationMode;
     const TGanttHit hot = FMouse.Hot();
     auto selecting = [this] { return FOperationMode == om::omSelecting; };
-    PertChartView()->PertSelectorRect()->Visible = false;
-    DcaChartView()->DcaSelectorRect()->Visible = false;
+    FDrawer->Layout().PertSelectorRect().Visible = false;
+    FDrawer->Layout().DcaSelectorRect().Visible = false;
 
     if (hot.Kind == THitKind::hkColumnDropDown) {
         auto* dropDown = hot.As<TColumnDropDown>();

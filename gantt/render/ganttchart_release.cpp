@@ -12,6 +12,7 @@
 #include "ganttcursors.h"
 #include "ganttdatacontroller.h"
 #include "ganttdraftbars.h"
+#include "ganttdrawer.h"
 #include "ganttimagebars.h"
 #include "ganttlayout.h"
 #include "ganttmilestonebars.h"
@@ -173,12 +174,12 @@ void SelectNodesInRect(const std::vector<TGanttRow*>& ARows, const TNetworkRange
 
 void TGanttChart::SelectPertBarsInRect()
 {
-    SelectNodesInRect(FAbsoluteRows, *PertChartView()->PertSelectorRect(), [](TGanttRow* row) { return row->PertBar(); });
+    SelectNodesInRect(FAbsoluteRows, FDrawer->Layout().PertSelectorRect(), [](TGanttRow* row) { return row->PertBar(); });
 }
 
 void TGanttChart::SelectDcaBarsInRect()
 {
-    SelectNodesInRect(FAbsoluteRows, *DcaChartView()->DcaSelectorRect(), [](TGanttRow* row) { return row->DcaBar(); });
+    SelectNodesInRect(FAbsoluteRows, FDrawer->Layout().DcaSelectorRect(), [](TGanttRow* row) { return row->DcaBar(); });
 }
 
 void TGanttChart::AcceptDraftConnection()

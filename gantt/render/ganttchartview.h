@@ -15,10 +15,19 @@
 #include "datetime.h"
 #include "enumnames.h"
 #include "ganttconsts.h"
-#include "ganttdraftbars.h"
 #include "object.h"
 
 class TCustomGanttChart;
+
+// The rows (absolute indices, -1 for none) and dates (0 for none) of a range picked in the
+// Gantt view.
+struct TGanttRangeSelector {
+    int StartRow = -1;
+    int EndRow = -1;
+    TDateTime StartDate = 0;
+    TDateTime EndDate = 0;
+    bool Visible = false;
+};
 
 DECLARE_NAMED_ENUM(TProgressBarHeightMode, pbmFixedHeight, pbmRatioRowHeight)
 DECLARE_NAMED_ENUM(TProgressBarRowAlignment, pbaTop, pbaBottom)

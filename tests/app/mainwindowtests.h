@@ -115,10 +115,11 @@ inline QPoint ShowLinkButton(TGanttChart* AChart, const TGanttBaseBar* ABar, TBa
 }
 
 // A mouse event on the chart as a hand makes it: a move reports no button of its own.
-inline void SendChartMouse(TGanttChart* AChart, QEvent::Type AType, const QPoint& APoint, Qt::MouseButtons AHeld)
+inline void SendChartMouse(TGanttChart* AChart, QEvent::Type AType, const QPoint& APoint, Qt::MouseButtons AHeld,
+                           Qt::KeyboardModifiers AKeys = Qt::NoModifier)
 {
     QMouseEvent event(AType, APoint, AChart->mapToGlobal(APoint),
-                      AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, AHeld, Qt::NoModifier);
+                      AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, AHeld, AKeys);
     QApplication::sendEvent(AChart, &event);
 }
 

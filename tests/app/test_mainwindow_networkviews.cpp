@@ -13,6 +13,7 @@
 #include "aoadrawer.h"
 #include "colors.h"
 #include "datetime.h"
+#include "dcabars.h"
 #include "ganttchartview.h"
 #include "ganttbarinfopanel.h"
 #include "ganttdrawer.h"
@@ -416,6 +417,50 @@ TEST_F(NetworkViews, DcaViewShowsEveryTask)
     for (TGanttRow* row : project->rows) {
         ASSERT_TRUE(row->DcaBar()) << row->Number().toStdString();
         EXPECT_FALSE(PaintedBar(row->DcaBar()).Rect.IsEmpty()) << row->Number().toStdString();
+    }
+}
+
+// A Shift drag from an empty place of the PERT or the DCA view draws a frame while the mouse
+// moves; the release selects the nodes that lie wholly inside it and takes the frame away.
+TEST_F(NetworkViews, AShiftDragInANetworkViewSelectsTheNodesInsideItsFrame)
+{
+    chart()->OptionsView()->SetSelectionRangeColor(0xFF00FF);
+    struct TCase {
+        const char* command;
+        TGanttBaseBar* (*node)(const TGanttRow*);
+    };
+    const TCase cases[] = {
+        {"Pert1", [](const TGanttRow* row) -> TGanttBaseBar* { return row->PertBar(); }},
+        {"Dca1", [](const TGanttRow* row) -> TGanttBaseBar* { return row->DcaBar(); }},
+    };
+    for (const TCase& c : cases) {
+        RibbonCommand<QAction>(*form, c.command)->trigger();
+        QApplication::processEvents();
+        Shown();
+        // Pressed just above and left of the second node, released well below and right of it.
+        const TRect r = PaintedBar(c.node(project->rows[1])).Rect;
+        const QPoint from(r.Left - 6, r.Top - 6);
+        const QPoint to(r.Right + 40, r.Bottom + 40);
+        // The frame's ink in the view.
+        const auto frameInk = [&](const QImage& AImage) {
+            int ink = 0;
+            for (int x = Area().Left; x < Area().Right; ++x)
+                for (int y = Area().Top; y < Area().Bottom; ++y)
+                    ink += AImage.valid(x, y) && AImage.pixelColor(x, y) == QColor(255, 0, 255);
+            return ink;
+        };
+        SendChartMouse(chart(), QEvent::MouseMove, from, Qt::NoButton);
+        SendChartMouse(chart(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::ShiftModifier);
+        for (int k = 1; k <= 4; ++k)
+            SendChartMouse(chart(), QEvent::MouseMove, from + (to - from) * k / 4, Qt::LeftButton, Qt::ShiftModifier);
+        const QImage dragging = Shown();
+        testutil::SaveScreenshot(dragging, QStringLiteral("network-frame-") + QLatin1String(c.command));
+        EXPECT_GT(frameInk(dragging), 2 * (to.y() - from.y())) << c.command;
+        SendChartMouse(chart(), QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::ShiftModifier);
+        QApplication::processEvents();
+        for (const TGanttRow* row : project->rows)
+            EXPECT_EQ(c.node(row)->Selected(), row == project->rows[1]) << c.command << " " << row->Number().toStdString();
+        EXPECT_EQ(frameInk(Shown()), 0) << c.command;
     }
 }
 

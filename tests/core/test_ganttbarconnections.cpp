@@ -160,7 +160,7 @@ TEST_F(ScheduleTest, ALinkWhoseBarIsGoneDoesNotHoldUnlessItIsADragCopy)
     row->ClearBars();
     EXPECT_EQ(link.BarFrom(), nullptr);
     EXPECT_FALSE(link.Valid());
-    link.FIsOpConnection = true;
+    link.SetIsOpConnection(true);
     EXPECT_TRUE(link.Valid());
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "ganttbasebars.h"
-#include "ganttdraftbars.h"
 #include "ganttlayout.h"
 #include "networkfixture.h"
 #include "pertbars.h"
@@ -224,7 +223,7 @@ TEST_F(PertView, TheSelectionFrameClosesItsLeftSideOnlyInsideTheView)
 {
     for (int i = 0; i < 3; ++i)
         Place(i, 600 + 10 * i, 300);  // out of the way
-    TPertRangeSelector* range = chart.PertChartView()->PertSelectorRect();
+    TNetworkRangeSelector* range = &chart.Drawer()->Layout().PertSelectorRect();
     *range = {};
     range->Left = 100;
     range->Top = 100;

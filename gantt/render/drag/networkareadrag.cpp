@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 
-#include "dcachartview.h"
 #include "dragkinds.h"
 #include "ganttchart.h"
+#include "ganttdrawer.h"
+#include "ganttlayout.h"
 #include "ganttoptions.h"
-#include "pertchartview.h"
 
 namespace {
 
@@ -108,9 +108,8 @@ public:
 private:
     TNetworkRangeSelector& Band() const
     {
-        if (FPert)
-            return *Chart.PertChartView()->PertSelectorRect();
-        return *Chart.DcaChartView()->DcaSelectorRect();
+        TGanttLayout& layout = Chart.Drawer()->Layout();
+        return FPert ? layout.PertSelectorRect() : layout.DcaSelectorRect();
     }
 
     bool FPert;
