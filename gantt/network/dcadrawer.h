@@ -17,7 +17,7 @@ public:
     void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting) override;
 
     // Node coordinate (0, 0) on the screen: an unscrolled view shows (30, 0) at its corner.
-    TPoint Pivot(const TRect& ARect) const;
+    TPoint Pivot(const TRect& ARect) const override;
 
 private:
     void DrawConnections(TCanvas& ACanvas, const TRect& ARect);

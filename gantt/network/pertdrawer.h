@@ -20,7 +20,7 @@ public:
     void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting) override;
 
     // Node coordinate (0, 0) on the screen: an unscrolled view shows (23, 20) at its corner.
-    TPoint Pivot(const TRect& ARect) const;
+    TPoint Pivot(const TRect& ARect) const override;
     // Every node's layout rectangle (its layout record's Info.ARect) and whether it shows its detail band.
     void LayoutBars(const TPoint& APivot);
 

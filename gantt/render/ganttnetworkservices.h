@@ -45,6 +45,10 @@ class TNetworkViewDrawer : public TNetworkPainter {
 public:
     using TNetworkPainter::TNetworkPainter;
     virtual void Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting) = 0;
+    // Where content point (0, 0) lands when the view is painted into ARect at its current scroll
+    // position; pointer positions map back into content through it. Views that place nothing by
+    // the pointer keep the area's corner.
+    virtual TPoint Pivot(const TRect& ARect) const { return {ARect.Left, ARect.Top}; }
 };
 
 // The strip above a PERT or DCA view, where the time scale would stand (TPertHeaderDrawer,

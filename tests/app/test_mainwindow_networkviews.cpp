@@ -464,6 +464,77 @@ TEST_F(NetworkViews, AShiftDragInANetworkViewSelectsTheNodesInsideItsFrame)
     }
 }
 
+// A frame just a few pixels larger than one node, drawn where the pointer went: its corners lie
+// at the press and at the pointer, and it selects that node alone, also with the view scrolled.
+TEST_F(NetworkViews, AShiftDragFrameFollowsThePointerAndSelectsTheNodeItHolds)
+{
+    chart()->OptionsView()->SetSelectionRangeColor(0xFF00FF);
+    struct TCase {
+        const char* command;
+        TGanttBaseBar* (*node)(const TGanttRow*);
+        TGanttScrollBar* (TGanttChart::*scrollBar)() const;
+        bool scrolled;
+    };
+    const auto pert = [](const TGanttRow* row) -> TGanttBaseBar* { return row->PertBar(); };
+    const auto dca = [](const TGanttRow* row) -> TGanttBaseBar* { return row->DcaBar(); };
+    const TCase cases[] = {
+        {"Pert1", pert, &TGanttChart::PertHorzScrollBar, false},
+        {"Dca1", dca, &TGanttChart::DcaHorzScrollBar, false},
+        {"Pert1", pert, &TGanttChart::PertHorzScrollBar, true},
+        {"Dca1", dca, &TGanttChart::DcaHorzScrollBar, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.scrolled ? " scrolled" : ""));
+        // A band adds to the selection; each case starts from none.
+        chart()->DeselectAllBars(false);
+        RibbonCommand<QAction>(*form, c.command)->trigger();
+        QApplication::processEvents();
+        Shown();
+        if (c.scrolled) {
+            TGanttScrollBar* bar = (chart()->*c.scrollBar)();
+            ASSERT_TRUE(bar->isVisible());
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 4, bar->height() / 2));
+            QApplication::processEvents();
+            ASSERT_GT(bar->Position(), 0);
+        }
+        Shown();
+        // A node well inside the view, away from the edges where the drag scrolls.
+        const TGanttRow* target = nullptr;
+        for (const TGanttRow* row : project->rows) {
+            const TRect r = PaintedBar(c.node(row)).Rect;
+            if (!target && r.Left > Area().Left + 40 && r.Top > Area().Top + 40 && r.Right < Area().Right - 40 &&
+                r.Bottom < Area().Bottom - 40)
+                target = row;
+        }
+        ASSERT_NE(target, nullptr);
+        const TRect r = PaintedBar(c.node(target)).Rect;
+        const QPoint from(r.Left - 4, r.Top - 4);
+        const QPoint to(r.Right + 4, r.Bottom + 4);
+        SendChartMouse(chart(), QEvent::MouseMove, from, Qt::NoButton);
+        SendChartMouse(chart(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::ShiftModifier);
+        for (int k = 1; k <= 4; ++k)
+            SendChartMouse(chart(), QEvent::MouseMove, from + (to - from) * k / 4, Qt::LeftButton, Qt::ShiftModifier);
+        const QImage dragging = Shown();
+        testutil::SaveScreenshot(dragging, QStringLiteral("network-tight-frame-") + QLatin1String(c.command) +
+                                               (c.scrolled ? QStringLiteral("-scrolled") : QString()));
+        // The frame's ink spans from the press to the pointer.
+        QRect ink;
+        for (int x = Area().Left; x < Area().Right; ++x)
+            for (int y = Area().Top; y < Area().Bottom; ++y)
+                if (dragging.valid(x, y) && dragging.pixelColor(x, y) == QColor(255, 0, 255))
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_LE(std::abs(ink.left() - from.x()), 2) << ink.left();
+        EXPECT_LE(std::abs(ink.top() - from.y()), 2) << ink.top();
+        EXPECT_LE(std::abs(ink.right() - to.x()), 2) << ink.right();
+        EXPECT_LE(std::abs(ink.bottom() - to.y()), 2) << ink.bottom();
+        SendChartMouse(chart(), QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::ShiftModifier);
+        QApplication::processEvents();
+        for (const TGanttRow* row : project->rows)
+            EXPECT_EQ(c.node(row)->Selected(), row == target) << row->Number().toStdString();
+    }
+}
+
 // A free-float line drops from the predecessor's level onto the successor's event two rows
 // down; an event of the row between at that place is gone round, not crossed.
 TEST_F(TShownMainWindow, AoaFreeFloatDropGoesRoundAnEventInARowBetween)

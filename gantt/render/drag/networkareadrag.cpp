@@ -7,6 +7,7 @@
 #include "ganttchart.h"
 #include "ganttdrawer.h"
 #include "ganttlayout.h"
+#include "ganttnetworkservices.h"
 #include "ganttoptions.h"
 
 namespace {
@@ -78,20 +79,21 @@ public:
 
     void Move(TShiftState, int X, int Y) override
     {
-        // The view's offsets from before this movement's own scroll.
-        const int left = FPert ? Chart.LeftPertPos() : Chart.LeftDcaPos();
-        const int top = FPert ? Chart.TopPertPos() : Chart.TopDcaPos();
+        // The painter's mapping, taken from before this movement's own scroll.
+        const TGanttDrawer* drawer = Chart.Drawer();
+        const TNetworkViewDrawer* view = FPert ? drawer->PertDrawer() : drawer->DcaDrawer();
+        if (!view)
+            return;
+        const TPoint pivot = view->Pivot(drawer->LastAreas().Network);
         Chart.AutoScrollChart(X, Y, 2);
         TNetworkRangeSelector& band = Band();
-        const int dx = left - Chart.TreeWidth() - Chart.GetSplitterWidth();
-        const int dy = top - Chart.GetHeaderHeight();
         if (!band.Visible) {
-            band.Left = Chart.Mouse().PressPoint().X + dx;
-            band.Top = Chart.Mouse().PressPoint().Y + dy;
+            band.Left = Chart.Mouse().PressPoint().X - pivot.X;
+            band.Top = Chart.Mouse().PressPoint().Y - pivot.Y;
             band.Visible = true;
         }
-        band.Right = X + dx;
-        band.Bottom = Y + dy;
+        band.Right = X - pivot.X;
+        band.Bottom = Y - pivot.Y;
         Chart.RepaintAfterMove();
     }
 
