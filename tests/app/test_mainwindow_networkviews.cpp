@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 #include <cmath>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "aoabars.h"
@@ -533,6 +534,41 @@ TEST_F(NetworkViews, AShiftDragFrameFollowsThePointerAndSelectsTheNodeItHolds)
         for (const TGanttRow* row : project->rows)
             EXPECT_EQ(c.node(row)->Selected(), row == target) << row->Number().toStdString();
     }
+}
+
+// A node dragged out of the empty area of the PERT view lands where the drag began: its
+// top-left corner at the press, in the view as it is painted.
+TEST_F(NetworkViews, ANewNodeDraggedOutOfTheEmptyAreaLandsAtThePress)
+{
+    chart()->PertChartView()->SetAutoCreateNewRow(true);
+    RibbonCommand<QAction>(*form, "Pert1")->trigger();
+    QApplication::processEvents();
+    Shown();
+    // Empty space below the lowest node, away from the edges where the drag scrolls.
+    std::set<const TPertBar*> before;
+    int lowest = Area().Top;
+    for (const TGanttRow* row : chart()->AbsoluteRows())
+        if (row->PertBar()) {
+            before.insert(row->PertBar());
+            lowest = std::max(lowest, PaintedBar(row->PertBar()).Rect.Bottom);
+        }
+    const QPoint from(Area().Left + 120, lowest + 40);
+    ASSERT_LT(from.y() + 80, Area().Bottom);
+    SendChartMouse(chart(), QEvent::MouseMove, from, Qt::NoButton);
+    SendChartMouse(chart(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int k = 1; k <= 3; ++k)
+        SendChartMouse(chart(), QEvent::MouseMove, from + QPoint(10, 10) * k, Qt::LeftButton);
+    SendChartMouse(chart(), QEvent::MouseButtonRelease, from + QPoint(30, 30), Qt::NoButton);
+    QApplication::processEvents();
+    testutil::SaveScreenshot(Shown(), QStringLiteral("network-new-pert-node"));
+    const TPertBar* made = nullptr;
+    for (const TGanttRow* row : chart()->AbsoluteRows())
+        if (row->PertBar() && !before.count(row->PertBar()))
+            made = row->PertBar();
+    ASSERT_NE(made, nullptr);
+    const TRect r = PaintedBar(made).Rect;
+    EXPECT_LE(std::abs(r.Left - from.x()), 2) << r.Left << " " << from.x();
+    EXPECT_LE(std::abs(r.Top - from.y()), 2) << r.Top << " " << from.y();
 }
 
 // A free-float line drops from the predecessor's level onto the successor's event two rows

@@ -2,6 +2,7 @@
 // selects the nodes in it, otherwise (where new nodes may be added) a new node.
 
 #include <cstdlib>
+#include <optional>
 
 #include "dragkinds.h"
 #include "ganttchart.h"
@@ -13,6 +14,17 @@
 namespace {
 
 using om = TOperationMode;
+
+// The view's origin on the chart as its painter last placed it (none without a painter): nodes,
+// ghosts and the rubber band all go through it, so what a drag makes lies under the pointer.
+std::optional<TPoint> ViewPivot(const TGanttChart& AChart, bool APert)
+{
+    const TGanttDrawer* drawer = AChart.Drawer();
+    const TNetworkViewDrawer* view = APert ? drawer->PertDrawer() : drawer->DcaDrawer();
+    if (!view)
+        return std::nullopt;
+    return view->Pivot(drawer->LastAreas().Network);
+}
 
 class TNetworkPressDrag : public TDragHandler {
 public:
@@ -45,14 +57,15 @@ public:
 
     void Move(TShiftState, int, int) override
     {
-        const TPoint pressed = Chart.Mouse().PressPoint();
-        const int left = Chart.TreeWidth() + Chart.GetSplitterWidth();
-        const int top = Chart.GetHeaderHeight();
+        const std::optional<TPoint> pivot = ViewPivot(Chart, FPert);
+        if (!pivot)
+            return;
+        const TPoint at = Chart.Mouse().PressPoint() - *pivot;
         if (FPert && !Chart.DraftPertBar()) {
-            Chart.CreateDraftPertBar(pressed.X + Chart.LeftPertPos() - left, pressed.Y + Chart.TopPertPos() - top);
+            Chart.CreateDraftPertBar(at.X, at.Y);
             Chart.RepaintAfterMove();
         } else if (!FPert && !Chart.DraftDcaBar()) {
-            Chart.CreateDraftDcaBar(pressed.X + Chart.LeftDcaPos() - left, pressed.Y + Chart.TopDcaPos() - top);
+            Chart.CreateDraftDcaBar(at.X, at.Y);
             Chart.RepaintAfterMove();
         }
     }
@@ -80,20 +93,18 @@ public:
     void Move(TShiftState, int X, int Y) override
     {
         // The painter's mapping, taken from before this movement's own scroll.
-        const TGanttDrawer* drawer = Chart.Drawer();
-        const TNetworkViewDrawer* view = FPert ? drawer->PertDrawer() : drawer->DcaDrawer();
-        if (!view)
+        const std::optional<TPoint> pivot = ViewPivot(Chart, FPert);
+        if (!pivot)
             return;
-        const TPoint pivot = view->Pivot(drawer->LastAreas().Network);
         Chart.AutoScrollChart(X, Y, 2);
         TNetworkRangeSelector& band = Band();
         if (!band.Visible) {
-            band.Left = Chart.Mouse().PressPoint().X - pivot.X;
-            band.Top = Chart.Mouse().PressPoint().Y - pivot.Y;
+            band.Left = Chart.Mouse().PressPoint().X - pivot->X;
+            band.Top = Chart.Mouse().PressPoint().Y - pivot->Y;
             band.Visible = true;
         }
-        band.Right = X - pivot.X;
-        band.Bottom = Y - pivot.Y;
+        band.Right = X - pivot->X;
+        band.Bottom = Y - pivot->Y;
         Chart.RepaintAfterMove();
     }
 
