@@ -139,6 +139,30 @@ void DrawDiamond(TCanvas& ACanvas, int x, int yMid, int s)
                      TPoint(x + s / 2, yMid + s / 2)});
 }
 
+// The critical path's pen, AWidth wide.
+void UseCriticalPathPen(TCanvas& ACanvas, const TGanttChart* AOwner, int AWidth)
+{
+    const TCriticalPathOptions* critical = AOwner->OptionsView()->CriticalPathOptions();
+    ACanvas.Pen.Color = critical->Color();
+    ACanvas.Pen.Style = critical->PenStyle();
+    ACanvas.Pen.Width = AWidth;
+}
+
+// A milestone's diamond in the brush set, outlined as its bar is, or in the critical path's
+// pen when the bar is on it.
+void DrawMilestoneDiamond(TCanvas& ACanvas, const TGanttChart* AOwner, const TGanttBaseBar* ABar, bool APrinting,
+                          int x, int yMid, int s)
+{
+    if (!SetOutlinePen(ACanvas, AOwner, ABar, APrinting, true)) {
+        ACanvas.Pen.Color = ACanvas.Brush.Color;
+        ACanvas.Pen.Width = 1;
+    }
+    if (CriticalMarked(AOwner, ABar))
+        UseCriticalPathPen(ACanvas, AOwner, 2);
+    DrawDiamond(ACanvas, x, yMid, s);
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+}
+
 int XOfDate(const TGanttChart* AOwner, int AXOffset, TDateTime ADate)
 {
     return AXOffset + AOwner->GanttChartView()->GetXFromDate2(ADate);
@@ -208,8 +232,6 @@ void TTaskBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Pr
         return;
     TGanttRow* row = bar->Row();
     const TRect band = FOwner->Drawer()->Layout().Get(row).TableRect;
-    const TGanttOptionsView* options = FOwner->OptionsView();
-    const TCriticalPathOptions* critical = options->CriticalPathOptions();
     TRect R;
 
     if (bar->IsMileStoneTaskBar()) {
@@ -225,19 +247,7 @@ void TTaskBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool Pr
             return;
         ACanvas.Brush.Color = OpFill(bar, bar->MileStoneTaskBarColor());
         ACanvas.Brush.Style = TBrushStyle::bsSolid;
-        const int s = std::min(band.Height(), 16);
-        const int h = R.Height();
-        if (!SetOutlinePen(ACanvas, FOwner, bar, Printing, true)) {
-            ACanvas.Pen.Color = ACanvas.Brush.Color;
-            ACanvas.Pen.Width = 1;
-        }
-        if (CriticalMarked(FOwner, bar)) {
-            ACanvas.Pen.Color = critical->Color();
-            ACanvas.Pen.Style = critical->PenStyle();
-            ACanvas.Pen.Width = 2;
-        }
-        DrawDiamond(ACanvas, x, top + h / 3, s);
-        ACanvas.Pen.Style = TPenStyle::psSolid;
+        DrawMilestoneDiamond(ACanvas, FOwner, bar, Printing, x, top + R.Height() / 3, std::min(band.Height(), 16));
     } else {
         if (!PlaceInBand(FOwner, bar, ACanvas, ARect, ALeftZero, Printing, false, bar->Height(), R))
             return;
@@ -391,18 +401,7 @@ void TMileStoneBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bo
     } else {
         ACanvas.Brush.Color = OpFill(bar, bar->Color());
         ACanvas.Brush.Style = TBrushStyle::bsSolid;
-        if (!SetOutlinePen(ACanvas, FOwner, bar, Printing, true)) {
-            ACanvas.Pen.Color = ACanvas.Brush.Color;
-            ACanvas.Pen.Width = 1;
-        }
-        if (CriticalMarked(FOwner, bar)) {
-            const TCriticalPathOptions* critical = FOwner->OptionsView()->CriticalPathOptions();
-            ACanvas.Pen.Color = critical->Color();
-            ACanvas.Pen.Style = critical->PenStyle();
-            ACanvas.Pen.Width = 2;
-        }
-        DrawDiamond(ACanvas, x, top + h / 2, std::min(band.Height(), 16));
-        ACanvas.Pen.Style = TPenStyle::psSolid;
+        DrawMilestoneDiamond(ACanvas, FOwner, bar, Printing, x, top + h / 2, std::min(band.Height(), 16));
     }
     FinishBar(ACanvas, FOwner, bar, ARect, R, Printing, PrintFixedSymbol);
 }
@@ -538,10 +537,7 @@ void DrawBarLockIcon(TCanvas& ACanvas, const TGanttBaseBar* ABar)
 
 void DrawCriticalPathFrame(const TGanttChart* AOwner, TCanvas& ACanvas, const TRect& ARect)
 {
-    const TCriticalPathOptions* critical = AOwner->OptionsView()->CriticalPathOptions();
-    ACanvas.Pen.Color = critical->Color();
-    ACanvas.Pen.Style = critical->PenStyle();
-    ACanvas.Pen.Width = 1;
+    UseCriticalPathPen(ACanvas, AOwner, 1);
     const int L = ARect.Left, T = ARect.Top, Rt = ARect.Right, B = ARect.Bottom;
     const auto line = [&](int x1, int y1, int x2, int y2) {
         ACanvas.MoveTo(x1, y1);
