@@ -548,8 +548,7 @@ void TAutoDateEditProperties::Assign(const TEditorProperties& Source)
         // The date-time settings too: the file stores them and the column dialog sets them,
         // and the undo snapshots copy columns with this.
         TDateTimeEditorProperties::Assign(*s);
-        FIncludeBars = s->FIncludeBars;
-        FHandleTaskBars = s->FHandleTaskBars;
+        TBarFollowSettings::operator=(*s);
         FDisplayMode = s->FDisplayMode;
     }
 }
@@ -574,8 +573,7 @@ TSortKey TAutoDateEditProperties::SortKey(const QString& AText) const
 void TAutoDurationEditorProperties::Assign(const TEditorProperties& Source)
 {
     if (auto s = SameKind<TAutoDurationEditorProperties>(*this, Source)) {
-        FIncludeBars = s->FIncludeBars;
-        FHandleTaskBars = s->FHandleTaskBars;
+        TBarFollowSettings::operator=(*s);
         FAsWorkingTime = s->FAsWorkingTime;
     }
 }

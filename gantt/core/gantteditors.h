@@ -446,7 +446,21 @@ private:
 };
 
 // The settings that the automatic start and end kinds share.
-class TAutoDateEditProperties : public TDateTimeEditorProperties {
+// Which bars an edited automatic date or duration moves, shared by those kinds.
+class TBarFollowSettings {
+public:
+    // The kinds of bar that an edit moves, and whether task bars follow at all.
+    const TGanttBarTypeSet& IncludeBars() const { return FIncludeBars; }
+    void SetIncludeBars(const TGanttBarTypeSet& Value) { FIncludeBars = Value; }
+    bool HandleTaskBars() const { return FHandleTaskBars; }
+    void SetHandleTaskBars(bool Value) { FHandleTaskBars = Value; }
+
+private:
+    TGanttBarTypeSet FIncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
+    bool FHandleTaskBars = true;
+};
+
+class TAutoDateEditProperties : public TDateTimeEditorProperties, public TBarFollowSettings {
 public:
     using TDateTimeEditorProperties::TDateTimeEditorProperties;
     // From the same kind: the date-time settings, IncludeBars, HandleTaskBars, DisplayMode.
@@ -459,17 +473,10 @@ public:
     void CreateEditor(QWidget*& AEditor, TCellEditorKeyReactions& EnumKeyReaction, QChar AInitialChar,
                       TGanttCell* ACell) override;
 
-    // The kinds of bar that an edited date moves, and whether task bars follow at all.
-    const TGanttBarTypeSet& IncludeBars() const { return FIncludeBars; }
-    void SetIncludeBars(const TGanttBarTypeSet& Value) { FIncludeBars = Value; }
-    bool HandleTaskBars() const { return FHandleTaskBars; }
-    void SetHandleTaskBars(bool Value) { FHandleTaskBars = Value; }
     TAutoStartEndCellDisplayMode DisplayMode() const { return FDisplayMode; }
     void SetDisplayMode(TAutoStartEndCellDisplayMode Value) { FDisplayMode = Value; }
 
 private:
-    TGanttBarTypeSet FIncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
-    bool FHandleTaskBars = true;
     TAutoStartEndCellDisplayMode FDisplayMode = TAutoStartEndCellDisplayMode::acdmDays;
 };
 
@@ -485,7 +492,7 @@ public:
     TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etAutoEnd; }
 };
 
-class TAutoDurationEditorProperties : public TEditorProperties {
+class TAutoDurationEditorProperties : public TEditorProperties, public TBarFollowSettings {
 public:
     using TEditorProperties::TEditorProperties;
     TGanttColumnEditorType EditorType() const override { return TGanttColumnEditorType::etAutoDuration; }
@@ -502,16 +509,9 @@ public:
     double DblValue(QWidget* AEditor) const { return ControlNumber(AEditor); }
     bool ReadValue(QWidget* AEditor, double& AValue) const { return ReadControlNumber(AEditor, AValue); }
 
-    // The kinds of bar that an edited duration resizes, and whether task bars follow at all.
-    const TGanttBarTypeSet& IncludeBars() const { return FIncludeBars; }
-    void SetIncludeBars(const TGanttBarTypeSet& Value) { FIncludeBars = Value; }
-    bool HandleTaskBars() const { return FHandleTaskBars; }
-    void SetHandleTaskBars(bool Value) { FHandleTaskBars = Value; }
     bool AsWorkingTime() const { return FAsWorkingTime; }
     void SetAsWorkingTime(bool Value) { FAsWorkingTime = Value; }
 
 private:
-    TGanttBarTypeSet FIncludeBars{TGanttBarType::btTaskBar, TGanttBarType::btSummaryBar};
-    bool FHandleTaskBars = true;
     bool FAsWorkingTime = true;
 };
