@@ -14,7 +14,10 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
+#include <QWindow>
 
 #include "defaultproject.h"
 #include "ganttcalendar.h"
@@ -54,13 +57,30 @@ const QStringList& ScreenFontFamilies()
     return families;
 }
 
+// A window system without a window manager ignores "maximised", so the window's own size must
+// already fit the screen's free area: the size asked for, at most that area, centred in it.
+void FitIntoScreen(QWidget* AWindow, const QSize& ASize)
+{
+    const QScreen* screen = AWindow->screen();
+    if (!screen) {
+        AWindow->resize(ASize);
+        return;
+    }
+    // The frame the window system adds is known once the platform window exists.
+    AWindow->winId();
+    const QWindow* handle = AWindow->windowHandle();
+    const QRect free = screen->availableGeometry().marginsRemoved(handle ? handle->frameMargins() : QMargins());
+    const QSize size = ASize.boundedTo(free.size()).expandedTo(AWindow->minimumSize());
+    AWindow->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, free));
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(const QStringList& AArguments, QWidget* AParent) : QMainWindow(AParent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setMinimumSize(530, 200);
-    resize(1766, 802);
+    FitIntoScreen(this, QSize(1766, 802));
     setWindowIcon(RibbonIcon(QStringLiteral("app")));
     RegisterNetworkPainters();
     GanttChart1 = new TGanttChart(this);

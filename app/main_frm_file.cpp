@@ -3,6 +3,7 @@
 // its file dialogs, resets and captions, and keeps the project state they change.
 
 #include <QToolButton>
+#include <algorithm>
 
 #include "ganttchart.h"
 #include "ganttdatacontroller.h"
@@ -166,7 +167,15 @@ void TfrmMain::scGPButton1DropDown()
 {
     TfrmMenu_File* page = frmMenu_File();
     page->LocalizeDlg();
-    page->move(scGPButton1->mapToGlobal(QPoint(0, scGPButton1->height())));
+    // The page hangs below the File button and opens towards the window's inside: rightwards, or
+    // leftwards from the button's right edge when the window is mirrored; it never leaves the window.
+    page->setLayoutDirection(layoutDirection());
+    const QRect button(scGPButton1->mapToGlobal(QPoint(0, 0)), scGPButton1->size());
+    const QRect window(mapToGlobal(QPoint(0, 0)), size());
+    page->resize(std::min(page->width(), window.width()), std::min(page->height(), window.height()));
+    const int left = isRightToLeft() ? button.right() + 1 - page->width() : button.left();
+    page->move(std::clamp(left, window.left(), window.right() + 1 - page->width()),
+               std::clamp(button.bottom() + 1, window.top(), window.bottom() + 1 - page->height()));
     page->show();
     page->raise();
 }

@@ -111,10 +111,10 @@ bool EditTaskBar(QWidget* AOwner, TGanttChart* AChart, TGanttTaskBar* ABar)
 
 } // namespace
 
-bool EditBar(QWidget* AOwner, TGanttChart* AChart, TGanttBaseBar* ABar)
+namespace {
+
+bool RunEditBar(QWidget* AOwner, TGanttChart* AChart, TGanttBaseBar* ABar)
 {
-    if (!ABar)
-        return false;
     // Every bar kind derives from the base directly, so exactly one of these holds; the exact
     // bar type is asked too, as shadow bars are no task bars of the user's.
     switch (ABar->BarType()) {
@@ -136,6 +136,20 @@ bool EditBar(QWidget* AOwner, TGanttChart* AChart, TGanttBaseBar* ABar)
         return RunBarDialog<TfrmSummaryBarEdit>(AOwner, AChart, dynamic_cast<TGanttSummaryBar*>(ABar));
     default: return false;
     }
+}
+
+} // namespace
+
+bool EditBar(QWidget* AOwner, TGanttChart* AChart, TGanttBaseBar* ABar)
+{
+    if (!ABar)
+        return false;
+    const bool changed = RunEditBar(AOwner, AChart, ABar);
+    // The pointer left the bar for the dialog: its link buttons go with the dialog, not at the
+    // next time the pointer crosses the bar.
+    if (AChart)
+        AChart->CloseBarButtons();
+    return changed;
 }
 
 bool EditRow(QWidget* AOwner, TGanttChart* AChart, TGanttRow* ARow)

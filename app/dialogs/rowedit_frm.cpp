@@ -101,6 +101,9 @@ void TfrmRowEdit::AssignValue(TGanttRow* ARow)
         ARow->Expand();
     ARow->SetColor(spdColor->Color());
     ARow->SetDurationDisplayMode(DurationMode(ComboBoxDurationUnit));
+    // The duration cells speak the row's unit: rewritten now, before the repaints below, not at
+    // the next change of a bar.
+    ARow->UpdateAutoValues();
     ARow->SetAutomaticScheduling(CheckBoxAutomaticScheduling->isChecked());
     // An unchanged note keeps its stored line breaks.
     QString note = ARow->Note();
