@@ -9,13 +9,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 
 #include "dlgganttprintformprogress.h"
+#include "ganttimagebars.h"
+#include "gantttextbars.h"
 #include "messages.h"
 #include "previewwindowfixture.h"
 
@@ -26,6 +30,15 @@ namespace {
 void ClickCancel(QDialog* AProgress)
 {
     QTest::mouseClick(static_cast<TfrmPrintProgress*>(AProgress)->bnCancel, Qt::LeftButton);
+}
+
+// One notch of the wheel over the middle of the widget.
+void Wheel(QWidget* AWidget, int ADelta, Qt::KeyboardModifiers AModifiers = Qt::NoModifier)
+{
+    const QPointF at(AWidget->width() / 2.0, AWidget->height() / 2.0);
+    QWheelEvent event(at, AWidget->mapToGlobal(at), QPoint(), QPoint(0, ADelta), Qt::NoButton, AModifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(AWidget, &event);
 }
 
 } // namespace
@@ -157,4 +170,93 @@ TEST(PrintJob, ThePdfPrinterIsShownAsWhatItIsAndKeepsItsStoredName)
     QTest::keyClick(w->cbPaperformats, Qt::Key_Down);
     EXPECT_EQ(sample.Sample.Settings()->PrinterName, DefaultPrinterName);
     ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_pdf_printer")));
+}
+
+TEST(PrintJob, WhatTheUserDoesInThePreviewMeanwhileNeitherChangesNorStopsTheJob)
+{
+    TScriptedMessageService messages;
+    TWindowSample sample;
+    // Pictures and notes reaching over several rows, the table's first column and the
+    // chart's header repeated on every page, pages cut on row and column edges.
+    const std::vector<TGanttRow*>& rows = sample.Sample.Chart.VisibleRows();
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 160));
+    for (size_t i = 0; i + 4 < rows.size(); i += 4) {
+        const TDateTime day = EncodeDate(2025, 1, 8) + static_cast<int>(i % 40);
+        auto* image = static_cast<TGanttImageBar*>(AddBar(rows[i], TGanttBarType::btImageBar, day, day + 4));
+        image->SetPicture(PictureFromImage(picture));
+        image->SetHeight(70);
+        auto* note = static_cast<TGanttTextBar*>(AddBar(rows[i + 1], TGanttBarType::btTextBar, day + 5, day + 9));
+        note->SetColor(0xE0FFFF);
+        note->SetHeight(60);
+        note->SetTitle(QStringLiteral("Note %1").arg(i));
+    }
+    TPrintPreviewOptions* s = sample.Sample.Settings();
+    s->Zoom = 0.5;
+    s->PageBreak = s->ColumnBreak = s->HeaderOnEachPage = true;
+    s->SetColumnsOnEachPage({QStringLiteral("Task")});
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    const int count = w->Pages.PageCount;
+    ASSERT_GE(count, 4);
+    std::vector<int> all;
+    for (int i = 0; i < count; ++i)
+        all.push_back(i);
+
+    TPdfSummary expected;
+    {
+        TPdfOutput pdf;
+        ASSERT_TRUE(w->PrintPages(all, 1));
+        expected = ReadPdfSummary(pdf.FileName);
+    }
+    ASSERT_EQ(static_cast<int>(expected.MediaBoxes.size()), count);
+
+    // The wheel over the page reaches the page panel, keys the window.
+    QWidget* page = w->ScrollBox1->viewport();
+    auto keys = [w](std::initializer_list<QKeyCombination> AKeys) {
+        for (QKeyCombination k : AKeys)
+            QTest::keyClick(w, k.key(), k.keyboardModifiers());
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Act;
+    };
+    const TCase cases[] = {
+        {"wheel", [page] { Wheel(page, -120); }},
+        {"Shift+wheel", [page] { Wheel(page, -120, Qt::ShiftModifier); }},
+        {"Ctrl+wheel in", [page] { Wheel(page, 120, Qt::ControlModifier); }},
+        {"Ctrl+wheel out", [page] { Wheel(page, -120, Qt::ControlModifier); }},
+        {"zoom keys", [&] { keys({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Minus}); }},
+        {"toolbar zoom", [w] {
+             QTest::mouseClick(w->bnZoomIn, Qt::LeftButton);
+             w->edZoomFactorPrintPreview->selectAll();
+             QTest::keyClicks(w->edZoomFactorPrintPreview, QStringLiteral("250"));
+             QTest::keyClick(w->edZoomFactorPrintPreview, Qt::Key_Return);
+         }},
+        {"page keys", [&] { keys({Qt::Key_PageDown, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Home}); }},
+        {"Escape", [&] { keys({Qt::Key_Escape}); }},
+        {"resize", [w] { w->resize(760, 540); }},
+    };
+    const double zoom = s->PreviewZoom;
+    for (const TCase& c : cases) {
+        TPdfOutput pdf;
+        bool running = false;
+        w->OnPagePrinted = [&](int AIndex, QDialog*) {
+            if (AIndex != 1)
+                return;
+            running = w->PrintJobRunning();
+            c.Act();
+        };
+        EXPECT_TRUE(w->PrintPages(all, 1)) << c.Name;
+        EXPECT_TRUE(running) << c.Name;
+        EXPECT_EQ(ReadPdfSummary(pdf.FileName), expected) << c.Name;
+        // The preview stays open and shows the pages at the zoom it had.
+        EXPECT_TRUE(w->isVisible()) << c.Name;
+        EXPECT_EQ(s->PreviewZoom, zoom) << c.Name;
+        if (!w->isVisible())
+            w->show();
+        w->resize(1100, 760);
+        sample.Settle();
+    }
+    w->OnPagePrinted = nullptr;
+    EXPECT_TRUE(messages.Asked.isEmpty());
 }
