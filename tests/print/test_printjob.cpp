@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <functional>
+#include <string_view>
 
 #include "dlgganttprintformprogress.h"
 #include "ganttimagebars.h"
@@ -245,10 +246,14 @@ TEST(PrintJob, WhatTheUserDoesInThePreviewMeanwhileNeitherChangesNorStopsTheJob)
                 return;
             running = w->PrintJobRunning();
             c.Act();
+            if (c.Name == std::string_view("Escape"))
+                testutil::SaveScreenshot(w, QStringLiteral("print_job_escape_meanwhile"));
         };
         EXPECT_TRUE(w->PrintPages(all, 1)) << c.Name;
         EXPECT_TRUE(running) << c.Name;
         EXPECT_EQ(ReadPdfSummary(pdf.FileName), expected) << c.Name;
+        if (c.Name == std::string_view("Ctrl+wheel in") && !testutil::ScreenshotDir().isEmpty())
+            QFile::copy(pdf.FileName, testutil::ScreenshotDir() + QStringLiteral("/print_job_zoomed_meanwhile.pdf"));
         // The preview stays open and shows the pages at the zoom it had.
         EXPECT_TRUE(w->isVisible()) << c.Name;
         EXPECT_EQ(s->PreviewZoom, zoom) << c.Name;
