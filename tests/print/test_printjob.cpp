@@ -42,13 +42,19 @@ void Wheel(QWidget* AWidget, int ADelta, Qt::KeyboardModifiers AModifiers = Qt::
     QApplication::sendEvent(AWidget, &event);
 }
 
-} // namespace
+struct TJobCase {
+    const char* Name;
+    // Sent while the job prints, after its second page.
+    std::function<void()> Act;
+};
 
-TEST(PrintJob, PrintsTheLayoutItStartedWithWhateverIsTouchedMeanwhile)
+// Prints every page of the open window undisturbed, then once for each case with the case's
+// action sent during the job: each job's PDF equals the undisturbed one. AAfter checks the
+// window and the PDF after each job; the window is then put back to its size.
+void ExpectJobsUndisturbed(TWindowSample& ASample, const std::vector<TJobCase>& ACases,
+                           const std::function<void(const TJobCase&, const QString&)>& AAfter)
 {
-    TScriptedMessageService messages;
-    TWindowSample sample;
-    TfrmGanttPrintPreview_2* w = sample.Open();
+    TfrmGanttPrintPreview_2* w = ASample.Window.get();
     const int count = w->Pages.PageCount;
     ASSERT_GE(count, 4);
     std::vector<int> all;
@@ -63,11 +69,36 @@ TEST(PrintJob, PrintsTheLayoutItStartedWithWhateverIsTouchedMeanwhile)
     }
     ASSERT_EQ(static_cast<int>(expected.MediaBoxes.size()), count);
 
-    struct TCase {
-        const char* Name;
-        std::function<void()> Act;
-    };
-    const TCase cases[] = {
+    for (const TJobCase& c : ACases) {
+        TPdfOutput pdf;
+        bool running = false;
+        w->OnPagePrinted = [&](int AIndex, QDialog*) {
+            if (AIndex != 1)
+                return;
+            running = w->PrintJobRunning();
+            c.Act();
+        };
+        EXPECT_TRUE(w->PrintPages(all, 1)) << c.Name;
+        EXPECT_TRUE(running) << c.Name;
+        EXPECT_EQ(ReadPdfSummary(pdf.FileName), expected) << c.Name;
+        EXPECT_FALSE(w->PrintJobRunning());
+        AAfter(c, pdf.FileName);
+        if (!w->isVisible())
+            w->show();
+        w->resize(1100, 760);
+        ASample.Settle();
+    }
+    w->OnPagePrinted = nullptr;
+}
+
+} // namespace
+
+TEST(PrintJob, PrintsTheLayoutItStartedWithWhateverIsTouchedMeanwhile)
+{
+    TScriptedMessageService messages;
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    const std::vector<TJobCase> cases = {
         {"portrait", [w] { QTest::mouseClick(w->bnHochformat, Qt::LeftButton); }},
         {"paper", [w] { QTest::keyClick(w->cbPaperformats, Qt::Key_Down); }},
         {"pages tall", [w] {
@@ -99,28 +130,13 @@ TEST(PrintJob, PrintsTheLayoutItStartedWithWhateverIsTouchedMeanwhile)
              w->resize(700, 520);
          }},
     };
-    for (const TCase& c : cases) {
-        TPdfOutput pdf;
-        const double zoom = sample.Sample.Settings()->Zoom;
-        bool locked = false;
-        w->OnPagePrinted = [&](int AIndex, QDialog*) {
-            if (AIndex != 1)
-                return;
-            locked = w->PrintJobRunning();
-            c.Act();
-        };
-        EXPECT_TRUE(w->PrintPages(all, 1)) << c.Name;
-        EXPECT_TRUE(locked) << c.Name;
-        EXPECT_EQ(ReadPdfSummary(pdf.FileName), expected) << c.Name;
+    const double zoom = sample.Sample.Settings()->Zoom;
+    ExpectJobsUndisturbed(sample, cases, [&](const TJobCase& c, const QString&) {
         // Nothing was changed behind the job's back, and the window is usable again.
         EXPECT_EQ(sample.Sample.Settings()->Zoom, zoom) << c.Name;
-        EXPECT_FALSE(w->PrintJobRunning());
         EXPECT_TRUE(w->bnHochformat->isEnabled()) << c.Name;
         EXPECT_TRUE(w->Preview->isEnabled()) << c.Name;
-        w->resize(1100, 760);
-        sample.Settle();
-    }
-    w->OnPagePrinted = nullptr;
+    });
     EXPECT_TRUE(messages.Asked.isEmpty());
 }
 
@@ -197,19 +213,6 @@ TEST(PrintJob, WhatTheUserDoesInThePreviewMeanwhileNeitherChangesNorStopsTheJob)
     s->PageBreak = s->ColumnBreak = s->HeaderOnEachPage = true;
     s->SetColumnsOnEachPage({QStringLiteral("Task")});
     TfrmGanttPrintPreview_2* w = sample.Open();
-    const int count = w->Pages.PageCount;
-    ASSERT_GE(count, 4);
-    std::vector<int> all;
-    for (int i = 0; i < count; ++i)
-        all.push_back(i);
-
-    TPdfSummary expected;
-    {
-        TPdfOutput pdf;
-        ASSERT_TRUE(w->PrintPages(all, 1));
-        expected = ReadPdfSummary(pdf.FileName);
-    }
-    ASSERT_EQ(static_cast<int>(expected.MediaBoxes.size()), count);
 
     // The wheel over the page reaches the page panel, keys the window.
     QWidget* page = w->ScrollBox1->viewport();
@@ -217,11 +220,7 @@ TEST(PrintJob, WhatTheUserDoesInThePreviewMeanwhileNeitherChangesNorStopsTheJob)
         for (QKeyCombination k : AKeys)
             QTest::keyClick(w, k.key(), k.keyboardModifiers());
     };
-    struct TCase {
-        const char* Name;
-        std::function<void()> Act;
-    };
-    const TCase cases[] = {
+    const std::vector<TJobCase> cases = {
         {"wheel", [page] { Wheel(page, -120); }},
         {"Shift+wheel", [page] { Wheel(page, -120, Qt::ShiftModifier); }},
         {"Ctrl+wheel in", [page] { Wheel(page, 120, Qt::ControlModifier); }},
@@ -234,34 +233,19 @@ TEST(PrintJob, WhatTheUserDoesInThePreviewMeanwhileNeitherChangesNorStopsTheJob)
              QTest::keyClick(w->edZoomFactorPrintPreview, Qt::Key_Return);
          }},
         {"page keys", [&] { keys({Qt::Key_PageDown, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Home}); }},
-        {"Escape", [&] { keys({Qt::Key_Escape}); }},
+        {"Escape", [&] {
+             keys({Qt::Key_Escape});
+             testutil::SaveScreenshot(w, QStringLiteral("print_job_escape_meanwhile"));
+         }},
         {"resize", [w] { w->resize(760, 540); }},
     };
     const double zoom = s->PreviewZoom;
-    for (const TCase& c : cases) {
-        TPdfOutput pdf;
-        bool running = false;
-        w->OnPagePrinted = [&](int AIndex, QDialog*) {
-            if (AIndex != 1)
-                return;
-            running = w->PrintJobRunning();
-            c.Act();
-            if (c.Name == std::string_view("Escape"))
-                testutil::SaveScreenshot(w, QStringLiteral("print_job_escape_meanwhile"));
-        };
-        EXPECT_TRUE(w->PrintPages(all, 1)) << c.Name;
-        EXPECT_TRUE(running) << c.Name;
-        EXPECT_EQ(ReadPdfSummary(pdf.FileName), expected) << c.Name;
-        if (c.Name == std::string_view("Ctrl+wheel in") && !testutil::ScreenshotDir().isEmpty())
-            QFile::copy(pdf.FileName, testutil::ScreenshotDir() + QStringLiteral("/print_job_zoomed_meanwhile.pdf"));
+    ExpectJobsUndisturbed(sample, cases, [&](const TJobCase& c, const QString& APdf) {
         // The preview stays open and shows the pages at the zoom it had.
         EXPECT_TRUE(w->isVisible()) << c.Name;
         EXPECT_EQ(s->PreviewZoom, zoom) << c.Name;
-        if (!w->isVisible())
-            w->show();
-        w->resize(1100, 760);
-        sample.Settle();
-    }
-    w->OnPagePrinted = nullptr;
+        if (c.Name == std::string_view("Ctrl+wheel in") && !testutil::ScreenshotDir().isEmpty())
+            QFile::copy(APdf, testutil::ScreenshotDir() + QStringLiteral("/print_job_zoomed_meanwhile.pdf"));
+    });
     EXPECT_TRUE(messages.Asked.isEmpty());
 }
