@@ -469,6 +469,15 @@ void TfrmGanttPrintPreview_2::ApplyPrinter()
     Pages.PrinterCaps = GetDeviceCaps(Printer);
 }
 
+void TfrmGanttPrintPreview_2::reject()
+{
+    // Escape and the close box leave the window open while a job prints, the job goes on;
+    // the progress window's Cancel stops it.
+    if (FPrintJobRunning)
+        return;
+    QDialog::reject();
+}
+
 void TfrmGanttPrintPreview_2::closeEvent(QCloseEvent* AEvent)
 {
     StopRunningThreads();
@@ -480,6 +489,16 @@ void TfrmGanttPrintPreview_2::resizeEvent(QResizeEvent* AEvent)
     QDialog::resizeEvent(AEvent);
     if (!FFormShown || !PrintPreviewOptions)
         return;
+    // The chart a job prints is not drawn for the screen between two of its pages.
+    if (FPrintJobRunning) {
+        FFitAfterJob = true;
+        return;
+    }
+    FitPagesToPanel();
+}
+
+void TfrmGanttPrintPreview_2::FitPagesToPanel()
+{
     // Page width and all pages follow the panel; one page keeps its zoom.
     if (PrintPreviewOptions->PreviewZoomMode == TPreviewZoomMode::pzmOnePage)
         ShowPages(true);
@@ -1020,7 +1039,9 @@ bool TfrmGanttPrintPreview_2::eventFilter(QObject* AWatched, QEvent* AEvent)
         } else if (mods == Qt::ShiftModifier) {
             QScrollBar* b = ScrollBox1->horizontalScrollBar();
             b->setValue(b->value() - notch * b->singleStep());
-        } else if (mods == Qt::ControlModifier && notch != 0) {
+        } else if (mods == Qt::ControlModifier && notch != 0 && !FPrintJobRunning) {
+            // The page panel is disabled while a job prints, but its wheel still comes here:
+            // the zoom waits like the toolbar's.
             if (notch > 0)
                 ZoomIn();
             else

@@ -155,7 +155,8 @@ public:
     bool PrintPages(std::vector<int> APages, int ACopies);
     // Told after each printed page with the page index and the progress window (tests).
     std::function<void(int, QDialog*)> OnPagePrinted;
-    // While a job prints, everything that changes the layout is disabled.
+    // While a job prints, everything that changes the layout is disabled, and the preview
+    // stays open.
     bool PrintJobRunning() const { return FPrintJobRunning; }
 
     // --- controls -------------------------------------------------------------------------
@@ -195,12 +196,15 @@ public:
     TRect ADrawRectPage;
 
 protected:
+    void reject() override;
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // Lays the pages out again for the page panel's size.
+    void FitPagesToPanel();
     void CreateControls();
     QWidget* CreateToolbar();
     QWidget* CreateSettingsPanel();
@@ -246,6 +250,8 @@ private:
     // Disables the controls that change the layout for a job's lifetime.
     class TPrintJobLock;
     bool FPrintJobRunning = false;
+    // The window was resized while a job printed: the screen is laid out when it ends.
+    bool FFitAfterJob = false;
     bool FShowThumbnails = true;
     bool FFormShown = false;
     bool THREADBLOCK = false;

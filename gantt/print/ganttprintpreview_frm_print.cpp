@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QTemporaryFile>
 #include <filesystem>
+#include <utility>
 
 #include "canvas.h"
 #include "dlgganttprintform.h"
@@ -70,6 +71,8 @@ public:
             if (w)
                 w->setEnabled(true);
         FForm->FPrintJobRunning = false;
+        if (std::exchange(FForm->FFitAfterJob, false))
+            FForm->FitPagesToPanel();
     }
     TPrintJobLock(const TPrintJobLock&) = delete;
     TPrintJobLock& operator=(const TPrintJobLock&) = delete;

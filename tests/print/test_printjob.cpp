@@ -9,13 +9,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
+#include <string_view>
 
 #include "dlgganttprintformprogress.h"
+#include "ganttimagebars.h"
+#include "gantttextbars.h"
 #include "messages.h"
 #include "previewwindowfixture.h"
 
@@ -28,13 +33,28 @@ void ClickCancel(QDialog* AProgress)
     QTest::mouseClick(static_cast<TfrmPrintProgress*>(AProgress)->bnCancel, Qt::LeftButton);
 }
 
-} // namespace
-
-TEST(PrintJob, PrintsTheLayoutItStartedWithWhateverIsTouchedMeanwhile)
+// One notch of the wheel over the middle of the widget.
+void Wheel(QWidget* AWidget, int ADelta, Qt::KeyboardModifiers AModifiers = Qt::NoModifier)
 {
-    TScriptedMessageService messages;
-    TWindowSample sample;
-    TfrmGanttPrintPreview_2* w = sample.Open();
+    const QPointF at(AWidget->width() / 2.0, AWidget->height() / 2.0);
+    QWheelEvent event(at, AWidget->mapToGlobal(at), QPoint(), QPoint(0, ADelta), Qt::NoButton, AModifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(AWidget, &event);
+}
+
+struct TJobCase {
+    const char* Name;
+    // Sent while the job prints, after its second page.
+    std::function<void()> Act;
+};
+
+// Prints every page of the open window undisturbed, then once for each case with the case's
+// action sent during the job: each job's PDF equals the undisturbed one. AAfter checks the
+// window and the PDF after each job; the window is then put back to its size.
+void ExpectJobsUndisturbed(TWindowSample& ASample, const std::vector<TJobCase>& ACases,
+                           const std::function<void(const TJobCase&, const QString&)>& AAfter)
+{
+    TfrmGanttPrintPreview_2* w = ASample.Window.get();
     const int count = w->Pages.PageCount;
     ASSERT_GE(count, 4);
     std::vector<int> all;
@@ -49,11 +69,36 @@ TEST(PrintJob, PrintsTheLayoutItStartedWithWhateverIsTouchedMeanwhile)
     }
     ASSERT_EQ(static_cast<int>(expected.MediaBoxes.size()), count);
 
-    struct TCase {
-        const char* Name;
-        std::function<void()> Act;
-    };
-    const TCase cases[] = {
+    for (const TJobCase& c : ACases) {
+        TPdfOutput pdf;
+        bool running = false;
+        w->OnPagePrinted = [&](int AIndex, QDialog*) {
+            if (AIndex != 1)
+                return;
+            running = w->PrintJobRunning();
+            c.Act();
+        };
+        EXPECT_TRUE(w->PrintPages(all, 1)) << c.Name;
+        EXPECT_TRUE(running) << c.Name;
+        EXPECT_EQ(ReadPdfSummary(pdf.FileName), expected) << c.Name;
+        EXPECT_FALSE(w->PrintJobRunning());
+        AAfter(c, pdf.FileName);
+        if (!w->isVisible())
+            w->show();
+        w->resize(1100, 760);
+        ASample.Settle();
+    }
+    w->OnPagePrinted = nullptr;
+}
+
+} // namespace
+
+TEST(PrintJob, PrintsTheLayoutItStartedWithWhateverIsTouchedMeanwhile)
+{
+    TScriptedMessageService messages;
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    const std::vector<TJobCase> cases = {
         {"portrait", [w] { QTest::mouseClick(w->bnHochformat, Qt::LeftButton); }},
         {"paper", [w] { QTest::keyClick(w->cbPaperformats, Qt::Key_Down); }},
         {"pages tall", [w] {
@@ -85,28 +130,13 @@ TEST(PrintJob, PrintsTheLayoutItStartedWithWhateverIsTouchedMeanwhile)
              w->resize(700, 520);
          }},
     };
-    for (const TCase& c : cases) {
-        TPdfOutput pdf;
-        const double zoom = sample.Sample.Settings()->Zoom;
-        bool locked = false;
-        w->OnPagePrinted = [&](int AIndex, QDialog*) {
-            if (AIndex != 1)
-                return;
-            locked = w->PrintJobRunning();
-            c.Act();
-        };
-        EXPECT_TRUE(w->PrintPages(all, 1)) << c.Name;
-        EXPECT_TRUE(locked) << c.Name;
-        EXPECT_EQ(ReadPdfSummary(pdf.FileName), expected) << c.Name;
+    const double zoom = sample.Sample.Settings()->Zoom;
+    ExpectJobsUndisturbed(sample, cases, [&](const TJobCase& c, const QString&) {
         // Nothing was changed behind the job's back, and the window is usable again.
         EXPECT_EQ(sample.Sample.Settings()->Zoom, zoom) << c.Name;
-        EXPECT_FALSE(w->PrintJobRunning());
         EXPECT_TRUE(w->bnHochformat->isEnabled()) << c.Name;
         EXPECT_TRUE(w->Preview->isEnabled()) << c.Name;
-        w->resize(1100, 760);
-        sample.Settle();
-    }
-    w->OnPagePrinted = nullptr;
+    });
     EXPECT_TRUE(messages.Asked.isEmpty());
 }
 
@@ -157,4 +187,65 @@ TEST(PrintJob, ThePdfPrinterIsShownAsWhatItIsAndKeepsItsStoredName)
     QTest::keyClick(w->cbPaperformats, Qt::Key_Down);
     EXPECT_EQ(sample.Sample.Settings()->PrinterName, DefaultPrinterName);
     ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_pdf_printer")));
+}
+
+TEST(PrintJob, WhatTheUserDoesInThePreviewMeanwhileNeitherChangesNorStopsTheJob)
+{
+    TScriptedMessageService messages;
+    TWindowSample sample;
+    // Pictures and notes reaching over several rows, the table's first column and the
+    // chart's header repeated on every page, pages cut on row and column edges.
+    const std::vector<TGanttRow*>& rows = sample.Sample.Chart.VisibleRows();
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 160));
+    for (size_t i = 0; i + 4 < rows.size(); i += 4) {
+        const TDateTime day = EncodeDate(2025, 1, 8) + static_cast<int>(i % 40);
+        auto* image = static_cast<TGanttImageBar*>(AddBar(rows[i], TGanttBarType::btImageBar, day, day + 4));
+        image->SetPicture(PictureFromImage(picture));
+        image->SetHeight(70);
+        auto* note = static_cast<TGanttTextBar*>(AddBar(rows[i + 1], TGanttBarType::btTextBar, day + 5, day + 9));
+        note->SetColor(0xE0FFFF);
+        note->SetHeight(60);
+        note->SetTitle(QStringLiteral("Note %1").arg(i));
+    }
+    TPrintPreviewOptions* s = sample.Sample.Settings();
+    s->Zoom = 0.5;
+    s->PageBreak = s->ColumnBreak = s->HeaderOnEachPage = true;
+    s->SetColumnsOnEachPage({QStringLiteral("Task")});
+    TfrmGanttPrintPreview_2* w = sample.Open();
+
+    // The wheel over the page reaches the page panel, keys the window.
+    QWidget* page = w->ScrollBox1->viewport();
+    auto keys = [w](std::initializer_list<QKeyCombination> AKeys) {
+        for (QKeyCombination k : AKeys)
+            QTest::keyClick(w, k.key(), k.keyboardModifiers());
+    };
+    const std::vector<TJobCase> cases = {
+        {"wheel", [page] { Wheel(page, -120); }},
+        {"Shift+wheel", [page] { Wheel(page, -120, Qt::ShiftModifier); }},
+        {"Ctrl+wheel in", [page] { Wheel(page, 120, Qt::ControlModifier); }},
+        {"Ctrl+wheel out", [page] { Wheel(page, -120, Qt::ControlModifier); }},
+        {"zoom keys", [&] { keys({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Minus}); }},
+        {"toolbar zoom", [w] {
+             QTest::mouseClick(w->bnZoomIn, Qt::LeftButton);
+             w->edZoomFactorPrintPreview->selectAll();
+             QTest::keyClicks(w->edZoomFactorPrintPreview, QStringLiteral("250"));
+             QTest::keyClick(w->edZoomFactorPrintPreview, Qt::Key_Return);
+         }},
+        {"page keys", [&] { keys({Qt::Key_PageDown, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Home}); }},
+        {"Escape", [&] {
+             keys({Qt::Key_Escape});
+             testutil::SaveScreenshot(w, QStringLiteral("print_job_escape_meanwhile"));
+         }},
+        {"resize", [w] { w->resize(760, 540); }},
+    };
+    const double zoom = s->PreviewZoom;
+    ExpectJobsUndisturbed(sample, cases, [&](const TJobCase& c, const QString& APdf) {
+        // The preview stays open and shows the pages at the zoom it had.
+        EXPECT_TRUE(w->isVisible()) << c.Name;
+        EXPECT_EQ(s->PreviewZoom, zoom) << c.Name;
+        if (c.Name == std::string_view("Ctrl+wheel in") && !testutil::ScreenshotDir().isEmpty())
+            QFile::copy(APdf, testutil::ScreenshotDir() + QStringLiteral("/print_job_zoomed_meanwhile.pdf"));
+    });
+    EXPECT_TRUE(messages.Asked.isEmpty());
 }
