@@ -2,7 +2,10 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <cmath>
@@ -353,21 +356,67 @@ int TCanvas::Advance(const QString& text)
     return width;
 }
 
+namespace {
+
+// Devices that keep what is drawn on them as text (a PDF, a printer, a recorded picture that
+// a printer replays): a search there finds every run whole, whatever the clip hides of it.
+bool KeepsText(const QPainter& APainter)
+{
+    const QPaintEngine* engine = APainter.paintEngine();
+    const QPaintDevice* device = APainter.device();
+    return (engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::Picture)) ||
+           (device && device->devType() == QInternal::Printer);
+}
+
+// The area of the painter's device in logical units: for a printed page the whole sheet, as
+// the printer's origin lies at its printable area; empty for a device of no known size.
+QRectF DeviceArea(const QPainter& APainter)
+{
+    const QPaintDevice* device = APainter.device();
+    if (!device || device->devType() == QInternal::Picture)
+        return QRectF();
+    QRectF area(0, 0, device->width(), device->height());
+    if (const auto* paged = dynamic_cast<const QPagedPaintDevice*>(device)) {
+        const QPageLayout layout = paged->pageLayout();
+        const int dpi = device->logicalDpiX();
+        area = layout.fullRectPixels(dpi).translated(-layout.paintRectPixels(dpi).topLeft());
+    }
+    return APainter.combinedTransform().inverted().mapRect(area);
+}
+
+} // namespace
+
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
     ApplyFont();
     const QFontMetrics fm = FPainter->fontMetrics();
     const int width = Advance(text);
     FPenPos = {x + width, y};
-    // Text wholly outside the clip is left out: a document would still carry it, and a
-    // search would find it on a page that does not show it.
-    if (FPainter->hasClipping() && !FPainter->clipBoundingRect().intersects(QRectF(x, y, width, fm.height())))
+    // What a reader can see: the clip, or on a device that keeps text without one, the sheet.
+    const bool keepsText = KeepsText(*FPainter);
+    const bool clipped = FPainter->hasClipping();
+    const QRectF visible = clipped ? FPainter->clipBoundingRect() : keepsText ? DeviceArea(*FPainter) : QRectF();
+    const bool limited = clipped || !visible.isEmpty();
+    // Text wholly outside it is left out: a document would still carry it, and a search would
+    // find it on a page that does not show it.
+    if (limited && !visible.intersects(QRectF(x, y, width, fm.height())))
         return;
     if (Brush.Style != TBrushStyle::bsClear)
         FPainter->fillRect(QRect(x, y, width, fm.height()), ColorToQColor(Brush.Color));
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QPoint origin(x, y + fm.ascent());
+    // Where text stays text, a run whose letters (the band from the baseline up to the
+    // capitals' height) the visible area cuts is drawn as outlines: the reader sees its
+    // visible part, and a search finds no word that shows only in part.
+    if (keepsText && limited &&
+        !visible.contains(QRectF(x, origin.y() - fm.capHeight(), width, fm.capHeight()))) {
+        QPainterPath outline;
+        outline.addText(origin, FPainter->font(), text);
+        FPainter->fillPath(outline, ColorToQColor(Font.Color));
+        return;
+    }
     FPainter->setPen(ColorToQColor(Font.Color));
-    FPainter->drawText(QPoint(x, y + fm.ascent()), text);
+    FPainter->drawText(origin, text);
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text)
@@ -485,10 +534,21 @@ void TCanvas::SetClipRect(const TRect& r)
     FPainter->setClipRect(r.ToQRect(), Qt::IntersectClip);
 }
 
+namespace {
+
+// Drops the clip with what it held: a painter only switched off keeps its last clip, and on a
+// PDF or printer page the next intersecting clip is cut by it again.
+void DropClip(QPainter& APainter)
+{
+    APainter.setClipRect(QRect(), Qt::NoClip);
+}
+
+} // namespace
+
 void TCanvas::ResetClip()
 {
     if (!FHasBaseClip)
-        FPainter->setClipping(false);
+        DropClip(*FPainter);
     else
         SelectBaseClip();
 }
@@ -503,7 +563,7 @@ void TCanvas::SetBaseClip(const QRect& deviceRect)
 void TCanvas::ClearBaseClip()
 {
     FHasBaseClip = false;
-    FPainter->setClipping(false);
+    DropClip(*FPainter);
 }
 
 void TCanvas::AntiAliasedPolyline(const std::vector<QPointF>& points, double width, TColor color)

@@ -1,8 +1,11 @@
 #include "stylemanager.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <iterator>
 
 namespace TStyleManager {
@@ -39,6 +42,42 @@ constexpr TStyleColors Styles[] = {
 };
 constexpr int StyleCount = int(std::size(Styles));
 constexpr int FallbackStyle = 4;  // "Windows10"
+
+QColor Blend(const QColor& a, const QColor& b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() * (1 - t) + b.redF() * t), float(a.greenF() * (1 - t) + b.greenF() * t),
+                            float(a.blueF() * (1 - t) + b.blueF() * t));
+}
+
+// Fusion with one change: Fusion outlines the square of a check box (and of a checkable list
+// item) in a shade of the window colour, which on a dark ground all but disappears; there the
+// outline is drawn again in a grey between the text and the ground.
+class TStyle : public QProxyStyle {
+public:
+    static constexpr const char* Name = "QuorvatelFusion";
+    TStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { setObjectName(QString::fromLatin1(Name)); }
+
+    void drawPrimitive(PrimitiveElement AElement, const QStyleOption* AOption, QPainter* APainter,
+                       const QWidget* AWidget) const override
+    {
+        QProxyStyle::drawPrimitive(AElement, AOption, APainter, AWidget);
+        if (AElement != PE_IndicatorCheckBox || !AOption || !APainter)
+            return;
+        const QColor ground = AOption->palette.window().color();
+        const QColor text = AOption->palette.windowText().color();
+        // Light grounds keep Fusion's outline, and a box with keyboard focus its highlight.
+        if (ground.lightness() >= text.lightness() ||
+            ((AOption->state & State_HasFocus) && (AOption->state & State_KeyboardFocusChange)))
+            return;
+        APainter->save();
+        APainter->setRenderHint(QPainter::Antialiasing, true);
+        APainter->translate(0.5, 0.5);
+        APainter->setPen(Blend(text, ground, (AOption->state & State_Enabled) ? 0.45 : 0.7));
+        APainter->setBrush(Qt::NoBrush);
+        APainter->drawRect(AOption->rect.adjusted(0, 0, -1, -1));
+        APainter->restore();
+    }
+};
 
 QString& Active()
 {
@@ -87,11 +126,7 @@ QPalette StylePalette(int index)
     palette.setColor(QPalette::ToolTipText, text);
     palette.setColor(QPalette::PlaceholderText, QColor::fromRgbF(text.redF(), text.greenF(), text.blueF(), 0.6f));
     // Disabled text steps back towards the ground but stays legible.
-    const auto blend = [](const QColor& a, const QColor& b, double t) {
-        return QColor::fromRgbF(float(a.redF() * (1 - t) + b.redF() * t), float(a.greenF() * (1 - t) + b.greenF() * t),
-                                float(a.blueF() * (1 - t) + b.blueF() * t));
-    };
-    const QColor disabled = blend(text, window, 0.45);
+    const QColor disabled = Blend(text, window, 0.45);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, disabled);
     palette.setColor(QPalette::Disabled, QPalette::Highlight, mid);
@@ -104,8 +139,8 @@ bool TrySetStyle(const QString& name)
     if (index < 0)
         return false;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        if (QString::compare(QApplication::style()->name(), QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        if (QApplication::style()->objectName() != QLatin1String(TStyle::Name))
+            QApplication::setStyle(new TStyle);
         QApplication::setPalette(StylePalette(index));
     }
     Active() = name;

@@ -168,12 +168,26 @@ void TPicturePreview::resizeEvent(QResizeEvent* AEvent)
     Fit();
 }
 
+void TPicturePreview::SetKeepAspect(bool AOn)
+{
+    FKeepAspect = AOn;
+    Image->setAlignment(AOn ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    Fit();
+}
+
 void TPicturePreview::Fit()
 {
     const QImage& img = FPicture.Image();
     if (img.isNull()) {
         Image->setPixmap(QPixmap());
         Image->resize(0, 0);
+        FFills = false;
+        return;
+    }
+    if (FKeepAspect) {
+        const QSize view = ScrollBox->viewport()->size();
+        Image->setPixmap(QPixmap::fromImage(img.scaled(view, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        Image->resize(view);
         FFills = false;
         return;
     }

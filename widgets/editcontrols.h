@@ -76,7 +76,8 @@ QGroupBox* MakeFontGroup(QWidget* AParent, const QString& ACaption, const QStrin
 
 // --- Picture preview ------------------------------------------------------------------------
 // A picture in a scroll box inside a group box, with a load and a delete button. A picture that
-// fits the box fills it; a larger one keeps its natural size at the top left and scrolls.
+// fits the box fills it; a larger one keeps its natural size at the top left and scrolls. With
+// KeepAspect set, every picture is scaled into the box with its aspect kept, centred.
 class TPicturePreview : public QWidget {
     Q_OBJECT
 public:
@@ -89,6 +90,7 @@ public:
     void Clear();
     // Whether the picture is drawn filling the box (it fits) or at its natural size.
     bool FillsBox() const { return FFills; }
+    void SetKeepAspect(bool AOn);
 
     QGroupBox* Group;
     QScrollArea* ScrollBox;
@@ -107,6 +109,7 @@ private:
     void Fit();
     TPicture FPicture;
     bool FFills = false;
+    bool FKeepAspect = false;
 };
 
 // --- Spin edit ------------------------------------------------------------------------------

@@ -139,42 +139,20 @@ void PaintTextPreview(QPainter& APainter, const QRect& ARect, const QString& ATe
     APainter.drawText(ARect.adjusted(2, 2, -2, -2), ToQtAlignment(AHorz, AVert) | Qt::TextWordWrap, AText);
 }
 
+// The kit's picture preview showing a picture whole, with its aspect kept; the dialog's own
+// buttons choose and clear it.
+TPicturePreview* NewPicturePreview(QWidget* AParent)
+{
+    auto* preview = new TPicturePreview(AParent, QString());
+    preview->SetKeepAspect(true);
+    preview->LoadButton->hide();
+    preview->DeleteButton->hide();
+    return preview;
+}
+
 } // namespace
 
 // --- Small widgets of the dialog ---------------------------------------------------------
-
-// A picture shown stretched with its aspect kept, centred.
-class TPageSetupPicturePreview : public QFrame {
-public:
-    explicit TPageSetupPicturePreview(QWidget* AParent) : QFrame(AParent)
-    {
-        setFrameShape(QFrame::Box);
-        setMinimumSize(120, 90);
-    }
-    const TPicture& Picture() const { return FPicture; }
-    void SetPicture(const TPicture& APicture)
-    {
-        FPicture = APicture;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* AEvent) override
-    {
-        QFrame::paintEvent(AEvent);
-        if (FPicture.Empty())
-            return;
-        QPainter p(this);
-        const QRect area = contentsRect().adjusted(2, 2, -2, -2);
-        const QSize size = FPicture.Image().size().scaled(area.size(), Qt::KeepAspectRatio);
-        QRect target(QPoint(0, 0), size);
-        target.moveCenter(area.center());
-        p.drawImage(target, FPicture.Image());
-    }
-
-private:
-    TPicture FPicture;
-};
 
 // One header or footer section: its caption, and the section's text or picture as printed.
 class TPageSetupSectionBox : public QFrame {
@@ -785,7 +763,7 @@ QWidget* TPageSetupDlg::BuildOverlayPage()
         buttons->addWidget(b);
     buttons->addStretch(1);
     gl->addLayout(buttons, 1, 1, 4, 1);
-    prOverlayImagePreview = new TPageSetupPicturePreview(page);
+    prOverlayImagePreview = NewPicturePreview(page);
     gl->addWidget(prOverlayImagePreview, 1, 2, 2, 1);
 
     gbOverlayProperties = new QGroupBox(page);
@@ -863,7 +841,7 @@ QWidget* TPageSetupDlg::BuildBorderBackgroundPage()
     cbFillPicture = new QRadioButton(background);
     spBackgroundColor = NewSwatch(background);
     bnBackgroundColor = new QPushButton(background);
-    previewBackgroundImage = new TPageSetupPicturePreview(background);
+    previewBackgroundImage = NewPicturePreview(background);
     bnBackgroundPicture = new QPushButton(background);
     bnBackgroundPictureClear = new QPushButton(background);
     gl->addWidget(cbNoBackground, 0, 0);

@@ -44,7 +44,7 @@ class TGanttChart;
 class TPageSetupPagePreview;
 class TPageSetupMarginGuides;
 class TPageSetupSectionBox;
-class TPageSetupPicturePreview;
+class TPicturePreview;
 
 // The seven margin fields in the order of their tags (1 .. 7).
 enum class TMarginField { Header, Title, Top, Bottom, Footer, Left, Right };
@@ -188,7 +188,7 @@ public:
     QPushButton* bnOverlayDelete;
     QPushButton* bnOverlayDeleteAll;
     QPushButton* bnOverlayChange;
-    TPageSetupPicturePreview* prOverlayImagePreview;
+    TPicturePreview* prOverlayImagePreview;
     QGroupBox* gbOverlayProperties;
     QRadioButton* cbOverlayAutoAlignTo;
     QRadioButton* cbAlignTo;
@@ -207,7 +207,7 @@ public:
     QRadioButton* cbFillPicture;
     TColorSwatch* spBackgroundColor;
     QPushButton* bnBackgroundColor;
-    TPageSetupPicturePreview* previewBackgroundImage;
+    TPicturePreview* previewBackgroundImage;
     QPushButton* bnBackgroundPicture;
     QPushButton* bnBackgroundPictureClear;
 

@@ -258,6 +258,24 @@ std::shared_ptr<const QPicture> LegendToDrawing(TLegendHandler& ALegend)
     return drawing;
 }
 
+void DrawLegendDrawing(QPainter& APainter, const QPicture& ADrawing, const QRect& ATarget)
+{
+    const QRect size = ADrawing.boundingRect();
+    const QPaintDevice* device = APainter.device();
+    if (size.isEmpty() || ATarget.isEmpty() || !device)
+        return;
+    // A picture replays scaled by the device's resolution over its own (a printer's 600 dpi
+    // over 96 would print the legend six times its size): the target already is in device
+    // pixels, so that factor is taken out again.
+    const double dpiX = static_cast<double>(ADrawing.logicalDpiX()) / device->logicalDpiX();
+    const double dpiY = static_cast<double>(ADrawing.logicalDpiY()) / device->logicalDpiY();
+    APainter.save();
+    APainter.translate(ATarget.left(), ATarget.top());
+    APainter.scale(dpiX * ATarget.width() / size.width(), dpiY * ATarget.height() / size.height());
+    APainter.drawPicture(0, 0, ADrawing);
+    APainter.restore();
+}
+
 std::shared_ptr<const QPicture> LegendDrawingOfPicture(const TPicture& APicture)
 {
     if (APicture.Empty())

@@ -12,7 +12,9 @@
 #include "gantt20legendestruktur.h"
 #include "picture.h"
 
+class QPainter;
 class QPicture;
+class QRect;
 class TCanvas;
 
 // Breaks a cell text into lines no wider than AWidth: after the last space that fits, else
@@ -49,6 +51,9 @@ TPicture LegendToPicture(TLegendHandler& ALegend, const QByteArray& ASource = QB
 // The same legend recorded as drawing commands, its bounding rectangle the legend's size in
 // legend pixels: replayed on a printer it stays lines and text.
 std::shared_ptr<const QPicture> LegendToDrawing(TLegendHandler& ALegend);
+// Replays a drawing of LegendToDrawing stretched into ATarget (device pixels of APainter's
+// current mapping), on a screen image and a printer page alike.
+void DrawLegendDrawing(QPainter& APainter, const QPicture& ADrawing, const QRect& ATarget);
 // The drawing of the legend a picture of LegendToPicture carries; empty for any other
 // picture, and for a legend that does not read or has no rows.
 std::shared_ptr<const QPicture> LegendDrawingOfPicture(const TPicture& APicture);

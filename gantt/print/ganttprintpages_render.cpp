@@ -11,6 +11,7 @@
 #include "canvas.h"
 #include "ganttchart.h"
 #include "ganttdrawer.h"
+#include "gantt20legendedrawer.h"
 #include "ganttdrawutils.h"
 #include "ganttprintoptions.h"
 #include "ganttprintpages.h"
@@ -392,15 +393,9 @@ void TGanttPrintPages::DrawOverlayImage(TCanvas& ACanvas, const TPrepareValues& 
         GetOverlayImageRect(image, AValues, r);
         if (r.IsEmpty())
             continue;
-        if (image->Drawing && !image->Drawing->boundingRect().isEmpty()) {
-            const QRect size = image->Drawing->boundingRect();
-            QPainter* painter = ACanvas.Painter();
-            painter->save();
-            painter->translate(r.Left, r.Top);
-            painter->scale(static_cast<double>(r.Width()) / size.width(), static_cast<double>(r.Height()) / size.height());
-            painter->drawPicture(0, 0, *image->Drawing);
-            painter->restore();
-        } else if (!image->Picture.Empty())
+        if (image->Drawing && !image->Drawing->boundingRect().isEmpty())
+            DrawLegendDrawing(*ACanvas.Painter(), *image->Drawing, r.ToQRect());
+        else if (!image->Picture.Empty())
             ACanvas.StretchDraw(r, image->Picture.Image());
         else if (!PlaceholderImage.isNull())
             ACanvas.StretchDraw(r, PlaceholderImage);

@@ -32,6 +32,7 @@
 #include "ganttindicator.h"
 #include "dlgganttprintpreview_columnsselect.h"
 #include "dlgganttprintpreview_pagesetupdlg.h"
+#include "gantt20legendedrawer.h"
 #include "ganttprintprepare.h"
 #include "ganttprintpreviewutils.h"
 #include "ganttprintpreview_frm.h"
@@ -601,12 +602,9 @@ void TfrmGanttPrintPreview_2::DrawImageHighlight(QImage& AImage, int AIndex)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect target(r.Left, r.Top, r.Width(), r.Height());
     if (image->Drawing && !image->Drawing->boundingRect().isEmpty()) {
-        const QRect size = image->Drawing->boundingRect();
         p.save();
         p.setClipRect(target);
-        p.translate(r.Left, r.Top);
-        p.scale(double(r.Width()) / size.width(), double(r.Height()) / size.height());
-        p.drawPicture(0, 0, *image->Drawing);
+        DrawLegendDrawing(p, *image->Drawing, target);
         p.restore();
     } else if (!image->Picture.Empty()) {
         p.drawImage(target, image->Picture.Image());

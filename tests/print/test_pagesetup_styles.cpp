@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "../render/renderfixture.h"
 #include "dlgganttprintpreview_columnsselect.h"
@@ -29,7 +35,66 @@ int ContrastingPixels(const QImage& AImage, const QRect& AArea)
     return count;
 }
 
+// The greatest difference in grey between the ring of pixels just inside ABox and the ground
+// beside it (two pixels left of its middle).
+int OutlineContrast(const QImage& AImage, const QRect& ABox)
+{
+    const int ground = qGray(AImage.pixel(ABox.left() - 2, ABox.center().y()));
+    int contrast = 0;
+    for (int x = ABox.left(); x <= ABox.right(); ++x)
+        for (int y : {ABox.top(), ABox.bottom()})
+            contrast = std::max(contrast, std::abs(qGray(AImage.pixel(x, y)) - ground));
+    for (int y = ABox.top(); y <= ABox.bottom(); ++y)
+        for (int x : {ABox.left(), ABox.right()})
+            contrast = std::max(contrast, std::abs(qGray(AImage.pixel(x, y)) - ground));
+    return contrast;
+}
+
 } // namespace
+
+// Unchecked check boxes show their square: the options and the list of columns printed on
+// each page, in every dark style.
+TEST(PageSetupStyles, UncheckedCheckBoxesStandOutInTheDarkStyles)
+{
+    const QString before = TStyleManager::ActiveStyleName();
+    renderfixture::TSampleChart chart(3);
+    for (int style = 0; style < TStyleManager::StyleNames().size(); ++style) {
+        if (!TStyleManager::IsDarkStyle(style))
+            continue;
+        const QString name = TStyleManager::StyleNames().value(style);
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(TStyleManager::TrySetStyle(name));
+        TPrintPreviewOptions options;
+        options.PageBreak = options.ColumnBreak = options.HeaderOnEachPage = false;
+        TPageSetupDlg dialog(nullptr, &chart);
+        dialog.ShowPrintPreviewOptions(&options);
+        dialog.resize(900, 640);
+        dialog.show();
+        QTabBar* tabs = dialog.PageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TPageSetupDlg::tsGanttChart).center());
+        ASSERT_EQ(dialog.ActivePage(), TPageSetupDlg::tsGanttChart);
+        for (QCheckBox* box : {dialog.cbRowPageBreak, dialog.cbColumnPageBreak, dialog.cbHeaderOnEachPage}) {
+            ASSERT_FALSE(box->isChecked());
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            const QImage image = box->parentWidget()->grab().toImage();
+            EXPECT_GE(OutlineContrast(image, indicator.translated(box->pos())), 60) << box->text().toStdString();
+        }
+        QListWidget* columns = dialog.clbColumns;
+        ASSERT_GT(columns->count(), 0);
+        ASSERT_EQ(columns->item(0)->checkState(), Qt::Unchecked);
+        QStyleOptionViewItem item;
+        item.initFrom(columns->viewport());
+        item.rect = columns->visualItemRect(columns->item(0));
+        item.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        item.text = columns->item(0)->text();
+        const QRect check = columns->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, columns);
+        EXPECT_GE(OutlineContrast(columns->viewport()->grab().toImage(), check), 60) << "the columns printed on each page";
+        ASSERT_TRUE(testutil::SaveScreenshot(&dialog, QStringLiteral("page_setup_checkboxes_%1").arg(style)));
+    }
+    TStyleManager::TrySetStyle(before.isEmpty() ? QStringLiteral("Windows10") : before);
+}
 
 TEST(PageSetupStyles, TypedTextIsVisibleInEveryStyle)
 {

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "../render/renderfixture.h"
 #include "dlgganttprintpreview_columnsselect.h"
 #include "dlgganttprintpreview_pagesetupdlg.h"
+#include "editcontrols.h"
 #include "ganttindicator.h"
 #include "legendfixture.h"
 #include "messages.h"
@@ -216,6 +218,14 @@ TEST(PageSetupDialog, OverlayPictures)
     EXPECT_TRUE(added->AutoScaleOptions.AutoScale);
     EXPECT_EQ(f.Dialog.CurImgID, 0);
     EXPECT_TRUE(f.Dialog.gbOverlayProperties->isEnabled());
+    // The kit's picture preview shows the picture whole, its aspect kept.
+    TPicturePreview* preview = f.Dialog.prOverlayImagePreview;
+    EXPECT_EQ(preview->Picture().Width(), 200);
+    const QPixmap shown = preview->Image->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_NEAR(static_cast<double>(shown.width()) / shown.height(), 2.0, 0.05);
+    EXPECT_LE(shown.width(), preview->ScrollBox->viewport()->width());
+    EXPECT_LE(shown.height(), preview->ScrollBox->viewport()->height());
 
     // A file that is no picture is reported and adds nothing.
     const QString junk = legendfixture::WriteFile(dir, QStringLiteral("junk.png"), "not a picture");

@@ -1,11 +1,18 @@
-// A legend added from a legend file prints as lines and searchable text also after the
-// project was saved and opened again.
+// A legend added from a legend file prints as lines and searchable text, inside the rectangle
+// its entry gives, also after the project was saved and opened again.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
+#include "dlgganttprintform.h"
 #include "dlgganttprintpreview_pagesetupdlg.h"
 #include "ganttprintsettingsfile.h"
 #include "legendfixture.h"
@@ -38,7 +45,93 @@ TPrinted PrintFirstPage(TWindowSample& ASample)
     return printed;
 }
 
+const QByteArray TwoCellLegend =
+    "[Legende]\r\nVersion=1.0\r\nRows=1\r\nBorders=0\r\n[Row0]\r\nCells=2\r\nHeight=30\r\n"
+    "[Cell_R0_C0]\r\nWidth=120\r\nText=Critical path\r\n[Cell_R0_C1]\r\nWidth=120\r\nText=Milestone\r\n";
+
+// Page setup, Legend and Images, Add... the file, OK: as a user adds a legend in the window.
+void AddOverlayInPageSetup(TfrmGanttPrintPreview_2* AWindow, TStandardDialogsGuard& ADialogs, const QString& AFile)
+{
+    ADialogs.OpenFile(AFile);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TPageSetupDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTabBar* tabs = dialog->PageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TPageSetupDlg::tsOverlays).center());
+        QTest::mouseClick(dialog->bnOverlayAdd, Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    QTest::mouseClick(AWindow->bnPageSetup, Qt::LeftButton);
+}
+
+// Print, OK in the print dialog: every page into the PDF of APdf.
+void PrintInPrintDialog(TfrmGanttPrintPreview_2* AWindow)
+{
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmGanttPrintForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->bnOkBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(AWindow->bnPrintPlan, Qt::LeftButton);
+}
+
+// The overlay's rectangle on the printed page, in points from the paper's top left.
+QRectF OverlayOnPaper(TfrmGanttPrintPreview_2* AWindow, const TOverlayImageEntity* AEntry)
+{
+    constexpr double PointsPerMM = 72 / 25.4;
+    const QPointF origin = AWindow->Printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
+    return QRectF(origin.x() + AEntry->DistanceX_MM * PointsPerMM, origin.y() + AEntry->DistanceY_MM * PointsPerMM,
+                  AEntry->WidthMM * PointsPerMM, AEntry->HeightMM * PointsPerMM);
+}
+
 } // namespace
+
+TEST(PrintLegendReopen, ALegendPrintsInsideItsRectangleAlsoAfterSaveAndOpen)
+{
+    QTemporaryDir dir;
+    const QString legend = legendfixture::WriteFile(dir, QStringLiteral("plan.leg"), TwoCellLegend);
+    TWindowSample added;
+    TfrmGanttPrintPreview_2* w = added.Open();
+    TScriptedMessageService messages;
+    TPdfOutput pdf;
+    AddOverlayInPageSetup(w, pdf.Dialogs, legend);
+    added.Settle();
+    ASSERT_EQ(added.Sample.Settings()->OverlayImages.Count(), 1);
+    ASSERT_EQ(pdf.Dialogs.Pending(), 0);
+    TWindowSample reopened;
+    ReadPrintSettings(PrintSettingsAttributes(*added.Sample.Settings()), *reopened.Sample.Settings());
+
+    for (TWindowSample* sample : {&added, &reopened}) {
+        const char* name = sample == &added ? "added" : "saved and opened again";
+        SCOPED_TRACE(name);
+        TfrmGanttPrintPreview_2* window = sample->Open();
+        PrintInPrintDialog(window);
+        const std::vector<pdftext::TPdfPage> pages = pdftext::Pages(pdf.FileName);
+        ASSERT_FALSE(pages.empty());
+        const QRectF box = OverlayOnPaper(window, sample->Sample.Settings()->OverlayImages.Items(0));
+        ASSERT_GT(box.height(), 5);
+        for (const QString word : {QStringLiteral("Critical path"), QStringLiteral("Milestone")}) {
+            const auto run = std::find_if(pages[0].Runs.begin(), pages[0].Runs.end(),
+                                          [&](const pdftext::TPdfRun& ARun) { return ARun.Text().replace(QLatin1Char('\t'), QLatin1Char(' ')) == word; });
+            ASSERT_NE(run, pages[0].Runs.end()) << word.toStdString();
+            const QRectF drawn = run->Bounds();
+            EXPECT_TRUE(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn))
+                << word.toStdString() << " at " << drawn.x() << ", " << drawn.y() << " size " << drawn.width() << " x "
+                << drawn.height() << " in " << box.x() << ", " << box.y() << " size " << box.width() << " x "
+                << box.height();
+            EXPECT_LT(run->Size, box.height()) << word.toStdString();
+            // Shown, not clipped away by what the page drew before.
+            EXPECT_TRUE(run->Visible.contains(drawn)) << word.toStdString();
+        }
+        if (!testutil::ScreenshotDir().isEmpty()) {
+            const QString copy = testutil::ScreenshotDir() + QStringLiteral("/print_legend_%1.pdf")
+                                                                 .arg(sample == &added ? "added" : "reopened");
+            QFile::remove(copy);
+            QFile::copy(pdf.FileName, copy);
+        }
+        QFile::remove(pdf.FileName);
+    }
+}
 
 TEST(PrintLegendReopen, ALegendFromAFilePrintsAsTextAfterSaveAndOpen)
 {

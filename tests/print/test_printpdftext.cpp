@@ -180,3 +180,61 @@ TEST(PrintPdfText, ALegendOverlayPrintsAsTextAndLinesNotAsAPicture)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("/Subtype /Image"));
 }
+
+// Search finds only what a reader sees: every glyph of the text layer lies inside the clip it
+// was shown in, on the paper. Rows of two lines cut at the pages' ends under the repeated
+// header, a title spread over the page columns and bar texts beside bars at the pages' edges,
+// on Letter paper with the margins 30 and 5 mm.
+TEST(PrintPdfText, EveryWordInTheTextLayerIsOnThePageWhereItShows)
+{
+    TWindowSample sample;
+    TPrintPreviewOptions* s = sample.Sample.Settings();
+    s->Paperformat = QStringLiteral("Letter");
+    s->MarginLeftMM = 30;
+    s->MarginRightMM = 5;
+    s->PageBreak = false;
+    s->HeaderOnEachPage = true;
+    s->Title.Text = QStringLiteral("Structural works and steel frame of the new hall, phase one");
+    s->Title.TitleOnEachPage = false;
+    for (TGanttRow* row : sample.Sample.Chart.VisibleRows()) {
+        row->SetHeight(37);
+        row->Cells(0)->SetText(row->Cells(0)->Text() + QStringLiteral(" steel frame R001 Phase 1"));
+    }
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    ASSERT_GE(w->Pages.Pages.Y, 2);
+    TPdfOutput pdf;
+    std::vector<int> all;
+    for (int i = 0; i < w->Pages.PageCount; ++i)
+        all.push_back(i);
+    ASSERT_TRUE(w->PrintPages(all, 1));
+    const std::vector<pdftext::TPdfPage> pages = pdftext::Pages(pdf.FileName);
+    ASSERT_EQ(static_cast<int>(pages.size()), w->Pages.PageCount);
+    QStringList hidden;
+    QString text;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const QRectF paper(QPointF(0, 0), pages[p].Size);
+        for (const pdftext::TPdfRun& run : pages[p].Runs) {
+            text += run.Text().replace(QLatin1Char('\t'), QLatin1Char(' ')) + QLatin1Char('\n');
+            const QRectF visible = run.Visible.intersected(paper).adjusted(-0.3, -0.3, 0.3, 0.3);
+            for (const pdftext::TPdfGlyph& glyph : run.Glyphs)
+                if (!visible.contains(glyph.Box)) {
+                    hidden << QStringLiteral("page %1: \"%2\" of \"%3\" at %4, %5")
+                                  .arg(p + 1)
+                                  .arg(glyph.Text, run.Text())
+                                  .arg(glyph.Box.x(), 0, 'f', 1)
+                                  .arg(glyph.Box.y(), 0, 'f', 1);
+                    break;
+                }
+        }
+    }
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.size() << " runs partly hidden:\n"
+                                  << hidden.mid(0, 12).join(QLatin1Char('\n')).toStdString();
+    // What the pages show whole is still found.
+    EXPECT_TRUE(text.contains(QStringLiteral("January"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("steel frame"))) << text.toStdString();
+    if (!testutil::ScreenshotDir().isEmpty()) {
+        const QString copy = testutil::ScreenshotDir() + QStringLiteral("/print_textlayer.pdf");
+        QFile::remove(copy);
+        QFile::copy(pdf.FileName, copy);
+    }
+}
