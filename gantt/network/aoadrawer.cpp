@@ -111,7 +111,7 @@ TRect InsideView(const TRect& ABand, const TRect& AArea)
 void PutLine(TCanvas& ACanvas, TAOADrawer* AView, int x, int y, const QString& AText)
 {
     ACanvas.TextOut(x, y, AText);
-    AView->AddLabel(TRect(x, y, x + ACanvas.TextWidth(AText), y + ACanvas.TextHeight(AText)));
+    AView->AddLabel(TRect(x, y, x + ACanvas.TextWidth(AText), y + ACanvas.TextHeight(AText)), AText);
 }
 
 // The name: word-wrapped, centred, whole lines only, inside the band and the view; a word
@@ -455,6 +455,7 @@ void TAOADrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     FLeftZero = ARect.Left - off;
     FBackground->DrawBackground(ARect, ACanvas, APrinting);
     FLabels.clear();
+    FLabelTexts.clear();
     FArrows.clear();
     FLinkLegs.clear();
     // Texts stay clear of the vertical scroll bar that covers the area's right edge on screen.

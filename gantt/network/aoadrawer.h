@@ -5,6 +5,7 @@
 // its end, and the links that need a line of their own (overlaps, milestones, free float)
 // routed between them; the time-scale bands above and, on request, below.
 
+#include <QString>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,10 +50,16 @@ public:
     // What the last paint drew, for hit tests and checks: the text boxes of names and
     // durations, and the arrows of the activities (canvas pixels).
     const std::vector<TRect>& Labels() const { return FLabels; }
+    // The texts of those boxes, in the same order.
+    const std::vector<QString>& LabelTexts() const { return FLabelTexts; }
     const std::vector<TPtsArray>& Arrows() const { return FArrows; }
     // The routes of the links drawn (dummies and free float).
     const std::vector<TPtsArray>& LinkLegs() const { return FLinkLegs; }
-    void AddLabel(const TRect& ABox) { FLabels.push_back(ABox); }
+    void AddLabel(const TRect& ABox, const QString& AText)
+    {
+        FLabels.push_back(ABox);
+        FLabelTexts.push_back(AText);
+    }
     void AddArrow(const TPtsArray& APoints) { FArrows.push_back(APoints); }
 
     // A vertical leg at AX from AY1 down to AY2 passes through an event circle of a row that
@@ -88,6 +95,7 @@ private:
     std::vector<TCircleSpans> FSpans;
     void PlaceCircles();
     std::vector<TRect> FLabels;
+    std::vector<QString> FLabelTexts;
     std::vector<TPtsArray> FArrows;
     std::vector<TPtsArray> FLinkLegs;
     TRect FLabelArea;
