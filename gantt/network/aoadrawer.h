@@ -62,6 +62,12 @@ public:
     }
     void AddArrow(const TPtsArray& APoints) { FArrows.push_back(APoints); }
 
+    // Narrows the stretch ALeft..ARight of a text line from ATop to ABottom to its widest part
+    // that no event circle of the view reaches into.
+    void BesideCircles(int& ALeft, int& ARight, int ATop, int ABottom) const;
+    // The number of an event circle, written once the links are drawn.
+    void AddEventNumber(const TAOACircleNode* ANode, int ANumber) { FNumbers.emplace_back(ANode, ANumber); }
+
     // A vertical leg at AX from AY1 down to AY2 passes through an event circle of a row that
     // lies between the two rows (by visible index).
     bool LegCrossesCircle(int AX, int AY1, int AY2, const TGanttRow* AFrom, const TGanttRow* ATo);
@@ -94,6 +100,10 @@ private:
     };
     std::vector<TCircleSpans> FSpans;
     void PlaceCircles();
+    // The event circles of the shown lanes, for the texts to keep clear of.
+    void CollectCircles();
+    std::vector<TRect> FCircles;
+    std::vector<std::pair<const TAOACircleNode*, int>> FNumbers;
     std::vector<TRect> FLabels;
     std::vector<QString> FLabelTexts;
     std::vector<TPtsArray> FArrows;
@@ -130,18 +140,15 @@ private:
 
 class TAOACircleNodeDrawer {
 public:
-    // ANumber: the event number the view's numbering gives the circle (0: none shown).
-    TAOACircleNodeDrawer(TGanttChart* AOwner, TAOACircleNode* ANode, int ANumber)
-        : FOwner(AOwner), FBar(ANode), FNumber(ANumber)
-    {
-    }
+    TAOACircleNodeDrawer(TGanttChart* AOwner, TAOACircleNode* ANode) : FOwner(AOwner), FBar(ANode) {}
     // ASharedCritical: the circle is also the end of an activity on the critical path.
     void Draw(TCanvas& ACanvas, bool Printing, bool ASharedCritical = false);
+    // The event number (0: none) in the middle of the circle as the last paint placed it.
+    static void DrawEventNumber(TCanvas& ACanvas, const TAOACircleNode* ANode, int ANumber);
 
 private:
     TGanttChart* FOwner;
     TAOACircleNode* FBar;
-    int FNumber;
 };
 
 // The time-scale bands on the AOA view's axis.

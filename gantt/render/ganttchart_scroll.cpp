@@ -12,6 +12,7 @@
 #include "ganttcolumns.h"
 #include "ganttdrawer.h"
 #include "ganttindicator.h"
+#include "ganttnetworkservices.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -287,8 +288,12 @@ void TGanttChart::UpdateRowScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxi
 {
     const int header = GetHeaderHeight();
     int available = height() - FTreeScrollBar->height();
-    if (AView->ShowTimeScaleAtBottom())
+    if (AView->ShowTimeScaleAtBottom()) {
         available -= header;
+        // The AOA view keeps the last row's duration above the time scale.
+        if (AView == FAOAChartView.get())
+            available -= AOALastRowHang(FVisibleRows);
+    }
     // The first row from which on the rows up to the last one fit below the header.
     int fitsFrom = 0;
     int sum = header;
@@ -312,7 +317,11 @@ void TGanttChart::UpdateRowScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxi
 
 void TGanttChart::UpdateVerticalScrollBar()
 {
-    UpdateRowScrollBar(FVerticalScrollBar, FGanttChartView.get());
+    // The bar scrolls the rows of the view shown, the AOA view's too: its range leaves room for
+    // that view's time scale below the rows.
+    UpdateRowScrollBar(FVerticalScrollBar, FGraphType == TGraphType::gtAOA
+                                               ? static_cast<const TCustomTimeAxisView*>(FAOAChartView.get())
+                                               : FGanttChartView.get());
     // The AOA bar follows without a notice of its own: the vertical bar's handler has moved
     // both views already, and a paint is no scroll by the user.
     if (FVerticalScrollBar->Max() > 0 && FVerticalScrollBar->Position() <= FAOAVertScrollBar->Max())
@@ -335,11 +344,21 @@ int TGanttChart::MaxTimePosition(const TCustomTimeAxisView* AView) const
 
 void TGanttChart::UpdateTimeScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView)
 {
-    const int max = MaxTimePosition(AView);
+    int max = MaxTimePosition(AView);
+    // The scroller stands where the view stands. A wider cell shows fewer units and a
+    // narrower one more: the range reaches at least to the view's start, so that narrowing
+    // it never pulls the scroller away from the view (nor moves the view), and a scroller
+    // left elsewhere comes back to it. Positions that stand for the start already stay.
+    const TDateTime start = AView->StartDate();
+    const bool inSpan = !FIsPrinting && start >= AView->ScrollSpanStart();
+    const int place = inSpan ? AView->ScrollPositionOf(start) : 0;
+    if (inSpan)
+        max = std::max(max, place);
     {
-        // Narrowing the range does not move the view.
         TDetachedChange detached(ABar);
         ABar->SetMax(max);
+        if (inSpan && AView->ScrollPositionDate(ABar->Position()) != start)
+            ABar->SetPosition(std::min(place, max));
     }
     ABar->SetScrollerWidth(std::max(ABar->width() / (max + 1), 20));
 }

@@ -228,6 +228,8 @@ TEST_F(AoaLaunchView, TheTimeScaleBelowTheRowsShowsWholeUnderTheLastRow)
                 ++lastRowTexts;
                 EXPECT_LE(label.Bottom, stripTop) << Text(label).toStdString();
             }
-        EXPECT_GT(lastRowTexts, 0);
+        // The plan's last weeks show the last row's name and duration.
+        if (place == Last)
+            EXPECT_GT(lastRowTexts, 0);
     }
 }
