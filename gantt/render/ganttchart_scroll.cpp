@@ -344,21 +344,16 @@ int TGanttChart::MaxTimePosition(const TCustomTimeAxisView* AView) const
 
 void TGanttChart::UpdateTimeScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView)
 {
-    int max = MaxTimePosition(AView);
-    // The scroller stands where the view stands. A wider cell shows fewer units and a
-    // narrower one more: the range reaches at least to the view's start, so that narrowing
-    // it never pulls the scroller away from the view (nor moves the view), and a scroller
-    // left elsewhere comes back to it. Positions that stand for the start already stay.
-    const TDateTime start = AView->StartDate();
-    const bool inSpan = !FIsPrinting && start >= AView->ScrollSpanStart();
-    const int place = inSpan ? AView->ScrollPositionOf(start) : 0;
-    if (inSpan)
-        max = std::max(max, place);
+    const int max = MaxTimePosition(AView);
     {
+        // Narrowing the range does not move the view, and the scroller stands where the view
+        // stands (at the end of its track while the view lies beyond it): a new cell width
+        // changes the range, a position the user left stays when it still stands for the start.
         TDetachedChange detached(ABar);
         ABar->SetMax(max);
-        if (inSpan && AView->ScrollPositionDate(ABar->Position()) != start)
-            ABar->SetPosition(std::min(place, max));
+        const TDateTime start = AView->StartDate();
+        if (!FIsPrinting && start >= AView->ScrollSpanStart() && AView->ScrollPositionDate(ABar->Position()) != start)
+            ABar->SetPosition(std::min(AView->ScrollPositionOf(start), max));
     }
     ABar->SetScrollerWidth(std::max(ABar->width() / (max + 1), 20));
 }
@@ -681,13 +676,15 @@ void TGanttChart::WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBa
     if (AView->UseFixScrollRange())
         return;
     const TDateTime nearRightEdge = AView->GetDate(TableWidth() - AView->GanttCellWidth());
-    const int oldMax = ABar->Max();
+    // The click steps one unit right of the view, also of a view beyond the old range.
+    const TDateTime start = AView->StartDate();
+    const int from = std::max(ABar->Max(), start >= AView->ScrollSpanStart() ? AView->ScrollPositionOf(start) : 0);
     {
         TChartBlockUpdateGuard noPaint(this);
         AView->SetScrollRangeEnd(AView->GetNextTime(std::max(AView->ScrollSpanEnd(), nearRightEdge)));
         // The grown range gives the bar its new Max, and the click its step into it.
         UpdateTimeScrollBar(ABar, AView);
-        SetPositionSilently(ABar, std::min(oldMax + 1, ABar->Max()));
+        SetPositionSilently(ABar, std::min(from + 1, ABar->Max()));
     }
     ScrollTimeAxis(this, AView, ABar);
     FUseSmoothScroll = false;

@@ -103,7 +103,8 @@ QString Text(const TRect& r)
 } // namespace
 
 // Dragged to the end, the view shows the plan's last weeks; a new cell width keeps that view,
-// the scroller stands where the view is, and the right arrow moves on from there.
+// the scroller stands where the view is (at the end of its track when a narrow cell leaves the
+// view beyond it), and the right arrow moves on from there.
 TEST_F(AoaLaunchView, TheScrollerStaysWithTheViewWhenTheCellWidthChanges)
 {
     for (const int width : {40, 5}) {
@@ -114,7 +115,7 @@ TEST_F(AoaLaunchView, TheScrollerStaysWithTheViewWhenTheCellWidthChanges)
         ASSERT_GE(shown, EncodeDate(2027, 1, 1));
         SetCellWidth(width);
         EXPECT_EQ(view()->StartDate(), shown);
-        EXPECT_EQ(view()->ScrollPositionDate(bar()->Position()), shown);
+        EXPECT_EQ(bar()->Position(), std::min(view()->ScrollPositionOf(shown), bar()->Max()));
         ClickArrow(bar(), TGanttScrollBar::saSecondArrow);
         EXPECT_EQ(view()->StartDate(), view()->GetNextTime(shown));
     }
