@@ -851,8 +851,9 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
     if (SharesCircle(all, ev))
         if (const TAOABar* before = all[static_cast<size_t>(ev.SharedWith)]->AOABar())
             sharedCritical = before->IsPartOfCriticalPath();
-    TAOACircleNodeDrawer(FOwner, FBar->AOAStartCircleNode()).Draw(ACanvas, FView->GanttDrawer()->FPrinting, sharedCritical);
-    TAOACircleNodeDrawer(FOwner, FBar->AOAEndCircleNode()).Draw(ACanvas, FView->GanttDrawer()->FPrinting);
+    const bool printing = FView->GanttDrawer()->FPrinting;
+    TAOACircleNodeDrawer(FOwner, FBar->AOAStartCircleNode()).Draw(ACanvas, printing, sharedCritical);
+    TAOACircleNodeDrawer(FOwner, FBar->AOAEndCircleNode()).Draw(ACanvas, printing);
     FView->AddEventNumber(FBar->AOAStartCircleNode(), ev.Start);
     FView->AddEventNumber(FBar->AOAEndCircleNode(), ev.End);
 
