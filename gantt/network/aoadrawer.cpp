@@ -111,7 +111,7 @@ TRect InsideView(const TRect& ABand, const TRect& AArea)
 void PutLine(TCanvas& ACanvas, TAOADrawer* AView, int x, int y, const QString& AText)
 {
     ACanvas.TextOut(x, y, AText);
-    AView->AddLabel(TRect(x, y, x + ACanvas.TextWidth(AText), y + ACanvas.TextHeight(AText)));
+    AView->AddLabel(TRect(x, y, x + ACanvas.TextWidth(AText), y + ACanvas.TextHeight(AText)), AText);
 }
 
 // The name: word-wrapped, centred, whole lines only, inside the band and the view; a word
@@ -131,9 +131,12 @@ void DrawNameInBand(TCanvas& ACanvas, TAOADrawer* AView, const TRect& ABand, con
     int y = band.Top + (band.Height() - count * lh) / 2;
     y = std::clamp(y, AView->Area().Top, std::max(AView->Area().Top, AView->Area().Bottom - count * lh));
     for (int i = 0; i < count; ++i, y += lh) {
-        const QString line = Elided(ACanvas, lines[i], band.Width());
+        // A line keeps clear of the event circles that reach into it.
+        int left = band.Left, right = band.Right;
+        AView->BesideCircles(left, right, y, y + lh);
+        const QString line = Elided(ACanvas, lines[i], right - left);
         if (!line.isEmpty())
-            PutLine(ACanvas, AView, band.Left + (band.Width() - ACanvas.TextWidth(line)) / 2, y, line);
+            PutLine(ACanvas, AView, left + (right - left - ACanvas.TextWidth(line)) / 2, y, line);
     }
 }
 
@@ -148,33 +151,27 @@ void DrawCentredLine(TCanvas& ACanvas, TAOADrawer* AView, const TRect& r, const 
     if (!r.IntersectsWith(area))
         return;
     const int room = AClip ? std::min(r.Width(), area.Width()) : area.Width();
-    const QString text = Elided(ACanvas, AText, room);
+    QString text = Elided(ACanvas, AText, room);
     if (text.isEmpty())
         return;
-    const int w = ACanvas.TextWidth(text), h = ACanvas.TextHeight(text);
-    const int x = std::clamp(r.Left + (r.Width() - w) / 2, area.Left, std::max(area.Left, area.Right - w));
+    int w = ACanvas.TextWidth(text);
+    const int h = ACanvas.TextHeight(text);
+    int x = std::clamp(r.Left + (r.Width() - w) / 2, area.Left, std::max(area.Left, area.Right - w));
     const int y = std::clamp(r.Top + (r.Height() - h) / 2, area.Top, std::max(area.Top, area.Bottom - h));
-    PutLine(ACanvas, AView, x, y, text);
-}
-
-// The name one character a line down a 20-px column; characters that would leave the view
-// are left out.
-void DrawVerticalName(TCanvas& ACanvas, TAOADrawer* AView, const TRect& AColumn, const QString& AText)
-{
-    const int w = ACanvas.TextWidth(QStringLiteral("W"));
-    const int h = ACanvas.TextHeight(QStringLiteral("Hg"));
-    const TRect area = AView->Area();
-    for (int i = 0; i < AText.size(); ++i) {
-        const TRect cell(AColumn.Left + (AColumn.Width() - w) / 2, AColumn.Top + h * i, AColumn.Right,
-                         AColumn.Top + h * (i + 1));
-        const QString ch = AText.mid(i, 1);
-        const int x = cell.Left + (cell.Width() - ACanvas.TextWidth(ch)) / 2;
-        const int y = cell.Top + (cell.Height() - ACanvas.TextHeight(ch)) / 2;
-        if (x < area.Left || y < area.Top || x + ACanvas.TextWidth(ch) > area.Right ||
-            y + ACanvas.TextHeight(ch) > area.Bottom)
-            continue;
-        PutLine(ACanvas, AView, x, y, ch);
+    // A line that would run under an event circle keeps to the free part of its rectangle.
+    int left = x, right = x + w;
+    AView->BesideCircles(left, right, y, y + h);
+    if (right - left < w) {
+        left = std::max(r.Left, area.Left);
+        right = std::min(r.Right, area.Right);
+        AView->BesideCircles(left, right, y, y + h);
+        text = Elided(ACanvas, AText, right - left);
+        if (text.isEmpty())
+            return;
+        w = ACanvas.TextWidth(text);
+        x = left + (right - left - w) / 2;
     }
+    PutLine(ACanvas, AView, x, y, text);
 }
 
 // The bands above (name) and below (duration) a leg from a to b.
@@ -367,6 +364,49 @@ bool TAOADrawer::LegCrossesCircle(int AX, int AY1, int AY2, const TGanttRow* AFr
     return false;
 }
 
+void TAOADrawer::CollectCircles()
+{
+    FCircles.clear();
+    const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
+    for (int i = FFirst; i < FEnd; ++i) {
+        const TGanttRow* row = rows[static_cast<size_t>(i)];
+        if (!OnScreen(row) || !row->AOABar() || row->MileStoneTaskBar() ||
+            row->AOABar()->AOABarType() != TAOABarType::dbtAOANoTimeSpan || row->BarCount(PlannedActivityBarTypes) == 0)
+            continue;
+        TRect S, E;
+        CircleBoxes(row, S, E);
+        FCircles.push_back(S);
+        FCircles.push_back(E);
+    }
+}
+
+void TAOADrawer::BesideCircles(int& ALeft, int& ARight, int ATop, int ABottom) const
+{
+    // The free stretches between the circles that reach into the line; the widest wins (the
+    // first of equal ones).
+    std::vector<std::pair<int, int>> taken;
+    for (const TRect& c : FCircles)
+        if (c.Top < ABottom && ATop < c.Bottom && c.Left < ARight && ALeft < c.Right)
+            taken.emplace_back(c.Left, c.Right);
+    if (taken.empty())
+        return;
+    std::sort(taken.begin(), taken.end());
+    int bestLeft = ALeft, bestRight = ALeft, from = ALeft;
+    const auto consider = [&](int ATo) {
+        if (ATo - from > bestRight - bestLeft) {
+            bestLeft = from;
+            bestRight = ATo;
+        }
+    };
+    for (const auto& [l, r] : taken) {
+        consider(std::min(l, ARight));
+        from = std::max(from, r);
+    }
+    consider(ARight);
+    ALeft = bestLeft;
+    ARight = std::max(bestLeft, bestRight);
+}
+
 void TAOADrawer::Index(const TRect&)
 {
     const std::vector<TGanttRow*>& rows = FOwner->AbsoluteRows();
@@ -455,6 +495,8 @@ void TAOADrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     FLeftZero = ARect.Left - off;
     FBackground->DrawBackground(ARect, ACanvas, APrinting);
     FLabels.clear();
+    FLabelTexts.clear();
+    FNumbers.clear();
     FArrows.clear();
     FLinkLegs.clear();
     // Texts stay clear of the vertical scroll bar that covers the area's right edge on screen.
@@ -463,6 +505,7 @@ void TAOADrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
         FLabelArea.Right = std::max(ARect.Left, ARect.Right - NetworkScrollBarRoom);
     LayoutBars(ARect);
     Index(ARect);
+    CollectCircles();
     if (!APrinting)
         FBackground->DrawDateLines(ACanvas, ARect, off);
     const std::vector<TGanttRow*>& rows = FOwner->VisibleRows();
@@ -478,6 +521,9 @@ void TAOADrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool APrinting)
     FGanttDrawer->DrawRowDragMarker(ACanvas, false);
     if (!APrinting || FGanttDrawer->FPrintConnections)
         DrawConnections(ACanvas, FLinks, ARect, APrinting);
+    // The event numbers stay readable over the links that pass their circles.
+    for (const auto& [node, number] : FNumbers)
+        TAOACircleNodeDrawer::DrawEventNumber(ACanvas, node, number);
     FGanttDrawer->DrawDraftConnection(ACanvas, ARect, off, true);
     FBackground->DrawDrafts(ACanvas, ARect, APrinting, off);
 }
@@ -805,9 +851,11 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
     if (SharesCircle(all, ev))
         if (const TAOABar* before = all[static_cast<size_t>(ev.SharedWith)]->AOABar())
             sharedCritical = before->IsPartOfCriticalPath();
-    TAOACircleNodeDrawer(FOwner, FBar->AOAStartCircleNode(), ev.Start)
-        .Draw(ACanvas, FView->GanttDrawer()->FPrinting, sharedCritical);
-    TAOACircleNodeDrawer(FOwner, FBar->AOAEndCircleNode(), ev.End).Draw(ACanvas, FView->GanttDrawer()->FPrinting);
+    const bool printing = FView->GanttDrawer()->FPrinting;
+    TAOACircleNodeDrawer(FOwner, FBar->AOAStartCircleNode()).Draw(ACanvas, printing, sharedCritical);
+    TAOACircleNodeDrawer(FOwner, FBar->AOAEndCircleNode()).Draw(ACanvas, printing);
+    FView->AddEventNumber(FBar->AOAStartCircleNode(), ev.Start);
+    FView->AddEventNumber(FBar->AOAEndCircleNode(), ev.End);
 
     const TRect S = PaintedBar(FBar->AOAStartCircleNode()).Rect;
     const TRect E = PaintedBar(FBar->AOAEndCircleNode()).Rect;
@@ -861,10 +909,13 @@ void TAOABarDrawer::DrawActivity(TCanvas& ACanvas)
             DrawNameInBand(ACanvas, FView, nameBand, name);
             DrawCentredLine(ACanvas, FView, durationBand, duration, false);
         } else if (V < H && H < 40) {
-            DrawVerticalName(ACanvas, FView, TRect(E.Left - 20, ey - 60, E.Left, ey), name);
+            // A short leg: the name on one line above it, shortened like any other label, and
+            // the duration under its end.
+            DrawNameInBand(ACanvas, FView, TRect(std::min(sx, E.Left - 20), ey - 20, E.Left, ey), name);
             DrawCentredLine(ACanvas, FView, TRect(E.Left - 20, ey, E.Left, ey + 20), duration, true);
         } else if (H < V && V < 40) {
-            DrawVerticalName(ACanvas, FView, TRect(sx, ey, sx + 20, ey + 60), name);
+            // The duration sits in the corner above the leg, the name on one line below it.
+            DrawNameInBand(ACanvas, FView, TRect(sx, ey, std::max(E.Left, sx + 20), ey + 20), name);
             DrawCentredLine(ACanvas, FView, TRect(sx, ey - 20, sx + 20, ey), duration, true);
         }
     }
@@ -954,11 +1005,8 @@ void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing, bool ASharedCri
     const int radius = std::min(w, h) / 2;
     const int cx = B.Left + w / 2, cy = B.Top + h / 2;
     ACanvas.Brush.Style = TBrushStyle::bsClear;
-    AssignCanvasFont(ACanvas, FBar->TextSettings().Font());
-    if (FNumber > 0) {
-        const QString text = QString::number(FNumber);
-        ACanvas.TextOut(cx - ACanvas.TextWidth(text) / 2 - 1, cy - ACanvas.TextHeight(text) / 2 - 1, text);
-    }
+    // The number is written by the view after the links (DrawEventNumber), over any line
+    // that passes the circle.
     ACanvas.Ellipse(cx - radius, cy - radius, cx + radius, cy + radius);
     const TAOABar* owner = FBar->OwnerAOABar();
     const TCriticalPathOptions* critical = FOwner->OptionsView()->CriticalPathOptions();
@@ -970,6 +1018,18 @@ void TAOACircleNodeDrawer::Draw(TCanvas& ACanvas, bool Printing, bool ASharedCri
         ACanvas.Pen.Style = TPenStyle::psSolid;
     }
     ACanvas.Pen.Color = FBar->BorderColor();
+}
+
+void TAOACircleNodeDrawer::DrawEventNumber(TCanvas& ACanvas, const TAOACircleNode* ANode, int ANumber)
+{
+    if (!ANode || ANumber <= 0)
+        return;
+    const TRect B = PaintedBar(ANode).Rect;
+    const int cx = B.Left + B.Width() / 2, cy = B.Top + B.Height() / 2;
+    ACanvas.Brush.Style = TBrushStyle::bsClear;
+    AssignCanvasFont(ACanvas, ANode->TextSettings().Font());
+    const QString text = QString::number(ANumber);
+    ACanvas.TextOut(cx - ACanvas.TextWidth(text) / 2 - 1, cy - ACanvas.TextHeight(text) / 2 - 1, text);
 }
 
 // --- The time scale ------------------------------------------------------------------------------

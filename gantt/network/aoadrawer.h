@@ -5,6 +5,7 @@
 // its end, and the links that need a line of their own (overlaps, milestones, free float)
 // routed between them; the time-scale bands above and, on request, below.
 
+#include <QString>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,11 +50,23 @@ public:
     // What the last paint drew, for hit tests and checks: the text boxes of names and
     // durations, and the arrows of the activities (canvas pixels).
     const std::vector<TRect>& Labels() const { return FLabels; }
+    // The texts of those boxes, in the same order.
+    const std::vector<QString>& LabelTexts() const { return FLabelTexts; }
     const std::vector<TPtsArray>& Arrows() const { return FArrows; }
     // The routes of the links drawn (dummies and free float).
     const std::vector<TPtsArray>& LinkLegs() const { return FLinkLegs; }
-    void AddLabel(const TRect& ABox) { FLabels.push_back(ABox); }
+    void AddLabel(const TRect& ABox, const QString& AText)
+    {
+        FLabels.push_back(ABox);
+        FLabelTexts.push_back(AText);
+    }
     void AddArrow(const TPtsArray& APoints) { FArrows.push_back(APoints); }
+
+    // Narrows the stretch ALeft..ARight of a text line from ATop to ABottom to its widest part
+    // that no event circle of the view reaches into.
+    void BesideCircles(int& ALeft, int& ARight, int ATop, int ABottom) const;
+    // The number of an event circle, written once the links are drawn.
+    void AddEventNumber(const TAOACircleNode* ANode, int ANumber) { FNumbers.emplace_back(ANode, ANumber); }
 
     // A vertical leg at AX from AY1 down to AY2 passes through an event circle of a row that
     // lies between the two rows (by visible index).
@@ -87,7 +100,12 @@ private:
     };
     std::vector<TCircleSpans> FSpans;
     void PlaceCircles();
+    // The event circles of the shown lanes, for the texts to keep clear of.
+    void CollectCircles();
+    std::vector<TRect> FCircles;
+    std::vector<std::pair<const TAOACircleNode*, int>> FNumbers;
     std::vector<TRect> FLabels;
+    std::vector<QString> FLabelTexts;
     std::vector<TPtsArray> FArrows;
     std::vector<TPtsArray> FLinkLegs;
     TRect FLabelArea;
@@ -122,18 +140,15 @@ private:
 
 class TAOACircleNodeDrawer {
 public:
-    // ANumber: the event number the view's numbering gives the circle (0: none shown).
-    TAOACircleNodeDrawer(TGanttChart* AOwner, TAOACircleNode* ANode, int ANumber)
-        : FOwner(AOwner), FBar(ANode), FNumber(ANumber)
-    {
-    }
+    TAOACircleNodeDrawer(TGanttChart* AOwner, TAOACircleNode* ANode) : FOwner(AOwner), FBar(ANode) {}
     // ASharedCritical: the circle is also the end of an activity on the critical path.
     void Draw(TCanvas& ACanvas, bool Printing, bool ASharedCritical = false);
+    // The event number (0: none) in the middle of the circle as the last paint placed it.
+    static void DrawEventNumber(TCanvas& ACanvas, const TAOACircleNode* ANode, int ANumber);
 
 private:
     TGanttChart* FOwner;
     TAOACircleNode* FBar;
-    int FNumber;
 };
 
 // The time-scale bands on the AOA view's axis.

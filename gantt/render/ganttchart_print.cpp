@@ -93,9 +93,10 @@ TPoint TGanttChart::GetViewGraphSize(const TCustomTimeAxisView* AView, bool APri
         break;
     }
     // The last row's duration in the AOA view hangs below the rows; a printed page keeps room
-    // for it, or the text would be pushed up across its own arrow.
-    if (AView == FAOAChartView.get() && !AView->ShowTimeScaleAtBottom() && !VisibleRows().empty())
-        size.Y += std::max(0, AOALabelBandHeight - VisibleRows().back()->VisibleHeight() / 2);
+    // for it, above the time scale below the rows too, or the text would be pushed up across
+    // its own arrow.
+    if (AView == FAOAChartView.get())
+        size.Y += AOALastRowHang(VisibleRows());
     const TGanttLegend* legend = FLegend.get();
     const bool withLegend = AWithLegend && legend->Visible;
     const TPoint extension = withLegend ? legend->GetExtension() : TPoint();

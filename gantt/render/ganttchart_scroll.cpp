@@ -12,6 +12,7 @@
 #include "ganttcolumns.h"
 #include "ganttdrawer.h"
 #include "ganttindicator.h"
+#include "ganttnetworkservices.h"
 #include "ganttoptions.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
@@ -287,8 +288,12 @@ void TGanttChart::UpdateRowScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxi
 {
     const int header = GetHeaderHeight();
     int available = height() - FTreeScrollBar->height();
-    if (AView->ShowTimeScaleAtBottom())
+    if (AView->ShowTimeScaleAtBottom()) {
         available -= header;
+        // The AOA view keeps the last row's duration above the time scale.
+        if (AView == FAOAChartView.get())
+            available -= AOALastRowHang(FVisibleRows);
+    }
     // The first row from which on the rows up to the last one fit below the header.
     int fitsFrom = 0;
     int sum = header;
@@ -312,7 +317,11 @@ void TGanttChart::UpdateRowScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxi
 
 void TGanttChart::UpdateVerticalScrollBar()
 {
-    UpdateRowScrollBar(FVerticalScrollBar, FGanttChartView.get());
+    // The bar scrolls the rows of the view shown, the AOA view's too: its range leaves room for
+    // that view's time scale below the rows.
+    UpdateRowScrollBar(FVerticalScrollBar, FGraphType == TGraphType::gtAOA
+                                               ? static_cast<const TCustomTimeAxisView*>(FAOAChartView.get())
+                                               : FGanttChartView.get());
     // The AOA bar follows without a notice of its own: the vertical bar's handler has moved
     // both views already, and a paint is no scroll by the user.
     if (FVerticalScrollBar->Max() > 0 && FVerticalScrollBar->Position() <= FAOAVertScrollBar->Max())
@@ -337,9 +346,14 @@ void TGanttChart::UpdateTimeScrollBar(TGanttScrollBar* ABar, const TCustomTimeAx
 {
     const int max = MaxTimePosition(AView);
     {
-        // Narrowing the range does not move the view.
+        // Narrowing the range does not move the view, and the scroller stands where the view
+        // stands (at the end of its track while the view lies beyond it): a new cell width
+        // changes the range, a position the user left stays when it still stands for the start.
         TDetachedChange detached(ABar);
         ABar->SetMax(max);
+        const TDateTime start = AView->StartDate();
+        if (!FIsPrinting && start >= AView->ScrollSpanStart() && AView->ScrollPositionDate(ABar->Position()) != start)
+            ABar->SetPosition(std::min(AView->ScrollPositionOf(start), max));
     }
     ABar->SetScrollerWidth(std::max(ABar->width() / (max + 1), 20));
 }
@@ -662,13 +676,15 @@ void TGanttChart::WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBa
     if (AView->UseFixScrollRange())
         return;
     const TDateTime nearRightEdge = AView->GetDate(TableWidth() - AView->GanttCellWidth());
-    const int oldMax = ABar->Max();
+    // The click steps one unit right of the view, also of a view beyond the old range.
+    const TDateTime start = AView->StartDate();
+    const int from = std::max(ABar->Max(), start >= AView->ScrollSpanStart() ? AView->ScrollPositionOf(start) : 0);
     {
         TChartBlockUpdateGuard noPaint(this);
         AView->SetScrollRangeEnd(AView->GetNextTime(std::max(AView->ScrollSpanEnd(), nearRightEdge)));
         // The grown range gives the bar its new Max, and the click its step into it.
         UpdateTimeScrollBar(ABar, AView);
-        SetPositionSilently(ABar, std::min(oldMax + 1, ABar->Max()));
+        SetPositionSilently(ABar, std::min(from + 1, ABar->Max()));
     }
     ScrollTimeAxis(this, AView, ABar);
     FUseSmoothScroll = false;

@@ -347,9 +347,21 @@ void TGanttDrawer::DrawGanttArea(TCanvas& ACanvas, const TDrawAreas& AAreas, con
 
 void TGanttDrawer::DrawAOAArea(TCanvas& ACanvas, const TDrawAreas& AAreas, const TRect& AClient)
 {
+    // The time scale below the rows shows whole: it follows the last row and the duration
+    // that hangs below it, and stays above the horizontal scroll bar; the lanes, and the texts
+    // in them, end where it begins.
+    TRect lanes = AAreas.Chart;
+    const bool below = FAOATimeScaleDrawer && FOwner->AOAChartView()->ShowTimeScaleAtBottom();
+    if (below) {
+        const int limit = FPrinting ? AClient.Bottom : AClient.Bottom - ScrollBarRoom;
+        int top = RowsBottom(FAOATopRowIndex, lanes.Top, limit);
+        if (top < limit)
+            top += AOALastRowHang(FOwner->VisibleRows());
+        lanes.Bottom = std::max(lanes.Top, std::min(top, limit - FOwner->GetHeaderHeight()));
+    }
     if (FAOADrawer) {
-        TDrawerClip clip(*this, AAreas.Chart, ACanvas);
-        FAOADrawer->Draw(AAreas.Chart, ACanvas, FPrinting);
+        TDrawerClip clip(*this, lanes, ACanvas);
+        FAOADrawer->Draw(lanes, ACanvas, FPrinting);
     }
     if (!FAOATimeScaleDrawer)
         return;
@@ -357,13 +369,10 @@ void TGanttDrawer::DrawAOAArea(TCanvas& ACanvas, const TDrawAreas& AAreas, const
         TDrawerClip clip(*this, AAreas.TimeScale, ACanvas);
         FAOATimeScaleDrawer->Draw(AAreas.TimeScale, ACanvas, FPrinting, false);
     }
-    if (FOwner->AOAChartView()->ShowTimeScaleAtBottom()) {
-        const int top = RowsBottom(FAOATopRowIndex, AAreas.TimeScale.Bottom, AClient.Bottom);
-        if (top < AClient.Bottom) {
-            const TRect bottom(AAreas.Chart.Left, top, AClient.Right, top + FOwner->GetHeaderHeight());
-            TDrawerClip clip(*this, bottom, ACanvas);
-            FAOATimeScaleDrawer->Draw(bottom, ACanvas, FPrinting, true);
-        }
+    if (below) {
+        const TRect bottom(AAreas.Chart.Left, lanes.Bottom, AClient.Right, lanes.Bottom + FOwner->GetHeaderHeight());
+        TDrawerClip clip(*this, bottom, ACanvas);
+        FAOATimeScaleDrawer->Draw(bottom, ACanvas, FPrinting, true);
     }
 }
 

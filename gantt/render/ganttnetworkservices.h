@@ -11,12 +11,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "canvas.h"
 #include "geometry.h"
 
 class TGanttChart;
 class TGanttDrawer;
+class TGanttRow;
 class TDraftPertBar;
 class TDraftDcaBar;
 class TDraftDca_CircleNodeBar;
@@ -63,6 +65,9 @@ public:
 // The AOA view writes an activity's name in a band this high above its arrow and its duration
 // in one below it; the arrow runs through the middle of the activity's row.
 inline constexpr int AOALabelBandHeight = 20;
+// How far the duration of the last of the shown rows reaches below that row: the room the
+// view keeps under its rows (0 without rows).
+int AOALastRowHang(const std::vector<TGanttRow*>& AVisibleRows);
 
 // The time-scale bands of the AOA view (TAOATimeScaleDrawer), the counterpart of the Gantt
 // view's time-scale painter: bands stacked from the rectangle's bottom on the AOA view's

@@ -24,6 +24,7 @@
 #include "ganttindicator.h"
 #include "ganttlayout.h"
 #include "ganttrows.h"
+#include "ganttscrollbar.h"
 #include "ganttselection.h"
 #include "gantttreecelleditor.h"
 #include "ganttuicomps.h"
@@ -144,6 +145,31 @@ inline void DragRowByNumber(TGanttChart* AChart, const TGanttRow* AFrom, const T
     SendChartMouse(AChart, QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
     SendChartMouse(AChart, QEvent::MouseMove, end, Qt::LeftButton);
     SendChartMouse(AChart, QEvent::MouseButtonRelease, end, Qt::NoButton);
+}
+
+// A click on one of the bar's arrows.
+inline void ClickArrow(TGanttScrollBar* bar, int AArea)
+{
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->AreaRect(AArea).ToQRect().center());
+}
+
+// Drags the scroller of the bar to x (to y on an upright bar).
+inline void DragScroller(TGanttScrollBar* bar, int x)
+{
+    const QPoint from = bar->AreaRect(TGanttScrollBar::saScroller).ToQRect().center();
+    const bool upright = bar->height() > bar->width();
+    const QPoint to = upright ? QPoint(from.x(), x) : QPoint(x, from.y());
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+}
+
+// Drags the scroller of the bar to one end of its track.
+inline void DragScrollerToEnd(TGanttScrollBar* bar, bool ARight)
+{
+    const int length = bar->height() > bar->width() ? bar->height() : bar->width();
+    DragScroller(bar, ARight ? length - 2 : 2);
 }
 
 // The widget that takes the keys typed into an in-place control.

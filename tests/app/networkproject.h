@@ -11,6 +11,7 @@
 #include "ganttchart.h"
 #include "ganttchartview.h"
 #include "ganttcolumns.h"
+#include "datetime.h"
 #include "ganttdatacontroller.h"
 #include "ganttlayout.h"
 #include "ganttrows.h"
@@ -70,3 +71,65 @@ inline QPoint DragPertNodeOnto(TGanttChart* AChart, const TGanttBaseBar* AMoved,
         SendChartMouse(AChart, QEvent::MouseMove, start + (end - start) * k / 8, Qt::LeftButton);
     return end;
 }
+
+// A 25-task product launch over thirteen months, from a kick-off on 5 January 2026 to a go-live
+// milestone on 6 February 2027 and three weeks of care after it in the last row: long and short
+// tasks, events shared across rows, tasks with free float, and a two-day task that shares its
+// start with the end of a task two rows above.
+struct TLaunchProject {
+    static constexpr int Tasks = 25;
+    static constexpr int GoLive = 23;
+    std::vector<TGanttRow*> rows;
+
+    explicit TLaunchProject(TGanttChart* AChart)
+    {
+        TGanttDataController* dc = AChart->DataController();
+        while (static_cast<int>(AChart->AbsoluteRows().size()) < Tasks)
+            dc->AddRow();
+        const struct {
+            const char* name;
+            int y0, m0, d0, y1, m1, d1;
+            std::vector<int> after;
+        } tasks[Tasks] = {
+            {"Kick-off", 2026, 1, 5, 2026, 1, 7, {}},
+            {"Market study", 2026, 1, 7, 2026, 2, 6, {0}},
+            {"Requirements", 2026, 1, 7, 2026, 1, 30, {0}},
+            {"Architecture", 2026, 1, 30, 2026, 3, 2, {2}},
+            {"Budget", 2026, 2, 6, 2026, 2, 20, {1}},
+            {"Vendor choice", 2026, 2, 20, 2026, 3, 20, {4}},
+            {"Prototype", 2026, 3, 2, 2026, 5, 1, {3}},
+            {"UX design", 2026, 3, 2, 2026, 4, 17, {3}},
+            {"Backend", 2026, 5, 1, 2026, 8, 28, {6}},
+            {"Frontend", 2026, 5, 1, 2026, 8, 14, {6, 7}},
+            {"Data migration", 2026, 3, 20, 2026, 6, 30, {5}},
+            {"Test plan", 2026, 8, 28, 2026, 9, 11, {8}},
+            {"Integration", 2026, 8, 28, 2026, 10, 9, {8, 9, 10}},
+            {"System test", 2026, 10, 9, 2026, 11, 20, {11, 12}},
+            {"Training material", 2026, 9, 11, 2026, 11, 13, {11}},
+            {"Marketing", 2026, 11, 13, 2027, 1, 29, {14}},
+            {"Pilot", 2026, 11, 20, 2026, 12, 18, {13}},
+            {"Staff training", 2026, 11, 20, 2026, 12, 11, {14, 13}},
+            {"Fixes", 2026, 12, 18, 2027, 1, 15, {16}},
+            {"Acceptance", 2027, 1, 15, 2027, 1, 22, {18}},
+            {"Cut-over plan", 2027, 1, 22, 2027, 2, 3, {19}},
+            {"Data load", 2027, 1, 22, 2027, 1, 29, {19, 10}},
+            {"Launch prep", 2027, 2, 3, 2027, 2, 5, {20}},
+            {"Go-live", 2027, 2, 6, 2027, 2, 7, {22, 15, 21}},
+            {"Hypercare", 2027, 2, 8, 2027, 2, 26, {23}},
+        };
+        const int nameColumn = ColumnOfKind(AChart, TGanttColumnEditorType::etTaskName);
+        for (int i = 0; i < Tasks; ++i) {
+            const auto& t = tasks[i];
+            TGanttRow* row = AChart->AbsoluteRows()[static_cast<size_t>(i)];
+            rows.push_back(row);
+            if (nameColumn >= 0)
+                row->Cells(nameColumn)->SetText(QString::fromLatin1(t.name));
+            dc->AddTaskBar(EncodeDate(t.y0, t.m0, t.d0), EncodeDate(t.y1, t.m1, t.d1), row);
+        }
+        for (int i = 0; i < Tasks; ++i)
+            for (int p : tasks[i].after)
+                dc->AddConnection(rows[static_cast<size_t>(p)]->GetBar(0), rows[static_cast<size_t>(i)]->GetBar(0),
+                                  TBarConnectionType::bcFinishToStart, false);
+        rows[GoLive]->SetMileStoneTaskBar(true);
+    }
+};

@@ -147,28 +147,6 @@ TDateTime RightEdgeDate(TGanttChart* chart)
     return chart->GanttChartView()->GetDate(chart->TableWidth());
 }
 
-void ClickArrow(TGanttScrollBar* bar, int AArea)
-{
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->AreaRect(AArea).ToQRect().center());
-}
-
-// Drags the scroller of the bar to x.
-void DragScroller(TGanttScrollBar* bar, int x)
-{
-    const QPoint from = bar->AreaRect(TGanttScrollBar::saScroller).ToQRect().center();
-    const QPoint to(x, from.y());
-    QTest::mousePress(bar, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &move);
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
-}
-
-// Drags the scroller of the bar to one end of its track.
-void DragScrollerToEnd(TGanttScrollBar* bar, bool ARight)
-{
-    DragScroller(bar, ARight ? bar->width() - 2 : 2);
-}
-
 }  // namespace
 
 TEST_F(AfterOpen, OpeningFromTheFilePageShowsTheProjectAtOnce)
