@@ -1,37 +1,72 @@
 #include "bulkprogress.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include "ganttresources.h"
 
 namespace {
-// Often enough that the windows stay responsive, seldom enough that the events cost little.
-constexpr qint64 EventIntervalMs = 40;
+
+TProgressClock& Clock()
+{
+    static TProgressClock clock;
+    return clock;
+}
+
+qint64 Now()
+{
+    if (const TProgressClock& clock = Clock())
+        return clock();
+    static QElapsedTimer steady = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return steady.elapsed();
+}
+
 }  // namespace
+
+void TBulkProgress::SetClock(TProgressClock AClock)
+{
+    Clock() = std::move(AClock);
+}
 
 TBulkProgress::TBulkProgress(QWidget* AParent, const QString& ATitle, const QString& ALabel, int AMaximum,
                              int AShowAfterMs)
-    : FDialog(std::make_unique<QProgressDialog>(ALabel, ResStr(TResId::rsCancel), 0, AMaximum, AParent))
+    : FDialog(std::make_unique<QProgressDialog>(ALabel, ResStr(TResId::rsCancel), 0, AMaximum, AParent)),
+      FBar(new QProgressBar(FDialog.get())),
+      FShowAfterMs(AShowAfterMs),
+      FStarted(Now()),
+      FLastEvents(FStarted)
 {
     FDialog->setWindowTitle(ATitle);
     FDialog->setWindowModality(Qt::WindowModal);
-    FDialog->setMinimumDuration(AShowAfterMs);
     FDialog->setAutoReset(false);
-    FDialog->setValue(0);
-    FSinceEvents.start();
+    // Only Step shows the window, never a timer of the dialog's own: one that fired while the
+    // work shows a message would put the modal progress over the message box.
+    FDialog->reset();
+    FBar->setRange(0, AMaximum);
+    FBar->setValue(0);
+    FDialog->setBar(FBar);
 }
 
 TBulkProgress::~TBulkProgress() = default;
 
 bool TBulkProgress::Step(int ADone)
 {
-    if (FSinceEvents.elapsed() < EventIntervalMs)
+    const qint64 now = Now();
+    if (now - FLastEvents < EventIntervalMs)
         return true;
-    // setValue shows the window once the minimum duration has passed.
-    FDialog->setValue(ADone);
+    FLastEvents = now;
+    FBar->setValue(ADone);
+    if (!FShown && now - FStarted >= FShowAfterMs) {
+        FShown = true;
+        FDialog->show();
+    }
     QCoreApplication::processEvents();
-    FSinceEvents.restart();
     return !FCancellable || !FDialog->wasCanceled();
 }
 

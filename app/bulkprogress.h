@@ -5,17 +5,23 @@
 // that shows only once the work has run ShowAfterMs, and lets events in every few dozen
 // milliseconds so that the windows repaint and its Cancel is heard.
 
-#include <QElapsedTimer>
 #include <QString>
+#include <functional>
 #include <memory>
 
+class QProgressBar;
 class QProgressDialog;
 class QWidget;
+
+// Milliseconds from some fixed start.
+using TProgressClock = std::function<qint64()>;
 
 class TBulkProgress {
 public:
     // Milliseconds work runs before its progress shows.
     static constexpr int DefaultShowAfterMs = 500;
+    // How often the work lets events in.
+    static constexpr int EventIntervalMs = 40;
 
     TBulkProgress(QWidget* AParent, const QString& ATitle, const QString& ALabel, int AMaximum,
                   int AShowAfterMs = DefaultShowAfterMs);
@@ -29,8 +35,17 @@ public:
     // goes away and a cancel is no longer heard.
     void SetCancellable(bool ACancellable);
 
+    // The clock every progress reads its time from; null restores the steady clock. Tests
+    // set one that they move themselves, so that what they see does not depend on how fast
+    // the machine works.
+    static void SetClock(TProgressClock AClock);
+
 private:
     std::unique_ptr<QProgressDialog> FDialog;
-    QElapsedTimer FSinceEvents;
+    QProgressBar* FBar;
+    int FShowAfterMs;
+    qint64 FStarted;
+    qint64 FLastEvents;
+    bool FShown = false;
     bool FCancellable = true;
 };

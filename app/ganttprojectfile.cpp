@@ -2,6 +2,10 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 
 #include "ganttchart.h"
 #include "ganttprintoptions.h"
@@ -151,12 +155,36 @@ void TGanttProjectFile::SaveToFile(const QString& AFileName, bool AUpdate) const
 
 void TGanttProjectFile::LoadFromFile(const QString& AFileName)
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EProjectFileError(QStringLiteral("The file \"%1\" cannot be read: %2").arg(AFileName, file.errorString()));
-    if (file.size() > FMaxDocumentSize)
-        throw EProjectFileError(QStringLiteral("The file \"%1\" is too large for a project.").arg(AFileName));
-    QByteArray archive = file.readAll();
+    // Only a regular file is read: a named pipe would hold the window until something writes
+    // to it, a device gives bytes without end and tells the size 0. The type is checked before
+    // the open, and again on what was opened (without waiting for a writer), in case the path
+    // changed in between.
+    const auto notRegular = [&] {
+        return EProjectFileError(QStringLiteral("The file \"%1\" is not a regular file.").arg(AFileName));
+    };
+    const QByteArray path = QFile::encodeName(AFileName);
+    struct stat status {};
+    if (::stat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw notRegular();
+    const int handle = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0)
+        throw EProjectFileError(
+            QStringLiteral("The file \"%1\" cannot be read: %2").arg(AFileName, qt_error_string(errno)));
+    QFile file;
+    if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        throw notRegular();
+    }
+    const auto tooLarge = [&] {
+        return EProjectFileError(QStringLiteral("The file \"%1\" is too large for a project.").arg(AFileName));
+    };
+    if (status.st_size > FMaxDocumentSize)
+        throw tooLarge();
+    // Never more than the bound, even from a file that grows while it is read.
+    QByteArray archive = file.read(FMaxDocumentSize + 1);
+    if (archive.size() > FMaxDocumentSize)
+        throw tooLarge();
     file.close();
     QByteArray document = UnpackDocument(archive);
     archive = QByteArray();  // not kept beside the text it held

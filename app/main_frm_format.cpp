@@ -130,12 +130,15 @@ void TfrmMain::PasteClick()
     // cell and says so once.
     // Thousands of cells take a while; a cancelled paste leaves the project as it was.
     const std::vector<TGanttCell*> cells = GanttChart1->Selection()->SelectedCells();
-    TBulkProgress progress(this, ResStr(TResId::rsMainPaste), ResStr(TResId::rsPastingCells),
-                           static_cast<int>(cells.size()), ProgressAfterMs);
     QString failure;
-    if (!GanttChart1->DataController()->PasteCellText(cells, data->text(), TUndoCaption(TResId::rsUndoCellAlignment),
-                                                      failure, [&](int done, int) { return progress.Step(done); }) &&
-        !failure.isEmpty())
+    {
+        TBulkProgress progress(this, ResStr(TResId::rsMainPaste), ResStr(TResId::rsPastingCells),
+                               static_cast<int>(cells.size()), ProgressAfterMs);
+        GanttChart1->DataController()->PasteCellText(cells, data->text(), TUndoCaption(TResId::rsUndoCellAlignment),
+                                                     failure, [&](int done, int) { return progress.Step(done); });
+    }
+    // Said once the progress window is gone, never under it.
+    if (!failure.isEmpty())
         ShowWarning(failure);
 }
 

@@ -11,7 +11,8 @@
 #include "ribbon.h"
 
 TfrmSplashScreen::TfrmSplashScreen(QWidget* AParent)
-    : QWidget(AParent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(AParent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      FPrevious(SetMessageService(this))
 {
     setObjectName(QStringLiteral("frmSplashScreen"));
     setFixedSize(526, 326);
@@ -25,6 +26,40 @@ TfrmSplashScreen::TfrmSplashScreen(QWidget* AParent)
         move(screen->availableGeometry().center() - rect().center());
     ApplyStoredLanguage();
     LocalizeDlg();
+}
+
+TfrmSplashScreen::~TfrmSplashScreen()
+{
+    SetMessageService(FPrevious);
+}
+
+namespace {
+
+// Runs AShow on the service the splash window stands in front of, with the window out of the
+// way: a message box under a window that stays on top looks like a program that hangs.
+template <class TShow>
+auto Aside(QWidget* ASplash, TMessageService* ABehind, TShow AShow)
+{
+    ASplash->hide();
+    TMessageService* self = SetMessageService(ABehind);
+    const auto result = AShow(MessageService());
+    SetMessageService(self);
+    return result;
+}
+
+}  // namespace
+
+int TfrmSplashScreen::MessageDlg(const QString& text, const QString& caption, TMsgDlgType type,
+                                 TMsgDlgButtons buttons, TMsgDlgBtn defaultButton)
+{
+    return Aside(this, FPrevious, [&](TMessageService& AService) {
+        return AService.MessageDlg(text, caption, type, buttons, defaultButton);
+    });
+}
+
+bool TfrmSplashScreen::EditMemo(const QString& caption, QString& text)
+{
+    return Aside(this, FPrevious, [&](TMessageService& AService) { return AService.EditMemo(caption, text); });
 }
 
 void TfrmSplashScreen::LocalizeDlg()

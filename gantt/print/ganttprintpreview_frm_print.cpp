@@ -187,26 +187,25 @@ bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
         progress.show();
     QCoreApplication::processEvents();
 
-    bool ok = true;
+    // A failure of the job is said once its progress window is closed, never under it.
+    QString failure;
     bool cancelled = false;
     {
         QPainter painter;
         if (!painter.begin(&Printer)) {
-            report(ResStr(TResId::rsPrintJobNotStarted));
-            ok = false;
+            failure = ResStr(TResId::rsPrintJobNotStarted);
         } else {
             TCanvas canvas(&painter);
             int done = 0;
             const int across = std::max(job.Pages.X, 1);
-            for (int round = 0; round < rounds && ok && !cancelled; ++round)
+            for (int round = 0; round < rounds && failure.isEmpty() && !cancelled; ++round)
                 for (size_t k = 0; k < list.size(); ++k) {
                     if (progress.Cancelled()) {
                         cancelled = true;
                         break;
                     }
                     if (done > 0 && !Printer.newPage()) {
-                        report(ResStr(TResId::rsPrintPageFailed));
-                        ok = false;
+                        failure = ResStr(TResId::rsPrintPageFailed);
                         break;
                     }
                     const int index = list[k];
@@ -221,15 +220,18 @@ bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
                     // The cancel button is served between two pages.
                     QCoreApplication::processEvents();
                 }
-            if (!ok || cancelled) {
+            if (!failure.isEmpty() || cancelled) {
                 if (!Printer.abort())
                     painter.end();
             } else if (!painter.end() || (target && !target->Commit())) {
-                report(ResStr(TResId::rsPrintPageFailed));
-                ok = false;
+                failure = ResStr(TResId::rsPrintPageFailed);
             }
         }
     }
     progress.hide();
-    return ok && !cancelled;
+    if (!failure.isEmpty()) {
+        report(failure);
+        return false;
+    }
+    return !cancelled;
 }

@@ -7,25 +7,30 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "bulkprogress.h"
 #include "ganttchart.h"
 #include "ganttundoredo.h"
 #include "testutil.h"
 
 // Watches AParent for the progress window of work it runs: notes that it showed (with a
 // picture of it named AShot) and, when ACancelWhen is given, presses its Cancel once that says
-// so. It polls from the events the work lets in.
+// so. For its life the progress runs on a clock that moves on by TickMs at each look the work
+// takes at it, and the watch looks at the window then: what the test sees does not depend on
+// how fast the machine works.
 class TProgressWatch {
 public:
+    static constexpr qint64 TickMs = 100;
+
     TProgressWatch(QWidget& AParent, const QString& AShot, std::function<bool()> ACancelWhen = {})
     {
-        QObject::connect(&FPoll, &QTimer::timeout, [this, &AParent, AShot, ACancelWhen] {
+        TBulkProgress::SetClock([this, &AParent, AShot, ACancelWhen] {
+            FNow += TickMs;
             auto* progress = AParent.findChild<QProgressDialog*>();
             if (Pressed || !progress || !progress->isVisible())
-                return;
+                return FNow;
             if (!Shown) {
                 EXPECT_TRUE(testutil::SaveScreenshot(progress, AShot));
             }
@@ -35,14 +40,18 @@ public:
                 Pressed = true;
                 QTest::mouseClick(cancel, Qt::LeftButton);
             }
+            return FNow;
         });
-        FPoll.start(5);
     }
+    ~TProgressWatch() { TBulkProgress::SetClock(nullptr); }
+    TProgressWatch(const TProgressWatch&) = delete;
+    TProgressWatch& operator=(const TProgressWatch&) = delete;
+
     bool Shown = false;
     bool Pressed = false;
 
 private:
-    QTimer FPoll;
+    qint64 FNow = 0;
 };
 
 // Every undo and redo entry, oldest first.

@@ -29,6 +29,7 @@
 #include "inifiles.h"
 #include "main_frm.h"
 #include "messages.h"
+#include "messagewatch.h"
 #include "paths.h"
 #include "progresswatch.h"
 #include "propertydialogs.h"
@@ -247,6 +248,29 @@ TEST_F(AiAnswers, ALongInsertShowsItsProgressAndIsOneUndoEntry)
     ASSERT_EQ(chart()->UndoRedoStack()->UndoStack().size(), 1u);
     chart()->UndoRedoStack()->Undo();
     EXPECT_EQ(Project(chart()), before);
+}
+
+// The message about a task the answer spoils comes after the tasks before it are in: no
+// progress window stands over it, and its OK closes it.
+TEST_F(AiAnswers, AMessageAfterALongInsertIsNotUnderItsProgress)
+{
+    InAssistant([&](TfrmAI_Assistant& window) {
+        QString answer = Tasks(TfrmAI_Assistant::LargeTaskCount);
+        answer.insert(answer.size() - 1, QStringLiteral(R"(,{"StartTime":"someday","EndTime":"2025-08-29","TaskName":"X"})"));
+        Ask(window, 0, TextReply(answer));
+        window.ProgressAfterMs = 0;
+        const int rows = chart()->AbsoluteRowCount();
+        TProgressWatch progress(window, "ai_insert_progress");
+        TMessageWatch watch(QStringLiteral("ai_insert_message"));
+        window.Button_GenerateGanttTasks->click();
+        EXPECT_TRUE(progress.Shown);
+        ASSERT_EQ(watch.Texts.size(), 1) << watch.Texts.join('|').toStdString();
+        EXPECT_TRUE(watch.Texts[0].contains(QLatin1String("someday"))) << watch.Texts[0].toStdString();
+        EXPECT_EQ(watch.Covered, 0);
+        EXPECT_EQ(watch.Stuck, 0);
+        EXPECT_EQ(chart()->AbsoluteRowCount(), rows + TfrmAI_Assistant::LargeTaskCount);
+        EXPECT_FALSE(window.findChild<QProgressDialog*>());
+    });
 }
 
 TEST(AiTaskInsert, ListenersHearOfAnInsertOnce)

@@ -1,6 +1,8 @@
 // The main window driven headless: ribbon buttons pressed with QTest, the model checked.
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,7 +25,9 @@
 #include "splashscreen_frm.h"
 #include <QLabel>
 #include "mainwindowtests.h"
+#include "ganttresources.h"
 #include "messages.h"
+#include "messagewatch.h"
 #include "standarddialogs.h"
 #include "testutil.h"
 
@@ -388,4 +392,27 @@ TEST(SplashScreen, ShowsTheStatusLineInTheStoredLanguage)
     EXPECT_EQ(splash.size(), QSize(526, 326));
     EXPECT_EQ(splash.Label()->text(), QStringLiteral("The hourglass of time is starting .."));
     EXPECT_TRUE(testutil::SaveScreenshot(&splash, QStringLiteral("splash-window")));
+}
+
+// Started as "quorvatel bad.gant" with a damaged file: the splash window steps aside for the
+// message, whose OK then closes it, and the program goes on to its window.
+TEST(SplashScreen, StepsAsideForAMessageAtStartUp)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.gant"));
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x\n");
+    }
+    TMessageWatch watch(QStringLiteral("start-up-message"));
+    auto splash = std::make_unique<TfrmSplashScreen>();
+    splash->show();
+    TfrmMain window(QStringList{bad});
+    splash.reset();
+    ASSERT_EQ(watch.Texts.size(), 1) << watch.Texts.join('|').toStdString();
+    EXPECT_TRUE(watch.Texts[0].startsWith(ResStr(TResId::rsOpenDamaged)));
+    EXPECT_EQ(watch.Covered, 0);
+    EXPECT_EQ(watch.Stuck, 0);
+    EXPECT_EQ(window.OpenOrNew, NewGanttFile);
 }

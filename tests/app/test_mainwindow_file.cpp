@@ -1,11 +1,13 @@
 // The main window's project commands and the command-line open, with the file dialogs
 // answered by the tests.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "ganttcell.h"
 #include "ganttchart.h"
@@ -96,6 +98,36 @@ TEST_F(MainWindowFile, SaveNewOpenAndTheCommandLine)
     TfrmMain upper({dir.filePath(QStringLiteral("PLAN.GANT"))});
     EXPECT_EQ(upper.OpenOrNew, NewGanttFile);
     EXPECT_EQ(upper.GanttChart1->AbsoluteRowCount(), 1);
+}
+
+// Open refuses a named pipe (whose read would wait for a writer), a device (that gives bytes
+// without end and tells the size 0) and a folder, and says why; the open project stays.
+TEST_F(MainWindowFile, OpenRefusesWhatIsNotARegularFile)
+{
+    const QString pipe = Path("pipe.gant");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = Path("zero.gant");
+    const QString random = Path("random.gant");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/urandom"), random));
+    const QString folder = Path("folder.gant");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TfrmMain form;
+    Answer(form);
+    form.GanttChart1->GetAbsoluteGanttRow(0)->GetGanttCell(0)->SetText(QStringLiteral("Kept"));
+    form.SetModified(false);
+    const QString name = form.GantteFileName;
+    for (const QString& path : {pipe, zero, random, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        messages.Asked.clear();
+        openNames << path;
+        QTest::mouseClick(RibbonCommand(form, "Open_Button"), Qt::LeftButton);
+        ASSERT_EQ(messages.Asked.size(), 1);
+        EXPECT_TRUE(messages.Asked[0].contains(QStringLiteral("\"%1\" is not a regular file").arg(path)))
+            << messages.Asked[0].toStdString();
+        EXPECT_EQ(form.GanttChart1->GetAbsoluteGanttRow(0)->GetGanttCell(0)->Text(), QStringLiteral("Kept"));
+        EXPECT_EQ(form.GantteFileName, name);
+    }
 }
 
 namespace {

@@ -16,11 +16,13 @@
 #include "ganttselection.h"
 #include "imagelist.h"
 #include "mainwindowtests.h"
+#include "messagewatch.h"
 #include "menu_file_frm.h"
 #include "plannernetwork.h"
 #include "progresswatch.h"
 #include "projectcommands.h"
 #include "standarddialogs.h"
+#include "ziparchive.h"
 
 namespace {
 
@@ -163,4 +165,65 @@ TEST_F(MainWindowLongWork, AnOpenCancelledFromItsProgressLeavesTheOpenProjectAsI
     EXPECT_EQ(chart()->AbsoluteRowCount(), 3000);
     EXPECT_FALSE(form->Modified());
     EXPECT_FALSE(form->findChild<QProgressDialog*>());
+}
+
+// A message of long work is the window a person can act on: no progress window stands over it,
+// and its OK closes it. The progress runs on the watch's clock, so it shows during the work.
+TEST_F(MainWindowLongWork, AMessageOfLongWorkIsNeverUnderItsProgress)
+{
+    QTemporaryDir dir;
+    // A large project whose document breaks near its end: the read is well under way, its
+    // progress showing, when it finds the damage.
+    const QString damaged = dir.filePath(QStringLiteral("damaged.gant"));
+    {
+        TImageList images;
+        TGanttChart source;
+        plannernet::Build(source, 3000);
+        QByteArray document = TGanttProjectFile(&source, &images).WriteDocument();
+        document.insert(document.lastIndexOf("</"), "<<");
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ZipWriteEntry({}, QStringLiteral("data.xml"), document, DefaultProjectPassword()));
+    }
+    TStandardDialogsGuard dialogs;
+    dialogs.Always(TStdDialogKind::OpenFile, [&](TStdDialogCall& call) {
+        call.Text = damaged;
+        return true;
+    });
+    struct TCase {
+        const char* Name;
+        std::function<void()> Act;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"paste",
+         [&] {
+             // A task name copied from one row and pasted into the next row's start date.
+             TGanttRow* rows[] = {chart()->GetAbsoluteGanttRow(14), chart()->GetAbsoluteGanttRow(15)};
+             TGanttCell* name = rows[0]->GetGanttCell(ColumnOfKind(chart(), ET::etTaskName));
+             name->SetText(QStringLiteral("Hire baker"));
+             chart()->Selection()->SelectCell(name);
+             QTest::mouseClick(RibbonCommand(*form, "scButton40"), Qt::LeftButton);
+             chart()->Selection()->SelectCell(rows[1]->GetGanttCell(ColumnOfKind(chart(), ET::etAutoStart)));
+             QTest::mouseClick(RibbonCommand(*form, "scButton43"), Qt::LeftButton);
+         },
+         "is not a valid value"},
+        {"open", [&] { QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton); },
+         "Your file may be damaged"},
+    };
+    while (chart()->AbsoluteRowCount() < 20)
+        chart()->DataController()->AddRow();
+    form->ProgressAfterMs = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        form->SetModified(false);
+        TProgressWatch progress(*form, QStringLiteral("main-window-message-progress"));
+        TMessageWatch watch(QStringLiteral("main-window-message-after-") + QLatin1String(c.Name));
+        c.Act();
+        ASSERT_EQ(watch.Texts.size(), 1) << watch.Texts.join('|').toStdString();
+        EXPECT_TRUE(watch.Texts[0].contains(QLatin1String(c.Message))) << watch.Texts[0].toStdString();
+        EXPECT_EQ(watch.Covered, 0);
+        EXPECT_EQ(watch.Stuck, 0);
+        EXPECT_FALSE(form->findChild<QProgressDialog*>());
+    }
 }

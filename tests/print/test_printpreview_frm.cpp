@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "ganttresources.h"
 #include "mathutil.h"
 #include "messages.h"
+#include "messagewatch.h"
 #include "previewwindowfixture.h"
 
 using namespace printfixture;
@@ -320,6 +322,28 @@ TEST(PrintPreviewWindow, AFailedPrintJobIsReported)
     ASSERT_EQ(messages.Asked.size(), 1);
     EXPECT_TRUE(messages.Asked[0].startsWith(ResStr(TResId::rsPrintErrorFile)));
     EXPECT_EQ(w->Printer.docName(), QStringLiteral("Plan 7"));
+}
+
+// A job that fails with its progress showing says so once the progress window is closed, and
+// the message's OK closes it.
+TEST(PrintPreviewWindow, AJobFailingUnderWaySaysSoAfterItsProgressCloses)
+{
+    TWindowSample sample;
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    TPdfOutput pdf;
+    bool progressShown = false;
+    w->OnPagePrinted = [&](int, QDialog* AProgress) {
+        progressShown = progressShown || AProgress->isVisible();
+        // A folder now stands where the file goes: the finished job cannot be put there.
+        QDir().mkpath(pdf.FileName + QStringLiteral("/taken"));
+    };
+    TMessageWatch watch(QStringLiteral("print_job_failed_message"));
+    EXPECT_FALSE(w->PrintPages({0, 1, 2}, 1));
+    EXPECT_TRUE(progressShown);
+    ASSERT_EQ(watch.Texts.size(), 1) << watch.Texts.join('|').toStdString();
+    EXPECT_TRUE(watch.Texts[0].startsWith(ResStr(TResId::rsPrintErrorFile))) << watch.Texts[0].toStdString();
+    EXPECT_EQ(watch.Covered, 0);
+    EXPECT_EQ(watch.Stuck, 0);
 }
 
 // The toolbar's page setup opens the dialog on the window's settings; OK writes them back and
