@@ -99,8 +99,12 @@ TEST_F(StorableTexts, TextsTypedOrPastedIntoACellAreStoredAsAFileHoldsThem)
 TEST_F(StorableTexts, ADialogFieldShowsAndStoresWhatAFileHolds)
 {
     const int column = ColumnOfKind(chart(), ET::etTaskName);
-    form->CurrentColumnIndex = column;
-    chart()->Selection()->SelectCell(TaskName());
+    chart()->Repaint();
+    const QPoint at = CenterOf(PaintedCellRect(chart(), TaskName()));
+    SendChartMouse(chart(), QEvent::MouseMove, at, Qt::NoButton);
+    SendChartMouse(chart(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendChartMouse(chart(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_EQ(form->CurrentColumnIndex, column);
     QGuiApplication::clipboard()->setText(Typed);
     TDialogRunnerGuard runner([&](QDialog* d) {
         QWidget* field = nullptr;

@@ -17,34 +17,27 @@
 #include "humanresource.h"
 #include "imagelist.h"
 #include "pertchartview.h"
+#include "printedproject.h"
 #include "projectgenerator.h"
 
 using namespace projectgen;
 
 namespace {
 
-struct TProject {
-    TImageList Images;
-    std::unique_ptr<TGanttChart> Chart = std::make_unique<TGanttChart>();
-    TGanttProjectFile File{Chart.get(), &Images};
-    TPrintPreviewOptions Gantt, AOA, PERT;
-    TProjectPrintSettings Settings{&Gantt, &AOA, &PERT};
+// The first row's cell of the first column of AKind.
+TGanttCell* CellOf(const TProject& AProject, TGanttColumnEditorType AKind)
+{
+    const TGanttChart* chart = AProject.Chart.get();
+    for (int c = 0; c < chart->Columns()->Count(); ++c)
+        if (chart->Columns()->Items(c)->PropertySelector() == AKind)
+            return chart->GetAbsoluteGanttRow(0)->GetGanttCell(c);
+    return nullptr;
+}
 
-    TProject()
-    {
-        Chart->PertChartView()->SetAutoCreatePertBars(false);
-        Chart->DcaChartView()->SetAutoCreateDcaBars(false);
-        Chart->AOAChartView()->SetAutoCreateAOABars(false);
-    }
-    TGanttCell* CellOf(TGanttColumnEditorType AKind) const
-    {
-        for (int c = 0; c < Chart->Columns()->Count(); ++c)
-            if (Chart->Columns()->Items(c)->PropertySelector() == AKind)
-                return Chart->GetAbsoluteGanttRow(0)->GetGanttCell(c);
-        return nullptr;
-    }
-    THuman* Person() const { return Chart->HumanResource()->GetItem(0); }
-};
+THuman* Person(const TProject& AProject)
+{
+    return AProject.Chart->HumanResource()->GetItem(0);
+}
 
 QString Chars(std::initializer_list<char16_t> AChars)
 {
@@ -95,12 +88,12 @@ std::vector<TTextField> TextFields()
 {
     using ET = TGanttColumnEditorType;
     auto cell = [](ET AKind) {
-        return TTextField{"", [AKind](TProject& p, const QString& t) { p.CellOf(AKind)->SetText(t); },
-                          [AKind](TProject& p) { return p.CellOf(AKind)->Text(); }};
+        return TTextField{"", [AKind](TProject& p, const QString& t) { CellOf(p, AKind)->SetText(t); },
+                          [AKind](TProject& p) { return CellOf(p, AKind)->Text(); }};
     };
     auto person = [](void (THuman::*ASet)(const QString&), const QString& (THuman::*AGet)() const) {
-        return TTextField{"", [ASet](TProject& p, const QString& t) { (p.Person()->*ASet)(t); },
-                          [AGet](TProject& p) { return (p.Person()->*AGet)(); }};
+        return TTextField{"", [ASet](TProject& p, const QString& t) { (Person(p)->*ASet)(t); },
+                          [AGet](TProject& p) { return (Person(p)->*AGet)(); }};
     };
     auto named = [](const char* AName, TTextField AField) {
         AField.Name = AName;
@@ -189,7 +182,7 @@ TEST(ProjectFileTexts, AnUnstorableCharacterInAFileIsReplacedAndNamed)
     };
     TProject source;
     Build(*source.Chart, source.Images, {"texts", 1, 1, true});
-    source.CellOf(TGanttColumnEditorType::etMultiLineText)->SetText(QStringLiteral("@@@"));
+    CellOf(source, TGanttColumnEditorType::etMultiLineText)->SetText(QStringLiteral("@@@"));
     const QByteArray document = source.File.WriteDocument();
     ASSERT_EQ(document.count("\"@@@\""), 1);
     for (const auto& c : cases) {
@@ -198,7 +191,7 @@ TEST(ProjectFileTexts, AnUnstorableCharacterInAFileIsReplacedAndNamed)
         QByteArray damaged = document;
         damaged.replace("\"@@@\"", "\"" + c.Written + "\"");
         ASSERT_NO_THROW(opened.File.ReadDocument(damaged));
-        EXPECT_EQ(opened.CellOf(TGanttColumnEditorType::etMultiLineText)->Text(), c.Read);
+        EXPECT_EQ(CellOf(opened, TGanttColumnEditorType::etMultiLineText)->Text(), c.Read);
         const QString warnings = opened.File.Warnings().join('\n');
         if (!c.Code) {
             EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
@@ -210,7 +203,7 @@ TEST(ProjectFileTexts, AnUnstorableCharacterInAFileIsReplacedAndNamed)
         // Saved again, the file holds the replacement and opens without a word.
         TProject again;
         again.File.ReadDocument(opened.File.WriteDocument());
-        EXPECT_EQ(again.CellOf(TGanttColumnEditorType::etMultiLineText)->Text(), c.Read);
+        EXPECT_EQ(CellOf(again, TGanttColumnEditorType::etMultiLineText)->Text(), c.Read);
         EXPECT_TRUE(again.File.Warnings().isEmpty());
     }
 }
