@@ -29,14 +29,15 @@ const QString Stored = QStringLiteral("Design\uFFFDx\uFFFD\uFFFD!");
 
 struct StorableTexts : TShownMainWindow {
     QTemporaryDir dir;
+    int saves = 0;
     TStandardDialogsGuard dialogs;
 
     TGanttCell* TaskName() const { return chart()->GetAbsoluteGanttRow(0)->GetGanttCell(ColumnOfKind(chart(), ET::etTaskName)); }
 
-    // Save as and Open through the ribbon, both answered with one file; nothing is said.
+    // Save as and Open through the ribbon, both answered with a new file; nothing is said.
     void SaveAndOpen()
     {
-        const QString path = dir.filePath(QStringLiteral("texts.gant"));
+        const QString path = dir.filePath(QStringLiteral("texts%1.gant").arg(++saves));
         const auto answer = [path](TStdDialogCall& call) {
             call.Text = path;
             return true;
@@ -44,7 +45,7 @@ struct StorableTexts : TShownMainWindow {
         dialogs.Always(TStdDialogKind::SaveFile, answer);
         dialogs.Always(TStdDialogKind::OpenFile, answer);
         QTest::mouseClick(RibbonCommand(*form, "SaveAs_Button"), Qt::LeftButton);
-        ASSERT_FALSE(form->Modified());
+        ASSERT_FALSE(form->Modified()) << messages.Asked.join('\n').toStdString();
         QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
         EXPECT_EQ(form->GantteFileName, path);
         EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('\n').toStdString();
@@ -128,6 +129,7 @@ TEST_F(StorableTexts, ADialogFieldShowsAndStoresWhatAFileHolds)
         return static_cast<TPropertyDialog*>(d)->PressOK() ? mrOk : mrCancel;
     });
     QTest::mouseClick(RibbonCommand(*form, "scButton2"), Qt::LeftButton);
+    chart()->Selection()->SelectRow(0);
     QTest::mouseClick(RibbonCommand(*form, "scButton35"), Qt::LeftButton);
     EXPECT_EQ(chart()->Columns()->Items(column)->Caption(), Stored);
     EXPECT_EQ(chart()->GetAbsoluteGanttRow(0)->Note(), Stored);
