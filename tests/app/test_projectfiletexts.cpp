@@ -138,25 +138,25 @@ TEST(ProjectFileTexts, EveryTextOfTheFileReadsBackAsTheOneRuleMakesIt)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("texts.gant"));
     for (const TTextCase& text : TextCases()) {
-        for (const TTextField& field : TextFields()) {
-            SCOPED_TRACE(std::string(text.Name) + ", " + field.Name);
-            TProject saved;
-            Build(*saved.Chart, saved.Images, {"texts", 1, 1, true, false, false, true});
+        SCOPED_TRACE(text.Name);
+        TProject saved;
+        Build(*saved.Chart, saved.Images, {"texts", 1, 1, true, false, false, true});
+        for (const TTextField& field : TextFields())
             field.Set(saved, text.Stored);
-            saved.File.SetPrintSettings(saved.Settings);
-            ASSERT_NO_THROW(saved.File.SaveToFile(path, false));
-            EXPECT_TRUE(HoldsOnlyXmlCharacters(saved.File.WriteDocument()));
+        saved.File.SetPrintSettings(saved.Settings);
+        ASSERT_NO_THROW(saved.File.SaveToFile(path, false));
+        EXPECT_TRUE(HoldsOnlyXmlCharacters(saved.File.WriteDocument()));
 
-            TProject opened;
-            try {
-                opened.File.LoadFromFile(path);
-            } catch (const EProjectFileError& e) {
-                FAIL() << "the saved file does not open: " << e.Message().toStdString();
-            }
-            opened.File.GetPrintSettings(opened.Settings);
-            EXPECT_EQ(field.Get(opened), text.Read);
-            EXPECT_TRUE(opened.File.Warnings().isEmpty()) << opened.File.Warnings().join('\n').toStdString();
+        TProject opened;
+        try {
+            opened.File.LoadFromFile(path);
+        } catch (const EProjectFileError& e) {
+            FAIL() << "the saved file does not open: " << e.Message().toStdString();
         }
+        opened.File.GetPrintSettings(opened.Settings);
+        for (const TTextField& field : TextFields())
+            EXPECT_EQ(field.Get(opened), text.Read) << field.Name;
+        EXPECT_TRUE(opened.File.Warnings().isEmpty()) << opened.File.Warnings().join('\n').toStdString();
     }
 }
 
