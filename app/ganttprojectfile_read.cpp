@@ -43,6 +43,7 @@
 #include "dcachartview.h"
 #include "pertchartview.h"
 #include "picture.h"
+#include "storabletext.h"
 #include "xmldocument.h"
 
 using namespace projectfile;
@@ -1778,22 +1779,28 @@ QString PlaceInDocument(const QByteArray& ADocument, qsizetype AOffset)
     return place + QStringLiteral(" of the element \"%1\"").arg(QString::fromLatin1(element.left(60)));
 }
 
-// A document read as UTF-8 must be UTF-8 throughout: damaged bytes would become replacement
-// characters and be written back so on the next save. Documents in UTF-16 or UTF-32, or
-// declared as Latin-1, are converted by the parser and not checked here.
-void CheckUtf8(const QByteArray& ADocument)
+// Whether the parser reads the document as UTF-8: not when it is in UTF-16 or UTF-32 or
+// declared as Latin-1 (the parser converts those).
+bool ReadAsUtf8(const QByteArray& ADocument)
 {
     const QByteArrayView head = QByteArrayView(ADocument).first(std::min<qsizetype>(ADocument.size(), 200));
     if (head.first(std::min<qsizetype>(head.size(), 4)).contains('\0') || head.startsWith("\xFE\xFF") ||
         head.startsWith("\xFF\xFE"))
-        return;
+        return false;
     const qsizetype declarationEnd = head.indexOf("?>");
     if (declarationEnd > 0) {
         const QByteArray declaration = head.first(declarationEnd).toByteArray().toLower();
         if (declaration.contains("latin1") || declaration.contains("iso-8859-1"))
-            return;
+            return false;
     }
-    if (QByteArrayView(ADocument).isValidUtf8())
+    return true;
+}
+
+// A document read as UTF-8 must be UTF-8 throughout: damaged bytes would become replacement
+// characters and be written back so on the next save.
+void CheckUtf8(const QByteArray& ADocument)
+{
+    if (!ReadAsUtf8(ADocument) || QByteArrayView(ADocument).isValidUtf8())
         return;
     const qsizetype bad =
         FirstInvalidUtf8(reinterpret_cast<const unsigned char*>(ADocument.constData()), ADocument.size());
@@ -1801,6 +1808,89 @@ void CheckUtf8(const QByteArray& ADocument)
         QStringLiteral("The project document holds bytes that are no UTF-8 text (%1). The file is not opened, so that "
                        "no text of it is changed.")
             .arg(bad < 0 ? QStringLiteral("somewhere") : PlaceInDocument(ADocument, bad)));
+}
+
+// The first code point after "&#" at AFrom, as the parser reads it (decimal, or hexadecimal
+// after a small "x", up to ";"); AEnd is the ";". False when the parser leaves the text as it
+// stands.
+bool CharacterReference(const char* d, qsizetype n, qsizetype AFrom, char32_t& ACode, qsizetype& AEnd)
+{
+    qsizetype j = AFrom;
+    const bool hex = j < n && d[j] == 'x';
+    if (hex)
+        ++j;
+    uint32_t code = 0;  // wraps as the parser's does
+    const qsizetype first = j;
+    for (; j < n; ++j) {
+        const char c = d[j];
+        const char lower = static_cast<char>(c | ' ');
+        if (c >= '0' && c <= '9')
+            code = code * (hex ? 16 : 10) + static_cast<uint32_t>(c - '0');
+        else if (hex && lower >= 'a' && lower <= 'f')
+            code = code * 16 + static_cast<uint32_t>(lower - 'a' + 10);
+        else
+            break;
+    }
+    if (j == first || j == n || d[j] != ';')
+        return false;
+    ACode = code;
+    AEnd = j;
+    return true;
+}
+
+// A character that no project text can hold (see storabletext.h), raw or written as a
+// character reference, becomes U+FFFD, and the warnings say where it stood. Left to the
+// parser, a reference such as "&#0;" would cut its text short without a word.
+void ReplaceUnstorable(QByteArray& ADocument, QStringList& AWarnings)
+{
+    const char* d = ADocument.constData();
+    const qsizetype n = ADocument.size();
+    QByteArray out;  // made at the first character replaced
+    qsizetype copied = 0;
+    auto replace = [&](qsizetype at, qsizetype length, char32_t code) {
+        if (out.isNull())
+            out.reserve(n + 64);
+        out.append(d + copied, at - copied);
+        out.append("\xEF\xBF\xBD");
+        copied = at + length;
+        if (AWarnings.size() < MaxWarnings)
+            AWarnings << QStringLiteral("The text at %1 held the character U+%2, which a project cannot hold: it reads "
+                                        "as U+FFFD.")
+                             .arg(PlaceInDocument(ADocument, at),
+                                  QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'));
+    };
+    // The bytes that may start one: controls, the lead byte of U+FFFE and U+FFFF, "&".
+    static constexpr auto starts = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 0x20; ++c)
+            t[c] = !IsStorableChar(static_cast<char32_t>(c));
+        t[0xEF] = t['&'] = true;
+        return t;
+    }();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(d[i]);
+        if (!starts[c])
+            continue;
+        if (c < 0x20) {
+            replace(i, 1, c);
+        } else if (c == 0xEF) {
+            if (i + 2 < n && d[i + 1] == '\xBF' && (d[i + 2] == '\xBE' || d[i + 2] == '\xBF')) {
+                replace(i, 3, d[i + 2] == '\xBE' ? 0xFFFE : 0xFFFF);
+                i += 2;
+            }
+        } else if (c == '&' && i + 1 < n && d[i + 1] == '#') {
+            char32_t code = 0;
+            qsizetype end = 0;
+            if (CharacterReference(d, n, i + 2, code, end) && !IsStorableChar(code)) {
+                replace(i, end + 1 - i, code);
+                i = end;
+            }
+        }
+    }
+    if (out.isNull())
+        return;
+    out.append(d + copied, n - copied);
+    ADocument = std::move(out);
 }
 
 }  // namespace
@@ -1815,6 +1905,9 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
 {
     FWarnings.clear();
     CheckUtf8(ADocument);
+    QStringList warnings;
+    if (ReadAsUtf8(ADocument))
+        ReplaceUnstorable(ADocument, warnings);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(ADocument.data(), static_cast<size_t>(ADocument.size()),
                                                                   XmlParseOptions(), pugi::encoding_auto);
@@ -1827,7 +1920,6 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
         throw EProjectFileError(QStringLiteral("The project document is empty."));
 
     std::array<TXmlAttributeList, 3> print;
-    QStringList warnings;
     {
         TChartBlockUpdateGuard block(FChart);
         if (OnProgress && !OnProgress(ReadPercentParsed, true))

@@ -1,6 +1,7 @@
 #include "xmldocument.h"
 
 #include "heappages.h"
+#include "storabletext.h"
 
 #include <pugixml.hpp>
 
@@ -158,6 +159,12 @@ const char* EntityOf(char16_t c)
 
 void AppendXmlEscaped(QByteArray& out, std::string_view value)
 {
+    // The last guard: no character goes out that the reader cannot read back.
+    if (!IsStorableUtf8(value)) {
+        const QByteArray storable = StorableUtf8(value);
+        AppendXmlEscaped(out, std::string_view(storable.constData(), static_cast<size_t>(storable.size())));
+        return;
+    }
     const char* p = value.data();
     const char* end = p + value.size();
     const char* run = p;
@@ -175,13 +182,13 @@ void AppendXmlEscaped(QByteArray& out, std::string_view value)
 void AppendXmlEscaped(QByteArray& out, QStringView value)
 {
     // Texts are nearly always ASCII: those are copied byte by byte; any other goes through
-    // the one UTF-8 encoder, so that unpaired surrogates come out as they always did.
+    // the one UTF-8 encoder, after what cannot be stored has become U+FFFD.
     const qsizetype start = out.size();
     for (const QChar ch : value) {
         const char16_t c = ch.unicode();
-        if (c >= 0x80) {
+        if (c >= 0x80 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
             out.truncate(start);
-            AppendXmlEscaped(out, value.toUtf8());
+            AppendXmlEscaped(out, IsStorableText(value) ? value.toUtf8() : StorableText(value.toString()).toUtf8());
             return;
         }
         if (const char* entity = EntityOf(c))

@@ -9,10 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "storabletext.h"
+
 // A small XML element tree that writes the exact bytes project files are known by: a UTF-8
 // byte-order mark, the declaration line, one element per line indented by two blanks per
 // level, CRLF line ends, attributes in the order they were first set (setting one again
-// replaces its value in place), and only &, <, > and " escaped. Line breaks and tabs stay raw
+// replaces its value in place), and only &, <, > and " escaped; a character no XML document
+// can hold is written as U+FFFD (see storabletext.h). Line breaks and tabs stay raw
 // inside attribute values; readers must not normalise them (see XmlParseOptions).
 // Names and values are kept as UTF-8.
 class TXmlNode {
@@ -28,11 +31,17 @@ public:
     TXmlNode* Child(int index) const { return FChildren[static_cast<size_t>(index)].get(); }
 
     // Appends the attribute, or replaces the value of the one of that name in its place.
-    void SetAttribute(std::string_view name, const QString& value) { SetAttributeUtf8(name, value.toUtf8()); }
+    void SetAttribute(std::string_view name, const QString& value)
+    {
+        SetAttributeUtf8(name, StorableText(value).toUtf8());
+    }
     void SetAttributeUtf8(std::string_view name, QByteArray value);
     // For attributes that are known not to be there yet (the usual case while building):
     // no search for an earlier one.
-    void AppendAttribute(std::string_view name, const QString& value) { AppendAttributeUtf8(name, value.toUtf8()); }
+    void AppendAttribute(std::string_view name, const QString& value)
+    {
+        AppendAttributeUtf8(name, StorableText(value).toUtf8());
+    }
     void AppendAttributeUtf8(std::string_view name, QByteArray value);
     // The value; empty when there is no attribute of that name.
     QString Attribute(std::string_view name) const;

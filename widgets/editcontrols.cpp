@@ -2,15 +2,20 @@
 
 #include <QBoxLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableWidget>
+#include <QTextEdit>
 #include <algorithm>
 #include <limits>
 
 #include "ganttresources.h"
 #include "messages.h"
 #include "standarddialogs.h"
+#include "storabletext.h"
 
 TFont FontFromQFont(const QFont& AFont, const TFont& ABase)
 {
@@ -310,4 +315,70 @@ TOkCancelButtons AddOkCancelButtons(QWidget* AParent, QBoxLayout* ARow)
     ARow->addWidget(ok);
     ARow->addWidget(cancel);
     return {ok, cancel};
+}
+
+namespace {
+
+// True the first time for AEditor: it is guarded from then on.
+bool FirstGuard(QObject* AEditor)
+{
+    static const char* const guarded = "quorvatelStorableText";
+    if (AEditor->property(guarded).toBool())
+        return false;
+    AEditor->setProperty(guarded, true);
+    return true;
+}
+
+template <typename E>
+void KeepMemoStorable(E* AMemo)
+{
+    auto clean = [AMemo] {
+        const QString text = AMemo->toPlainText();
+        if (IsStorableText(text))
+            return;
+        const int position = AMemo->textCursor().position();
+        AMemo->setPlainText(StorableText(text));
+        QTextCursor cursor = AMemo->textCursor();
+        cursor.setPosition(std::min(position, static_cast<int>(AMemo->toPlainText().size())));
+        AMemo->setTextCursor(cursor);
+    };
+    QObject::connect(AMemo, &E::textChanged, AMemo, clean);
+    clean();
+}
+
+}  // namespace
+
+void KeepTextsStorable(QWidget* AWindow)
+{
+    for (QLineEdit* edit : AWindow->findChildren<QLineEdit*>()) {
+        if (!FirstGuard(edit))
+            continue;
+        auto clean = [edit] {
+            if (IsStorableText(edit->text()))
+                return;
+            const int position = edit->cursorPosition();
+            edit->setText(StorableText(edit->text()));
+            edit->setCursorPosition(position);
+        };
+        QObject::connect(edit, &QLineEdit::textChanged, edit, clean);
+        clean();
+    }
+    for (QPlainTextEdit* memo : AWindow->findChildren<QPlainTextEdit*>())
+        if (FirstGuard(memo))
+            KeepMemoStorable(memo);
+    for (QTextEdit* memo : AWindow->findChildren<QTextEdit*>())
+        if (FirstGuard(memo))
+            KeepMemoStorable(memo);
+    for (QTableWidget* table : AWindow->findChildren<QTableWidget*>()) {
+        if (!FirstGuard(table))
+            continue;
+        auto clean = [](QTableWidgetItem* item) {
+            if (item && !IsStorableText(item->text()))
+                item->setText(StorableText(item->text()));
+        };
+        QObject::connect(table, &QTableWidget::itemChanged, table, clean);
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                clean(table->item(r, c));
+    }
 }

@@ -167,3 +167,10 @@ struct TOkCancelButtons {
     QPushButton* Cancel;
 };
 TOkCancelButtons AddOkCancelButtons(QWidget* AParent, QBoxLayout* ARow);
+
+// --- Texts a project can store ---------------------------------------------------------------
+// From now on, the line edits, memos and table cells of AWindow turn a character that a project
+// file cannot hold (see storabletext.h) into U+FFFD as soon as it is typed or pasted, so that
+// what a dialog shows is what it stores; what they hold already is changed so now. A window's
+// editors are guarded once, however often this runs.
+void KeepTextsStorable(QWidget* AWindow);

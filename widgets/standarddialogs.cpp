@@ -7,6 +7,7 @@
 #include <QInputDialog>
 
 #include "editcontrols.h"
+#include "storabletext.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ bool InputQuery(QWidget* AParent, const QString& ACaption, const QString& APromp
     call.Text = AText;
     if (!Runner()(call))
         return false;
-    AText = call.Text;
+    AText = StorableText(call.Text);
     return true;
 }
 

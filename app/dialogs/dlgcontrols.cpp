@@ -105,8 +105,16 @@ TPropertyDialog::TPropertyDialog(QWidget* AOwner) : QDialog(AOwner)
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
+void TPropertyDialog::showEvent(QShowEvent* AEvent)
+{
+    KeepTextsStorable(this);
+    QDialog::showEvent(AEvent);
+}
+
 bool TPropertyDialog::PressOK()
 {
+    // Also for fields made after the dialog showed, before anything reads them.
+    KeepTextsStorable(this);
     if (!CheckInput())
         return false;
     done(mrOk);

@@ -100,6 +100,8 @@ protected:
     // Refuses with the message when any of the date edits holds no date.
     bool CheckDates(std::initializer_list<const TDateEdit*> AEdits);
     void keyPressEvent(QKeyEvent* AEvent) override;
+    // Every text field of the dialog keeps only what a project can store (KeepTextsStorable).
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
     QWidget* FContent;

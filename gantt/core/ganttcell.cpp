@@ -14,6 +14,7 @@
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
+#include "storabletext.h"
 
 namespace {
 
@@ -324,7 +325,7 @@ void TGanttCell::Paste()
         return;
     const QMimeData* data = clipboard->mimeData();
     if (data && data->hasText())
-        SetText(clipboard->text());
+        SetText(StorableText(clipboard->text()));
 }
 
 qsizetype VisibleTextLimit(int AWidth, int AHeight, int ALineHeight)

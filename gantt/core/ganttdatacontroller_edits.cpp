@@ -11,6 +11,7 @@
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
+#include "storabletext.h"
 #include "ganttundoredo.h"
 #include "dcabars.h"
 #include "pertbars.h"
@@ -71,11 +72,12 @@ private:
 
 bool TGanttDataController::SetRowNote(TGanttRow* ARow, const QString& ANote, const TAfterChange& AAfter)
 {
-    if (!ARow || ARow->Note() == ANote)
+    const QString note = StorableText(ANote);
+    if (!ARow || ARow->Note() == note)
         return false;
     const TUndoCaption caption(TResId::rsEditRowNote);
     PushUndo(caption);
-    ARow->SetNote(ANote);
+    ARow->SetNote(note);
     FOwner->Update();
     if (AAfter)
         AAfter();
@@ -118,11 +120,12 @@ bool TGanttDataController::ClearCellContents(const std::vector<TGanttCell*>& ACe
 
 bool TGanttDataController::SetColumnCaption(TGanttColumn* AColumn, const QString& ACaption)
 {
-    if (!AColumn || AColumn->Caption() == ACaption)
+    const QString text = StorableText(ACaption);
+    if (!AColumn || AColumn->Caption() == text)
         return false;
     const TUndoCaption caption(TResId::rsEditColumnTitle);
     PushUndo(caption);
-    AColumn->SetCaption(ACaption);
+    AColumn->SetCaption(text);
     Notice(AColumn, caption);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "ganttsuite.h"
 #include "gantttypeddate.h"
 #include "ganttundoredo.h"
+#include "storabletext.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ bool TGanttDataController::PasteCellText(const std::vector<TGanttCell*>& ACells,
                                          const TBulkStep& AProgress)
 {
     AFailure.clear();
+    const QString text = StorableText(AText);
     std::vector<TPastedCell> cells;
     cells.reserve(ACells.size());
     for (TGanttCell* cell : ACells) {
@@ -174,11 +176,11 @@ bool TGanttDataController::PasteCellText(const std::vector<TGanttCell*>& ACells,
         pasted.Kind = column->PropertySelector();
         pasted.Editor = column->CellEditor();
         // One refusal for the whole paste, before anything changed.
-        if (!ReadPastedCell(AText, pasted)) {
-            AFailure = ResStr(TResId::rsInvalidCellText).replace(QLatin1String("%s"), AText.trimmed());
+        if (!ReadPastedCell(text, pasted)) {
+            AFailure = ResStr(TResId::rsInvalidCellText).replace(QLatin1String("%s"), text.trimmed());
             return false;
         }
-        if (cell->Text() != AText)
+        if (cell->Text() != text)
             cells.push_back(pasted);
     }
     if (cells.empty())
@@ -193,7 +195,7 @@ bool TGanttDataController::PasteCellText(const std::vector<TGanttCell*>& ACells,
             TRespanBatch batch(this);
             int done = 0;
             for (const TPastedCell& cell : cells) {
-                WritePastedCell(AText, cell);
+                WritePastedCell(text, cell);
                 if (AProgress && !AProgress(++done, static_cast<int>(cells.size()))) {
                     cancelled = true;
                     break;

@@ -10,6 +10,7 @@
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttsuite.h"
+#include "storabletext.h"
 #include "ganttundoredo.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
                 bar->SetColor(defaults->Color());
             }
             if (row->CellCount() > 0)
-                row->GetGanttCell(0)->SetText(task.Name);
+                row->GetGanttCell(0)->SetText(StorableText(task.Name));
             if (AProgress && !AProgress(++done)) {
                 change.Cancel();
                 return false;

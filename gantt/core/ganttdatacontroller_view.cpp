@@ -7,6 +7,7 @@
 #include "ganttsuite.h"
 #include "ganttviewsettings.h"
 #include "pertchartview.h"
+#include "storabletext.h"
 
 bool TGanttDataController::SetViewSetting(TViewSetting AWhich, double AValue)
 {
@@ -21,9 +22,10 @@ bool TGanttDataController::SetViewSetting(TViewSetting AWhich, double AValue)
 bool TGanttDataController::SetPertCaption(const QString& ACaption)
 {
     TPertChartView* pert = FOwner->PertChartView();
-    if (pert->PertCaption() == ACaption)
+    const QString caption = StorableText(ACaption);
+    if (pert->PertCaption() == caption)
         return false;
-    pert->SetPertCaption(ACaption);
+    pert->SetPertCaption(caption);
     FOwner->DoDataModified(FOwner, QString(), false);
     return true;
 }

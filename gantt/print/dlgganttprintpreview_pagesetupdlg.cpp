@@ -403,6 +403,7 @@ TPageSetupDlg::TPageSetupDlg(QWidget* AOwner, TGanttChart* AGanttChart) : QDialo
     ResetOverlayProperties();
     SelectSection(1);
     ShowTitleEditors();
+    KeepTextsStorable(this);
     resize(760, 560);
 }
 

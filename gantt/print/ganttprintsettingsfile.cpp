@@ -6,6 +6,7 @@
 
 #include "gantt20legendedrawer.h"
 #include "ganttprintoptions.h"
+#include "storabletext.h"
 
 namespace {
 
@@ -313,7 +314,7 @@ TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
     TXmlAttributes result;
     result.reserve(A.size());
     for (const auto& [name, value] : A)
-        result.emplace_back(name.toUtf8(), value.toUtf8());
+        result.emplace_back(name.toUtf8(), StorableText(value).toUtf8());
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include "ganttuicomps.h"
 #include "ganttundoredo.h"
 #include "messages.h"
+#include "storabletext.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ void TGanttTreeCellEditor::Reschedule(TGanttColumn* AColumn, TGanttRow* ARow)
 bool TGanttTreeCellEditor::Post(TGanttColumn* AColumn)
 {
     TEditorProperties* kind = AColumn->CellEditor();
-    const QString text = kind->Text(CellEditor);
+    const QString text = StorableText(kind->Text(CellEditor));
     QVariant value;
     if (!ReadValue(AColumn, text, value)) {
         Refuse(ResStr(TResId::rsInvalidCellText).replace(QLatin1String("%s"), text));

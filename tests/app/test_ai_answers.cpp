@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -28,11 +29,13 @@
 #include "ganttundoredo.h"
 #include "inifiles.h"
 #include "main_frm.h"
+#include "mainwindowtests.h"
 #include "messages.h"
 #include "messagewatch.h"
 #include "paths.h"
 #include "progresswatch.h"
 #include "propertydialogs.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {
@@ -165,6 +168,35 @@ TEST_F(AiAnswers, GenerateSaysWhyAnAnswerAddsNothing)
             }
         }
     });
+}
+
+// A task name with control characters: the row takes U+FFFD for each, and Save writes a file
+// that Open takes back as it was.
+TEST_F(AiAnswers, ATaskNameWithControlCharactersIsSavedAndOpenedAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("answer.gant"));
+    TStandardDialogsGuard dialogs;
+    const auto answer = [path](TStdDialogCall& call) {
+        call.Text = path;
+        return true;
+    };
+    dialogs.Always(TStdDialogKind::SaveFile, answer);
+    dialogs.Always(TStdDialogKind::OpenFile, answer);
+    const int rows = chart()->AbsoluteRowCount();
+    InAssistant([&](TfrmAI_Assistant& window) {
+        Ask(window, 0, TextReply(QStringLiteral(
+                           R"([{"StartTime":"2025-08-11","EndTime":"2025-08-29","TaskName":"Design\u0000x\u0007\u001b"}])")));
+        window.Button_GenerateGanttTasks->click();
+    });
+    const QString name = QStringLiteral("Design\uFFFDx\uFFFD\uFFFD");
+    ASSERT_EQ(chart()->AbsoluteRowCount(), rows + 1);
+    EXPECT_EQ(chart()->GetAbsoluteGanttRow(rows)->GetGanttCell(0)->Text(), name);
+    QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
+    QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
+    EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('\n').toStdString();
+    ASSERT_EQ(chart()->AbsoluteRowCount(), rows + 1);
+    EXPECT_EQ(chart()->GetAbsoluteGanttRow(rows)->GetGanttCell(0)->Text(), name);
 }
 
 TEST_F(AiAnswers, AToolCallReadsTheSameForEveryService)

@@ -7,16 +7,9 @@
 #include "ganttprintoptions.h"
 #include "ganttprojectfile.h"
 #include "imagelist.h"
+#include "printedproject.h"
 
 namespace {
-
-struct TProject {
-    TImageList Images;
-    std::unique_ptr<TGanttChart> Chart = std::make_unique<TGanttChart>();
-    TGanttProjectFile File{Chart.get(), &Images};
-    TPrintPreviewOptions Gantt, AOA, PERT;
-    TProjectPrintSettings Settings{&Gantt, &AOA, &PERT};
-};
 
 QByteArray Element(const QByteArray& ADocument, const QByteArray& AName)
 {

@@ -13,12 +13,15 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -138,6 +141,15 @@ const QStringList kTypedTexts{
     "2025-03-04 13:45", "25:61", "yesterday", "100%", "50", "150", "-20",
 };
 
+// Texts with characters that no project file can hold, typed and pasted now and then.
+const QStringList kControlTexts{
+    QStringLiteral("Design") + QChar(0) + QStringLiteral("x"),
+    QStringLiteral("bell\a escape\x1B"),
+    QStringLiteral("\x01\x02\x1F\t\r\n"),
+    QStringLiteral("a") + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD800) + QStringLiteral("z"),
+    QStringLiteral("名前") + QChar(0xDC00) + QChar(0),
+};
+
 const std::vector<int> kSpinValues{-100000, -1000, -5, -1, 0, 1, 2, 5, 9, 15, 30, 99, 100, 255, 1000, 5000, 100000};
 
 // Answers every question and memo at random.
@@ -210,7 +222,7 @@ std::string Str(const QString& s)
 class TRandomUser {
 public:
     TRandomUser(std::uint32_t ASeed)
-        : FRng(ASeed), FPrintRng(ASeed ^ 0x5EEDu), FMessages(FRng, [this](const std::string& s) { Log(s); }),
+        : FRng(ASeed), FPrintRng(ASeed ^ 0x5EEDu), FTextRng(ASeed ^ 0x7E47u), FMessages(FRng, [this](const std::string& s) { Log(s); }),
           FRunner([this](QDialog* d) { return RunDialog(d); })
     {
         gSeed = ASeed;
@@ -308,6 +320,9 @@ public:
             // other actions of a seed draw what they drew before the preview was played.
             if (FPrintRng() % kPreviewOneIn == 0)
                 PrintPreview();
+            // Texts with control characters likewise, from a generator of their own.
+            if (FTextRng() % kControlTextOneIn == 0)
+                ControlText();
             QApplication::processEvents();
             // A menu item picked in that pass runs from a timer of its own: it belongs to this
             // step, so it runs before the checks, not in the middle of their undo round trip.
@@ -340,6 +355,9 @@ private:
     std::mt19937 FPrintRng;
     static constexpr unsigned kPreviewOneIn = 150;
     int PrintBelow(int n) { return n <= 0 ? 0 : static_cast<int>(FPrintRng() % static_cast<unsigned>(n)); }
+    std::mt19937 FTextRng;
+    static constexpr unsigned kControlTextOneIn = 40;
+    int TextBelow(int n) { return n <= 0 ? 0 : static_cast<int>(FTextRng() % static_cast<unsigned>(n)); }
     TRandomMessages FMessages;
     TDialogRunnerGuard FRunner;
     TStandardDialogsGuard FStandard;
@@ -1057,8 +1075,14 @@ private:
         const bool saveAs = Chance(2);
         const QString answer = Chance(8) ? FDir.filePath("missing/folder/plan.gant") : path;
         Step(std::string(saveAs ? "save as " : "save ") + Str(answer) + " and reopen");
+        ReopenUnchanged(saveAs, answer);
+    }
+
+    // Saves and opens again; the project reads back as it was saved, and once more so.
+    void ReopenUnchanged(bool ASaveAs, const QString& answer)
+    {
         QStringList before;
-        if (!SaveThenOpen(::RibbonCommand(*FForm, saveAs ? "SaveAs_Button" : "Save_Button"), answer, &before))
+        if (!SaveThenOpen(::RibbonCommand(*FForm, ASaveAs ? "SaveAs_Button" : "Save_Button"), answer, &before))
             return;
         const QStringList after = Outline();
         if (after != before) {
@@ -1072,6 +1096,53 @@ private:
         const QByteArray again = WithoutChartSize(Document());
         if (again != read)
             FBrokenByStep = "a second save and open changed the project " + FirstDifference(read, again);
+    }
+
+    // A text with characters that no project file can hold goes into a cell: typed key by key,
+    // committed by an input method, pasted into the cell's editor or pasted with the ribbon;
+    // now and then the project is then saved and opened again.
+    void ControlText()
+    {
+        const auto& rows = Chart()->VisibleRows();
+        const int columns = Chart()->Columns()->Count();
+        if (rows.empty() || columns == 0)
+            return;
+        TGanttRow* row = rows[static_cast<size_t>(TextBelow(static_cast<int>(rows.size())))];
+        TGanttCell* cell = row->GetGanttCell(TextBelow(columns));
+        const QString text = kControlTexts[TextBelow(static_cast<int>(kControlTexts.size()))];
+        const int way = TextBelow(4);
+        static const char* const ways[] = {"type", "commit", "paste into the editor of", "ribbon paste into"};
+        Step(std::string("control text: ") + ways[way] + " row " + Str(row->ContinuousNumber()) + " \"" +
+             Str(QString(text).replace(QChar(0), QStringLiteral("\\0"))) + "\"");
+        if (!cell)
+            return;
+        QGuiApplication::clipboard()->setText(text);
+        if (way == 3) {
+            Chart()->Selection()->SelectCell(cell);
+            FForm->scGPToolPager1->SetActivePageIndex(0);
+            QTest::mouseClick(::RibbonCommand(*FForm, "scButton43"), Qt::LeftButton);
+        } else {
+            Chart()->TreeCellEditor()->CreateEditor(cell, QChar());
+            QPointer<QWidget> control = Chart()->TreeCellEditor()->CellEditor;
+            if (!control)
+                return;
+            QWidget* target = KeysOf(control);
+            if (auto* combo = qobject_cast<QComboBox*>(control.data()))
+                target = combo->lineEdit() ? combo->lineEdit() : control.data();
+            if (way == 0) {
+                TypeText(target, text);
+            } else if (way == 1) {
+                QInputMethodEvent commit;
+                commit.setCommitString(text);
+                QApplication::sendEvent(target, &commit);
+            } else {
+                QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            }
+            if (control)
+                QTest::keyClick(target, Qt::Key_Return);
+        }
+        if (TextBelow(3) == 0)
+            ReopenUnchanged(false, FDir.filePath(QStringLiteral("texts.gant")));
     }
 
     // The project as a file command found it once it asked its first question (save the
