@@ -33,6 +33,45 @@ const TCloudAIService BoxServices[] = {TCloudAIService::aiOpenAI, TCloudAIServic
                                        TCloudAIService::aiGemini, TCloudAIService::aiGrok,
                                        TCloudAIService::aiMistral, TCloudAIService::aiDeepSeek};
 
+// What a person can read of an answer: at most AMaxChars characters in lines of at most
+// AMaxLineChars; a line cut short ends in "…", and a last line "…" stands for the rest. Empty
+// when the whole text is shown.
+QString ReadablePart(const QString& AText, qsizetype AMaxChars, qsizetype AMaxLineChars)
+{
+    const QChar more(0x2026);
+    // A cut never splits a character written as two UTF-16 units.
+    const auto cut = [&](QString& AShown, qsizetype ASize) {
+        if (ASize > 0 && AShown[ASize - 1].isHighSurrogate())
+            --ASize;
+        AShown.truncate(ASize);
+    };
+    QString shown;
+    bool shortened = false;
+    qsizetype pos = 0;
+    while (pos < AText.size() && shown.size() < AMaxChars) {
+        qsizetype end = AText.indexOf(QLatin1Char('\n'), pos);
+        if (end < 0)
+            end = AText.size();
+        if (end - pos > AMaxLineChars) {
+            shown += QStringView(AText).mid(pos, AMaxLineChars - 1);
+            cut(shown, shown.size());
+            shown += more;
+            shortened = true;
+        } else {
+            shown += QStringView(AText).mid(pos, end - pos);
+        }
+        if (end < AText.size())
+            shown += QLatin1Char('\n');
+        pos = end + 1;
+    }
+    if (pos < AText.size() || shown.size() > AMaxChars) {
+        cut(shown, AMaxChars - 2);
+        shown += QLatin1Char('\n');
+        shown += more;
+        shortened = true;
+    }
+    return shortened ? shown : QString();
+}
 
 // The white bottom panel with the OK button (the default) and the Cancel button.
 QWidget* OkCancelPanel(QDialog* ADialog, QPushButton*& AOk, QPushButton*& ACancel)
@@ -289,11 +328,28 @@ void TfrmAI_Assistant::CloudAI1Executed(const TCloudAIResponse& AResponse, int A
 {
     SetRunning(false);
     if (AHttpStatusCode / 100 == 2 && AResponse.Error.isEmpty()) {
-        Memo2->setPlainText(AResponse.Content.join(QLatin1Char('\n')));
+        ShowAnswer(AResponse.Content.join(QLatin1Char('\n')));
         Button_GenerateGanttTasks->setEnabled(true);
+    } else if (AHttpStatusCode == 0) {
+        // No HTTP answer came (timeout, network): there is no status to show.
+        ShowAnswer(AHttpResult);
     } else {
-        Memo2->setPlainText(QString::number(AHttpStatusCode) + QLatin1Char('\n') + AHttpResult);
+        ShowAnswer(QString::number(AHttpStatusCode) + QLatin1Char('\n') + AHttpResult);
     }
+}
+
+void TfrmAI_Assistant::ShowAnswer(const QString& AText)
+{
+    const QString part = ReadablePart(AText, AnswerBoxChars, AnswerBoxLineChars);
+    FLongAnswer = part.isEmpty() ? QString() : AText;
+    // Edits of a part could not be told apart from the rest of the answer.
+    Memo2->setReadOnly(!part.isEmpty());
+    Memo2->setPlainText(part.isEmpty() ? AText : part);
+}
+
+QString TfrmAI_Assistant::Answer() const
+{
+    return FLongAnswer.isEmpty() ? Memo2->toPlainText() : FLongAnswer;
 }
 
 void TfrmAI_Assistant::Timer1Timer()
@@ -303,7 +359,7 @@ void TfrmAI_Assistant::Timer1Timer()
 
 void TfrmAI_Assistant::Button_GenerateGanttTasksClick()
 {
-    const TAiTaskList list = ReadAiTaskList(Memo2->toPlainText());
+    const TAiTaskList list = ReadAiTaskList(Answer());
     if (!list.Tasks.empty()) {
         if (!FChart || FChart->Columns()->Count() == 0) {
             ShowMessage(ResStr(TResId::rsAiErrorPrefix) + ResStr(TResId::rsAiNoColumns));

@@ -33,6 +33,11 @@ public:
     static QString DefaultPrompt();
     // Tasks above this many are added only when the user agrees.
     static constexpr int LargeTaskCount = 100;
+    // The answer box shows at most this many characters, and lines of at most this many; a
+    // longer answer is kept whole for Generate Tasks. Qt lays out a paragraph at once, and
+    // megabytes of it would hold the window for seconds.
+    static constexpr int AnswerBoxChars = 100000;
+    static constexpr int AnswerBoxLineChars = 10000;
     // Milliseconds an insert of tasks runs before it shows its progress.
     int ProgressAfterMs = TBulkProgress::DefaultShowAfterMs;
 
@@ -74,11 +79,16 @@ private:
     // False when the user cancelled: the chart is then as it was.
     bool AddTasksWithProgress(const std::vector<TAiTask>& ATasks);
     void ShowAttachment();
+    void ShowAnswer(const QString& AText);
+    // The answer box's text, or the whole answer while the box shows part of it.
+    QString Answer() const;
 
     TCustomGanttChart* FChart;
     QString FAttachmentFileName;
     QString FPromptCaption;
     QString FAnswerCaption;
+    // The whole answer while the answer box shows part of it; empty otherwise.
+    QString FLongAnswer;
     class QGroupBox* FPromptGroup = nullptr;
     class QGroupBox* FAnswerGroup = nullptr;
 };

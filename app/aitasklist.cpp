@@ -1,6 +1,7 @@
 #include "aitasklist.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,7 +36,114 @@ bool IsJsonScalar(const QByteArray& AText)
     return wrapped.isArray() && wrapped.array().size() == 1;
 }
 
-bool ReadTask(const QJsonObject& AObject, TAiTask& ATask, QString& AError)
+// Steps through JSON text that QJsonDocument has accepted, so no step checks the grammar;
+// every step stays inside the text and moves forward, whatever the text.
+class TJsonWalk {
+public:
+    explicit TJsonWalk(const QByteArray& AText) : FText(AText) {}
+
+    qsizetype Pos() const { return FPos; }
+    char At() const { return FPos < FText.size() ? FText[FPos] : '\0'; }
+    bool AtEnd() const { return FPos >= FText.size(); }
+    void Next() { ++FPos; }
+    void SkipBlanks()
+    {
+        while (!AtEnd() && (At() == ' ' || At() == '\t' || At() == '\n' || At() == '\r'))
+            ++FPos;
+    }
+    // From the opening quote to after the closing one.
+    void SkipString()
+    {
+        ++FPos;
+        while (!AtEnd() && At() != '"')
+            FPos += At() == '\\' ? 2 : 1;
+        FPos = std::min(FPos + 1, FText.size());
+    }
+    // Past one value: a string, a scalar, or an object or array with all it holds.
+    void SkipValue()
+    {
+        int depth = 0;
+        while (!AtEnd()) {
+            const char c = At();
+            if (c == '"') {
+                SkipString();
+                if (depth == 0)
+                    return;
+                continue;
+            }
+            if (depth == 0 && (c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\n' || c == '\r'))
+                return;
+            ++FPos;
+            if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0)
+                return;
+        }
+    }
+    QByteArray Text(qsizetype AFrom, qsizetype ATo) const { return FText.mid(AFrom, ATo - AFrom); }
+
+private:
+    const QByteArray& FText;
+    qsizetype FPos = 0;
+};
+
+// One JSON value written on its own; a document holds only an object or an array, so the
+// value is read as the one element of an array.
+QJsonValue ReadJsonValue(const QByteArray& AText)
+{
+    return QJsonDocument::fromJson('[' + AText + ']').array().at(0);
+}
+
+// The members of an object, the first of each name. QJsonObject keeps the last of two
+// members with one name; the task list wants the first.
+class TFirstMembers {
+public:
+    // Reads the object at the walk's position and leaves the walk after it.
+    explicit TFirstMembers(TJsonWalk& AWalk) : FWalk(AWalk)
+    {
+        AWalk.Next();  // "{"
+        while (true) {
+            AWalk.SkipBlanks();
+            if (AWalk.At() != '"') {
+                AWalk.Next();  // "}", or nothing at the end of the text
+                return;
+            }
+            const qsizetype nameStart = AWalk.Pos();
+            AWalk.SkipString();
+            const QByteArray quoted = AWalk.Text(nameStart, AWalk.Pos());
+            // Most names hold no escape and are read as they stand.
+            const QString name = quoted.contains('\\') ? ReadJsonValue(quoted).toString()
+                                                       : QString::fromUtf8(quoted.mid(1, quoted.size() - 2));
+            AWalk.SkipBlanks();
+            AWalk.Next();  // ":"
+            AWalk.SkipBlanks();
+            const qsizetype valueStart = AWalk.Pos();
+            AWalk.SkipValue();
+            if (!FValues.contains(name))
+                FValues.insert(name, {valueStart, AWalk.Pos()});
+            AWalk.SkipBlanks();
+            if (AWalk.At() == ',')
+                AWalk.Next();
+        }
+    }
+
+    bool contains(const QString& AName) const { return FValues.contains(AName); }
+    QJsonValue value(const QString& AName) const
+    {
+        const auto [from, to] = FValues.value(AName);
+        const QByteArray text = FWalk.Text(from, to);
+        // A string without escapes, the usual value, needs no reader.
+        if (text.size() >= 2 && text.front() == '"' && !text.contains('\\'))
+            return QString::fromUtf8(text.mid(1, text.size() - 2));
+        return ReadJsonValue(text);
+    }
+
+private:
+    const TJsonWalk& FWalk;
+    QHash<QString, std::pair<qsizetype, qsizetype>> FValues;
+};
+
+bool ReadTask(const TFirstMembers& AObject, TAiTask& ATask, QString& AError)
 {
     for (const char* member : {"StartTime", "EndTime", "TaskName"}) {
         if (!AObject.contains(QLatin1String(member))) {
@@ -133,22 +241,39 @@ TAiTaskList ReadAiTaskList(const QString& AAnswer)
         list.Error = IsJsonScalar(cut) ? ResStr(TResId::rsAiUnsupportedJson) : ResStr(TResId::rsAiInvalidJson);
         return list;
     }
-    QJsonArray items;
-    if (document.isArray()) {
-        items = document.array();
-    } else if (document.isObject()) {
-        items.append(document.object());
-    } else {
+    if (!document.isArray() && !document.isObject()) {
         list.Error = ResStr(TResId::rsAiUnsupportedJson);
         return list;
     }
-    for (const QJsonValue& item : items) {
-        if (!item.isObject())
-            continue;
+    // The cut starts with the "[" or "{" of the document.
+    TJsonWalk walk(cut);
+    const auto readTask = [&] {
         TAiTask task;
-        if (!ReadTask(item.toObject(), task, list.Error))
-            return list;
+        if (!ReadTask(TFirstMembers(walk), task, list.Error)) {
+            list.StoppedAt = static_cast<int>(list.Tasks.size()) + 1;
+            return false;
+        }
         list.Tasks.push_back(task);
+        return true;
+    };
+    if (document.isObject()) {
+        readTask();
+        return list;
+    }
+    walk.Next();  // "["
+    while (true) {
+        walk.SkipBlanks();
+        if (walk.AtEnd() || walk.At() == ']')
+            break;
+        if (walk.At() == '{') {
+            if (!readTask())
+                break;
+        } else {
+            walk.SkipValue();
+        }
+        walk.SkipBlanks();
+        if (walk.At() == ',')
+            walk.Next();
     }
     return list;
 }

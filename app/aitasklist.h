@@ -25,14 +25,16 @@ struct TAiTaskList {
     std::vector<TAiTask> Tasks;
     // Why reading stopped early; empty when every task was read.
     QString Error;
+    // The position of the task at which reading stopped, from 1; 0 when no task failed.
+    int StoppedAt = 0;
     // The failure came from the JSON reader itself.
     bool JsonError = false;
 };
 
 // The JSON part of an answer: an array whose object elements are tasks (other elements are
 // skipped), or one task object. A task has "StartTime", "EndTime" (ISO 8601, converted to
-// UTC; no zone is taken as written) and "TaskName"; a date outside the chart's range is a
-// failure.
+// UTC; no zone is taken as written) and "TaskName", the first of two members with one name
+// counting; a date outside the chart's range is a failure.
 TAiTaskList ReadAiTaskList(const QString& AAnswer);
 
 // An ISO 8601 date or date-time as a date, moved to UTC when it has an offset; False when the

@@ -12,12 +12,14 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "ai_assistant_frm.h"
 #include "aitasklist.h"
+#include "datetime.h"
 #include "fakeservice.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
@@ -197,6 +199,81 @@ TEST_F(AiAnswers, ATaskNameWithControlCharactersIsSavedAndOpenedAgain)
     EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('\n').toStdString();
     ASSERT_EQ(chart()->AbsoluteRowCount(), rows + 1);
     EXPECT_EQ(chart()->GetAbsoluteGanttRow(rows)->GetGanttCell(0)->Text(), name);
+}
+
+TEST_F(AiAnswers, OfTwoMembersWithOneNameTheFirstCounts)
+{
+    InAssistant([&](TfrmAI_Assistant& window) {
+        Ask(window, 0,
+            TextReply(R"([{"StartTime":"2026-03-02","StartTime":"2026-04-02","EndTime":"2026-03-06",)"
+                      R"("TaskName":"first wins?","TaskName":"second"}])"));
+        window.Button_GenerateGanttTasks->click();
+    });
+    EXPECT_TRUE(messages.Asked.isEmpty());
+    TGanttRow* row = chart()->GetAbsoluteGanttRow(chart()->AbsoluteRowCount() - 1);
+    EXPECT_EQ(row->GetGanttCell(0)->Text(), "first wins?");
+    ASSERT_EQ(row->BarCount(), 1);
+    EXPECT_DOUBLE_EQ(row->GetBar(0)->StartDate(), EncodeDate(2026, 3, 2));
+    EXPECT_DOUBLE_EQ(row->GetBar(0)->EndDate(), EncodeDate(2026, 3, 6));
+}
+
+TEST_F(AiAnswers, AFailedRequestShowsNoStatusWithoutAnHttpAnswer)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/answer").arg(closed.serverPort());
+    closed.close();
+    TIniFile(OptionIni()).WriteString("AIServices", "ClaudeAddress", refused);
+    fake.Silent = true;
+    InAssistant([&](TfrmAI_Assistant& window) {
+        window.CloudAI1->TimeoutMs = 200;
+        const struct {
+            int Item;
+            const char* Shown;
+        } cases[] = {{0, "No answer from OpenAI within 0.2 s"}, {1, "Connection refused"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Shown);
+            Ask(window, c.Item, QByteArray());
+            EXPECT_EQ(window.Memo2->toPlainText(), QString::fromLatin1(c.Shown));
+        }
+    });
+}
+
+TEST_F(AiAnswers, ALongAnswerShowsWhatCanBeReadAndGeneratesFromAllOfIt)
+{
+    QString indented = Tasks(3000);
+    indented.replace("},{", "},\n    {");
+    const struct {
+        QString Answer;
+        int Tasks;
+        bool Shortened;
+    } cases[] = {
+        {Tasks(50000), 50000, true},  // one line of 5 MB
+        {indented, 3000, true},       // more lines than a person reads
+        {Tasks(3), 3, false},
+    };
+    InAssistant([&](TfrmAI_Assistant& window) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Tasks);
+            Ask(window, 0, TextReply(c.Answer));
+            const QString shown = window.Memo2->toPlainText();
+            EXPECT_LE(shown.size(), 100000);
+            for (const QString& line : shown.split('\n'))
+                ASSERT_LE(line.size(), 10000);
+            EXPECT_EQ(shown == c.Answer, !c.Shortened);
+            if (c.Tasks == 50000) {
+                EXPECT_TRUE(testutil::SaveScreenshot(&window, "ai_assistant_long_answer"));
+            }
+            const int rows = chart()->AbsoluteRowCount();
+            messages.Asked.clear();
+            messages.Answers = {mrYes};
+            window.Button_GenerateGanttTasks->click();
+            EXPECT_EQ(messages.Asked.size(), c.Tasks > TfrmAI_Assistant::LargeTaskCount ? 1 : 0);
+            ASSERT_EQ(chart()->AbsoluteRowCount(), rows + c.Tasks);
+            EXPECT_EQ(chart()->GetAbsoluteGanttRow(rows + c.Tasks - 1)->GetGanttCell(0)->Text(),
+                      QStringLiteral("T%1").arg(c.Tasks - 1));
+        }
+    });
 }
 
 TEST_F(AiAnswers, AToolCallReadsTheSameForEveryService)

@@ -115,3 +115,30 @@ TEST(AiTaskList, TasksBecomeRowsInOneUndoEntry)
     chart.UndoRedoStack()->Undo();
     EXPECT_EQ(chart.AbsoluteRowCount(), 1);
 }
+
+TEST(AiTaskList, OfTwoMembersWithOneNameTheFirstCounts)
+{
+    const QString dates = QStringLiteral(R"("StartTime":"2025-08-11","EndTime":"2025-08-29")");
+    const struct {
+        QString Answer;  // %1: the dates
+        QString Name;
+    } cases[] = {
+        {R"({"TaskName":"a","Task\u004eame":"b",%1})", "a"},
+        {R"({"Task\u004eame":"b","TaskName":"a",%1})", "b"},
+        {R"([{"x":{"TaskName":"inner","y":[1,"]}"]},"TaskName":"outer",%1}])", "outer"},
+        {"[ { \"TaskName\" : \"a \\\"q\\\" ,}\" ,\n\t\"TaskName\":\"b\", %1 } ]", R"(a "q" ,})"},
+        {R"([{"TaskName":7,"TaskName":"y",%1}])", "7"},
+        {R"([{"TaskName":"x",%1,"StartTime":"soon"}])", "x"},
+        {R"([[{"TaskName":"in an array"}],{"TaskName":"z",%1}])", "z"},
+        {R"({"TaskName":"\u00e9\ud83d\ude00",%1})", QString::fromUtf8("\xc3\xa9\xf0\x9f\x98\x80")},
+    };
+    for (const auto& c : cases) {
+        const QString answer = QString(c.Answer).replace("%1", dates);
+        SCOPED_TRACE(answer.toStdString());
+        const TAiTaskList list = ReadAiTaskList(answer);
+        EXPECT_TRUE(list.Error.isEmpty()) << list.Error.toStdString();
+        ASSERT_EQ(list.Tasks.size(), 1u);
+        EXPECT_EQ(list.Tasks[0].Name, c.Name);
+        EXPECT_DOUBLE_EQ(list.Tasks[0].Start, EncodeDate(2025, 8, 11));
+    }
+}
