@@ -156,7 +156,11 @@ TfrmAI_Assistant::TfrmAI_Assistant(TCustomGanttChart* AChart, QWidget* AParent) 
     FAnswerGroup = new QGroupBox(splitter);
     auto* answerLayout = new QVBoxLayout(FAnswerGroup);
     Memo2 = new QPlainTextEdit(FAnswerGroup);
+    AnswerNote = new QLabel(FAnswerGroup);
+    AnswerNote->setWordWrap(true);
+    AnswerNote->hide();
     answerLayout->addWidget(Memo2);
+    answerLayout->addWidget(AnswerNote);
     splitter->addWidget(FPromptGroup);
     splitter->addWidget(FAnswerGroup);
     splitter->setSizes({180, 170});
@@ -345,6 +349,8 @@ void TfrmAI_Assistant::ShowAnswer(const QString& AText)
     // Edits of a part could not be told apart from the rest of the answer.
     Memo2->setReadOnly(!part.isEmpty());
     Memo2->setPlainText(part.isEmpty() ? AText : part);
+    AnswerNote->setText(ResStr(TResId::rsAiAnswerShortened).arg(AText.size()));
+    AnswerNote->setVisible(!part.isEmpty());
 }
 
 QString TfrmAI_Assistant::Answer() const
@@ -360,22 +366,31 @@ void TfrmAI_Assistant::Timer1Timer()
 void TfrmAI_Assistant::Button_GenerateGanttTasksClick()
 {
     const TAiTaskList list = ReadAiTaskList(Answer());
+    // A failed task is named by its position.
+    const QString failure =
+        list.StoppedAt ? ResStr(TResId::rsAiTaskFailed).arg(QString::number(list.StoppedAt), list.Error) : list.Error;
     if (!list.Tasks.empty()) {
         if (!FChart || FChart->Columns()->Count() == 0) {
             ShowMessage(ResStr(TResId::rsAiErrorPrefix) + ResStr(TResId::rsAiNoColumns));
             return;
         }
-        if (static_cast<int>(list.Tasks.size()) > LargeTaskCount &&
-            MessageDlg(ResStr(TResId::rsAiManyTasks).replace(QLatin1String("%d"), QString::number(list.Tasks.size())),
-                       TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
-                       TMsgDlgBtn::mbNo) != mrYes)
+        if (static_cast<int>(list.Tasks.size()) > LargeTaskCount) {
+            // The user decides knowing where and why reading stopped; the question says all.
+            const QString count = QString::number(list.Tasks.size());
+            const QString question =
+                list.StoppedAt
+                    ? ResStr(TResId::rsAiManyTasksStopped).arg(QString::number(list.StoppedAt), list.Error, count)
+                    : ResStr(TResId::rsAiManyTasks).replace(QLatin1String("%d"), count);
+            if (MessageDlg(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                           TMsgDlgBtn::mbNo) == mrYes)
+                AddTasksWithProgress(list.Tasks);
             return;
+        }
         if (!AddTasksWithProgress(list.Tasks))
             return;
     }
-    if (!list.Error.isEmpty())
-        ShowMessage((list.JsonError ? ResStr(TResId::rsAiJsonErrorPrefix) : ResStr(TResId::rsAiErrorPrefix)) +
-                    list.Error);
+    if (!failure.isEmpty())
+        ShowMessage((list.JsonError ? ResStr(TResId::rsAiJsonErrorPrefix) : ResStr(TResId::rsAiErrorPrefix)) + failure);
     else if (list.Tasks.empty())
         // Prose with a bracket before the JSON cuts the answer there: say why nothing came.
         ShowMessage(ResStr(TResId::rsAiNoTasks));

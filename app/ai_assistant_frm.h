@@ -65,6 +65,8 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
+    // Says that the answer box shows part of a long answer; hidden otherwise.
+    QLabel* AnswerNote = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button2 = nullptr;
     TCloudAI* CloudAI1 = nullptr;

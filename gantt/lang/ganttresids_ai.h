@@ -37,4 +37,8 @@
     X(rsAiNoTasks, Lang) /* "The answer holds no tasks." */ \
     X(rsAiNoAnswerText, Lang) /* "The service answered without text." */ \
     X(rsAiAddingTasks, Lang) /* "Adding tasks…" */ \
+    /* reading a task list and showing a long answer */ \
+    X(rsAiTaskFailed, Lang) /* "Task %1: %2" */ \
+    X(rsAiManyTasksStopped, Lang) /* "Reading the answer stopped at task %1: %2\nThe %3 tasks before it can be added. Add them?" */ \
+    X(rsAiAnswerShortened, Lang) /* "The answer has %1 characters: the box shows its beginning, with long lines shortened (…). Generate Tasks reads the whole answer." */ \
     /* end of the list */

@@ -152,7 +152,9 @@ TEST_F(AiAnswers, GenerateSaysWhyAnAnswerAddsNothing)
         {"no json", {"Error: Invalid JSON format"}, 0},
         // The last instant that working-time walks reach is the last date taken.
         {Tasks(1, "2100-12-01", "2100-12-22"),
-         {"Error: The date 2100-12-22 lies outside the chart's date range (1899-12-30 to 2100-12-21)"}, 0},
+         {"Error: Task 1: The date 2100-12-22 lies outside the chart's date range (1899-12-30 to 2100-12-21)"}, 0},
+        {Tasks(3).replace(R"("EndTime":"2025-08-29","TaskName":"T1")", R"("TaskName":"T1")"),
+         {"Error: Task 2: The member \"EndTime\" is missing"}, 1},
         {Tasks(1, "2100-12-01", "2100-12-21"), {}, 1},
         {Tasks(1, "1899-12-30", "1900-01-02"), {}, 1},
     };
@@ -217,6 +219,27 @@ TEST_F(AiAnswers, OfTwoMembersWithOneNameTheFirstCounts)
     EXPECT_DOUBLE_EQ(row->GetBar(0)->EndDate(), EncodeDate(2026, 3, 6));
 }
 
+TEST_F(AiAnswers, TheQuestionBeforeAnInsertSaysWhereAndWhyReadingStopped)
+{
+    // Task 150 of 300 lies past the calendar: reading stops there.
+    const QString answer = Tasks(300).replace(R"("EndTime":"2025-08-29","TaskName":"T149")",
+                                              R"("EndTime":"2200-01-05","TaskName":"T149")");
+    const QString question = "Reading the answer stopped at task 150: The date 2200-01-05 lies outside the chart's "
+                             "date range (1899-12-30 to 2100-12-21)\nThe 149 tasks before it can be added. Add them?";
+    InAssistant([&](TfrmAI_Assistant& window) {
+        Ask(window, 0, TextReply(answer));
+        for (const int reply : {mrNo, mrYes}) {
+            SCOPED_TRACE(reply);
+            const int rows = chart()->AbsoluteRowCount();
+            messages.Asked.clear();
+            messages.Answers = {reply};
+            window.Button_GenerateGanttTasks->click();
+            EXPECT_EQ(messages.Asked, QStringList{question});
+            EXPECT_EQ(chart()->AbsoluteRowCount(), rows + (reply == mrYes ? 149 : 0));
+        }
+    });
+}
+
 TEST_F(AiAnswers, AFailedRequestShowsNoStatusWithoutAnHttpAnswer)
 {
     QTcpServer closed;
@@ -261,6 +284,12 @@ TEST_F(AiAnswers, ALongAnswerShowsWhatCanBeReadAndGeneratesFromAllOfIt)
             for (const QString& line : shown.split('\n'))
                 ASSERT_LE(line.size(), 10000);
             EXPECT_EQ(shown == c.Answer, !c.Shortened);
+            // The note says the rest is kept; a part cannot be edited as if it were the answer.
+            EXPECT_EQ(!window.AnswerNote->isHidden(), c.Shortened);
+            EXPECT_EQ(window.Memo2->isReadOnly(), c.Shortened);
+            if (c.Shortened) {
+                EXPECT_TRUE(window.AnswerNote->text().contains(QString::number(c.Answer.size())));
+            }
             if (c.Tasks == 50000) {
                 EXPECT_TRUE(testutil::SaveScreenshot(&window, "ai_assistant_long_answer"));
             }

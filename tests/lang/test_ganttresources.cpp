@@ -493,7 +493,8 @@ struct TTerm {
 const TTerm Terms[] = {
     {"task",
      {rsInsertTask, rsRemoveTask, rsRemoveTasks, rsGroupTasks, rsCreateNewTask, rsTaskCannotBeCreated,
-      rsNetworkPromptLine2, rsMainColTaskName, rsDlgTaskName, rsAiGenerateTasks, rsAiManyTasks},
+      rsNetworkPromptLine2, rsMainColTaskName, rsDlgTaskName, rsAiGenerateTasks, rsAiManyTasks,
+      rsAiTaskFailed, rsAiManyTasksStopped},
      {u"مهمة|مهام", u"任务", u"任務", u"task", u"tâche", u"aufgabe", u"कार्य", u"task", u"タスク", u"작업", u"tarefa", u"задач", u"tarea", u"kazi"}},
     {"milestone",
      {rsMilestone, rsDlgMileStoneTaskBar, rsColMileStoneBar, rsPredNoLink},
