@@ -71,13 +71,13 @@ TEST(FlatHashMap, PatternedGUIDsSpreadOut)
         SCOPED_TRACE(family.Family);
         TGUIDMap<int> map;
         std::unordered_set<QUuid> set;
-        const size_t slots = 2 * static_cast<size_t>(family.Count);
+        const size_t places = 2 * static_cast<size_t>(family.Count);
         std::vector<size_t> homes, buckets;
         for (int i = 0; i < family.Count; ++i) {
             map.Insert(family.Make(i), i);
             set.insert(family.Make(i));
-            homes.push_back(TGUIDHash()(family.Make(i)) % slots);
-            buckets.push_back(std::hash<QUuid>()(family.Make(i)) % slots);
+            homes.push_back(TGUIDHash()(family.Make(i)) % places);
+            buckets.push_back(std::hash<QUuid>()(family.Make(i)) % places);
         }
         ASSERT_EQ(map.Size(), family.Count);
         ASSERT_EQ(set.size(), static_cast<size_t>(family.Count));
