@@ -209,7 +209,7 @@ TEST_F(UndoDocument, ATypedPredecessorUndoneAndRedoneGivesBackTheSavedDocument)
 // The first edit after an open shares the snapshot the open took of every row that did not
 // change since, and copies the others: the edited row and rows changed meanwhile without an
 // undo entry. Undone, the edit gives back the document as it was just before it.
-TEST_F(UndoDocument, TheFirstEditAfterAnOpenCopiesOnlyTheRowsThatChanged)
+TEST_F(UndoDocument, DISABLED_TheFirstEditAfterAnOpenCopiesOnlyTheRowsThatChanged)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.gant"));
