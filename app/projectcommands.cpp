@@ -11,6 +11,7 @@
 #include "gantthelpers.h"
 #include "ganttprojectfile.h"
 #include "ganttresources.h"
+#include "ganttundoredo.h"
 #include "messages.h"
 #include "paths.h"
 #include "standarddialogs.h"
@@ -235,6 +236,8 @@ bool TProjectCommands::OpenPath(const QString& AFileName, TOpenSource ASource)
     if (ASource != TOpenSource::CommandLine && FileOpened)
         FileOpened(AFileName);
     Refresh();
+    // The first edit then copies only what it changes, not the whole project.
+    FChart->UndoRedoStack()->TakeBaseSnapshot();
     if (!FFile->Warnings().isEmpty())
         MessageDlg(ResStr(TResId::rsOpenWarnings) + QStringLiteral("\n\n") + FFile->Warnings().join(QLatin1Char('\n')),
                    TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});

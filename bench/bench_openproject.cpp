@@ -1,23 +1,38 @@
 // A planner's project (one task bar per row, linked as plans are) opened through the main
 // window from its file: reading, making every row's PERT node and DCA activity, and the first
 // paint of the window. Beside it, task bars added one by one through the data controller with
-// their network nodes, as an insert of many tasks does, inside one update bracket.
+// their network nodes, as an insert of many tasks does, inside one update bracket; the first
+// and the second cell edit after an open; and the memory an open in a fresh process takes.
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 #include <map>
 #include <memory>
 
+#include "ganttcell.h"
+#include "ganttchart.h"
 #include "ganttprojectfile.h"
+#include "ganttrows.h"
+#include "gantttreecelleditor.h"
+#include "ganttundoredo.h"
 #include "imagelist.h"
 #include "main_frm.h"
 #include "messages.h"
 #include "pertchartview.h"
 #include "plannernetwork.h"
+#include "widgetsbench.h"
 
 namespace {
 
@@ -66,6 +81,66 @@ void BM_OpenProjectInMainWindow(benchmark::State& state)
 }
 BENCHMARK(BM_OpenProjectInMainWindow)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The first and the second commit through the cell editor after an open: the project is opened
+// in the main window (not timed), then its first task is renamed by typing and Enter, twice;
+// the time is that of the commit (the post, its undo entry, the notices and the repaint)
+// named by the second argument (0 the first, 1 the second). The first snapshot of a project
+// copies all of it unless the open took it beforehand; the third argument 1 clears the undo
+// stack after the open, which drops that snapshot, for comparison.
+void BM_CommitAfterOpen(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const int commit = static_cast<int>(state.range(1));
+    const bool cleared = state.range(2) != 0;
+    const QString path = ProjectFile(rows);
+    TScriptedMessageService messages;
+    TfrmMain window;
+    window.resize(1600, 900);
+    window.show();
+    TGanttChart* chart = window.GanttChart1;
+    for (auto _ : state) {
+        window.Open_File(path);
+        QCoreApplication::processEvents();
+        if (cleared)
+            chart->UndoRedoStack()->Clear();
+        double seconds = 0;
+        for (int i = 0; i <= commit; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            TGanttCell* cell = chart->GetAbsoluteGanttRow(0)->GetGanttCell(0);
+            chart->TreeCellEditor()->CreateEditor(cell, QChar());
+            auto* edit = qobject_cast<QLineEdit*>(chart->TreeCellEditor()->CellEditor.data());
+            if (!edit) {
+                state.SkipWithError("the task name has no line edit");
+                return;
+            }
+            edit->setText(QStringLiteral("Renamed %1").arg(i));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            const auto start = std::chrono::steady_clock::now();
+            QApplication::sendEvent(edit, &press);
+            if (chart->TreeCellEditor()->CellEditor == edit)
+                QApplication::sendEvent(edit, &release);
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (cell->Text() != QStringLiteral("Renamed %1").arg(i)) {
+                state.SkipWithError("the rename did not reach the cell");
+                return;
+            }
+        }
+        state.SetIterationTime(seconds);
+        chart->SetModified(false);
+    }
+    state.counters["rows"] = chart->AbsoluteRowCount();
+    state.counters["undo_entries"] = static_cast<double>(chart->UndoRedoStack()->UndoStack().size());
+}
+BENCHMARK(BM_CommitAfterOpen)
+    ->ArgsProduct({{1000, 10000, 50000}, {0, 1}, {0}})
+    ->Args({1000, 0, 1})
+    ->Args({10000, 0, 1})
+    ->Args({50000, 0, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 void BM_AddTaskBarsWithNetworkNodes(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
@@ -95,4 +170,87 @@ void BM_AddTaskBarsWithNetworkNodes(benchmark::State& state)
 }
 BENCHMARK(BM_AddTaskBarsWithNetworkNodes)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// --- The memory of an open, in a fresh process ----------------------------------------------
+
+constexpr const char* OpenInWindowOption = "--open-in-window=";
+
+// Resident and peak resident megabytes of this process (VmRSS, VmHWM).
+std::pair<double, double> ResidentMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    double rss = 0, peak = 0;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            if (parts.size() >= 2 && parts[0] == "VmRSS:")
+                rss = parts[1].toDouble() / 1024;
+            if (parts.size() >= 2 && parts[0] == "VmHWM:")
+                peak = parts[1].toDouble() / 1024;
+        }
+    return {rss, peak};
+}
+
+// The child: the main window shown empty, then the file opened in it and painted; prints the
+// resident megabytes of the empty window, the peak of the open and the resident after it.
+int RunOpenInWindow(int argc, char** argv, const QString& APath)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TScriptedMessageService messages;
+    TfrmMain window;
+    window.resize(1600, 900);
+    window.show();
+    QImage image = window.grab().toImage();
+    QCoreApplication::processEvents();
+    const double empty = ResidentMB().first;
+    window.Open_File(APath);
+    image = window.grab().toImage();
+    QCoreApplication::processEvents();
+    const auto [rss, peak] = ResidentMB();
+    std::printf("%.1f %.1f %.1f %d\n", empty, peak, rss, window.GanttChart1->AbsoluteRowCount());
+    std::fflush(stdout);
+    _exit(0);
+}
+
+// BM_OpenMemory/<rows>: the counters of the child above, each size in a process of its own.
+void BM_OpenMemory(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const QString path = ProjectFile(rows);
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    const std::string command =
+        std::string(self, std::max<ssize_t>(n, 0)) + " " + OpenInWindowOption + QFile::encodeName(path).toStdString();
+    for (auto _ : state) {
+        FILE* child = popen(command.c_str(), "r");
+        double empty = 0, peak = 0, rss = 0;
+        int opened = 0;
+        const bool read = child && std::fscanf(child, "%lf %lf %lf %d", &empty, &peak, &rss, &opened) == 4;
+        if (child)
+            pclose(child);
+        if (!read || opened != rows) {
+            state.SkipWithError("the child did not open the project");
+            return;
+        }
+        state.counters["empty_window_MB"] = empty;
+        state.counters["peak_MB"] = peak;
+        state.counters["after_open_MB"] = rss;
+    }
+}
+BENCHMARK(BM_OpenMemory)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], OpenInWindowOption, std::strlen(OpenInWindowOption)) == 0)
+            return RunOpenInWindow(argc, argv, QFile::decodeName(argv[i] + std::strlen(OpenInWindowOption)));
+    // "--copy-project <rows> <path>": the generated file kept, for profiling the open by hand.
+    if (argc == 4 && std::strcmp(argv[1], "--copy-project") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return QFile::copy(ProjectFile(std::atoi(argv[2])), QFile::decodeName(argv[3])) ? 0 : 1;
+    }
+    return RunWidgetBenchmarks(argc, argv);
+}

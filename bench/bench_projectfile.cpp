@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -177,6 +179,76 @@ void BM_SaveFloor_WriteAndDeflate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveFloor_WriteAndDeflate)->Unit(benchmark::kMillisecond);
+
+// Bar identities as other tools write them: 20,000 rows with a task bar each, linked in a
+// chain, whose GUIDs are random (0) or count up in two places at once (1,
+// {5EEDkkkk-1A2B-4C3D-8E9F-ABCDEF00kkkk}). Both opens should cost about the same: the reader's
+// and the links' tables of GUIDs hash all 16 bytes.
+const QByteArray& GUIDDocument(bool APatterned)
+{
+    static const auto documents = [] {
+        constexpr int Bars = 20000;
+        TProject source;
+        TGanttDataController* dc = source.Chart.DataController();
+        {
+            TChartUpdateGuard update(&source.Chart);
+            TUndoBlockGuard undo(source.Chart.UndoRedoStack());
+            dc->SilenceEvents();
+            dc->AddColumn(TGanttColumnEditorType::etTaskName);
+            TGanttTaskBar* previous = nullptr;
+            for (int i = 0; i < Bars; ++i) {
+                TGanttRow* row = dc->AddRow();
+                row->GetGanttCell(0)->SetText(QStringLiteral("Task %1").arg(i + 1));
+                const TDateTime start = EncodeDate(2024, 1, 1) + i % 300;
+                TGanttTaskBar* bar = dc->AddTaskBar(start, start + 3, row);
+                if (previous)
+                    dc->AddConnection(previous, bar, TBarConnectionType::bcFinishToStart, false);
+                previous = bar;
+            }
+            dc->ReleaseEvents();
+        }
+        const QByteArray written = source.File.WriteDocument();
+        // Each GUID of the document replaced by the bar's new one, wherever it stands.
+        std::array<QByteArray, 2> result;
+        for (int patterned = 0; patterned < 2; ++patterned) {
+            QHash<QByteArray, QByteArray> renamed;
+            QByteArray& document = result[static_cast<size_t>(patterned)];
+            document.reserve(written.size());
+            qsizetype from = 0;
+            for (qsizetype at; (at = written.indexOf("=\"{", from)) >= 0;) {
+                at += 2;
+                document.append(written.constData() + from, at - from);
+                const QByteArray guid = written.mid(at, 38);
+                if (QUuid::fromString(QLatin1StringView(guid)).isNull()) {
+                    from = at;
+                    continue;
+                }
+                QByteArray& replacement = renamed[guid];
+                if (replacement.isEmpty()) {
+                    const QByteArray k = QByteArray::number(renamed.size(), 16).rightJustified(4, '0').toUpper();
+                    replacement = patterned ? "{5EED" + k + "-1A2B-4C3D-8E9F-ABCDEF00" + k + "}"
+                                            : GUIDToString(CreateGUID()).toLatin1();
+                }
+                document.append(replacement);
+                from = at + 38;
+            }
+            document.append(written.constData() + from, written.size() - from);
+        }
+        return result;
+    }();
+    return documents[APatterned ? 1 : 0];
+}
+
+void BM_OpenBarsByGUIDPattern(benchmark::State& state)
+{
+    const QByteArray& document = GUIDDocument(state.range(0) != 0);
+    TProject target;
+    for (auto _ : state)
+        target.File.ReadDocument(document);
+    state.counters["rows"] = target.Chart.AbsoluteRowCount();
+    state.counters["links"] = target.Chart.DataController()->ConnectionsCount();
+}
+BENCHMARK(BM_OpenBarsByGUIDPattern)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The first open of a fresh process and the warm open after it: this program started again
 // with "--open-once <file>" for each iteration, its own start left out of the time.

@@ -133,27 +133,6 @@ private:
     size_t FSize = 0;
 };
 
-// All bits of a 64-bit value spread over all bits of the result.
-inline uint64_t MixBits(uint64_t AValue)
-{
-    AValue ^= AValue >> 33;
-    AValue *= 0xff51afd7ed558ccdull;
-    AValue ^= AValue >> 33;
-    AValue *= 0xc4ceb9fe1a85ec53ull;
-    return AValue ^ (AValue >> 33);
-}
-
-// GUIDs read from files may differ in a few bits only (counted up), so every bit counts.
-struct TGUIDHash {
-    size_t operator()(const TGUID& AGUID) const noexcept
-    {
-        const uint64_t high = (uint64_t(AGUID.data1) << 32) | (uint64_t(AGUID.data2) << 16) | AGUID.data3;
-        uint64_t low;
-        std::memcpy(&low, AGUID.data4, sizeof low);
-        return static_cast<size_t>(MixBits(high ^ MixBits(low)));
-    }
-};
-
 struct TAddressHash {
     size_t operator()(const void* AAddress) const noexcept
     {

@@ -293,7 +293,15 @@ void TGanttUndoRedoStack::Clear()
         FRedoStack.pop_back();
     while (!FUndoStack.empty())
         FUndoStack.pop_back();
+    FBase.reset();
     DoStackChanged();
+}
+
+void TGanttUndoRedoStack::TakeBaseSnapshot()
+{
+    if (!IsActive())
+        return;
+    FBase = Capture(TUndoCaption());
 }
 
 // --- Snapshots ------------------------------------------------------------------------------------
@@ -381,6 +389,8 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
     FLastRows.swap(lastRows);
     lastRows.clear();
     spareLastRows.swap(lastRows);
+    // What the new snapshot shares of the base it holds now; the rest of the base is stale.
+    FBase.reset();
     return entry;
 }
 
@@ -444,6 +454,7 @@ void TGanttUndoRedoStack::SwapIn(TPreparedModel& AModel, const TUndoRedoStackEnt
     for (const auto& [row, image] : AModel.Made)
         lastRows.push_back(TLastRow{row, TSharedBlocks{image->Cells, image->Bars, image->NetworkBars}});
     FLastRows = std::move(lastRows);
+    FBase.reset();
 
     if (!controller->EventsSilenced())
         FOwner->DoDataModified(FOwner, ResStr(TResId::rsClearContent));
@@ -660,6 +671,7 @@ bool TGanttUndoRedoStack::PutBackInPlace(const TUndoRedoStackEntry& AEntry)
     FOwner->SetLeftColumnIndex(AEntry.Visual.LeftColIndex);
     FOwner->Selection()->SetSelectedRanges(AEntry.Selection);
     FLastRows = std::move(lastRows);
+    FBase.reset();
     if (AEntry.ChartState)
         AEntry.ChartState->Restore();
     return true;

@@ -205,6 +205,14 @@ public:
     // Frees both stacks (redo first) and tells OnUndoRedoStackChanged.
     void Clear();
 
+    // Takes now, and keeps aside, the snapshot that the next push would take, so that the
+    // push copies only the rows that changed meanwhile. An open calls it once the project is
+    // read: the first snapshot of a project copies all of it, which a user would otherwise
+    // wait for at the first edit. Adds no entry; nothing when the stack is not active.
+    void TakeBaseSnapshot();
+    // The snapshot kept aside, until the next snapshot shares it or the stack is cleared.
+    const TUndoRedoStackEntry* BaseSnapshot() const { return FBase.get(); }
+
     // Taking back an operation that failed after its push: the newest undo snapshot is put
     // back and dropped, without a redo entry and without the undo notices.
     void RollBack();
@@ -277,6 +285,8 @@ private:
     };
     std::vector<TLastRow> FLastRows;
     std::shared_ptr<const std::vector<TUndoConnection>> FLastLinks;
+    // Holds the blocks that FLastRows names while no entry does (see TakeBaseSnapshot).
+    std::unique_ptr<TUndoRedoStackEntry> FBase;
 };
 
 // Scoped BlockUndo / EndBlockUndo with the state the block saw.

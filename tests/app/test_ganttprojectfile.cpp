@@ -418,6 +418,38 @@ TEST(ProjectFile, DropsWhatCannotBeTakenAndSaysWhich)
     EXPECT_TRUE(warnings.contains(QLatin1String("cycle")));
 }
 
+// The rows of a document of megabytes are read while the text of the rows read so far is let
+// go, also where another element stands among the rows: the project comes back whole.
+TEST(ProjectFile, ALargeDocumentWithAnElementAmongItsRowsReadsWhole)
+{
+    TFixture source;
+    Build(*source.Chart, source.Images, {"linked", 1500, 1, false, false, false, false, true, false});
+    const QString note(2000, QLatin1Char('n'));
+    for (TGanttRow* row : source.Chart->AbsoluteRows())
+        row->SetNote(note + QString::number(row->AbsoluteIndex()));
+    const QStringList before = ProjectDigest(*source.Chart);
+    const QByteArray written = source.File.WriteDocument();
+    ASSERT_GT(written.size(), 3 << 20);
+    QByteArray doc = written;
+    // The first link moved after the 500th row.
+    const qsizetype link = doc.indexOf("  <GanttConnection ");
+    ASSERT_GT(link, 0);
+    const qsizetype linkEnd = doc.indexOf("\r\n", link) + 2;
+    const QByteArray element = doc.mid(link, linkEnd - link);
+    doc.remove(link, linkEnd - link);
+    qsizetype row = doc.indexOf("  <Row ");
+    for (int i = 0; i < 500 && row >= 0; ++i)
+        row = doc.indexOf("  <Row ", row + 1);
+    ASSERT_GT(row, 0);
+    doc.insert(row, element);
+
+    TFixture target;
+    target.File.ReadDocument(doc);
+    EXPECT_TRUE(target.File.Warnings().isEmpty()) << target.File.Warnings().join(QLatin1Char('\n')).toStdString();
+    modeldigest::ExpectSame(before, ProjectDigest(*target.Chart), "large");
+    ExpectSameDocument(written, target.File.WriteDocument(), "large");
+}
+
 // A save writes beside the file and renames it over it: a failure leaves the old file as it
 // was and says so; an update keeps the archive's other entries.
 TEST(ProjectFile, SaveIsAtomic)

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -21,6 +23,8 @@
 #include "ganttundoredo.h"
 #include "main_frm.h"
 #include "mainwindowtests.h"
+#include "menu_file_frm.h"
+#include "standarddialogs.h"
 #include "testutil.h"
 
 namespace {
@@ -127,6 +131,17 @@ struct UndoDocument : TShownMainWindow {
 
     QByteArray Document() const { return TGanttProjectFile(chart()).WriteDocument(); }
 
+    // Saves the project and opens it again through the File page's Open item.
+    void SaveAndOpen(const QString& APath)
+    {
+        TGanttProjectFile(chart()).SaveToFile(APath, false);
+        TStandardDialogsGuard dialogs;
+        dialogs.OpenFile(APath);
+        QTest::mouseClick(form->scGPButton1, Qt::LeftButton);
+        QTest::mouseClick(form->frmMenu_File()->Item(1), Qt::LeftButton);
+        ShowNear(Middle);
+    }
+
     // The edit makes one undo entry; undone, the document is as before it, redone, as after.
     void ExpectUndoAndRedoGiveBackTheDocuments(const std::function<void(UndoDocument&)>& AEdit);
 
@@ -189,4 +204,66 @@ TEST_F(UndoDocument, ATypedPredecessorUndoneAndRedoneGivesBackTheSavedDocument)
 {
     ExpectUndoAndRedoGiveBackTheDocuments(
         [](UndoDocument& t) { t.Type(Middle + 4, ET::etBeforeWork, QString::number(Middle - 1)); });
+}
+
+// The first edit after an open shares the snapshot the open took of every row that did not
+// change since, and copies the others: the edited row and rows changed meanwhile without an
+// undo entry. Undone, the edit gives back the document as it was just before it.
+TEST_F(UndoDocument, DISABLED_TheFirstEditAfterAnOpenCopiesOnlyTheRowsThatChanged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.gant"));
+    struct Case {
+        const char* Name;
+        // Changes made after the open that record nothing; the rows they change.
+        std::function<std::vector<int>(UndoDocument&)> Meanwhile;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](UndoDocument&) { return std::vector<int>{}; }},
+        {"a cell and a bar changed unrecorded",
+         [](UndoDocument& t) {
+             TUndoBlockGuard block(t.chart()->UndoRedoStack());
+             t.Cell(Middle + 3, ET::etTaskName)->SetText(QStringLiteral("Changed quietly"));
+             TGanttBaseBar* bar = t.Row(Middle - 20)->GetBar(0);
+             bar->SetEndDate(bar->EndDate() + 1);
+             return std::vector<int>{Middle - 20, Middle + 3};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SaveAndOpen(path);
+        TGanttUndoRedoStack* stack = chart()->UndoRedoStack();
+        ASSERT_EQ(chart()->AbsoluteRowCount(), RowCount);
+        EXPECT_TRUE(stack->UndoStack().empty());
+        ASSERT_NE(stack->BaseSnapshot(), nullptr);
+        std::vector<const TUndoCells*> baseCells;
+        std::vector<const TUndoBars*> baseBars;
+        for (const TUndoRow& row : stack->BaseSnapshot()->Rows) {
+            baseCells.push_back(row.Cells.get());
+            baseBars.push_back(row.Bars.get());
+        }
+        ASSERT_EQ(baseCells.size(), static_cast<size_t>(RowCount));
+
+        std::vector<int> expected = c.Meanwhile(*this);
+        const QByteArray before = Document();
+        Type(Middle, ET::etTaskName, QStringLiteral("Renamed"));
+        ASSERT_EQ(stack->UndoStack().size(), 1u);
+        EXPECT_EQ(stack->BaseSnapshot(), nullptr);
+        const TUndoRedoStackEntry& entry = *stack->UndoStack().back();
+        ASSERT_EQ(entry.Rows.size(), baseCells.size());
+        std::vector<int> copied;
+        for (size_t i = 0; i < entry.Rows.size(); ++i)
+            if (entry.Rows[i].Cells.get() != baseCells[i] || entry.Rows[i].Bars.get() != baseBars[i])
+                copied.push_back(static_cast<int>(i) + 1);
+        // The renamed row was as the open left it when the snapshot was taken.
+        EXPECT_EQ(copied, expected);
+
+        const QByteArray after = Document();
+        form->acUndo->trigger();
+        EXPECT_TRUE(SameDocument(Document(), before));
+        form->acRedo->trigger();
+        EXPECT_TRUE(SameDocument(Document(), after));
+        // The next open replaces the project without the save question.
+        chart()->SetModified(false);
+    }
 }

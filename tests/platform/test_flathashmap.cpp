@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "flathashmap.h"
 
@@ -46,24 +48,49 @@ TEST(FlatHashMap, KeepsWhatAMapOfNodesKeeps)
     }
 }
 
-// GUIDs that differ in one bit anywhere are told apart and spread over the slots.
-TEST(FlatHashMap, GUIDsThatDifferInOneBitSpreadOut)
+// GUIDs that differ in one bit anywhere, or that count up in two places at once (as
+// generators write them: {5EEDkkkk-1A2B-4C3D-8E9F-ABCDEF00kkkk}), are told apart and spread
+// over the slots, in our flat maps and in the standard containers alike.
+TEST(FlatHashMap, PatternedGUIDsSpreadOut)
 {
-    const auto guidWithBit = [](int ABit) {
+    const auto withBit = [](int AIndex) {
         uint8_t bytes[16] = {};
-        bytes[ABit / 8] = static_cast<uint8_t>(1u << (ABit % 8));
+        bytes[AIndex / 8] = static_cast<uint8_t>(1u << (AIndex % 8));
         return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
     };
-    TGUIDMap<int> map;
-    for (int bit = 0; bit < 128; ++bit)
-        map.Insert(guidWithBit(bit), bit);
-    std::vector<size_t> homes;
-    for (int bit = 0; bit < 128; ++bit) {
-        const int* found = map.Find(guidWithBit(bit));
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(*found, bit);
-        homes.push_back(TGUIDHash()(guidWithBit(bit)) & 255);
+    const auto countedTwice = [](int AIndex) {
+        const QString k = QStringLiteral("%1").arg(AIndex, 4, 16, QLatin1Char('0')).toUpper();
+        return QUuid::fromString(QStringLiteral("{5EED%1-1A2B-4C3D-8E9F-ABCDEF00%1}").arg(k));
+    };
+    const struct {
+        const char* Family;
+        std::function<QUuid(int)> Make;
+        int Count;
+    } families[] = {{"one bit set", withBit, 128}, {"counted up in two places", countedTwice, 4096}};
+    for (const auto& family : families) {
+        SCOPED_TRACE(family.Family);
+        TGUIDMap<int> map;
+        std::unordered_set<QUuid> set;
+        const size_t places = 2 * static_cast<size_t>(family.Count);
+        std::vector<size_t> homes, buckets;
+        for (int i = 0; i < family.Count; ++i) {
+            map.Insert(family.Make(i), i);
+            set.insert(family.Make(i));
+            homes.push_back(TGUIDHash()(family.Make(i)) % places);
+            buckets.push_back(std::hash<QUuid>()(family.Make(i)) % places);
+        }
+        ASSERT_EQ(map.Size(), family.Count);
+        ASSERT_EQ(set.size(), static_cast<size_t>(family.Count));
+        for (int i = 0; i < family.Count; ++i) {
+            const int* found = map.Find(family.Make(i));
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(*found, i);
+        }
+        // Hashed at random, n keys land in about 0.79 n of 2 n slots.
+        for (std::vector<size_t>* spread : {&homes, &buckets}) {
+            std::sort(spread->begin(), spread->end());
+            const auto distinct = std::unique(spread->begin(), spread->end()) - spread->begin();
+            EXPECT_GT(distinct, family.Count / 2) << (spread == &homes ? "flat map" : "standard set");
+        }
     }
-    std::sort(homes.begin(), homes.end());
-    EXPECT_GT(std::unique(homes.begin(), homes.end()) - homes.begin(), 64) << "distinct home slots of 256";
 }
