@@ -3,13 +3,35 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 TMemoDialog gMemoDialog = nullptr;
+
+// A text of more lines than the screen shows (a long list of what a file's read dropped) would
+// push the buttons off the screen: the box shows as many lines as fit and an ellipsis, and the
+// whole text under its details.
+void SetBoundedText(QMessageBox& ABox, const QString& AText)
+{
+    const QStringList lines = AText.split(QLatin1Char('\n'));
+    const QScreen* screen = ABox.screen() ? ABox.screen() : QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().height() : 600;
+    // Room for the title bar, the margins, the buttons and the details button.
+    constexpr int Reserved = 12;
+    const int fit = std::max(4, available / std::max(1, ABox.fontMetrics().lineSpacing()) - Reserved);
+    if (lines.size() <= fit) {
+        ABox.setText(AText);
+        return;
+    }
+    ABox.setText(QStringList(lines.mid(0, fit - 1)).join(QLatin1Char('\n')) + QStringLiteral("\n…"));
+    ABox.setDetailedText(AText);
+}
 
 class TQtMessageService : public TMessageService {
 public:
@@ -17,7 +39,7 @@ public:
                    TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override
     {
         QMessageBox box(QApplication::activeWindow());
-        box.setText(text);
+        SetBoundedText(box, text);
         box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
         switch (type) {
         case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
