@@ -590,11 +590,10 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
                 list.emplace_back();
                 continue;
             }
-            if (w != width || h != height) {
-                list.clear();  // an image list holds one size
-                width = w;
-                height = h;
-            }
+            // An image list holds one size, the last one read; the images before it are
+            // scaled to it when the list takes them, so that every item keeps its place.
+            width = w;
+            height = h;
             list.push_back(image.scaled(w, h));
         }
         for (pugi::xml_node item : node.children("ColCellEditor_Items"))

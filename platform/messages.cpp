@@ -21,15 +21,26 @@ void SetBoundedText(QMessageBox& ABox, const QString& AText)
 {
     const QStringList lines = AText.split(QLatin1Char('\n'));
     const QScreen* screen = ABox.screen() ? ABox.screen() : QGuiApplication::primaryScreen();
-    const int available = screen ? screen->availableGeometry().height() : 600;
-    // Room for the title bar, the margins, the buttons and the details button.
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const QFontMetrics metrics = ABox.fontMetrics();
+    // Room for the title bar, the margins, the buttons and the details button; a long line
+    // wraps at about half the screen's width.
     constexpr int Reserved = 12;
-    const int fit = std::max(4, available / std::max(1, ABox.fontMetrics().lineSpacing()) - Reserved);
-    if (lines.size() <= fit) {
+    const int rows = std::max(4, available.height() / std::max(1, metrics.lineSpacing()) - Reserved);
+    const int wrapWidth = std::max(200, std::min(available.width() / 2, 500));
+    int used = 0;
+    qsizetype shown = 0;
+    for (; shown < lines.size(); ++shown) {
+        used += 1 + metrics.horizontalAdvance(lines[shown]) / wrapWidth;
+        if (used > rows)
+            break;
+    }
+    if (shown == lines.size()) {
         ABox.setText(AText);
         return;
     }
-    ABox.setText(QStringList(lines.mid(0, fit - 1)).join(QLatin1Char('\n')) + QStringLiteral("\n…"));
+    ABox.setText(QStringList(lines.mid(0, std::max<qsizetype>(shown - 1, 1))).join(QLatin1Char('\n')) +
+                 QStringLiteral("\n…"));
     ABox.setDetailedText(AText);
 }
 

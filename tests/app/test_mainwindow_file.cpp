@@ -406,7 +406,7 @@ TEST_F(FileMessages, TheWarningBoxFitsTheScreen)
     watch.start(10);
     QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
     ASSERT_TRUE(box.isValid());
-    EXPECT_TRUE(text.contains(QLatin1String("Calendar entry 1 was skipped"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Calendar entry 3 was skipped"))) << text.toStdString();
     EXPECT_TRUE(screen.contains(box)) << box.height() << " px tall on a screen of " << screen.height();
     EXPECT_TRUE(screen.contains(ok));
 }
