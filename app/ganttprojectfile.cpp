@@ -1,6 +1,8 @@
 #include "ganttprojectfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +11,7 @@
 
 #include "ganttchart.h"
 #include "ganttprintoptions.h"
+#include "ganttresources.h"
 #include "ziparchive.h"
 
 namespace {
@@ -108,13 +111,24 @@ QByteArray TGanttProjectFile::UnpackDocument(const QByteArray& AArchive) const
             cancelled = !OnProgress(static_cast<int>(ReadPercentUnpacked * ADone / std::max<qint64>(ATotal, 1)), true);
             return !cancelled;
         };
-    if (!ZipReadEntry(AArchive, QString::fromLatin1(DocumentEntry), ProjectPassword(), FMaxDocumentSize, document, error,
-                      unpacked)) {
-        if (cancelled)
-            throw EProjectFileCancelled();
-        throw EProjectFileError(error);
+    TZipFailure failure = TZipFailure::None;
+    if (ZipReadEntry(AArchive, QString::fromLatin1(DocumentEntry), ProjectPassword(), FMaxDocumentSize, document, error,
+                     unpacked, &failure))
+        return document;
+    if (cancelled)
+        throw EProjectFileCancelled();
+    // In words a user can act on: the archive's own are about passwords he never gives.
+    const auto notProject = [](TResId AReason) { return ResStr(TResId::rsFileNotProject).arg(ResStr(AReason)); };
+    switch (failure) {
+    case TZipFailure::Empty: throw EProjectFileError(ResStr(TResId::rsFileEmpty));
+    case TZipFailure::NotArchive: throw EProjectFileError(notProject(TResId::rsFileNoArchive));
+    case TZipFailure::DuplicateEntry: throw EProjectFileError(notProject(TResId::rsFileDuplicateEntry));
+    case TZipFailure::NoEntry: throw EProjectFileError(notProject(TResId::rsFileNoDocument));
+    case TZipFailure::WrongPassword: throw EProjectFileError(notProject(TResId::rsFileOtherPassword));
+    case TZipFailure::Damaged:
+        throw EProjectFileError(ResStr(TResId::rsFileNotProject).arg(ResStr(TResId::rsFileCannotUnpack).arg(error)));
+    default: throw EProjectFileError(error);
     }
-    return document;
 }
 
 void TGanttProjectFile::SaveToFile(const QString& AFileName, bool AUpdate) const
@@ -141,8 +155,15 @@ void TGanttProjectFile::SaveToFile(const QString& AFileName, bool AUpdate) const
     auto failed = [&] {
         return EProjectFileError(QStringLiteral("The file \"%1\" cannot be written: %2").arg(AFileName, file.errorString()));
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // A writable file that still cannot be saved: what cannot be made is the new file
+        // beside it, so the folder refuses it.
+        const QFileInfo target(AFileName);
+        const QString folder = target.absolutePath();
+        if (QFileInfo(folder).isDir() && (!target.exists() || target.isWritable()))
+            throw EProjectFileError(ResStr(TResId::rsFileFolderNotWritable).arg(QDir::toNativeSeparators(folder), file.errorString()));
         throw failed();
+    }
     for (qint64 written = 0; written < archive.size();) {
         const qint64 n = file.write(archive.constData() + written, archive.size() - written);
         if (n <= 0)

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <QRegularExpression>
 #include <pugixml.hpp>
 #include <set>
 #include <unordered_set>
@@ -32,6 +33,7 @@
 #include "ganttoptions.h"
 #include "ganttprojectfile.h"
 #include "ganttprintoptions.h"
+#include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
 #include "ganttsplitter.h"
@@ -57,6 +59,11 @@ constexpr int MaxColumns = 1000;
 constexpr qint64 MaxCells = 20000000;
 constexpr int MaxImageSide = 4096;
 constexpr int MaxWarnings = 50;
+
+QString NoChartElement()
+{
+    return QStringLiteral("The document has no chart element \"GanttChart\".");
+}
 
 [[noreturn]] void Damaged(const QString& what)
 {
@@ -317,7 +324,7 @@ public:
                 Set([this, treeWidth] { C->SetTreeWidth(treeWidth); });
             ReadPeople(chart);
         } else {
-            Damaged(QStringLiteral("The document has no chart element \"GanttChart\"."));
+            Damaged(NoChartElement());
         }
         for (size_t i = 0; i < TGanttProjectFile::PrintElementNames.size(); ++i) {
             const pugi::xml_node node = root.child(TGanttProjectFile::PrintElementNames[i]);
@@ -557,25 +564,38 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
         QStringList items = e->Items();
         std::vector<QImage> list;
         int width = FImageWidth, height = FImageHeight;
+        int imageNumber = 0;
         for (pugi::xml_node imageNode : node.children("ColCellEditor_Images")) {
+            ++imageNumber;
             TAttrs ia(imageNode);
-            items << ia.Text("ItemCaption");
+            const QString caption = ia.Text("ItemCaption");
+            items << caption;
             const QString imageText = ia.Text("Image");
-            if (imageText.isEmpty() || imageText == QLatin1String("None"))
+            // An item without a picture keeps its place, so that the items after it keep
+            // their images and a cell's item keeps its index.
+            if (imageText.isEmpty() || imageText == QLatin1String("None")) {
+                list.emplace_back();
                 continue;
+            }
             int w = 16, h = 16;
             ia.Int("Image_Width", w);
             ia.Int("Image_Height", h);
             if (w < 1 || h < 1 || w > MaxImageSide || h > MaxImageSide)
                 Damaged(QStringLiteral("An image of the column \"%1\" has an impossible size.").arg(col->Caption()));
             QImage image = ReadImageGuarded(ia, "Image");
-            if (image.isNull())
+            if (image.isNull()) {
+                Warn(QStringLiteral("The column \"%1\": the picture of item %2 (\"%3\") cannot be read; the item is "
+                                    "kept without a picture.")
+                         .arg(col->Caption())
+                         .arg(imageNumber)
+                         .arg(caption));
+                list.emplace_back();
                 continue;
-            if (w != width || h != height) {
-                list.clear();  // an image list holds one size
-                width = w;
-                height = h;
             }
+            // An image list holds one size, the last one read; the images before it are
+            // scaled to it when the list takes them, so that every item keeps its place.
+            width = w;
+            height = h;
             list.push_back(image.scaled(w, h));
         }
         for (pugi::xml_node item : node.children("ColCellEditor_Items"))
@@ -1115,7 +1135,11 @@ void TReader::ReadLinks(pugi::xml_node root)
 // The chart element's settings: each converted now, queued and set at the commit.
 class TQueuedSettings {
 public:
-    TQueuedSettings(TAttrs& AAttrs, std::vector<std::function<void()>>& ASetters) : A(AAttrs), FSetters(ASetters) {}
+    TQueuedSettings(TAttrs& AAttrs, std::vector<std::function<void()>>& ASetters,
+                    std::function<void(const QString&)> AWarn)
+        : A(AAttrs), FSetters(ASetters), FWarn(std::move(AWarn))
+    {
+    }
 
     void Set(std::function<void()> f) { FSetters.push_back(std::move(f)); }
     // Guarded: a value that is missing or does not convert leaves the setting as it is.
@@ -1124,6 +1148,22 @@ public:
     void Colour(const char* n, std::function<void(TColor)> set) { Guarded<TColor>(n, &TAttrs::Colour, std::move(set)); }
     void Date(const char* n, std::function<void(TDateTime)> set) { Guarded<TDateTime>(n, &TAttrs::Date, std::move(set)); }
     void Text(const char* n, std::function<void(QString)> set) { Guarded<QString>(n, &TAttrs::Str, std::move(set)); }
+    // A view's date: the view keeps it inside the days the program holds, so a day outside
+    // them opens clamped, with a warning, instead of refusing the file.
+    void ViewDate(const char* n, std::function<void(TDateTime)> set)
+    {
+        const char* t = A.Raw(n);
+        if (!*t)
+            return;
+        const QString text = QString::fromUtf8(t);
+        const TDateTime v = ReadUnboundedDate(text, n);
+        const TDateTime held = TCustomTimeAxisView::ClampDate(v);
+        if (DateOf(held) != DateOf(v) && FWarn)
+            FWarn(QStringLiteral("The attribute \"%1\" holds \"%2\", a date outside the days this program holds (%3): "
+                                 "the view uses %4 instead.")
+                      .arg(QLatin1String(n), text.left(80), DateRangeText(), ToQDate(held).toString(Qt::ISODate)));
+        Set([=] { set(v); });
+    }
     // Always converted, an empty value included.
     void AlwaysBool(const char* n, std::function<void(bool)> set)
     {
@@ -1178,6 +1218,7 @@ private:
     }
 
     std::vector<std::function<void()>>& FSetters;
+    std::function<void(const QString&)> FWarn;
 };
 
 #define Q_ENUM_ATTR(NAME, TYPE, TARGET)                  \
@@ -1196,18 +1237,18 @@ void ReadViews(TQueuedSettings& q, TGanttChart* c)
     // The unit first, so that the start date is aligned by the stored unit, not by the one the
     // chart had before.
     Q_ENUM_ATTR("GanttChart_GanttChartView_TimeMode", TGanttChartTimeMode, gv->SetTimeMode(v));
-    q.Date("GanttChart_GanttChartView_ScrollRangeStart", [gv](TDateTime v) { gv->SetScrollRangeStart(v); });
-    q.Date("GanttChart_GanttChartView_ScrollRangeEnd", [gv](TDateTime v) { gv->SetScrollRangeEnd(v); });
-    q.Date("GanttChart_GanttChartView_StartDate", [gv](TDateTime v) { gv->SetStartDate(v); });
+    q.ViewDate("GanttChart_GanttChartView_ScrollRangeStart", [gv](TDateTime v) { gv->SetScrollRangeStart(v); });
+    q.ViewDate("GanttChart_GanttChartView_ScrollRangeEnd", [gv](TDateTime v) { gv->SetScrollRangeEnd(v); });
+    q.ViewDate("GanttChart_GanttChartView_StartDate", [gv](TDateTime v) { gv->SetStartDate(v); });
     q.Int("GanttChart_GanttChartView_GanttCellWidth", [gv](int v) { gv->SetGanttCellWidth(v); });
     q.Int("GanttChart_GanttChartView_GanttDaySpace", [gv](int v) { gv->SetGanttDaySpace(v); });
     q.Int("GanttChart_GanttChartView_AOADaySpace", [gv](int v) { gv->SetAOADaySpace(v); });
     q.Int("GanttChart_GanttChartView_DaySpace", [gv](int v) { gv->SetDaySpace(v); });
     Q_ENUM_ATTR("GanttChart_AOAChartView_DragNewBarType", TCreateNewBarType, av->SetDragNewBarType(v));
     Q_ENUM_ATTR("GanttChart_AOAChartView_TimeMode", TGanttChartTimeMode, av->SetTimeMode(v));
-    q.Date("GanttChart_AOAChartView_ScrollRangeStart", [av](TDateTime v) { av->SetScrollRangeStart(v); });
-    q.Date("GanttChart_AOAChartView_ScrollRangeEnd", [av](TDateTime v) { av->SetScrollRangeEnd(v); });
-    q.Date("GanttChart_AOAChartView_StartDate", [av](TDateTime v) { av->SetStartDate(v); });
+    q.ViewDate("GanttChart_AOAChartView_ScrollRangeStart", [av](TDateTime v) { av->SetScrollRangeStart(v); });
+    q.ViewDate("GanttChart_AOAChartView_ScrollRangeEnd", [av](TDateTime v) { av->SetScrollRangeEnd(v); });
+    q.ViewDate("GanttChart_AOAChartView_StartDate", [av](TDateTime v) { av->SetStartDate(v); });
     q.Int("GanttChart_AOAChartView_GanttCellWidth", [av](int v) { av->SetGanttCellWidth(v); });
     q.Int("GanttChart_AOAChartView_DaySpace", [av](int v) { av->SetDaySpace(v); });
     q.Set([c, gv, av] {
@@ -1366,7 +1407,7 @@ void ReadPertViewAndSplitter(TQueuedSettings& q, TPertChartView* pv, TGanttSplit
 void TReader::ReadChart(pugi::xml_node chart)
 {
     TAttrs a(chart);
-    TQueuedSettings q(a, FSetters);
+    TQueuedSettings q(a, FSetters, [this](const QString& AText) { Warn(AText); });
     q.Colour("GanttChart_Color", [c = C](TColor v) { c->SetColor(v); });
     ReadDateLines(chart);
     ReadViews(q, C);
@@ -1913,6 +1954,61 @@ void ReplaceUnstorable(QByteArray& ADocument, QStringList& AWarnings)
     ADocument = std::move(out);
 }
 
+// Elements a project nests: the root, a row, its cell, the cell's value. Far deeper files are
+// no project; they are named so instead of by the chart element they lack.
+constexpr int MaxElementDepth = 64;
+
+bool NestedTooDeep(pugi::xml_node ARoot)
+{
+    // Depth first without recursion: a hostile file nests a hundred thousand levels.
+    int depth = 0;
+    for (pugi::xml_node n = ARoot; n;) {
+        if (n.first_child()) {
+            n = n.first_child();
+            if (++depth > MaxElementDepth)
+                return true;
+            continue;
+        }
+        while (n && n != ARoot && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (!n || n == ARoot)
+            break;
+        n = n.next_sibling();
+    }
+    return false;
+}
+
+// The names of the entities the document type declares; empty without a declaration.
+QStringList DeclaredEntities(const pugi::xml_document& ADoc)
+{
+    QStringList names;
+    for (pugi::xml_node n = ADoc.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_doctype)
+            continue;
+        const QString text = QString::fromUtf8(n.value());
+        static const QRegularExpression declaration(QStringLiteral("<!ENTITY\\s+(?:%\\s+)?([^\\s\"'>]+)"));
+        for (auto m = declaration.globalMatch(text); m.hasNext();) {
+            const QString name = m.next().captured(1);
+            if (!names.contains(name))
+                names << name;
+        }
+    }
+    return names;
+}
+
+// The entities are never expanded (expanding them lets a few bytes grow without bound or
+// reach outside the file); the user is told where a file relies on them.
+QString EntitiesNotExpanded(const QStringList& ANames)
+{
+    constexpr int Named = 5;
+    QString list = QStringList(ANames.mid(0, Named)).join(QStringLiteral(", "));
+    if (ANames.size() > Named)
+        list += QStringLiteral(", …");
+    return ResStr(TResId::rsFileEntitiesNotExpanded).arg(list, ANames.first());
+}
+
 }  // namespace
 
 void TGanttProjectFile::ReadDocument(const QByteArray& ADocument)
@@ -1929,8 +2025,10 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
     if (ReadAsUtf8(ADocument))
         ReplaceUnstorable(ADocument, warnings);
     pugi::xml_document doc;
+    // The document type is kept only to tell the user about the entities it declares.
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(ADocument.data(), static_cast<size_t>(ADocument.size()),
-                                                                  XmlParseOptions(), pugi::encoding_auto);
+                                                                  XmlParseOptions() | pugi::parse_doctype,
+                                                                  pugi::encoding_auto);
     if (!parsed)
         throw EProjectFileError(QStringLiteral("The project document is no valid XML (%1 at byte %2).")
                                     .arg(QString::fromLatin1(parsed.description()))
@@ -1938,6 +2036,15 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
     const pugi::xml_node root = doc.document_element();
     if (!root)
         throw EProjectFileError(QStringLiteral("The project document is empty."));
+    const QStringList entities = DeclaredEntities(doc);
+    if (!root.child("GanttChart")) {
+        // No project: say what the file is instead.
+        if (NestedTooDeep(root))
+            throw EProjectFileError(
+                ResStr(TResId::rsFileNotProject).arg(ResStr(TResId::rsFileTooDeep).arg(MaxElementDepth)));
+        if (!entities.isEmpty())
+            throw EProjectFileError(EntitiesNotExpanded(entities) + QLatin1Char('\n') + NoChartElement());
+    }
 
     std::array<TXmlAttributeList, 3> print;
     {
@@ -1959,6 +2066,8 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
         reader.Commit();
     }
     FPrintSettings = std::move(print);
+    if (!entities.isEmpty())
+        warnings.prepend(EntitiesNotExpanded(entities));
     FWarnings = warnings;
     FChart->UndoRedoStack()->Clear();
     FChart->SetModified(false);

@@ -406,24 +406,39 @@ double ReadFloat(const QString& text, const char* name)
     return v;
 }
 
+QString DateRangeText()
+{
+    return QStringLiteral("%1 and %2").arg(ToQDate(MinDate).toString(Qt::ISODate), ToQDate(MaxDate).toString(Qt::ISODate));
+}
+
 TDateTime ReadDate(const QString& text, const char* name)
 {
-    const double v = ReadDayCount(text, name);
+    const double v = ReadUnboundedDate(text, name);
     if (v < MinDate || v > MaxDate + 1)
-        Fail(name, text, "date between 1899-12-30 and 2100-12-31");
+        throw EProjectFileError(
+            QStringLiteral("The attribute \"%1\" holds \"%2\", a date outside the days this program holds (%3).")
+                .arg(QLatin1String(name), text.left(80), DateRangeText()));
     return v;
 }
 
-double ReadDayCount(const QString& text, const char* name)
+TDateTime ReadUnboundedDate(const QString& text, const char* name)
 {
     try {
         const double v = ParseDateAnyFormat(text);
-        if (!std::isfinite(v) || std::abs(v) > MaxDate + 1)
+        if (!std::isfinite(v))
             Fail(name, text, "date");
         return v;
     } catch (const EConvertError&) {
         Fail(name, text, "date");
     }
+}
+
+double ReadDayCount(const QString& text, const char* name)
+{
+    const double v = ReadUnboundedDate(text, name);
+    if (std::abs(v) > MaxDate + 1)
+        Fail(name, text, "date");
+    return v;
 }
 
 TColor ReadColour(const QString& text, const char* name)

@@ -17,6 +17,7 @@
 #include "datetime.h"
 #include "enumnames.h"
 #include "fonts.h"
+#include "ganttcalendar.h"
 #include "guid.h"
 #include "sets.h"
 
@@ -31,10 +32,11 @@ private:
 
 namespace projectfile {
 
-// Day numbers a date may have: 1899-12-30 (0) to 2100-12-31 (73415 is past it; the chart's
-// own clamp is 73405).
-constexpr double MinDate = 0;
-constexpr double MaxDate = 73405;
+// Day numbers a date may have: the calendar's, 1899-12-30 (0) to the end of its last day.
+constexpr double MinDate = CalendarMinDate;
+constexpr double MaxDate = CalendarMaxDate;
+// "1899-12-30 and 2100-12-21": the first and the last day, for messages.
+QString DateRangeText();
 
 // The decimal separator floats are written with. It starts as the locale's; the New command
 // sets "," for the rest of the run. Reading accepts "." and "," whatever it is.
@@ -125,8 +127,10 @@ bool ReadBool(const QString& text, const char* name);
 int ReadInt(const QString& text, const char* name);
 // "." or "," as the decimal separator; no grouping; finite values only.
 double ReadFloat(const QString& text, const char* name);
-// A date in 0 .. 73405.
+// A date in MinDate .. the end of MaxDate; the message of one outside names that range.
 TDateTime ReadDate(const QString& text, const char* name);
+// A date of any day the parser reads, for values that the model clamps itself (the views').
+TDateTime ReadUnboundedDate(const QString& text, const char* name);
 // A signed day count written as a date (link lags, buffers): whole days before or after
 // 1899-12-30, the time of day counting away from zero. No range check beyond ±73405 days.
 double ReadDayCount(const QString& text, const char* name);

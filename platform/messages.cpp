@@ -3,13 +3,46 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 TMemoDialog gMemoDialog = nullptr;
+
+// A text of more lines than the screen shows (a long list of what a file's read dropped) would
+// push the buttons off the screen: the box shows as many lines as fit and an ellipsis, and the
+// whole text under its details.
+void SetBoundedText(QMessageBox& ABox, const QString& AText)
+{
+    const QStringList lines = AText.split(QLatin1Char('\n'));
+    const QScreen* screen = ABox.screen() ? ABox.screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const QFontMetrics metrics = ABox.fontMetrics();
+    // Room for the title bar, the margins, the buttons and the details button; a long line
+    // wraps at about half the screen's width.
+    constexpr int Reserved = 12;
+    const int rows = std::max(4, available.height() / std::max(1, metrics.lineSpacing()) - Reserved);
+    const int wrapWidth = std::max(200, std::min(available.width() / 2, 500));
+    int used = 0;
+    qsizetype shown = 0;
+    for (; shown < lines.size(); ++shown) {
+        used += 1 + metrics.horizontalAdvance(lines[shown]) / wrapWidth;
+        if (used > rows)
+            break;
+    }
+    if (shown == lines.size()) {
+        ABox.setText(AText);
+        return;
+    }
+    ABox.setText(QStringList(lines.mid(0, std::max<qsizetype>(shown - 1, 1))).join(QLatin1Char('\n')) +
+                 QStringLiteral("\n…"));
+    ABox.setDetailedText(AText);
+}
 
 class TQtMessageService : public TMessageService {
 public:
@@ -17,7 +50,7 @@ public:
                    TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override
     {
         QMessageBox box(QApplication::activeWindow());
-        box.setText(text);
+        SetBoundedText(box, text);
         box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
         switch (type) {
         case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;

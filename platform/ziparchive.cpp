@@ -122,9 +122,13 @@ QByteArray ZipWriteEntry(const QByteArray& base, const QString& entryName, const
 }
 
 bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, const QByteArray& password,
-                  qint64 maxSize, QByteArray& data, QString& errorText, const TZipProgress& progress)
+                  qint64 maxSize, QByteArray& data, QString& errorText, const TZipProgress& progress,
+                  TZipFailure* failure)
 {
     data.clear();
+    TZipFailure unused = TZipFailure::None;
+    TZipFailure& why = failure ? *failure : unused;
+    why = TZipFailure::None;
     TZipError zipError;
     zip_error_t& error = zipError.error;
 
@@ -133,11 +137,18 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
                                             &error));
     if (!source) {
         errorText = LibzipMessage(&error);
+        why = TZipFailure::NotArchive;
+        return false;
+    }
+    if (archiveBytes.isEmpty()) {
+        errorText = QStringLiteral("The archive is empty.");
+        why = TZipFailure::Empty;
         return false;
     }
     zip_t* raw = zip_open_from_source(source.get(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!raw) {
         errorText = QStringLiteral("Not a ZIP archive: ") + LibzipMessage(&error);
+        why = zip_error_code_zip(&error) == ZIP_ER_EXISTS ? TZipFailure::DuplicateEntry : TZipFailure::NotArchive;
         return false;
     }
     source.release();  // owned by the archive now
@@ -147,12 +158,15 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
     const zip_int64_t index = zip_name_locate(archive.get(), name.constData(), ZIP_FL_ENC_GUESS);
     if (index < 0) {
         errorText = QStringLiteral("The archive holds no entry \"%1\".").arg(entryName);
+        why = TZipFailure::NoEntry;
         return false;
     }
     zip_file_t* file = zip_fopen_index_encrypted(archive.get(), static_cast<zip_uint64_t>(index), 0,
                                                  password.isEmpty() ? nullptr : password.constData());
     if (!file) {
         errorText = QString::fromUtf8(zip_strerror(archive.get()));
+        const int code = zip_error_code_zip(zip_get_error(archive.get()));
+        why = code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD ? TZipFailure::WrongPassword : TZipFailure::Damaged;
         return false;
     }
     // Read straight into the result, sized once from the size the archive states (bounded
@@ -178,6 +192,7 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
         data.resize(at + std::max<qsizetype>(n, 0));
         if (n < 0) {
             errorText = QString::fromUtf8(zip_file_strerror(file));
+            why = TZipFailure::Damaged;
             ok = false;
             break;
         }
@@ -185,11 +200,13 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
             break;
         if (data.size() > maxSize) {
             errorText = QStringLiteral("The entry \"%1\" is larger than %2 bytes.").arg(entryName).arg(maxSize);
+            why = TZipFailure::TooLarge;
             ok = false;
             break;
         }
         const qint64 total = sized ? std::max<qint64>(static_cast<qint64>(stat.size), data.size()) : data.size();
         if (progress && !progress(data.size(), total)) {
+            why = TZipFailure::Cancelled;
             ok = false;
             break;
         }

@@ -31,5 +31,19 @@ QByteArray ZipWriteEntry(const QByteArray& base, const QString& entryName, const
 // progress, when given, hears after each chunk how many of the entry's stated bytes are
 // unpacked; its answer false stops the read (false, with no message).
 using TZipProgress = std::function<bool(qint64 done, qint64 total)>;
+// Why a read failed, for callers that word it for their users; the message says it in
+// libzip's words.
+enum class TZipFailure {
+    None,
+    Empty,            // no bytes at all
+    NotArchive,       // the bytes are no ZIP archive
+    DuplicateEntry,   // two entries have one name
+    NoEntry,          // no entry of that name
+    WrongPassword,    // the entry is encrypted with another password
+    Damaged,          // the entry's data does not unpack
+    TooLarge,         // the entry unpacks to more than maxSize bytes
+    Cancelled,        // progress said stop
+};
 bool ZipReadEntry(const QByteArray& archive, const QString& entryName, const QByteArray& password,
-                  qint64 maxSize, QByteArray& data, QString& error, const TZipProgress& progress = {});
+                  qint64 maxSize, QByteArray& data, QString& error, const TZipProgress& progress = {},
+                  TZipFailure* failure = nullptr);

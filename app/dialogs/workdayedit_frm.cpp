@@ -217,8 +217,10 @@ void TfrmWorkDayEdit::ShowData(TGanttChart* AGanttChart)
     for (TDateTime d : s.NotWork)
         AddDate(ListBoxNotWorkDay, d);
     if (TGanttChartView* view = AGanttChart->GanttChartView()) {
-        DateTimePicker_Start->ShowDate(view->ScrollRangeStart());
-        DateTimePicker_End->ShowDate(view->ScrollRangeEnd());
+        // The span the chart scrolls over: the stored range widened to every bar, so that a
+        // plan running past the range offers its later days too.
+        DateTimePicker_Start->ShowDate(view->ScrollSpanStart());
+        DateTimePicker_End->ShowDate(view->ScrollSpanEnd());
         FPickerStart = view->StartDate();
     }
 }
@@ -241,10 +243,26 @@ void TfrmWorkDayEdit::Rebuild(TGanttCalendar* ACalendar, const TState& AState)
     ACalendar->SetModified();
 }
 
+int TfrmWorkDayEdit::DateRoom(const TGanttCalendar* ACalendar)
+{
+    // What is left once the weekend and the categories the dialog does not show are in.
+    TGanttCalendar trial(nullptr);
+    trial.Assign(ACalendar);
+    Rebuild(&trial, TState{});
+    return TBaseGanttCalendar::MaxExceptions - trial.ExceptionObserverCount();
+}
+
 bool TfrmWorkDayEdit::CheckInput()
 {
     if (!FChart)
         return true;
+    const int listed = ListBoxWorkDay->count() + ListBoxNotWorkDay->count();
+    const int room = DateRoom(FChart->BaseCalendar());
+    if (listed > room) {
+        MessageDlg(ResStr(TResId::rsDlgTooManyDates).arg(room).arg(listed).arg(listed - room), TMsgDlgType::mtInformation,
+                   TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        return false;
+    }
     // A trial on a copy: a calendar that cannot hold the dates is refused while the dialog is
     // still open, and the chart's calendar is never left half rebuilt.
     TGanttCalendar trial(nullptr);

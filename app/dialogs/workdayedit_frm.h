@@ -19,8 +19,8 @@ class TfrmWorkDayEdit : public TPropertyDialog {
 public:
     explicit TfrmWorkDayEdit(QWidget* AOwner);
 
-    // Fills the dialog from the chart's base calendar; the range pickers take the Gantt view's
-    // scroll range.
+    // Fills the dialog from the chart's base calendar; the range pickers take the span the
+    // Gantt view scrolls over.
     void ShowData(TGanttChart* AGanttChart);
     // Writes the weekend boxes and the two lists into the base calendar. Exceptions the dialog
     // does not show are kept; nothing is written when nothing changed. True when it changed.
@@ -64,6 +64,8 @@ private:
     // Rebuilds ACalendar from AState, keeping the categories that hold other exceptions;
     // throws when the calendar cannot hold them.
     static void Rebuild(TGanttCalendar* ACalendar, const TState& AState);
+    // How many listed dates the calendar can hold beside the exceptions the dialog keeps.
+    static int DateRoom(const TGanttCalendar* ACalendar);
 
     TGanttChart* FChart = nullptr;
     TDateTime FPickerStart = 0;

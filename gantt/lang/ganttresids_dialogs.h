@@ -296,4 +296,6 @@
     X(rsColSortNone, Lang) /* "No sort" */ \
     X(rsColSortAscending, Lang) /* "Aufsteigend" */ \
     X(rsColSortDescending, Lang) /* "Absteigend" */ \
+    /* the working-days dialog's limit */ \
+    X(rsDlgTooManyDates, Fixed) /* "The working calendar can hold at most %1 listed dates; the two lists hold %2. Delete %3 of them." */ \
     /* end of the list */

@@ -22,4 +22,15 @@
     X(rsMenuExit, Lang)  /* "Ausfahrt" */ \
     X(rsRecentFile, Lang)  /* "Letzte Datei" */ \
     X(rsOpeningProject, Lang)  /* "Opening the project…" */ \
+    /* why a project file does not open or save */ \
+    X(rsFileEmpty, Fixed)  /* "The file is empty: it holds no project." */ \
+    X(rsFileNotProject, Fixed)  /* "The file is not a project file of this program, or it is damaged: %1" */ \
+    X(rsFileNoArchive, Fixed)  /* "it is no project archive." */ \
+    X(rsFileDuplicateEntry, Fixed)  /* "two entries of its archive have the same name." */ \
+    X(rsFileNoDocument, Fixed)  /* "its archive holds no project document \"data.xml\"." */ \
+    X(rsFileOtherPassword, Fixed)  /* "its archive is locked with a password that project files of this program do not use." */ \
+    X(rsFileCannotUnpack, Fixed)  /* "its project document cannot be unpacked (%1)." */ \
+    X(rsFileTooDeep, Fixed)  /* "its elements are nested more than %1 levels deep." */ \
+    X(rsFileEntitiesNotExpanded, Fixed)  /* "The file declares entities of its own (%1). They are not expanded: ..." */ \
+    X(rsFileFolderNotWritable, Fixed)  /* "The folder \"%1\" must be writable, ..." */ \
     /* end of the list */

@@ -6,6 +6,7 @@
 
 #include "mathutil.h"
 #include "ganttbasebars.h"
+#include "ganttcalendar.h"
 #include "ganttoptions.h"
 #include "ganttrows.h"
 #include "ganttchart.h"
@@ -242,6 +243,9 @@ bool TProgressBarView::IsInProgressBand(int AY, int& ATop, int& ABottom) const
 
 // ---------------------------------------------------------------------------------------
 // TCustomTimeAxisView
+
+// The axis holds the calendar's days, no more and no fewer.
+static_assert(TCustomTimeAxisView::MinDate == CalendarMinDate && TCustomTimeAxisView::MaxDate == CalendarMaxDate);
 
 TDateTime TCustomTimeAxisView::ClampDate(TDateTime X)
 {

@@ -4,13 +4,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttchart.h"
+#include "ganttchartview.h"
 #include "ganttdatacontroller.h"
 #include "ganttprintoptions.h"
 #include "ganttprintpreview.h"
@@ -21,6 +29,7 @@
 #include "menu_file_frm.h"
 #include "messages.h"
 #include "projectcommands.h"
+#include "projectgenerator.h"
 #include "standarddialogs.h"
 #include "testutil.h"
 #include "ziparchive.h"
@@ -186,4 +195,250 @@ TEST_F(MainWindowFile, PageSettingsTravelWithTheProjectWhetherOrNotAPreviewRan)
         EXPECT_FALSE(PrintElement(first, name).isEmpty());
         EXPECT_EQ(PrintElement(second, name), PrintElement(first, name));
     }
+}
+
+namespace {
+
+// A window whose Open and Save dialogs take the names of the lists, with a project of two rows
+// and a bar.
+struct FileMessages : MainWindowFile {
+    std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>();
+
+    void SetUp() override
+    {
+        Answer(*form);
+        TGanttDataController* dc = form->GanttChart1->DataController();
+        while (form->GanttChart1->AbsoluteRowCount() < 2)
+            dc->AddRow();
+        form->GanttChart1->GetAbsoluteGanttRow(0)->GetGanttCell(0)->SetText(QStringLiteral("Design"));
+        dc->AddTaskBar(EncodeDate(2026, 3, 2), EncodeDate(2026, 3, 6), form->GanttChart1->GetAbsoluteGanttRow(0));
+        form->GanttChart1->SetModified(false);
+    }
+    QByteArray Document() const { return form->ProjectFile().WriteDocument(); }
+    static QByteArray Pack(const QByteArray& ADocument)
+    {
+        return ZipWriteEntry({}, QStringLiteral("data.xml"), ADocument, ProjectPassword());
+    }
+    // The bytes as a file, opened with the Open command.
+    void OpenBytes(const QByteArray& ABytes, const char* AName)
+    {
+        QFile file(Path(AName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ABytes);
+        file.close();
+        messages.Asked.clear();
+        openNames << Path(AName);
+        QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
+    }
+    QString Said() const { return messages.Asked.join(QLatin1Char('\n')); }
+};
+
+QByteArray Replaced(QByteArray ADocument, const char* APattern, const QByteArray& ATo)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(APattern)).match(QString::fromLatin1(ADocument));
+    EXPECT_TRUE(m.hasMatch()) << APattern;
+    if (m.hasMatch())
+        ADocument.replace(m.capturedStart(), m.capturedLength(), ATo);
+    return ADocument;
+}
+
+QByteArray DocumentIn(const QString& APath)
+{
+    QFile f(APath);
+    QByteArray doc;
+    QString error;
+    if (!f.open(QIODevice::ReadOnly) ||
+        !ZipReadEntry(f.readAll(), QStringLiteral("data.xml"), ProjectPassword(), 1 << 26, doc, error))
+        ADD_FAILURE() << "cannot read " << APath.toStdString() << ": " << error.toStdString();
+    return doc;
+}
+
+}  // namespace
+
+// A file that is no project, or a damaged one, is refused in words a user can act on: what the
+// file is, not what the archive or the parser met on the way.
+TEST_F(FileMessages, ARefusedFileSaysWhatItIs)
+{
+    const QByteArray doc = Document();
+    QByteArray twice = ZipWriteEntry(Pack(doc), QStringLiteral("data.xmm"), doc, ProjectPassword());
+    twice.replace("data.xmm", "data.xml");
+    SetProjectPassword("another one");
+    const QByteArray locked = Pack(doc);
+    SetProjectPassword(DefaultProjectPassword());
+    QByteArray deep = "<?xml version=\"1.0\"?>\r\n<GanttData>";
+    deep += QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) + "</GanttData>";
+    QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n";
+    for (int i = 1; i <= 9; ++i)
+        laughs += QStringLiteral(" <!ENTITY lol%1 \"%2\">\n")
+                      .arg(i)
+                      .arg(QStringLiteral("&lol%1;").arg(i == 1 ? QString() : QString::number(i - 1)).repeated(10))
+                      .toLatin1();
+    laughs += "]>\n<lolz>&lol9;</lolz>\n";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* said;
+        const char* notSaid;  // what the archive or the parser would have said instead
+    } const cases[] = {
+        {"an empty file", QByteArray(), "The file is empty: it holds no project.", "data.xml"},
+        {"no archive", QByteArray("plain text, no archive"), "not a project file of this program, or it is damaged",
+         "Not a ZIP archive"},
+        {"two entries data.xml", twice, "two entries of its archive have the same name", "File already exists"},
+        {"another password", locked, "a password that project files of this program do not use",
+         "Wrong password provided"},
+        {"100,000 levels deep", Pack(deep), "nested more than 64 levels deep", "GanttChart"},
+        {"entities that expand", Pack(laughs), "They are not expanded", nullptr},
+        {"a bar ending past the calendar", Pack(Replaced(doc, "EndDate=\"2026-03-06\"", "EndDate=\"2100-12-24\"")),
+         "\"2100-12-24\", a date outside the days this program holds (1899-12-30 and 2100-12-21)", "not a valid date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenBytes(c.bytes, "refused.gant");
+        EXPECT_TRUE(Said().contains(QLatin1String(c.said))) << Said().toStdString();
+        if (c.notSaid)
+            EXPECT_FALSE(Said().contains(QLatin1String(c.notSaid))) << Said().toStdString();
+        EXPECT_NE(form->GantteFileName, Path("refused.gant"));
+    }
+}
+
+// What a file holds beyond what the program takes opens with the rest and a warning: a view
+// date past the calendar is clamped as the view's setters clamp it, and entities the file
+// declares stay as they are written.
+TEST_F(FileMessages, AFileOpensWithAWarningWhereItHoldsWhatTheProgramDoesNotTake)
+{
+    const QByteArray doc = Document();
+    QByteArray withEntity = Replaced(doc, "CellText=\"Design\"", "CellText=\"&xxe;\"");
+    withEntity.insert(withEntity.indexOf("<GanttData"),
+                      "<!DOCTYPE GanttData [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\r\n");
+    TGanttChart* c = form->GanttChart1;
+    struct Case {
+        const char* what;
+        QByteArray document;
+        const char* warned;
+        std::function<void()> check;
+    } const cases[] = {
+        {"a scroll range ending in 2101",
+         Replaced(doc, "GanttChart_GanttChartView_ScrollRangeEnd=\"[^\"]*\"",
+                  "GanttChart_GanttChartView_ScrollRangeEnd=\"2101-01-01\""),
+         "\"2101-01-01\", a date outside the days this program holds (1899-12-30 and 2100-12-21): the view uses "
+         "2100-12-21",
+         [&] { EXPECT_EQ(c->GanttChartView()->ScrollRangeEnd(), CalendarMaxDate); }},
+        {"a view starting in 1899",
+         Replaced(doc, "GanttChart_AOAChartView_StartDate=\"[^\"]*\"", "GanttChart_AOAChartView_StartDate=\"1899-12-29\""),
+         "the view uses 1899-12-30", [&] { EXPECT_GE(c->AOAChartView()->StartDate(), CalendarMinDate); }},
+        {"an entity of its own", withEntity, "(xxe). They are not expanded", [&] {
+             EXPECT_EQ(c->GetAbsoluteGanttRow(0)->GetGanttCell(0)->Text(), QStringLiteral("&xxe;"));
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        OpenBytes(Pack(k.document), "opened.gant");
+        EXPECT_EQ(form->GantteFileName, Path("opened.gant"));
+        EXPECT_TRUE(Said().contains(QLatin1String(k.warned))) << Said().toStdString();
+        k.check();
+    }
+}
+
+// Saving over a writable file in a folder that takes no new file: the save writes beside the
+// file first, so the message says that the folder must be writable.
+TEST_F(FileMessages, ASaveIntoAFolderThatTakesNoNewFileSaysTheFolderMustBeWritable)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.gant"));
+    saveNames << path;
+    QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    // Without the right to write into the folder; with rights that ignore it, a folder whose
+    // entries cannot change.
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool immutable = QFileInfo(folder.path()).isWritable() &&
+                           QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder.path()}) == 0;
+    const auto restore = qScopeGuard([&] {
+        if (immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder.path()});
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    if (QFile(folder.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "no folder here refuses new files";
+    ASSERT_TRUE(QFileInfo(path).isWritable());
+    form->GanttChart1->GetAbsoluteGanttRow(1)->GetGanttCell(0)->SetText(QStringLiteral("Build"));
+    form->GanttChart1->SetModified(true);
+    messages.Asked.clear();
+    QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
+    EXPECT_TRUE(Said().contains(QStringLiteral("The folder \"%1\" must be writable").arg(folder.path()))) << Said().toStdString();
+    EXPECT_TRUE(form->Modified());
+}
+
+// A picture of an item-list column that cannot be read is named, and its item stays: the cells
+// showing it keep their item through every save.
+TEST_F(FileMessages, AnUnreadablePictureIsNamedAndItsItemStays)
+{
+    TImageList images;
+    TGanttChart source;
+    projectgen::Build(source, images, {"pictures", 3, 1, true});
+    TGanttProjectFile file(&source, &images);
+    QByteArray doc = file.WriteDocument();
+    // The first picture's text ends in a character that is no hexadecimal digit.
+    const qsizetype image = doc.indexOf("Image=\"", doc.indexOf("<ColCellEditor_Images"));
+    ASSERT_GT(image, 0);
+    doc[doc.indexOf('"', image + 7) - 2] = 'Z';
+    OpenBytes(Pack(doc), "pictures.gant");
+    EXPECT_TRUE(Said().contains(QLatin1String("the picture of item 1 (\"red\") cannot be read"))) << Said().toStdString();
+
+    const auto itemIndexes = [](const QByteArray& ADocument) {
+        QStringList found;
+        for (const auto& m : QRegularExpression(QStringLiteral("<CellImageComboBox value=\"(\\w*)\" ItemIndex=\"(-?\\d+)\""))
+                                 .globalMatch(QString::fromUtf8(ADocument)))
+            found << m.captured(1) + QLatin1Char('=') + m.captured(2);
+        return found;
+    };
+    const QStringList read = itemIndexes(doc);
+    ASSERT_TRUE(read.contains(QStringLiteral("green=1")));
+    QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
+    const QByteArray first = DocumentIn(Path("pictures.gant"));
+    EXPECT_EQ(itemIndexes(first), read);
+    OpenBytes(Pack(first), "again.gant");
+    QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
+    EXPECT_EQ(itemIndexes(DocumentIn(Path("again.gant"))), read);
+}
+
+// A long list of what an open dropped (ten thousand calendar entries that do not convert)
+// shows in a box that fits the screen, OK included.
+TEST_F(FileMessages, TheWarningBoxFitsTheScreen)
+{
+    QByteArray doc = Document();
+    doc.insert(doc.indexOf("  <PrintPreviewOptions_Gantt"),
+               QByteArray("  <Calendar_DateCategory ACaption=\"NotWorkDate\" AStart=\"soon\" AEnd=\"later\"/>\r\n")
+                   .repeated(10000));
+    QFile file(Path("many.gant"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Pack(doc));
+    file.close();
+    openNames << Path("many.gant");
+
+    // The box as the program shows it, not the tests' stand-in.
+    SetMessageService(nullptr);
+    const auto restore = qScopeGuard([&] { SetMessageService(&messages); });
+    QRect box, ok, screen;
+    QString text;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        watch.stop();
+        box = shown->frameGeometry();
+        QAbstractButton* button = shown->button(QMessageBox::Ok);
+        ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        screen = shown->screen()->availableGeometry();
+        text = shown->text();
+        testutil::SaveScreenshot(shown, QStringLiteral("open-warnings-box"));
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    watch.start(10);
+    QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
+    ASSERT_TRUE(box.isValid());
+    EXPECT_TRUE(text.contains(QLatin1String("Calendar entry 3 was skipped"))) << text.toStdString();
+    EXPECT_TRUE(screen.contains(box)) << box.height() << " px tall on a screen of " << screen.height();
+    EXPECT_TRUE(screen.contains(ok));
 }

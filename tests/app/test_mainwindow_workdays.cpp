@@ -20,6 +20,7 @@
 #include "ganttrows.h"
 #include "ganttundoredo.h"
 #include "ganttchart.h"
+#include "ganttchartview.h"
 #include "mainwindowtests.h"
 #include "propertydialogs.h"
 #include "testutil.h"
@@ -126,4 +127,45 @@ TEST_F(WorkDays, OKKeepsEveryBarsWorkingDurationInOneUndoEntry)
     EXPECT_DOUBLE_EQ(chart()->GetAbsoluteGanttRow(0)->Bar(0)->EndDate(), ends[0]);
     EXPECT_DOUBLE_EQ(chart()->GetAbsoluteGanttRow(1)->Bar(0)->EndDate(), ends[1]);
     EXPECT_FALSE(chart()->BaseCalendar()->IsWorking(thu + 2 + 0.5));
+}
+
+// The range pickers cover the span the chart scrolls over: a plan running past the stored
+// scroll range into 2027 offers 2027. A year of holidays is more than the calendar holds, and
+// OK says how many it holds.
+TEST_F(WorkDays, TheRangePickersCoverThePlanAndOKStatesTheRealLimit)
+{
+    TGanttChartView* view = chart()->GanttChartView();
+    view->SetScrollRangeStart(EncodeDate(2026, 1, 1));
+    view->SetScrollRangeEnd(EncodeDate(2026, 12, 31));
+    const TDateTime lastDay = EncodeDate(2027, 3, 12);
+    chart()->DataController()->AddTaskBar(EncodeDate(2026, 11, 2), lastDay, chart()->GetAbsoluteGanttRow(0));
+    ASSERT_EQ(view->ScrollRangeEnd(), EncodeDate(2026, 12, 31));
+
+    QDate start, end;
+    int rows = 0;
+    bool accepted = true;
+    TDialogRunnerGuard runner([&](QDialog* d) {
+        auto* dlg = dynamic_cast<TfrmWorkDayEdit*>(d);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg)
+            return mrCancel;
+        d->show();
+        start = dlg->DateTimePicker_Start->date();
+        end = dlg->DateTimePicker_End->date();
+        dlg->DateTimePicker_Start->setDate(QDate(2027, 1, 1));
+        dlg->DateTimePicker_End->setDate(QDate(2027, 12, 31));
+        dlg->Button2->click();
+        rows = dlg->ListBoxNotWorkDay->count();
+        testutil::SaveScreenshot(d, QStringLiteral("workdays-a-year-of-holidays"));
+        accepted = dlg->PressOK();
+        return accepted ? mrOk : mrCancel;
+    });
+    form->WorkingCalendarClick();
+    EXPECT_LE(start, QDate(2026, 1, 1));
+    EXPECT_GE(end, ToQDate(lastDay));
+    EXPECT_EQ(rows, 365);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(messages.Asked.join(QLatin1Char('\n')),
+              QStringLiteral("The working calendar can hold at most 253 listed dates; the two lists hold 365. Delete 112 "
+                             "of them."));
 }
