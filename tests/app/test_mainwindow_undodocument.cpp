@@ -135,6 +135,8 @@ struct UndoDocument : TShownMainWindow {
     void SaveAndOpen(const QString& APath)
     {
         TGanttProjectFile(chart()).SaveToFile(APath, false);
+        // Saved: the open replaces the project without the save question.
+        chart()->SetModified(false);
         TStandardDialogsGuard dialogs;
         dialogs.OpenFile(APath);
         QTest::mouseClick(form->scGPButton1, Qt::LeftButton);
@@ -209,7 +211,7 @@ TEST_F(UndoDocument, ATypedPredecessorUndoneAndRedoneGivesBackTheSavedDocument)
 // The first edit after an open shares the snapshot the open took of every row that did not
 // change since, and copies the others: the edited row and rows changed meanwhile without an
 // undo entry. Undone, the edit gives back the document as it was just before it.
-TEST_F(UndoDocument, DISABLED_TheFirstEditAfterAnOpenCopiesOnlyTheRowsThatChanged)
+TEST_F(UndoDocument, TheFirstEditAfterAnOpenCopiesOnlyTheRowsThatChanged)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.gant"));
@@ -263,7 +265,5 @@ TEST_F(UndoDocument, DISABLED_TheFirstEditAfterAnOpenCopiesOnlyTheRowsThatChange
         EXPECT_TRUE(SameDocument(Document(), before));
         form->acRedo->trigger();
         EXPECT_TRUE(SameDocument(Document(), after));
-        // The next open replaces the project without the save question.
-        chart()->SetModified(false);
     }
 }

@@ -1296,7 +1296,7 @@ private:
         else if (close == 1)
             QTest::keyClick(w, Qt::Key_Escape);
         if (guard && w->isVisible())
-            w->reject();
+            static_cast<QDialog*>(w)->reject();
     }
 
     // The page shown or the first pages, in one copy: the whole document may run to many pages.
