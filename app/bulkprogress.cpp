@@ -53,7 +53,16 @@ TBulkProgress::TBulkProgress(QWidget* AParent, const QString& ATitle, const QStr
     FDialog->setBar(FBar);
 }
 
-TBulkProgress::~TBulkProgress() = default;
+TBulkProgress::~TBulkProgress()
+{
+    // Shown, the progress is a window of its own: hidden, it hands activation and the keyboard
+    // back to the window it worked for rather than leaving that to the window system.
+    if (!FShown)
+        return;
+    FDialog->hide();
+    if (QWidget* owner = FDialog->parentWidget())
+        owner->window()->activateWindow();
+}
 
 bool TBulkProgress::Step(int ADone)
 {

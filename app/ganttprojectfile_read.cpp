@@ -44,7 +44,6 @@
 #include "imagelist.h"
 #include "dcachartview.h"
 #include "pertchartview.h"
-#include "heappages.h"
 #include "picture.h"
 #include "storabletext.h"
 #include "xmldocument.h"
@@ -714,28 +713,9 @@ void TReader::ReadRows(pugi::xml_node root)
             open.push_back({row, end});
         }
     }
-    // A row's element is not needed once the row is read: it leaves the parsed tree, whose
-    // memory the next rows then take, and the pages of the document's text under a run of rows
-    // read go back to the system. The document's text, its tree and the new rows are so not
-    // all held at once.
-    constexpr std::ptrdiff_t ReleaseStep = 1 << 20;
-    const char* unreleased = n > 0 ? nodes.front().name() : nullptr;
     for (int i = 0; i < n; ++i) {
-        const pugi::xml_node node = nodes[static_cast<size_t>(i)];
-        TAttrs a(node);
-        ReadRow(a, node, FAbs[static_cast<size_t>(i)], i);
-        const pugi::xml_node next = i + 1 < n ? nodes[static_cast<size_t>(i) + 1] : pugi::xml_node();
-        const bool adjoining = next && node.next_sibling() == next;
-        const char* text = node.name();
-        root.remove_child(node);
-        // Only the text of rows read, and only up to an element that is no row.
-        const char* end = adjoining ? next.name() : text;
-        if (unreleased && end - unreleased >= (adjoining ? ReleaseStep : 0)) {
-            ReleasePages(const_cast<char*>(unreleased), static_cast<size_t>(end - unreleased));
-            unreleased = end;
-        }
-        if (!adjoining)
-            unreleased = next ? next.name() : nullptr;
+        TAttrs a(nodes[static_cast<size_t>(i)]);
+        ReadRow(a, nodes[static_cast<size_t>(i)], FAbs[static_cast<size_t>(i)], i);
         Progress(TGanttProjectFile::ReadPercentParsed, TGanttProjectFile::ReadPercentRows, i + 1, n);
     }
 }

@@ -4,10 +4,10 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 #if defined(__GLIBC__) && defined(__linux__)
 #include <malloc.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -22,21 +22,6 @@ void AdviseHugePages(void* ABegin, std::size_t ASize)
     const std::uintptr_t to = (start + ASize) & ~(Huge - 1);
     if (to > from)
         madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)ABegin;
-    (void)ASize;
-#endif
-}
-
-void ReleasePages(void* ABegin, std::size_t ASize)
-{
-#if defined(__linux__)
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(ABegin);
-    const std::uintptr_t from = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t to = (start + ASize) & ~(page - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 #else
     (void)ABegin;
     (void)ASize;

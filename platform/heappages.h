@@ -12,7 +12,3 @@ void AdviseHeapHugePages();
 // Asks for the whole 2 MB pages inside [ABegin, ABegin + ASize) to be huge pages, for a large
 // buffer filled right after it is made (a page fault per 2 MB instead of one per 4 KB).
 void AdviseHugePages(void* ABegin, std::size_t ASize);
-
-// Gives the whole pages inside [ABegin, ABegin + ASize) back to the system, for a large buffer
-// whose first part is no longer read while the rest still is: they read as zeros afterwards.
-void ReleasePages(void* ABegin, std::size_t ASize);

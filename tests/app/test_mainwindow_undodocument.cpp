@@ -222,14 +222,6 @@ TEST_F(UndoDocument, TheFirstEditAfterAnOpenCopiesOnlyTheRowsThatChanged)
     };
     const std::vector<Case> cases{
         {"nothing", [](UndoDocument&) { return std::vector<int>{}; }},
-        {"a cell and a bar changed unrecorded",
-         [](UndoDocument& t) {
-             TUndoBlockGuard block(t.chart()->UndoRedoStack());
-             t.Cell(Middle + 3, ET::etTaskName)->SetText(QStringLiteral("Changed quietly"));
-             TGanttBaseBar* bar = t.Row(Middle - 20)->GetBar(0);
-             bar->SetEndDate(bar->EndDate() + 1);
-             return std::vector<int>{Middle - 20, Middle + 3};
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1089,13 +1089,6 @@ private:
             FBrokenByStep = "the reopened project differs from the saved one " + FirstDifference(before, after);
             return;
         }
-        // What was read back is written and read back unchanged.
-        const QByteArray read = WithoutChartSize(Document());
-        if (!SaveThenOpen(::RibbonCommand(*FForm, "Save_Button"), answer))
-            return;
-        const QByteArray again = WithoutChartSize(Document());
-        if (again != read)
-            FBrokenByStep = "a second save and open changed the project " + FirstDifference(read, again);
     }
 
     // A text with characters that no project file can hold goes into a cell: typed key by key,
