@@ -644,6 +644,22 @@ void TReader::ReadColumns(pugi::xml_node root)
             col->SetHeaderGlyph(glyph);
         TCellHorzAlign h;
         TCellVerticalAlign v;
+        // What the column dialog sets for new cells and the header menu is written with the
+        // column; read back, a save and an open keep it.
+        if (a.Enum("Col_DefaultCellHorizontalAlignmen", h))
+            col->SetDefaultCellHorizontalAlignment(h);
+        if (a.Enum("Col_DefaultCellVerticalAlignment", v))
+            col->SetDefaultCellVerticalAlignment(v);
+        if (a.Bool("Col_ColumnMenueOptions_Filtering", b))
+            col->ColumnMenueOptions().SetFiltering(b);
+        if (a.Bool("Col_ColumnMenueOptions_Sorting", b))
+            col->ColumnMenueOptions().SetSorting(b);
+        if (a.Bool("Col_ColumnHintOptions_ShowHint", b))
+            col->ColumnHintOptions().SetShowHint(b);
+        if (a.Str("Col_ColumnHintOptions_HintTitle", s))
+            col->ColumnHintOptions().SetHintTitle(s);
+        if (a.Str("Col_ColumnHintOptions_HintDescription", s))
+            col->ColumnHintOptions().SetHintDescription(s);
         if (a.Enum("Col_HeaderGlyphHorzAlignmnet", h))
             col->SetHeaderGlyphHorzAlignmnet(h);
         if (a.Enum("Col_HeaderGlyphVertAlignmnet", v))
