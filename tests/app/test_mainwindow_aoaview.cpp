@@ -184,11 +184,7 @@ TEST_F(AoaLaunchView, EventNumbersStayOnTopOfTheLinks)
 TEST_F(AoaLaunchView, TheTimeScaleBelowTheRowsShowsWholeUnderTheLastRow)
 {
     {
-        TDialogRunnerGuard runner([](QDialog* d) {
-            auto* dialog = dynamic_cast<TfrmGC_TimeScalesEdit*>(d);
-            EXPECT_NE(dialog, nullptr);
-            if (!dialog)
-                return mrCancel;
+        const auto runner = AnswerDialogs<TfrmGC_TimeScalesEdit>([](TfrmGC_TimeScalesEdit* dialog) {
             dialog->CheckBox4->setChecked(true);
             dialog->OKSpeedButton->click();
             return mrOk;
