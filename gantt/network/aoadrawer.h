@@ -55,6 +55,8 @@ public:
     const std::vector<TPtsArray>& Arrows() const { return FArrows; }
     // The routes of the links drawn (dummies and free float).
     const std::vector<TPtsArray>& LinkLegs() const { return FLinkLegs; }
+    // The event circles written with their numbers (0 for one written without), in paint order.
+    const std::vector<std::pair<const TAOACircleNode*, int>>& EventNumbers() const { return FNumbers; }
     void AddLabel(const TRect& ABox, const QString& AText)
     {
         FLabels.push_back(ABox);

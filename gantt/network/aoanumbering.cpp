@@ -72,6 +72,13 @@ void NumberAOAEvents(const std::vector<TAOAEventRow>& ARows, std::vector<TAOAEve
                 first();
         };
         const auto sharedWith = [&](int p) {
+            // A milestone row draws no circles: its follower starts an event of its own, numbered
+            // on from the rows above rather than from the milestone's missing end number.
+            if (!ARows[static_cast<size_t>(p)].Planned || !ARows[static_cast<size_t>(p)].HasActivity) {
+                e.Placement = TAOAPlacement::apPlain26;
+                afterAbove();
+                return;
+            }
             e.Placement = TAOAPlacement::apShared;
             e.SharedWith = p;
             e.Start = out[static_cast<size_t>(p)].End;

@@ -32,6 +32,7 @@
 #include "main_frm.h"
 #include "messages.h"
 #include "optionini.h"
+#include "propertydialogs.h"
 #include "ribbon.h"
 
 // The ribbon control or menu item named AId (its component's name, e.g. "scButton16", "Gantt1");
@@ -63,6 +64,18 @@ void SwitchLanguage(TfrmMain& AForm, int ALanguage, TCheck ACheck)
     QTest::mouseClick(RibbonCommand(AForm, "scButton49"), Qt::LeftButton);
     ASSERT_TRUE(seen);
     QApplication::processEvents();
+}
+
+// While it lives, each property dialog the window opens is answered by AAnswer(the dialog), which
+// returns the dialog's modal result; a dialog of another kind fails the test and is cancelled.
+template <class TDialog, class TAnswer>
+TDialogRunnerGuard AnswerDialogs(TAnswer AAnswer)
+{
+    return TDialogRunnerGuard([AAnswer](QDialog* ADialog) {
+        auto* dialog = dynamic_cast<TDialog*>(ADialog);
+        EXPECT_NE(dialog, nullptr) << "an unexpected dialog";
+        return dialog ? static_cast<int>(AAnswer(dialog)) : static_cast<int>(mrCancel);
+    });
 }
 
 // Replaces a field's text by keystrokes, as a user does.
@@ -194,6 +207,26 @@ inline void TypeIntoCell(TGanttChart* AChart, TGanttCell* ACell, const QString& 
         QTest::keyClick(keys, Qt::Key_Return);
 }
 
+// Forgets the options a test stored and goes back to English, the language of a first start.
+inline void ForgetStoredOptions()
+{
+    QFile::remove(OptionIni::FileName());
+    ApplyLanguage(EnglishLanguageIndex);
+}
+
+// A window test that may store options or switch the language: it leaves no options stored and
+// the interface in English.
+struct TOptionsForgotten : ::testing::Test {
+    TScriptedMessageService messages;
+    std::unique_ptr<TfrmMain> form;
+
+    void TearDown() override
+    {
+        form.reset();
+        ForgetStoredOptions();
+    }
+};
+
 struct TShownMainWindow : ::testing::Test {
     TScriptedMessageService messages;
     std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>();
@@ -212,16 +245,14 @@ struct TShownMainWindow : ::testing::Test {
 struct TLanguageMainWindow : TShownMainWindow {
     void SetUp() override
     {
-        QFile::remove(OptionIni::FileName());
-        ApplyLanguage(EnglishLanguageIndex);
+        ForgetStoredOptions();
         form = std::make_unique<TfrmMain>();
         TShownMainWindow::SetUp();
     }
     void TearDown() override
     {
         form.reset();
-        QFile::remove(OptionIni::FileName());
-        ApplyLanguage(EnglishLanguageIndex);
+        ForgetStoredOptions();
     }
 
     template <class TCheck>

@@ -39,11 +39,7 @@ TEST_F(MainWindowAfterDialog, TheRowsDurationUnitShowsWhenTheRowDialogCloses)
     TGanttRow* row = RowWithTask(14);
     ASSERT_TRUE(DurationText(row).endsWith(ResStr(TResId::rsUnitDays))) << DurationText(row).toStdString();
     chart()->Selection()->SelectRow(row->AbsoluteIndex());
-    TDialogRunnerGuard weeks([](QDialog* d) {
-        auto* dialog = dynamic_cast<TfrmRowEdit*>(d);
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return mrCancel;
+    const auto weeks = AnswerDialogs<TfrmRowEdit>([](TfrmRowEdit* dialog) {
         dialog->ComboBoxDurationUnit->setCurrentIndex(static_cast<int>(TSpinDurationMode::dmWeeks));
         return mrOk;
     });

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "aoabars.h"
@@ -183,11 +184,7 @@ TEST_F(AoaLaunchView, EventNumbersStayOnTopOfTheLinks)
 TEST_F(AoaLaunchView, TheTimeScaleBelowTheRowsShowsWholeUnderTheLastRow)
 {
     {
-        TDialogRunnerGuard runner([](QDialog* d) {
-            auto* dialog = dynamic_cast<TfrmGC_TimeScalesEdit*>(d);
-            EXPECT_NE(dialog, nullptr);
-            if (!dialog)
-                return mrCancel;
+        const auto runner = AnswerDialogs<TfrmGC_TimeScalesEdit>([](TfrmGC_TimeScalesEdit* dialog) {
             dialog->CheckBox4->setChecked(true);
             dialog->OKSpeedButton->click();
             return mrOk;
@@ -232,5 +229,34 @@ TEST_F(AoaLaunchView, TheTimeScaleBelowTheRowsShowsWholeUnderTheLastRow)
         // The plan's last weeks show the last row's name and duration.
         if (place == Last)
             EXPECT_GT(lastRowTexts, 0);
+    }
+}
+
+// Every event the view shows carries a number, no number names two events, and the numbers run
+// on down the plan: the care after the go-live milestone too, which has no events of its own.
+TEST_F(AoaLaunchView, EveryEventShownHasANumberOfItsOwn)
+{
+    const int nameColumn = ColumnOfKind(chart(), TGanttColumnEditorType::etTaskName);
+    for (const TPlace place : {First, Middle, Last}) {
+        SCOPED_TRACE(place);
+        ScrollTo(place);
+        testutil::SaveScreenshot(Shown(), QStringLiteral("aoa-launch-events-%1").arg(place));
+        std::map<int, TRect> events;
+        int lastEnd = 0;
+        for (const auto& [node, number] : painter()->EventNumbers()) {
+            const TRect circle = PaintedBar(node).Rect;
+            const TAOABar* activity = node->OwnerAOABar();
+            const std::string what =
+                activity->Row()->Cells(nameColumn)->Text().toStdString() + " at " + Text(circle).toStdString();
+            EXPECT_GT(number, 0) << what;
+            const auto [named, added] = events.emplace(number, circle);
+            EXPECT_TRUE(added || named->second == circle)
+                << number << " names the events at " << Text(named->second).toStdString() << " and of " << what;
+            if (node == activity->AOAEndCircleNode()) {
+                EXPECT_GT(number, lastEnd) << "the numbers start again at " << what;
+                lastEnd = number;
+            }
+        }
+        EXPECT_GE(events.size(), 6u);
     }
 }

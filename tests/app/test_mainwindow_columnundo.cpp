@@ -97,11 +97,7 @@ struct ColumnUndo : TShownMainWindow {
     void EditColumn(const std::function<void(TfrmCol_Edit&)>& AChange, const QString& AShot = {})
     {
         bool seen = false;
-        TDialogRunnerGuard runner([&](QDialog* d) {
-            auto* dlg = dynamic_cast<TfrmCol_Edit*>(d);
-            EXPECT_NE(dlg, nullptr);
-            if (!dlg)
-                return mrCancel;
+        const auto runner = AnswerDialogs<TfrmCol_Edit>([&](TfrmCol_Edit* dlg) {
             seen = true;
             dlg->show();
             AChange(*dlg);

@@ -74,11 +74,7 @@ TEST_F(DialogValues, TimeScaleHeightBelowZeroInTheAOAViewSurvivesUndoAndRedo)
     ASSERT_EQ(chart()->GraphType(), TGraphType::gtAOA);
     paint();
     const int heightBefore = chart()->TimeScales()->Items(chart()->TimeScales()->Count() - 1)->Height();
-    TDialogRunnerGuard runner([](QDialog* d) {
-        auto* dlg = dynamic_cast<TfrmGC_TimeScalesEdit*>(d);
-        EXPECT_NE(dlg, nullptr);
-        if (!dlg)
-            return mrCancel;
+    const auto runner = AnswerDialogs<TfrmGC_TimeScalesEdit>([](TfrmGC_TimeScalesEdit* dlg) {
         dlg->ListBox1->setCurrentRow(0);
         TypeInto(dlg->seHeight, QStringLiteral("-5"));
         dlg->CheckBox4->setChecked(true);
@@ -245,11 +241,7 @@ TEST_F(DialogValues, AnEmptyBoundOrPersonNameIsRefusedNamingTheField)
     TGanttColumn* column = chart()->Columns()->Items(1);
     column->SetPropertySelector(TGanttColumnEditorType::etSpinEdit);
     form->CurrentColumnIndex = 1;
-    TDialogRunnerGuard bound([](QDialog* d) {
-        auto* dlg = dynamic_cast<TfrmCol_Edit*>(d);
-        EXPECT_NE(dlg, nullptr);
-        if (!dlg)
-            return mrCancel;
+    const auto bound = AnswerDialogs<TfrmCol_Edit>([](TfrmCol_Edit* dlg) {
         TypeInto(dlg->Edit_MinValue, QString());
         EXPECT_FALSE(dlg->PressOK());
         return mrCancel;

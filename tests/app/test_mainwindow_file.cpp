@@ -26,6 +26,7 @@
 #include "ganttrows.h"
 #include "main_frm.h"
 #include "mainwindowtests.h"
+#include "projectfiletests.h"
 #include "menu_file_frm.h"
 #include "messages.h"
 #include "projectcommands.h"
@@ -36,30 +37,8 @@
 
 namespace {
 
-struct MainWindowFile : ::testing::Test {
-    QTemporaryDir dir;
-    TScriptedMessageService messages;
-    QStringList saveNames;
-    QStringList openNames;
-    TStandardDialogsGuard dialogs;
-
-    // The save and open dialogs take the next name of their list; with none left they are
-    // cancelled.
-    void Answer(TfrmMain&)
-    {
-        const auto next = [](QStringList& names) {
-            return [&names](TStdDialogCall& call) {
-                if (names.isEmpty())
-                    return false;
-                call.Text = names.takeFirst();
-                return true;
-            };
-        };
-        dialogs.Always(TStdDialogKind::SaveFile, next(saveNames));
-        dialogs.Always(TStdDialogKind::OpenFile, next(openNames));
-    }
-    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-};
+// A window's Open and Save dialogs take the names of the lists.
+struct MainWindowFile : TFileDialogAnswers {};
 
 }  // namespace
 
@@ -68,7 +47,6 @@ TEST_F(MainWindowFile, SaveNewOpenAndTheCommandLine)
     const QString path = Path("plan.gant");
     {
         TfrmMain form;
-        Answer(form);
         TGanttDataController* dc = form.GanttChart1->DataController();
         dc->AddRow();
         form.GanttChart1->GetAbsoluteGanttRow(1)->GetGanttCell(0)->SetText(QStringLiteral("Second task"));
@@ -122,7 +100,6 @@ TEST_F(MainWindowFile, OpenRefusesWhatIsNotARegularFile)
     const QString folder = Path("folder.gant");
     ASSERT_TRUE(QDir().mkpath(folder));
     TfrmMain form;
-    Answer(form);
     form.GanttChart1->GetAbsoluteGanttRow(0)->GetGanttCell(0)->SetText(QStringLiteral("Kept"));
     form.SetModified(false);
     const QString name = form.GantteFileName;
@@ -144,12 +121,7 @@ namespace {
 // One print-settings element of a saved project, as its bytes stand in the document.
 QByteArray PrintElement(const QString& AFile, const QByteArray& AName)
 {
-    QFile f(AFile);
-    QByteArray doc;
-    QString error;
-    if (!f.open(QIODevice::ReadOnly) || !ZipReadEntry(f.readAll(), QStringLiteral("data.xml"), ProjectPassword(),
-                                                      1 << 26, doc, error))
-        return {};
+    const QByteArray doc = DocumentInFile(AFile);
     const qsizetype start = doc.indexOf("<" + AName + " ");
     return start < 0 ? QByteArray() : doc.mid(start, doc.indexOf("/>", start) - start);
 }
@@ -162,7 +134,6 @@ TEST_F(MainWindowFile, PageSettingsTravelWithTheProjectWhetherOrNotAPreviewRan)
     const QString second = Path("print2.gant");
     {
         TfrmMain form;
-        Answer(form);
         form.GanttPrintPreview_Gantt()->PageSettings()->MarginTopMM = 44;
         form.GanttPrintPreview_AOA()->PageSettings()->Title.Text = QStringLiteral("Network plan");
         form.GanttPrintPreview_PERT()->PageSettings()->OverlayImages.Add()->Caption = QStringLiteral("Logo");
@@ -172,7 +143,6 @@ TEST_F(MainWindowFile, PageSettingsTravelWithTheProjectWhetherOrNotAPreviewRan)
     }
     {
         TfrmMain form;
-        Answer(form);
         // A preview made before the open is handed the project's settings by the open, one
         // made afterwards starts from them; no print command runs.
         form.GanttPrintPreview_Gantt()->PageSettings()->MarginTopMM = 1;
@@ -206,7 +176,6 @@ struct FileMessages : MainWindowFile {
 
     void SetUp() override
     {
-        Answer(*form);
         TGanttDataController* dc = form->GanttChart1->DataController();
         while (form->GanttChart1->AbsoluteRowCount() < 2)
             dc->AddRow();
@@ -215,43 +184,8 @@ struct FileMessages : MainWindowFile {
         form->GanttChart1->SetModified(false);
     }
     QByteArray Document() const { return form->ProjectFile().WriteDocument(); }
-    static QByteArray Pack(const QByteArray& ADocument)
-    {
-        return ZipWriteEntry({}, QStringLiteral("data.xml"), ADocument, ProjectPassword());
-    }
-    // The bytes as a file, opened with the Open command.
-    void OpenBytes(const QByteArray& ABytes, const char* AName)
-    {
-        QFile file(Path(AName));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ABytes);
-        file.close();
-        messages.Asked.clear();
-        openNames << Path(AName);
-        QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
-    }
-    QString Said() const { return messages.Asked.join(QLatin1Char('\n')); }
+    void OpenBytes(const QByteArray& ABytes, const char* AName) { TFileDialogAnswers::OpenBytes(*form, ABytes, AName); }
 };
-
-QByteArray Replaced(QByteArray ADocument, const char* APattern, const QByteArray& ATo)
-{
-    const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(APattern)).match(QString::fromLatin1(ADocument));
-    EXPECT_TRUE(m.hasMatch()) << APattern;
-    if (m.hasMatch())
-        ADocument.replace(m.capturedStart(), m.capturedLength(), ATo);
-    return ADocument;
-}
-
-QByteArray DocumentIn(const QString& APath)
-{
-    QFile f(APath);
-    QByteArray doc;
-    QString error;
-    if (!f.open(QIODevice::ReadOnly) ||
-        !ZipReadEntry(f.readAll(), QStringLiteral("data.xml"), ProjectPassword(), 1 << 26, doc, error))
-        ADD_FAILURE() << "cannot read " << APath.toStdString() << ": " << error.toStdString();
-    return doc;
-}
 
 }  // namespace
 
@@ -260,10 +194,10 @@ QByteArray DocumentIn(const QString& APath)
 TEST_F(FileMessages, ARefusedFileSaysWhatItIs)
 {
     const QByteArray doc = Document();
-    QByteArray twice = ZipWriteEntry(Pack(doc), QStringLiteral("data.xmm"), doc, ProjectPassword());
+    QByteArray twice = ZipWriteEntry(PackedProject(doc), QStringLiteral("data.xmm"), doc, ProjectPassword());
     twice.replace("data.xmm", "data.xml");
     SetProjectPassword("another one");
-    const QByteArray locked = Pack(doc);
+    const QByteArray locked = PackedProject(doc);
     SetProjectPassword(DefaultProjectPassword());
     QByteArray deep = "<?xml version=\"1.0\"?>\r\n<GanttData>";
     deep += QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) + "</GanttData>";
@@ -286,9 +220,10 @@ TEST_F(FileMessages, ARefusedFileSaysWhatItIs)
         {"two entries data.xml", twice, "two entries of its archive have the same name", "File already exists"},
         {"another password", locked, "a password that project files of this program do not use",
          "Wrong password provided"},
-        {"100,000 levels deep", Pack(deep), "nested more than 64 levels deep", "GanttChart"},
-        {"entities that expand", Pack(laughs), "They are not expanded", nullptr},
-        {"a bar ending past the calendar", Pack(Replaced(doc, "EndDate=\"2026-03-06\"", "EndDate=\"2100-12-24\"")),
+        {"100,000 levels deep", PackedProject(deep), "nested more than 64 levels deep", "GanttChart"},
+        {"entities that expand", PackedProject(laughs), "They are not expanded", nullptr},
+        {"a bar ending past the calendar",
+         PackedProject(ReplacedFirst(doc, "EndDate=\"2026-03-06\"", "EndDate=\"2100-12-24\"")),
          "\"2100-12-24\", a date outside the days this program holds (1899-12-30 and 2100-12-21)", "not a valid date"},
     };
     for (const Case& c : cases) {
@@ -307,7 +242,7 @@ TEST_F(FileMessages, ARefusedFileSaysWhatItIs)
 TEST_F(FileMessages, AFileOpensWithAWarningWhereItHoldsWhatTheProgramDoesNotTake)
 {
     const QByteArray doc = Document();
-    QByteArray withEntity = Replaced(doc, "CellText=\"Design\"", "CellText=\"&xxe;\"");
+    QByteArray withEntity = ReplacedFirst(doc, "CellText=\"Design\"", "CellText=\"&xxe;\"");
     withEntity.insert(withEntity.indexOf("<GanttData"),
                       "<!DOCTYPE GanttData [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\r\n");
     TGanttChart* c = form->GanttChart1;
@@ -318,13 +253,14 @@ TEST_F(FileMessages, AFileOpensWithAWarningWhereItHoldsWhatTheProgramDoesNotTake
         std::function<void()> check;
     } const cases[] = {
         {"a scroll range ending in 2101",
-         Replaced(doc, "GanttChart_GanttChartView_ScrollRangeEnd=\"[^\"]*\"",
+         ReplacedFirst(doc, "GanttChart_GanttChartView_ScrollRangeEnd=\"[^\"]*\"",
                   "GanttChart_GanttChartView_ScrollRangeEnd=\"2101-01-01\""),
          "\"2101-01-01\", a date outside the days this program holds (1899-12-30 and 2100-12-21): the view uses "
          "2100-12-21",
          [&] { EXPECT_EQ(c->GanttChartView()->ScrollRangeEnd(), CalendarMaxDate); }},
         {"a view starting in 1899",
-         Replaced(doc, "GanttChart_AOAChartView_StartDate=\"[^\"]*\"", "GanttChart_AOAChartView_StartDate=\"1899-12-29\""),
+         ReplacedFirst(doc, "GanttChart_AOAChartView_StartDate=\"[^\"]*\"",
+                       "GanttChart_AOAChartView_StartDate=\"1899-12-29\""),
          "the view uses 1899-12-30", [&] { EXPECT_GE(c->AOAChartView()->StartDate(), CalendarMinDate); }},
         {"an entity of its own", withEntity, "(xxe). They are not expanded", [&] {
              EXPECT_EQ(c->GetAbsoluteGanttRow(0)->GetGanttCell(0)->Text(), QStringLiteral("&xxe;"));
@@ -332,7 +268,7 @@ TEST_F(FileMessages, AFileOpensWithAWarningWhereItHoldsWhatTheProgramDoesNotTake
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        OpenBytes(Pack(k.document), "opened.gant");
+        OpenBytes(PackedProject(k.document), "opened.gant");
         EXPECT_EQ(form->GantteFileName, Path("opened.gant"));
         EXPECT_TRUE(Said().contains(QLatin1String(k.warned))) << Said().toStdString();
         k.check();
@@ -382,7 +318,7 @@ TEST_F(FileMessages, AnUnreadablePictureIsNamedAndItsItemStays)
     const qsizetype image = doc.indexOf("Image=\"", doc.indexOf("<ColCellEditor_Images"));
     ASSERT_GT(image, 0);
     doc[doc.indexOf('"', image + 7) - 2] = 'Z';
-    OpenBytes(Pack(doc), "pictures.gant");
+    OpenBytes(PackedProject(doc), "pictures.gant");
     EXPECT_TRUE(Said().contains(QLatin1String("the picture of item 1 (\"red\") cannot be read"))) << Said().toStdString();
 
     const auto itemIndexes = [](const QByteArray& ADocument) {
@@ -395,11 +331,11 @@ TEST_F(FileMessages, AnUnreadablePictureIsNamedAndItsItemStays)
     const QStringList read = itemIndexes(doc);
     ASSERT_TRUE(read.contains(QStringLiteral("green=1")));
     QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
-    const QByteArray first = DocumentIn(Path("pictures.gant"));
+    const QByteArray first = DocumentInFile(Path("pictures.gant"));
     EXPECT_EQ(itemIndexes(first), read);
-    OpenBytes(Pack(first), "again.gant");
+    OpenBytes(PackedProject(first), "again.gant");
     QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
-    EXPECT_EQ(itemIndexes(DocumentIn(Path("again.gant"))), read);
+    EXPECT_EQ(itemIndexes(DocumentInFile(Path("again.gant"))), read);
 }
 
 // A long list of what an open dropped (ten thousand calendar entries that do not convert)
@@ -410,10 +346,7 @@ TEST_F(FileMessages, TheWarningBoxFitsTheScreen)
     doc.insert(doc.indexOf("  <PrintPreviewOptions_Gantt"),
                QByteArray("  <Calendar_DateCategory ACaption=\"NotWorkDate\" AStart=\"soon\" AEnd=\"later\"/>\r\n")
                    .repeated(10000));
-    QFile file(Path("many.gant"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Pack(doc));
-    file.close();
+    WriteFileBytes(Path("many.gant"), PackedProject(doc));
     openNames << Path("many.gant");
 
     // The box as the program shows it, not the tests' stand-in.

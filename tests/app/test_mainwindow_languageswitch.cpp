@@ -66,11 +66,7 @@ TEST_F(MainWindowLanguageSwitch, MilestoneDurationSpeaksTheInterfaceLanguage)
     SwitchTo(Chinese);
     SwitchTo(EnglishLanguageIndex);
     chart()->Selection()->SelectRow(0);
-    TDialogRunnerGuard tick([](QDialog* d) {
-        auto* dialog = dynamic_cast<TfrmRowEdit*>(d);
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return mrCancel;
+    const auto tick = AnswerDialogs<TfrmRowEdit>([](TfrmRowEdit* dialog) {
         dialog->CheckBoxMileStoneTaskBar->setChecked(true);
         return mrOk;
     });

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "ganttbasebars.h"
@@ -20,9 +21,9 @@
 #include "menu_file_frm.h"
 #include "plannernetwork.h"
 #include "progresswatch.h"
+#include "projectfiletests.h"
 #include "projectcommands.h"
 #include "standarddialogs.h"
-#include "ziparchive.h"
 
 namespace {
 
@@ -62,6 +63,18 @@ struct MainWindowLongWork : TShownMainWindow {
         QTest::mouseClick(RibbonCommand(*form, "scButton43"), Qt::LeftButton);
     }
 };
+
+// A project of 3000 planned tasks saved as APath, its document changed by ADamage when given.
+void SavePlannerProject(const QString& APath, const std::function<void(QByteArray&)>& ADamage = {})
+{
+    TImageList images;
+    TGanttChart source;
+    plannernet::Build(source, 3000);
+    QByteArray document = TGanttProjectFile(&source, &images).WriteDocument();
+    if (ADamage)
+        ADamage(document);
+    WriteFileBytes(APath, PackedProject(document));
+}
 
 }  // namespace
 
@@ -115,12 +128,7 @@ TEST_F(MainWindowLongWork, AnOpenCancelledFromItsProgressLeavesTheOpenProjectAsI
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.gant"));
-    {
-        TImageList images;
-        TGanttChart source;
-        plannernet::Build(source, 3000);
-        TGanttProjectFile(&source, &images).SaveToFile(path, false);
-    }
+    SavePlannerProject(path);
     TStandardDialogsGuard dialogs;
     dialogs.Always(TStdDialogKind::OpenFile, [&](TStdDialogCall& call) {
         call.Text = path;
@@ -175,16 +183,7 @@ TEST_F(MainWindowLongWork, AMessageOfLongWorkIsNeverUnderItsProgress)
     // A large project whose document breaks near its end: the read is well under way, its
     // progress showing, when it finds the damage.
     const QString damaged = dir.filePath(QStringLiteral("damaged.gant"));
-    {
-        TImageList images;
-        TGanttChart source;
-        plannernet::Build(source, 3000);
-        QByteArray document = TGanttProjectFile(&source, &images).WriteDocument();
-        document.insert(document.lastIndexOf("</"), "<<");
-        QFile file(damaged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ZipWriteEntry({}, QStringLiteral("data.xml"), document, DefaultProjectPassword()));
-    }
+    SavePlannerProject(damaged, [](QByteArray& document) { document.insert(document.lastIndexOf("</"), "<<"); });
     TStandardDialogsGuard dialogs;
     dialogs.Always(TStdDialogKind::OpenFile, [&](TStdDialogCall& call) {
         call.Text = damaged;

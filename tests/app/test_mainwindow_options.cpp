@@ -27,16 +27,13 @@
 
 namespace {
 
-struct MainWindowOptions : ::testing::Test {
-    TScriptedMessageService messages;
+struct MainWindowOptions : TOptionsForgotten {
     QPalette palette = QApplication::palette();
     QString style = QApplication::style()->name();
-    std::unique_ptr<TfrmMain> form;
 
     void SetUp() override
     {
-        QFile::remove(OptionIni::FileName());
-        ApplyLanguage(EnglishLanguageIndex);
+        ForgetStoredOptions();
         form = std::make_unique<TfrmMain>();
         form->resize(1400, 800);
         form->show();
@@ -44,9 +41,7 @@ struct MainWindowOptions : ::testing::Test {
     }
     void TearDown() override
     {
-        form.reset();
-        QFile::remove(OptionIni::FileName());
-        ApplyLanguage(EnglishLanguageIndex);
+        TOptionsForgotten::TearDown();
         QApplication::setStyle(QStyleFactory::create(style));
         QApplication::setPalette(palette);
     }

@@ -31,6 +31,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "humanresource.h"
 #include "main_frm.h"
 #include "mainwindowtests.h"
+#include "projectfiletests.h"
 #include "messages.h"
 #include "projectcommands.h"
 #include "standarddialogs.h"
@@ -39,31 +40,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-struct MainWindowProjectFileKept : ::testing::Test {
-    QTemporaryDir dir;
-    TScriptedMessageService messages;
+struct MainWindowProjectFileKept : TFileDialogAnswers {
     std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>();
-    QStringList saveNames;
-    QStringList openNames;
-    TStandardDialogsGuard dialogs;
 
-    void SetUp() override
-    {
-        dialogs.Always(TStdDialogKind::SaveFile, [this](TStdDialogCall& call) {
-            if (saveNames.isEmpty())
-                return false;
-            call.Text = saveNames.takeFirst();
-            return true;
-        });
-        dialogs.Always(TStdDialogKind::OpenFile, [this](TStdDialogCall& call) {
-            if (openNames.isEmpty())
-                return false;
-            call.Text = openNames.takeFirst();
-            return true;
-        });
-    }
     TGanttChart* chart() const { return form->GanttChart1; }
-    QString Path(const QString& name) const { return dir.filePath(name); }
 
     // Two rows with a task bar each, linked; Ada (assigned to the first bar from the first
     // of May) and Bob in the people list; one date line.
@@ -92,42 +72,13 @@ struct MainWindowProjectFileKept : ::testing::Test {
         line->SetDate(EncodeDate(2024, 5, 10));
     }
 
-    // The document packed as a project file, opened with the Open command.
+    // The document packed as a project file, opened unmodified with the Open command.
     void OpenDocument(const QByteArray& document, const QString& name = QStringLiteral("plan.gant"))
     {
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ZipWriteEntry({}, QStringLiteral("data.xml"), document, ProjectPassword()));
-        file.close();
         chart()->SetModified(false);
-        messages.Asked.clear();
-        openNames << Path(name);
-        QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
+        OpenBytes(*form, PackedProject(document), name);
     }
-    QString Said() const { return messages.Asked.join(QLatin1Char('\n')); }
 };
-
-QByteArray DocumentOf(const QString& path)
-{
-    QFile f(path);
-    QByteArray doc;
-    QString error;
-    if (!f.open(QIODevice::ReadOnly) ||
-        !ZipReadEntry(f.readAll(), QStringLiteral("data.xml"), ProjectPassword(), 1 << 26, doc, error))
-        ADD_FAILURE() << "cannot read " << path.toStdString() << ": " << error.toStdString();
-    return doc;
-}
-
-// The first match of the pattern replaced.
-QByteArray ReplaceFirst(QByteArray document, const char* pattern, const QByteArray& to)
-{
-    const QRegularExpression re(QString::fromLatin1(pattern));
-    const QRegularExpressionMatch m = re.match(QString::fromLatin1(document));
-    EXPECT_TRUE(m.hasMatch()) << pattern;
-    if (m.hasMatch())
-        document.replace(m.capturedStart(), m.capturedLength(), to);
-    return document;
-}
 
 }  // namespace
 
@@ -138,8 +89,8 @@ TEST_F(MainWindowProjectFileKept, PeopleOfBarsKeepTheirOwnFields)
 {
     BuildProject();
     QByteArray doc = form->ProjectFile().WriteDocument();
-    doc = ReplaceFirst(doc, "AssignedHuman_Job=\"\"", "AssignedHuman_Job=\"Engineer\"");
-    doc = ReplaceFirst(doc, "AssignedHuman_Email=\"\"", "AssignedHuman_Email=\"ada@example.org\"");
+    doc = ReplacedFirst(doc, "AssignedHuman_Job=\"\"", "AssignedHuman_Job=\"Engineer\"");
+    doc = ReplacedFirst(doc, "AssignedHuman_Email=\"\"", "AssignedHuman_Email=\"ada@example.org\"");
     const qsizetype end = doc.indexOf("AssignedHuman_Description=\"\"/>");
     ASSERT_GT(end, 0);
     const QByteArray own =
@@ -157,7 +108,7 @@ TEST_F(MainWindowProjectFileKept, PeopleOfBarsKeepTheirOwnFields)
 
     // Saved (an update of the opened file) and opened again: the same people, as stored.
     QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
-    const QByteArray saved = DocumentOf(Path(QStringLiteral("plan.gant")));
+    const QByteArray saved = DocumentInFile(Path(QStringLiteral("plan.gant")));
     for (const char* kept : {"AssignedHuman_Index=\"0\"", "AssignedHuman_Job=\"Engineer\"",
                              "AssignedHuman_Email=\"ada@example.org\"", "AssignedHuman_Name=\"Cy\"",
                              "AssignedHuman_Job=\"Tester\""})
@@ -229,7 +180,7 @@ TEST_F(MainWindowProjectFileKept, OneBadValueKeepsItsElement)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OpenDocument(ReplaceFirst(doc, c.pattern, c.to), QStringLiteral("bad%1.gant").arg(++n));
+        OpenDocument(ReplacedFirst(doc, c.pattern, c.to), QStringLiteral("bad%1.gant").arg(++n));
         EXPECT_EQ(form->GantteFileName, Path(QStringLiteral("bad%1.gant").arg(n)));
         EXPECT_TRUE(Said().contains(QLatin1String(c.attribute))) << Said().toStdString();
         c.check(chart());
@@ -244,7 +195,7 @@ TEST_F(MainWindowProjectFileKept, DamagedTextsAndUnknownBarsAreNamed)
     const QByteArray doc = form->ProjectFile().WriteDocument();
     for (const QByteArray& bad : {QByteArray("\xC3\x28"), QByteArray("\xFF"), QByteArray("\xED\xA0\x80")}) {
         SCOPED_TRACE(bad.toHex().toStdString());
-        OpenDocument(ReplaceFirst(doc, "CellText=\"Design\"", "CellText=\"De" + bad + "sign\""),
+        OpenDocument(ReplacedFirst(doc, "CellText=\"Design\"", "CellText=\"De" + bad + "sign\""),
                      QStringLiteral("damaged.gant"));
         EXPECT_TRUE(Said().contains(QLatin1String("UTF-8"))) << Said().toStdString();
         EXPECT_TRUE(Said().contains(QLatin1String("\"CellText\""))) << Said().toStdString();
@@ -253,7 +204,7 @@ TEST_F(MainWindowProjectFileKept, DamagedTextsAndUnknownBarsAreNamed)
         EXPECT_EQ(chart()->GetAbsoluteGanttRow(0)->GetGanttCell(0)->Text(), QStringLiteral("Design"));
     }
 
-    OpenDocument(ReplaceFirst(doc, "BarType=\"btTaskBar\"", "BarType=\"btCloudBar\""), QStringLiteral("kinds.gant"));
+    OpenDocument(ReplacedFirst(doc, "BarType=\"btTaskBar\"", "BarType=\"btCloudBar\""), QStringLiteral("kinds.gant"));
     EXPECT_EQ(chart()->GetAbsoluteGanttRow(0)->BarCount(), 0);
     EXPECT_TRUE(Said().contains(QLatin1String("btCloudBar"))) << Said().toStdString();
     EXPECT_TRUE(Said().contains(QLatin1String("Row 1"))) << Said().toStdString();
@@ -298,7 +249,7 @@ TEST_F(MainWindowProjectFileKept, SavingAnOpenedProjectPacksLikeANewOne)
     chart()->GetAbsoluteGanttRow(1)->GetGanttCell(0)->SetText(QStringLiteral("Build"));
     chart()->SetModified(true);
     QTest::mouseClick(RibbonCommand(*form, "Save_Button"), Qt::LeftButton);
-    EXPECT_TRUE(DocumentOf(path).contains("CellText=\"Build\""));
+    EXPECT_TRUE(DocumentInFile(path).contains("CellText=\"Build\""));
     EXPECT_EQ(EntryFlags(path), created);
 }
 

@@ -40,11 +40,7 @@ TEST_F(WindowRepaint, RowDialogOKShowsTheNewRowColourAtOnce)
     chart()->DataController()->AddTaskBar(chart()->GanttChartView()->StartDate() + 1,
                                           chart()->GanttChartView()->StartDate() + 3, chart()->GetAbsoluteGanttRow(0));
     chart()->Repaint();
-    TDialogRunnerGuard runner([](QDialog* d) {
-        auto* dlg = dynamic_cast<TfrmRowEdit*>(d);
-        EXPECT_NE(dlg, nullptr);
-        if (!dlg)
-            return mrCancel;
+    const auto runner = AnswerDialogs<TfrmRowEdit>([](TfrmRowEdit* dlg) {
         dlg->spdColor->SetColor(0x00A0FF);
         return dlg->PressOK() ? mrOk : mrCancel;
     });

@@ -20,10 +20,7 @@ constexpr int GermanLanguageIndex = 5;
 
 // The window as the application starts it: made, then shown maximised. A window system without a
 // window manager ignores the maximised state, so the window's own size must already fit.
-struct MainWindowOnScreen : ::testing::Test {
-    TScriptedMessageService messages;
-    std::unique_ptr<TfrmMain> form;
-
+struct MainWindowOnScreen : TOptionsForgotten {
     // Starts in the language stored by an earlier run, as the window reads it while it is made.
     void Start(int ALanguage)
     {
@@ -31,12 +28,6 @@ struct MainWindowOnScreen : ::testing::Test {
         form = std::make_unique<TfrmMain>();
         form->show();
         QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        QFile::remove(OptionIni::FileName());
-        ApplyLanguage(EnglishLanguageIndex);
     }
     QRect Available() const { return form->screen()->availableGeometry(); }
 };

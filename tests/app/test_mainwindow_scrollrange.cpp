@@ -36,11 +36,7 @@ struct MainWindowScrollRange : TShownMainWindow {
 
     void FixScrollRange(bool AFixed)
     {
-        TDialogRunnerGuard runner([&](QDialog* d) {
-            auto* dlg = dynamic_cast<TfrmGC_TimeScalesEdit*>(d);
-            EXPECT_NE(dlg, nullptr);
-            if (!dlg)
-                return mrCancel;
+        const auto runner = AnswerDialogs<TfrmGC_TimeScalesEdit>([&](TfrmGC_TimeScalesEdit* dlg) {
             if (dlg->CheckBox3->isChecked() != AFixed)
                 dlg->CheckBox3->click();
             dlg->OKSpeedButton->click();

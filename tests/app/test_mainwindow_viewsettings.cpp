@@ -196,11 +196,7 @@ TEST_F(MainWindowViewSettings, CancelOfTheTimeScaleDialogPutsBackWhatItChangedAn
 {
     const int bands = chart()->TimeScales()->Count();
     const int width = Gantt()->GanttCellWidth();
-    TDialogRunnerGuard runner([&](QDialog* d) {
-        auto* dlg = dynamic_cast<TfrmGC_TimeScalesEdit*>(d);
-        EXPECT_NE(dlg, nullptr);
-        if (!dlg)
-            return mrCancel;
+    const auto runner = AnswerDialogs<TfrmGC_TimeScalesEdit>([&](TfrmGC_TimeScalesEdit* dlg) {
         dlg->ListBox1->setCurrentRow(0);
         dlg->Delete();
         dlg->ComboBox4->setCurrentIndex(3);

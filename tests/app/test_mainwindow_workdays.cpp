@@ -63,12 +63,8 @@ TEST_F(WorkDays, AWorkingDayIsPickedWithAMouseClickOnTheDay)
 {
     QDate clicked;
     QStringList listed;
-    TDialogRunnerGuard runner([&](QDialog* d) {
-        auto* dlg = dynamic_cast<TfrmWorkDayEdit*>(d);
-        EXPECT_NE(dlg, nullptr);
-        if (!dlg)
-            return mrCancel;
-        d->show();
+    const auto runner = AnswerDialogs<TfrmWorkDayEdit>([&](TfrmWorkDayEdit* dlg) {
+        dlg->show();
         QTimer::singleShot(0, [&] { clicked = ClickDay15AndOK(); });
         dlg->AddSpeedButton->click();
         for (int i = 0; i < dlg->ListBoxWorkDay->count(); ++i)
@@ -103,11 +99,7 @@ TEST_F(WorkDays, OKKeepsEveryBarsWorkingDurationInOneUndoEntry)
     const TDateTime secondStart = second->StartDate();
     chart()->UndoRedoStack()->Clear();
 
-    TDialogRunnerGuard runner([](QDialog* d) {
-        auto* dlg = dynamic_cast<TfrmWorkDayEdit*>(d);
-        EXPECT_NE(dlg, nullptr);
-        if (!dlg)
-            return mrCancel;
+    const auto runner = AnswerDialogs<TfrmWorkDayEdit>([](TfrmWorkDayEdit* dlg) {
         dlg->CheckBoxSaturdayWork->click();
         return dlg->PressOK() ? mrOk : mrCancel;
     });
@@ -144,19 +136,15 @@ TEST_F(WorkDays, TheRangePickersCoverThePlanAndOKStatesTheRealLimit)
     QDate start, end;
     int rows = 0;
     bool accepted = true;
-    TDialogRunnerGuard runner([&](QDialog* d) {
-        auto* dlg = dynamic_cast<TfrmWorkDayEdit*>(d);
-        EXPECT_NE(dlg, nullptr);
-        if (!dlg)
-            return mrCancel;
-        d->show();
+    const auto runner = AnswerDialogs<TfrmWorkDayEdit>([&](TfrmWorkDayEdit* dlg) {
+        dlg->show();
         start = dlg->DateTimePicker_Start->date();
         end = dlg->DateTimePicker_End->date();
         dlg->DateTimePicker_Start->setDate(QDate(2027, 1, 1));
         dlg->DateTimePicker_End->setDate(QDate(2027, 12, 31));
         dlg->Button2->click();
         rows = dlg->ListBoxNotWorkDay->count();
-        testutil::SaveScreenshot(d, QStringLiteral("workdays-a-year-of-holidays"));
+        testutil::SaveScreenshot(dlg, QStringLiteral("workdays-a-year-of-holidays"));
         accepted = dlg->PressOK();
         return accepted ? mrOk : mrCancel;
     });

@@ -263,8 +263,7 @@ public:
             f->reject();
             return static_cast<int>(mrCancel);
         });
-        QFile::remove(OptionIni::FileName());
-        ApplyLanguage(EnglishLanguageIndex);
+        ForgetStoredOptions();
         FForm = std::make_unique<TfrmMain>();
         FForm->resize(1400, 800);
         FStandard.Always(TStdDialogKind::InputQuery, [this](TStdDialogCall& call) {
@@ -300,8 +299,7 @@ public:
         FForm->SetModified(false);
         FForm.reset();
         SetImageListEditorRunner(FPreviousImageListRunner);
-        QFile::remove(OptionIni::FileName());
-        ApplyLanguage(EnglishLanguageIndex);
+        ForgetStoredOptions();
         QApplication::setStyle(QStyleFactory::create(FStyle));
         QApplication::setPalette(FPalette);
     }
