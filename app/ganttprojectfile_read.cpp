@@ -1346,6 +1346,9 @@ void ReadViewOptions(TQueuedSettings& q, TGanttOptionsView* ov)
               [tb](TColor v) { tb->SetGradientStartColor(v); });
     q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_PatternColor", [tb](TColor v) { tb->SetPatternColor(v); });
     q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_ProgressColor", [tb](TColor v) { tb->SetProgressColor(v); });
+    // Set in the bar options for task bars still to come; read back so that a save and an open keep it.
+    q.Colour("GanttChart_OptionsView_DefaultTaskBarOptions_MileStoneTaskBarColor",
+             [tb](TColor v) { tb->SetMileStoneTaskBarColor(v); });
     Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextTop", TGanttBarDrawText, tb->SetTextTop(v));
     Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextBottom", TGanttBarDrawText, tb->SetTextBottom(v));
     Q_ENUM_ATTR("GanttChart_OptionsView_DefaultTaskBarOptions_TextLeft", TGanttBarDrawText, tb->SetTextLeft(v));
