@@ -1,5 +1,6 @@
 #include "ganttprojectfile.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -202,10 +203,22 @@ void TGanttProjectFile::LoadFromFile(const QString& AFileName)
     };
     if (status.st_size > FMaxDocumentSize)
         throw tooLarge();
-    // Never more than the bound, even from a file that grows while it is read.
-    QByteArray archive = file.read(FMaxDocumentSize + 1);
-    if (archive.size() > FMaxDocumentSize)
-        throw tooLarge();
+    // Never more than the bound, even from a file that grows while it is read; the buffer
+    // starts at the file's size (one read asking for the whole bound would reserve all of it).
+    QByteArray archive(std::min<qint64>(status.st_size, FMaxDocumentSize) + 1, Qt::Uninitialized);
+    qint64 used = 0;
+    for (;;) {
+        if (used == archive.size()) {
+            if (used > FMaxDocumentSize)
+                throw tooLarge();
+            archive.resize(std::min<qint64>(2 * used, FMaxDocumentSize + 1));
+        }
+        const qint64 n = file.read(archive.data() + used, archive.size() - used);
+        if (n <= 0)
+            break;
+        used += n;
+    }
+    archive.truncate(used);
     file.close();
     QByteArray document = UnpackDocument(archive);
     archive = QByteArray();  // not kept beside the text it held

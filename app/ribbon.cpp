@@ -225,7 +225,9 @@ TRibbonGroup* TRibbonPage::AddGroup(const QString& AName)
 bool TRibbonPage::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
     if (AEvent->type() == QEvent::LayoutRequest) {
-        if (auto* group = qobject_cast<TRibbonGroup*>(AWatched); group && group->layout())
+        // A hidden group waits until it is shown: measuring its captions loads their fonts
+        // (the legend group's captions pull in a font of several megabytes for their script).
+        if (auto* group = qobject_cast<TRibbonGroup*>(AWatched); group && group->layout() && !group->isHidden())
             group->layout()->activate();
         FLayout->activate();
         QWidget* viewport = parentWidget();

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <map>
@@ -190,8 +191,25 @@ std::pair<double, double> ResidentMB()
     return {rss, peak};
 }
 
+// Megabytes the allocator has handed out and not had back (small chunks in use plus mapped
+// chunks): what the process holds, without the freed memory malloc keeps for later.
+double HeapInUseMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024 * 1024);
+}
+
+// The window painted as the screen shows it: into its back buffer, with no grab kept beside.
+void PaintWindow(QWidget& AWindow)
+{
+    QCoreApplication::processEvents();
+    AWindow.repaint();
+    QCoreApplication::processEvents();
+}
+
 // The child: the main window shown empty, then the file opened in it and painted; prints the
-// resident megabytes of the empty window, the peak of the open and the resident after it.
+// resident megabytes of the empty window, the peak of the open and the resident after it, and
+// the heap in use of the empty window and after the open.
 int RunOpenInWindow(int argc, char** argv, const QString& APath)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -200,14 +218,14 @@ int RunOpenInWindow(int argc, char** argv, const QString& APath)
     TfrmMain window;
     window.resize(1600, 900);
     window.show();
-    QImage image = window.grab().toImage();
-    QCoreApplication::processEvents();
+    PaintWindow(window);
     const double empty = ResidentMB().first;
+    const double emptyHeap = HeapInUseMB();
     window.Open_File(APath);
-    image = window.grab().toImage();
-    QCoreApplication::processEvents();
+    PaintWindow(window);
     const auto [rss, peak] = ResidentMB();
-    std::printf("%.1f %.1f %.1f %d\n", empty, peak, rss, window.GanttChart1->AbsoluteRowCount());
+    std::printf("%.1f %.1f %.1f %.1f %.1f %d\n", empty, peak, rss, emptyHeap, HeapInUseMB(),
+                window.GanttChart1->AbsoluteRowCount());
     std::fflush(stdout);
     _exit(0);
 }
@@ -223,9 +241,10 @@ void BM_OpenMemory(benchmark::State& state)
         std::string(self, std::max<ssize_t>(n, 0)) + " " + OpenInWindowOption + QFile::encodeName(path).toStdString();
     for (auto _ : state) {
         FILE* child = popen(command.c_str(), "r");
-        double empty = 0, peak = 0, rss = 0;
+        double empty = 0, peak = 0, rss = 0, emptyHeap = 0, heap = 0;
         int opened = 0;
-        const bool read = child && std::fscanf(child, "%lf %lf %lf %d", &empty, &peak, &rss, &opened) == 4;
+        const bool read = child && std::fscanf(child, "%lf %lf %lf %lf %lf %d", &empty, &peak, &rss, &emptyHeap,
+                                               &heap, &opened) == 6;
         if (child)
             pclose(child);
         if (!read || opened != rows) {
@@ -235,9 +254,13 @@ void BM_OpenMemory(benchmark::State& state)
         state.counters["empty_window_MB"] = empty;
         state.counters["peak_MB"] = peak;
         state.counters["after_open_MB"] = rss;
+        // What the opened project holds (its heap beyond the empty window's), and the open's
+        // rise of the resident size against it.
+        state.counters["held_MB"] = heap - emptyHeap;
+        state.counters["peak_per_held"] = (peak - empty) / std::max(heap - emptyHeap, 0.1);
     }
 }
-BENCHMARK(BM_OpenMemory)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMemory)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -597,10 +597,11 @@ void TBitmap::SetSize(int width, int height)
     if (width == FImage.width() && height == FImage.height() && !FImage.isNull())
         return;
     EndCanvas();
-    if (width <= 0 || height <= 0) {
-        FImage = QImage();
+    // The old picture goes first: a window's back buffer is megabytes, and the new one is
+    // painted afresh, so the two are never needed at once.
+    FImage = QImage();
+    if (width <= 0 || height <= 0)
         return;
-    }
     FImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     FImage.fill(Qt::white);
 }

@@ -55,7 +55,7 @@ bool TAOABar::SameValues(const TGanttBaseBar& AOther) const
     const auto* o = SameBarKind(*this, AOther);
     return o && TGanttBaseBar::SameValues(AOther) && SameEnds(*o) && FAOABarType == o->FAOABarType &&
            FAOAGuanlianBarGUID == o->FAOAGuanlianBarGUID && FDrawAOABar_Frame == o->FDrawAOABar_Frame &&
-           FShowTaskName == o->FShowTaskName && FTaskNameFont == o->FTaskNameFont &&
+           FShowTaskName == o->FShowTaskName && *FTaskNameFont == *o->FTaskNameFont &&
            FShowDurationText == o->FShowDurationText && FShowDurationText_unit == o->FShowDurationText_unit &&
            FTransparent == o->FTransparent && SameCircle(*FAOAStartCircleNode, *o->FAOAStartCircleNode) &&
            SameCircle(*FAOAEndCircleNode, *o->FAOAEndCircleNode);
@@ -72,7 +72,7 @@ void TAOABar::Assign(const TGanttBaseBar& ASource)
     FAOAGuanlianBarGUID = source->FAOAGuanlianBarGUID;
     FDrawAOABar_Frame = source->FDrawAOABar_Frame;
     FShowTaskName = source->FShowTaskName;
-    FTaskNameFont.Assign(source->FTaskNameFont);
+    FTaskNameFont = source->FTaskNameFont;
     FShowDurationText = source->FShowDurationText;
     FShowDurationText_unit = source->FShowDurationText_unit;
     FTransparent = source->FTransparent;

@@ -61,9 +61,9 @@ public:
     void SetShowDurationText(bool Value) { FShowDurationText = Value; }
     bool ShowDurationText_unit() const { return FShowDurationText_unit; }
     void SetShowDurationText_unit(bool Value) { FShowDurationText_unit = Value; }
-    // The setter copies the font's values.
-    const TFont& TaskNameFont() const { return FTaskNameFont; }
-    void SetTaskNameFont(const TFont& Value) { FTaskNameFont.Assign(Value); }
+    // The setter copies the font's values (into the one shared copy of that font).
+    const TFont& TaskNameFont() const { return *FTaskNameFont; }
+    void SetTaskNameFont(const TFont& Value) { FTaskNameFont = Value; }
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value) { FTransparent = Value; }
     bool DrawAOABar_Frame() const { return FDrawAOABar_Frame; }
@@ -89,7 +89,7 @@ private:
     std::unique_ptr<TAOACircleNode> FAOAEndCircleNode;
     TAOABarType FAOABarType = TAOABarType::dbtAOANoTimeSpan;
     bool FShowTaskName = true;
-    TFont FTaskNameFont;
+    TSharedFont FTaskNameFont;
     bool FShowDurationText = true;
     bool FShowDurationText_unit = false;
     bool FTransparent = false;

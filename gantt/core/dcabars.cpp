@@ -7,12 +7,22 @@
 // --- Event circles ------------------------------------------------------------------------------
 
 TCircleNode::TCircleNode(const TGanttBaseBar& AActivity, TGanttBarType ABarType)
-    : TGanttBaseBar(AActivity.Owner(), AActivity.BarIndex(), AActivity.StartDate(), AActivity.GetEndDate())
+    : TGanttBaseBar(AActivity.Owner(), AActivity.BarIndex(), AActivity.StartDate(), AActivity.GetEndDate()),
+      FLook(DefaultLook())
 {
     FBarType = ABarType;
     FWidth = 25;
     FHeight = 25;
-    FText = QStringLiteral("工作任务节点");
+}
+
+const QSharedDataPointer<TCircleNode::TCircleLook>& TCircleNode::DefaultLook()
+{
+    static const QSharedDataPointer<TCircleLook> look = [] {
+        QSharedDataPointer<TCircleLook> made(new TCircleLook);
+        made->Text = QStringLiteral("工作任务节点");
+        return made;
+    }();
+    return look;
 }
 
 void TCircleNode::Assign(const TGanttBaseBar& ASource)
@@ -21,19 +31,18 @@ void TCircleNode::Assign(const TGanttBaseBar& ASource)
     const auto* source = dynamic_cast<const TCircleNode*>(&ASource);
     if (!source || source == this)
         return;
-    FFont.Assign(source->FFont);
-    FTitleFont.Assign(source->FTitleFont);
-    FText = source->FText;
-    FTitle = source->FTitle;
-    FTransparent = source->FTransparent;
-    FShowTitle = source->FShowTitle;
+    FLook = source->FLook;
 }
 
 bool TCircleNode::SameValues(const TGanttBaseBar& AOther) const
 {
     const auto* o = SameBarKind(*this, AOther);
-    return o && TGanttBaseBar::SameValues(AOther) && FFont == o->FFont && FTitleFont == o->FTitleFont &&
-           FText == o->FText && FTitle == o->FTitle && FTransparent == o->FTransparent && FShowTitle == o->FShowTitle;
+    if (!o || !TGanttBaseBar::SameValues(AOther))
+        return false;
+    const TCircleLook& a = Look();
+    const TCircleLook& b = o->Look();
+    return &a == &b || (a.Font == b.Font && a.TitleFont == b.TitleFont && a.Text == b.Text && a.Title == b.Title &&
+                        a.Transparent == b.Transparent && a.ShowTitle == b.ShowTitle);
 }
 
 bool TDCACircleNode::SameValues(const TGanttBaseBar& AOther) const

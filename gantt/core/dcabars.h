@@ -5,6 +5,8 @@
 // and no row, and lives and dies with its activity. The common part of the DCA and AOA event
 // circles lives here too. Painting belongs to the network views.
 
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <memory>
 
 #include "ganttbasebars.h"
@@ -29,31 +31,48 @@ public:
     void SetY(int Value) { FY = Value; }
     int GetWidth() const { return FWidth; }
     void SetWidth(int Value) { FWidth = Value; }
-    const QString& Title() const { return FTitle; }
-    void SetTitle(const QString& Value) { FTitle = Value; }
-    bool ShowTitle() const { return FShowTitle; }
-    void SetShowTitle(bool Value) { FShowTitle = Value; }
-    const QString& Text() const { return FText; }
-    void SetText(const QString& Value) { FText = Value; }
-    bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool Value) { FTransparent = Value; }
+    const QString& Title() const { return Look().Title; }
+    void SetTitle(const QString& Value) { SetLook(&TCircleLook::Title, Value); }
+    bool ShowTitle() const { return Look().ShowTitle; }
+    void SetShowTitle(bool Value) { SetLook(&TCircleLook::ShowTitle, Value); }
+    const QString& Text() const { return Look().Text; }
+    void SetText(const QString& Value) { SetLook(&TCircleLook::Text, Value); }
+    bool Transparent() const { return Look().Transparent; }
+    void SetTransparent(bool Value) { SetLook(&TCircleLook::Transparent, Value); }
     // The setters copy the font's values.
-    const TFont& Font() const { return FFont; }
-    void SetFont(const TFont& Value) { FFont.Assign(Value); }
-    const TFont& TitleFont() const { return FTitleFont; }
-    void SetTitleFont(const TFont& Value) { FTitleFont.Assign(Value); }
+    const TFont& Font() const { return Look().Font; }
+    void SetFont(const TFont& Value) { SetLook(&TCircleLook::Font, Value); }
+    const TFont& TitleFont() const { return Look().TitleFont; }
+    void SetTitleFont(const TFont& Value) { SetLook(&TCircleLook::TitleFont, Value); }
 
 protected:
     TCircleNode(const TGanttBaseBar& AActivity, TGanttBarType ABarType);
 
     int FX = 50;
     int FY = 50;
-    bool FShowTitle = true;
-    QString FTitle;
-    TFont FTitleFont;
-    QString FText;
-    TFont FFont;
-    bool FTransparent = false;
+
+private:
+    // Title, text, their fonts and flags. Nearly every circle keeps the defaults, so all
+    // circles share one record of them, and a circle gets a record of its own at its first
+    // change (a copy shares its source's).
+    struct TCircleLook : QSharedData {
+        QString Title;
+        TFont TitleFont;
+        QString Text;
+        TFont Font;
+        bool ShowTitle = true;
+        bool Transparent = false;
+    };
+    static const QSharedDataPointer<TCircleLook>& DefaultLook();
+    const TCircleLook& Look() const { return *FLook.constData(); }
+    template <typename T>
+    void SetLook(T TCircleLook::*AField, const T& Value)
+    {
+        if (!(Look().*AField == Value))
+            FLook.data()->*AField = Value;
+    }
+
+    QSharedDataPointer<TCircleLook> FLook;
 };
 
 class TDCACircleNode : public TCircleNode {

@@ -376,11 +376,17 @@ const TGanttBaseBar::THintTexts& TGanttBaseBar::HintTexts() const
     return FHintTexts ? *FHintTexts : none;
 }
 
-QString& TGanttBaseBar::HintText(QString THintTexts::*AText, const QString& Value)
+void TGanttBaseBar::HintText(QString THintTexts::*AText, const QString& Value)
 {
-    if (!FHintTexts)
+    // A file gives every bar its hint texts, mostly empty: those need no record.
+    if (!FHintTexts) {
+        if (Value.isEmpty())
+            return;
         FHintTexts = std::make_unique<THintTexts>();
-    return (*FHintTexts).*AText = Value;
+    }
+    (*FHintTexts).*AText = Value;
+    if (FHintTexts->DebugCap.isEmpty() && FHintTexts->Title.isEmpty() && FHintTexts->Description.isEmpty())
+        FHintTexts.reset();
 }
 
 TGanttBaseBar::~TGanttBaseBar()

@@ -453,7 +453,7 @@ protected:
         QString Description;
     };
     const THintTexts& HintTexts() const;
-    QString& HintText(QString THintTexts::*AText, const QString& Value);
+    void HintText(QString THintTexts::*AText, const QString& Value);
     std::unique_ptr<THintTexts> FHintTexts;
 
     // The bar texts as the bar keeps them: their font and only the positions' texts that are

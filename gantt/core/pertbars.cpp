@@ -27,9 +27,19 @@ TGUID LinkedColumnGUID(const TCustomGanttChart* AChart, const TGanttColumn* ACol
 
 // --- Sections ---------------------------------------------------------------------------------
 
-TPertBarSection::TPertBarSection(TCustomGanttChart* AOwner, TPertBar* ABar)
-    : FOwner(AOwner), FBar(ABar), FSettings(std::make_unique<TGanttTextSettings>(AOwner))
+TPertBarSection::TPertBarSection(TCustomGanttChart* AOwner, TPertBar* ABar) : FOwner(AOwner), FBar(ABar) {}
+
+const TGanttTextSettings& TPertBarSection::DefaultSettings()
 {
+    static const TGanttTextSettings settings(nullptr);
+    return settings;
+}
+
+TGanttTextSettings* TPertBarSection::EditSettings()
+{
+    if (!FSettings)
+        FSettings = std::make_unique<TGanttTextSettings>(FOwner);
+    return FSettings.get();
 }
 
 TGanttColumn* TPertBarSection::GetLinkedColumn() const
@@ -46,7 +56,10 @@ void TPertBarSection::Assign(const TPertBarSection& APertBarSection)
 {
     if (&APertBarSection == this)
         return;
-    FSettings->Assign(*APertBarSection.FSettings);
+    if (APertBarSection.FSettings)
+        EditSettings()->Assign(*APertBarSection.FSettings);
+    else
+        FSettings.reset();
     FColor = APertBarSection.FColor;
     FHeight = APertBarSection.FHeight;
     FWidth = APertBarSection.FWidth;
@@ -72,14 +85,11 @@ TPertBar::TPertBar(TDateTime AStartDate, TDateTime AEndDate, TGanttRow* ARow)
     FBarType = TGanttBarType::btPertBar;
     FColor = clWhite;
     FHeight = 100;
-    FTopSection = std::make_unique<TPertBarSection>(FOwner, this);
-    FTopSection->SetHeight(25);
-    FMainSection = std::make_unique<TPertBarSection>(FOwner, this);
-    FMainSection->SetHeight(50);
-    FBottomSection = std::make_unique<TPertBarSection>(FOwner, this);
-    FBottomSection->SetHeight(25);
-    FAdditionalSection = std::make_unique<TPertBarListSection>(FOwner, this);
-    FAdditionalSection->SetAlignment(TAlignment::taRightJustify);
+    FSections = std::make_unique<TSections>(FOwner, this);
+    FSections->Top.SetHeight(25);
+    FSections->Main.SetHeight(50);
+    FSections->Bottom.SetHeight(25);
+    FSections->Additional.SetAlignment(TAlignment::taRightJustify);
     SetWidthAll(200);
 }
 
@@ -100,11 +110,11 @@ bool TPertBar::SameValues(const TGanttBaseBar& AOther) const
     return o && TGanttBaseBar::SameValues(AOther) && FX == o->FX && FY == o->FY && FNodeWidth == o->FNodeWidth &&
            FPertBarType == o->FPertBarType && FDetailed == o->FDetailed && FText == o->FText &&
            FColumnGUID == o->FColumnGUID &&
-           SameSection(*FTopSection, *o->FTopSection) && SameSection(*FMainSection, *o->FMainSection) &&
-           SameSection(*FBottomSection, *o->FBottomSection) &&
-           SameSection(*FAdditionalSection, *o->FAdditionalSection) &&
-           FAdditionalSection->ItemHeight() == o->FAdditionalSection->ItemHeight() &&
-           FAdditionalSection->Items() == o->FAdditionalSection->Items();
+           SameSection(FSections->Top, o->FSections->Top) && SameSection(FSections->Main, o->FSections->Main) &&
+           SameSection(FSections->Bottom, o->FSections->Bottom) &&
+           SameSection(FSections->Additional, o->FSections->Additional) &&
+           FSections->Additional.ItemHeight() == o->FSections->Additional.ItemHeight() &&
+           FSections->Additional.Items() == o->FSections->Additional.Items();
 }
 
 void TPertBar::Assign(const TGanttBaseBar& ASource)
@@ -120,26 +130,26 @@ void TPertBar::Assign(const TGanttBaseBar& ASource)
     FDetailed = source->FDetailed;
     FText = source->FText;
     FColumnGUID = source->FColumnGUID;
-    FTopSection->Assign(*source->FTopSection);
-    FMainSection->Assign(*source->FMainSection);
-    FBottomSection->Assign(*source->FBottomSection);
-    FAdditionalSection->Assign(*source->FAdditionalSection);
+    FSections->Top.Assign(source->FSections->Top);
+    FSections->Main.Assign(source->FSections->Main);
+    FSections->Bottom.Assign(source->FSections->Bottom);
+    FSections->Additional.Assign(source->FSections->Additional);
 }
 
 int TPertBar::GetWidth() const
 {
     if (FPertBarType == TPertBarType::pbtNoTimeSpan)
-        return std::max({FTopSection->Width(), FMainSection->Width(), FBottomSection->Width()});
+        return std::max({FSections->Top.Width(), FSections->Main.Width(), FSections->Bottom.Width()});
     return FNodeWidth;
 }
 
 void TPertBar::SetWidthAll(int AWidth)
 {
     FNodeWidth = AWidth;
-    FTopSection->SetWidth(AWidth);
-    FMainSection->SetWidth(AWidth);
-    FBottomSection->SetWidth(AWidth);
-    FAdditionalSection->SetWidth(std::max(AWidth - 10, 0));
+    FSections->Top.SetWidth(AWidth);
+    FSections->Main.SetWidth(AWidth);
+    FSections->Bottom.SetWidth(AWidth);
+    FSections->Additional.SetWidth(std::max(AWidth - 10, 0));
 }
 
 bool TPertBar::CanDrawDetailed() const
@@ -153,8 +163,8 @@ int TPertBar::VisibleHeight() const
 {
     if (FPertBarType == TPertBarType::pbtTimeSpan)
         return FDetailed ? FHeight + 50 : FHeight;
-    const int sections = FTopSection->Height() + FMainSection->Height() + FBottomSection->Height();
-    return FDetailed ? sections + FAdditionalSection->VisibleHeight() : sections;
+    const int sections = FSections->Top.Height() + FSections->Main.Height() + FSections->Bottom.Height();
+    return FDetailed ? sections + FSections->Additional.VisibleHeight() : sections;
 }
 
 TGanttColumn* TPertBar::GetLinkedColumn() const

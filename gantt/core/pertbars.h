@@ -19,7 +19,10 @@ public:
 
     TCustomGanttChart* Owner() const { return FOwner; }
     TPertBar* Bar() const { return FBar; }
-    TGanttTextSettings* Settings() const { return FSettings.get(); }
+    // The section's texts and their font. Sections hardly ever change them, so all share one
+    // default until EditSettings gives a section its own.
+    const TGanttTextSettings* Settings() const { return FSettings ? FSettings.get() : &DefaultSettings(); }
+    TGanttTextSettings* EditSettings();
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { FColor = Value; }
     int Height() const { return FHeight; }
@@ -44,9 +47,11 @@ public:
     void Assign(const TPertBarSection& APertBarSection);
 
 private:
+    static const TGanttTextSettings& DefaultSettings();
+
     TCustomGanttChart* FOwner;
     TPertBar* FBar;
-    std::unique_ptr<TGanttTextSettings> FSettings;
+    std::unique_ptr<TGanttTextSettings> FSettings;  // nullptr: the default
     TColor FColor = clWhite;
     int FHeight = 50;
     int FWidth = 100;
@@ -110,10 +115,10 @@ public:
     // heights (+ the list section's items when detailed).
     int VisibleHeight() const;
 
-    TPertBarSection* TopSection() const { return FTopSection.get(); }
-    TPertBarSection* MainSection() const { return FMainSection.get(); }
-    TPertBarSection* BottomSection() const { return FBottomSection.get(); }
-    TPertBarListSection* AdditionalSection() const { return FAdditionalSection.get(); }
+    TPertBarSection* TopSection() const { return &FSections->Top; }
+    TPertBarSection* MainSection() const { return &FSections->Main; }
+    TPertBarSection* BottomSection() const { return &FSections->Bottom; }
+    TPertBarListSection* AdditionalSection() const { return &FSections->Additional; }
 
     const TGUID& ColumnGUID() const { return FColumnGUID; }
     void SetColumnGUID(const TGUID& Value) { FColumnGUID = Value; }
@@ -127,10 +132,16 @@ private:
     int FNodeWidth = 200;
     TPertBarType FPertBarType = TPertBarType::pbtTimeSpan;
     bool FDetailed = true;
-    std::unique_ptr<TPertBarSection> FTopSection;
-    std::unique_ptr<TPertBarSection> FMainSection;
-    std::unique_ptr<TPertBarSection> FBottomSection;
-    std::unique_ptr<TPertBarListSection> FAdditionalSection;
+    // The four sections in one block (one allocation instead of four).
+    struct TSections {
+        TSections(TCustomGanttChart* AOwner, TPertBar* ABar)
+            : Top(AOwner, ABar), Main(AOwner, ABar), Bottom(AOwner, ABar), Additional(AOwner, ABar)
+        {
+        }
+        TPertBarSection Top, Main, Bottom;
+        TPertBarListSection Additional;
+    };
+    std::unique_ptr<TSections> FSections;
     TGUID FColumnGUID;
 };
 

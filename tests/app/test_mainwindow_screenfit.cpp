@@ -1,7 +1,9 @@
 // The main window on the user's screen: it starts inside the screen's free area, every ribbon
-// group can be reached in a long-worded language, and the File page opens inside the window in
-// a right-to-left language too.
+// group can be reached in a long-worded language, the File page opens inside the window in
+// a right-to-left language too, and a hidden ribbon group is laid out only once it is shown.
 
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -86,4 +88,25 @@ TEST_F(MainWindowOnScreen, TheFilePageOpensInsideTheWindowRightToLeft)
     ASSERT_NE(pager, nullptr);
     EXPECT_GT(pager->geometry().center().x(), page->width() / 2);
     page->CloseUp(false);
+}
+
+// The legend group is hidden; laying it out would measure its captions and load the fonts of their
+// script (megabytes for a window that never shows them). Shown, it is laid out like any other.
+TEST_F(MainWindowOnScreen, AHiddenRibbonGroupIsLaidOutOnlyWhenShown)
+{
+    Start(EnglishLanguageIndex);
+    auto* legend = form->findChild<QWidget*>(QStringLiteral("scToolGroupPanel13"));
+    ASSERT_NE(legend, nullptr);
+    ASSERT_NE(legend->layout(), nullptr);
+    auto* chart = form->findChild<QWidget*>(QStringLiteral("scToolGroupPanel5"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(legend->isHidden());
+    EXPECT_FALSE(chart->layout()->geometry().isNull());
+    EXPECT_TRUE(legend->layout()->geometry().isNull());
+
+    legend->setVisible(true);
+    QApplication::processEvents();
+    EXPECT_FALSE(legend->layout()->geometry().isNull());
+    for (auto* label : legend->findChildren<QLabel*>())
+        EXPECT_GT(label->width(), 0) << label->text().toStdString();
 }
