@@ -195,6 +195,44 @@ TEST(ProjectFile, RoundTripKeepsTheWholeProject)
     }
 }
 
+// A file may hold values that an open takes otherwise: an attribute the reader leaves alone, a
+// drawing too small for the network nodes that the open places again, a scroll range that
+// starts after the view's start. The project opened from it is saved as it was opened, and
+// that file opens to the same project.
+TEST(ProjectFile, WhatAnOpenTakesOtherwiseSettlesInOneOpen)
+{
+    const struct {
+        const char* Name;
+        const char* Pattern;
+        const char* Value;
+    } cases[] = {
+        {"a column alignment that is not read", "Col_DefaultCellHorizontalAlignmen=\"\\w+\"",
+         "Col_DefaultCellHorizontalAlignmen=\"chaCenter\""},
+        {"a PERT drawing lower than its nodes", "GanttChart_PertChartView_MaxHeight=\"\\d+\"",
+         "GanttChart_PertChartView_MaxHeight=\"5\""},
+        {"a scroll range that starts after its end and the view's start",
+         "GanttChart_GanttChartView_ScrollRangeStart=\"[^\"]*\"",
+         "GanttChart_GanttChartView_ScrollRangeStart=\"2099-05-22\""},
+    };
+    TFixture source;
+    Build(*source.Chart, source.Images, {"every feature", 24, 9, true, true, true, true, true, true});
+    source.Chart->RefreshCriticalPath();
+    source.Chart->RefreshAutoValues();
+    // An open places the rows' PERT nodes again.
+    source.Chart->PertChartView()->SetAutoCreatePertBars(true);
+    const QByteArray saved = source.File.WriteDocument();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray file = Replace(saved, c.Pattern, c.Value);
+        TFixture first, second;
+        first.File.ReadDocument(file);
+        const QByteArray opened = first.File.WriteDocument();
+        EXPECT_NE(opened, file) << "the open took the value as written";
+        second.File.ReadDocument(opened);
+        ExpectSameDocument(opened, second.File.WriteDocument(), c.Name);
+    }
+}
+
 // A save writes into the memory of the one before: a smaller project after a larger one
 // leaves nothing of the larger in the archive.
 TEST(ProjectFile, ASaveHoldsOnlyTheProjectSaved)

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QRadioButton>
@@ -366,6 +367,8 @@ private:
     QString FSaveAnswer, FOpenAnswer, FPdfAnswer;
     int FStep = 0;
     int FLanguage = EnglishLanguageIndex;
+    // Cancels pressed in progress windows so far.
+    int FProgressCancels = 0;
     int FDialogDepth = 0;
     // Menu items picked but not yet run (they run from a zero timer once the menu is closed).
     int FPendingPicks = 0;
@@ -577,6 +580,9 @@ private:
                 guard->setProperty(kAnswering, false);
         });
         Log("    modal " + std::string(dialog->metaObject()->className()));
+        // A cancel of long work is heard by the work; the user knows what was pressed.
+        if (auto* progress = qobject_cast<QProgressDialog*>(dialog))
+            QObject::connect(progress, &QProgressDialog::canceled, progress, [this] { ++FProgressCancels; });
         if (auto* preview = qobject_cast<TfrmGanttPrintPreview_2*>(dialog)) {
             UsePreview(preview);
             return;
@@ -1054,6 +1060,7 @@ private:
         if (ASaved)
             *ASaved = Outline();
         const qsizetype shown = FMessages.Shown().size();
+        const int cancels = FProgressCancels;
         FOpenAnswer = APath;
         QTest::mouseClick(::RibbonCommand(*FForm, "Open_Button"), Qt::LeftButton);
         FOpenAnswer.clear();
@@ -1064,6 +1071,12 @@ private:
                 FBrokenByStep = "the file just saved could not be opened: " + Str(FMessages.Shown()[i].simplified());
                 return false;
             }
+        // An open cancelled through its progress leaves the project that was open: nothing was
+        // read back.
+        if (FProgressCancels != cancels) {
+            Log("    open cancelled");
+            return false;
+        }
         return true;
     }
 
@@ -1087,6 +1100,13 @@ private:
             FBrokenByStep = "the reopened project differs from the saved one " + FirstDifference(before, after);
             return;
         }
+        // What was read back is written and read back unchanged.
+        const QByteArray read = WithoutChartSize(Document());
+        if (!SaveThenOpen(::RibbonCommand(*FForm, "Save_Button"), answer))
+            return;
+        const QByteArray again = WithoutChartSize(Document());
+        if (again != read)
+            FBrokenByStep = "a second save and open changed the project " + FirstDifference(read, again);
     }
 
     // A text with characters that no project file can hold goes into a cell: typed key by key,
@@ -1578,8 +1598,12 @@ const TFaultRun FaultRuns[] = {
     {1075968145, 25, "a cell editor opened over a refused predecessor text"},
     {2576160515, 440, "months at a pixel a month shaded every hour of decades on each repaint"},
     {3630627582, 467, "a cell edit left open over a save was posted while the open swapped projects"},
-    {2947197703, 719, "redo of the column options lost an end-date column's date format and weeks"},
-    {1681707079, 94, "a bar drawn in a group's row left the group without a summary", "2026-12-13T23:30"},
+    {2947197703, 719, "redo of the column options lost an end-date column's date format and weeks; an open "
+                      "cancelled through its progress was taken for the project read back"},
+    {1681707079, 94,
+     "a bar drawn in a group's row left the group without a summary; an open cancelled through its progress was "
+     "taken for the project read back",
+     "2026-12-13T23:30"},
     {450913161, 933, "a bar drawn in a group's row did not widen the group's summary", "2026-12-13T23:28"},
     {440915090, 446, "a print preview of decades in hours walked every hour of the span on each page"},
     {1260938153, 110, "a cell edit stored by the open command was taken for the damaged file's change",
@@ -1590,7 +1614,9 @@ const TFaultRun FaultRuns[] = {
      "2026-12-14T02:42:39"},
     {3914665012, 956, "a cell edit stored by the open command was taken for the damaged file's change",
      "2026-12-14T02:39:39"},
-    {425643332, 748, "a fixed scroll range ending before its start moved the view's start on each save and open",
+    {425643332, 748,
+     "a fixed scroll range ending before its start moved the view's start on each save and open; an open cancelled "
+     "through its progress was taken for the project read back",
      "2026-12-14T04:10:16"},
     {904652318, 400, "an activity placed near the end of the int range overflowed the route's centre",
      "2026-12-14T05:10:00"},
