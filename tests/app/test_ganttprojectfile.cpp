@@ -195,10 +195,9 @@ TEST(ProjectFile, RoundTripKeepsTheWholeProject)
     }
 }
 
-// A file may hold values that an open takes otherwise: an attribute the reader leaves alone, a
-// drawing too small for the network nodes that the open places again, a scroll range that
-// starts after the view's start. The project opened from it is saved as it was opened, and
-// that file opens to the same project.
+// A file may hold values that an open takes otherwise: a drawing too small for the network
+// nodes that the open places again, a scroll range that starts after the view's start. The
+// project opened from it is saved as it was opened, and that file opens to the same project.
 TEST(ProjectFile, WhatAnOpenTakesOtherwiseSettlesInOneOpen)
 {
     const struct {
@@ -206,8 +205,6 @@ TEST(ProjectFile, WhatAnOpenTakesOtherwiseSettlesInOneOpen)
         const char* Pattern;
         const char* Value;
     } cases[] = {
-        {"a column alignment that is not read", "Col_DefaultCellHorizontalAlignmen=\"\\w+\"",
-         "Col_DefaultCellHorizontalAlignmen=\"chaCenter\""},
         {"a PERT drawing lower than its nodes", "GanttChart_PertChartView_MaxHeight=\"\\d+\"",
          "GanttChart_PertChartView_MaxHeight=\"5\""},
         {"a scroll range that starts after its end and the view's start",

@@ -1007,7 +1007,7 @@ private:
     QByteArray Document() const { return FForm->ProjectFile().WriteDocument(); }
 
     // What a save and an open must give back: the row tree, each bar's kind and dates, each
-    // link's bars, kind and lag. (Some view and column settings are not read back, by design.)
+    // link's bars, kind and lag. (Values the file holds only as derived from others are not read back.)
     QStringList Outline() const
     {
         QStringList lines;
