@@ -294,6 +294,10 @@ void TGanttUndoRedoStack::Clear()
     while (!FUndoStack.empty())
         FUndoStack.pop_back();
     FBase.reset();
+    // Nothing is left to share: the names of the snapshots' blocks would only keep their
+    // memory, and the next snapshot would look up every row among them in vain.
+    FLastRows.clear();
+    FLastLinks.reset();
     DoStackChanged();
 }
 
@@ -302,6 +306,10 @@ void TGanttUndoRedoStack::TakeBaseSnapshot()
     if (!IsActive())
         return;
     FBase = Capture(TUndoCaption());
+    // The first push would otherwise write its row list into memory fresh from the system,
+    // a page fault per page while the user waits for the edit; it is touched now.
+    SpareRows().resize(FBase->Rows.size());
+    SpareRows().clear();
 }
 
 // --- Snapshots ------------------------------------------------------------------------------------
@@ -310,14 +318,15 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
 {
     auto entry = std::make_unique<TUndoRedoStackEntry>();
     entry->Caption = ACaption;
-    // The previous list of the newest snapshot's rows, emptied, for the same reason as
-    // SpareRows.
-    thread_local std::vector<TLastRow> spareLastRows;
-    std::vector<TLastRow> lastRows;
-    lastRows.swap(spareLastRows);
-    lastRows.reserve(FOwner->AbsoluteRowCount());
+    const size_t rowCount = static_cast<size_t>(FOwner->AbsoluteRowCount());
     entry->Rows.swap(SpareRows());
-    entry->Rows.reserve(FOwner->AbsoluteRowCount());
+    entry->Rows.reserve(rowCount);
+    // While every row stands at its place of the newest snapshot, FLastRows is brought up to
+    // date where it is, only blocks copied afresh written into it: a list made anew would
+    // take a reference to every block and give up the old ones in a second pass over memory
+    // far apart. From the first row found at another place on, the list is made anew.
+    bool inPlace = true;
+    std::vector<TLastRow> lastRows;
     // The rows of the newest snapshot by row, made only when a row is not at its old place.
     std::unordered_map<const TGanttRow*, const TSharedBlocks*> moved;
 
@@ -336,7 +345,15 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
         const TSharedBlocks* last = nullptr;
         if (place < FLastRows.size() && FLastRows[place].Row == row) {
             last = &FLastRows[place].Blocks;
-        } else {
+        } else if (place < FLastRows.size() || !inPlace) {
+            // Past the end of an intact list, a row is a new one: every row of the list stood
+            // at its place before it.
+            if (inPlace) {
+                inPlace = false;
+                lastRows.swap(FSpareLastRows);
+                lastRows.reserve(rowCount);
+                lastRows.assign(FLastRows.begin(), FLastRows.begin() + static_cast<std::ptrdiff_t>(place));
+            }
             if (moved.empty() && !FLastRows.empty()) {
                 moved.reserve(FLastRows.size());
                 for (const TLastRow& lastRow : FLastRows)
@@ -361,10 +378,23 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
             if (network && (!hasNetwork || !SameNetworkBars(*row, *network)))
                 network.reset();
         }
+        const bool sharedCells = cells != nullptr, sharedBars = bars != nullptr, sharedNetwork = network != nullptr;
         image.Cells = cells ? std::move(cells) : CopyCells(*row);
         image.Bars = bars ? std::move(bars) : CopyBars(*row);
         image.NetworkBars = network ? std::move(network) : CopyNetworkBars(*row);
-        lastRows.push_back(TLastRow{row, TSharedBlocks{image.Cells, image.Bars, image.NetworkBars}});
+        if (!inPlace) {
+            lastRows.push_back(TLastRow{row, TSharedBlocks{image.Cells, image.Bars, image.NetworkBars}});
+        } else if (place == FLastRows.size()) {
+            FLastRows.push_back(TLastRow{row, TSharedBlocks{image.Cells, image.Bars, image.NetworkBars}});
+        } else {
+            TSharedBlocks& kept = FLastRows[place].Blocks;
+            if (!sharedCells)
+                kept.Cells = image.Cells;
+            if (!sharedBars)
+                kept.Bars = image.Bars;
+            if (!sharedNetwork)
+                kept.NetworkBars = image.NetworkBars;
+        }
         for (auto it = row->Children().rbegin(); it != row->Children().rend(); ++it)
             stack.push_back(it->get());
     }
@@ -386,9 +416,13 @@ std::unique_ptr<TUndoRedoStackEntry> TGanttUndoRedoStack::Capture(const TUndoCap
         entry->Links = std::make_shared<const std::vector<TUndoConnection>>(controller->SaveConnections());
     FLastLinks = entry->Links;
 
-    FLastRows.swap(lastRows);
-    lastRows.clear();
-    spareLastRows.swap(lastRows);
+    if (inPlace) {
+        FLastRows.erase(FLastRows.begin() + static_cast<std::ptrdiff_t>(entry->Rows.size()), FLastRows.end());
+    } else {
+        FLastRows.swap(lastRows);
+        lastRows.clear();
+        FSpareLastRows.swap(lastRows);
+    }
     // What the new snapshot shares of the base it holds now; the rest of the base is stale.
     FBase.reset();
     return entry;

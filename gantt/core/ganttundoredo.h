@@ -284,6 +284,9 @@ private:
         TSharedBlocks Blocks;
     };
     std::vector<TLastRow> FLastRows;
+    // The list FLastRows had before, emptied, for the next snapshot: as with the entries' row
+    // lists, memory fresh from the system costs a page fault per page on its first use.
+    std::vector<TLastRow> FSpareLastRows;
     std::shared_ptr<const std::vector<TUndoConnection>> FLastLinks;
     // Holds the blocks that FLastRows names while no entry does (see TakeBaseSnapshot).
     std::unique_ptr<TUndoRedoStackEntry> FBase;

@@ -222,6 +222,14 @@ TEST_F(UndoDocument, TheFirstEditAfterAnOpenCopiesOnlyTheRowsThatChanged)
     };
     const std::vector<Case> cases{
         {"nothing", [](UndoDocument&) { return std::vector<int>{}; }},
+        {"a cell and a bar changed unrecorded",
+         [](UndoDocument& t) {
+             TUndoBlockGuard block(t.chart()->UndoRedoStack());
+             t.Cell(Middle + 3, ET::etTaskName)->SetText(QStringLiteral("Changed quietly"));
+             // A colour: the grid shows nothing the bar's dates would make it show again.
+             t.Row(Middle - 20)->GetBar(0)->SetColor(clBlue);
+             return std::vector<int>{Middle - 20, Middle + 3};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -240,7 +248,8 @@ TEST_F(UndoDocument, TheFirstEditAfterAnOpenCopiesOnlyTheRowsThatChanged)
 
         std::vector<int> expected = c.Meanwhile(*this);
         const QByteArray before = Document();
-        Type(Middle, ET::etTaskName, QStringLiteral("Renamed"));
+        // A text of its own per case: the project saved by the case before holds that case's.
+        Type(Middle, ET::etTaskName, QStringLiteral("Renamed: %1").arg(QLatin1String(c.Name)));
         ASSERT_EQ(stack->UndoStack().size(), 1u);
         EXPECT_EQ(stack->BaseSnapshot(), nullptr);
         const TUndoRedoStackEntry& entry = *stack->UndoStack().back();

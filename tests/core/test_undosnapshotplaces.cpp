@@ -1,7 +1,9 @@
 // Snapshots share the blocks of rows that did not change, also when rows moved to other
 // places of the tree between two snapshots.
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "controllerfixture.h"
 #include "modeldigest.h"
@@ -33,4 +35,55 @@ TEST_F(UndoSnapshotPlaces, RowsAtNewPlacesStillShareTheirBlocksAndUndoGivesThemB
 
     undo()->Undo(0);
     modeldigest::ExpectSame(before, modeldigest::Digest(chart));
+}
+
+// Each push shares the cells of every row that did not change since the push before it, also
+// the cells that push copied, while rows are changed, added at the end, deleted at the end and
+// inserted at the top in between (with recording blocked, so that only these pushes record).
+TEST_F(UndoSnapshotPlaces, EachPushSharesWhatDidNotChangeSinceThePushBefore)
+{
+    Build("A B C D");
+    const auto start = modeldigest::Digest(chart);
+    struct Step {
+        const char* Name;
+        std::function<void()> Change;
+        // The names of the rows whose cells the push copies.
+        QStringList Copied;
+    };
+    auto rename = [this](const char* from, const char* to) {
+        return [=, this] { Row(QLatin1String(from))->Cells(0)->SetText(QLatin1String(to)); };
+    };
+    const std::vector<Step> steps{
+        {"a row renamed", rename("B", "B2"), {"B2"}},
+        {"nothing", [] {}, {}},
+        {"the same row renamed again", rename("B2", "B3"), {"B3"}},
+        {"a row added at the end", [this] { dc()->AddRow()->Cells(0)->SetText("E"); }, {"E"}},
+        {"nothing after the row added", [] {}, {}},
+        {"the last row deleted", [this] { dc()->DeleteRow(Row("E")); }, {}},
+        {"a row inserted at the top", [this] { dc()->InsertRow(0)->Cells(0)->SetText("Z"); }, {"Z"}},
+        {"a row renamed after the insert", rename("C", "C2"), {"C2"}},
+    };
+    undo()->PushUndo("start");
+    const auto& stack = undo()->UndoStack();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        {
+            TUndoBlockGuard block(undo());
+            step.Change();
+        }
+        std::map<QString, const TUndoCells*> before;
+        for (const TUndoRow& row : stack.back()->Rows)
+            before[row.Cells->Items[0]->Text()] = row.Cells.get();
+        undo()->PushUndo(step.Name);
+        QStringList copied;
+        for (const TUndoRow& row : stack.back()->Rows) {
+            const QString name = row.Cells->Items[0]->Text();
+            if (before.count(name) == 0 || before[name] != row.Cells.get())
+                copied << name;
+        }
+        EXPECT_EQ(copied, step.Copied);
+        EXPECT_EQ(stack.back()->Rows.size(), static_cast<size_t>(chart.AbsoluteRowCount()));
+    }
+    undo()->Undo(0);
+    modeldigest::ExpectSame(start, modeldigest::Digest(chart));
 }
