@@ -50,11 +50,7 @@ struct SettingsSaved : TShownMainWindow {
 TEST_F(SettingsSaved, TheColumnDialogsCellAlignmentAndMenuEntriesOutliveASaveAndAnOpen)
 {
     constexpr int column = 1;
-    TDialogRunnerGuard runner([](QDialog* d) {
-        auto* dlg = dynamic_cast<TfrmCol_Edit*>(d);
-        EXPECT_NE(dlg, nullptr);
-        if (!dlg)
-            return mrCancel;
+    const auto runner = AnswerDialogs<TfrmCol_Edit>([](TfrmCol_Edit* dlg) {
         dlg->show();
         dlg->ComboBox_DefaultCellHorizontal->setCurrentIndex(2); // "Center"
         dlg->ComboBox_DefaultCellVertical->setCurrentIndex(0);   // "Up"
@@ -91,11 +87,7 @@ TEST_F(SettingsSaved, TheMilestoneColourOfNewTaskBarsOutlivesASaveAndAnOpen)
     constexpr TColor picked = 0x7F2A91;
     TStandardDialogsGuard colours;
     colours.Color(picked);
-    TDialogRunnerGuard runner([](QDialog* d) {
-        auto* dlg = dynamic_cast<TfrmBarsOptionsEdit*>(d);
-        EXPECT_NE(dlg, nullptr);
-        if (!dlg)
-            return mrCancel;
+    const auto runner = AnswerDialogs<TfrmBarsOptionsEdit>([](TfrmBarsOptionsEdit* dlg) {
         dlg->show();
         for (int i = 0; i < dlg->PageControl1->count(); ++i)
             if (dlg->PageControl1->widget(i)->isAncestorOf(dlg->spdFMileStoneTaskBarColor))
