@@ -68,8 +68,7 @@ private:
     template <typename T>
     void SetLook(T TCircleLook::*AField, const T& Value)
     {
-        if (!(Look().*AField == Value))
-            FLook.data()->*AField = Value;
+        SetSharedField(FLook, AField, Value);
     }
 
     QSharedDataPointer<TCircleLook> FLook;

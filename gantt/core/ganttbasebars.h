@@ -548,6 +548,15 @@ struct TStoredPerson {
     bool operator==(const TStoredPerson&) const = default;
 };
 
+// Writes a field of a record that bars share until one changes it: the record is copied for
+// this bar only when the value differs, so a bar given the default keeps sharing it.
+template <class TRecord, class TFields, class T>
+void SetSharedField(QSharedDataPointer<TRecord>& ARecord, T TFields::*AField, const T& AValue)
+{
+    if (!(ARecord.constData()->*AField == AValue))
+        ARecord.data()->*AField = AValue;
+}
+
 // The progress and the end settings, for the bars that carry them. Few bars set their ends,
 // so bars share one record of the default ends and a bar gets its own at its first change.
 class TGanttBarEnds {
@@ -588,8 +597,7 @@ private:
     template <typename T>
     void SetEnd(T TGanttBarEndSettings::*AField, T Value)
     {
-        if (!(Ends().*AField == Value))
-            OwnEnds().*AField = Value;
+        SetSharedField(FEnds, AField, Value);
     }
     void SetGlyph(TPicture TGanttBarEndSettings::*AField, const TPicture& Value);
 
