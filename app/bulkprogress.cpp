@@ -66,6 +66,9 @@ TBulkProgress::~TBulkProgress()
 
 bool TBulkProgress::Step(int ADone)
 {
+    // A cancel once heard is the answer to every later step.
+    if (FCancellable && FDialog->wasCanceled())
+        return false;
     const qint64 now = Now();
     if (now - FLastEvents < EventIntervalMs)
         return true;
@@ -83,6 +86,16 @@ void TBulkProgress::SetCancellable(bool ACancellable)
 {
     if (FCancellable == ACancellable)
         return;
+    if (!ACancellable) {
+        // Whatever the pace of Step, the events are let in here: a press made while the work
+        // was busy still reaches the button. Heard, it keeps the work cancellable, so that the
+        // step that follows answers false and the work stops short of the point it cannot
+        // take back.
+        FLastEvents = Now();
+        QCoreApplication::processEvents();
+        if (FDialog->wasCanceled())
+            return;
+    }
     FCancellable = ACancellable;
     if (ACancellable)
         FDialog->setCancelButtonText(ResStr(TResId::rsCancel));

@@ -32,7 +32,8 @@ public:
     // ADone steps of the maximum are done; false once the user cancelled.
     bool Step(int ADone);
     // Work past the point where it can be taken back goes on to its end: the Cancel button
-    // goes away and a cancel is no longer heard.
+    // goes away and a cancel is no longer heard. A press still waiting among the events is
+    // heard first: the work then stays cancellable, and the next Step answers false.
     void SetCancellable(bool ACancellable);
 
     // The clock every progress reads its time from; null restores the steady clock. Tests

@@ -72,9 +72,11 @@ public:
     // Called by a read once the whole file was read and checked, right before the chart's
     // project is replaced (the open commands reset the chart to the empty project there).
     std::function<void()> OnBeforeReplace;
-    // Hears during a read how far it is, in per cent. While ACancellable, the answer false stops
-    // the read: it throws EProjectFileCancelled and the chart is as it was. Once the project is
-    // being put in place the read goes on to its end whatever the answer.
+    // Hears during a read how far it is, in per cent, at every stage. While ACancellable, the
+    // answer false stops the read: it throws EProjectFileCancelled and the chart is as it was.
+    // The first call without ACancellable comes right before the project is put in place, and
+    // its answer false still stops the read; from then on the read goes on to its end whatever
+    // the answer.
     std::function<bool(int APercent, bool ACancellable)> OnProgress;
     // Where a read's stages end, in per cent: unpacking, parsing, rows, links, the rest of the
     // document; putting the project in place takes the rest.

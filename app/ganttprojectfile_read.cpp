@@ -2023,6 +2023,9 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
     QStringList warnings;
     if (ReadAsUtf8(ADocument))
         ReplaceUnstorable(ADocument, warnings);
+    // The text is checked; the parse is the rest of the stage.
+    if (OnProgress && !OnProgress((ReadPercentUnpacked + ReadPercentParsed) / 2, true))
+        throw EProjectFileCancelled();
     pugi::xml_document doc;
     // The document type is kept only to tell the user about the entities it declares.
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(ADocument.data(), static_cast<size_t>(ADocument.size()),
@@ -2056,6 +2059,9 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
         } catch (const std::bad_alloc&) {
             throw EProjectFileError(QStringLiteral("The project is too large to be opened."));
         }
+        // The last moment a cancel is heard: from here on the project is put in place.
+        if (OnProgress && !OnProgress(ReadPercentRead, false))
+            throw EProjectFileCancelled();
         // Everything is read into the new model: the parsed document and its text go before
         // the model takes their place, so that the text is held once, not twice.
         doc.reset();

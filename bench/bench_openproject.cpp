@@ -2,7 +2,8 @@
 // window from its file: reading, making every row's PERT node and DCA activity, and the first
 // paint of the window. Beside it, task bars added one by one through the data controller with
 // their network nodes, as an insert of many tasks does, inside one update bracket; the first
-// and the second cell edit after an open; and the memory an open in a fresh process takes.
+// and the second cell edit after an open; the memory an open in a fresh process takes; and the
+// open of a task named by megabytes of text, in time and in memory.
 
 #include <benchmark/benchmark.h>
 
@@ -230,11 +231,11 @@ int RunOpenInWindow(int argc, char** argv, const QString& APath)
     _exit(0);
 }
 
-// BM_OpenMemory/<rows>: the counters of the child above, each size in a process of its own.
-void BM_OpenMemory(benchmark::State& state)
+// The counters of the child above for the file APath of ARows rows, in a process of its own.
+void OpenInChild(benchmark::State& state, const QString& APath, int ARows)
 {
-    const int rows = static_cast<int>(state.range(0));
-    const QString path = ProjectFile(rows);
+    const QString& path = APath;
+    const int rows = ARows;
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
     const std::string command =
@@ -260,7 +261,66 @@ void BM_OpenMemory(benchmark::State& state)
         state.counters["peak_per_held"] = (peak - empty) / std::max(heap - emptyHeap, 0.1);
     }
 }
+
+// BM_OpenMemory/<rows>: the counters of the child above, each size in a process of its own.
+void BM_OpenMemory(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    OpenInChild(state, ProjectFile(rows), rows);
+}
 BENCHMARK(BM_OpenMemory)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- A task named by one long run of letters ----------------------------------------------
+
+constexpr int LongNameRows = 3;
+
+// The file of a planner's project of three tasks whose second task's name is AMegabytes MiB of
+// one letter without a blank (a pasted log, a run-away import), written once per size. The
+// name shows in its grid cell and beside its bar; the file without it opens in milliseconds.
+QString LongNameFile(int AMegabytes)
+{
+    static auto* folder = new QTemporaryDir;
+    static auto* files = new std::map<int, QString>;
+    QString& path = (*files)[AMegabytes];
+    if (path.isEmpty()) {
+        TImageList images;
+        TGanttChart chart;
+        plannernet::Build(chart, LongNameRows);
+        TGanttCell* name = chart.GetAbsoluteGanttRow(1)->GetGanttCell(0);
+        name->SetWordWrap(true);
+        name->SetText(QString(qsizetype(AMegabytes) << 20, QLatin1Char('A')));
+        path = QDir(folder->path()).filePath(QStringLiteral("long-name-%1.gant").arg(AMegabytes));
+        TGanttProjectFile(&chart, &images).SaveToFile(path, false);
+    }
+    return path;
+}
+
+// BM_OpenLongTaskName/<MiB>: the open of that file through the main window and its first
+// paint, as one iteration (the file is written before the timing starts).
+void BM_OpenLongTaskName(benchmark::State& state)
+{
+    const QString path = LongNameFile(static_cast<int>(state.range(0)));
+    TScriptedMessageService messages;
+    TfrmMain window;
+    window.resize(1600, 900);
+    window.show();
+    PaintWindow(window);
+    for (auto _ : state) {
+        window.Open_File(path);
+        PaintWindow(window);
+    }
+    if (window.GanttChart1->AbsoluteRowCount() != LongNameRows ||
+        window.GanttChart1->GetAbsoluteGanttRow(1)->GetGanttCell(0)->Text().size() != state.range(0) << 20)
+        state.SkipWithError("the project did not open");
+}
+BENCHMARK(BM_OpenLongTaskName)->Arg(10)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// BM_OpenLongTaskNameMemory/<MiB>: the same open in a fresh process; peak_MB is its peak.
+void BM_OpenLongTaskNameMemory(benchmark::State& state)
+{
+    OpenInChild(state, LongNameFile(static_cast<int>(state.range(0))), LongNameRows);
+}
+BENCHMARK(BM_OpenLongTaskNameMemory)->Arg(10)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "canvas.h"
+#include "textlayoutprobe.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QPaintEngine>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -338,8 +340,32 @@ std::shared_ptr<TTextWidths> WidthTable(const QFont& font, int dpi)
 
 } // namespace
 
+namespace {
+
+std::atomic<qsizetype> LongestLaidOut{0};
+
+void NoteLaidOut(qsizetype ALength)
+{
+    qsizetype longest = LongestLaidOut.load(std::memory_order_relaxed);
+    while (ALength > longest && !LongestLaidOut.compare_exchange_weak(longest, ALength, std::memory_order_relaxed)) {
+    }
+}
+
+} // namespace
+
+qsizetype LongestTextLaidOut()
+{
+    return LongestLaidOut.load(std::memory_order_relaxed);
+}
+
+void ResetLongestTextLaidOut()
+{
+    LongestLaidOut.store(0, std::memory_order_relaxed);
+}
+
 int TCanvas::Advance(const QString& text)
 {
+    NoteLaidOut(text.size());
     ApplyFont();
     // The painter's own font decides: a restored painter state may hold another one.
     const QFont& font = FPainter->font();
@@ -388,6 +414,7 @@ QRectF DeviceArea(const QPainter& APainter)
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
+    NoteLaidOut(text.size());
     ApplyFont();
     const QFontMetrics fm = FPainter->fontMetrics();
     const int width = Advance(text);

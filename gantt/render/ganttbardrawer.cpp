@@ -712,15 +712,23 @@ TBarDisplayTexts GetBarDisplayTexts(const TGanttBaseBar* ABar)
 
 void DrawBarTexts(TCanvas& ACanvas, const TGanttBaseBar* ABar, const TRect& ARect, const TGanttChart*)
 {
-    const TBarDisplayTexts texts = GetBarDisplayTexts(ABar);
+    TBarDisplayTexts texts = GetBarDisplayTexts(ABar);
     if (texts.Top.isEmpty() && texts.Bottom.isEmpty() && texts.Left.isEmpty() && texts.Right.isEmpty() &&
         texts.Center.isEmpty())
         return;
     AssignCanvasFont(ACanvas, ABar->TextSettings().Font());
-    const int cw = texts.Center.isEmpty() ? 0 : GetRichTextWidth(ACanvas, texts.Center);
-    const int ch = texts.Center.isEmpty() ? 0 : ACanvas.TextHeight(texts.Center);
     const int W = ARect.Width();
     const int H = ARect.Height();
+    // Each text is measured and drawn only as far as it can show from where it stands (a task
+    // name may be megabytes long).
+    const int middle = ARect.Left + W / 2;
+    for (QString* text : {&texts.Top, &texts.Center, &texts.Bottom})
+        *text = ShownLinePart(ACanvas, *text, middle, TLineAnchor::laMiddle);
+    const int cw = texts.Center.isEmpty() ? 0 : GetRichTextWidth(ACanvas, texts.Center);
+    const int ch = texts.Center.isEmpty() ? 0 : ACanvas.TextHeight(texts.Center);
+    texts.Left = ShownLinePart(ACanvas, texts.Left, std::min(ARect.Left - 2, middle - cw / 2 - 2), TLineAnchor::laEnd);
+    texts.Right = ShownLinePart(ACanvas, texts.Right, std::max(ARect.Right + 2, middle + (cw - cw / 2) + 2),
+                                TLineAnchor::laStart);
     const auto out = [&](const QString& AText, auto APlace) {
         if (AText.isEmpty())
             return;

@@ -849,6 +849,124 @@ void DrawRotatedText(TCanvas& canvas, int x, int y, const QString& text, int ang
     canvas.SetPenPos(penPos);
 }
 
+namespace {
+
+// The characters [AFrom, ATo) of the text shown in full, as VisibleTextPart cuts them: a
+// surrogate pair is never split.
+QString CharacterRange(const QString& AText, qsizetype AFrom, qsizetype ATo)
+{
+    if (AFrom > 0 && AFrom < AText.size() && AText[AFrom].isLowSurrogate() && AText[AFrom - 1].isHighSurrogate())
+        ++AFrom;
+    if (ATo > AFrom && ATo < AText.size() && AText[ATo].isLowSurrogate() && AText[ATo - 1].isHighSurrogate())
+        --ATo;
+    return AText.mid(AFrom, std::max<qsizetype>(ATo - AFrom, 0));
+}
+
+// The shown characters [AFrom, ATo) of a "@@" line (codes not counted), with the marker and
+// the codes in force at AFrom in front, so that the part looks as it does within the line.
+QString RichCharacterRange(const QString& AText, qsizetype AFrom, qsizetype ATo)
+{
+    bool reset = false, bold = false, underline = false, italic = false;
+    QChar colour;
+    qsizetype shown = 0, start = -1, end = AText.size();
+    const qsizetype n = AText.size();
+    for (qsizetype i = 2; i < n;) {
+        if (AText[i] == u'@' && i + 1 < n) {
+            if (start < 0)
+                switch (AText[i + 1].unicode()) {
+                case u'd': reset = true; bold = underline = italic = false; break;
+                case u'b': bold = true; break;
+                case u'u': underline = true; break;
+                case u'i': italic = true; break;
+                case u'0': case u'1': case u'2': colour = AText[i + 1]; break;
+                default: break;
+                }
+            i += 2;
+            continue;
+        }
+        if (shown == AFrom && start < 0)
+            start = i;
+        if (shown == ATo) {
+            end = i;
+            break;
+        }
+        ++shown;
+        i += CharLength(AText, i);
+    }
+    if (start < 0)
+        return QStringLiteral("@@");
+    QString part = QStringLiteral("@@");
+    if (reset)
+        part += QLatin1String("@d");
+    if (bold)
+        part += QLatin1String("@b");
+    if (underline)
+        part += QLatin1String("@u");
+    if (italic)
+        part += QLatin1String("@i");
+    if (!colour.isNull()) {
+        part += QLatin1Char('@');
+        part += colour;
+    }
+    part += QStringView(AText).mid(start, end - start);
+    return part;
+}
+
+// The characters a "@@" line shows (its codes not counted).
+qsizetype RichCharacterCount(const QString& AText)
+{
+    qsizetype shown = 0;
+    const qsizetype n = AText.size();
+    for (qsizetype i = 2; i < n; ++shown) {
+        while (i < n && AText[i] == u'@' && i + 1 < n)
+            i += 2;
+        if (i >= n)
+            break;
+        i += CharLength(AText, i);
+    }
+    return shown;
+}
+
+// What the canvas shows, in its logical units: the clip, or else the device's area; empty
+// where that is not known (a recorded picture).
+QRectF ShownArea(TCanvas& canvas)
+{
+    const QPainter* painter = canvas.Painter();
+    if (!painter)
+        return QRectF();
+    if (painter->hasClipping())
+        return painter->clipBoundingRect();
+    const QPaintDevice* device = painter->device();
+    if (!device || device->devType() == QInternal::Picture)
+        return QRectF();
+    return painter->combinedTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+}
+
+} // namespace
+
+QString ShownLinePart(TCanvas& canvas, const QString& text, int x, TLineAnchor anchor)
+{
+    const QRectF shown = ShownArea(canvas);
+    // A text no longer than the canvas is wide is taken whole, uncounted.
+    if (shown.isEmpty() || text.size() <= shown.width())
+        return text;
+    const double before = std::max(0.0, x - shown.left());
+    const double after = std::max(0.0, shown.right() - x);
+    const double room = anchor == TLineAnchor::laStart ? after
+                        : anchor == TLineAnchor::laEnd ? before
+                                                       : 2 * std::max(before, after);
+    // A unit to spare at each end.
+    const qsizetype limit = static_cast<qsizetype>(std::ceil(room)) + 2;
+    const bool rich = IsRichText(text);
+    const qsizetype count = rich ? RichCharacterCount(text) : text.size();
+    if (count <= limit)
+        return text;
+    const qsizetype from = anchor == TLineAnchor::laStart ? 0
+                           : anchor == TLineAnchor::laEnd ? count - limit
+                                                          : (count - limit) / 2;
+    return rich ? RichCharacterRange(text, from, from + limit) : CharacterRange(text, from, from + limit);
+}
+
 int GetRichTextWidth(TCanvas& canvas, const QString& text)
 {
     if (!IsRichText(text))

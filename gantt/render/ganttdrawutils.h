@@ -72,6 +72,15 @@ void WrapTextLines(TCanvas& canvas, const TRect& rect, const QString& text, QStr
                    bool wrapRichLines);
 void DrawWrappedText(TCanvas& canvas, const TRect& rect, const QString& text, int horzAlignment,
                      int vertAlignment);
+// Where a line of text is placed from: its start, its end or its middle stands at a point.
+enum class TLineAnchor { laStart, laEnd, laMiddle };
+// The part of a one-line text that can show on the canvas when it is placed from AX as AAnchor
+// says: at one unit or more a character, no more characters than lie between AX and the far
+// edge of what the canvas shows. A text of any length then costs what that part costs to
+// measure and shape. A line that starts with "@@" keeps its marker and, in front of the part,
+// the codes in force where the part starts. Where the canvas does not know its area, the
+// whole text.
+QString ShownLinePart(TCanvas& canvas, const QString& text, int x, TLineAnchor anchor);
 // Writes one line at (x, y); a line that starts with "@@" is painted with its inline codes
 // (styles b, i, u, d and colours 0, 1, 2), which are never shown as text. The codes leave the
 // canvas font as they set it, and the brush clear.

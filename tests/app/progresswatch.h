@@ -3,6 +3,8 @@
 // What the tests of long work share: a watch on the progress window while the work runs, and
 // the undo and redo entries as text.
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStringList>
@@ -19,7 +21,9 @@
 // picture of it named AShot) and, when ACancelWhen is given, presses its Cancel once that says
 // so. For its life the progress runs on a clock that moves on by TickMs at each look the work
 // takes at it, and the watch looks at the window then: what the test sees does not depend on
-// how fast the machine works.
+// how fast the machine works. With Busy the press is one made while the work holds the window:
+// it waits among the events, and the clock stands still from then on, so that the progress
+// lets no events in at its own pace any more.
 class TProgressWatch {
 public:
     static constexpr qint64 TickMs = 100;
@@ -27,8 +31,11 @@ public:
     TProgressWatch(QWidget& AParent, const QString& AShot, std::function<bool()> ACancelWhen = {})
     {
         TBulkProgress::SetClock([this, &AParent, AShot, ACancelWhen] {
-            FNow += TickMs;
+            if (!(Busy && Pressed))
+                FNow += TickMs;
             auto* progress = AParent.findChild<QProgressDialog*>();
+            if (Pressed)
+                ++LooksAfterPress;
             if (Pressed || !progress || !progress->isVisible())
                 return FNow;
             if (!Shown) {
@@ -38,7 +45,17 @@ public:
             auto* cancel = progress->findChild<QPushButton*>();
             if (ACancelWhen && cancel && ACancelWhen()) {
                 Pressed = true;
-                QTest::mouseClick(cancel, Qt::LeftButton);
+                ValueAtPress = progress->value();
+                if (Busy) {
+                    const QPoint at = cancel->rect().center();
+                    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                        QCoreApplication::postEvent(
+                            cancel, new QMouseEvent(type, at, cancel->mapToGlobal(at), Qt::LeftButton,
+                                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                    Qt::NoModifier));
+                } else {
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                }
             }
             return FNow;
         });
@@ -47,8 +64,13 @@ public:
     TProgressWatch(const TProgressWatch&) = delete;
     TProgressWatch& operator=(const TProgressWatch&) = delete;
 
+    bool Busy = false;
     bool Shown = false;
     bool Pressed = false;
+    // The progress shown when Cancel was pressed, and the looks the work took at the clock
+    // after that (none when the press was heard at once).
+    int ValueAtPress = -1;
+    int LooksAfterPress = 0;
 
 private:
     qint64 FNow = 0;
