@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <malloc.h>
 #include <string>
 #include <unistd.h>
@@ -38,20 +39,29 @@
 
 namespace {
 
-// The file of a generated project of ARows rows, written once per size.
-QString ProjectFile(int ARows)
+// The file AName of a generated project of ARows rows, changed by AChange when given; written
+// once per name.
+QString PlannerFile(const QString& AName, int ARows, const std::function<void(TGanttChart&)>& AChange = {})
 {
     static auto* folder = new QTemporaryDir;
-    static auto* files = new std::map<int, QString>;
-    QString& path = (*files)[ARows];
+    static auto* files = new std::map<QString, QString>;
+    QString& path = (*files)[AName];
     if (path.isEmpty()) {
         TImageList images;
         TGanttChart chart;
         plannernet::Build(chart, ARows);
-        path = QDir(folder->path()).filePath(QStringLiteral("plan-%1.gant").arg(ARows));
+        if (AChange)
+            AChange(chart);
+        path = QDir(folder->path()).filePath(AName);
         TGanttProjectFile(&chart, &images).SaveToFile(path, false);
     }
     return path;
+}
+
+// The file of a generated project of ARows rows.
+QString ProjectFile(int ARows)
+{
+    return PlannerFile(QStringLiteral("plan-%1.gant").arg(ARows), ARows);
 }
 
 void BM_OpenProjectInMainWindow(benchmark::State& state)
@@ -275,24 +285,15 @@ BENCHMARK(BM_OpenMemory)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(50000
 constexpr int LongNameRows = 3;
 
 // The file of a planner's project of three tasks whose second task's name is AMegabytes MiB of
-// one letter without a blank (a pasted log, a run-away import), written once per size. The
-// name shows in its grid cell and beside its bar; the file without it opens in milliseconds.
+// one letter without a blank (a pasted log, a run-away import). The name shows in its grid cell
+// and beside its bar; the file without it opens in milliseconds.
 QString LongNameFile(int AMegabytes)
 {
-    static auto* folder = new QTemporaryDir;
-    static auto* files = new std::map<int, QString>;
-    QString& path = (*files)[AMegabytes];
-    if (path.isEmpty()) {
-        TImageList images;
-        TGanttChart chart;
-        plannernet::Build(chart, LongNameRows);
-        TGanttCell* name = chart.GetAbsoluteGanttRow(1)->GetGanttCell(0);
+    return PlannerFile(QStringLiteral("long-name-%1.gant").arg(AMegabytes), LongNameRows, [AMegabytes](TGanttChart& AChart) {
+        TGanttCell* name = AChart.GetAbsoluteGanttRow(1)->GetGanttCell(0);
         name->SetWordWrap(true);
         name->SetText(QString(qsizetype(AMegabytes) << 20, QLatin1Char('A')));
-        path = QDir(folder->path()).filePath(QStringLiteral("long-name-%1.gant").arg(AMegabytes));
-        TGanttProjectFile(&chart, &images).SaveToFile(path, false);
-    }
-    return path;
+    });
 }
 
 // BM_OpenLongTaskName/<MiB>: the open of that file through the main window and its first
