@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "aitasklist.h"
+#include "backgroundwork.h"
 #include "ganttcolumns.h"
 #include "ganttresources.h"
 #include "texttrim.h"
@@ -169,6 +170,7 @@ TfrmAI_Assistant::TfrmAI_Assistant(TCustomGanttChart* AChart, QWidget* AParent) 
     layout->addWidget(OkCancelPanel(this, Button3, Button2));
 
     CloudAI1 = new TCloudAI(this);
+    FTaskReading = new TBackgroundWork(this);
     CloudAI1->OnExecuted = [this](TCloudAI*, const TCloudAIResponse& response, int status, const QString& result) {
         CloudAI1Executed(response, status, result);
     };
@@ -192,7 +194,7 @@ TfrmAI_Assistant::TfrmAI_Assistant(TCustomGanttChart* AChart, QWidget* AParent) 
         move(AParent->geometry().center() - rect().center());
 }
 
-TfrmAI_Assistant::~TfrmAI_Assistant() { CloudAI1->Cancel(); }
+TfrmAI_Assistant::~TfrmAI_Assistant() { CancelWork(); }
 
 void TfrmAI_Assistant::LocalizeDlg()
 {
@@ -277,17 +279,41 @@ void TfrmAI_Assistant::Button_UploadAttachmentClick()
         SetAttachmentFileName(QFileInfo(fileName).absoluteFilePath());
 }
 
-void TfrmAI_Assistant::SetRunning(bool ARunning)
+bool TfrmAI_Assistant::Busy() const { return CloudAI1->Running() || FTaskReading->Running() || FAdding; }
+
+void TfrmAI_Assistant::UpdateBusy()
 {
-    Button_Send->setEnabled(!ARunning);
-    Button_CancelRequest->setEnabled(ARunning);
-    if (ARunning) {
+    const bool busy = Busy();
+    Button_Send->setEnabled(!busy);
+    Button_CancelRequest->setEnabled(busy);
+    // Generate works on the answer box while a request runs, one run at a time.
+    Button_GenerateGanttTasks->setEnabled(FAnswered && !FTaskReading->Running() && !FAdding);
+    if (busy) {
         setCursor(Qt::BusyCursor);
-        Timer1->start();
+        if (!Timer1->isActive())
+            Timer1->start();
     } else {
         unsetCursor();
         Timer1->stop();
     }
+    ShowProgressText();
+}
+
+void TfrmAI_Assistant::ShowProgressText()
+{
+    // The request's bar moves on by the clock alone; once the answer is being read, it says so.
+    const bool reading = CloudAI1->Reading() || FTaskReading->Running();
+    ProgressBar1->setFormat(ResStr(TResId::rsAiReadingAnswer));
+    ProgressBar1->setTextVisible(reading);
+}
+
+void TfrmAI_Assistant::CancelWork()
+{
+    CloudAI1->Cancel();
+    FTaskReading->Cancel();
+    // An insert on its way is taken back at its next step.
+    FCancelAdding = FAdding;
+    UpdateBusy();
 }
 
 void TfrmAI_Assistant::Button_SendClick()
@@ -308,38 +334,35 @@ void TfrmAI_Assistant::Button_SendClick()
         return;
     }
     CloudAI1->Service = service;
-    SetRunning(true);
     try {
         CloudAI1->Files.clear();
         if (!FAttachmentFileName.isEmpty())
             CloudAI1->AddFile(FAttachmentFileName, AttachmentKind(FAttachmentFileName));
         CloudAI1->Context = Memo1->toPlainText().split(QLatin1Char('\n'));
         CloudAI1->Execute(QStringLiteral("AddDesks"));
+        UpdateBusy();
     } catch (const std::exception& error) {
-        SetRunning(false);
+        UpdateBusy();
         ShowMessage(ResStr(TResId::rsAiExecuteError) + QString::fromUtf8(error.what()));
     }
 }
 
-void TfrmAI_Assistant::Button_CancelRequestClick()
-{
-    CloudAI1->Cancel();
-    SetRunning(false);
-}
+void TfrmAI_Assistant::Button_CancelRequestClick() { CancelWork(); }
 
 void TfrmAI_Assistant::CloudAI1Executed(const TCloudAIResponse& AResponse, int AHttpStatusCode,
                                         const QString& AHttpResult)
 {
-    SetRunning(false);
     if (AHttpStatusCode / 100 == 2 && AResponse.Error.isEmpty()) {
-        ShowAnswer(AResponse.Content.join(QLatin1Char('\n')));
-        Button_GenerateGanttTasks->setEnabled(true);
+        ShowAnswer(AResponse.Text);
+        FAnswered = true;
     } else if (AHttpStatusCode == 0) {
-        // No HTTP answer came (timeout, network): there is no status to show.
+        // No whole HTTP answer came (timeout, network, a connection that broke off): there is
+        // no status to show.
         ShowAnswer(AHttpResult);
     } else {
         ShowAnswer(QString::number(AHttpStatusCode) + QLatin1Char('\n') + AHttpResult);
     }
+    UpdateBusy();
 }
 
 void TfrmAI_Assistant::ShowAnswer(const QString& AText)
@@ -361,60 +384,85 @@ QString TfrmAI_Assistant::Answer() const
 void TfrmAI_Assistant::Timer1Timer()
 {
     ProgressBar1->setValue(ProgressBar1->value() == 100 ? 0 : ProgressBar1->value() + 10);
+    ShowProgressText();
 }
 
 void TfrmAI_Assistant::Button_GenerateGanttTasksClick()
 {
-    const TAiTaskList list = ReadAiTaskList(Answer());
+    if (FTaskReading->Running() || FAdding)
+        return;
+    // Reading 50,000 tasks takes seconds: away from the main thread, with the window's
+    // progress and its Cancel.
+    FTaskReading->Start<TAiTaskList>([answer = Answer()] { return ParseAiTaskList(answer); },
+                                     [this](TAiTaskList list) {
+                                         list.Error = AiTaskListError(list);
+                                         UpdateBusy();
+                                         GenerateTasks(list);
+                                     });
+    UpdateBusy();
+}
+
+void TfrmAI_Assistant::GenerateTasks(const TAiTaskList& AList)
+{
     // A failed task is named by its position.
     const QString failure =
-        list.StoppedAt ? ResStr(TResId::rsAiTaskFailed).arg(QString::number(list.StoppedAt), list.Error) : list.Error;
-    if (!list.Tasks.empty()) {
+        AList.StoppedAt ? ResStr(TResId::rsAiTaskFailed).arg(QString::number(AList.StoppedAt), AList.Error) : AList.Error;
+    if (!AList.Tasks.empty()) {
         if (!FChart || FChart->Columns()->Count() == 0) {
             ShowMessage(ResStr(TResId::rsAiErrorPrefix) + ResStr(TResId::rsAiNoColumns));
             return;
         }
-        if (static_cast<int>(list.Tasks.size()) > LargeTaskCount) {
+        if (static_cast<int>(AList.Tasks.size()) > LargeTaskCount) {
             // The user decides knowing where and why reading stopped; the question says all.
-            const QString count = QString::number(list.Tasks.size());
+            const QString count = QString::number(AList.Tasks.size());
             const QString question =
-                list.StoppedAt
-                    ? ResStr(TResId::rsAiManyTasksStopped).arg(QString::number(list.StoppedAt), list.Error, count)
+                AList.StoppedAt
+                    ? ResStr(TResId::rsAiManyTasksStopped).arg(QString::number(AList.StoppedAt), AList.Error, count)
                     : ResStr(TResId::rsAiManyTasks).replace(QLatin1String("%d"), count);
             if (MessageDlg(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
                            TMsgDlgBtn::mbNo) == mrYes)
-                AddTasksWithProgress(list.Tasks);
+                AddTasksWithProgress(AList.Tasks);
             return;
         }
-        if (!AddTasksWithProgress(list.Tasks))
+        if (!AddTasksWithProgress(AList.Tasks))
             return;
     }
     if (!failure.isEmpty())
-        ShowMessage((list.JsonError ? ResStr(TResId::rsAiJsonErrorPrefix) : ResStr(TResId::rsAiErrorPrefix)) + failure);
-    else if (list.Tasks.empty())
+        ShowMessage((AList.JsonError ? ResStr(TResId::rsAiJsonErrorPrefix) : ResStr(TResId::rsAiErrorPrefix)) + failure);
+    else if (AList.Tasks.empty())
         // Prose with a bracket before the JSON cuts the answer there: say why nothing came.
         ShowMessage(ResStr(TResId::rsAiNoTasks));
 }
 
 bool TfrmAI_Assistant::AddTasksWithProgress(const std::vector<TAiTask>& ATasks)
 {
-    // Thousands of tasks take a while.
-    TBulkProgress progress(this, ResStr(TResId::rsAiGenerateTasks), ResStr(TResId::rsAiAddingTasks),
-                           static_cast<int>(ATasks.size()), ProgressAfterMs);
-    return AddAiTasks(FChart, ATasks, [&](int done) { return progress.Step(done); });
+    // Thousands of tasks take a while. Until its progress shows, the window's own Cancel, and
+    // closing the window, take the insert back as well.
+    FAdding = true;
+    FCancelAdding = false;
+    UpdateBusy();
+    bool added = false;
+    {
+        TBulkProgress progress(this, ResStr(TResId::rsAiGenerateTasks), ResStr(TResId::rsAiAddingTasks),
+                               static_cast<int>(ATasks.size()), ProgressAfterMs);
+        added = AddAiTasks(FChart, ATasks, [&](int done) { return progress.Step(done) && !FCancelAdding; });
+    }
+    FAdding = false;
+    FCancelAdding = false;
+    UpdateBusy();
+    return added;
 }
 
 void TfrmAI_Assistant::closeEvent(QCloseEvent* AEvent)
 {
-    CloudAI1->Cancel();
+    CancelWork();
     QDialog::closeEvent(AEvent);
 }
 
 void TfrmAI_Assistant::done(int AResult)
 {
-    // A request still running ends with its window.
-    CloudAI1->Cancel();
-    SetRunning(false);
+    // Work still running ends with its window.
+    CancelWork();
     QDialog::done(AResult);
 }
 

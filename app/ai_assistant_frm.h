@@ -20,6 +20,8 @@ class QTimer;
 class TCustomGanttChart;
 struct TNewTaskRow;
 using TAiTask = TNewTaskRow;
+struct TAiTaskList;
+class TBackgroundWork;
 
 class TfrmAI_Assistant : public QDialog {
 public:
@@ -77,7 +79,14 @@ protected:
     void done(int AResult) override;
 
 private:
-    void SetRunning(bool ARunning);
+    // A request runs, its answer is read, or tasks are read or added: Cancel ends it.
+    bool Busy() const;
+    // Send, Cancel, Generate, the cursor and the progress as the work running says.
+    void UpdateBusy();
+    void ShowProgressText();
+    // Ends whatever runs; nothing of it reaches the answer box or the chart.
+    void CancelWork();
+    void GenerateTasks(const TAiTaskList& AList);
     // False when the user cancelled: the chart is then as it was.
     bool AddTasksWithProgress(const std::vector<TAiTask>& ATasks);
     void ShowAttachment();
@@ -91,6 +100,11 @@ private:
     QString FAnswerCaption;
     // The whole answer while the answer box shows part of it; empty otherwise.
     QString FLongAnswer;
+    // Generate Tasks is usable from the first answer on.
+    bool FAnswered = false;
+    TBackgroundWork* FTaskReading = nullptr;
+    bool FAdding = false;
+    bool FCancelAdding = false;
     class QGroupBox* FPromptGroup = nullptr;
     class QGroupBox* FAnswerGroup = nullptr;
 };

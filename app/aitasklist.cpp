@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
+#include <optional>
 
 #include "ganttcalendar.h"
 #include "ganttresources.h"
@@ -143,11 +145,18 @@ private:
     QHash<QString, std::pair<qsizetype, qsizetype>> FValues;
 };
 
-bool ReadTask(const TFirstMembers& AObject, TAiTask& ATask, QString& AError)
+// A failure of reading: the interface text and what fills it in. The text itself is read on
+// the main thread (AiTaskListError), as interface texts are.
+struct TReadFailure {
+    std::optional<TResId> Id;
+    QStringList Args;
+};
+
+bool ReadTask(const TFirstMembers& AObject, TAiTask& ATask, TReadFailure& AError)
 {
     for (const char* member : {"StartTime", "EndTime", "TaskName"}) {
         if (!AObject.contains(QLatin1String(member))) {
-            AError = ResStr(TResId::rsAiMissingMember).replace(QLatin1String("%s"), QLatin1String(member));
+            AError = {TResId::rsAiMissingMember, {QLatin1String(member)}};
             return false;
         }
     }
@@ -155,14 +164,14 @@ bool ReadTask(const TFirstMembers& AObject, TAiTask& ATask, QString& AError)
     const QString end = ValueText(AObject.value(QLatin1String("EndTime")));
     for (const auto& [text, date] : {std::pair{&start, &ATask.Start}, std::pair{&end, &ATask.End}}) {
         if (!ReadIsoDateTime(*text, *date)) {
-            AError = ResStr(TResId::rsAiBadDate).replace(QLatin1String("%s"), *text);
+            AError = {TResId::rsAiBadDate, {*text}};
             return false;
         }
         // Dates outside the chart's range would give bars that no view or calendar can walk.
         if (*date < CalendarMinDate || *date > CalendarMaxDate) {
-            AError = ResStr(TResId::rsAiDateOutOfRange)
-                         .arg(*text, ToQDateTime(CalendarMinDate).date().toString(Qt::ISODate),
-                              ToQDateTime(CalendarMaxDate).date().toString(Qt::ISODate));
+            AError = {TResId::rsAiDateOutOfRange,
+                      {*text, ToQDateTime(CalendarMinDate).date().toString(Qt::ISODate),
+                       ToQDateTime(CalendarMaxDate).date().toString(Qt::ISODate)}};
             return false;
         }
     }
@@ -231,25 +240,28 @@ bool ReadIsoDateTime(const QString& AText, TDateTime& AValue)
     return true;
 }
 
-TAiTaskList ReadAiTaskList(const QString& AAnswer)
+TAiTaskList ParseAiTaskList(const QString& AAnswer)
 {
     TAiTaskList list;
     QJsonParseError parseError;
     const QByteArray cut = ExtractJsonText(AAnswer).toUtf8();
     const QJsonDocument document = QJsonDocument::fromJson(cut, &parseError);
     if (document.isNull()) {
-        list.Error = IsJsonScalar(cut) ? ResStr(TResId::rsAiUnsupportedJson) : ResStr(TResId::rsAiInvalidJson);
+        list.ErrorId = IsJsonScalar(cut) ? TResId::rsAiUnsupportedJson : TResId::rsAiInvalidJson;
         return list;
     }
     if (!document.isArray() && !document.isObject()) {
-        list.Error = ResStr(TResId::rsAiUnsupportedJson);
+        list.ErrorId = TResId::rsAiUnsupportedJson;
         return list;
     }
     // The cut starts with the "[" or "{" of the document.
     TJsonWalk walk(cut);
     const auto readTask = [&] {
         TAiTask task;
-        if (!ReadTask(TFirstMembers(walk), task, list.Error)) {
+        TReadFailure failure;
+        if (!ReadTask(TFirstMembers(walk), task, failure)) {
+            list.ErrorId = failure.Id;
+            list.ErrorArgs = failure.Args;
             list.StoppedAt = static_cast<int>(list.Tasks.size()) + 1;
             return false;
         }
@@ -275,5 +287,23 @@ TAiTaskList ReadAiTaskList(const QString& AAnswer)
         if (walk.At() == ',')
             walk.Next();
     }
+    return list;
+}
+
+QString AiTaskListError(const TAiTaskList& AList)
+{
+    if (!AList.ErrorId)
+        return QString();
+    QString text = ResStr(*AList.ErrorId);
+    if (*AList.ErrorId == TResId::rsAiDateOutOfRange)
+        return text.arg(AList.ErrorArgs.value(0), AList.ErrorArgs.value(1), AList.ErrorArgs.value(2));
+    // The other texts name at most one value, as "%s".
+    return AList.ErrorArgs.isEmpty() ? text : text.replace(QLatin1String("%s"), AList.ErrorArgs[0]);
+}
+
+TAiTaskList ReadAiTaskList(const QString& AAnswer)
+{
+    TAiTaskList list = ParseAiTaskList(AAnswer);
+    list.Error = AiTaskListError(list);
     return list;
 }

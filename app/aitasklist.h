@@ -4,11 +4,14 @@
 // tasks with their dates and names, and the tasks added to a chart as new rows with task bars.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "datetime.h"
 #include "ganttdatacontroller.h"
+#include "ganttresources.h"
 
 class TCustomGanttChart;
 
@@ -25,6 +28,9 @@ struct TAiTaskList {
     std::vector<TAiTask> Tasks;
     // Why reading stopped early; empty when every task was read.
     QString Error;
+    // The same as an interface text and what fills it in; none when every task was read.
+    std::optional<TResId> ErrorId;
+    QStringList ErrorArgs;
     // The position of the task at which reading stopped, from 1; 0 when no task failed.
     int StoppedAt = 0;
     // The failure came from the JSON reader itself.
@@ -36,6 +42,10 @@ struct TAiTaskList {
 // UTC; no zone is taken as written) and "TaskName", the first of two members with one name
 // counting; a date outside the chart's range is a failure.
 TAiTaskList ReadAiTaskList(const QString& AAnswer);
+// The same without the message (Error stays empty): it reads no interface text, so it may
+// run away from the main thread. AiTaskListError gives the message on the main thread.
+TAiTaskList ParseAiTaskList(const QString& AAnswer);
+QString AiTaskListError(const TAiTaskList& AList);
 
 // An ISO 8601 date or date-time as a date, moved to UTC when it has an offset; False when the
 // text is none.

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "backgroundwork.h"
 #include "ganttresources.h"
 #include "inifiles.h"
 #include "optionini.h"
@@ -425,14 +426,20 @@ TCloudAIRequest BuildAIRequest(TCloudAIService AService, const QString& AKey, co
     return request;
 }
 
-bool ReadAIReply(TCloudAIService AService, const QByteArray& ABody, QString& AText, QString& AError)
+namespace {
+
+enum class TReplyRead { Read, Failed, NoText };
+
+// ReadAIReply without the interface text of an answer without text, so that it can run away
+// from the main thread.
+TReplyRead ReadReplyText(TCloudAIService AService, const QByteArray& ABody, QString& AText, QString& AError)
 {
     AText.clear();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(ABody, &parseError);
     if (!document.isObject()) {
         AError = QStringLiteral("The answer of %1 is not a JSON object").arg(ServiceName(AService));
-        return false;
+        return TReplyRead::Failed;
     }
     const QJsonObject reply = document.object();
     bool found = false;
@@ -462,14 +469,20 @@ bool ReadAIReply(TCloudAIService AService, const QByteArray& ABody, QString& ATe
     }
     if (!found) {
         AError = QStringLiteral("The answer of %1 holds no answer text").arg(ServiceName(AService));
-        return false;
+        return TReplyRead::Failed;
     }
     // A tool call, or nothing at all: one message whichever service sent it.
-    if (AText.trimmed().isEmpty()) {
+    return AText.trimmed().isEmpty() ? TReplyRead::NoText : TReplyRead::Read;
+}
+
+} // namespace
+
+bool ReadAIReply(TCloudAIService AService, const QByteArray& ABody, QString& AText, QString& AError)
+{
+    const TReplyRead read = ReadReplyText(AService, ABody, AText, AError);
+    if (read == TReplyRead::NoText)
         AError = ResStr(TResId::rsAiNoAnswerText);
-        return false;
-    }
-    return true;
+    return read == TReplyRead::Read;
 }
 
 QString ReadAIErrorMessage(const QByteArray& ABody)
@@ -486,7 +499,10 @@ QString ReadAIErrorMessage(const QByteArray& ABody)
 // --- The exchange -------------------------------------------------------------------------------------
 
 TCloudAI::TCloudAI(QObject* AParent)
-    : QObject(AParent), FManager(new QNetworkAccessManager(this)), FTimeout(new QTimer(this))
+    : QObject(AParent),
+      FManager(new QNetworkAccessManager(this)),
+      FTimeout(new QTimer(this)),
+      FReading(new TBackgroundWork(this))
 {
     FTimeout->setSingleShot(true);
     QObject::connect(FTimeout, &QTimer::timeout, this, [this] {
@@ -502,6 +518,7 @@ TCloudAI::~TCloudAI() { Cancel(); }
 void TCloudAI::Cancel()
 {
     FTimeout->stop();
+    FReading->Cancel();
     if (QNetworkReply* reply = FReply.data()) {
         FReply.clear();
         reply->disconnect(this);
@@ -509,6 +526,10 @@ void TCloudAI::Cancel()
         reply->deleteLater();
     }
 }
+
+bool TCloudAI::Running() const { return !FReply.isNull() || FReading->Running(); }
+
+bool TCloudAI::Reading() const { return FReading->Running(); }
 
 bool TCloudAI::Execute(const QString& AId)
 {
@@ -556,31 +577,62 @@ void TCloudAI::Finished(QNetworkReply* AReply)
     int status = AReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString result = AReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     const QByteArray body = AReply->isOpen() ? AReply->readAll() : QByteArray();
+    // The errors up to UnknownNetworkError are those of the connection itself (the others
+    // stand for statuses), and a protocol failure is a reply that ended before its end: after
+    // a status they mean that the answer broke off on its way.
+    const QNetworkReply::NetworkError error = AReply->error();
+    const bool brokeOff = status != 0 && error != QNetworkReply::NoError &&
+                          (error <= QNetworkReply::UnknownNetworkError || error == QNetworkReply::ProtocolFailure);
     if (FTimedOut) {
         status = 0;
         result = QStringLiteral("No answer from %1 within %2 s")
                      .arg(ServiceName(FSentService))
                      .arg((TimeoutMs > 0 ? TimeoutMs : RequestTimeoutSeconds() * 1000) / 1000.0);
+    } else if (brokeOff) {
+        // Part of an answer is no answer: say so instead of what reading the part found.
+        status = 0;
+        result = ResStr(TResId::rsAiConnectionBrokeOff).replace(QLatin1String("%s"), ServiceName(FSentService));
     } else if (status == 0) {
         result = AReply->errorString();
     } else if (status / 100 == 2) {
-        QString text;
-        QString error;
-        if (ReadAIReply(FSentService, body, text, error)) {
-            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            response.Content = text.split(QLatin1Char('\n'));
-        } else {
-            response.Error = error;
-            result = error;
-        }
+        // Reading megabytes of JSON takes seconds: away from the main thread.
+        const TCloudAIService service = FSentService;
+        FReading->Start<std::pair<TReplyRead, QString>>(
+            [service, body] {
+                QString text;
+                QString error;
+                const TReplyRead read = ReadReplyText(service, body, text, error);
+                if (read != TReplyRead::Read)
+                    return std::pair{read, error};
+                text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                return std::pair{read, text};
+            },
+            [this, status, result](std::pair<TReplyRead, QString> read) {
+                TCloudAIResponse response;
+                QString shown = result;
+                if (read.first == TReplyRead::Read) {
+                    response.Text = std::move(read.second);
+                } else {
+                    response.Error = read.first == TReplyRead::NoText ? ResStr(TResId::rsAiNoAnswerText)
+                                                                      : read.second;
+                    shown = response.Error;
+                }
+                Report(response, status, shown);
+            });
+        return;
     } else {
         const QString message = ReadAIErrorMessage(body);
         if (!message.isEmpty())
             result += QStringLiteral("\r\n") + message;
     }
-    result = Redacted(result);
-    response.Error = Redacted(response.Error);
+    Report(response, status, result);
+}
+
+void TCloudAI::Report(TCloudAIResponse AResponse, int AHttpStatusCode, const QString& AHttpResult)
+{
+    const QString result = Redacted(AHttpResult);
+    AResponse.Error = Redacted(AResponse.Error);
     FSentKey.clear();
     if (OnExecuted)
-        OnExecuted(this, response, status, result);
+        OnExecuted(this, AResponse, AHttpStatusCode, result);
 }

@@ -98,13 +98,14 @@ QString ReadAIErrorMessage(const QByteArray& ABody);
 // --- The exchange ------------------------------------------------------------------------------
 
 struct TCloudAIResponse {
-    QStringList Content;  // the answer text, by lines
+    QString Text;  // the answer text, its lines ended by LF
     // Why a reply with a success status could not be read; empty otherwise.
     QString Error;
 };
 
-// One request at a time. Completion comes on the main thread; a client destroyed or
-// cancelled while a request runs aborts it and reports nothing.
+// One request at a time. Completion comes on the main thread once the reply is read (away
+// from the main thread); a client destroyed or cancelled while a request runs, its answer
+// arrives or its reply is read aborts it and reports nothing.
 class TCloudAI : public QObject {
 public:
     explicit TCloudAI(QObject* AParent = nullptr);
@@ -122,20 +123,25 @@ public:
     // and an address that is neither https nor a loopback http address).
     bool Execute(const QString& AId);
     void Cancel();
-    bool Running() const { return !FReply.isNull(); }
+    bool Running() const;
+    // The reply has come and is being read.
+    bool Reading() const;
 
-    // Status 0 with the reason for a request that got no HTTP answer (timeout, network).
+    // Status 0 with the reason for a request that got no whole HTTP answer (timeout, network,
+    // a connection that broke off before the end of the answer).
     std::function<void(TCloudAI* Sender, const TCloudAIResponse& AResponse, int AHttpStatusCode,
                        const QString& AHttpResult)>
         OnExecuted;
 
 private:
     void Finished(QNetworkReply* AReply);
+    void Report(TCloudAIResponse AResponse, int AHttpStatusCode, const QString& AHttpResult);
     QString Redacted(QString AText) const;
 
     QNetworkAccessManager* FManager;
     QPointer<QNetworkReply> FReply;
     QTimer* FTimeout;
+    class TBackgroundWork* FReading;
     bool FTimedOut = false;
     QString FSentKey;
     TCloudAIService FSentService = TCloudAIService::aiOpenAI;

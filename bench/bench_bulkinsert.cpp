@@ -44,11 +44,13 @@ void BM_AiInsertThroughMainWindow(benchmark::State& state)
     window.show();
     TfrmAI_Assistant assistant(window.GanttChart1, &window);
     assistant.Memo2->setPlainText(AnswerWithTasks(count));
-    assistant.Button_GenerateGanttTasks->setEnabled(true);
     int rows = 0;
     for (auto _ : state) {
         messages.Answers = {mrYes};  // add all of them
-        assistant.Button_GenerateGanttTasks->click();
+        assistant.Button_GenerateGanttTasksClick();
+        // The answer is read on another thread; the insert follows on the main thread.
+        while (assistant.Button_CancelRequest->isEnabled())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.PauseTiming();
         rows = window.GanttChart1->AbsoluteRowCount();
         window.GanttChart1->UndoRedoStack()->Undo();

@@ -41,4 +41,7 @@
     X(rsAiTaskFailed, Lang) /* "Task %1: %2" */ \
     X(rsAiManyTasksStopped, Lang) /* "Reading the answer stopped at task %1: %2\nThe %3 tasks before it can be added. Add them?" */ \
     X(rsAiAnswerShortened, Lang) /* "The answer has %1 characters: the box shows its beginning, with long lines shortened (…). Generate Tasks reads the whole answer." */ \
+    /* an answer cut off, and reading a long one */ \
+    X(rsAiConnectionBrokeOff, Lang) /* "The connection to %s broke off before the whole answer arrived." */ \
+    X(rsAiReadingAnswer, Lang) /* "Reading the answer…" */ \
     /* end of the list */

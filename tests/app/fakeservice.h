@@ -3,7 +3,10 @@
 #include <QMap>
 #include <QObject>
 #include <QTcpServer>
+#include <QPointer>
 #include <QTcpSocket>
+#include <sys/socket.h>
+#include <utility>
 #include <vector>
 
 // A server of the test's own on 127.0.0.1 that answers every request alike and keeps what it
@@ -38,7 +41,29 @@ public:
     QByteArray Reason = "OK";
     QByteArray Body;
     bool Silent = false;
+    // When BodySent is set, only that many bytes of the body go out (Content-Length still
+    // announces all of it) and the connection stays open until Close or Reset.
+    qsizetype BodySent = -1;
     std::vector<TRequest> Requests;
+
+    // The connections held open after part of the body: closed as usual, or reset.
+    void Close()
+    {
+        for (const QPointer<QTcpSocket>& socket : std::exchange(FHeld, {}))
+            if (socket)
+                socket->disconnectFromHost();
+    }
+    void Reset()
+    {
+        for (const QPointer<QTcpSocket>& socket : std::exchange(FHeld, {})) {
+            if (!socket)
+                continue;
+            // No lingering: the close sends a reset instead of the end of the stream.
+            const linger now{1, 0};
+            ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+            socket->abort();
+        }
+    }
 
 private:
     void Read(QTcpSocket* ASocket)
@@ -68,12 +93,19 @@ private:
             return;
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(Status) + ' ' + Reason +
                            "\r\nContent-Type: application/json\r\nContent-Length: " +
-                           QByteArray::number(Body.size()) + "\r\nConnection: close\r\n\r\n" + Body;
+                           QByteArray::number(Body.size()) + "\r\nConnection: close\r\n\r\n" +
+                           (BodySent < 0 ? Body : Body.left(BodySent));
         ASocket->write(reply);
+        if (BodySent >= 0) {
+            ASocket->flush();
+            FHeld.push_back(ASocket);
+            return;
+        }
         ASocket->disconnectFromHost();
     }
 
     QTcpServer FServer;
     QMap<QTcpSocket*, QByteArray> FPending;
+    std::vector<QPointer<QTcpSocket>> FHeld;
 };
 

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "ai_assistant_frm.h"
+#include "aiassistanttests.h"
 #include "aitasklist.h"
 #include "datetime.h"
 #include "fakeservice.h"
@@ -41,103 +42,6 @@
 #include "standarddialogs.h"
 #include "testutil.h"
 
-namespace {
-
-const TCloudAIService AllServices[] = {TCloudAIService::aiOpenAI, TCloudAIService::aiClaude,
-                                       TCloudAIService::aiGemini, TCloudAIService::aiGrok,
-                                       TCloudAIService::aiMistral, TCloudAIService::aiDeepSeek};
-
-// An answer of the chat-completion services whose text is AText.
-QByteArray TextReply(const QString& AText)
-{
-    const QJsonObject message{{"role", "assistant"}, {"content", AText}};
-    return QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", message}}}}}).toJson();
-}
-
-QString Tasks(int ACount, const char* AStart = "2025-08-11", const char* AEnd = "2025-08-29")
-{
-    QStringList tasks;
-    for (int i = 0; i < ACount; ++i)
-        tasks << QStringLiteral(R"({"StartTime":"%1","EndTime":"%2","TaskName":"T%3"})").arg(AStart, AEnd).arg(i);
-    return QLatin1Char('[') + tasks.join(QLatin1Char(',')) + QLatin1Char(']');
-}
-
-// Every row's cells and bars, and the links: what the user sees of the project.
-QStringList Project(TGanttChart* AChart)
-{
-    QStringList lines;
-    for (TGanttRow* row : AChart->AbsoluteRows()) {
-        QString line;
-        for (int c = 0; c < row->CellCount(); ++c)
-            line += row->GetGanttCell(c)->Text() + QLatin1Char('|');
-        for (int b = 0; b < row->BarCount(); ++b)
-            line += QStringLiteral("[%1 %2-%3]")
-                        .arg(static_cast<int>(row->GetBar(b)->BarType()))
-                        .arg(row->GetBar(b)->StartDate())
-                        .arg(row->GetBar(b)->EndDate());
-        lines << line;
-    }
-    lines << QString::number(AChart->DataController()->SaveConnections().size());
-    return lines;
-}
-
-// The main window, the fake service standing for all six services, and a key for each.
-class AiAnswers : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        TIniFile ini(OptionIni());
-        TCloudAIAPIKeys keys;
-        for (TCloudAIService service : AllServices) {
-            ini.WriteString("AIServices", ServiceName(service) + "Address", fake.Address("/answer"));
-            keys.Key(service) = QStringLiteral("key-") + ServiceName(service);
-        }
-        ASSERT_TRUE(keys.SaveToFile(AIKeysFileName(), AIKeysPassword()));
-        form = std::make_unique<TfrmMain>();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        QFile::remove(OptionIni());
-        QFile::remove(AIKeysFileName());
-    }
-    static QString OptionIni() { return QDir(ConfigurationFolder()).filePath("Option.ini"); }
-
-    TGanttChart* chart() const { return form->GanttChart1; }
-
-    // Opens the assistant with the ribbon command and lets AUse work in it.
-    void InAssistant(const std::function<void(TfrmAI_Assistant&)>& AUse)
-    {
-        bool opened = false;
-        TDialogRunnerGuard runner([&](QDialog* ADialog) {
-            auto* window = dynamic_cast<TfrmAI_Assistant*>(ADialog);
-            EXPECT_NE(window, nullptr);
-            if (window) {
-                opened = true;
-                window->show();
-                AUse(*window);
-            }
-            return mrOk;
-        });
-        form->AIAssistantClick();
-        EXPECT_TRUE(opened);
-    }
-
-    // Sends the prompt to the service of the box's item AItem and waits for the answer.
-    void Ask(TfrmAI_Assistant& AWindow, int AItem, const QByteArray& AReply)
-    {
-        fake.Body = AReply;
-        AWindow.ComboBox1->setCurrentIndex(AItem);
-        AWindow.Button_Send->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return AWindow.Button_Send->isEnabled(); }, 10000));
-    }
-
-    TScriptedMessageService messages;
-    TFakeService fake;
-    std::unique_ptr<TfrmMain> form;
-};
-
-} // namespace
 
 TEST_F(AiAnswers, GenerateSaysWhyAnAnswerAddsNothing)
 {
@@ -165,7 +69,7 @@ TEST_F(AiAnswers, GenerateSaysWhyAnAnswerAddsNothing)
             const int rows = chart()->AbsoluteRowCount();
             messages.Asked.clear();
             Ask(window, 0, TextReply(c.Answer));
-            window.Button_GenerateGanttTasks->click();
+            Generate(window);
             EXPECT_EQ(messages.Asked, c.Shown);
             ASSERT_EQ(chart()->AbsoluteRowCount(), rows + c.Rows);
             if (c.Rows) {
@@ -192,7 +96,7 @@ TEST_F(AiAnswers, ATaskNameWithControlCharactersIsSavedAndOpenedAgain)
     InAssistant([&](TfrmAI_Assistant& window) {
         Ask(window, 0, TextReply(QStringLiteral(
                            R"([{"StartTime":"2025-08-11","EndTime":"2025-08-29","TaskName":"Design\u0000x\u0007\u001b"}])")));
-        window.Button_GenerateGanttTasks->click();
+        Generate(window);
     });
     const QString name = QStringLiteral("Design\uFFFDx\uFFFD\uFFFD");
     ASSERT_EQ(chart()->AbsoluteRowCount(), rows + 1);
@@ -210,7 +114,7 @@ TEST_F(AiAnswers, OfTwoMembersWithOneNameTheFirstCounts)
         Ask(window, 0,
             TextReply(R"([{"StartTime":"2026-03-02","StartTime":"2026-04-02","EndTime":"2026-03-06",)"
                       R"("TaskName":"first wins?","TaskName":"second"}])"));
-        window.Button_GenerateGanttTasks->click();
+        Generate(window);
     });
     EXPECT_TRUE(messages.Asked.isEmpty());
     TGanttRow* row = chart()->GetAbsoluteGanttRow(chart()->AbsoluteRowCount() - 1);
@@ -234,7 +138,7 @@ TEST_F(AiAnswers, TheQuestionBeforeAnInsertSaysWhereAndWhyReadingStopped)
             const int rows = chart()->AbsoluteRowCount();
             messages.Asked.clear();
             messages.Answers = {reply};
-            window.Button_GenerateGanttTasks->click();
+            Generate(window);
             EXPECT_EQ(messages.Asked, QStringList{question});
             EXPECT_EQ(chart()->AbsoluteRowCount(), rows + (reply == mrYes ? 149 : 0));
         }
@@ -297,7 +201,7 @@ TEST_F(AiAnswers, ALongAnswerShowsWhatCanBeReadAndGeneratesFromAllOfIt)
             const int rows = chart()->AbsoluteRowCount();
             messages.Asked.clear();
             messages.Answers = {mrYes};
-            window.Button_GenerateGanttTasks->click();
+            Generate(window);
             EXPECT_EQ(messages.Asked.size(), c.Tasks > TfrmAI_Assistant::LargeTaskCount ? 1 : 0);
             ASSERT_EQ(chart()->AbsoluteRowCount(), rows + c.Tasks);
             EXPECT_EQ(chart()->GetAbsoluteGanttRow(rows + c.Tasks - 1)->GetGanttCell(0)->Text(),
@@ -358,7 +262,7 @@ TEST_F(AiAnswers, CancellingALongInsertLeavesTheProjectAndItsUndoAsTheyWere)
             const int rowsBefore = chart()->AbsoluteRowCount();
             TProgressWatch watch(window, "ai_insert_progress",
                                  [&] { return chart()->AbsoluteRowCount() > rowsBefore; });
-            window.Button_GenerateGanttTasks->click();
+            Generate(window);
             EXPECT_TRUE(watch.Pressed);
             EXPECT_EQ(Project(chart()), project);
             EXPECT_EQ(UndoStacks(chart()), stacks);
@@ -377,7 +281,7 @@ TEST_F(AiAnswers, ALongInsertShowsItsProgressAndIsOneUndoEntry)
         window.ProgressAfterMs = 0;
         messages.Answers = {mrYes};
         TProgressWatch watch(window, "ai_insert_progress");
-        window.Button_GenerateGanttTasks->click();
+        Generate(window);
         EXPECT_TRUE(watch.Shown);
         EXPECT_FALSE(window.findChild<QProgressDialog*>());
     });
@@ -401,7 +305,7 @@ TEST_F(AiAnswers, AMessageAfterALongInsertIsNotUnderItsProgress)
         const int rows = chart()->AbsoluteRowCount();
         TProgressWatch progress(window, "ai_insert_progress");
         TMessageWatch watch(QStringLiteral("ai_insert_message"));
-        window.Button_GenerateGanttTasks->click();
+        Generate(window);
         EXPECT_TRUE(progress.Shown);
         ASSERT_EQ(watch.Texts.size(), 1) << watch.Texts.join('|').toStdString();
         EXPECT_TRUE(watch.Texts[0].contains(QLatin1String("someday"))) << watch.Texts[0].toStdString();

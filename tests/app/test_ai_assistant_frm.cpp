@@ -54,6 +54,12 @@ protected:
         window.Button_Send->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.Button_Send->isEnabled(); }, 10000));
     }
+    // Generate Tasks reads the answer away from the main thread: waits until it is done.
+    static void GenerateAndWait(TfrmAI_Assistant& window)
+    {
+        window.Button_GenerateGanttTasksClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Button_CancelRequest->isEnabled(); }, 60000));
+    }
 
     TGanttChart chart;
     TFakeService service;
@@ -115,7 +121,7 @@ TEST_F(AssistantWindow, AnAnswerBecomesRowsWithTaskBars)
     ASSERT_TRUE(window.Button_GenerateGanttTasks->isEnabled());
     EXPECT_TRUE(testutil::SaveScreenshot(&window, "ai_assistant_answer"));
 
-    window.Button_GenerateGanttTasks->click();
+    GenerateAndWait(window);
     ASSERT_EQ(chart.AbsoluteRowCount(), 1);
     EXPECT_EQ(chart.GetAbsoluteGanttRow(0)->GetGanttCell(0)->Text(), QStringLiteral("Preparation"));
     EXPECT_EQ(chart.GetAbsoluteGanttRow(0)->BarCount(), 1);
@@ -128,7 +134,7 @@ TEST_F(AssistantWindow, AnAnswerBecomesRowsWithTaskBars)
     SendAndWait(window);
     EXPECT_EQ(window.Memo2->toPlainText(), QStringLiteral("401\nUnauthorized\nbad key ***"));
     EXPECT_TRUE(window.Button_GenerateGanttTasks->isEnabled());
-    window.Button_GenerateGanttTasks->click();
+    GenerateAndWait(window);
     EXPECT_EQ(messages.Asked, QStringList{"Error: Invalid JSON format"});
     EXPECT_EQ(chart.AbsoluteRowCount(), 1);
 }
@@ -144,11 +150,11 @@ TEST_F(AssistantWindow, GeneratingAsksBeforeManyAndNeedsAColumn)
     TfrmAI_Assistant window(&chart);
     window.Memo2->setPlainText(many);
     messages.Answers = {mrNo};
-    window.Button_GenerateGanttTasksClick();
+    GenerateAndWait(window);
     EXPECT_EQ(messages.Asked.size(), 1);
     EXPECT_EQ(chart.AbsoluteRowCount(), 0);
     messages.Answers = {mrYes};
-    window.Button_GenerateGanttTasksClick();
+    GenerateAndWait(window);
     EXPECT_EQ(chart.AbsoluteRowCount(), TfrmAI_Assistant::LargeTaskCount + 1);
     EXPECT_EQ(chart.UndoRedoStack()->UndoStack().size(), 1u);
 
@@ -156,7 +162,7 @@ TEST_F(AssistantWindow, GeneratingAsksBeforeManyAndNeedsAColumn)
     TfrmAI_Assistant other(&bare);
     other.Memo2->setPlainText(many);
     messages.Asked.clear();
-    other.Button_GenerateGanttTasksClick();
+    GenerateAndWait(other);
     ASSERT_EQ(messages.Asked.size(), 1);
     EXPECT_TRUE(messages.Asked[0].startsWith("Error: "));
     EXPECT_EQ(bare.AbsoluteRowCount(), 0);

@@ -93,7 +93,7 @@ TEST_F(CloudAIExchange, EachServiceGetsItsRequestAndGivesItsAnswer)
         const TOutcome outcome = RunRequest(client);
         EXPECT_EQ(outcome.Status, 200);
         EXPECT_TRUE(outcome.Response.Error.isEmpty());
-        EXPECT_EQ(outcome.Response.Content, (QStringList{"[1]", "ok"}));
+        EXPECT_EQ(outcome.Response.Text, QStringLiteral("[1]\nok"));
 
         ASSERT_EQ(service.Requests.size(), 1u);
         const TFakeService::TRequest& request = service.Requests[0];
@@ -152,7 +152,7 @@ TEST_F(CloudAIExchange, FailuresComeBackWithoutTheKey)
         client.Context = QStringList{QStringLiteral("x")};
         const TOutcome outcome = RunRequest(client);
         EXPECT_EQ(outcome.Status, c.WantStatus);
-        const QString shown = outcome.Result + outcome.Response.Error + outcome.Response.Content.join(' ');
+        const QString shown = outcome.Result + outcome.Response.Error + outcome.Response.Text;
         EXPECT_TRUE(shown.contains(QString::fromLatin1(c.WantInResult))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(key));
         EXPECT_FALSE(client.Running());

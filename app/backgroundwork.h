@@ -1,0 +1,67 @@
+#pragma once
+
+// Work that would hold a window for seconds (reading a long answer of a service) runs on a
+// thread of the pool, and its result comes back to the main thread. The work sees only the
+// values it was handed: no model object and no interface text, which the main thread alone
+// reads. Nothing waits for it: a cancel, a newer start or the end of the owner drops its result.
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <functional>
+#include <memory>
+#include <utility>
+
+class TBackgroundWork : public QObject {
+public:
+    explicit TBackgroundWork(QObject* AParent = nullptr) : QObject(AParent) {}
+
+    // Runs AWork on the pool; ADone gets its result on the main thread unless Cancel, a later
+    // Start or the end of this object came first.
+    template <typename R, typename Work, typename Done>
+    void Start(Work AWork, Done ADone)
+    {
+        const quint64 ticket = ++FTicket;
+        FRunning = true;
+        QPointer<TBackgroundWork> self(this);
+        QThreadPool::globalInstance()->start(
+            [self, ticket, work = std::move(AWork), done = std::move(ADone)]() mutable {
+                if (const std::function<void()>& hook = Hook())
+                    hook();
+                auto result = std::make_shared<R>(work());
+                QCoreApplication* app = QCoreApplication::instance();
+                if (!app)
+                    return;
+                QMetaObject::invokeMethod(
+                    app,
+                    [self, ticket, result, done = std::move(done)]() mutable {
+                        if (!self || self->FTicket != ticket)
+                            return;
+                        self->FRunning = false;
+                        done(std::move(*result));
+                    },
+                    Qt::QueuedConnection);
+            });
+    }
+
+    // The running work's result is dropped.
+    void Cancel()
+    {
+        ++FTicket;
+        FRunning = false;
+    }
+    bool Running() const { return FRunning; }
+
+    // Runs on the work's thread before each work: tests hold the work there to act while it
+    // runs, whatever the speed of the machine. Set it while no work runs.
+    static std::function<void()>& Hook()
+    {
+        static std::function<void()> hook;
+        return hook;
+    }
+
+private:
+    quint64 FTicket = 0;
+    bool FRunning = false;
+};

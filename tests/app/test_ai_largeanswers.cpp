@@ -1,0 +1,226 @@
+// Long answers of the AI assistant: their reading keeps the window free and the user's Cancel
+// wins at every stage; an answer that breaks off on its way says so.
+
+#include <gtest/gtest.h>
+
+#include <QNetworkReply>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
+#include <climits>
+
+#include "aiassistanttests.h"
+#include "backgroundwork.h"
+#include "bulkprogress.h"
+#include "ganttresources.h"
+#include "progresswatch.h"
+#include "testutil.h"
+
+namespace {
+
+// Holds the first work that starts away from the main thread at its start, until Finish:
+// what the test does meanwhile happens while the answer is read, however fast the machine is.
+class THeldWork {
+public:
+    THeldWork()
+    {
+        TBackgroundWork::Hook() = [this] {
+            if (FHeld.exchange(true))
+                return;
+            FThread = QThread::currentThread();
+            FEntered.release();
+            FGo.acquire();
+        };
+    }
+    ~THeldWork()
+    {
+        Finish();
+        TBackgroundWork::Hook() = nullptr;
+    }
+    THeldWork(const THeldWork&) = delete;
+    THeldWork& operator=(const THeldWork&) = delete;
+
+    // The work has started and waits.
+    bool Entered() { return QTest::qWaitFor([&] { return FEntered.available() > 0; }, 60000); }
+    // Lets the work end and its result reach the main thread, where it is used or dropped.
+    void Finish()
+    {
+        if (!FReleased) {
+            FReleased = true;
+            FGo.release();
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+    }
+    QThread* Thread() const { return FThread; }
+
+private:
+    std::atomic<bool> FHeld = false;
+    std::atomic<QThread*> FThread = nullptr;
+    QSemaphore FEntered;
+    QSemaphore FGo;
+    bool FReleased = false;
+};
+
+// The reply of the request running in AWindow, once part of its answer has come.
+bool AnswerArriving(TfrmAI_Assistant& AWindow)
+{
+    return QTest::qWaitFor(
+        [&] {
+            auto* reply = AWindow.CloudAI1->findChild<QNetworkReply*>();
+            return reply && reply->bytesAvailable() > 0;
+        },
+        60000);
+}
+
+bool Idle(TfrmAI_Assistant& AWindow)
+{
+    return QTest::qWaitFor([&] { return !AWindow.Button_CancelRequest->isEnabled(); }, 120000);
+}
+
+} // namespace
+
+// The window's Cancel, or closing the window with its Cancel, while the request runs, its
+// answer arrives, the answer is read, its tasks are read before the question to add them, or
+// the tasks are added: nothing of the answer is shown or added, and the project is as it was.
+TEST_F(AiAnswers, CancelWinsAtEveryStage)
+{
+    enum class TStage { Request, Arriving, ReadingAnswer, ReadingTasks, AddingTasks };
+    const char* const names[] = {"request", "arriving", "reading answer", "reading tasks", "adding tasks"};
+    const QByteArray reply = TextReply(Tasks(TfrmAI_Assistant::LargeTaskCount + 20));
+    for (const TStage stage : {TStage::Request, TStage::Arriving, TStage::ReadingAnswer, TStage::ReadingTasks,
+                               TStage::AddingTasks}) {
+        for (const bool closing : {false, true}) {
+            SCOPED_TRACE(std::string(names[static_cast<int>(stage)]) + (closing ? ", window closed" : ", Cancel"));
+            fake.Silent = stage == TStage::Request;
+            fake.BodySent = stage == TStage::Arriving ? reply.size() / 2 : -1;
+            fake.Requests.clear();
+            messages.Asked.clear();
+            messages.Answers = {mrYes};
+            chart()->SetModified(false);
+            const QStringList project = Project(chart());
+            const QStringList stacks = UndoStacks(chart());
+            QString shown;
+            InAssistant([&](TfrmAI_Assistant& window) {
+                const auto cancel = [&] {
+                    QTest::mouseClick(closing ? window.Button2 : window.Button_CancelRequest, Qt::LeftButton);
+                };
+                if (stage >= TStage::ReadingTasks)
+                    Ask(window, 0, reply);
+                shown = window.Memo2->toPlainText();
+                fake.Body = reply;
+                switch (stage) {
+                case TStage::Request:
+                    window.Button_Send->click();
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.Requests.empty(); }, 60000));
+                    cancel();
+                    break;
+                case TStage::Arriving:
+                    window.Button_Send->click();
+                    ASSERT_TRUE(AnswerArriving(window));
+                    cancel();
+                    fake.Close();
+                    break;
+                case TStage::ReadingAnswer:
+                case TStage::ReadingTasks: {
+                    THeldWork held;
+                    (stage == TStage::ReadingAnswer ? window.Button_Send : window.Button_GenerateGanttTasks)->click();
+                    ASSERT_TRUE(held.Entered());
+                    cancel();
+                    held.Finish();
+                    break;
+                }
+                case TStage::AddingTasks: {
+                    // Cancel while the first tasks are in, before the insert's own progress shows.
+                    window.ProgressAfterMs = INT_MAX;
+                    const int rows = chart()->AbsoluteRowCount();
+                    qint64 now = 0;
+                    bool pressed = false;
+                    TBulkProgress::SetClock([&] {
+                        if (!pressed && chart()->AbsoluteRowCount() > rows) {
+                            pressed = true;
+                            cancel();
+                        }
+                        return now += TProgressWatch::TickMs;
+                    });
+                    window.Button_GenerateGanttTasks->click();
+                    ASSERT_TRUE(Idle(window));
+                    TBulkProgress::SetClock(nullptr);
+                    EXPECT_TRUE(pressed);
+                    break;
+                }
+                }
+                ASSERT_TRUE(Idle(window));
+                EXPECT_TRUE(window.Button_Send->isEnabled());
+                EXPECT_EQ(window.Memo2->toPlainText(), shown);
+                EXPECT_EQ(window.isVisible(), !closing);
+            });
+            EXPECT_EQ(Project(chart()), project);
+            EXPECT_EQ(UndoStacks(chart()), stacks);
+            EXPECT_FALSE(chart()->Modified());
+            // Only the question to add them all, once the tasks are read.
+            EXPECT_EQ(messages.Asked.size(), stage == TStage::AddingTasks ? 1 : 0) << messages.Asked.join('|').toStdString();
+        }
+    }
+}
+
+// The answer and its tasks are read on another thread: meanwhile the window's events run,
+// its progress says that the answer is read, and the answer comes in once reading ends.
+TEST_F(AiAnswers, ReadingAnAnswerLeavesTheWindowFree)
+{
+    const QString answer = Tasks(TfrmAI_Assistant::LargeTaskCount + 20);
+    InAssistant([&](TfrmAI_Assistant& window) {
+        fake.Body = TextReply(answer);
+        const int rows = chart()->AbsoluteRowCount();
+        for (QPushButton* button : {window.Button_Send, window.Button_GenerateGanttTasks}) {
+            SCOPED_TRACE(button->text().toStdString());
+            THeldWork held;
+            button->click();
+            ASSERT_TRUE(held.Entered());
+            EXPECT_NE(held.Thread(), QCoreApplication::instance()->thread());
+            // The progress bar's clock runs: events reach the window while the work is held.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.ProgressBar1->isTextVisible(); }, 60000));
+            EXPECT_EQ(window.ProgressBar1->text(), ResStr(TResId::rsAiReadingAnswer));
+            EXPECT_TRUE(window.Button_CancelRequest->isEnabled());
+            EXPECT_FALSE(window.Button_Send->isEnabled());
+            EXPECT_FALSE(window.Button_GenerateGanttTasks->isEnabled());
+            if (button == window.Button_Send) {
+                EXPECT_TRUE(testutil::SaveScreenshot(&window, "ai_assistant_reading_answer"));
+            }
+            messages.Answers = {mrYes};
+            held.Finish();
+            ASSERT_TRUE(Idle(window));
+            EXPECT_FALSE(window.ProgressBar1->isTextVisible());
+        }
+        EXPECT_EQ(window.Memo2->toPlainText(), answer);
+        EXPECT_EQ(messages.Asked.size(), 1);
+        EXPECT_EQ(chart()->AbsoluteRowCount(), rows + TfrmAI_Assistant::LargeTaskCount + 20);
+    });
+}
+
+// A connection that closes before the body announced has come, or is reset halfway: the
+// answer box says that the connection broke off, and nothing can be generated from it.
+TEST_F(AiAnswers, AnAnswerCutOffSaysTheConnectionBrokeOff)
+{
+    InAssistant([&](TfrmAI_Assistant& window) {
+        for (const bool reset : {false, true}) {
+            SCOPED_TRACE(reset ? "reset" : "closed");
+            fake.Body = TextReply(Tasks(50));
+            fake.BodySent = fake.Body.size() / 2;
+            window.Button_Send->click();
+            ASSERT_TRUE(AnswerArriving(window));
+            reset ? fake.Reset() : fake.Close();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.Button_Send->isEnabled(); }, 60000));
+            EXPECT_EQ(window.Memo2->toPlainText(),
+                      QStringLiteral("The connection to OpenAI broke off before the whole answer arrived."));
+            EXPECT_FALSE(window.Button_GenerateGanttTasks->isEnabled());
+            if (reset) {
+                EXPECT_TRUE(testutil::SaveScreenshot(&window, "ai_assistant_cut_off"));
+            }
+        }
+    });
+    EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('|').toStdString();
+}
