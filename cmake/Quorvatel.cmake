@@ -24,8 +24,11 @@ endfunction()
 # (GoogleTest's own sharding), so the run starts a handful of processes instead of one per
 # test; a failure still names its test in the output.
 set(QUORVATEL_TEST_SHARDS 4 CACHE STRING "CTest entries per test program")
+# APART names a GoogleTest filter of long tests (the replayed random-action runs): they are left
+# out of the shards and each gets a CTest entry of its own, listed from the built program, so
+# that they never pile up in one shard and a new one needs no edit here.
 function(quorvatel_test_folder name)
-  cmake_parse_arguments(QT "" "SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(QT "" "SHARDS;APART" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _sources)
     return()
@@ -35,11 +38,20 @@ function(quorvatel_test_folder name)
   endif()
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE ${QT_DEPS} quorvatel_testmain GTest::gtest GTest::gmock)
+  set(_data ${CMAKE_SOURCE_DIR}/tests)
+  set(_shard_environment "QT_QPA_PLATFORM=offscreen;QUORVATEL_TEST_DATA=${_data}")
+  if(QT_APART)
+    list(APPEND _shard_environment "GTEST_FILTER=-${QT_APART}")
+    # The listing runs the sanitizer build on a machine that may be busy.
+    gtest_discover_tests(${name} TEST_FILTER ${QT_APART} TEST_PREFIX "${name}." NO_PRETTY_VALUES DISCOVERY_TIMEOUT 300
+                         PROPERTIES ENVIRONMENT "QUORVATEL_TEST_DATA=${_data}"
+                                    ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+  endif()
   math(EXPR _last "${QT_SHARDS} - 1")
   foreach(_shard RANGE ${_last})
     add_test(NAME ${name}.${_shard} COMMAND ${name})
     set_tests_properties(${name}.${_shard} PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;QUORVATEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests;GTEST_TOTAL_SHARDS=${QT_SHARDS};GTEST_SHARD_INDEX=${_shard}")
+      "${_shard_environment};GTEST_TOTAL_SHARDS=${QT_SHARDS};GTEST_SHARD_INDEX=${_shard}")
   endforeach()
 endfunction()
 

@@ -1,11 +1,14 @@
 #include "ganttundoredo.h"
 
+#include <cstdlib>
+
 #include "aoabars.h"
 #include "dcabars.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
+#include "ganttlayout.h"
 #include "ganttresources.h"
 #include "ganttrows.h"
 #include "ganttselection.h"
@@ -195,6 +198,94 @@ void ApplyValues(TGanttRow& row, const TUndoRowValues& v)
     row.SetTag2(v.Tag2);
     row.SetTag3(v.Tag3);
     row.SetTag4(v.Tag4);
+}
+
+bool SameNetwork(const TGanttRow& row, const TUndoNetworkBars* network)
+{
+    return network ? SameNetworkBars(row, *network) : !row.PertBar() && !row.DcaBar() && !row.AOABar();
+}
+
+// The live rows depth first, as a snapshot lists them.
+std::vector<TGanttRow*> RowsDepthFirst(const TCustomGanttChart& AChart)
+{
+    std::vector<TGanttRow*> rows;
+    rows.reserve(static_cast<size_t>(AChart.AbsoluteRowCount()));
+    std::vector<TGanttRow*> stack;
+    for (auto it = AChart.Rows().rbegin(); it != AChart.Rows().rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        TGanttRow* row = stack.back();
+        stack.pop_back();
+        rows.push_back(row);
+        for (auto it = row->Children().rbegin(); it != row->Children().rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return rows;
+}
+
+// The live row holds what the snapshot's row holds.
+bool SameRow(const TGanttRow& row, const TUndoRow& image)
+{
+    return row.ChildCount() == image.ChildCount && ValuesOf(row) == image.Values && SameCells(row, *image.Cells) &&
+           SameBars(row, *image.Bars) && SameNetwork(row, image.NetworkBars.get());
+}
+
+// What putting a snapshot back changes of the rows: the snapshot's rows [First, Last), depth
+// first, between those that the live rows share with it at the start and at the end, and whether
+// the last paint drew any live row that they replace (when they replace none, a row beside
+// the place they come back to).
+struct TRestoredRows {
+    size_t First = 0;
+    size_t Last = 0;
+    bool Shown = false;
+};
+
+TRestoredRows RestoredRows(const TCustomGanttChart& AChart, const std::vector<TUndoRow>& AImages)
+{
+    const std::vector<TGanttRow*> live = RowsDepthFirst(AChart);
+    const size_t n = AImages.size();
+    const size_t m = live.size();
+    size_t head = 0;
+    while (head < n && head < m && SameRow(*live[head], AImages[head]))
+        ++head;
+    size_t tail = 0;
+    while (tail < n - head && tail < m - head && SameRow(*live[m - 1 - tail], AImages[n - 1 - tail]))
+        ++tail;
+    TRestoredRows restored{head, n - tail, false};
+    size_t from = head;
+    size_t to = m - tail;
+    if (from == to) {
+        from = from > 0 ? from - 1 : from;
+        to = std::min(to + 1, m);
+    }
+    for (size_t i = from; i < to && !restored.Shown; ++i)
+        restored.Shown = PaintedRow(&AChart, live[i]).Drawed;
+    return restored;
+}
+
+// Brings in the restored row nearest to the rows shown: one above them becomes the first shown
+// row, one below them the last fully shown one. AMade lists the new rows depth first.
+void ShowNearest(TCustomGanttChart& AChart, const std::vector<std::pair<const TGanttRow*, const TUndoRow*>>& AMade,
+                 const TRestoredRows& ARestored)
+{
+    const std::vector<TGanttRow*>& visible = AChart.VisibleRows();
+    const int top = AChart.GraphType() == TGraphType::gtAOA ? AChart.AOATopRowIndex() : AChart.TopRowIndex();
+    const TGanttRow* nearest = nullptr;
+    int distance = 0;
+    for (size_t i = ARestored.First; i < ARestored.Last; ++i) {
+        const TGanttRow* row = AMade[i].first;
+        const int index = row->VisibleIndex();
+        // Filtered rows are not listed and cannot be scrolled to.
+        if (index < 0 || index >= static_cast<int>(visible.size()) || visible[static_cast<size_t>(index)] != row)
+            continue;
+        if (!nearest || std::abs(index - top) < distance) {
+            nearest = row;
+            distance = std::abs(index - top);
+        }
+    }
+    const int column = AChart.LeftColumnIndex();
+    if (nearest && column >= 0 && column < nearest->CellCount())
+        AChart.MakeVisible(nearest->GetGanttCell(column));
 }
 
 } // namespace
@@ -588,7 +679,17 @@ void TGanttUndoRedoStack::Step(TUndoRedoStackArray& AFrom, TUndoRedoStackArray& 
                     present->ChartState = entry.ChartState->CaptureNow();
             }
             TPreparedModel model = Prepare(entry);
+            const TRestoredRows restored = RestoredRows(*FOwner, entry.Rows);
+            const TViusalSettings view{FOwner->TopRowIndex(), FOwner->LeftColumnIndex()};
             SwapIn(model, entry);
+            // A chart on screen keeps the rows and columns the user looks at, unless what comes
+            // back lies outside them: then its row nearest to them is brought in.
+            if (FOwner->PaintLayout()) {
+                FOwner->SetTopRowIndex(view.TopRowIndex);
+                FOwner->SetLeftColumnIndex(view.LeftColIndex);
+                if (!restored.Shown)
+                    ShowNearest(*FOwner, model.Made, restored);
+            }
             if (entry.ChartState)
                 entry.ChartState->Restore();
             if (present)
@@ -626,27 +727,15 @@ void TGanttUndoRedoStack::PutBack(const TUndoRedoStackEntry& AEntry)
 
 bool TGanttUndoRedoStack::PutBackInPlace(const TUndoRedoStackEntry& AEntry)
 {
-    // The live rows depth first, as a snapshot lists them.
-    std::vector<TGanttRow*> rows;
-    rows.reserve(AEntry.Rows.size());
-    std::vector<TGanttRow*> stack;
-    for (auto it = FOwner->Rows().rbegin(); it != FOwner->Rows().rend(); ++it)
-        stack.push_back(it->get());
-    while (!stack.empty()) {
-        TGanttRow* row = stack.back();
-        stack.pop_back();
-        const size_t place = rows.size();
-        // A depth-first list with each row's number of children is the shape of the tree.
-        if (place >= AEntry.Rows.size() || row->ChildCount() != AEntry.Rows[place].ChildCount ||
-            row->Cells().size() != AEntry.Rows[place].Cells->Items.size())
-            return false;
-        rows.push_back(row);
-        for (auto it = row->Children().rbegin(); it != row->Children().rend(); ++it)
-            stack.push_back(it->get());
-    }
+    const std::vector<TGanttRow*> rows = RowsDepthFirst(*FOwner);
     TGanttColumns* columns = FOwner->Columns();
     if (rows.size() != AEntry.Rows.size() || columns->Count() != static_cast<int>(AEntry.Cols.size()))
         return false;
+    // A depth-first list with each row's number of children is the shape of the tree.
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]->ChildCount() != AEntry.Rows[i].ChildCount ||
+            rows[i]->Cells().size() != AEntry.Rows[i].Cells->Items.size())
+            return false;
     for (int i = 0; i < columns->Count(); ++i)
         if (columns->Items(i)->PropertySelector() != AEntry.Cols[static_cast<size_t>(i)]->PropertySelector())
             return false;
@@ -683,9 +772,7 @@ bool TGanttUndoRedoStack::PutBackInPlace(const TUndoRedoStackEntry& AEntry)
             PutBars(row, *image.Bars);
         }
         const TUndoNetworkBars* network = image.NetworkBars.get();
-        const bool sameNetwork = network ? SameNetworkBars(row, *network)
-                                         : !row.PertBar() && !row.DcaBar() && !row.AOABar();
-        if (!sameNetwork) {
+        if (!SameNetwork(row, network)) {
             if (!barsMade)
                 FOwner->CloseBarButtons();
             barsMade = true;
