@@ -82,6 +82,17 @@ struct TCase {
     std::function<bool(QDialog*)> Edit;
 };
 
+// An edit of one kind of dialog; another kind fails the test.
+template <class TDialog, class TEdit>
+std::function<bool(QDialog*)> Answer(TEdit AEdit)
+{
+    return [AEdit](QDialog* ADialog) {
+        auto* dlg = dynamic_cast<TDialog*>(ADialog);
+        EXPECT_NE(dlg, nullptr) << "an unexpected dialog";
+        return dlg && AEdit(dlg);
+    };
+}
+
 // A bar dialog: a text beside the bar (the milestone-task-bar dialog: a new colour).
 bool BarText(QDialog* ADialog)
 {
@@ -143,19 +154,15 @@ std::vector<TCase> Cases()
 {
     using E = TGanttColumnEditorType;
     return {
-        {"row: a milestone task bar", "scButton35",
+        {"row made a milestone task bar", "scButton35",
          [](DialogPaint& t) {
              t.Bar(AddBar<&TGanttDataController::AddTaskBar>);
              t.chart()->Selection()->SelectRow(0);
          },
-         [](QDialog* ADialog) {
-             auto* dlg = dynamic_cast<TfrmRowEdit*>(ADialog);
-             EXPECT_NE(dlg, nullptr);
-             if (!dlg)
-                 return false;
+         Answer<TfrmRowEdit>([](TfrmRowEdit* dlg) {
              dlg->CheckBoxMileStoneTaskBar->click();
              return dlg->PressOK();
-         }},
+         })},
         BarCase("task bar", AddBar<&TGanttDataController::AddTaskBar>),
         BarCase("milestone task bar", AddBar<&TGanttDataController::AddTaskBar>, true),
         BarCase("progress bar", AddBar<&TGanttDataController::AddProgressBar>),
@@ -170,42 +177,30 @@ std::vector<TCase> Cases()
         ColumnCase("predecessor column", Kind(E::etBeforeWork)),
         ColumnCase("row-number column", -1),
         {"time scale", "scButton3", [](DialogPaint&) {},
-         [](QDialog* ADialog) {
-             auto* dlg = dynamic_cast<TfrmGC_TimeScalesEdit*>(ADialog);
-             EXPECT_NE(dlg, nullptr);
-             if (!dlg)
-                 return false;
+         Answer<TfrmGC_TimeScalesEdit>([](TfrmGC_TimeScalesEdit* dlg) {
              dlg->spdColor2->SetColor(Orange);
              QTest::mouseClick(dlg->OKSpeedButton, Qt::LeftButton);
              return dlg->PressOK();
-         }},
+         })},
         {"working days", "scButton39",
          [](DialogPaint& t) {
              t.chart()->GanttChartView()->SetTimeMode(TGanttChartTimeMode::tmDay);
              t.chart()->GanttChartView()->SetStartDate(EncodeDate(2026, 12, 14));  // a Monday
          },
-         [](QDialog* ADialog) {
-             auto* dlg = dynamic_cast<TfrmWorkDayEdit*>(ADialog);
-             EXPECT_NE(dlg, nullptr);
-             if (!dlg)
-                 return false;
+         Answer<TfrmWorkDayEdit>([](TfrmWorkDayEdit* dlg) {
              // A holiday on a weekday in view.
              const QDate day(2026, 12, 16);
              dlg->DateTimePicker_Start->setDate(day);
              dlg->DateTimePicker_End->setDate(day);
              QTest::mouseClick(dlg->Button2, Qt::LeftButton);
              return dlg->PressOK();
-         }},
+         })},
         {"chart options", "Option_Button", [](DialogPaint& t) { t.Bar(AddBar<&TGanttDataController::AddTaskBar>); },
-         [](QDialog* ADialog) {
-             auto* dlg = dynamic_cast<TfrmBarsOptionsEdit*>(ADialog);
-             EXPECT_NE(dlg, nullptr);
-             if (!dlg)
-                 return false;
+         Answer<TfrmBarsOptionsEdit>([](TfrmBarsOptionsEdit* dlg) {
              dlg->sbGridlineColor->SetColor(Orange);
              dlg->spdColor3->SetColor(Orange);
              return dlg->PressOK();
-         }},
+         })},
     };
 }
 
