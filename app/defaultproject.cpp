@@ -214,6 +214,9 @@ void ResetToEmptyProject(TGanttChart* AChart)
             AChart->DataController()->SetRowCount(1);
         }
         AChart->UndoRedoStack()->Clear();
+        // The weekend replaces the calendar: added to a full one (the dates the working-days
+        // dialog holds at most) it would not fit, and the open that resets would fail.
+        AChart->BaseCalendar()->Clear();
         AddWeekendCategories(AChart);
         ViewsStartToday(AChart);
         AChart->SetTreeWidth(610);

@@ -4,6 +4,7 @@
 // damaged file changes nothing.
 
 #include <QImage>
+#include <QLocale>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -1554,12 +1555,20 @@ void TReader::ReadCalendar(pugi::xml_node root)
                 weekDay = 7;
             else if (caption != QLatin1String("WorkDate") && caption != QLatin1String("NotWorkDate"))
                 continue;
-            if (++exceptions > TBaseGanttCalendar::MaxExceptions - 1)
-                Damaged(QStringLiteral("the calendar holds no more exceptions"));
+            // Counted once the entry is known to be sound: only the entries the calendar takes
+            // fill it, and the warning of one past its limit names what is left out.
+            const auto keep = [&](const QString& AWhat) {
+                if (exceptions == TBaseGanttCalendar::MaxExceptions)
+                    Damaged(QStringLiteral("the calendar holds at most %1 exceptions, so %2 is left out")
+                                .arg(TBaseGanttCalendar::MaxExceptions)
+                                .arg(AWhat));
+                ++exceptions;
+            };
             const QString name = a.Text("Name");
             if (weekDay) {
                 bool working = false;
                 a.Try([&] { working = ReadBool(a.Text("AWorking"), "AWorking"); });
+                keep(weekDay == 6 ? QStringLiteral("the Saturday rule") : QStringLiteral("the Sunday rule"));
                 Set([=] {
                     TDateCategory* category = name.isEmpty() ? calendar->Add() : calendar->Add(name);
                     category->AddWeekException()->DeclareDayOfTheWeek(caption, weekDay, weekDay, working);
@@ -1573,6 +1582,10 @@ void TReader::ReadCalendar(pugi::xml_node root)
             bool working = caption == QLatin1String("WorkDate");
             if (!working)
                 a.Try([&] { working = ReadBool(a.Text("AWorking"), "AWorking"); });
+            // The date as the working-days dialog lists it.
+            keep(QStringLiteral("the %1 date %2")
+                     .arg(working ? QStringLiteral("working") : QStringLiteral("non-working"))
+                     .arg(QLocale().toString(ToQDate(from), QLocale::ShortFormat)));
             Set([=] {
                 TDateCategory* category = name.isEmpty() ? calendar->Add() : calendar->Add(name);
                 category->AddYearException()->DeclareDate(caption, from, to, working);

@@ -172,7 +172,8 @@ TBaseDateException* TBaseGanttCalendar::ExceptionObserver(int Index) const
 TBaseDateException* TBaseGanttCalendar::RegisterException(std::unique_ptr<TBaseDateException> AException)
 {
     if (FExceptionObserver.size() >= static_cast<size_t>(MaxExceptions))
-        throw std::runtime_error("The Calendar cannot hold more than 255 Exceptions.");
+        throw std::runtime_error(
+            QStringLiteral("The Calendar cannot hold more than %1 Exceptions.").arg(MaxExceptions).toStdString());
     AException->FCalendar = this;
     AException->FID = static_cast<uint8_t>(FExceptionObserver.size() + 1);
     FExceptionObserver.push_back(std::move(AException));

@@ -31,7 +31,10 @@ constexpr TDateTime CalendarMaxDate = 73405;
 class TBaseGanttCalendar : public TObject {
 public:
     static constexpr int CacheDays = 3650;
-    static constexpr int MaxExceptions = 255;
+    // The exceptions one calendar registers. The working-days dialog and the project file
+    // reader keep within it too, so a calendar that one of them accepted is taken whole by
+    // the other.
+    static constexpr int MaxExceptions = 254;
 
     explicit TBaseGanttCalendar(TCustomGanttChart* AOwner = nullptr);
     ~TBaseGanttCalendar() override;
@@ -54,7 +57,7 @@ public:
     bool RequireUpdate() const { return FRequireUpdate; }
 
     // Creates an exception of class T registered with (and owned by) this calendar. Raises
-    // "The Calendar cannot hold more than 255 Exceptions." when the calendar is full.
+    // "The Calendar cannot hold more than 254 Exceptions." when the calendar is full.
     template <class T>
     T* CreateException()
     {

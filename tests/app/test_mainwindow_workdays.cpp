@@ -154,6 +154,6 @@ TEST_F(WorkDays, TheRangePickersCoverThePlanAndOKStatesTheRealLimit)
     EXPECT_EQ(rows, 365);
     EXPECT_FALSE(accepted);
     EXPECT_EQ(messages.Asked.join(QLatin1Char('\n')),
-              QStringLiteral("The working calendar can hold at most 253 listed dates; the two lists hold 365. Delete 112 "
+              QStringLiteral("The working calendar can hold at most 252 listed dates; the two lists hold 365. Delete 113 "
                              "of them."));
 }

@@ -386,22 +386,22 @@ TEST(Categories, AssignCopiesEveryAttributeAndKeepsSharedExceptionsShared)
 
 // --- Registration and release ----------------------------------------------------------------
 
-TEST(Registration, HoldsAtMost255Exceptions)
+TEST(Registration, HoldsAtMost254Exceptions)
 {
     TGanttCalendar cal;
     TDateCategory* c = cal.Add();
-    for (int i = 1; i <= 255; ++i)
+    for (int i = 1; i <= 254; ++i)
         ASSERT_EQ(c->AddWeekException()->ID(), i);
     try {
         c->AddYearException();
-        FAIL() << "the 256th exception was accepted";
+        FAIL() << "the 255th exception was accepted";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "The Calendar cannot hold more than 255 Exceptions.");
+        EXPECT_STREQ(e.what(), "The Calendar cannot hold more than 254 Exceptions.");
     }
-    EXPECT_EQ(cal.ExceptionObserverCount(), 255);
-    EXPECT_EQ(c->Count(), 255);
+    EXPECT_EQ(cal.ExceptionObserverCount(), 254);
+    EXPECT_EQ(c->Count(), 254);
     // A factory that cannot register its nested exception declares nothing.
-    TWeekException* last = dynamic_cast<TWeekException*>(c->Exception(254));
+    TWeekException* last = dynamic_cast<TWeekException*>(c->Exception(253));
     EXPECT_THROW(last->AddDayException_DayOfTheWeek("x", 1, 5), std::runtime_error);
     EXPECT_EQ(last->ExceptionListCount(), 0);
 }
