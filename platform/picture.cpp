@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
 
 #include "imageencode.h"

@@ -122,11 +122,11 @@ TEST(Picture, UnknownOrDamagedBytesLeaveThePictureAsItWas)
 }
 
 // A picture of more pixels than the image reader's allocation limit takes at full size is decoded
-// smaller, with its aspect: 8000 x 6000 as a phone takes it, as PNG and as JPEG. Its bytes are
-// kept as they were given.
+// smaller, with its aspect, as PNG and as JPEG (a phone takes 8000 x 6000; this one is just over
+// the limit, to be quick). Its bytes are kept as they were given.
 TEST(Picture, APictureTooLargeForTheReaderIsDecodedSmaller)
 {
-    constexpr int width = 8000, height = 6000;
+    constexpr int width = 6720, height = 5040;
     QImage photo(width, height, QImage::Format_RGB32);
     photo.fill(qRgb(40, 150, 90));
     const QByteArray png = EncodeImage(photo);
