@@ -135,7 +135,7 @@ TEST_F(FilePictures, EveryPictureKeepsItsBytesAndATooLargeOneShows)
     const TRect r = PaintedBar(imageBar).Rect;
     ASSERT_GT(r.Width(), 4);
     EXPECT_EQ(shown.pixelColor(CenterOf(r)), colour);
-    EXPECT_TRUE(testutil::SaveScreenshot(&form, QStringLiteral("image-bar-6000px")));
+    EXPECT_TRUE(testutil::SaveScreenshot(shown, QStringLiteral("image-bar-6000px")));
 
     saveNames << Path(QStringLiteral("saved.gant"));
     QTest::mouseClick(RibbonCommand(form, "SaveAs_Button"), Qt::LeftButton);
