@@ -41,6 +41,10 @@ constexpr qint64 MaxProjectDocumentSize = qint64(1) << 30;
 // One print-settings element as attribute names and texts, in their order.
 using TXmlAttributeList = TXmlAttributes;
 
+// What a warning of an open tells: a part the open left out, a value it took otherwise than
+// the file has it (a date clamped to the calendar ...), or a picture it keeps but cannot show.
+enum class TOpenWarningKind { LeftOut, Changed, NotShown };
+
 class TGanttProjectFile {
 public:
     // The three print-settings elements of the root, in the order written.
@@ -86,8 +90,10 @@ public:
     static constexpr int ReadPercentLinks = 78;
     static constexpr int ReadPercentRead = 80;
 
-    // What the last read dropped, one line each.
+    // What the last read dropped, changed or cannot show, one line each.
     const QStringList& Warnings() const { return FWarnings; }
+    // The warnings of one kind, in their order.
+    QStringList Warnings(TOpenWarningKind AKind) const;
 
     // The project's page settings as the three elements carry them: what the last open read
     // (each value checked: one that does not convert has its absent-value default), or those
@@ -118,6 +124,7 @@ private:
     TGanttChart* FChart;
     TImageList* FSharedImages;
     QStringList FWarnings;
+    std::vector<TOpenWarningKind> FWarningKinds;  // one per warning
     std::array<TXmlAttributeList, 3> FPrintSettings;
     // The memory of the last saved document: the next save writes into it instead of
     // growing a new buffer of tens of megabytes for a large project.

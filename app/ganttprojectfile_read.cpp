@@ -259,15 +259,17 @@ void ReadFont(TAttrs& a, const char* prefix, TFont& f, TFontRead mode)
     f.Style = set;
 }
 
-// A picture text; any error leaves the picture as it was.
-void ReadPictureGuarded(TAttrs& a, const char* name, TPicture& picture)
+// A picture text. Bytes that do not decode are kept all the same, for the save to write back;
+// false then. A text that is no picture leaves the picture as it was.
+bool ReadPictureGuarded(TAttrs& a, const char* name, TPicture& picture)
 {
     try {
         const QByteArray bytes = ReadPicture(a.Text(name), name);
         if (!bytes.isEmpty())
-            picture.LoadFromBytes(bytes);
+            return picture.LoadKeepingBytes(bytes);
     } catch (const EProjectFileError&) {
     }
+    return true;
 }
 
 QImage ReadImageGuarded(TAttrs& a, const char* name)
@@ -336,12 +338,15 @@ public:
             // writes back holds no value that does not convert.
             TPrintPreviewOptions settings;
             ReadPrintSettings(node, settings);
+            WarnPicturesNotShown(settings, TGanttProjectFile::PrintElementNames[i]);
             print[i] = PrintSettingsAttributes(settings);
         }
         Progress(TGanttProjectFile::ReadPercentRead, TGanttProjectFile::ReadPercentRead, 1, 1);
     }
 
     void Commit();
+    // The kind of each warning this read added, in their order.
+    const std::vector<TOpenWarningKind>& WarningKinds() const { return FWarningKinds; }
 
 private:
     // Step AStep of ASteps of the stage from AFrom to ATo per cent. A cancel is heard until the
@@ -355,12 +360,42 @@ private:
             throw EProjectFileCancelled();
     }
     void CreateNetworkNodes();
-    void Warn(const QString& text)
+    void Warn(const QString& text, TOpenWarningKind kind = TOpenWarningKind::LeftOut)
     {
         if (FWarnings.size() < MaxWarnings)
             FWarnings << text;
         else if (FWarnings.size() == MaxWarnings)
             FWarnings << QStringLiteral("...");
+        else
+            return;
+        FWarningKinds.push_back(kind);
+    }
+    // A picture's bytes are kept whatever the decoder makes of them, so that a save writes
+    // them back; one that does not decode is named (made only then).
+    template <typename L>
+    void ReadPictureKept(TAttrs& a, const char* name, TPicture& picture, L label)
+    {
+        if (!ReadPictureGuarded(a, name, picture))
+            Warn(QStringLiteral("%1 (the attribute \"%2\")").arg(label(), QLatin1String(name)), TOpenWarningKind::NotShown);
+    }
+    // The page settings' pictures whose bytes are kept but do not decode.
+    void WarnPicturesNotShown(const TPrintPreviewOptions& settings, const char* element)
+    {
+        const auto check = [&](const TPicture& picture, const QString& what) {
+            if (picture.Empty() && !picture.Bytes().isEmpty())
+                Warn(QStringLiteral("The page settings \"%1\": %2").arg(QLatin1String(element), what),
+                     TOpenWarningKind::NotShown);
+        };
+        const std::pair<const THeaderFooterSettings*, QString> bands[] = {{&settings.Header, QStringLiteral("header")},
+                                                                          {&settings.Footer, QStringLiteral("footer")}};
+        for (const auto& [band, name] : bands) {
+            check(band->LeftSection.Picture, QStringLiteral("the picture of the left section of the %1").arg(name));
+            check(band->CenterSection.Picture, QStringLiteral("the picture of the centre section of the %1").arg(name));
+            check(band->RightSection.Picture, QStringLiteral("the picture of the right section of the %1").arg(name));
+        }
+        check(settings.Background.Picture, QStringLiteral("the background picture"));
+        for (int k = 0; k < settings.OverlayImages.Count(); ++k)
+            check(settings.OverlayImages.Items(k)->Picture, QStringLiteral("the overlay picture %1").arg(k + 1));
     }
     void Set(std::function<void()> f) { FSetters.push_back(std::move(f)); }
     // The element stays when one of its values does not convert; the warning names the
@@ -390,6 +425,7 @@ private:
     TGanttChart* C;
     TImageList* FImages;
     QStringList& FWarnings;
+    std::vector<TOpenWarningKind> FWarningKinds;
     const std::function<bool(int, bool)>& FProgress;
 
     std::vector<std::function<void()>> FSetters;
@@ -524,11 +560,19 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
             TAttrs ia(itemNode);
             TIndicatorItem* item = e->Items()->Add();
             item->SetCaption(ia.Text("ItemCaption"));
-            const QImage glyph = ReadImageGuarded(ia, "ItemGlpyh");
-            if (!glyph.isNull())
+            const auto itemLabel = [col, item] {
+                return QStringLiteral("The column \"%1\": a picture of item %2 (\"%3\")")
+                    .arg(col->Caption())
+                    .arg(item->Index() + 1)
+                    .arg(item->Caption());
+            };
+            TPicture glyph;
+            ReadPictureKept(ia, "ItemGlpyh", glyph, itemLabel);
+            if (!glyph.Bytes().isEmpty())
                 item->SetGlpyh(glyph);
-            const QImage inactive = ReadImageGuarded(ia, "ItemGlyphInactive");
-            if (!inactive.isNull())
+            TPicture inactive;
+            ReadPictureKept(ia, "ItemGlyphInactive", inactive, itemLabel);
+            if (!inactive.Bytes().isEmpty())
                 item->SetGlyphInactive(inactive);
         }
         break;
@@ -640,8 +684,11 @@ void TReader::ReadColumns(pugi::xml_node root)
         TFont font = col->Font();
         ReadFont(a, "Col_Font_", font, TFontRead::StyleGuarded);
         col->SetFont(font);
-        const QImage glyph = ReadImageGuarded(a, "Col_HeaderGlyph");
-        if (!glyph.isNull())
+        TPicture glyph;
+        ReadPictureKept(a, "Col_HeaderGlyph", glyph, [&col] {
+            return QStringLiteral("The column \"%1\": its header picture").arg(col->Caption());
+        });
+        if (!glyph.Bytes().isEmpty())
             col->SetHeaderGlyph(glyph);
         TCellHorzAlign h;
         TCellVerticalAlign v;
@@ -838,6 +885,7 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
         end = start;
     std::unique_ptr<TGanttBaseBar> owned = TGanttRow::CreateBar(*kind, row, start, end);
     TGanttBaseBar* b = owned.get();
+    const auto barLabel = [rowIndex] { return QStringLiteral("Row %1: the picture of a bar").arg(rowIndex + 1); };
 
     // Values a missing attribute gives, by kind.
     switch (*kind) {
@@ -874,7 +922,8 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
         else
             Warn(QStringLiteral("Row %1: a second bar with the identity %2 got a new one.")
                      .arg(rowIndex + 1)
-                     .arg(QString::fromUtf8(guidText)));
+                     .arg(QString::fromUtf8(guidText)),
+                 TOpenWarningKind::Changed);
     }
     if (!known)
         FBarGuids.insert(b->GUID());
@@ -929,10 +978,10 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
             t->SetMileStoneTaskBarColor(colour);
         // Read into copies, so that a bar without glyphs keeps sharing the default ends.
         TPicture glyph = t->StartGlyph();
-        ReadPictureGuarded(a, "StartGlyph", glyph);
+        ReadPictureKept(a, "StartGlyph", glyph, barLabel);
         t->SetStartGlyph(glyph);
         glyph = t->EndGlyph();
-        ReadPictureGuarded(a, "EndGlyph", glyph);
+        ReadPictureKept(a, "EndGlyph", glyph, barLabel);
         t->SetEndGlyph(glyph);
         TBarShape shape;
         TCellHorzAlign align;
@@ -965,7 +1014,7 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
             FBarPeople.push_back(std::move(assigned));
         }
     } else if (auto* m = dynamic_cast<TGanttMileStoneBar*>(b)) {
-        ReadPictureGuarded(a, "Picture", m->Picture());
+        ReadPictureKept(a, "Picture", m->Picture(), barLabel);
         if (a.Int("GlpyhTag", number))
             m->SetGlpyhTag(number);
     } else if (auto* t = dynamic_cast<TGanttTextBar*>(b)) {
@@ -996,7 +1045,7 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
             im->SetWidth(number);
         if (a.Bool("Proportional", flag))
             im->SetProportional(flag);
-        ReadPictureGuarded(a, "Picture", im->Picture());
+        ReadPictureKept(a, "Picture", im->Picture(), barLabel);
         im->SetStringData1(a.Text("StringData1"));
         if (a.Int("VerticalRowOffset", number))
             im->SetVerticalRowOffset(number);
@@ -1013,7 +1062,7 @@ void TReader::ReadCell(pugi::xml_node node, TGanttRow* row, int rowIndex)
     try {
         const int index = RequiredInt(a.Raw("CellIndex"), "CellIndex");
         if (index < 0 || index >= row->CellCount())
-            Damaged(QStringLiteral("there is no column %1").arg(index + 1));
+            Damaged(QStringLiteral("there is no column %1").arg(static_cast<qint64>(index) + 1));
         KeepOnBadValue(a, [rowIndex, index] { return QStringLiteral("Row %1: the cell of column %2").arg(rowIndex + 1).arg(index + 1); });
         QString text = a.Text("CellText");
         TGanttCell* cell = row->GetGanttCell(index);
@@ -1407,7 +1456,7 @@ void ReadPertViewAndSplitter(TQueuedSettings& q, TPertChartView* pv, TGanttSplit
 void TReader::ReadChart(pugi::xml_node chart)
 {
     TAttrs a(chart);
-    TQueuedSettings q(a, FSetters, [this](const QString& AText) { Warn(AText); });
+    TQueuedSettings q(a, FSetters, [this](const QString& AText) { Warn(AText, TOpenWarningKind::Changed); });
     q.Colour("GanttChart_Color", [c = C](TColor v) { c->SetColor(v); });
     ReadDateLines(chart);
     ReadViews(q, C);
@@ -2023,6 +2072,15 @@ QString EntitiesNotExpanded(const QStringList& ANames)
 
 }  // namespace
 
+QStringList TGanttProjectFile::Warnings(TOpenWarningKind AKind) const
+{
+    QStringList found;
+    for (qsizetype i = 0; i < FWarnings.size(); ++i)
+        if (static_cast<size_t>(i) < FWarningKinds.size() && FWarningKinds[static_cast<size_t>(i)] == AKind)
+            found << FWarnings[i];
+    return found;
+}
+
 void TGanttProjectFile::ReadDocument(const QByteArray& ADocument)
 {
     QByteArray copy(ADocument.constData(), ADocument.size());
@@ -2032,10 +2090,13 @@ void TGanttProjectFile::ReadDocument(const QByteArray& ADocument)
 void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
 {
     FWarnings.clear();
+    FWarningKinds.clear();
     CheckUtf8(ADocument);
     QStringList warnings;
     if (ReadAsUtf8(ADocument))
         ReplaceUnstorable(ADocument, warnings);
+    // A character replaced is a value changed.
+    std::vector<TOpenWarningKind> kinds(static_cast<size_t>(warnings.size()), TOpenWarningKind::Changed);
     // The text is checked; the parse is the rest of the stage.
     if (OnProgress && !OnProgress((ReadPercentUnpacked + ReadPercentParsed) / 2, true))
         throw EProjectFileCancelled();
@@ -2082,11 +2143,15 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
         if (OnBeforeReplace)
             OnBeforeReplace();
         reader.Commit();
+        kinds.insert(kinds.end(), reader.WarningKinds().begin(), reader.WarningKinds().end());
     }
     FPrintSettings = std::move(print);
-    if (!entities.isEmpty())
+    if (!entities.isEmpty()) {
         warnings.prepend(EntitiesNotExpanded(entities));
+        kinds.insert(kinds.begin(), TOpenWarningKind::LeftOut);
+    }
     FWarnings = warnings;
+    FWarningKinds = std::move(kinds);
     FChart->UndoRedoStack()->Clear();
     FChart->SetModified(false);
 }

@@ -262,7 +262,14 @@ public:
 
 QString PictureOf(const TPicture& p)
 {
-    return PictureText(p.Empty() ? QByteArray() : p.Bytes());
+    // The bytes as read, also those of a picture that does not decode.
+    return PictureText(p.Bytes());
+}
+
+// A glyph: the bytes it was read from, or else its image as PNG.
+QString GlyphText(const QByteArray& ABytes, const QImage& AImage)
+{
+    return PictureText(ABytes.isEmpty() ? EncodeImage(AImage, "PNG") : ABytes);
 }
 
 void WriteBarOptions(TOut& o, const char* prefix, const TGanttDefaultBarOptions& b)
@@ -599,8 +606,8 @@ void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
                 TOut(o.N->AddChild("ColCellEditor_Items"))
                     .I("ItemIndex", k)
                     .S("ItemCaption", item->Caption())
-                    .S("ItemGlpyh", PictureText(EncodeImage(item->Glpyh(), "PNG")))
-                    .S("ItemGlyphInactive", PictureText(EncodeImage(item->GlyphInactive(), "PNG")));
+                    .S("ItemGlpyh", GlyphText(item->GlyphBytes(), item->Glpyh()))
+                    .S("ItemGlyphInactive", GlyphText(item->GlyphInactiveBytes(), item->GlyphInactive()));
             }
         } else if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(editor))
             o.B("ColCellEditor_AsWorkingTime", e->AsWorkingTime())
@@ -639,7 +646,7 @@ void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
             .E_("Col_DefaultCellHorizontalAlignmen", col->DefaultCellHorizontalAlignment())
             .E_("Col_DefaultCellVerticalAlignment", col->DefaultCellVerticalAlignment())
             .Font("Col_Font_", col->Font())
-            .S("Col_HeaderGlyph", PictureText(EncodeImage(col->HeaderGlyph(), "PNG")))
+            .S("Col_HeaderGlyph", GlyphText(col->HeaderGlyphBytes(), col->HeaderGlyph()))
             .E_("Col_HeaderGlyphVertAlignmnet", col->HeaderGlyphVertAlignmnet())
             .E_("Col_HeaderGlyphHorzAlignmnet", col->HeaderGlyphHorzAlignmnet())
             .E_("Col_HorzAlignment", col->HorzAlignment())

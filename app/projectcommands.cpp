@@ -238,9 +238,19 @@ bool TProjectCommands::OpenPath(const QString& AFileName, TOpenSource ASource)
     Refresh();
     // The first edit then copies only what it changes, not the whole project.
     FChart->UndoRedoStack()->TakeBaseSnapshot();
-    if (!FFile->Warnings().isEmpty())
-        MessageDlg(ResStr(TResId::rsOpenWarnings) + QStringLiteral("\n\n") + FFile->Warnings().join(QLatin1Char('\n')),
-                   TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+    if (!FFile->Warnings().isEmpty()) {
+        // Each kind under its own heading: what was left out, what was taken otherwise, and the
+        // pictures that are kept but cannot be shown.
+        const std::pair<TOpenWarningKind, TResId> headings[] = {
+            {TOpenWarningKind::LeftOut, TResId::rsOpenWarnings},
+            {TOpenWarningKind::Changed, TResId::rsOpenChangedValues},
+            {TOpenWarningKind::NotShown, TResId::rsOpenPicturesNotShown}};
+        QStringList parts;
+        for (const auto& [kind, heading] : headings)
+            if (const QStringList lines = FFile->Warnings(kind); !lines.isEmpty())
+                parts << ResStr(heading) + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+        MessageDlg(parts.join(QStringLiteral("\n\n")), TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+    }
     FChart->SetModified(false);
     return true;
 }

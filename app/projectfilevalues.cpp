@@ -411,13 +411,22 @@ QString DateRangeText()
     return QStringLiteral("%1 and %2").arg(ToQDate(MinDate).toString(Qt::ISODate), ToQDate(MaxDate).toString(Qt::ISODate));
 }
 
+namespace {
+
+[[noreturn]] void DateOutOfRange(const char* name, const QString& text)
+{
+    throw EProjectFileError(
+        QStringLiteral("The attribute \"%1\" holds \"%2\", a date outside the days this program holds (%3).")
+            .arg(QLatin1String(name), text.left(80), DateRangeText()));
+}
+
+}  // namespace
+
 TDateTime ReadDate(const QString& text, const char* name)
 {
     const double v = ReadUnboundedDate(text, name);
     if (v < MinDate || v > MaxDate + 1)
-        throw EProjectFileError(
-            QStringLiteral("The attribute \"%1\" holds \"%2\", a date outside the days this program holds (%3).")
-                .arg(QLatin1String(name), text.left(80), DateRangeText()));
+        DateOutOfRange(name, text);
     return v;
 }
 
@@ -436,8 +445,9 @@ TDateTime ReadUnboundedDate(const QString& text, const char* name)
 double ReadDayCount(const QString& text, const char* name)
 {
     const double v = ReadUnboundedDate(text, name);
+    // A valid date all the same: said as the other dates out of range are.
     if (std::abs(v) > MaxDate + 1)
-        Fail(name, text, "date");
+        DateOutOfRange(name, text);
     return v;
 }
 

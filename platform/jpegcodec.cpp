@@ -1,5 +1,7 @@
 #include "jpegcodec.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 
@@ -26,7 +28,7 @@ void JpegOutputMessage(j_common_ptr) {}
 
 } // namespace
 
-bool DecodeJpeg(const QByteArray& bytes, QImage& image)
+bool DecodeJpeg(const QByteArray& bytes, QImage& image, qint64 AMaxFullPixels, qint64 AMaxScaledPixels)
 {
     if (bytes.size() < 4)
         return false;
@@ -45,6 +47,19 @@ bool DecodeJpeg(const QByteArray& bytes, QImage& image)
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
+    const qint64 fullPixels = static_cast<qint64>(cinfo.image_width) * cinfo.image_height;
+    const bool scaled = AMaxFullPixels > 0 && AMaxScaledPixels > 0 && fullPixels > AMaxFullPixels;
+    if (scaled) {
+        // The decoder scales by 1/2, 1/4 or 1/8 as it goes; what is still larger is scaled
+        // down below once decoded.
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = 8;
+        for (unsigned d = 1; d <= 8; d *= 2)
+            if (fullPixels / (static_cast<qint64>(d) * d) <= AMaxScaledPixels) {
+                cinfo.scale_denom = d;
+                break;
+            }
+    }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&cinfo);
@@ -78,6 +93,12 @@ bool DecodeJpeg(const QByteArray& bytes, QImage& image)
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    const qint64 pixels = static_cast<qint64>(width) * height;
+    if (scaled && pixels > AMaxScaledPixels) {
+        const double f = std::sqrt(static_cast<double>(AMaxScaledPixels) / static_cast<double>(pixels));
+        decoded = decoded.scaled(std::max(1, static_cast<int>(width * f)), std::max(1, static_cast<int>(height * f)),
+                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     image = decoded;
     return true;
 }

@@ -112,6 +112,7 @@ void TGanttColumn::Assign(const TGanttColumn& Source)
     FColumnMenueOptions = Source.FColumnMenueOptions;
     FColumnHintOptions = Source.FColumnHintOptions;
     FHeaderGlyph = Source.FHeaderGlyph;
+    FHeaderGlyphSource = Source.FHeaderGlyphSource;
     FHeaderGlyphVertAlignment = Source.FHeaderGlyphVertAlignment;
     FHeaderGlyphHorzAlignment = Source.FHeaderGlyphHorzAlignment;
     OnButtonClicked = Source.OnButtonClicked;
@@ -193,6 +194,14 @@ void TGanttColumn::SetHorzAlignment(TCellHorzAlign Value)
 void TGanttColumn::SetHeaderGlyph(const QImage& Value)
 {
     FHeaderGlyph = Value;
+    FHeaderGlyphSource.Clear();
+    Changed();
+}
+
+void TGanttColumn::SetHeaderGlyph(const TPicture& Value)
+{
+    FHeaderGlyph = Value.Image();
+    FHeaderGlyphSource = Value;
     Changed();
 }
 

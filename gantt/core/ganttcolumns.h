@@ -18,6 +18,7 @@
 #include "geometry.h"
 #include "guid.h"
 #include "object.h"
+#include "picture.h"
 
 class TCustomGanttChart;
 class TEditorProperties;
@@ -113,6 +114,10 @@ public:
     void SetHorzAlignment(TCellHorzAlign Value);
     const QImage& HeaderGlyph() const { return FHeaderGlyph; }
     void SetHeaderGlyph(const QImage& Value);
+    // A glyph read from a file: its bytes are written back as they were, also when they do not
+    // decode, until the glyph is set otherwise.
+    void SetHeaderGlyph(const TPicture& Value);
+    const QByteArray& HeaderGlyphBytes() const { return FHeaderGlyphSource.Bytes(); }
     TCellVerticalAlign HeaderGlyphVertAlignmnet() const { return FHeaderGlyphVertAlignment; }
     void SetHeaderGlyphVertAlignmnet(TCellVerticalAlign Value);
     TCellHorzAlign HeaderGlyphHorzAlignmnet() const { return FHeaderGlyphHorzAlignment; }
@@ -181,6 +186,7 @@ private:
     TColumnMenueOptions FColumnMenueOptions;
     TColumnHintOptions FColumnHintOptions;
     QImage FHeaderGlyph;
+    TPicture FHeaderGlyphSource;
     TCellVerticalAlign FHeaderGlyphVertAlignment = TCellVerticalAlign::cvaBottom;
     TCellHorzAlign FHeaderGlyphHorzAlignment = TCellHorzAlign::chaLeft;
     QStringList FFilteredItems;

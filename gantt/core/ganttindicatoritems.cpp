@@ -19,6 +19,8 @@ void TIndicatorItem::Assign(const TIndicatorItem* Source)
     FAutoBehaviour = Source->FAutoBehaviour;
     SetGlpyh(Source->FGlyph);
     SetGlyphInactive(Source->FGlyphInactive);
+    FGlyphSource = Source->FGlyphSource;
+    FGlyphInactiveSource = Source->FGlyphInactiveSource;
 }
 
 int TIndicatorItem::Index() const

@@ -11,6 +11,7 @@
 
 #include "ganttconsts.h"
 #include "object.h"
+#include "picture.h"
 
 class TCustomGanttChart;
 class TIndicatorItems;
@@ -35,9 +36,31 @@ public:
     void SetHintDescription(const QString& Value) { FHintDescription = Value; }
     // Pictures are copied in, never shared with the caller.
     const QImage& Glpyh() const { return FGlyph; }
-    void SetGlpyh(const QImage& Value) { FGlyph = Value.copy(); }
+    void SetGlpyh(const QImage& Value)
+    {
+        FGlyph = Value.copy();
+        FGlyphSource.Clear();
+    }
     const QImage& GlyphInactive() const { return FGlyphInactive; }
-    void SetGlyphInactive(const QImage& Value) { FGlyphInactive = Value.copy(); }
+    void SetGlyphInactive(const QImage& Value)
+    {
+        FGlyphInactive = Value.copy();
+        FGlyphInactiveSource.Clear();
+    }
+    // Pictures read from a file: their bytes are written back as they were, also when they do
+    // not decode, until the picture is set otherwise.
+    void SetGlpyh(const TPicture& Value)
+    {
+        FGlyph = Value.Image();
+        FGlyphSource = Value;
+    }
+    void SetGlyphInactive(const TPicture& Value)
+    {
+        FGlyphInactive = Value.Image();
+        FGlyphInactiveSource = Value;
+    }
+    const QByteArray& GlyphBytes() const { return FGlyphSource.Bytes(); }
+    const QByteArray& GlyphInactiveBytes() const { return FGlyphInactiveSource.Bytes(); }
     TGanttIndicatorAutoItem AutoBehaviour() const { return FAutoBehaviour; }
     void SetAutoBehaviour(TGanttIndicatorAutoItem Value) { FAutoBehaviour = Value; }
 
@@ -48,6 +71,8 @@ private:
     TGanttIndicatorAutoItem FAutoBehaviour = TGanttIndicatorAutoItem::giaNothing;
     QImage FGlyph;
     QImage FGlyphInactive;
+    TPicture FGlyphSource;
+    TPicture FGlyphInactiveSource;
 };
 
 class TIndicatorItems : public TObject {

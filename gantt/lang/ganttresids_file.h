@@ -33,4 +33,7 @@
     X(rsFileTooDeep, Fixed)  /* "its elements are nested more than %1 levels deep." */ \
     X(rsFileEntitiesNotExpanded, Fixed)  /* "The file declares entities of its own (%1). They are not expanded: ..." */ \
     X(rsFileFolderNotWritable, Fixed)  /* "The folder \"%1\" must be writable, ..." */ \
+    /* what an open took otherwise than the file has it */ \
+    X(rsOpenChangedValues, Fixed)  /* "The file was opened with these values changed:" */ \
+    X(rsOpenPicturesNotShown, Fixed)  /* "These pictures cannot be shown; they are kept and saved as the file has them:" */ \
     /* end of the list */

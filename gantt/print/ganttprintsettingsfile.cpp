@@ -34,7 +34,8 @@ QString IntText(int AValue)
 
 QString PictureText(const TPicture& APicture)
 {
-    if (APicture.Empty() || APicture.Bytes().isEmpty())
+    // The bytes as read, also those of a picture that does not decode.
+    if (APicture.Bytes().isEmpty())
         return QStringLiteral("None");
     return QString::fromLatin1(APicture.Bytes().toHex().toUpper());
 }
@@ -143,15 +144,23 @@ public:
         // Decoding stops at the first pair that is not hexadecimal.
         QByteArray bytes;
         bytes.reserve(t.size() / 2);
+        bool whole = t.size() % 2 == 0;
         for (qsizetype i = 0; i + 1 < t.size(); i += 2) {
             const int hi = HexDigit(t[i]);
             const int lo = HexDigit(t[i + 1]);
-            if (hi < 0 || lo < 0)
+            if (hi < 0 || lo < 0) {
+                whole = false;
                 break;
+            }
             bytes.append(static_cast<char>(hi * 16 + lo));
         }
-        // A picture that does not load keeps what it held.
-        APicture.LoadFromBytes(bytes);
+        // The bytes of a whole text are kept whatever the decoder makes of them, so that a
+        // save writes them back; of a damaged one only a picture that loads is taken, and one
+        // that does not keeps what the picture held.
+        if (whole)
+            APicture.LoadKeepingBytes(bytes);
+        else
+            APicture.LoadFromBytes(bytes);
     }
 
     void Font(const QString& APrefix, TFont& AFont) const

@@ -225,6 +225,9 @@ TEST_F(FileMessages, ARefusedFileSaysWhatItIs)
         {"a bar ending past the calendar",
          PackedProject(ReplacedFirst(doc, "EndDate=\"2026-03-06\"", "EndDate=\"2100-12-24\"")),
          "\"2100-12-24\", a date outside the days this program holds (1899-12-30 and 2100-12-21)", "not a valid date"},
+        {"a buffer time past the calendar",
+         PackedProject(ReplacedFirst(doc, "BufferTimeLeft=\"[^\"]*\"", "BufferTimeLeft=\"9999-12-31\"")),
+         "\"9999-12-31\", a date outside the days this program holds (1899-12-30 and 2100-12-21)", "not a valid date"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,8 +240,9 @@ TEST_F(FileMessages, ARefusedFileSaysWhatItIs)
 }
 
 // What a file holds beyond what the program takes opens with the rest and a warning: a view
-// date past the calendar is clamped as the view's setters clamp it, and entities the file
-// declares stay as they are written.
+// date past the calendar is clamped as the view's setters clamp it, and said to be changed, not
+// left out; entities the file declares stay as they are written; a cell of a column the file
+// cannot have is left out, named by its number.
 TEST_F(FileMessages, AFileOpensWithAWarningWhereItHoldsWhatTheProgramDoesNotTake)
 {
     const QByteArray doc = Document();
@@ -246,10 +250,14 @@ TEST_F(FileMessages, AFileOpensWithAWarningWhereItHoldsWhatTheProgramDoesNotTake
     withEntity.insert(withEntity.indexOf("<GanttData"),
                       "<!DOCTYPE GanttData [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\r\n");
     TGanttChart* c = form->GanttChart1;
+    const QByteArray leftOut = "The file was opened without these parts:\n\n";
+    const QByteArray changed = "The file was opened with these values changed:\n\n";
     struct Case {
         const char* what;
         QByteArray document;
         const char* warned;
+        QByteArray heading;  // what the warning stands under
+        const char* notSaid;
         std::function<void()> check;
     } const cases[] = {
         {"a scroll range ending in 2101",
@@ -257,20 +265,28 @@ TEST_F(FileMessages, AFileOpensWithAWarningWhereItHoldsWhatTheProgramDoesNotTake
                   "GanttChart_GanttChartView_ScrollRangeEnd=\"2101-01-01\""),
          "\"2101-01-01\", a date outside the days this program holds (1899-12-30 and 2100-12-21): the view uses "
          "2100-12-21",
-         [&] { EXPECT_EQ(c->GanttChartView()->ScrollRangeEnd(), CalendarMaxDate); }},
+         changed, "without these parts", [&] { EXPECT_EQ(c->GanttChartView()->ScrollRangeEnd(), CalendarMaxDate); }},
         {"a view starting in 1899",
          ReplacedFirst(doc, "GanttChart_AOAChartView_StartDate=\"[^\"]*\"",
                        "GanttChart_AOAChartView_StartDate=\"1899-12-29\""),
-         "the view uses 1899-12-30", [&] { EXPECT_GE(c->AOAChartView()->StartDate(), CalendarMinDate); }},
-        {"an entity of its own", withEntity, "(xxe). They are not expanded", [&] {
+         "the view uses 1899-12-30", changed, "without these parts",
+         [&] { EXPECT_GE(c->AOAChartView()->StartDate(), CalendarMinDate); }},
+        {"an entity of its own", withEntity, "(xxe). They are not expanded", leftOut, nullptr, [&] {
              EXPECT_EQ(c->GetAbsoluteGanttRow(0)->GetGanttCell(0)->Text(), QStringLiteral("&xxe;"));
          }},
+        {"the largest cell index", ReplacedFirst(doc, "CellIndex=\"0\"", "CellIndex=\"2147483647\""),
+         "Row 1: a cell was skipped: there is no column 2147483648", leftOut, "-2147483648",
+         [&] { EXPECT_TRUE(c->GetAbsoluteGanttRow(0)->GetGanttCell(0)->Text().isEmpty()); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         OpenBytes(PackedProject(k.document), "opened.gant");
         EXPECT_EQ(form->GantteFileName, Path("opened.gant"));
         EXPECT_TRUE(Said().contains(QLatin1String(k.warned))) << Said().toStdString();
+        const qsizetype heading = Said().indexOf(QString::fromUtf8(k.heading));
+        EXPECT_TRUE(heading >= 0 && heading < Said().indexOf(QLatin1String(k.warned))) << Said().toStdString();
+        if (k.notSaid)
+            EXPECT_FALSE(Said().contains(QLatin1String(k.notSaid))) << Said().toStdString();
         k.check();
     }
 }

@@ -120,3 +120,42 @@ TEST(Picture, UnknownOrDamagedBytesLeaveThePictureAsItWas)
         EXPECT_EQ(picture.Width(), 2);
     }
 }
+
+// A picture of more pixels than the image reader's allocation limit takes at full size is decoded
+// smaller, with its aspect, as PNG and as JPEG (a phone takes 8000 x 6000; this one is just over
+// the limit, to be quick). Its bytes are kept as they were given.
+TEST(Picture, APictureTooLargeForTheReaderIsDecodedSmaller)
+{
+    constexpr int width = 6720, height = 5040;
+    QImage photo(width, height, QImage::Format_RGB32);
+    photo.fill(qRgb(40, 150, 90));
+    const QByteArray png = EncodeImage(photo);
+    photo = QImage();
+    const QByteArray jpeg =
+        EncodeJpeg(width, height, JCS_RGB, std::vector<unsigned char>(static_cast<size_t>(width) * height * 3, 128));
+    for (const QByteArray& bytes : {png, jpeg}) {
+        SCOPED_TRACE(TPicture::DetectFormat(bytes).toStdString());
+        TPicture picture;
+        ASSERT_TRUE(picture.LoadFromBytes(bytes));
+        EXPECT_EQ(picture.Bytes(), bytes);
+        EXPECT_LE(static_cast<qint64>(picture.Width()) * picture.Height(), TPicture::MaxHeldPixels);
+        EXPECT_GT(picture.Width(), 1000);
+        EXPECT_NEAR(static_cast<double>(picture.Width()) / picture.Height(), 4.0 / 3.0, 0.01);
+    }
+}
+
+// Bytes read from a file are kept whatever the decoder makes of them: a picture that does not
+// decode has no image, and its bytes are there for a save to write back.
+TEST(Picture, KeptBytesStayAlsoWhenTheyDoNotDecode)
+{
+    for (const QByteArray& bytes : {QByteArray("\x89PNG\r\n\x1a\n broken", 15), QByteArray("\xd7\xcd\xc6\x9a metafile", 13)}) {
+        TPicture picture;
+        ASSERT_TRUE(picture.LoadFromBytes(GifBytes));
+        EXPECT_FALSE(picture.LoadKeepingBytes(bytes));
+        EXPECT_TRUE(picture.Empty());
+        EXPECT_EQ(picture.Bytes(), bytes);
+    }
+    TPicture picture;
+    EXPECT_TRUE(picture.LoadKeepingBytes(GifBytes));
+    EXPECT_EQ(picture.Width(), 2);
+}

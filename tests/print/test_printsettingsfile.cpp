@@ -229,8 +229,9 @@ TEST(PrintSettingsFile, UnreadableValuesFallBackAndTheRestIsRead)
     EXPECT_TRUE(s.FitToPage);
     EXPECT_EQ(s.ScaleToPageWidthCount, 1);
     EXPECT_EQ(s.BorderColor, 13948116);
-    // Bytes that are no picture leave the picture as it was.
-    EXPECT_EQ(s.Background.Picture.Image().pixel(0, 0), qRgb(1, 2, 3));
+    // Bytes that are no picture show nothing, and are kept for the next save to write back.
+    EXPECT_TRUE(s.Background.Picture.Empty());
+    EXPECT_EQ(s.Background.Picture.Bytes(), QByteArray("Not a picture"));
     EXPECT_EQ(s.OverlayImages.Count(), MaxOverlayImagesRead);
     EXPECT_FALSE(s.PrintFixedLabel);
 }
