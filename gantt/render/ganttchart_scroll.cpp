@@ -52,7 +52,7 @@ private:
 };
 
 // Sets a bar's position without running its change handler. A position beyond the present
-// range (not yet recomputed by a paint) widens it; the next paint narrows it again.
+// range (not yet recomputed by a paint) widens it; the next paint sets the range again.
 void SetPositionSilently(TGanttScrollBar* ABar, int APosition)
 {
     TDetachedChange detached(ABar);
@@ -65,6 +65,13 @@ void ShowBar(TGanttScrollBar* ABar, bool AShown)
 {
     ABar->setVisible(AShown);
     ABar->setEnabled(AShown);
+}
+
+// The columns of a time axis that a chart area of the width shows, less one.
+int VisibleCells(int ATableWidth, const TCustomTimeAxisView* AView)
+{
+    // A cell is never narrower than a pixel; the guard keeps a zero width from dividing.
+    return ATableWidth / std::max(AView->GanttCellWidth(), 1) - 1;
 }
 
 void SetStandardColors(TGanttScrollBar* ABar, bool APressedColors)
@@ -335,25 +342,29 @@ void TGanttChart::UpdateAOAVertScrollBar()
 
 int TGanttChart::MaxTimePosition(const TCustomTimeAxisView* AView) const
 {
-    // A cell is never narrower than a pixel; the guard keeps a zero width from dividing.
-    const int cellWidth = std::max(AView->GanttCellWidth(), 1);
-    const int visibleCells = TableWidth() / cellWidth - 1;
-    const int max = AView->ScrollRangeUnits() - visibleCells;
+    const int max = AView->ScrollRangeUnits() - VisibleCells(TableWidth(), AView);
     return max <= 0 ? 1 : max;
 }
 
 void TGanttChart::UpdateTimeScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView)
 {
-    const int max = MaxTimePosition(AView);
+    const TDateTime start = AView->StartDate();
+    const bool follows = !FIsPrinting && start >= AView->ScrollSpanStart();
+    int max = MaxTimePosition(AView);
+    const int place = follows ? AView->ScrollPositionOf(start) : 0;
+    // A narrower cell, a wider chart or a start picked near the end leave the view past the last
+    // position. The range then reaches on to the view, so that the scroller stands where the view
+    // is; it keeps what it reached while the view stays past the end, so that the scroller goes
+    // back with the view a unit a click.
+    if (place > max)
+        max = std::max(place, ABar->Max());
     {
-        // Narrowing the range does not move the view, and the scroller stands where the view
-        // stands (at the end of its track while the view lies beyond it): a new cell width
-        // changes the range, a position the user left stays when it still stands for the start.
+        // A new range does not move the view; a position the user left stays when it still
+        // stands for the start.
         TDetachedChange detached(ABar);
         ABar->SetMax(max);
-        const TDateTime start = AView->StartDate();
-        if (!FIsPrinting && start >= AView->ScrollSpanStart() && AView->ScrollPositionDate(ABar->Position()) != start)
-            ABar->SetPosition(std::min(AView->ScrollPositionOf(start), max));
+        if (follows && AView->ScrollPositionDate(ABar->Position()) != start)
+            ABar->SetPosition(std::min(place, max));
     }
     ABar->SetScrollerWidth(std::max(ABar->width() / (max + 1), 20));
 }
@@ -410,16 +421,12 @@ void TGanttChart::AssignScrollBarEvents()
         FGanttScrollBar->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             GanttScrollBarMouseUp(s, b, sh, x, y);
         };
-        FGanttScrollBar->OnDownArrowClick = [this](TObject* s) { GanttScrollBarDownArrowClick(s); };
-        FGanttScrollBar->OnUpArrowClick = [this](TObject* s) { GanttScrollBarUpArrowClick(s); };
     }
     FVerticalScrollBar->OnChange = [this](TObject* s) { VerticalScrollBarChange(s); };
     FAOAHorzScrollBar->OnChange = [this](TObject* s) { AOAHorzScrollBarChange(s); };
     FAOAHorzScrollBar->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         AOAHorzScrollBarMouseUp(s, b, sh, x, y);
     };
-    FAOAHorzScrollBar->OnDownArrowClick = [this](TObject* s) { AOAHorzScrollBarDownArrowClick(s); };
-    FAOAHorzScrollBar->OnUpArrowClick = [this](TObject* s) { AOAHorzScrollBarUpArrowClick(s); };
     FAOAVertScrollBar->OnChange = [this](TObject* s) { AOAVertScrollBarChange(s); };
     FPertHorzScrollBar->OnChange = [this](TObject* s) { PertHorzScrollBarChange(s); };
     FPertHorzScrollBar->OnUpArrowClick = [this](TObject* s) { PertHorzScrollBarUpArrowClick(s); };
@@ -656,59 +663,9 @@ void TGanttChart::DcaVertScrollBarChange(TObject* Sender)
 
 // ---------------------------------------------------------------------------------------
 // Arrows at the ends of the ranges
-
-void TGanttChart::WidenScrollRangeStart(TCustomTimeAxisView* AView, TGanttScrollBar* ABar)
-{
-    if (!AView->UseFixScrollRange()) {
-        {
-            TChartBlockUpdateGuard noPaint(this);
-            ABar->SetMax(ABar->Max() + 1);
-            // The range starts one unit before what the bar reached, bars included.
-            AView->SetScrollRangeStart(AView->GetPrevTime(AView->ScrollSpanStart()));
-        }
-        ScrollTimeAxis(this, AView, ABar);
-    }
-    FUseSmoothScroll = false;
-}
-
-void TGanttChart::WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBar* ABar)
-{
-    if (AView->UseFixScrollRange())
-        return;
-    const TDateTime nearRightEdge = AView->GetDate(TableWidth() - AView->GanttCellWidth());
-    // The click steps one unit right of the view, also of a view beyond the old range.
-    const TDateTime start = AView->StartDate();
-    const int from = std::max(ABar->Max(), start >= AView->ScrollSpanStart() ? AView->ScrollPositionOf(start) : 0);
-    {
-        TChartBlockUpdateGuard noPaint(this);
-        AView->SetScrollRangeEnd(AView->GetNextTime(std::max(AView->ScrollSpanEnd(), nearRightEdge)));
-        // The grown range gives the bar its new Max, and the click its step into it.
-        UpdateTimeScrollBar(ABar, AView);
-        SetPositionSilently(ABar, std::min(from + 1, ABar->Max()));
-    }
-    ScrollTimeAxis(this, AView, ABar);
-    FUseSmoothScroll = false;
-}
-
-void TGanttChart::GanttScrollBarDownArrowClick(TObject*)
-{
-    WidenScrollRangeStart(FGanttChartView.get(), FGanttScrollBar);
-}
-
-void TGanttChart::GanttScrollBarUpArrowClick(TObject*)
-{
-    WidenScrollRangeEnd(FGanttChartView.get(), FGanttScrollBar);
-}
-
-void TGanttChart::AOAHorzScrollBarDownArrowClick(TObject*)
-{
-    WidenScrollRangeStart(FAOAChartView.get(), FAOAHorzScrollBar);
-}
-
-void TGanttChart::AOAHorzScrollBarUpArrowClick(TObject*)
-{
-    WidenScrollRangeEnd(FAOAChartView.get(), FAOAHorzScrollBar);
-}
+//
+// The time axes' arrows stop at the ends of their range: the scroller stands for the view, and
+// a range grown a unit a click would keep it pinned to the end while the view moved on.
 
 void TGanttChart::PertHorzScrollBarUpArrowClick(TObject*)
 {

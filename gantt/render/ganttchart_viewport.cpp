@@ -6,10 +6,13 @@
 #include <algorithm>
 
 #include "ganttbasebars.h"
+#include "ganttcell.h"
+#include "ganttchartview.h"
 #include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
 #include "ganttindicator.h"
 #include "ganttlayout.h"
+#include "ganttnetworkservices.h"
 #include "ganttrows.h"
 
 namespace {
@@ -35,6 +38,20 @@ int FirstRowEndingAt(const std::vector<TGanttRow*>& ARows, int ALast, int ATop, 
         first = i;
     }
     return first;
+}
+
+// How far down rows show whole: above the horizontal scroll bar and, in the AOA view, above the
+// time scale below the rows, which is painted over the lanes further down; the last row keeps
+// the duration that hangs below it above the time scale too, as the scroll range does.
+int RowsShownTo(const TGanttChart* AChart, bool ALastRow)
+{
+    int limit = AChart->ClientHeight() - TGanttChart::ScrollBarBand;
+    if (AChart->GraphType() == TGraphType::gtAOA && AChart->AOAChartView()->ShowTimeScaleAtBottom()) {
+        limit -= AChart->GetHeaderHeight();
+        if (ALastRow)
+            limit -= AOALastRowHang(AChart->VisibleRows());
+    }
+    return limit;
 }
 
 // The grids that page their rows: the Gantt and the PERT grid by the Gantt rows (the PERT
@@ -67,7 +84,7 @@ void TGanttChart::MakeVisible(TGanttRow* ARow)
         return;
     // Rows are laid out below the whole header, time scales included.
     const int header = GetHeaderHeight();
-    const int limit = ClientHeight() - ScrollBarBand;
+    const int limit = RowsShownTo(this, ARow == rows.back());
     // Only a rectangle of the last paint counts: a row scrolled away keeps none.
     const TRowLayout& painted = PaintedRow(this, ARow);
     const TRect& drawn = painted.TreeRect;
@@ -145,7 +162,8 @@ bool TGanttChart::CellShownToward(const TGanttCell* ACell, TGridEdge AEdge) cons
     const TRect& r = PaintedCellRect(this, ACell);
     switch (AEdge) {
     case TGridEdge::geTop: return r.Left != -1;
-    case TGridEdge::geBottom: return r.Bottom != -1 && r.Bottom <= ClientHeight() - ScrollBarBand;
+    case TGridEdge::geBottom:
+        return r.Bottom != -1 && r.Bottom <= RowsShownTo(this, !VisibleRows().empty() && ACell->Row() == VisibleRows().back());
     case TGridEdge::geRight: return r.Right != -1 && r.Right <= GetTreeWidth();
     case TGridEdge::geLeft: {
         const TGanttIndicatorColumn* indicator = IndicatorColumn();
@@ -179,7 +197,7 @@ void TGanttChart::ScrollPageDown()
     if (!PagedGrid(this, aoa))
         return;
     const std::vector<TGanttRow*>& rows = VisibleRows();
-    const int limit = ClientHeight() - ScrollBarBand;
+    const int limit = RowsShownTo(this, false);
     int y = GetHeaderHeight();
     for (int i = std::max(aoa ? AOATopRowIndex() : TopRowIndex(), 0);
          i < static_cast<int>(rows.size()); ++i) {
@@ -207,6 +225,6 @@ void TGanttChart::ScrollPageUp()
         --above;
     if (above < 0)
         return;
-    const int first = FirstRowEndingAt(rows, above, GetHeaderHeight(), ClientHeight() - ScrollBarBand);
+    const int first = FirstRowEndingAt(rows, above, GetHeaderHeight(), RowsShownTo(this, false));
     SetFirstRow(this, aoa, std::min(first, MaxTopRowIndex()));
 }

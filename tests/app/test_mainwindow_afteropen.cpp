@@ -213,7 +213,7 @@ TEST_F(AfterOpen, TheScrollBarReachesEveryBarAndTheFileKeepsTheRange)
     EXPECT_EQ(view->ScrollRangeEnd(), rangeEnd);
 }
 
-TEST_F(AfterOpen, AnArrowClickScrollsOneUnitAlsoAtTheEndsOfTheRange)
+TEST_F(AfterOpen, AnArrowClickScrollsOneUnitAndStopsAtTheEndsOfTheRange)
 {
     auto [form, chart, view, bar] = Opened();
     const TDateTime start = view->StartDate();
@@ -223,16 +223,18 @@ TEST_F(AfterOpen, AnArrowClickScrollsOneUnitAlsoAtTheEndsOfTheRange)
     ClickArrow(bar, TGanttScrollBar::saFirstArrow);
     EXPECT_EQ(view->StartDate(), start);
 
-    // At either end a click widens the range by the unit it scrolls.
+    // At either end the range ends: a click moves neither the view nor the scroller.
     DragScrollerToEnd(bar, true);
     const TDateTime last = view->StartDate();
+    const int max = bar->Max();
     ClickArrow(bar, TGanttScrollBar::saSecondArrow);
-    EXPECT_EQ(view->StartDate(), last + 1);
-    EXPECT_EQ(bar->Position(), bar->Max());
+    EXPECT_EQ(view->StartDate(), last);
+    EXPECT_EQ(bar->Position(), max);
+    EXPECT_EQ(bar->Max(), max);
     DragScrollerToEnd(bar, false);
     const TDateTime first = view->StartDate();
     ClickArrow(bar, TGanttScrollBar::saFirstArrow);
-    EXPECT_EQ(view->StartDate(), first - 1);
+    EXPECT_EQ(view->StartDate(), first);
     EXPECT_EQ(bar->Position(), 0);
 }
 

@@ -103,9 +103,11 @@ QString Text(const TRect& r)
 
 } // namespace
 
-// Dragged to the end, the view shows the plan's last weeks; a new cell width keeps that view,
-// the scroller stands where the view is (at the end of its track when a narrow cell leaves the
-// view beyond it), and the right arrow moves on from there.
+// Dragged to the end, the view shows the plan's last weeks; a new cell width keeps that view and
+// the scroller stands where the view is. A wider cell leaves it short of the end of its track,
+// and the right arrow moves on from there; a narrow cell shows the view's end past the plan,
+// the scroller at the end of its track, where the right arrow stops and the left one goes back
+// a day with the scroller.
 TEST_F(AoaLaunchView, TheScrollerStaysWithTheViewWhenTheCellWidthChanges)
 {
     for (const int width : {40, 5}) {
@@ -116,9 +118,22 @@ TEST_F(AoaLaunchView, TheScrollerStaysWithTheViewWhenTheCellWidthChanges)
         ASSERT_GE(shown, EncodeDate(2027, 1, 1));
         SetCellWidth(width);
         EXPECT_EQ(view()->StartDate(), shown);
-        EXPECT_EQ(bar()->Position(), std::min(view()->ScrollPositionOf(shown), bar()->Max()));
+        EXPECT_EQ(view()->ScrollPositionDate(bar()->Position()), shown);
+        const int position = bar()->Position();
+        const int max = bar()->Max();
         ClickArrow(bar(), TGanttScrollBar::saSecondArrow);
-        EXPECT_EQ(view()->StartDate(), view()->GetNextTime(shown));
+        if (width > 20) {
+            EXPECT_LT(position, max);
+            EXPECT_EQ(view()->StartDate(), view()->GetNextTime(shown));
+        } else {
+            EXPECT_EQ(position, max);
+            EXPECT_EQ(view()->StartDate(), shown);
+            ClickArrow(bar(), TGanttScrollBar::saFirstArrow);
+            chart()->Repaint();
+            EXPECT_EQ(view()->StartDate(), view()->GetPrevTime(shown));
+            EXPECT_EQ(bar()->Position(), position - 1);
+            EXPECT_EQ(bar()->Max(), max);
+        }
     }
 }
 

@@ -168,6 +168,8 @@ TEST(ChartScrolling, TimeRangeCountsUnitsBeyondTheVisibleCells)
         view->SetGanttCellWidth(c.CellWidth);
         view->SetScrollRangeStart(c.Start);
         view->SetScrollRangeEnd(c.End);
+        // The view at the range's start: a view past the end would widen the bar's range.
+        view->SetStartDate(c.Start);
         chart.Repaint();
         EXPECT_EQ(chart.GanttScrollBar()->Max(), c.Max) << int(c.Mode) << "/" << c.CellWidth;
     }
@@ -364,7 +366,7 @@ TEST(ChartScrolling, TimeBarAnimatesAfterAReleaseButNotWhileDragging)
     EXPECT_EQ(chart.DrawedCtr(), before + 1);
 }
 
-TEST(ChartScrolling, ArrowsAtTheEndsWidenTheTimeRange)
+TEST(ChartScrolling, ArrowsStopAtTheEndsOfTheTimeRange)
 {
     TScrollChart chart(3);
     TGanttChartView* view = chart.GanttChartView();
@@ -374,30 +376,31 @@ TEST(ChartScrolling, ArrowsAtTheEndsWidenTheTimeRange)
     chart.Repaint();
     TGanttScrollBar* bar = chart.GanttScrollBar();
     ASSERT_EQ(bar->Position(), 0);
+    auto click = [&](int AArea) {
+        const TPoint at = bar->AreaRect(AArea).CenterPoint();
+        bar->MouseDown(TMouseButton::mbLeft, TShiftState().Include(TShiftStateItem::ssLeft), at.X, at.Y);
+        bar->MouseUp(TMouseButton::mbLeft, TShiftState(), at.X, at.Y);
+        chart.Repaint();
+    };
 
-    // The first arrow at 0 moves the range and the view a day back.
-    bar->OnDownArrowClick(nullptr);
-    EXPECT_EQ(view->ScrollRangeStart(), EncodeDate(2024, 12, 31));
-    EXPECT_EQ(view->StartDate(), EncodeDate(2024, 12, 31));
-
-    // The second arrow at Max moves the range end a unit past the later of the old end and
-    // the date near the right edge; the next paint lengthens the bar.
-    bar->SetPosition(bar->Max());
-    const int max = bar->Max();
-    const TDateTime nearRight = view->GetDate(chart.TableWidth() - view->GanttCellWidth());
-    bar->OnUpArrowClick(nullptr);
-    EXPECT_EQ(view->ScrollRangeEnd(), view->GetNextTime(std::max(EncodeDate(2025, 3, 1), nearRight)));
-    EXPECT_EQ(bar->Max(), max + 1);
-
-    view->SetUseFixScrollRange(true);
-    const TDateTime end = view->ScrollRangeEnd();
-    bar->SetPosition(bar->Max());
-    bar->OnUpArrowClick(nullptr);
-    bar->SetPosition(0);
-    const TDateTime rangeStart = view->ScrollRangeStart();
-    bar->OnDownArrowClick(nullptr);
-    EXPECT_EQ(view->ScrollRangeEnd(), end);
-    EXPECT_EQ(view->ScrollRangeStart(), rangeStart);
+    // The first arrow at 0 and the second at Max move neither the view nor the range, with the
+    // range fixed or not.
+    for (const bool fixed : {false, true}) {
+        view->SetUseFixScrollRange(fixed);
+        bar->SetPosition(0);
+        click(TGanttScrollBar::saFirstArrow);
+        EXPECT_EQ(view->ScrollRangeStart(), EncodeDate(2025, 1, 1));
+        EXPECT_EQ(view->StartDate(), EncodeDate(2025, 1, 1));
+        EXPECT_EQ(bar->Position(), 0);
+        bar->SetPosition(bar->Max());
+        const TDateTime last = view->StartDate();
+        const int max = bar->Max();
+        click(TGanttScrollBar::saSecondArrow);
+        EXPECT_EQ(view->ScrollRangeEnd(), EncodeDate(2025, 3, 1));
+        EXPECT_EQ(view->StartDate(), last);
+        EXPECT_EQ(bar->Max(), max);
+        EXPECT_EQ(bar->Position(), max);
+    }
 
     // The network views grow their drawing by 200 pixels.
     chart.SetGraphType(TGraphType::gtPert);
