@@ -275,19 +275,19 @@ TRibbon::TRibbon(QWidget* AParent) : QWidget(AParent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
-    connect(FTabs, &QTabBar::currentChanged, this, [this](int AIndex) {
-        FPages->setCurrentIndex(AIndex);
-        FitPageHeight();
-    });
+    connect(FTabs, &QTabBar::currentChanged, FPages, &QStackedWidget::setCurrentIndex);
 }
 
-// Each page scrolls sideways in a window too narrow for its groups, so that no caption is cut;
-// the scroll bar then takes its own strip below the page.
+// Each page scrolls sideways in a window too narrow for its groups, so that no caption is cut.
+// The strip of its scroll bar is always kept below the page: a height that followed the bar
+// would be set from a page's range before a language switch or a tab change had laid that page
+// out, and a page shown taller than the pages' room loses its captions. A page without the bar
+// stretches into the strip, its captions at the bottom.
 void TRibbon::FitPageHeight()
 {
-    auto* area = qobject_cast<QScrollArea*>(FPages->currentWidget());
+    auto* area = qobject_cast<QScrollArea*>(FPages->widget(0));
     const QScrollBar* bar = area ? area->horizontalScrollBar() : nullptr;
-    FPages->setFixedHeight(kPageHeight + (bar && bar->maximum() > 0 ? bar->sizeHint().height() : 0));
+    FPages->setFixedHeight(kPageHeight + (bar ? bar->sizeHint().height() : 0));
 }
 
 TRibbonPage* TRibbon::AddPage(const QString& AName)
@@ -302,8 +302,8 @@ TRibbonPage* TRibbon::AddPage(const QString& AName)
     page->setObjectName(AName);
     page->setMinimumHeight(kPageHeight);
     area->setWidget(page);
-    connect(area->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { FitPageHeight(); });
     FPages->addWidget(area);
+    FitPageHeight();
     FTabs->addTab(QString());
     return page;
 }

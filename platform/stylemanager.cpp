@@ -50,8 +50,9 @@ QColor Blend(const QColor& a, const QColor& b, double t)
 }
 
 // Fusion with one change: Fusion outlines the square of a check box (and of a checkable list
-// item) in a shade of the window colour, which on a dark ground all but disappears; there the
-// outline is drawn again in a grey between the text and the ground.
+// item) and the circle of a radio button in a shade of the window colour, which on a dark
+// ground all but disappears; there the outline is drawn again in a grey between the text and
+// the ground.
 class TStyle : public QProxyStyle {
 public:
     static constexpr const char* Name = "QuorvatelFusion";
@@ -61,7 +62,8 @@ public:
                        const QWidget* AWidget) const override
     {
         QProxyStyle::drawPrimitive(AElement, AOption, APainter, AWidget);
-        if (AElement != PE_IndicatorCheckBox || !AOption || !APainter)
+        const bool radio = AElement == PE_IndicatorRadioButton;
+        if ((AElement != PE_IndicatorCheckBox && !radio) || !AOption || !APainter)
             return;
         const QColor ground = AOption->palette.window().color();
         const QColor text = AOption->palette.windowText().color();
@@ -71,10 +73,17 @@ public:
             return;
         APainter->save();
         APainter->setRenderHint(QPainter::Antialiasing, true);
-        APainter->translate(0.5, 0.5);
         APainter->setPen(Blend(text, ground, (AOption->state & State_Enabled) ? 0.45 : 0.7));
         APainter->setBrush(Qt::NoBrush);
-        APainter->drawRect(AOption->rect.adjusted(0, 0, -1, -1));
+        if (radio) {
+            // Over Fusion's own circle: its middle and radius.
+            const int width = AOption->rect.width();
+            const double radius = (width + (width + 1) % 2) / 2.0 - 1;
+            APainter->drawEllipse(QPointF(AOption->rect.center() + QPoint(1, 1)), radius, radius);
+        } else {
+            APainter->translate(0.5, 0.5);
+            APainter->drawRect(AOption->rect.adjusted(0, 0, -1, -1));
+        }
         APainter->restore();
     }
 };

@@ -1,8 +1,9 @@
 #pragma once
 
 // Visual styles applied to the whole application by name: each style is a palette of our own
-// on Qt's Fusion widget style (with check boxes outlined so that they show on dark grounds),
-// so every open window follows a switch at once and every window made later starts in it.
+// on Qt's Fusion widget style (with check boxes and radio buttons outlined so that they show
+// on dark grounds), so every open window follows a switch at once and every window made later
+// starts in it.
 
 #include <QPalette>
 #include <QString>

@@ -463,8 +463,9 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
 
     auto [margins, ml] = NewGroup<QGridLayout>(page, QStringLiteral("gbMargins"));
     Image4 = new TPageSetupMarginGuides(margins);
+    FMarginGrid = ml;
     // Field places around the guides: header, title, top above; bottom, footer below; left
-    // and right beside.
+    // and right beside (placed by PlaceSideMargins).
     const std::array<std::pair<int, int>, MarginFieldCount> places{
         {{0, 1}, {1, 1}, {2, 1}, {4, 1}, {5, 1}, {3, 0}, {3, 2}}};
     for (int i = 0; i < MarginFieldCount; ++i) {
@@ -475,10 +476,16 @@ QWidget* TPageSetupDlg::BuildPrintSettingsPage()
         cell->addWidget(NewCaption(margins, QStringLiteral("lbMargin%1").arg(i + 1)));
         cell->addWidget(spin);
         ml->addLayout(cell, places[static_cast<size_t>(i)].first, places[static_cast<size_t>(i)].second);
+        if (i == static_cast<int>(TMarginField::Left))
+            FSideMarginCells[0] = cell;
+        else if (i == static_cast<int>(TMarginField::Right))
+            FSideMarginCells[1] = cell;
         spin->installEventFilter(this);
         connect(spin, &TSpinEdit::valueChanged, this, [this] { MarginChanged(); });
     }
     ml->addWidget(Image4, 3, 1);
+    margins->installEventFilter(this);
+    PlaceSideMargins();
     grid->addWidget(margins, 0, 1, 2, 1);
 
     auto [preview, vl] = NewGroup<QVBoxLayout>(page, QStringLiteral("gbPreview"));
@@ -1256,8 +1263,24 @@ void TPageSetupDlg::ApplyMarginLimits()
     Image12->update();
 }
 
+// The guides draw the page as it prints, its left margin at the left in every language; the
+// left and right fields stay beside the lines they edit, so a layout that mirrors the columns
+// (right to left) gets them in swapped columns.
+void TPageSetupDlg::PlaceSideMargins()
+{
+    const bool mirrored = Image4->parentWidget()->isRightToLeft();
+    for (int side = 0; side < 2; ++side) {
+        QLayout* cell = FSideMarginCells[static_cast<size_t>(side)];
+        FMarginGrid->removeItem(cell);
+        cell->setParent(nullptr);
+        FMarginGrid->addLayout(cell, 3, (side == 0) != mirrored ? 0 : 2);
+    }
+}
+
 bool TPageSetupDlg::eventFilter(QObject* AObject, QEvent* AEvent)
 {
+    if (AEvent->type() == QEvent::LayoutDirectionChange && AObject == Image4->parentWidget())
+        PlaceSideMargins();
     if (AEvent->type() == QEvent::FocusIn || AEvent->type() == QEvent::FocusOut) {
         const QVariant tag = AObject->property("Tag");
         if (tag.isValid()) {

@@ -33,6 +33,7 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -239,6 +240,7 @@ private:
     QPlainTextEdit* AddTextEditor(QWidget* AParent, QGridLayout* AGrid, int ARow, const QString& AName,
                                   const std::function<TTextFormat()>& AFormat, const std::function<void()>& AChanged);
     void FillPrinters();
+    void PlaceSideMargins();
     void ApplyMarginLimits();
     void MarginChanged();
     void ShowSectionEditors();
@@ -253,6 +255,9 @@ private:
     TColor PreviewBackground(TColor AColor) const;
 
     TGanttChart* FGanttChart;
+    // The margins' grid and the cells of the left and right margin fields.
+    QGridLayout* FMarginGrid = nullptr;
+    std::array<QLayout*, 2> FSideMarginCells{};
     bool ISLoadingValues = false;
     bool FFocusHeaderFooterText = false;
     bool FFocusTitleText = false;

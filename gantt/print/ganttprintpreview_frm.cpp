@@ -59,6 +59,25 @@ QToolButton* ToolButton(QWidget* AParent, const QString& AName, const QString& A
     return button;
 }
 
+// A page arrow of the toolbar, drawn rather than typed so that it can be mirrored: a triangle
+// pointing left, with a bar at its tip for the first page; APointsRight mirrors it.
+QIcon PageArrowIcon(bool AToEnd, bool APointsRight, const QColor& AColor)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AColor);
+        const qreal tip = AToEnd ? 5 : 4;
+        p.drawPolygon(QPolygonF({QPointF(tip, 8), QPointF(tip + 7, 3), QPointF(tip + 7, 13)}));
+        if (AToEnd)
+            p.drawRect(QRectF(3, 3, 1.5, 10));
+    }
+    return QIcon(QPixmap::fromImage(APointsRight ? image.mirrored(true, false) : image));
+}
+
 // The number typed, "." or "," as decimal separator; ADefault when none can be read.
 double TypedNumber(const QString& AText, double ADefault)
 {
@@ -167,8 +186,8 @@ QWidget* TfrmGanttPrintPreview_2::CreateToolbar()
     l->setSpacing(2);
     bnPrintPlan = ToolButton(bar, QStringLiteral("bnPrintPlan"));
     bnPageSetup = ToolButton(bar, QStringLiteral("bnPageSetup"));
-    bnFirstPage = ToolButton(bar, QStringLiteral("bnFirstPage"), QStringLiteral("|<"));
-    bnPrevPage = ToolButton(bar, QStringLiteral("bnPrevPage"), QStringLiteral("<"));
+    bnFirstPage = ToolButton(bar, QStringLiteral("bnFirstPage"));
+    bnPrevPage = ToolButton(bar, QStringLiteral("bnPrevPage"));
     edCurrentPage = new QLineEdit(bar);
     edCurrentPage->setObjectName(QStringLiteral("edCurrentPage"));
     edCurrentPage->setFixedWidth(44);
@@ -177,8 +196,9 @@ QWidget* TfrmGanttPrintPreview_2::CreateToolbar()
     edMaxPages->setObjectName(QStringLiteral("edMaxPages"));
     edMaxPages->setReadOnly(true);
     edMaxPages->setFixedWidth(44);
-    bnNextPage = ToolButton(bar, QStringLiteral("bnNextPage"), QStringLiteral(">"));
-    bnLastPage = ToolButton(bar, QStringLiteral("bnLastPage"), QStringLiteral(">|"));
+    bnNextPage = ToolButton(bar, QStringLiteral("bnNextPage"));
+    bnLastPage = ToolButton(bar, QStringLiteral("bnLastPage"));
+    UpdatePageArrows();
     bnZoomOut = ToolButton(bar, QStringLiteral("bnZoomOut"), QStringLiteral("-"));
     edZoomFactorPrintPreview = new QLineEdit(bar);
     edZoomFactorPrintPreview->setObjectName(QStringLiteral("edZoomFactorPrintPreview"));
@@ -459,6 +479,25 @@ void TfrmGanttPrintPreview_2::FormActivate()
     ApplyPrinter();
     UpdateOrientationButtons();
     Refresh();
+}
+
+// The layout mirrors the buttons' order right to left, so the first page's button stands at
+// the right: every arrow then points the other way.
+void TfrmGanttPrintPreview_2::UpdatePageArrows()
+{
+    const bool mirrored = bnFirstPage->isRightToLeft();
+    const QColor color = bnFirstPage->palette().color(QPalette::ButtonText);
+    bnFirstPage->setIcon(PageArrowIcon(true, mirrored, color));
+    bnPrevPage->setIcon(PageArrowIcon(false, mirrored, color));
+    bnNextPage->setIcon(PageArrowIcon(false, !mirrored, color));
+    bnLastPage->setIcon(PageArrowIcon(true, !mirrored, color));
+}
+
+void TfrmGanttPrintPreview_2::changeEvent(QEvent* AEvent)
+{
+    QDialog::changeEvent(AEvent);
+    if ((AEvent->type() == QEvent::LayoutDirectionChange || AEvent->type() == QEvent::PaletteChange) && bnFirstPage)
+        UpdatePageArrows();
 }
 
 void TfrmGanttPrintPreview_2::ApplyPrinter()

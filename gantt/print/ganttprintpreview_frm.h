@@ -160,7 +160,7 @@ public:
     bool PrintJobRunning() const { return FPrintJobRunning; }
 
     // --- controls -------------------------------------------------------------------------
-    QToolButton *bnPrintPlan, *bnPageSetup, *bnFirstPage, *bnPrevPage, *bnNextPage, *bnLastPage, *bnZoomIn,
+    QToolButton *bnPrintPlan, *bnPageSetup, *bnFirstPage = nullptr, *bnPrevPage, *bnNextPage, *bnLastPage, *bnZoomIn,
         *bnZoomOut, *bnZoomDropDown, *bnZoomModeSinglePage, *bnZoomModePageWidth, *bnZoomModeAllPages;
     QLineEdit *edCurrentPage, *edMaxPages, *edZoomFactorPrintPreview;
     QWidget* pnPrintSettings;
@@ -200,6 +200,7 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
@@ -214,6 +215,7 @@ private:
     void ApplyPrinter();
     void UpdatePreviewControls();
     void UpdateOrientationButtons();
+    void UpdatePageArrows();
     void ChartModified();
     void SettingsChanged();
     void WriteMessage(int AX, int AY, const QString& AText, bool ABold, bool AClear);

@@ -183,7 +183,9 @@ void GetPaperNames(QStringList& AStrings, const QString& APrinterName)
 
 namespace {
 
-QPageSize PageSizeByName(const QString& AName)
+// The paper a stored name means: its full name ("Letter / ANSI A") or its short one ("Letter");
+// Custom for a name of no known paper.
+QPageSize::PageSizeId PageSizeIdByName(const QString& AName)
 {
     for (int id = 0; id <= static_cast<int>(QPageSize::LastPageSize); ++id) {
         const auto pageId = static_cast<QPageSize::PageSizeId>(id);
@@ -191,9 +193,15 @@ QPageSize PageSizeByName(const QString& AName)
             continue;
         if (QPageSize::name(pageId).compare(AName, Qt::CaseInsensitive) == 0 ||
             QPageSize::key(pageId).compare(AName, Qt::CaseInsensitive) == 0)
-            return QPageSize(pageId);
+            return pageId;
     }
-    return QPageSize(QPageSize::A4);
+    return QPageSize::Custom;
+}
+
+QPageSize PageSizeByName(const QString& AName)
+{
+    const QPageSize::PageSizeId id = PageSizeIdByName(AName);
+    return QPageSize(id == QPageSize::Custom ? QPageSize::A4 : id);
 }
 
 } // namespace
@@ -225,11 +233,17 @@ void FillPaperCombo(QComboBox* AComboBox, const QString& APrinterName, const QSt
 {
     const QSignalBlocker block(AComboBox);
     AComboBox->clear();
+    // The entry of that name, else the entry of the paper that name means, which the printer
+    // is given (a short name such as "Letter" stands for the entry "Letter / ANSI A").
+    const QPageSize::PageSizeId paper = PageSizeIdByName(ACurrentPaper);
     int current = -1;
+    int samePaper = -1;
     for (const TPaperInfo& info : GetPaperInfos(APrinterName)) {
         if (info.papername.compare(ACurrentPaper, Qt::CaseInsensitive) == 0)
             current = AComboBox->count();
+        else if (samePaper < 0 && paper != QPageSize::Custom && QPageSize::id(info.paperID) == paper)
+            samePaper = AComboBox->count();
         AComboBox->addItem(info.papername, info.paperID);
     }
-    AComboBox->setCurrentIndex(current);
+    AComboBox->setCurrentIndex(current >= 0 ? current : samePaper);
 }
