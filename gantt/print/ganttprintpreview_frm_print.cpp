@@ -136,29 +136,11 @@ bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
     };
     ApplyPrinter();
     Printer.setDocName(title);
-    const bool pdf = Printer.outputFormat() == QPrinter::PdfFormat;
-    std::unique_ptr<TPdfTarget> target;
-    if (pdf) {
-        QString file;
-        if (!StandardDialogs::SaveFile(this, title, title + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
-                                       file) ||
-            file.isEmpty())
-            return false;
-        target = std::make_unique<TPdfTarget>(file);
-        if (!target->IsOpen()) {
-            report(ResStr(TResId::rsPrintJobNotStarted));
-            return false;
-        }
-        Printer.setOutputFileName(target->TempName());
-    }
-    ACopies = std::max(ACopies, 1);
-    Printer.setCopyCount(ACopies);
-    // Copies the printer does not make itself are printed one after the other.
-    const int rounds = Printer.supportsMultipleCopies() ? 1 : ACopies;
 
     const TPrintJobLock lock(this);
-    // The job's own layout: what the window lays out for the screen meanwhile (a resize, a
-    // page chain) does not reach the pages being printed.
+    // The job's own layout, for the printer it prints on: what the window lays out for the
+    // screen meanwhile (a resize, a page chain) does not reach the pages being printed. It is
+    // laid out before a file is asked for, so that a job that cannot print asks for none.
     TGanttPrintPages job(PrintPreview);
     job.PrinterCaps = Pages.PrinterCaps;
     job.PrepValues_Preview = Pages.PrepValues_Preview;
@@ -177,6 +159,25 @@ bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
             list.push_back(index);
     if (list.empty())
         return true;
+
+    std::unique_ptr<TPdfTarget> target;
+    if (Printer.outputFormat() == QPrinter::PdfFormat) {
+        QString file;
+        if (!StandardDialogs::SaveFile(this, title, title + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
+                                       file) ||
+            file.isEmpty())
+            return false;
+        target = std::make_unique<TPdfTarget>(file);
+        if (!target->IsOpen()) {
+            report(ResStr(TResId::rsPrintJobNotStarted));
+            return false;
+        }
+        Printer.setOutputFileName(target->TempName());
+    }
+    ACopies = std::max(ACopies, 1);
+    Printer.setCopyCount(ACopies);
+    // Copies the printer does not make itself are printed one after the other.
+    const int rounds = Printer.supportsMultipleCopies() ? 1 : ACopies;
 
     TfrmPrintProgress progress(this);
     progress.setWindowTitle(ResStr(TResId::rsPpPrintProgress) + QStringLiteral(" (") + title + QStringLiteral(")"));

@@ -17,10 +17,10 @@ namespace printfixture {
 
 // The sample chart in an open preview window whose page chains have run.
 struct TWindowSample {
-    TPrintSample Sample{60};
+    TPrintSample Sample;
     std::unique_ptr<TfrmGanttPrintPreview_2> Window;
 
-    TWindowSample()
+    explicit TWindowSample(int ARows = 60) : Sample(ARows)
     {
         TPrintPreviewOptions* s = Sample.Settings();
         s->FitToPage = false;
