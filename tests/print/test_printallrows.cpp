@@ -36,13 +36,7 @@ TEST(PrintAllRows, EveryPageOfThePrintersLayoutIsPrintedWithTheLastRow)
     const int screenPages = w->Pages.PageCount;
 
     TPdfOutput pdf;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<TfrmGanttPrintForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->cbPrintAll->setChecked(true);
-        QTest::mouseClick(dialog->bnOkBtn, Qt::LeftButton);
-    });
-    QTest::mouseClick(w->bnPrintPlan, Qt::LeftButton);
+    PrintAllInPrintDialog(w);
 
     // The layout the job made for the printer, as the job makes it.
     TGanttPrintPages printer(&sample.Sample.Preview);

@@ -28,18 +28,6 @@ void ClickRadio(QRadioButton* AButton)
     QTest::mouseClick(AButton, Qt::LeftButton, {}, QPoint(8, AButton->height() / 2));
 }
 
-// Print, then OK in the print dialog with every page chosen.
-void PrintAllInPrintDialog(TfrmGanttPrintPreview_2* AWindow)
-{
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<TfrmGanttPrintForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->cbPrintAll->setChecked(true);
-        QTest::mouseClick(dialog->bnOkBtn, Qt::LeftButton);
-    });
-    QTest::mouseClick(AWindow->bnPrintPlan, Qt::LeftButton);
-}
-
 } // namespace
 
 TEST(PrintTooManyPages, IsSaidBeforeTheFileIsAskedForAndNothingIsWritten)
