@@ -153,6 +153,8 @@ public:
     // Output for the PDF file printer goes where the standard save dialog says; cancelling
     // it cancels the print.
     bool PrintPages(std::vector<int> APages, int ACopies);
+    // Prints every page the printer's layout has, in copies; as PrintPages otherwise.
+    bool PrintAllPages(int ACopies);
     // Told after each printed page with the page index and the progress window (tests).
     std::function<void(int, QDialog*)> OnPagePrinted;
     // While a job prints, everything that changes the layout is disabled, and the preview
@@ -251,6 +253,8 @@ private:
 
     // Disables the controls that change the layout for a job's lifetime.
     class TPrintJobLock;
+    // Prints the listed pages of the printer's layout, or all of them without a list.
+    bool PrintJob(const std::vector<int>* APages, int ACopies);
     bool FPrintJobRunning = false;
     // The window was resized while a job printed: the screen is laid out when it ends.
     bool FFitAfterJob = false;

@@ -37,17 +37,13 @@ bool TfrmGanttPrintPreview_2::perform_PrintDialog()
 bool TfrmGanttPrintPreview_2::PrintFromDialog(const TfrmGanttPrintForm& ADialog)
 {
     StopRunningThreads();
+    const int copies = ADialog.seCopies->value();
     // The page shown is the current page, whatever the printer's layout does to the list.
-    const int current = Pages.CurPageID;
-    std::vector<int> pages;
     if (ADialog.cbPrintCurrent->isChecked())
-        pages.push_back(current);
-    else if (ADialog.cbPrintRange->isChecked() && !ADialog.lPrintRange.empty())
-        pages = ADialog.lPrintRange;
-    else
-        for (int i = 0; i < Pages.PageCount; ++i)
-            pages.push_back(i);
-    return PrintPages(pages, ADialog.seCopies->value());
+        return PrintPages({Pages.CurPageID}, copies);
+    if (ADialog.cbPrintRange->isChecked() && !ADialog.lPrintRange.empty())
+        return PrintPages(ADialog.lPrintRange, copies);
+    return PrintAllPages(copies);
 }
 
 // Everything the user could change the layout with is disabled while a job prints, so the
@@ -125,6 +121,16 @@ private:
 
 bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
 {
+    return PrintJob(&APages, ACopies);
+}
+
+bool TfrmGanttPrintPreview_2::PrintAllPages(int ACopies)
+{
+    return PrintJob(nullptr, ACopies);
+}
+
+bool TfrmGanttPrintPreview_2::PrintJob(const std::vector<int>* APages, int ACopies)
+{
     if (!PrintPreviewOptions || FPrintJobRunning)
         return false;
     StopRunningThreads();
@@ -136,9 +142,38 @@ bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
     };
     ApplyPrinter();
     Printer.setDocName(title);
-    const bool pdf = Printer.outputFormat() == QPrinter::PdfFormat;
+
+    const TPrintJobLock lock(this);
+    // The job's own layout, for the printer it prints on: what the window lays out for the
+    // screen meanwhile (a resize, a page chain) does not reach the pages being printed. It is
+    // laid out before a file is asked for, so that a job that cannot print asks for none.
+    TGanttPrintPages job(PrintPreview);
+    job.PrinterCaps = Pages.PrinterCaps;
+    job.PrepValues_Preview = Pages.PrepValues_Preview;
+    job.PlaceholderImage = Pages.PlaceholderImage;
+    TPrepareValues values;
+    values.IsThumbnail = false;
+    values.IsMultiplePages = false;
+    const TPrepareResult prepared = job.PreparePreview(GetDeviceCaps(Printer), true, values);
+    if (prepared != TPrepareResult::rsOK) {
+        report(job.PrepareResultMessage());
+        return false;
+    }
+    // Every page is every page of the printer's layout: its pages hold fewer or more rows
+    // than the screen's, and may be more.
+    std::vector<int> list;
+    if (!APages)
+        for (int i = 0; i < job.PageCount; ++i)
+            list.push_back(i);
+    else
+        for (int index : *APages)
+            if (index >= 0 && index < job.PageCount)
+                list.push_back(index);
+    if (list.empty())
+        return true;
+
     std::unique_ptr<TPdfTarget> target;
-    if (pdf) {
+    if (Printer.outputFormat() == QPrinter::PdfFormat) {
         QString file;
         if (!StandardDialogs::SaveFile(this, title, title + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
                                        file) ||
@@ -155,28 +190,6 @@ bool TfrmGanttPrintPreview_2::PrintPages(std::vector<int> APages, int ACopies)
     Printer.setCopyCount(ACopies);
     // Copies the printer does not make itself are printed one after the other.
     const int rounds = Printer.supportsMultipleCopies() ? 1 : ACopies;
-
-    const TPrintJobLock lock(this);
-    // The job's own layout: what the window lays out for the screen meanwhile (a resize, a
-    // page chain) does not reach the pages being printed.
-    TGanttPrintPages job(PrintPreview);
-    job.PrinterCaps = Pages.PrinterCaps;
-    job.PrepValues_Preview = Pages.PrepValues_Preview;
-    job.PlaceholderImage = Pages.PlaceholderImage;
-    TPrepareValues values;
-    values.IsThumbnail = false;
-    values.IsMultiplePages = false;
-    const TPrepareResult prepared = job.PreparePreview(GetDeviceCaps(Printer), true, values);
-    if (prepared != TPrepareResult::rsOK) {
-        report(job.PrepareResultMessage());
-        return false;
-    }
-    std::vector<int> list;
-    for (int index : APages)
-        if (index >= 0 && index < job.PageCount)
-            list.push_back(index);
-    if (list.empty())
-        return true;
 
     TfrmPrintProgress progress(this);
     progress.setWindowTitle(ResStr(TResId::rsPpPrintProgress) + QStringLiteral(" (") + title + QStringLiteral(")"));

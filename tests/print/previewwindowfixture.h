@@ -3,12 +3,20 @@
 // The sample chart in an open print-preview window, and PDF output of its print jobs into a
 // folder of the test.
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "dlgganttprintform.h"
 #include "ganttprintpreview_frm.h"
 #include "printfixture.h"
 #include "standarddialogs.h"
@@ -17,10 +25,10 @@ namespace printfixture {
 
 // The sample chart in an open preview window whose page chains have run.
 struct TWindowSample {
-    TPrintSample Sample{60};
+    TPrintSample Sample;
     std::unique_ptr<TfrmGanttPrintPreview_2> Window;
 
-    TWindowSample()
+    explicit TWindowSample(int ARows = 60) : Sample(ARows)
     {
         TPrintPreviewOptions* s = Sample.Settings();
         s->FitToPage = false;
@@ -129,6 +137,18 @@ inline TPdfSummary ReadPdfSummary(const QString& AFileName)
         at = end + 9;
     }
     return result;
+}
+
+// Print in the window, then OK in the print dialog with every page chosen.
+inline void PrintAllInPrintDialog(TfrmGanttPrintPreview_2* AWindow)
+{
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmGanttPrintForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->cbPrintAll->setChecked(true);
+        QTest::mouseClick(dialog->bnOkBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(AWindow->bnPrintPlan, Qt::LeftButton);
 }
 
 } // namespace printfixture
