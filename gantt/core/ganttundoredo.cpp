@@ -288,6 +288,18 @@ void ShowNearest(TCustomGanttChart& AChart, const std::vector<std::pair<const TG
         AChart.MakeVisible(nearest->GetGanttCell(column));
 }
 
+// Whether a paint has drawn the chart's rows: a chart on screen keeps what it shows through an
+// undo; one nothing draws (a model without a window) takes the snapshot's rows and columns shown.
+bool RowsOnScreen(const TCustomGanttChart& AChart)
+{
+    if (!AChart.PaintLayout())
+        return false;
+    for (const TGanttRow* row : AChart.VisibleRows())
+        if (PaintedRow(&AChart, row).Drawed)
+            return true;
+    return false;
+}
+
 } // namespace
 
 TGanttUndoRedoStack::TGanttUndoRedoStack(TCustomGanttChart* AOwner) : FOwner(AOwner) {}
@@ -679,12 +691,13 @@ void TGanttUndoRedoStack::Step(TUndoRedoStackArray& AFrom, TUndoRedoStackArray& 
                     present->ChartState = entry.ChartState->CaptureNow();
             }
             TPreparedModel model = Prepare(entry);
-            const TRestoredRows restored = RestoredRows(*FOwner, entry.Rows);
+            const bool onScreen = RowsOnScreen(*FOwner);
+            const TRestoredRows restored = onScreen ? RestoredRows(*FOwner, entry.Rows) : TRestoredRows{};
             const TViusalSettings view{FOwner->TopRowIndex(), FOwner->LeftColumnIndex()};
             SwapIn(model, entry);
             // A chart on screen keeps the rows and columns the user looks at, unless what comes
             // back lies outside them: then its row nearest to them is brought in.
-            if (FOwner->PaintLayout()) {
+            if (onScreen) {
                 FOwner->SetTopRowIndex(view.TopRowIndex);
                 FOwner->SetLeftColumnIndex(view.LeftColIndex);
                 if (!restored.Shown)
