@@ -261,12 +261,7 @@ public:
     void PertVertScrollBarChange(TObject* Sender);
     void DcaHorzScrollBarChange(TObject* Sender);
     void DcaVertScrollBarChange(TObject* Sender);
-    // The arrows at the ends of the time axes widen the scroll range by a unit; the network
-    // views grow their drawing by 200 pixels.
-    void GanttScrollBarDownArrowClick(TObject* Sender);
-    void GanttScrollBarUpArrowClick(TObject* Sender);
-    void AOAHorzScrollBarDownArrowClick(TObject* Sender);
-    void AOAHorzScrollBarUpArrowClick(TObject* Sender);
+    // The arrows at the ends of the network views grow their drawing by 200 pixels.
     void PertHorzScrollBarUpArrowClick(TObject* Sender);
     void PertVertScrollBarUpArrowClick(TObject* Sender);
     void DcaHorzScrollBarUpArrowClick(TObject* Sender);
@@ -506,8 +501,6 @@ private:
     void ScrollTimeAxis(TObject* Sender, TCustomTimeAxisView* AView, TGanttScrollBar* ABar);
     // Sets a row or column index's bar and repaints.
     void FollowWithBar(TGanttScrollBar* ABar, int APlace);
-    void WidenScrollRangeStart(TCustomTimeAxisView* AView, TGanttScrollBar* ABar);
-    void WidenScrollRangeEnd(TCustomTimeAxisView* AView, TGanttScrollBar* ABar);
     void UpdateRowScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView);
     void UpdateTimeScrollBar(TGanttScrollBar* ABar, const TCustomTimeAxisView* AView);
     // The last position of a time axis's horizontal bar: its span less the columns shown.
