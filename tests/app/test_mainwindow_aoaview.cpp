@@ -20,6 +20,7 @@
 #include "gantttimescale.h"
 #include "gc_timescalesedit_frm.h"
 #include "networkproject.h"
+#include "planyear.h"
 #include "propertydialogs.h"
 #include "testutil.h"
 
@@ -31,14 +32,7 @@ struct AoaLaunchView : TShownMainWindow {
     void SetUp() override
     {
         TShownMainWindow::SetUp();
-        // A new project of 2026: the axis starts on 1 January and the range covers that year,
-        // whatever year the tests run in.
-        for (TCustomTimeAxisView* view : {static_cast<TCustomTimeAxisView*>(chart()->GanttChartView()),
-                                          static_cast<TCustomTimeAxisView*>(chart()->AOAChartView())}) {
-            view->SetScrollRangeStart(EncodeDate(2026, 1, 1));
-            view->SetScrollRangeEnd(EncodeDate(2026, 12, 31));
-            view->SetStartDate(EncodeDate(2026, 1, 1));
-        }
+        ShowPlanYear(chart(), 2026);
         project = std::make_unique<TLaunchProject>(chart());
         RibbonCommand<QAction>(*form, "AOA")->trigger();
         RibbonCommand<QAction>(*form, "Days1")->trigger();

@@ -18,6 +18,7 @@
 #include "gantttimescale.h"
 #include "gc_timescalesedit_frm.h"
 #include "mainwindowtests.h"
+#include "planyear.h"
 #include "testutil.h"
 
 namespace {
@@ -29,14 +30,8 @@ struct PlanOf31Rows : TShownMainWindow {
     void SetUp() override
     {
         TShownMainWindow::SetUp();
-        // A plan of 2026, whatever year the tests run in: the axes start on 1 January and the
-        // range covers that year. One task a week, five days each.
-        for (TCustomTimeAxisView* view : {static_cast<TCustomTimeAxisView*>(chart()->GanttChartView()),
-                                          static_cast<TCustomTimeAxisView*>(chart()->AOAChartView())}) {
-            view->SetScrollRangeStart(EncodeDate(2026, 1, 1));
-            view->SetScrollRangeEnd(EncodeDate(2026, 12, 31));
-            view->SetStartDate(EncodeDate(2026, 1, 1));
-        }
+        // One task a week, five days each.
+        ShowPlanYear(chart(), 2026);
         TGanttDataController* dc = chart()->DataController();
         while (static_cast<int>(chart()->AbsoluteRows().size()) < Tasks)
             dc->AddRow();
