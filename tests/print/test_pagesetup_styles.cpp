@@ -17,6 +17,7 @@
 #include "dlgganttprintpreview_pagesetupdlg.h"
 #include "optionini.h"
 #include "stylemanager.h"
+#include "darkstyles.h"
 #include "testutil.h"
 
 namespace {
@@ -56,14 +57,8 @@ int OutlineContrast(const QImage& AImage, const QRect& ABox)
 // each page, in every dark style.
 TEST(PageSetupStyles, UncheckedCheckBoxesStandOutInTheDarkStyles)
 {
-    const QString before = TStyleManager::ActiveStyleName();
     renderfixture::TSampleChart chart(3);
-    for (int style = 0; style < TStyleManager::StyleNames().size(); ++style) {
-        if (!TStyleManager::IsDarkStyle(style))
-            continue;
-        const QString name = TStyleManager::StyleNames().value(style);
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(TStyleManager::TrySetStyle(name));
+    InEveryDarkStyle([&](int style) {
         TPrintPreviewOptions options;
         options.PageBreak = options.ColumnBreak = options.HeaderOnEachPage = false;
         TPageSetupDlg dialog(nullptr, &chart);
@@ -92,8 +87,7 @@ TEST(PageSetupStyles, UncheckedCheckBoxesStandOutInTheDarkStyles)
         const QRect check = columns->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, columns);
         EXPECT_GE(OutlineContrast(columns->viewport()->grab().toImage(), check), 60) << "the columns printed on each page";
         ASSERT_TRUE(testutil::SaveScreenshot(&dialog, QStringLiteral("page_setup_checkboxes_%1").arg(style)));
-    }
-    TStyleManager::TrySetStyle(before.isEmpty() ? QStringLiteral("Windows10") : before);
+    });
 }
 
 TEST(PageSetupStyles, TypedTextIsVisibleInEveryStyle)

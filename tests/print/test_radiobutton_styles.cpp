@@ -14,6 +14,7 @@
 #include "dlgganttprintpreview_pagesetupdlg.h"
 #include "previewwindowfixture.h"
 #include "stylemanager.h"
+#include "darkstyles.h"
 #include "testutil.h"
 
 namespace {
@@ -47,25 +48,6 @@ int RimContrast(QRadioButton* AButton)
         weakest = std::min(weakest, strongest);
     }
     return weakest;
-}
-
-// Runs ACheck(style index) under each dark style, then goes back to the style before.
-template <class TCheck>
-void InEveryDarkStyle(TCheck ACheck)
-{
-    const QString before = TStyleManager::ActiveStyleName();
-    int seen = 0;
-    for (int style = 0; style < TStyleManager::StyleNames().size(); ++style) {
-        if (!TStyleManager::IsDarkStyle(style))
-            continue;
-        const QString name = TStyleManager::StyleNames().value(style);
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(TStyleManager::TrySetStyle(name));
-        ACheck(style);
-        ++seen;
-    }
-    EXPECT_GT(seen, 0);
-    TStyleManager::TrySetStyle(before.isEmpty() ? QStringLiteral("Windows10") : before);
 }
 
 } // namespace
