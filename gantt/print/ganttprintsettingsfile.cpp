@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <cmath>
 #include <functional>
+#include <string_view>
+#include <variant>
 
 #include "gantt20legendedrawer.h"
 #include "ganttprintoptions.h"
@@ -10,17 +12,15 @@
 
 namespace {
 
-// Largest picture read from a file, in bytes.
-constexpr qsizetype MaxPictureBytes = 64 * 1024 * 1024;
-
 // Plausible ranges of the sizes a file holds; a value outside takes the absent value.
 constexpr int MaxMillimetres = 10000;
 constexpr double MaxZoomPercent = 100000;
 
 const QString FontFace = QStringLiteral("Segoe UI");
 
-// Built as texts, handed out in UTF-8.
-using TTextAttributes = std::vector<std::pair<QString, QString>>;
+// Built as texts, handed out in UTF-8; a picture's text is built in UTF-8 at once (its
+// hexadecimal digits need no check), since it can take hundreds of megabytes.
+using TTextAttributes = std::vector<std::pair<QString, std::variant<QString, QByteArray>>>;
 
 QString BoolText(bool AValue)
 {
@@ -32,12 +32,12 @@ QString IntText(int AValue)
     return QString::number(AValue);
 }
 
-QString PictureText(const TPicture& APicture)
+QByteArray PictureText(const TPicture& APicture)
 {
     // The bytes as read, also those of a picture that does not decode.
     if (APicture.Bytes().isEmpty())
-        return QStringLiteral("None");
-    return QString::fromLatin1(APicture.Bytes().toHex().toUpper());
+        return QByteArrayLiteral("None");
+    return APicture.Bytes().toHex().toUpper();
 }
 
 // --- Writing -----------------------------------------------------------------------------
@@ -67,9 +67,8 @@ QString Attr(const pugi::xml_node& ANode, const QString& AName)
     return a ? QString::fromUtf8(a.value()) : QString();
 }
 
-int HexDigit(QChar c)
+int HexDigit(char u)
 {
-    const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
     if (u >= u'A' && u <= u'F')
@@ -134,26 +133,28 @@ public:
 
     void Picture(const QString& AName, TPicture& APicture) const
     {
-        const QString t = Text(AName);
-        if (t.isEmpty() || t == QLatin1String("None")) {
+        // Decoded from the attribute's own bytes: the text of a large picture is not copied.
+        const pugi::xml_attribute a = FNode.attribute(AName.toUtf8().constData());
+        const std::string_view t = a ? std::string_view(a.value()) : std::string_view();
+        if (t.empty() || t == "None") {
             APicture.Clear();
             return;
         }
-        if (t.size() / 2 > MaxPictureBytes)
-            return;
         // Decoding stops at the first pair that is not hexadecimal.
-        QByteArray bytes;
-        bytes.reserve(t.size() / 2);
+        QByteArray bytes(static_cast<qsizetype>(t.size() / 2), Qt::Uninitialized);
         bool whole = t.size() % 2 == 0;
-        for (qsizetype i = 0; i + 1 < t.size(); i += 2) {
-            const int hi = HexDigit(t[i]);
-            const int lo = HexDigit(t[i + 1]);
+        char* out = bytes.data();
+        qsizetype n = 0;
+        for (; n < bytes.size(); ++n) {
+            const int hi = HexDigit(t[2 * n]);
+            const int lo = HexDigit(t[2 * n + 1]);
             if (hi < 0 || lo < 0) {
                 whole = false;
                 break;
             }
-            bytes.append(static_cast<char>(hi * 16 + lo));
+            out[n] = static_cast<char>(hi * 16 + lo);
         }
+        bytes.truncate(n);
         // The bytes of a whole text are kept whatever the decoder makes of them, so that a
         // save writes them back; of a damaged one only a picture that loads is taken, and one
         // that does not keeps what the picture held.
@@ -322,8 +323,10 @@ TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
     }
     TXmlAttributes result;
     result.reserve(A.size());
-    for (const auto& [name, value] : A)
-        result.emplace_back(name.toUtf8(), StorableText(value).toUtf8());
+    for (auto& [name, value] : A)
+        result.emplace_back(name.toUtf8(), std::holds_alternative<QByteArray>(value)
+                                               ? std::move(std::get<QByteArray>(value))
+                                               : StorableText(std::get<QString>(value)).toUtf8());
     return result;
 }
 
