@@ -170,14 +170,16 @@ bool ZipReadEntry(const QByteArray& archiveBytes, const QString& entryName, cons
         return false;
     }
     // Read straight into the result, sized once from the size the archive states (bounded
-    // by the limit and by what the compressed bytes can plausibly hold; it grows if wrong).
+    // by the limit and by what the compressed bytes can hold: deflate packs at most 1032 bytes
+    // into one, and a text of one repeated letter comes near that; it grows if wrong).
     zip_stat_t stat;
     zip_stat_init(&stat);
     const bool sized =
         zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
     if (sized) {
+        constexpr qint64 LargestDeflateRatio = 1032;
         data.reserve(static_cast<qsizetype>(std::min<qint64>({static_cast<qint64>(stat.size) + 1, maxSize + 1,
-                                                                archiveBytes.size() * qint64(64) + 65536})));
+                                                                archiveBytes.size() * LargestDeflateRatio + 65536})));
         AdviseHugePages(data.data(), data.capacity());
     }
     constexpr qsizetype Chunk = 65536;

@@ -107,6 +107,20 @@ TEST(ZipArchive, RoundTripAndFailures)
     EXPECT_FALSE(ZipReadEntry(damaged, QStringLiteral("data.xml"), kPassword, 1 << 20, read, error));
 }
 
+// A text of one letter repeated (a pasted log, a run-away import) packs some hundredfold: it is
+// read into a buffer of its own size, not into one grown and copied along the way to twice it.
+TEST(ZipArchive, AHighlyPackedEntryIsReadIntoABufferOfItsSize)
+{
+    const QByteArray data = "<x a=\"" + QByteArray(4 << 20, 'A') + "\"/>";
+    const QByteArray archive = ZipWriteEntry({}, QStringLiteral("data.xml"), data, kPassword);
+    ASSERT_LT(archive.size() * 100, data.size());
+    QByteArray read;
+    QString error;
+    ASSERT_TRUE(ZipReadEntry(archive, QStringLiteral("data.xml"), kPassword, 1 << 30, read, error)) << error.toStdString();
+    EXPECT_TRUE(read == data);
+    EXPECT_LT(read.capacity(), data.size() + 65536);
+}
+
 TEST(ZipArchive, ReplacingAnEntryKeepsTheOthers)
 {
     QByteArray archive = ZipWriteEntry({}, QStringLiteral("data.xml"), "one", kPassword);
