@@ -4,8 +4,9 @@
 //
 //   bench_printjobmemory --print-jobs <file.gant> <jobs> preview|main
 //
-// prints, after each job, its number, the resident and the heap megabytes, the megabytes the
-// allocator keeps free, and the job's pages (0 once the preview window is closed).
+// prints, after each job, its number, the resident and the heap megabytes and the job's pages
+// (0 once the preview window is closed). QUORVATEL_NO_PIXMAP_CACHE set turns Qt's pixmap cache
+// off, to see what else grows.
 
 #include <benchmark/benchmark.h>
 
@@ -60,13 +61,6 @@ double HeapInUseMB()
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024 * 1024);
 }
 
-// Freed memory the allocator keeps in its arenas instead of giving it back to the system.
-double HeapFreeHeldMB()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.fordblks) / (1024 * 1024);
-}
-
 void Settle(TfrmGanttPrintPreview_2* AWindow)
 {
     while (AWindow->ThreadsRunning() > 0)
@@ -97,7 +91,7 @@ int RunPrintJobs(int argc, char** argv, const QString& APath, int AJobs, bool AO
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // A profile of what else grows sets the style's pixmap cache aside (it fills up to its limit).
+    // Set aside in a profile of what else grows: it fills up to its limit.
     if (qEnvironmentVariableIsSet("QUORVATEL_NO_PIXMAP_CACHE"))
         QPixmapCache::setCacheLimit(0);
     TScriptedMessageService messages;
@@ -117,8 +111,7 @@ int RunPrintJobs(int argc, char** argv, const QString& APath, int AJobs, bool AO
     std::printf("0 %.1f %.1f 0\n", ResidentMB(), HeapInUseMB());
     std::fflush(stdout);
     const auto report = [&](int AJob, TfrmGanttPrintPreview_2* APreview) {
-        std::printf("%d %.1f %.1f %.1f %d\n", AJob, ResidentMB(), HeapInUseMB(), HeapFreeHeldMB(),
-                    APreview ? APreview->Pages.PageCount : 0);
+        std::printf("%d %.1f %.1f %d\n", AJob, ResidentMB(), HeapInUseMB(), APreview ? APreview->Pages.PageCount : 0);
         std::fflush(stdout);
     };
     if (AOnePreview) {
@@ -208,8 +201,8 @@ void BM_PrintJobsMemory(benchmark::State& state)
         char line[256];
         while (std::fgets(line, sizeof(line), child)) {
             int job = 0, jobPages = 0;
-            double rss = 0, heap = 0, free = 0;
-            if (std::sscanf(line, "%d %lf %lf %lf %d", &job, &rss, &heap, &free, &jobPages) == 5) {
+            double rss = 0, heap = 0;
+            if (std::sscanf(line, "%d %lf %lf %d", &job, &rss, &heap, &jobPages) == 4) {
                 atJob[job] = {rss, heap};
                 pages = std::max(pages, jobPages);
             }
