@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <map>
@@ -35,6 +34,7 @@
 #include "messages.h"
 #include "pertchartview.h"
 #include "plannernetwork.h"
+#include "processmemory.h"
 #include "widgetsbench.h"
 
 namespace {
@@ -185,30 +185,6 @@ BENCHMARK(BM_AddTaskBarsWithNetworkNodes)->Arg(1000)->Arg(10000)->Arg(50000)->Un
 // --- The memory of an open, in a fresh process ----------------------------------------------
 
 constexpr const char* OpenInWindowOption = "--open-in-window=";
-
-// Resident and peak resident megabytes of this process (VmRSS, VmHWM).
-std::pair<double, double> ResidentMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    double rss = 0, peak = 0;
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.simplified().split(' ');
-            if (parts.size() >= 2 && parts[0] == "VmRSS:")
-                rss = parts[1].toDouble() / 1024;
-            if (parts.size() >= 2 && parts[0] == "VmHWM:")
-                peak = parts[1].toDouble() / 1024;
-        }
-    return {rss, peak};
-}
-
-// Megabytes the allocator has handed out and not had back (small chunks in use plus mapped
-// chunks): what the process holds, without the freed memory malloc keeps for later.
-double HeapInUseMB()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024 * 1024);
-}
 
 // The window painted as the screen shows it: into its back buffer, with no grab kept beside.
 void PaintWindow(QWidget& AWindow)

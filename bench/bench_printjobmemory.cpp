@@ -23,7 +23,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <malloc.h>
 #include <unistd.h>
 
 #include "dlgganttprintform.h"
@@ -33,33 +32,16 @@
 #include "ganttprintpreview_frm.h"
 #include "ganttprojectfile.h"
 #include "imagelist.h"
+#include "pdfoutput.h"
 #include "plannernetwork.h"
+#include "processmemory.h"
 #include "widgetsbench.h"
 #include "main_frm.h"
 #include "messages.h"
-#include "standarddialogs.h"
 
 namespace {
 
 constexpr const char* PrintJobsOption = "--print-jobs";
-
-double ResidentMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.simplified().split(' ');
-            if (parts.size() >= 2 && parts[0] == "VmRSS:")
-                return parts[1].toDouble() / 1024;
-        }
-    return 0;
-}
-
-double HeapInUseMB()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024 * 1024);
-}
 
 void Settle(TfrmGanttPrintPreview_2* AWindow)
 {
@@ -96,22 +78,16 @@ int RunPrintJobs(int argc, char** argv, const QString& APath, int AJobs, bool AO
         QPixmapCache::setCacheLimit(0);
     TScriptedMessageService messages;
     TGanttPrintPreview::SetInstalledPrinterCountForTest(0);
-    QTemporaryDir folder;
-    const QString pdf = folder.filePath(QStringLiteral("plan.pdf"));
-    TStandardDialogsGuard dialogs;
-    dialogs.Always(TStdDialogKind::SaveFile, [&pdf](TStdDialogCall& ACall) {
-        ACall.Text = pdf;
-        return true;
-    });
+    const TPdfOutput pdf;
     TfrmMain window;
     window.resize(1600, 900);
     window.show();
     window.Open_File(APath);
     QCoreApplication::processEvents();
-    std::printf("0 %.1f %.1f 0\n", ResidentMB(), HeapInUseMB());
+    std::printf("0 %.1f %.1f 0\n", ResidentMB().first, HeapInUseMB());
     std::fflush(stdout);
     const auto report = [&](int AJob, TfrmGanttPrintPreview_2* APreview) {
-        std::printf("%d %.1f %.1f %d\n", AJob, ResidentMB(), HeapInUseMB(), APreview ? APreview->Pages.PageCount : 0);
+        std::printf("%d %.1f %.1f %d\n", AJob, ResidentMB().first, HeapInUseMB(), APreview ? APreview->Pages.PageCount : 0);
         std::fflush(stdout);
     };
     if (AOnePreview) {
@@ -142,10 +118,10 @@ int RunPrintJobs(int argc, char** argv, const QString& APath, int AJobs, bool AO
             report(job, nullptr);
         }
     }
-    std::printf("end %.1f %.1f\n", ResidentMB(), HeapInUseMB());
+    std::printf("end %.1f %.1f\n", ResidentMB().first, HeapInUseMB());
     // What of it the style's pixmap cache holds (bounded by its limit).
     QPixmapCache::clear();
-    std::printf("pixmap cache cleared %.1f %.1f limit %d KB\n", ResidentMB(), HeapInUseMB(), QPixmapCache::cacheLimit());
+    std::printf("pixmap cache cleared %.1f %.1f limit %d KB\n", ResidentMB().first, HeapInUseMB(), QPixmapCache::cacheLimit());
     std::fflush(stdout);
     _exit(0);
 }

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
@@ -24,7 +23,7 @@
 #include "ganttprintpreview.h"
 #include "ganttprintpreview_frm.h"
 #include "ganttrows.h"
-#include "standarddialogs.h"
+#include "pdfoutput.h"
 
 namespace {
 
@@ -179,13 +178,7 @@ void BM_PrintToPdf(benchmark::State& state)
 {
     TPrintProject project(2025);
     project.Preview.PageSettings()->ScaleToPageHeightCount = 20;
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("plan.pdf"));
-    TStandardDialogsGuard dialogs;
-    dialogs.Always(TStdDialogKind::SaveFile, [&file](TStdDialogCall& ACall) {
-        ACall.Text = file;
-        return true;
-    });
+    const TPdfOutput pdf;
     TfrmGanttPrintPreview_2 window(&project.Preview);
     window.resize(1200, 800);
     window.show();

@@ -18,6 +18,7 @@
 
 #include "dlgganttprintform.h"
 #include "ganttprintpreview_frm.h"
+#include "pdfoutput.h"
 #include "printfixture.h"
 #include "standarddialogs.h"
 
@@ -95,20 +96,6 @@ inline int PdfPageCount(const QString& AFileName)
     const QString text = QString::fromLatin1(file.readAll());
     return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
 }
-
-// PDF output goes into a folder of the test.
-struct TPdfOutput {
-    QTemporaryDir Dir;
-    QString FileName = Dir.filePath(QStringLiteral("out.pdf"));
-    TStandardDialogsGuard Dialogs;
-    TPdfOutput()
-    {
-        Dialogs.Always(TStdDialogKind::SaveFile, [this](TStdDialogCall& ACall) {
-            ACall.Text = FileName;
-            return true;
-        });
-    }
-};
 
 // The page sizes of a PDF in page order, and every stream it holds (page contents, fonts,
 // pictures): two files with equal lists print the same pages.
