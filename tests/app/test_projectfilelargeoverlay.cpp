@@ -72,12 +72,15 @@ TEST_F(LargeOverlayPicture, IsShownAndSavedWithItsBytes)
     saveNames << Path(QStringLiteral("made.gant"));
     QTest::mouseClick(RibbonCommand(form, "Save_Button"), Qt::LeftButton);
 
+    // Only its text is kept, to spare the memory of a sanitizer build.
     QByteArray large = projectgen::PngBytes(colour, 16);
     large.append(QByteArray((64 << 20) + 1 - large.size(), '\0'));
+    const QByteArray largeText = large.toHex().toUpper();
+    large.clear();
     QByteArray doc = DocumentInFile(Path(QStringLiteral("made.gant")));
     const QByteArray name = "Overlayimagesidfilename0";
     ASSERT_EQ(AttributeText(doc, name), standIn.toHex().toUpper());
-    doc.replace(standIn.toHex().toUpper(), large.toHex().toUpper());
+    doc.replace(standIn.toHex().toUpper(), largeText);
     OpenBytes(form, PackedProject(doc), QStringLiteral("large-overlay.gant"));
     doc.clear();
     ASSERT_EQ(form.GantteFileName, Path(QStringLiteral("large-overlay.gant")));
@@ -108,6 +111,6 @@ TEST_F(LargeOverlayPicture, IsShownAndSavedWithItsBytes)
     saveNames << Path(QStringLiteral("saved.gant"));
     QTest::mouseClick(RibbonCommand(form, "SaveAs_Button"), Qt::LeftButton);
     const QByteArray saved = AttributeText(WholeDocumentInFile(Path(QStringLiteral("saved.gant"))), name);
-    EXPECT_EQ(saved.size(), 2 * large.size());
-    EXPECT_TRUE(saved == large.toHex().toUpper()) << saved.left(60).toStdString() << "...";
+    EXPECT_EQ(saved.size(), largeText.size());
+    EXPECT_TRUE(saved == largeText) << saved.left(60).toStdString() << "...";
 }
