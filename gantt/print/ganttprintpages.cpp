@@ -509,8 +509,14 @@ void TGanttPrintPages::PrepareGeometry(const TDeviceCaps& ATarget, bool APrint, 
 TGanttPrintPages::TBreakOffsets TGanttPrintPages::PrepareBreaks(TPrepareValues& V, double AZoom)
 {
     const TPrintPreviewOptions* s = PrintPreviewOptions();
-    const TRect area = PrintAreaMM(V);
-    V.GraphPrintAreaSize = ScalePointXY(UnscalePoint(TPoint(area.Width(), area.Height()), AZoom), ReferenceResolution);
+    // The whole chart pixels a page's chart area holds at this zoom, at the scale the page is
+    // drawn and the pages are counted at: a cut lies where the page ends, so no row loses
+    // its bottom to the page's edge and no sliver of the next row shows below it. (The area
+    // in whole millimetres divided by the zoom would miss the page by up to 1.6 chart pixels.)
+    auto fits = [AZoom](int APixels, double AFactor) {
+        return static_cast<int>(std::floor(APixels / (AZoom * AFactor) + 1e-6));
+    };
+    V.GraphPrintAreaSize = TPoint(fits(V.PrintablePageSizePX.X, V.fx), fits(V.PrintablePageSizePX.Y, V.fy));
     V.PageSumRowOffsets.clear();
     V.PageVClipCuts.clear();
     V.PageSumColumnOffsets.clear();
