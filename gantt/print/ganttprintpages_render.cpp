@@ -176,9 +176,9 @@ void TGanttPrintPages::GetPagePreview(TCanvas& ACanvas, int APageX, int APageY, 
     const int HH = repeatHeader ? Round(Z * V.RepeatedOffsetHeader * V.zoomPrint) : 0;
     const int HS = repeatHeader ? Round((APageY - 1) * Z * V.RepeatedOffsetHeader * V.zoomPrint) : 0;
     const TRect& PA = V.PrintArea;
-    // Each earlier page moves the chart by the chart area the pages are counted with.
-    double OX = PA.Left - Z * V.PrintablePageSizePX.X * (APageX - 1) + CS;
-    double OY = PA.Top - Z * V.PrintablePageSizePX.Y * (APageY - 1) + RS;
+    // Each earlier page moves the chart by the chart area the pages are laid out with.
+    double OX = PA.Left - V.PageChartSize.X * sx * (APageX - 1) + CS;
+    double OY = PA.Top - V.PageChartSize.Y * sy * (APageY - 1) + RS;
     // With breaks a page starts where the layout cut: the page's chart height in whole chart
     // pixels differs from the paper's by a fraction, which would add up page by page and move
     // the cuts off the rows' and columns' edges.

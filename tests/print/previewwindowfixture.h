@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "dlgganttprintform.h"
 #include "ganttprintpreview_frm.h"
@@ -139,16 +140,23 @@ inline TPdfSummary ReadPdfSummary(const QString& AFileName)
     return result;
 }
 
-// Print in the window, then OK in the print dialog with every page chosen.
-inline void PrintAllInPrintDialog(TfrmGanttPrintPreview_2* AWindow)
+// Print in the window, then the pages chosen in the print dialog and OK.
+inline void PrintChosenInPrintDialog(TfrmGanttPrintPreview_2* AWindow,
+                                     const std::function<void(TfrmGanttPrintForm*)>& AChoose)
 {
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [AChoose] {
         auto* dialog = qobject_cast<TfrmGanttPrintForm*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        dialog->cbPrintAll->setChecked(true);
+        AChoose(dialog);
         QTest::mouseClick(dialog->bnOkBtn, Qt::LeftButton);
     });
     QTest::mouseClick(AWindow->bnPrintPlan, Qt::LeftButton);
+}
+
+// Print in the window, then OK in the print dialog with every page chosen.
+inline void PrintAllInPrintDialog(TfrmGanttPrintPreview_2* AWindow)
+{
+    PrintChosenInPrintDialog(AWindow, [](TfrmGanttPrintForm* ADialog) { ADialog->cbPrintAll->setChecked(true); });
 }
 
 } // namespace printfixture
