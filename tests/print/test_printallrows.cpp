@@ -7,18 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
-#include <functional>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include "dlgganttprintform.h"
 #include "messages.h"
 #include "pdftext.h"
 #include "previewwindowfixture.h"
+#include "testutil.h"
 
 using namespace printfixture;
 
@@ -98,6 +100,7 @@ TEST(PrintAllRows, ThePageShownAndThePagesNamedAreThePagesPrinted)
     QTest::keyClick(w->edCurrentPage, Qt::Key_Return);
     sample.Settle();
     ASSERT_EQ(w->Pages.CurPageID, first - 1);
+    testutil::SaveScreenshot(w, QStringLiteral("print-preview-last-page-row"));
     const struct {
         const char* Name;
         std::function<void(TfrmGanttPrintForm*)> Choose;
@@ -116,6 +119,11 @@ TEST(PrintAllRows, ThePageShownAndThePagesNamedAreThePagesPrinted)
         TPdfOutput pdf;
         PrintChosenInPrintDialog(w, c.Choose);
         EXPECT_EQ(pdftext::PageTexts(pdf.FileName), all.mid(c.First - 1, c.Last - c.First + 1));
+        if (c.First == c.Last && c.Last == first && !testutil::ScreenshotDir().isEmpty()) {
+            const QString copy = testutil::ScreenshotDir() + QStringLiteral("/print-current-page.pdf");
+            QFile::remove(copy);
+            QFile::copy(pdf.FileName, copy);
+        }
     }
     EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join(QLatin1Char('|')).toStdString();
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 #include "messages.h"
 #include "pdftext.h"
 #include "previewwindowfixture.h"
+#include "testutil.h"
 
 using namespace printfixture;
 
@@ -146,6 +148,12 @@ TEST_P(PrintEveryRow, EveryRowIsOnPaper)
 
     TPdfOutput pdf;
     PrintAllInPrintDialog(w);
+    if (!testutil::ScreenshotDir().isEmpty()) {
+        const QString copy =
+            testutil::ScreenshotDir() + QStringLiteral("/print-every-row-%1.pdf").arg(QString::fromLatin1(c.Name));
+        QFile::remove(copy);
+        QFile::copy(pdf.FileName, copy);
+    }
     const std::vector<std::vector<int>> pages = TableRowsByPage(pdf.FileName);
     ASSERT_FALSE(pages.empty());
     const QStringList missing = RowsOnNoPage(pages, c.PageBreak);
