@@ -140,6 +140,21 @@ inline TPdfSummary ReadPdfSummary(const QString& AFileName)
     return result;
 }
 
+// A radio button of the settings panel clicked on its round mark.
+inline void ClickRadio(QRadioButton* AButton)
+{
+    QTest::mouseClick(AButton, Qt::LeftButton, {}, QPoint(8, AButton->height() / 2));
+}
+
+// A field's text replaced by typing, then Return.
+inline void TypeAndReturn(QWidget* AField, const QString& AText)
+{
+    AField->setFocus();
+    QTest::keyClick(AField, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(AField, AText);
+    QTest::keyClick(AField, Qt::Key_Return);
+}
+
 // Print in the window, then the pages chosen in the print dialog and OK.
 inline void PrintChosenInPrintDialog(TfrmGanttPrintPreview_2* AWindow,
                                      const std::function<void(TfrmGanttPrintForm*)>& AChoose)

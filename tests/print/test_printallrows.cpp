@@ -33,11 +33,8 @@ TfrmGanttPrintPreview_2* OpenAt141(TWindowSample& ASample)
     // No thumbnails: the strip would draw every page after each choice.
     ASample.Window->actThumbnails->trigger();
     TfrmGanttPrintPreview_2* w = ASample.Open();
-    QTest::mouseClick(w->chkZoom, Qt::LeftButton, {}, QPoint(8, w->chkZoom->height() / 2));
-    w->edPrintZoom->setFocus();
-    QTest::keyClick(w->edPrintZoom, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w->edPrintZoom, QStringLiteral("141"));
-    QTest::keyClick(w->edPrintZoom, Qt::Key_Return);
+    ClickRadio(w->chkZoom);
+    TypeAndReturn(w->edPrintZoom, QStringLiteral("141"));
     ASample.Settle();
     return w;
 }
@@ -94,10 +91,7 @@ TEST(PrintAllRows, ThePageShownAndThePagesNamedAreThePagesPrinted)
 
     // The first page of the last page row, chosen by its number.
     const int first = count - across + 1;
-    w->edCurrentPage->setFocus();
-    QTest::keyClick(w->edCurrentPage, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w->edCurrentPage, QString::number(first));
-    QTest::keyClick(w->edCurrentPage, Qt::Key_Return);
+    TypeAndReturn(w->edCurrentPage, QString::number(first));
     sample.Settle();
     ASSERT_EQ(w->Pages.CurPageID, first - 1);
     testutil::SaveScreenshot(w, QStringLiteral("print-preview-last-page-row"));

@@ -27,19 +27,6 @@ namespace {
 
 constexpr int PlanRows = 1500;
 
-void ClickRadio(QRadioButton* AButton)
-{
-    QTest::mouseClick(AButton, Qt::LeftButton, {}, QPoint(8, AButton->height() / 2));
-}
-
-void TypeInto(QWidget* AEdit, const QString& AText)
-{
-    AEdit->setFocus();
-    QTest::keyClick(AEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(AEdit, AText);
-    QTest::keyClick(AEdit, Qt::Key_Return);
-}
-
 enum class TScaling { Zoom, FitToPage, PageWidths, PageHeights };
 
 struct TScalingCase {
@@ -60,23 +47,13 @@ void ChooseInPanel(TfrmGanttPrintPreview_2* w, const TScalingCase& c)
     ASSERT_GE(paper, 0);
     w->cbPaperformats->setCurrentIndex(paper);
     QTest::mouseClick(c.Landscape ? w->bnQuerformat : w->bnHochformat, Qt::LeftButton);
-    switch (c.Scaling) {
-    case TScaling::Zoom:
-        ClickRadio(w->chkZoom);
-        TypeInto(w->edPrintZoom, QString::number(c.Value));
-        break;
-    case TScaling::FitToPage:
-        ClickRadio(w->chkFitToPage);
-        break;
-    case TScaling::PageWidths:
-        ClickRadio(w->chkFitToPageWidths);
-        TypeInto(w->edPagesWidth, QString::number(c.Value));
-        break;
-    case TScaling::PageHeights:
-        ClickRadio(w->chkFitToPageHeights);
-        TypeInto(w->edPagesHeight, QString::number(c.Value));
-        break;
-    }
+    // The scaling's radio button and the field of its value, in the order of TScaling.
+    QRadioButton* const radios[] = {w->chkZoom, w->chkFitToPage, w->chkFitToPageWidths, w->chkFitToPageHeights};
+    QWidget* const fields[] = {w->edPrintZoom, nullptr, w->edPagesWidth, w->edPagesHeight};
+    const auto k = static_cast<size_t>(c.Scaling);
+    ClickRadio(radios[k]);
+    if (fields[k])
+        TypeAndReturn(fields[k], QString::number(c.Value));
 }
 
 // The rows whose name and duration the table shows whole, per page that shows the table, in
