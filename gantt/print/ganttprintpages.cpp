@@ -396,14 +396,29 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     TChartUpdateGuard update(chart);
 
     PrepareChartSize(V, rangeStart, rangeEnd);
-    PrepareGeometry(ATarget, APrint, V);
-    SetUp_SelectedColumns_And_DeviceColumns(V);
-    TBreakOffsets breaks = PrepareBreaks(V, V.zoomPrint);
-    V.zoomPrint = FittedZoom(V, breaks, 0);
-    if (s->FitToPage || s->ScaleToPagesWidth || s->ScaleToPagesHeight)
-        FitToAskedPages(V, breaks);
-    else
-        CountPages(V, breaks);
+    if (ATarget == PrinterCaps) {
+        PrepareGeometry(ATarget, APrint, V);
+        LayOutPages(V);
+    } else {
+        // The pages are laid out for the printer and only drawn on the target: the preview
+        // and its thumbnails show the printed pages, row for row, with the printer's page
+        // count, so that the page shown and the pages named are the pages printed.
+        TPrepareValues layout;
+        layout.GanttSize = V.GanttSize;
+        layout.SplitterXPos = V.SplitterXPos;
+        PrepareGeometry(PrinterCaps, true, layout);
+        LayOutPages(layout);
+        PrepareGeometry(ATarget, APrint, V);
+        SetUp_SelectedColumns_And_DeviceColumns(V);
+        V.zoomPrint = layout.zoomPrint;
+        V.GraphPrintAreaSize = layout.GraphPrintAreaSize;
+        V.PageChartSize = layout.PageChartSize;
+        V.GraphFirstPageX = layout.GraphFirstPageX;
+        V.PageSumRowOffsets = layout.PageSumRowOffsets;
+        V.PageVClipCuts = layout.PageVClipCuts;
+        V.PageSumColumnOffsets = layout.PageSumColumnOffsets;
+        V.PageHClipCuts = layout.PageHClipCuts;
+    }
     if (V.IsMultiplePages && !V.IsThumbnail) {
         CalcMultiplePagesZoom(V, Pages.X, Pages.Y);
         V.PrinterPageSizePXZoomed = ScalePoint(V.PrinterPageSizePX, V.zoomPreview);
@@ -414,6 +429,19 @@ TPrepareResult TGanttPrintPages::PreparePreview(const TDeviceCaps& ATarget, bool
     PreparePageList(V, APrint, AKeepPagesArr, AKeepPageConstant);
     Prepared = true;
     return FPrepareResult;
+}
+
+void TGanttPrintPages::LayOutPages(TPrepareValues& V)
+{
+    const TPrintPreviewOptions* s = PrintPreviewOptions();
+    SetUp_SelectedColumns_And_DeviceColumns(V);
+    TBreakOffsets breaks = PrepareBreaks(V, V.zoomPrint);
+    V.zoomPrint = FittedZoom(V, breaks, 0);
+    if (s->FitToPage || s->ScaleToPagesWidth || s->ScaleToPagesHeight)
+        FitToAskedPages(V, breaks);
+    else
+        CountPages(V, breaks);
+    V.PageChartSize = TRealPt{V.PrintablePageSizePX.X / (V.zoomPrint * V.fx), V.PrintablePageSizePX.Y / (V.zoomPrint * V.fy)};
 }
 
 void TGanttPrintPages::PrepareChartSize(TPrepareValues& V, TDateTime ARangeStart, TDateTime ARangeEnd)
@@ -509,8 +537,14 @@ void TGanttPrintPages::PrepareGeometry(const TDeviceCaps& ATarget, bool APrint, 
 TGanttPrintPages::TBreakOffsets TGanttPrintPages::PrepareBreaks(TPrepareValues& V, double AZoom)
 {
     const TPrintPreviewOptions* s = PrintPreviewOptions();
-    const TRect area = PrintAreaMM(V);
-    V.GraphPrintAreaSize = ScalePointXY(UnscalePoint(TPoint(area.Width(), area.Height()), AZoom), ReferenceResolution);
+    // The whole chart pixels a page's chart area holds at this zoom, at the scale the page is
+    // drawn and the pages are counted at: a cut lies where the page ends, so no row loses
+    // its bottom to the page's edge and no sliver of the next row shows below it. (The area
+    // in whole millimetres divided by the zoom would miss the page by up to 1.6 chart pixels.)
+    auto fits = [AZoom](int APixels, double AFactor) {
+        return static_cast<int>(std::floor(APixels / (AZoom * AFactor) + 1e-6));
+    };
+    V.GraphPrintAreaSize = TPoint(fits(V.PrintablePageSizePX.X, V.fx), fits(V.PrintablePageSizePX.Y, V.fy));
     V.PageSumRowOffsets.clear();
     V.PageVClipCuts.clear();
     V.PageSumColumnOffsets.clear();

@@ -54,6 +54,7 @@ struct TPrepareValues {
     TRect PrintArea;             // the chart's rectangle on the page, px x preview zoom
     TPoint PrintAreaSize;
     TPoint GraphPrintAreaSize;   // cpx fitting on one page's chart rectangle at print zoom
+    TRealPt PageChartSize{};     // the same unrounded: how far each page moves the chart, cpx
     TRect PrintAreaBorders;      // the margins' widths, px x preview zoom
     TPoint HeaderPrintSize, FooterPrintSize, TitlePrintSize;  // reference units
     TRect NonPrintableMargin;    // mm
@@ -188,6 +189,8 @@ private:
     // Page size, preview zoom, unprintable borders, margins, the printable area and the
     // asked print zoom on the target.
     void PrepareGeometry(const TDeviceCaps& ATarget, bool APrint, TPrepareValues& AValues);
+    // Zoom, breaks and page count of the pages on the geometry's device.
+    void LayOutPages(TPrepareValues& AValues);
     // What row and column breaks add to the chart's height and width, in chart pixels.
     struct TBreakOffsets {
         int Rows = 0;

@@ -150,11 +150,11 @@ void TGanttPrintPages::GetPagePreview(TCanvas& ACanvas, int APageX, int APageY, 
         CC = Round(Z * entry(V.PageHClipCuts, APageX - 1) * V.zoomPrint * V.fx);
     }
 
-    // One chart pixel at print zoom, shown at Z.
-    const double gx = std::max(Round(V.GraphSize.X), 1);
-    const double gy = std::max(Round(V.GraphSize.Y), 1);
-    const double sx = V.PageSize.X / gx;
-    const double sy = V.PageSize.Y / gy;
+    // One chart pixel at print zoom, shown at Z: the scale the pages are counted and cut at.
+    // (The page's size over its rounded logical extent differs by a fraction of a pixel a
+    // page, which adds up over a long chart and pushes its last rows off the last page.)
+    const double sx = Z * V.zoomPrint * V.fx;
+    const double sy = Z * V.zoomPrint * V.fy;
 
     if (s->Background.UseColor || s->Background.UsePicture) {
         SetMapping(ACanvas, 1, 1, 0, 0);
@@ -176,9 +176,9 @@ void TGanttPrintPages::GetPagePreview(TCanvas& ACanvas, int APageX, int APageY, 
     const int HH = repeatHeader ? Round(Z * V.RepeatedOffsetHeader * V.zoomPrint) : 0;
     const int HS = repeatHeader ? Round((APageY - 1) * Z * V.RepeatedOffsetHeader * V.zoomPrint) : 0;
     const TRect& PA = V.PrintArea;
-    const TRect& B = V.PrintAreaBorders;
-    double OX = Z * -V.FullPageSizePx.X * (APageX - 1) + APageX * B.Left + (APageX - 1) * B.Right + CS;
-    double OY = Z * -V.FullPageSizePx.Y * (APageY - 1) + APageY * B.Top + (APageY - 1) * B.Bottom + RS;
+    // Each earlier page moves the chart by the chart area the pages are laid out with.
+    double OX = PA.Left - V.PageChartSize.X * sx * (APageX - 1) + CS;
+    double OY = PA.Top - V.PageChartSize.Y * sy * (APageY - 1) + RS;
     // With breaks a page starts where the layout cut: the page's chart height in whole chart
     // pixels differs from the paper's by a fraction, which would add up page by page and move
     // the cuts off the rows' and columns' edges.

@@ -26,6 +26,7 @@ struct TDeviceCaps {
     TPoint SizePx;          // the same in device pixels
     TPoint PhysicalOffset;  // printable surface's top-left on the sheet, px
     TPoint PhysicalSize;    // the whole sheet, px
+    bool operator==(const TDeviceCaps&) const = default;
 };
 
 // The device's own capabilities (a printer's from its page layout).

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "dlgganttprintform.h"
 #include "ganttprintpreview_frm.h"
@@ -126,16 +127,38 @@ inline TPdfSummary ReadPdfSummary(const QString& AFileName)
     return result;
 }
 
-// Print in the window, then OK in the print dialog with every page chosen.
-inline void PrintAllInPrintDialog(TfrmGanttPrintPreview_2* AWindow)
+// A radio button of the settings panel clicked on its round mark.
+inline void ClickRadio(QRadioButton* AButton)
 {
-    QTimer::singleShot(0, [] {
+    QTest::mouseClick(AButton, Qt::LeftButton, {}, QPoint(8, AButton->height() / 2));
+}
+
+// A field's text replaced by typing, then Return.
+inline void TypeAndReturn(QWidget* AField, const QString& AText)
+{
+    AField->setFocus();
+    QTest::keyClick(AField, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(AField, AText);
+    QTest::keyClick(AField, Qt::Key_Return);
+}
+
+// Print in the window, then the pages chosen in the print dialog and OK.
+inline void PrintChosenInPrintDialog(TfrmGanttPrintPreview_2* AWindow,
+                                     const std::function<void(TfrmGanttPrintForm*)>& AChoose)
+{
+    QTimer::singleShot(0, [AChoose] {
         auto* dialog = qobject_cast<TfrmGanttPrintForm*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        dialog->cbPrintAll->setChecked(true);
+        AChoose(dialog);
         QTest::mouseClick(dialog->bnOkBtn, Qt::LeftButton);
     });
     QTest::mouseClick(AWindow->bnPrintPlan, Qt::LeftButton);
+}
+
+// Print in the window, then OK in the print dialog with every page chosen.
+inline void PrintAllInPrintDialog(TfrmGanttPrintPreview_2* AWindow)
+{
+    PrintChosenInPrintDialog(AWindow, [](TfrmGanttPrintForm* ADialog) { ADialog->cbPrintAll->setChecked(true); });
 }
 
 } // namespace printfixture

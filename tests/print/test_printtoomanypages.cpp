@@ -20,16 +20,6 @@
 
 using namespace printfixture;
 
-namespace {
-
-// A radio button of the settings panel clicked on its round mark.
-void ClickRadio(QRadioButton* AButton)
-{
-    QTest::mouseClick(AButton, Qt::LeftButton, {}, QPoint(8, AButton->height() / 2));
-}
-
-} // namespace
-
 TEST(PrintTooManyPages, IsSaidBeforeTheFileIsAskedForAndNothingIsWritten)
 {
     TWindowSample sample(600);
@@ -41,10 +31,7 @@ TEST(PrintTooManyPages, IsSaidBeforeTheFileIsAskedForAndNothingIsWritten)
     w->cbPaperformats->setCurrentIndex(w->cbPaperformats->findText(QStringLiteral("Letter")));
     QTest::mouseClick(w->bnHochformat, Qt::LeftButton);
     ClickRadio(w->chkZoom);
-    w->edPrintZoom->setFocus();
-    QTest::keyClick(w->edPrintZoom, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w->edPrintZoom, QStringLiteral("150"));
-    QTest::keyClick(w->edPrintZoom, Qt::Key_Return);
+    TypeAndReturn(w->edPrintZoom, QStringLiteral("150"));
     sample.Settle();
     ASSERT_EQ(w->Pages.FPrepareResult, TPrepareResult::rsToManyPages);
 
