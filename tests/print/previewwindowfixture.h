@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "dlgganttprintform.h"
@@ -98,12 +100,55 @@ inline int PdfPageCount(const QString& AFileName)
     return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
 }
 
+// A PDF stream as its page draws it: inflated when it is deflated, as it stands otherwise.
+inline QByteArray InflatedStream(const QByteArray& AStream)
+{
+    // qUncompress takes the expected size first, big-endian, and grows past a short guess.
+    const quint32 guess = static_cast<quint32>(std::min<qsizetype>(AStream.size() * 8 + 64, 1 << 28));
+    QByteArray framed(4, '\0');
+    framed[0] = static_cast<char>(guess >> 24);
+    framed[1] = static_cast<char>(guess >> 16);
+    framed[2] = static_cast<char>(guess >> 8);
+    framed[3] = static_cast<char>(guess);
+    framed += AStream;
+    const QByteArray inflated = qUncompress(framed);
+    return inflated.isEmpty() ? AStream : inflated;
+}
+
+// Two streams that draw the same: equal, or equal but for coordinates within one device unit.
+// The font engine hands a job outlines of glyphs shown in part from a cache another job may
+// have filled at another size, which moves their points by a fraction of a unit.
+inline bool StreamsDrawTheSame(const QByteArray& A, const QByteArray& B)
+{
+    if (A == B)
+        return true;
+    const QList<QByteArray> a = A.simplified().split(' ');
+    const QList<QByteArray> b = B.simplified().split(' ');
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        bool isNumberA = false;
+        bool isNumberB = false;
+        const double x = a[i].toDouble(&isNumberA);
+        const double y = b[i].toDouble(&isNumberB);
+        if (!isNumberA || !isNumberB || std::abs(x - y) > 1.0)
+            return false;
+    }
+    return true;
+}
+
 // The page sizes of a PDF in page order, and every stream it holds (page contents, fonts,
 // pictures): two files with equal lists print the same pages.
 struct TPdfSummary {
     std::vector<QByteArray> MediaBoxes;
     std::vector<QByteArray> Streams;
-    bool operator==(const TPdfSummary&) const = default;
+    bool operator==(const TPdfSummary& AOther) const
+    {
+        return MediaBoxes == AOther.MediaBoxes && Streams.size() == AOther.Streams.size() &&
+               std::equal(Streams.begin(), Streams.end(), AOther.Streams.begin(), StreamsDrawTheSame);
+    }
 };
 
 inline TPdfSummary ReadPdfSummary(const QString& AFileName)
@@ -121,7 +166,7 @@ inline TPdfSummary ReadPdfSummary(const QString& AFileName)
         const qsizetype end = data.indexOf("endstream", at);
         if (end < 0)
             break;
-        result.Streams.push_back(data.mid(at, end - at));
+        result.Streams.push_back(InflatedStream(data.mid(at, end - at)));
         at = end + 9;
     }
     return result;

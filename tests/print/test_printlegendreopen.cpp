@@ -110,7 +110,7 @@ TEST(PrintLegendReopen, ALegendPrintsInsideItsRectangleAlsoAfterSaveAndOpen)
         ASSERT_FALSE(pages.empty());
         const QRectF box = OverlayOnPaper(window, sample->Sample.Settings()->OverlayImages.Items(0));
         ASSERT_GT(box.height(), 5);
-        for (const QString word : {QStringLiteral("Critical path"), QStringLiteral("Milestone")}) {
+        for (const QString& word : {QStringLiteral("Critical path"), QStringLiteral("Milestone")}) {
             const auto run = std::find_if(pages[0].Runs.begin(), pages[0].Runs.end(),
                                           [&](const pdftext::TPdfRun& ARun) { return ARun.Text().replace(QLatin1Char('\t'), QLatin1Char(' ')) == word; });
             ASSERT_NE(run, pages[0].Runs.end()) << word.toStdString();

@@ -56,8 +56,9 @@ TEST(PrintPreviewPaper, TheListsShowThePaperThePageIsSetTo)
         EXPECT_NEAR(std::max(page.X, page.Y), std::max(mm.width(), mm.height()), 10);
         EXPECT_TRUE(w->lbFormatInfo->text().startsWith(QStringLiteral("%1 x %2 mm").arg(page.X).arg(page.Y)))
             << w->lbFormatInfo->text().toStdString();
-        if (c.Paper == QPageSize::Letter)
+        if (c.Paper == QPageSize::Letter) {
             ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_paper_letter")));
+        }
 
         // The page setup opened from the toolbar shows the same paper; its OK keeps it.
         bool seen = false;
