@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "autodatevalues.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttdatacontroller.h"
@@ -40,8 +41,13 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
     const TGanttDefaultTaskBarOptions* defaults = FOwner->OptionsView()->DefaultTaskBarOptions();
     TChartUpdateGuard update(FOwner);
     TUndoCancellableChange change(Undo(), TResId::rsInsertTask);
+    // The new rows stand at the end, at the top level, unlinked: no other row's automatic
+    // cells change, and each new row's are filled as it comes, in the insert's slices, instead
+    // of all rows' at the end at one go.
+    const bool staleBefore = FOwner->AutoValuesStale();
     {
         THeldDataNotices held(FOwner);
+        const TAutoDateValues dates;
         int done = 0;
         for (const TNewTaskRow& task : ATasks) {
             TGanttRow* row = AddRow();
@@ -53,6 +59,7 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
             }
             if (row->CellCount() > 0)
                 row->GetGanttCell(0)->SetText(StorableText(task.Name));
+            row->RefreshAutoValues();
             if (AProgress && !AProgress(++done)) {
                 change.Cancel();
                 return false;
@@ -61,5 +68,7 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
     }
     // Listeners hear of the insert once.
     FOwner->NoticeModified();
+    if (!staleBefore)
+        FOwner->AutoValuesCaughtUp();
     return true;
 }
