@@ -1,6 +1,7 @@
 // Tasks that arrive as a list (an assistant's answer): one new row with a task bar per task, as
 // one user action.
 
+#include <optional>
 #include <utility>
 
 #include "autodatevalues.h"
@@ -39,16 +40,16 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
     if (ATasks.empty())
         return true;
     const TGanttDefaultTaskBarOptions* defaults = FOwner->OptionsView()->DefaultTaskBarOptions();
-    TChartUpdateGuard update(FOwner);
     TUndoCancellableChange change(Undo(), TResId::rsInsertTask);
+    std::optional<TChartUpdateGuard> update(std::in_place, FOwner);
     // The new rows stand at the end, at the top level, unlinked: no other row's automatic
     // cells change, and each new row's are filled as it comes, in the insert's slices, instead
     // of all rows' at the end at one go.
     const bool staleBefore = FOwner->AutoValuesStale();
+    int done = 0;
     {
         THeldDataNotices held(FOwner);
         const TAutoDateValues dates;
-        int done = 0;
         for (const TNewTaskRow& task : ATasks) {
             TGanttRow* row = AddRow();
             if (!row)
@@ -70,5 +71,14 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
     FOwner->NoticeModified();
     if (!staleBefore)
         FOwner->AutoValuesCaughtUp();
+    // The bracket's end (the chart painted with the new rows) runs while the insert can still
+    // be taken back, and the events come in once more before the commit, which frees the redo
+    // entries the insert replaces: each of the two holds the window on its own.
+    update.reset();
+    if (AProgress && !AProgress(done)) {
+        TChartUpdateGuard restore(FOwner);
+        change.Cancel();
+        return false;
+    }
     return true;
 }
