@@ -79,16 +79,16 @@ bool Idle(TfrmAI_Assistant& AWindow)
 
 // The window's Cancel, or closing the window with its Cancel, while the request runs, its
 // answer arrives, the answer (or the service's error reply) is read, its tasks are read before
-// the question to add them, or the tasks are added: nothing of the answer is shown or added,
-// and the project is as it was.
+// the question to add them, the tasks are added, or all are in and painted before the insert is
+// committed: nothing of the answer is shown or added, and the project is as it was.
 TEST_F(AiAnswers, CancelWinsAtEveryStage)
 {
-    enum class TStage { Request, Arriving, ReadingAnswer, ReadingError, ReadingTasks, AddingTasks };
-    const char* const names[] = {"request",      "arriving",      "reading answer",
-                                 "reading error", "reading tasks", "adding tasks"};
+    enum class TStage { Request, Arriving, ReadingAnswer, ReadingError, ReadingTasks, AddingTasks, TasksAdded };
+    const char* const names[] = {"request",       "arriving",     "reading answer", "reading error",
+                                 "reading tasks", "adding tasks", "tasks added"};
     const QByteArray reply = TextReply(Tasks(TfrmAI_Assistant::LargeTaskCount + 20));
     for (const TStage stage : {TStage::Request, TStage::Arriving, TStage::ReadingAnswer, TStage::ReadingError,
-                               TStage::ReadingTasks, TStage::AddingTasks}) {
+                               TStage::ReadingTasks, TStage::AddingTasks, TStage::TasksAdded}) {
         for (const bool closing : {false, true}) {
             SCOPED_TRACE(std::string(names[static_cast<int>(stage)]) + (closing ? ", window closed" : ", Cancel"));
             fake.Silent = stage == TStage::Request;
@@ -131,14 +131,20 @@ TEST_F(AiAnswers, CancelWinsAtEveryStage)
                     held.Finish();
                     break;
                 }
-                case TStage::AddingTasks: {
-                    // Cancel while the first tasks are in, before the insert's own progress shows.
+                case TStage::AddingTasks:
+                case TStage::TasksAdded: {
+                    // Cancel while the first tasks are in, or once all are in and the chart is
+                    // painted with them, before the insert's own progress shows.
                     window.ProgressAfterMs = INT_MAX;
                     const int rows = chart()->AbsoluteRowCount();
+                    const int all = rows + TfrmAI_Assistant::LargeTaskCount + 20;
                     qint64 now = 0;
                     bool pressed = false;
                     TBulkProgress::SetClock([&] {
-                        if (!pressed && chart()->AbsoluteRowCount() > rows) {
+                        const bool due = stage == TStage::AddingTasks
+                                             ? chart()->AbsoluteRowCount() > rows
+                                             : chart()->AbsoluteRowCount() == all && !chart()->IsInUpdateMode();
+                        if (!pressed && due) {
                             pressed = true;
                             cancel();
                         }
@@ -160,7 +166,7 @@ TEST_F(AiAnswers, CancelWinsAtEveryStage)
             EXPECT_EQ(UndoStacks(chart()), stacks);
             EXPECT_FALSE(chart()->Modified());
             // Only the question to add them all, once the tasks are read.
-            EXPECT_EQ(messages.Asked.size(), stage == TStage::AddingTasks ? 1 : 0) << messages.Asked.join('|').toStdString();
+            EXPECT_EQ(messages.Asked.size(), stage >= TStage::AddingTasks ? 1 : 0) << messages.Asked.join('|').toStdString();
         }
     }
 }
