@@ -70,7 +70,9 @@ bool TBulkProgress::Step(int ADone)
     if (FCancellable && FDialog->wasCanceled())
         return false;
     const qint64 now = Now();
-    if (now - FLastEvents < EventIntervalMs)
+    // The last step lets the events in whatever the pace: what ends the work runs at one go
+    // after it, and a Cancel pressed meanwhile is still heard.
+    if (now - FLastEvents < EventIntervalMs && ADone < FBar->maximum())
         return true;
     FLastEvents = now;
     FBar->setValue(ADone);

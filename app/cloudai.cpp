@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <stdexcept>
+#include <utility>
 
 #include "backgroundwork.h"
 #include "ganttresources.h"
@@ -519,6 +520,7 @@ void TCloudAI::Cancel()
 {
     FTimeout->stop();
     FReading->Cancel();
+    FBody.clear();
     if (QNetworkReply* reply = FReply.data()) {
         FReply.clear();
         reply->disconnect(this);
@@ -551,8 +553,14 @@ bool TCloudAI::Execute(const QString& AId)
     FSentKey = key;
     FSentService = Service;
     FTimedOut = false;
+    FBody.clear();
+    FReceived = 0;
     QNetworkReply* reply = FManager->post(networkRequest, request.Body);
     FReply = reply;
+    QObject::connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        if (reply == FReply.data())
+            TakeBody(reply);
+    });
     QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] { Finished(reply); });
     FTimeout->start(TimeoutMs > 0 ? TimeoutMs : RequestTimeoutSeconds() * 1000);
     return true;
@@ -576,7 +584,9 @@ void TCloudAI::Finished(QNetworkReply* AReply)
     TCloudAIResponse response;
     int status = AReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString result = AReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    const QByteArray body = AReply->isOpen() ? AReply->readAll() : QByteArray();
+    if (AReply->isOpen())
+        TakeBody(AReply);
+    QByteArrayList body = std::exchange(FBody, {});
     // The errors up to UnknownNetworkError are those of the connection itself (the others
     // stand for statuses), and a protocol failure is a reply that ended before its end: after
     // a status they mean that the answer broke off on its way.
@@ -594,14 +604,18 @@ void TCloudAI::Finished(QNetworkReply* AReply)
         result = ResStr(TResId::rsAiConnectionBrokeOff).replace(QLatin1String("%s"), ServiceName(FSentService));
     } else if (status == 0) {
         result = AReply->errorString();
-    } else if (status / 100 == 2) {
-        // Reading megabytes of JSON takes seconds: away from the main thread.
+    } else {
+        // Joining and reading megabytes of JSON takes seconds: away from the main thread, for
+        // an error reply as well.
         const TCloudAIService service = FSentService;
         FReading->Start<std::pair<TReplyRead, QString>>(
-            [service, body] {
+            [service, status, body = std::move(body)] {
+                const QByteArray whole = body.join();
+                if (status / 100 != 2)
+                    return std::pair{TReplyRead::Read, ReadAIErrorMessage(whole)};
                 QString text;
                 QString error;
-                const TReplyRead read = ReadReplyText(service, body, text, error);
+                const TReplyRead read = ReadReplyText(service, whole, text, error);
                 if (read != TReplyRead::Read)
                     return std::pair{read, error};
                 text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -610,7 +624,11 @@ void TCloudAI::Finished(QNetworkReply* AReply)
             [this, status, result](std::pair<TReplyRead, QString> read) {
                 TCloudAIResponse response;
                 QString shown = result;
-                if (read.first == TReplyRead::Read) {
+                if (status / 100 != 2) {
+                    // The service's own words after the status's.
+                    if (!read.second.isEmpty())
+                        shown += QStringLiteral("\r\n") + read.second;
+                } else if (read.first == TReplyRead::Read) {
                     response.Text = std::move(read.second);
                 } else {
                     response.Error = read.first == TReplyRead::NoText ? ResStr(TResId::rsAiNoAnswerText)
@@ -620,12 +638,17 @@ void TCloudAI::Finished(QNetworkReply* AReply)
                 Report(response, status, shown);
             });
         return;
-    } else {
-        const QString message = ReadAIErrorMessage(body);
-        if (!message.isEmpty())
-            result += QStringLiteral("\r\n") + message;
     }
     Report(response, status, result);
+}
+
+void TCloudAI::TakeBody(QNetworkReply* AReply)
+{
+    QByteArray piece = AReply->readAll();
+    if (piece.isEmpty())
+        return;
+    FReceived += piece.size();
+    FBody.push_back(std::move(piece));
 }
 
 void TCloudAI::Report(TCloudAIResponse AResponse, int AHttpStatusCode, const QString& AHttpResult)

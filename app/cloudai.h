@@ -5,6 +5,7 @@
 // itself over HTTPS on the main event loop.
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -126,6 +127,8 @@ public:
     bool Running() const;
     // The reply has come and is being read.
     bool Reading() const;
+    // Bytes of the reply's body come so far.
+    qint64 BytesReceived() const { return FReceived; }
 
     // Status 0 with the reason for a request that got no whole HTTP answer (timeout, network,
     // a connection that broke off before the end of the answer).
@@ -135,11 +138,17 @@ public:
 
 private:
     void Finished(QNetworkReply* AReply);
+    // What has come of the body since the last call.
+    void TakeBody(QNetworkReply* AReply);
     void Report(TCloudAIResponse AResponse, int AHttpStatusCode, const QString& AHttpResult);
     QString Redacted(QString AText) const;
 
     QNetworkAccessManager* FManager;
     QPointer<QNetworkReply> FReply;
+    // The body as it came, piece by piece: taking megabytes out of the reply at its end would
+    // hold the window while they are copied.
+    QByteArrayList FBody;
+    qint64 FReceived = 0;
     QTimer* FTimeout;
     class TBackgroundWork* FReading;
     bool FTimedOut = false;

@@ -12,7 +12,9 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 
@@ -57,7 +59,9 @@ public:
         FClock.start();
         FTimer.start();
     }
-    double Ms() const { return FLongest / 1e6; }
+    // The stretch still open counts too: work that ends the benchmark's step has not yet
+    // handed the loop back to the timer.
+    double Ms() const { return std::max(FLongest, FClock.nsecsElapsed() - FLast) / 1e6; }
 
 private:
     QTimer FTimer;
@@ -66,14 +70,46 @@ private:
     qint64 FLongest = 0;
 };
 
-// The main window and its assistant on a fake OpenAI service of the benchmark's own, with the
+// The fake service on a thread of its own, as a real service runs in a process of its own:
+// writing out megabytes of reply must not count as time the window was held.
+class TServiceThread : public QThread {
+public:
+    explicit TServiceThread(QByteArray ABody) : FBody(std::move(ABody))
+    {
+        start();
+        FReady.acquire();
+    }
+    ~TServiceThread() override
+    {
+        quit();
+        wait();
+    }
+    QString Address() const { return FAddress; }
+
+protected:
+    void run() override
+    {
+        TFakeService service;
+        service.Body = FBody;
+        FAddress = service.Address(QStringLiteral("/answer"));
+        FReady.release();
+        exec();
+    }
+
+private:
+    const QByteArray FBody;
+    QString FAddress;
+    QSemaphore FReady;
+};
+
+// The main window and its assistant on a fake OpenAI service that sends ABody, with the
 // configuration in a folder of its own.
 struct TAssistantBench {
-    TAssistantBench()
+    explicit TAssistantBench(const QByteArray& ABody) : service(ABody)
     {
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
         TIniFile(QDir(ConfigurationFolder()).filePath(QStringLiteral("Option.ini")))
-            .WriteString(QStringLiteral("AIServices"), QStringLiteral("OpenAIAddress"), service.Address("/answer"));
+            .WriteString(QStringLiteral("AIServices"), QStringLiteral("OpenAIAddress"), service.Address());
         TCloudAIAPIKeys keys;
         keys.OpenAI = QStringLiteral("sk-bench");
         keys.SaveToFile(AIKeysFileName(), AIKeysPassword());
@@ -90,7 +126,7 @@ struct TAssistantBench {
 
     QTemporaryDir home;
     TScriptedMessageService messages;
-    TFakeService service;
+    TServiceThread service;
     TfrmMain window;
     std::unique_ptr<TfrmAI_Assistant> assistant;
 };
@@ -98,8 +134,7 @@ struct TAssistantBench {
 // Send, an answer of n MB in lines of about 100 characters, and the answer shown.
 void BM_AiLongAnswerArrives(benchmark::State& state)
 {
-    TAssistantBench bench;
-    bench.service.Body = Reply(TaskList(static_cast<int>(state.range(0) * 1024 * 1024 / 80)));
+    TAssistantBench bench(Reply(TaskList(static_cast<int>(state.range(0) * 1024 * 1024 / 80))));
     double longest = 0;
     for (auto _ : state) {
         TLongestBlock block;
@@ -116,11 +151,11 @@ BENCHMARK(BM_AiLongAnswerArrives)->Arg(20)->Unit(benchmark::kMillisecond)->Itera
 // between iterations, outside the timing.
 void BM_AiGenerateManyTasks(benchmark::State& state)
 {
-    TAssistantBench bench;
-    bench.service.Body = Reply(TaskList(static_cast<int>(state.range(0))));
+    TAssistantBench bench(Reply(TaskList(static_cast<int>(state.range(0)))));
     bench.assistant->Button_Send->click();
     bench.WaitIdle();
     double longest = 0;
+    int rows = 0;
     for (auto _ : state) {
         bench.messages.Answers = {mrYes};
         TLongestBlock block;
@@ -128,12 +163,14 @@ void BM_AiGenerateManyTasks(benchmark::State& state)
         bench.WaitIdle();
         longest = std::max(longest, block.Ms());
         state.PauseTiming();
+        // The rows the tasks made, before the undo takes them back.
+        rows = bench.window.GanttChart1->AbsoluteRowCount();
         bench.window.GanttChart1->UndoRedoStack()->Undo();
         QApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["longest_block_ms"] = longest;
-    state.counters["rows"] = static_cast<double>(bench.window.GanttChart1->AbsoluteRowCount());
+    state.counters["rows"] = rows;
 }
 BENCHMARK(BM_AiGenerateManyTasks)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

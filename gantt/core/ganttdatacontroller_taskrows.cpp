@@ -1,8 +1,10 @@
 // Tasks that arrive as a list (an assistant's answer): one new row with a task bar per task, as
 // one user action.
 
+#include <optional>
 #include <utility>
 
+#include "autodatevalues.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttdatacontroller.h"
@@ -38,11 +40,16 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
     if (ATasks.empty())
         return true;
     const TGanttDefaultTaskBarOptions* defaults = FOwner->OptionsView()->DefaultTaskBarOptions();
-    TChartUpdateGuard update(FOwner);
     TUndoCancellableChange change(Undo(), TResId::rsInsertTask);
+    std::optional<TChartUpdateGuard> update(std::in_place, FOwner);
+    // The new rows stand at the end, at the top level, unlinked: no other row's automatic
+    // cells change, and each new row's are filled as it comes, in the insert's slices, instead
+    // of all rows' at the end at one go.
+    const bool staleBefore = FOwner->AutoValuesStale();
+    int done = 0;
     {
         THeldDataNotices held(FOwner);
-        int done = 0;
+        const TAutoDateValues dates;
         for (const TNewTaskRow& task : ATasks) {
             TGanttRow* row = AddRow();
             if (!row)
@@ -53,6 +60,7 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
             }
             if (row->CellCount() > 0)
                 row->GetGanttCell(0)->SetText(StorableText(task.Name));
+            row->RefreshAutoValues();
             if (AProgress && !AProgress(++done)) {
                 change.Cancel();
                 return false;
@@ -61,5 +69,16 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
     }
     // Listeners hear of the insert once.
     FOwner->NoticeModified();
+    if (!staleBefore)
+        FOwner->AutoValuesCaughtUp();
+    // The bracket's end (the chart painted with the new rows) runs while the insert can still
+    // be taken back, and the events come in once more before the commit, which frees the redo
+    // entries the insert replaces: each of the two holds the window on its own.
+    update.reset();
+    if (AProgress && !AProgress(done)) {
+        TChartUpdateGuard restore(FOwner);
+        change.Cancel();
+        return false;
+    }
     return true;
 }

@@ -369,6 +369,11 @@ public:
     // change (a bracket's end, the data-modified notice, the end of loading), so that every
     // reader finds them current, painted or not. No events, no undo.
     void RefreshAutoValues();
+    // Inside a bracket: whether its end brings the automatic cells up to date.
+    bool AutoValuesStale() const { return FAutoValuesStale; }
+    // Work that changed only rows whose automatic cells it brought up to date itself spares
+    // the bracket's end the walk over every row.
+    void AutoValuesCaughtUp() { FAutoValuesStale = false; }
 
     // --- Events ----------------------------------------------------------------------------
     TGanttActionEvent OnDataModified;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSemaphore>
@@ -65,15 +64,10 @@ private:
     bool FReleased = false;
 };
 
-// The reply of the request running in AWindow, once part of its answer has come.
+// Part of the answer to the request running in AWindow has come.
 bool AnswerArriving(TfrmAI_Assistant& AWindow)
 {
-    return QTest::qWaitFor(
-        [&] {
-            auto* reply = AWindow.CloudAI1->findChild<QNetworkReply*>();
-            return reply && reply->bytesAvailable() > 0;
-        },
-        60000);
+    return QTest::qWaitFor([&] { return AWindow.CloudAI1->BytesReceived() > 0; }, 60000);
 }
 
 bool Idle(TfrmAI_Assistant& AWindow)
@@ -84,18 +78,21 @@ bool Idle(TfrmAI_Assistant& AWindow)
 } // namespace
 
 // The window's Cancel, or closing the window with its Cancel, while the request runs, its
-// answer arrives, the answer is read, its tasks are read before the question to add them, or
-// the tasks are added: nothing of the answer is shown or added, and the project is as it was.
+// answer arrives, the answer (or the service's error reply) is read, its tasks are read before
+// the question to add them, the tasks are added, or all are in and painted before the insert is
+// committed: nothing of the answer is shown or added, and the project is as it was.
 TEST_F(AiAnswers, CancelWinsAtEveryStage)
 {
-    enum class TStage { Request, Arriving, ReadingAnswer, ReadingTasks, AddingTasks };
-    const char* const names[] = {"request", "arriving", "reading answer", "reading tasks", "adding tasks"};
+    enum class TStage { Request, Arriving, ReadingAnswer, ReadingError, ReadingTasks, AddingTasks, TasksAdded };
+    const char* const names[] = {"request",       "arriving",     "reading answer", "reading error",
+                                 "reading tasks", "adding tasks", "tasks added"};
     const QByteArray reply = TextReply(Tasks(TfrmAI_Assistant::LargeTaskCount + 20));
-    for (const TStage stage : {TStage::Request, TStage::Arriving, TStage::ReadingAnswer, TStage::ReadingTasks,
-                               TStage::AddingTasks}) {
+    for (const TStage stage : {TStage::Request, TStage::Arriving, TStage::ReadingAnswer, TStage::ReadingError,
+                               TStage::ReadingTasks, TStage::AddingTasks, TStage::TasksAdded}) {
         for (const bool closing : {false, true}) {
             SCOPED_TRACE(std::string(names[static_cast<int>(stage)]) + (closing ? ", window closed" : ", Cancel"));
             fake.Silent = stage == TStage::Request;
+            fake.Status = stage == TStage::ReadingError ? 500 : 200;
             fake.BodySent = stage == TStage::Arriving ? reply.size() / 2 : -1;
             fake.Requests.clear();
             messages.Asked.clear();
@@ -111,7 +108,7 @@ TEST_F(AiAnswers, CancelWinsAtEveryStage)
                 if (stage >= TStage::ReadingTasks)
                     Ask(window, 0, reply);
                 shown = window.Memo2->toPlainText();
-                fake.Body = reply;
+                fake.Body = stage == TStage::ReadingError ? QByteArray(R"({"error":{"message":"overloaded"}})") : reply;
                 switch (stage) {
                 case TStage::Request:
                     window.Button_Send->click();
@@ -125,22 +122,29 @@ TEST_F(AiAnswers, CancelWinsAtEveryStage)
                     fake.Close();
                     break;
                 case TStage::ReadingAnswer:
+                case TStage::ReadingError:
                 case TStage::ReadingTasks: {
                     THeldWork held;
-                    (stage == TStage::ReadingAnswer ? window.Button_Send : window.Button_GenerateGanttTasks)->click();
+                    (stage == TStage::ReadingTasks ? window.Button_GenerateGanttTasks : window.Button_Send)->click();
                     ASSERT_TRUE(held.Entered());
                     cancel();
                     held.Finish();
                     break;
                 }
-                case TStage::AddingTasks: {
-                    // Cancel while the first tasks are in, before the insert's own progress shows.
+                case TStage::AddingTasks:
+                case TStage::TasksAdded: {
+                    // Cancel while the first tasks are in, or once all are in and the chart is
+                    // painted with them, before the insert's own progress shows.
                     window.ProgressAfterMs = INT_MAX;
                     const int rows = chart()->AbsoluteRowCount();
+                    const int all = rows + TfrmAI_Assistant::LargeTaskCount + 20;
                     qint64 now = 0;
                     bool pressed = false;
                     TBulkProgress::SetClock([&] {
-                        if (!pressed && chart()->AbsoluteRowCount() > rows) {
+                        const bool due = stage == TStage::AddingTasks
+                                             ? chart()->AbsoluteRowCount() > rows
+                                             : chart()->AbsoluteRowCount() == all && !chart()->IsInUpdateMode();
+                        if (!pressed && due) {
                             pressed = true;
                             cancel();
                         }
@@ -162,7 +166,7 @@ TEST_F(AiAnswers, CancelWinsAtEveryStage)
             EXPECT_EQ(UndoStacks(chart()), stacks);
             EXPECT_FALSE(chart()->Modified());
             // Only the question to add them all, once the tasks are read.
-            EXPECT_EQ(messages.Asked.size(), stage == TStage::AddingTasks ? 1 : 0) << messages.Asked.join('|').toStdString();
+            EXPECT_EQ(messages.Asked.size(), stage >= TStage::AddingTasks ? 1 : 0) << messages.Asked.join('|').toStdString();
         }
     }
 }
@@ -198,6 +202,11 @@ TEST_F(AiAnswers, ReadingAnAnswerLeavesTheWindowFree)
         EXPECT_EQ(window.Memo2->toPlainText(), answer);
         EXPECT_EQ(messages.Asked.size(), 1);
         EXPECT_EQ(chart()->AbsoluteRowCount(), rows + TfrmAI_Assistant::LargeTaskCount + 20);
+        // The new rows' start, end and duration cells show their bars as they came, without a
+        // walk over every row at the end.
+        const QStringList added = Project(chart());
+        chart()->RefreshAutoValues();
+        EXPECT_EQ(Project(chart()), added);
     });
 }
 
