@@ -458,7 +458,12 @@ TEST(ProjectFile, DropsWhatCannotBeTakenAndSaysWhich)
 TEST(ProjectFile, ALargeDocumentWithAnElementAmongItsRowsReadsWhole)
 {
     TFixture source;
-    Build(*source.Chart, source.Images, {"linked", 1500, 1, false, false, false, false, true, false});
+    {
+        // Built inside one update, as a bulk insert builds: row by row outside one, building
+        // the 1,500 rows took most of this test's time.
+        TChartUpdateGuard update(source.Chart.get());
+        Build(*source.Chart, source.Images, {"linked", 1500, 1, false, false, false, false, true, false});
+    }
     const QString note(2000, QLatin1Char('n'));
     for (TGanttRow* row : source.Chart->AbsoluteRows())
         row->SetNote(note + QString::number(row->AbsoluteIndex()));
