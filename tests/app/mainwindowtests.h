@@ -227,16 +227,19 @@ struct TOptionsForgotten : ::testing::Test {
     }
 };
 
+// The main window shown at the size the window tests work at, laid out.
+inline void ShowAtTestSize(TfrmMain& AForm)
+{
+    AForm.resize(1400, 800);
+    AForm.show();
+    QApplication::processEvents();
+}
+
 struct TShownMainWindow : ::testing::Test {
     TScriptedMessageService messages;
     std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>();
 
-    void SetUp() override
-    {
-        form->resize(1400, 800);
-        form->show();
-        QApplication::processEvents();
-    }
+    void SetUp() override { ShowAtTestSize(*form); }
     TGanttChart* chart() const { return form->GanttChart1; }
 };
 

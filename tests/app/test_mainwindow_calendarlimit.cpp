@@ -23,12 +23,7 @@ namespace {
 struct CalendarLimit : TFileDialogAnswers {
     std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>();
 
-    void SetUp() override
-    {
-        form->resize(1400, 800);
-        form->show();
-        QApplication::processEvents();
-    }
+    void SetUp() override { ShowAtTestSize(*form); }
     TGanttChart* chart() const { return form->GanttChart1; }
 
     // Opens the working-days dialog from the ribbon and hands it to AWork, which answers it.

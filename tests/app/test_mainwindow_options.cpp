@@ -35,9 +35,7 @@ struct MainWindowOptions : TOptionsForgotten {
     {
         ForgetStoredOptions();
         form = std::make_unique<TfrmMain>();
-        form->resize(1400, 800);
-        form->show();
-        QApplication::processEvents();
+        ShowAtTestSize(*form);
     }
     void TearDown() override
     {

@@ -50,12 +50,7 @@ struct MainWindowSchedule : ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>();
 
-    void SetUp() override
-    {
-        form->resize(1400, 800);
-        form->show();
-        QApplication::processEvents();
-    }
+    void SetUp() override { ShowAtTestSize(*form); }
 
     TGanttChart* chart() const { return form->GanttChart1; }
     TGanttDataController* dc() const { return chart()->DataController(); }

@@ -63,10 +63,7 @@ TEST(PageSetupStyles, UncheckedCheckBoxesStandOutInTheDarkStyles)
         options.PageBreak = options.ColumnBreak = options.HeaderOnEachPage = false;
         TPageSetupDlg dialog(nullptr, &chart);
         dialog.ShowPrintPreviewOptions(&options);
-        dialog.resize(900, 640);
-        dialog.show();
-        QTabBar* tabs = dialog.PageControl->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TPageSetupDlg::tsGanttChart).center());
+        ShowOnGanttChartPage(dialog);
         ASSERT_EQ(dialog.ActivePage(), TPageSetupDlg::tsGanttChart);
         for (QCheckBox* box : {dialog.cbRowPageBreak, dialog.cbColumnPageBreak, dialog.cbHeaderOnEachPage}) {
             ASSERT_FALSE(box->isChecked());

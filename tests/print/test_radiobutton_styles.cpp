@@ -59,10 +59,7 @@ TEST(RadioButtonStyles, ThePageSetupsTimeRangeShowsBothCircles)
         TPrintPreviewOptions options;
         TPageSetupDlg dialog(nullptr, &chart);
         dialog.ShowPrintPreviewOptions(&options);
-        dialog.resize(900, 640);
-        dialog.show();
-        QTabBar* tabs = dialog.PageControl->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TPageSetupDlg::tsGanttChart).center());
+        ShowOnGanttChartPage(dialog);
         ASSERT_EQ(dialog.ActivePage(), TPageSetupDlg::tsGanttChart);
         // Each choice in turn, so that each circle is seen unchecked.
         for (QRadioButton* chosen : {dialog.cbTimeRangeAuto, dialog.cbTimeRangeDefined}) {
