@@ -49,6 +49,7 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
     int done = 0;
     {
         THeldDataNotices held(FOwner);
+        // While it lives, the rows' date cells share the values of equal dates.
         const TAutoDateValues dates;
         for (const TNewTaskRow& task : ATasks) {
             TGanttRow* row = AddRow();
