@@ -3,12 +3,15 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPaintDevice>
+#include <QPainter>
 #include <QPointF>
 #include <QStringView>
 #include <QTransform>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -313,41 +316,109 @@ QStringList SplitLines(const QString& text)
 // ---------------------------------------------------------------------------------------
 // Lines
 
+namespace {
+
+// Narrows [t0, t1] to the parameters t at which the point (ax, ay) + t (dx, dy) lies in the
+// box (edges included); false when none does.
+bool ClipToBox(double ax, double ay, double dx, double dy, double left, double top, double right, double bottom,
+               double& t0, double& t1)
+{
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - left, right - ax, ay - top, bottom - ay};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// How far a recorded picture without a clip is taken to reach from its origin every way: it
+// has no size of its own until it is played back.
+constexpr double PictureReach = 1 << 20;
+
+// The part of the drawing plane that can still change pixels: the device cut by the clip, in
+// the painter's own coordinates, widened on every side by the margin.
+struct TReach {
+    double Left, Top, Right, Bottom;
+};
+
+std::optional<TReach> Reach(TCanvas& canvas, double margin)
+{
+    const QPainter* painter = canvas.Painter();
+    const QPaintDevice* device = painter ? painter->device() : nullptr;
+    if (!device)
+        return std::nullopt;
+    std::optional<QRectF> area;
+    // A recorded picture grows with what is drawn on it: only its clip bounds it.
+    if (device->devType() != QInternal::Picture) {
+        bool invertible = false;
+        const QTransform toLogical = painter->combinedTransform().inverted(&invertible);
+        if (!invertible)
+            return std::nullopt;
+        area = toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
+    }
+    if (painter->hasClipping())
+        area = area ? *area & painter->clipBoundingRect() : painter->clipBoundingRect();
+    if (!area)
+        area = QRectF(-PictureReach, -PictureReach, 2 * PictureReach, 2 * PictureReach);
+    if (area->isEmpty())
+        return std::nullopt;
+    return TReach{area->left() - margin, area->top() - margin, area->right() + margin, area->bottom() + margin};
+}
+
+} // namespace
+
+// Lines of a link can run across years of a fine time scale: hundreds of millions of pixels.
+// Dashes and wave samples are therefore walked only where they can show, in the painted area
+// widened by a pattern period and the pen; the pattern keeps its anchor at the segment's start,
+// so the part that shows is the same as on a whole walk wherever the view scrolls.
 void DrawDashedPolyline(TCanvas& canvas, const std::vector<TPoint>& points, int dashLength, int gapLength)
 {
-    // A pattern that does not advance would never end.
-    if (dashLength + gapLength <= 0)
+    // A pattern that does not advance would never end; one that steps back is no pattern.
+    if (dashLength < 0 || gapLength < 0 || dashLength + gapLength <= 0)
         return;
+    const std::int64_t period = std::int64_t(dashLength) + gapLength;
+    const std::optional<TReach> reach = Reach(canvas, double(period) + std::max(canvas.Pen.Width, 1) + 2);
+    if (!reach)
+        return;
+    // The first dash start at or after from + k * period that reaches `low`, k a whole number.
+    const auto firstAt = [period](std::int64_t from, double low) {
+        if (low <= double(from))
+            return from;
+        const std::int64_t skipped = static_cast<std::int64_t>((low - double(from)) / double(period));
+        return from + skipped * period;
+    };
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const TPoint a = points[i];
         const TPoint b = points[i + 1];
-        if (a.X == b.X) {
-            const int end = std::max(a.Y, b.Y);
-            int y = std::min(a.Y, b.Y);
-            bool dash = true;
-            while (y < end) {
-                if (dash) {
-                    canvas.MoveTo(a.X, y);
-                    canvas.LineTo(a.X, std::min(y + dashLength, end));
-                    y += dashLength;
+        if (a.X == b.X || a.Y == b.Y) {
+            const bool vertical = a.X == b.X;
+            const int across = vertical ? a.X : a.Y;
+            if (across < (vertical ? reach->Left : reach->Top) || across > (vertical ? reach->Right : reach->Bottom))
+                continue;
+            const std::int64_t end = vertical ? std::max(a.Y, b.Y) : std::max(a.X, b.X);
+            const std::int64_t from = vertical ? std::min(a.Y, b.Y) : std::min(a.X, b.X);
+            const double stop = std::min(double(end), vertical ? reach->Bottom : reach->Right);
+            // Each period is a dash and a gap; the last dash is cut at the end.
+            for (std::int64_t p = firstAt(from, vertical ? reach->Top : reach->Left); double(p) < stop; p += period) {
+                const int dashEnd = static_cast<int>(std::min(p + dashLength, end));
+                if (vertical) {
+                    canvas.MoveTo(a.X, static_cast<int>(p));
+                    canvas.LineTo(a.X, dashEnd);
                 } else {
-                    y += gapLength;
+                    canvas.MoveTo(static_cast<int>(p), a.Y);
+                    canvas.LineTo(dashEnd, a.Y);
                 }
-                dash = !dash;
-            }
-        } else if (a.Y == b.Y) {
-            const int end = std::max(a.X, b.X);
-            int x = std::min(a.X, b.X);
-            bool dash = true;
-            while (x < end) {
-                if (dash) {
-                    canvas.MoveTo(x, a.Y);
-                    canvas.LineTo(std::min(x + dashLength, end), a.Y);
-                    x += dashLength;
-                } else {
-                    x += gapLength;
-                }
-                dash = !dash;
             }
         } else {
             const double dx = b.X - a.X;
@@ -355,19 +426,26 @@ void DrawDashedPolyline(TCanvas& canvas, const std::vector<TPoint>& points, int 
             const double length = std::sqrt(dx * dx + dy * dy);
             const double ux = dx / length;
             const double uy = dy / length;
-            TPoint p = a;
-            bool drawing = true;
-            double remaining = length;
-            while (remaining > 0) {
-                if (drawing) {
-                    canvas.MoveTo(p.X, p.Y);
-                    canvas.LineTo(p.X + RoundHalfEven(dashLength * ux), p.Y + RoundHalfEven(dashLength * uy));
-                }
-                const int step = drawing ? dashLength : gapLength;
-                p.X += RoundHalfEven(ux * step);
-                p.Y += RoundHalfEven(uy * step);
-                drawing = !drawing;
-                remaining -= step;
+            // Dash k starts at a + k * (dash + gap steps), each step rounded to whole pixels, while
+            // the length left, length - k * period, is above zero.
+            const std::int64_t dashX = RoundHalfEven(dashLength * ux), dashY = RoundHalfEven(dashLength * uy);
+            const std::int64_t stepX = dashX + RoundHalfEven(ux * gapLength);
+            const std::int64_t stepY = dashY + RoundHalfEven(uy * gapLength);
+            std::int64_t dashes = static_cast<std::int64_t>(std::ceil(length / double(period)));
+            while (dashes > 0 && !(length - double((dashes - 1) * period) > 0))
+                --dashes;
+            while (length - double(dashes * period) > 0)
+                ++dashes;
+            double k0 = 0, k1 = double(dashes - 1);
+            if (dashes == 0 || !ClipToBox(a.X, a.Y, double(stepX), double(stepY), reach->Left, reach->Top,
+                                          reach->Right, reach->Bottom, k0, k1))
+                continue;
+            const std::int64_t first = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(k0)) - 1);
+            const std::int64_t last = std::min(dashes - 1, static_cast<std::int64_t>(std::ceil(k1)) + 1);
+            for (std::int64_t k = first; k <= last; ++k) {
+                const std::int64_t x = a.X + k * stepX, y = a.Y + k * stepY;
+                canvas.MoveTo(static_cast<int>(x), static_cast<int>(y));
+                canvas.LineTo(static_cast<int>(x + dashX), static_cast<int>(y + dashY));
             }
         }
     }
@@ -412,14 +490,24 @@ void DrawSineWaveLine(TCanvas& canvas, const std::vector<TPoint>& points, int fr
     const double dy = b.Y - a.Y;
     const double length = std::sqrt(dx * dx + dy * dy);
     const double waves = length / waveLength;
-    const int n = static_cast<int>(std::trunc(waves)) * 20 + 2;
+    // Twenty samples a whole wave, counted in floating point: beyond 2^53 they could not be
+    // told apart.
+    const double last = std::min(std::trunc(waves) * 20 + 1, 0x1p53);
     const double angle = std::atan2(dy, dx);
     const double ox = -std::sin(angle);
     const double oy = std::cos(angle);
+    // Only the samples along the part of the segment that can show, and one more at each side.
+    const double margin = std::ceil(std::fabs(amplitude)) + std::max(canvas.Pen.Width, 1) + 2;
+    const std::optional<TReach> reach = Reach(canvas, margin);
+    double t0 = 0, t1 = 1;
+    if (!reach || !ClipToBox(a.X, a.Y, dx, dy, reach->Left, reach->Top, reach->Right, reach->Bottom, t0, t1))
+        return;
+    const auto first = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(t0 * last)) - 1);
+    const auto end = std::min(static_cast<std::int64_t>(last), static_cast<std::int64_t>(std::ceil(t1 * last)) + 1);
     std::vector<TPoint> samples;
-    samples.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const double t = double(i) / (n - 1);
+    samples.reserve(static_cast<size_t>(end - first + 1));
+    for (std::int64_t i = first; i <= end; ++i) {
+        const double t = double(i) / last;
         const double offset = amplitude * std::sin(t * 2 * std::numbers::pi * waves);
         samples.emplace_back(RoundHalfEven(a.X + t * dx + offset * ox), RoundHalfEven(a.Y + t * dy + offset * oy));
     }

@@ -1632,6 +1632,10 @@ const TFaultRun FaultRuns[] = {
      "2026-12-14T09:38:30"},
     {2195419810, 437, "a font picked at 5000 points in the column dialog saved a file that did not open again",
      "2026-12-14T09:39:54"},
+    {641596447, 814, "the activity view walked the free-float wave of a link years long at hours, on screen or not",
+     "2026-12-15T05:30:38"},
+    {1315068799, 737, "the sample count of a free-float wave hundreds of millions of pixels long overflowed",
+     "2026-12-15T05:29:50"},
 };
 
 class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};
