@@ -46,6 +46,7 @@
 #include "dcachartview.h"
 #include "pertchartview.h"
 #include "picture.h"
+#include "projectpictures.h"
 #include "storabletext.h"
 #include "xmldocument.h"
 
@@ -58,6 +59,12 @@ constexpr int MaxRows = 1000000;
 constexpr int MaxColumns = 1000;
 constexpr qint64 MaxCells = 20000000;
 constexpr int MaxImageSide = 4096;
+// The longest side a picture is held at, by where the chart draws it. Glyphs (a task bar's
+// ends, a milestone, an indicator, a column header) stand at a bar's or a row's height: a few
+// dozen pixels on screen, a few hundred on a 600-dpi page. An image bar is drawn as wide as
+// the bar, which may span a good part of a screen or a page.
+constexpr int GlyphHeldSide = 1024;
+constexpr int ImageBarHeldSide = 2048;
 constexpr int MaxWarnings = 50;
 
 QString NoChartElement()
@@ -259,26 +266,6 @@ void ReadFont(TAttrs& a, const char* prefix, TFont& f, TFontRead mode)
     f.Style = set;
 }
 
-// A picture text. Bytes that do not decode are kept all the same, for the save to write back;
-// false then. A text that is no picture leaves the picture as it was.
-bool ReadPictureGuarded(TAttrs& a, const char* name, TPicture& picture)
-{
-    try {
-        const QByteArray bytes = ReadPicture(a.Text(name), name);
-        if (!bytes.isEmpty())
-            return picture.LoadKeepingBytes(bytes);
-    } catch (const EProjectFileError&) {
-    }
-    return true;
-}
-
-QImage ReadImageGuarded(TAttrs& a, const char* name)
-{
-    TPicture picture;
-    ReadPictureGuarded(a, name, picture);
-    return picture.Image();
-}
-
 struct TPersonTask {
     TGUID Guid;
     QString TaskName;
@@ -313,6 +300,7 @@ public:
 
     void Read(pugi::xml_node root, std::array<TXmlAttributeList, 3>& print)
     {
+        DecodePictures(root);
         ReadColumns(root);
         ReadRows(root);
         ReadLinks(root);
@@ -370,21 +358,35 @@ private:
             return;
         FWarningKinds.push_back(kind);
     }
-    // A picture's bytes are kept whatever the decoder makes of them, so that a save writes
-    // them back; one that does not decode is named (made only then).
+    // A picture's text is kept whatever the decoder makes of it, so that a save writes it
+    // back; one that does not show is named with the reason (made only then).
     template <typename L>
-    void ReadPictureKept(TAttrs& a, const char* name, TPicture& picture, L label)
+    void ReadPictureKept(TAttrs& a, const char* name, TPicture& picture, L label, int AMaxSide = GlyphHeldSide)
     {
-        if (!ReadPictureGuarded(a, name, picture))
-            Warn(QStringLiteral("%1 (the attribute \"%2\")").arg(label(), QLatin1String(name)), TOpenWarningKind::NotShown);
+        if (!ReadPictureAttribute(a.Raw(name), picture, AMaxSide))
+            WarnNotShown(QStringLiteral("%1 (the attribute \"%2\")").arg(label(), QLatin1String(name)), picture);
+    }
+    // A picture attribute's text read into APicture as ReadPictureText reads it, taken from
+    // the pictures decoded beforehand.
+    bool ReadPictureAttribute(const char* AText, TPicture& APicture, int AMaxSide)
+    {
+        if (const TPicture* decoded = FPictures.Find(AText)) {
+            APicture = *decoded;
+            return decoded->Load() == TPicture::TLoad::Shown;
+        }
+        return ReadPictureText(AText, APicture, AMaxSide);
+    }
+    void DecodePictures(pugi::xml_node root);
+    void WarnNotShown(const QString& AWhat, const TPicture& APicture)
+    {
+        Warn(AWhat + QStringLiteral(": ") + PictureNotShownReason(APicture), TOpenWarningKind::NotShown);
     }
     // The page settings' pictures whose bytes are kept but do not decode.
     void WarnPicturesNotShown(const TPrintPreviewOptions& settings, const char* element)
     {
         const auto check = [&](const TPicture& picture, const QString& what) {
-            if (picture.Empty() && !picture.Bytes().isEmpty())
-                Warn(QStringLiteral("The page settings \"%1\": %2").arg(QLatin1String(element), what),
-                     TOpenWarningKind::NotShown);
+            if (picture.Empty() && picture.Kept())
+                WarnNotShown(QStringLiteral("The page settings \"%1\": %2").arg(QLatin1String(element), what), picture);
         };
         const std::pair<const THeaderFooterSettings*, QString> bands[] = {{&settings.Header, QStringLiteral("header")},
                                                                           {&settings.Footer, QStringLiteral("footer")}};
@@ -428,6 +430,7 @@ private:
     std::vector<TOpenWarningKind> FWarningKinds;
     const std::function<bool(int, bool)>& FProgress;
 
+    TProjectPictures FPictures;
     std::vector<std::function<void()>> FSetters;
     std::vector<std::unique_ptr<TGanttColumn>> FCols;
     std::vector<std::unique_ptr<TGanttRow>> FTop;
@@ -437,13 +440,49 @@ private:
     std::vector<TPerson> FPeople;
     bool FPeopleRead = false;
     std::vector<TBarPerson> FBarPeople;
-    std::optional<std::vector<QImage>> FImageList;
+    // The shared image list's items: an image, or a picture kept that the list cannot show.
+    std::optional<std::vector<std::pair<QImage, TPicture>>> FImageList;
     // What a bar without dates gets: the time of the open.
     std::optional<TDateTime> FNow;
     TLocalDateFormat FDateFormat;
     int FImageWidth = 16;
     int FImageHeight = 16;
 };
+
+// --- Pictures ---------------------------------------------------------------------------------
+
+// Every picture the columns and the bars hold, decoded side by side before they are read, each
+// at the size the chart draws it. A cancel is heard while they decode.
+void TReader::DecodePictures(pugi::xml_node root)
+{
+    for (pugi::xml_node col : root.children("Col")) {
+        FPictures.Add(col.attribute("Col_HeaderGlyph").value(), GlyphHeldSide);
+        for (pugi::xml_node item : col.children("ColCellEditor_Items")) {
+            FPictures.Add(item.attribute("ItemGlpyh").value(), GlyphHeldSide);
+            FPictures.Add(item.attribute("ItemGlyphInactive").value(), GlyphHeldSide);
+        }
+        for (pugi::xml_node image : col.children("ColCellEditor_Images")) {
+            // Held at the list's size; one without a size it may have is left to the read.
+            int w = 16, h = 16;
+            const char* width = image.attribute("Image_Width").value();
+            const char* height = image.attribute("Image_Height").value();
+            if ((*width && !ReadWrittenInt(width, w)) || (*height && !ReadWrittenInt(height, h)) || w < 1 || h < 1 ||
+                w > MaxImageSide || h > MaxImageSide)
+                continue;
+            FPictures.Add(image.attribute("Image").value(), std::max(w, h));
+        }
+    }
+    for (pugi::xml_node row : root.children("Row"))
+        for (pugi::xml_node bar : row.children("Bar")) {
+            FPictures.Add(bar.attribute("StartGlyph").value(), GlyphHeldSide);
+            FPictures.Add(bar.attribute("EndGlyph").value(), GlyphHeldSide);
+            const bool imageBar = QByteArray(bar.attribute("BarType").value()).compare("btImageBar", Qt::CaseInsensitive) == 0;
+            FPictures.Add(bar.attribute("Picture").value(), imageBar ? ImageBarHeldSide : GlyphHeldSide);
+        }
+    FPictures.Decode([this](int ADone, int ATotal) {
+        Progress(TGanttProjectFile::ReadPercentParsed, TGanttProjectFile::ReadPercentParsed, ADone, ATotal);
+    });
+}
 
 // --- Columns ----------------------------------------------------------------------------------
 
@@ -568,11 +607,11 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
             };
             TPicture glyph;
             ReadPictureKept(ia, "ItemGlpyh", glyph, itemLabel);
-            if (!glyph.Bytes().isEmpty())
+            if (glyph.Kept())
                 item->SetGlpyh(glyph);
             TPicture inactive;
             ReadPictureKept(ia, "ItemGlyphInactive", inactive, itemLabel);
-            if (!inactive.Bytes().isEmpty())
+            if (inactive.Kept())
                 item->SetGlyphInactive(inactive);
         }
         break;
@@ -606,7 +645,7 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
         ReadInto(e, true, [&](bool& v) { a.Bool("ColCellEditor_ShowCaption", v); }, &E::SetShowCaption);
         // Every image-combo column carries the whole shared list; the last one read decides.
         QStringList items = e->Items();
-        std::vector<QImage> list;
+        std::vector<std::pair<QImage, TPicture>> list;
         int width = FImageWidth, height = FImageHeight;
         int imageNumber = 0;
         for (pugi::xml_node imageNode : node.children("ColCellEditor_Images")) {
@@ -614,10 +653,10 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
             TAttrs ia(imageNode);
             const QString caption = ia.Text("ItemCaption");
             items << caption;
-            const QString imageText = ia.Text("Image");
+            const char* imageText = ia.Raw("Image");
             // An item without a picture keeps its place, so that the items after it keep
             // their images and a cell's item keeps its index.
-            if (imageText.isEmpty() || imageText == QLatin1String("None")) {
+            if (!*imageText || std::strcmp(imageText, "None") == 0) {
                 list.emplace_back();
                 continue;
             }
@@ -626,21 +665,22 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
             ia.Int("Image_Height", h);
             if (w < 1 || h < 1 || w > MaxImageSide || h > MaxImageSide)
                 Damaged(QStringLiteral("An image of the column \"%1\" has an impossible size.").arg(col->Caption()));
-            QImage image = ReadImageGuarded(ia, "Image");
-            if (image.isNull()) {
-                Warn(QStringLiteral("The column \"%1\": the picture of item %2 (\"%3\") cannot be read; the item is "
-                                    "kept without a picture.")
-                         .arg(col->Caption())
-                         .arg(imageNumber)
-                         .arg(caption));
-                list.emplace_back();
+            TPicture picture;
+            if (!ReadPictureAttribute(imageText, picture, std::max(w, h))) {
+                // Kept in its place without an image, for the save to write back.
+                WarnNotShown(QStringLiteral("The column \"%1\": the picture of item %2 (\"%3\") (the attribute \"Image\")")
+                                 .arg(col->Caption())
+                                 .arg(imageNumber)
+                                 .arg(caption),
+                             picture);
+                list.emplace_back(QImage(), picture);
                 continue;
             }
             // An image list holds one size, the last one read; the images before it are
             // scaled to it when the list takes them, so that every item keeps its place.
             width = w;
             height = h;
-            list.push_back(image.scaled(w, h));
+            list.emplace_back(picture.Image().scaled(w, h), TPicture());
         }
         for (pugi::xml_node item : node.children("ColCellEditor_Items"))
             items << QString::fromUtf8(item.attribute("ItemCaption").value());
@@ -688,7 +728,7 @@ void TReader::ReadColumns(pugi::xml_node root)
         ReadPictureKept(a, "Col_HeaderGlyph", glyph, [&col] {
             return QStringLiteral("The column \"%1\": its header picture").arg(col->Caption());
         });
-        if (!glyph.Bytes().isEmpty())
+        if (glyph.Kept())
             col->SetHeaderGlyph(glyph);
         TCellHorzAlign h;
         TCellVerticalAlign v;
@@ -1045,7 +1085,7 @@ void TReader::ReadBar(pugi::xml_node node, TGanttRow* row, int rowIndex)
             im->SetWidth(number);
         if (a.Bool("Proportional", flag))
             im->SetProportional(flag);
-        ReadPictureKept(a, "Picture", im->Picture(), barLabel);
+        ReadPictureKept(a, "Picture", im->Picture(), barLabel, ImageBarHeldSide);
         im->SetStringData1(a.Text("StringData1"));
         if (a.Int("VerticalRowOffset", number))
             im->SetVerticalRowOffset(number);
@@ -1739,8 +1779,11 @@ void TReader::Commit()
     if (FImageList && FImages) {
         FImages->Clear();
         FImages->SetSize(FImageWidth, FImageHeight);
-        for (const QImage& image : *FImageList)
-            FImages->Add(image);
+        for (const auto& [image, kept] : *FImageList)
+            if (kept.Kept())
+                FImages->AddKept(kept);
+            else
+                FImages->Add(image);
     }
 
     THumanResource* people = c->HumanResource();

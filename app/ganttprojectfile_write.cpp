@@ -263,13 +263,13 @@ public:
 QString PictureOf(const TPicture& p)
 {
     // The bytes as read, also those of a picture that does not decode.
-    return PictureText(p.Bytes());
+    return PictureText(p);
 }
 
-// A glyph: the bytes it was read from, or else its image as PNG.
-QString GlyphText(const QByteArray& ABytes, const QImage& AImage)
+// A glyph: what it was read from, or else its image as PNG.
+QString GlyphText(const TPicture& ASource, const QImage& AImage)
 {
-    return PictureText(ABytes.isEmpty() ? EncodeImage(AImage, "PNG") : ABytes);
+    return ASource.Kept() ? PictureText(ASource) : PictureText(EncodeImage(AImage, "PNG"));
 }
 
 void WriteBarOptions(TOut& o, const char* prefix, const TGanttDefaultBarOptions& b)
@@ -606,8 +606,8 @@ void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
                 TOut(o.N->AddChild("ColCellEditor_Items"))
                     .I("ItemIndex", k)
                     .S("ItemCaption", item->Caption())
-                    .S("ItemGlpyh", GlyphText(item->GlyphBytes(), item->Glpyh()))
-                    .S("ItemGlyphInactive", GlyphText(item->GlyphInactiveBytes(), item->GlyphInactive()));
+                    .S("ItemGlpyh", GlyphText(item->GlyphSource(), item->Glpyh()))
+                    .S("ItemGlyphInactive", GlyphText(item->GlyphInactiveSource(), item->GlyphInactive()));
             }
         } else if (auto* e = dynamic_cast<TAutoDurationEditorProperties*>(editor))
             o.B("ColCellEditor_AsWorkingTime", e->AsWorkingTime())
@@ -631,7 +631,11 @@ void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
                 io.I("ItemIndex", k).S("ItemCaption", k < e->Items().size() ? e->Items()[k] : QString());
                 const QImage image = images->GetImage(k);
                 if (image.isNull()) {
-                    io.S("Image", QStringLiteral("None"));
+                    // A picture the list could not show goes back as the file held it.
+                    const TPicture kept = images->Kept(k);
+                    if (kept.Kept())
+                        io.I("Image_Width", images->Width()).I("Image_Height", images->Height());
+                    io.S("Image", PictureText(kept));
                     continue;
                 }
                 io.I("Image_Width", image.width()).I("Image_Height", image.height()).S("Image", PictureText(EncodeImage(image, "BMP")));
@@ -646,7 +650,7 @@ void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
             .E_("Col_DefaultCellHorizontalAlignmen", col->DefaultCellHorizontalAlignment())
             .E_("Col_DefaultCellVerticalAlignment", col->DefaultCellVerticalAlignment())
             .Font("Col_Font_", col->Font())
-            .S("Col_HeaderGlyph", GlyphText(col->HeaderGlyphBytes(), col->HeaderGlyph()))
+            .S("Col_HeaderGlyph", GlyphText(col->HeaderGlyphSource(), col->HeaderGlyph()))
             .E_("Col_HeaderGlyphVertAlignmnet", col->HeaderGlyphVertAlignmnet())
             .E_("Col_HeaderGlyphHorzAlignmnet", col->HeaderGlyphHorzAlignmnet())
             .E_("Col_HorzAlignment", col->HorzAlignment())

@@ -232,6 +232,13 @@ QString PictureText(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
+QString PictureText(const TPicture& APicture)
+{
+    if (!APicture.KeptText().isEmpty())
+        return QString::fromUtf8(APicture.KeptText());
+    return PictureText(APicture.Bytes());
+}
+
 const QStringList& EnumIdents(const TPenStyle*)
 {
     static const QStringList names = {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot",
@@ -467,22 +474,58 @@ TGUID ReadGuid(const QString& text, const char* name)
     return g;
 }
 
-QByteArray ReadPicture(const QString& text, const char* name)
+bool ReadPictureBytes(const char* AText, QByteArray& ABytes)
 {
-    if (text.isEmpty() || text == QLatin1String("None"))
-        return {};
-    if (text.size() % 2 != 0)
-        Fail(name, text, "picture");
-    QByteArray bytes(text.size() / 2, Qt::Uninitialized);
-    const QChar* p = text.constData();
+    const size_t length = std::strlen(AText);
+    if (length % 2 != 0)
+        return false;
+    QByteArray bytes(static_cast<qsizetype>(length / 2), Qt::Uninitialized);
+    char* out = bytes.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const int hi = HexDigit(p[2 * i].unicode());
-        const int lo = HexDigit(p[2 * i + 1].unicode());
+        const int hi = HexDigit(static_cast<unsigned char>(AText[2 * i]));
+        const int lo = HexDigit(static_cast<unsigned char>(AText[2 * i + 1]));
         if (hi < 0 || lo < 0)
-            Fail(name, text, "picture");
-        bytes[i] = static_cast<char>(hi * 16 + lo);
+            return false;
+        out[i] = static_cast<char>(hi * 16 + lo);
     }
-    return bytes;
+    ABytes = std::move(bytes);
+    return true;
+}
+
+bool ReadPictureText(const char* AText, TPicture& APicture, int AMaxSide)
+{
+    if (!*AText || std::strcmp(AText, "None") == 0)
+        return true;
+    QByteArray bytes;
+    if (!ReadPictureBytes(AText, bytes)) {
+        APicture.KeepText(QByteArray(AText));
+        return false;
+    }
+    return APicture.LoadKeepingBytes(bytes, AMaxSide) == TPicture::TLoad::Shown;
+}
+
+QString PictureNotShownReason(const TPicture& APicture)
+{
+    switch (APicture.Load()) {
+    case TPicture::TLoad::Text:
+        return QStringLiteral("its text is not the hexadecimal digits of a picture");
+    case TPicture::TLoad::TooLarge: {
+        const QSize size = APicture.DeclaredSize();
+        if (static_cast<qint64>(size.width()) * size.height() > TPicture::MaxDeclaredPixels)
+            return QStringLiteral("it is %1 x %2 pixels, more than the %3 million pixels a picture may have")
+                .arg(size.width())
+                .arg(size.height())
+                .arg(TPicture::MaxDeclaredPixels / 1'000'000);
+        return QStringLiteral("it is %1 x %2 pixels, and decoding it would take more than %3 MB")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(TPicture::MaxDecodeMegabytes);
+    }
+    case TPicture::TLoad::NoPicture:
+    case TPicture::TLoad::Shown:
+        break;
+    }
+    return QStringLiteral("its bytes hold no picture of a format this program reads, or a damaged one");
 }
 
 int ReadEnumIndex(const QString& text, const QStringList& names, const char* name)

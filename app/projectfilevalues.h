@@ -19,6 +19,7 @@
 #include "fonts.h"
 #include "ganttcalendar.h"
 #include "guid.h"
+#include "picture.h"
 #include "sets.h"
 
 class EProjectFileError : public std::runtime_error {
@@ -75,6 +76,9 @@ inline QString ColourText(TColor c) { return ColorToString(c); }
 inline QString GuidText(const TGUID& g) { return GUIDToString(g); }
 // Upper-case hexadecimal digits of the bytes; "None" for no bytes.
 QString PictureText(const QByteArray& bytes);
+// What a picture attribute is written as: the text kept in a picture's place as it was read,
+// or else the picture's bytes as PictureText has them.
+QString PictureText(const TPicture& APicture);
 
 // Identifier tables of enumerations that have no name table of their own.
 const QStringList& EnumIdents(const TPenStyle*);
@@ -141,9 +145,16 @@ QString DayCountText(double days);
 TDateTime ReadLocalDate(const QString& text, const char* name);
 TColor ReadColour(const QString& text, const char* name);
 TGUID ReadGuid(const QString& text, const char* name);
-// The bytes of a picture text; empty for "None" or an empty text. Throws on an odd length or
-// a character that is not a hexadecimal digit.
-QByteArray ReadPicture(const QString& text, const char* name);
+// The bytes of a picture text (UTF-8 as the document has it): false for a text of odd length
+// or with a character that is not a hexadecimal digit.
+bool ReadPictureBytes(const char* AText, QByteArray& ABytes);
+// Reads a picture attribute's text into APicture, held at most AMaxSide on its longest side:
+// the bytes of a picture text whatever the decoder makes of them, or a text that is no
+// picture text kept as it stands, so that a save writes back what the file held. An empty
+// text or "None" leaves the picture as it was. Returns whether the picture shows.
+bool ReadPictureText(const char* AText, TPicture& APicture, int AMaxSide);
+// Why a picture that a file gave cannot be shown, for the open's warnings.
+QString PictureNotShownReason(const TPicture& APicture);
 int ReadEnumIndex(const QString& text, const QStringList& names, const char* name);
 
 // The forms the writer makes, read straight from the UTF-8 bytes of an attribute; false for

@@ -8,7 +8,7 @@ void TImageList::SetSize(int width, int height)
 {
     FWidth = std::max(width, 0);
     FHeight = std::max(height, 0);
-    FImages.clear();
+    Clear();
 }
 
 int TImageList::Add(const QImage& image)
@@ -17,13 +17,30 @@ int TImageList::Add(const QImage& image)
     if (!copy.isNull() && (copy.width() != FWidth || copy.height() != FHeight) && FWidth > 0 && FHeight > 0)
         copy = copy.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     FImages.push_back(copy);
+    FKept.emplace_back();
     return Count() - 1;
+}
+
+int TImageList::AddKept(const TPicture& APicture)
+{
+    FImages.emplace_back();
+    FKept.push_back(APicture);
+    return Count() - 1;
+}
+
+TPicture TImageList::Kept(int index) const
+{
+    if (index < 0 || index >= Count())
+        return TPicture();
+    return FKept[static_cast<size_t>(index)];
 }
 
 void TImageList::Delete(int index)
 {
-    if (index >= 0 && index < Count())
+    if (index >= 0 && index < Count()) {
         FImages.erase(FImages.begin() + index);
+        FKept.erase(FKept.begin() + index);
+    }
 }
 
 QImage TImageList::GetImage(int index) const

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <vector>
 
+#include "picture.h"
+
 // A list of pictures of one size, referred to by index: the pictures of image-combo cells
 // and of the dialogs that edit them. A picture of another size is scaled to the list's size
 // when it is added.
@@ -22,9 +24,18 @@ public:
     int Count() const { return static_cast<int>(FImages.size()); }
     // Index of the new picture.
     int Add(const QImage& image);
+    // Index of a new item without an image that keeps a picture the list cannot show (one
+    // that does not decode, as a file held it), so that a save writes it back.
+    int AddKept(const TPicture& APicture);
+    // What the item keeps in place of an image; an empty picture for any other item.
+    TPicture Kept(int index) const;
     // Nothing outside the list.
     void Delete(int index);
-    void Clear() { FImages.clear(); }
+    void Clear()
+    {
+        FImages.clear();
+        FKept.clear();
+    }
     // A null image outside the list.
     QImage GetImage(int index) const;
 
@@ -33,4 +44,5 @@ private:
     int FHeight;
     bool FAlpha = false;
     std::vector<QImage> FImages;
+    std::vector<TPicture> FKept;  // one per image
 };

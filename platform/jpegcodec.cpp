@@ -1,7 +1,7 @@
 #include "jpegcodec.h"
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 
@@ -26,14 +26,30 @@ void JpegErrorExit(j_common_ptr cinfo)
 // Warnings (a damaged tail, extraneous bytes) do not stop the decoding.
 void JpegOutputMessage(j_common_ptr) {}
 
+// The coefficients libjpeg buffers for a progressive picture: one block of 64 for every 8 x 8
+// samples of each component of the full-size picture, whatever the scale of the output.
+qint64 CoefficientBytes(const jpeg_decompress_struct& cinfo)
+{
+    if (!cinfo.progressive_mode)
+        return 0;
+    qint64 bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& k = cinfo.comp_info[c];
+        const qint64 across = 8LL * cinfo.max_h_samp_factor;
+        const qint64 down = 8LL * cinfo.max_v_samp_factor;
+        const qint64 w = (static_cast<qint64>(cinfo.image_width) * k.h_samp_factor + across - 1) / across;
+        const qint64 h = (static_cast<qint64>(cinfo.image_height) * k.v_samp_factor + down - 1) / down;
+        bytes += (w + k.h_samp_factor) * (h + k.v_samp_factor) * static_cast<qint64>(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
 } // namespace
 
-bool DecodeJpeg(const QByteArray& bytes, QImage& image, qint64 AMaxFullPixels, qint64 AMaxScaledPixels)
+bool ReadJpegHeader(const QByteArray& bytes, QSize& ASize, qint64& ABufferBytes)
 {
     if (bytes.size() < 4)
         return false;
-    // Everything with a destructor is made before the jump target.
-    QImage decoded;
     jpeg_decompress_struct cinfo{};
     TJpegErrorManager errors{};
     cinfo.err = jpeg_std_error(&errors.pub);
@@ -47,18 +63,57 @@ bool DecodeJpeg(const QByteArray& bytes, QImage& image, qint64 AMaxFullPixels, q
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
+    ASize = QSize(static_cast<int>(std::min<JDIMENSION>(cinfo.image_width, INT_MAX)),
+                  static_cast<int>(std::min<JDIMENSION>(cinfo.image_height, INT_MAX)));
+    ABufferBytes = CoefficientBytes(cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qint64 AMaxPixels,
+                       qint64 AMaxBufferBytes, QSize* ADeclared)
+{
+    if (bytes.size() < 4)
+        return TJpegDecode::Damaged;
+    // Everything with a destructor is made before the jump target.
+    QImage decoded;
+    jpeg_decompress_struct cinfo{};
+    TJpegErrorManager errors{};
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = JpegErrorExit;
+    errors.pub.output_message = JpegOutputMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return TJpegDecode::Damaged;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    if (ADeclared)
+        *ADeclared = QSize(static_cast<int>(std::min<JDIMENSION>(cinfo.image_width, INT_MAX)),
+                           static_cast<int>(std::min<JDIMENSION>(cinfo.image_height, INT_MAX)));
     const qint64 fullPixels = static_cast<qint64>(cinfo.image_width) * cinfo.image_height;
-    const bool scaled = AMaxFullPixels > 0 && AMaxScaledPixels > 0 && fullPixels > AMaxFullPixels;
-    if (scaled) {
-        // The decoder scales by 1/2, 1/4 or 1/8 as it goes; what is still larger is scaled
-        // down below once decoded.
+    if (AMaxPixels > 0 && fullPixels > AMaxPixels) {
+        jpeg_destroy_decompress(&cinfo);
+        return TJpegDecode::TooLarge;
+    }
+    if (AMaxBufferBytes > 0) {
+        if (CoefficientBytes(cinfo) > AMaxBufferBytes) {
+            jpeg_destroy_decompress(&cinfo);
+            return TJpegDecode::TooLarge;
+        }
+        // And libjpeg itself refuses to take more, whatever it finds in the scans.
+        cinfo.mem->max_memory_to_use = static_cast<long>(AMaxBufferBytes + (64 << 20));
+    }
+    const unsigned longest = std::max(cinfo.image_width, cinfo.image_height);
+    if (AMaxSide > 0 && longest > static_cast<unsigned>(AMaxSide)) {
+        // The largest reduction that still gives at least the held size.
+        unsigned d = 1;
+        while (d < 8 && longest / (d * 2) >= static_cast<unsigned>(AMaxSide))
+            d *= 2;
         cinfo.scale_num = 1;
-        cinfo.scale_denom = 8;
-        for (unsigned d = 1; d <= 8; d *= 2)
-            if (fullPixels / (static_cast<qint64>(d) * d) <= AMaxScaledPixels) {
-                cinfo.scale_denom = d;
-                break;
-            }
+        cinfo.scale_denom = d;
     }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
@@ -68,12 +123,12 @@ bool DecodeJpeg(const QByteArray& bytes, QImage& image, qint64 AMaxFullPixels, q
     const int components = cinfo.output_components;
     if (width <= 0 || height <= 0 || components != (cmyk ? 4 : 3)) {
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return TJpegDecode::Damaged;
     }
     decoded = QImage(width, height, cmyk ? QImage::Format_RGB32 : QImage::Format_RGB888);
     if (decoded.isNull()) {
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return TJpegDecode::TooLarge;
     }
     // CMYK scanlines are read into a row of their own, then converted pixel by pixel.
     QByteArray cmykLine(cmyk ? width * 4 : 0, '\0');
@@ -93,12 +148,11 @@ bool DecodeJpeg(const QByteArray& bytes, QImage& image, qint64 AMaxFullPixels, q
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    const qint64 pixels = static_cast<qint64>(width) * height;
-    if (scaled && pixels > AMaxScaledPixels) {
-        const double f = std::sqrt(static_cast<double>(AMaxScaledPixels) / static_cast<double>(pixels));
-        decoded = decoded.scaled(std::max(1, static_cast<int>(width * f)), std::max(1, static_cast<int>(height * f)),
+    if (AMaxSide > 0 && std::max(width, height) > AMaxSide) {
+        const double f = static_cast<double>(AMaxSide) / std::max(width, height);
+        decoded = decoded.scaled(std::max(1, static_cast<int>(width * f + 0.5)), std::max(1, static_cast<int>(height * f + 0.5)),
                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     image = decoded;
-    return true;
+    return TJpegDecode::Decoded;
 }

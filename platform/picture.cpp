@@ -3,10 +3,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QScopeGuard>
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
 
 #include "imageencode.h"
 
@@ -32,82 +31,168 @@ QString TPicture::DetectFormat(const QByteArray& bytes)
 
 namespace {
 
-// The size a picture of AFull pixels is held at: its own, or scaled down with its aspect to
-// at most AMaxPixels.
-QSize HeldSize(const QSize& AFull, qint64 AMaxPixels)
+// The size a picture of AFull pixels is held at: its own, or scaled down with its aspect so
+// that its longest side is AMaxSide.
+QSize HeldSize(const QSize& AFull, int AMaxSide)
 {
-    const qint64 pixels = static_cast<qint64>(AFull.width()) * AFull.height();
-    if (pixels <= AMaxPixels)
+    const int longest = std::max(AFull.width(), AFull.height());
+    if (AMaxSide <= 0 || longest <= AMaxSide)
         return AFull;
-    const double f = std::sqrt(static_cast<double>(AMaxPixels) / static_cast<double>(pixels));
-    return QSize(std::max(1, static_cast<int>(AFull.width() * f)), std::max(1, static_cast<int>(AFull.height() * f)));
+    const double f = static_cast<double>(AMaxSide) / longest;
+    return QSize(std::max(1, static_cast<int>(AFull.width() * f + 0.5)),
+                 std::max(1, static_cast<int>(AFull.height() * f + 0.5)));
 }
 
-bool DecodeWithReader(const QByteArray& bytes, const QString& format, QImage& image, const QSize& scaledTo = QSize())
+// The bytes a format decoded whole takes: a PNG of 16 bits a channel becomes 8 bytes a
+// pixel, every other picture 4.
+qint64 FullDecodeBytes(const QByteArray& bytes, const QString& format, const QSize& AFull)
 {
+    const bool deep = format == QLatin1String("png") && bytes.size() > 24 && static_cast<unsigned char>(bytes[24]) == 16;
+    return static_cast<qint64>(AFull.width()) * AFull.height() * (deep ? 8 : 4);
+}
+
+// Whether the image reader decodes the picture row by row into its scaled size: an 8-bit PNG
+// that is not interlaced. Other pictures are decoded whole and scaled afterwards.
+bool DecodedWhileScaled(const QByteArray& bytes, const QString& format)
+{
+    return format == QLatin1String("png") && bytes.size() > 28 && static_cast<unsigned char>(bytes[24]) <= 8 &&
+           bytes[28] == 0;
+}
+
+// The reader's allocation limit allows what a decoding may take (set once, never lowered:
+// the limit is the process's and decodings may run at the same time).
+void AllowDecodeMemory()
+{
+    static const bool allowed = [] {
+        if (QImageReader::allocationLimit() < TPicture::MaxDecodeMegabytes)
+            QImageReader::setAllocationLimit(TPicture::MaxDecodeMegabytes);
+        return true;
+    }();
+    (void)allowed;
+}
+
+TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format, int AMaxSide, QImage& image,
+                                 QSize& ADeclared)
+{
+    AllowDecodeMemory();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format.toLatin1());
-    if (!scaledTo.isValid()) {
-        const QSize full = reader.size();
-        if (reader.read(&image) && !image.isNull())
-            return true;
-        // Refused, perhaps by the reader's allocation limit: decoded once more within a larger
-        // limit of our own, and held smaller. A picture too large for that too is refused.
-        const qint64 limit = static_cast<qint64>(QImageReader::allocationLimit()) * 1024 * 1024;
-        const qint64 largest = static_cast<qint64>(full.width()) * full.height() * 8;  // 16 bits a channel
-        if (!full.isValid() || limit <= 0 || largest <= limit)
-            return false;
-        return DecodeWithReader(bytes, format, image, HeldSize(full, TPicture::MaxHeldPixels));
+    const QSize full = reader.size();
+    if (full.isValid()) {
+        ADeclared = full;
+        if (static_cast<qint64>(full.width()) * full.height() > TPicture::MaxDeclaredPixels)
+            return TPicture::TLoad::TooLarge;
+        const QSize held = HeldSize(full, AMaxSide);
+        const qint64 needed = held != full && DecodedWhileScaled(bytes, format)
+                                  ? static_cast<qint64>(held.width()) * held.height() * 4
+                                  : FullDecodeBytes(bytes, format, full);
+        if (needed > static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20)
+            return TPicture::TLoad::TooLarge;
+        if (held != full)
+            reader.setScaledSize(held);
     }
-    // The limit is the process's: it is put back at once.
-    const int previous = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(std::max(previous, TPicture::MaxDecodeMegabytes));
-    const auto restore = qScopeGuard([previous] { QImageReader::setAllocationLimit(previous); });
-    reader.setScaledSize(scaledTo);
-    return reader.read(&image) && !image.isNull();
+    // A picture that fails on the way may leave a part of an image behind: none is kept.
+    if (!reader.read(&image) || image.isNull()) {
+        image = QImage();
+        return TPicture::TLoad::NoPicture;
+    }
+    if (AMaxSide > 0 && std::max(image.width(), image.height()) > AMaxSide)
+        image = image.scaled(HeldSize(image.size(), AMaxSide), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return TPicture::TLoad::Shown;
 }
 
-// The image of bytes of a known format; false when they do not decode.
-bool Decode(const QByteArray& bytes, const QString& format, QImage& image)
+// The image of bytes of a known format, held at most AMaxSide on its longest side.
+TPicture::TLoad Decode(const QByteArray& bytes, const QString& format, int AMaxSide, QImage& image, QSize& ADeclared)
 {
     if (format.isEmpty())
-        return false;
+        return TPicture::TLoad::NoPicture;
     if (format == QLatin1String("jpeg")) {
-        const qint64 limit = static_cast<qint64>(QImageReader::allocationLimit()) * 1024 * 1024 / 4;
-        return DecodeJpeg(bytes, image, limit > 0 ? limit : 0, TPicture::MaxHeldPixels);
+        switch (DecodeJpeg(bytes, image, AMaxSide, TPicture::MaxDeclaredPixels,
+                           static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20, &ADeclared)) {
+        case TJpegDecode::Decoded:
+            return TPicture::TLoad::Shown;
+        case TJpegDecode::TooLarge:
+            image = QImage();
+            return TPicture::TLoad::TooLarge;
+        case TJpegDecode::Damaged:
+            break;
+        }
+        image = QImage();
+        return TPicture::TLoad::NoPicture;
     }
-    return DecodeWithReader(bytes, format, image);
+    return DecodeWithReader(bytes, format, AMaxSide, image, ADeclared);
 }
 
 }  // namespace
 
-bool TPicture::LoadFromBytes(const QByteArray& bytes)
+int TPicture::DecodeMegabytes(const QByteArray& bytes, int AMaxSide)
+{
+    AllowDecodeMemory();
+    const QString format = DetectFormat(bytes);
+    QSize full;
+    qint64 buffer = 0;
+    if (format == QLatin1String("jpeg")) {
+        if (!ReadJpegHeader(bytes, full, buffer))
+            return 1;
+    } else if (!format.isEmpty()) {
+        QBuffer device;
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        full = QImageReader(&device, format.toLatin1()).size();
+    }
+    const qint64 pixels = static_cast<qint64>(full.width()) * full.height();
+    if (!full.isValid() || pixels > MaxDeclaredPixels)
+        return 1;
+    const QSize held = HeldSize(full, AMaxSide);
+    qint64 total = static_cast<qint64>(held.width()) * held.height() * 4;
+    if (format == QLatin1String("jpeg")) {
+        // The coefficients, and the picture at the scale libjpeg decodes it.
+        unsigned d = 1;
+        const int longest = std::max(full.width(), full.height());
+        while (d < 8 && AMaxSide > 0 && longest / static_cast<int>(d * 2) >= AMaxSide)
+            d *= 2;
+        total += buffer + pixels / (d * d) * 3;
+    } else if (held == full || !DecodedWhileScaled(bytes, format)) {
+        total += FullDecodeBytes(bytes, format, full);
+    }
+    const qint64 bound = static_cast<qint64>(MaxDecodeMegabytes) << 20;
+    return static_cast<int>(std::clamp<qint64>(std::min(total, bound + (static_cast<qint64>(AMaxSide) * AMaxSide * 4)) >> 20, 1, INT_MAX));
+}
+
+bool TPicture::LoadFromBytes(const QByteArray& bytes, int AMaxSide)
 {
     const QString format = DetectFormat(bytes);
     QImage image;
-    if (!Decode(bytes, format, image))
+    QSize declared;
+    if (Decode(bytes, format, AMaxSide, image, declared) != TLoad::Shown)
         return false;
-    FData = std::make_shared<const TData>(TData{bytes, format, image});
+    FData = std::make_shared<const TData>(TData{bytes, format, image, declared, {}, TLoad::Shown});
     return true;
 }
 
-bool TPicture::LoadKeepingBytes(const QByteArray& bytes)
+TPicture::TLoad TPicture::LoadKeepingBytes(const QByteArray& bytes, int AMaxSide)
 {
     const QString format = DetectFormat(bytes);
     QImage image;
-    const bool decoded = Decode(bytes, format, image);
-    FData = std::make_shared<const TData>(TData{bytes, format, image});
-    return decoded;
+    QSize declared;
+    const TLoad load = Decode(bytes, format, AMaxSide, image, declared);
+    FData = std::make_shared<const TData>(TData{bytes, format, image, declared, {}, load});
+    return load;
 }
 
-bool TPicture::LoadFromFile(const QString& fileName)
+void TPicture::KeepText(const QByteArray& AText)
+{
+    FData = std::make_shared<const TData>(TData{{}, {}, {}, {}, AText, TLoad::Text});
+}
+
+bool TPicture::LoadFromFile(const QString& fileName, int AMaxSide)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return LoadFromBytes(file.readAll());
+    return LoadFromBytes(file.readAll(), AMaxSide);
 }
 
 QByteArray EncodeImage(const QImage& AImage, const char* AFormat)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <memory>
 
@@ -10,8 +11,22 @@
 // GIF are decoded by QImage, JPEG by libjpeg; the format is found from the bytes. Copies are
 // independent values: they share one decoded picture, which a load or a clear replaces and
 // never changes, so an empty picture costs a pointer.
+//
+// A picture is held no larger than it is drawn: a load names the longest side the image is
+// held at, and a larger picture is decoded scaled down to it, keeping its aspect (JPEG and
+// plain PNG without ever holding the full size). A picture whose header declares more than
+// MaxDeclaredPixels, or whose decoding would take more than MaxDecodeMegabytes, is not
+// decoded at all: its bytes are kept, and the load says why.
 class TPicture {
 public:
+    // What a load made of the bytes.
+    enum class TLoad {
+        Shown,      // decoded
+        NoPicture,  // no format this program reads, or a damaged picture
+        TooLarge,   // declares more pixels than a picture may have, or needs too much memory
+        Text,       // a text kept in a picture's place (KeepText)
+    };
+
     TPicture() = default;
 
     // No image to show (the bytes of a picture that does not decode may still be kept).
@@ -19,28 +34,50 @@ public:
     void Clear();
 
     // Replaces the picture when the bytes hold a picture of a known format that decodes;
-    // otherwise returns false and keeps the picture as it was. A picture too large for the
-    // image reader's allocation limit at full size is decoded scaled down to at most
-    // MaxHeldPixels, keeping its aspect: it is only ever drawn smaller.
-    bool LoadFromBytes(const QByteArray& bytes);
+    // otherwise returns false and keeps the picture as it was.
+    bool LoadFromBytes(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
     // Takes the bytes whatever the decoder makes of them, so that a save writes back what a
-    // file held: the image stays empty when they do not decode. True when they decode.
-    bool LoadKeepingBytes(const QByteArray& bytes);
-    bool LoadFromFile(const QString& fileName);
+    // file held: the image stays empty when they do not decode.
+    TLoad LoadKeepingBytes(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
+    bool LoadFromFile(const QString& fileName, int AMaxSide = MaxHeldSide);
+    // Takes a text that a document held in a picture's place and that is no picture's text
+    // (not hexadecimal digits): no image, and the text kept for a save to write back.
+    void KeepText(const QByteArray& AText);
 
     // The bytes as given, and their format: "png", "bmp", "gif", "jpeg"; empty for none.
     const QByteArray& Bytes() const { return Data().Bytes; }
     const QString& Format() const { return Data().Format; }
+    // The text kept by KeepText; empty otherwise.
+    const QByteArray& KeptText() const { return Data().Text; }
+    // Something a file gave is kept for the next save: bytes or a text.
+    bool Kept() const { return !Data().Bytes.isEmpty() || !Data().Text.isEmpty(); }
+    // What the load of the kept bytes made of them; Shown for a picture without any.
+    TLoad Load() const { return Data().Load; }
+    // The size the picture's header declares (also of one that was not decoded); invalid
+    // when the bytes name none.
+    QSize DeclaredSize() const { return Data().Declared; }
     const QImage& Image() const { return Data().Image; }
     int Width() const { return Data().Image.width(); }
     int Height() const { return Data().Image.height(); }
 
     void Assign(const TPicture& source) { *this = source; }
 
-    // The most pixels a picture too large to decode at full size is held with.
-    static constexpr qint64 MaxHeldPixels = 4096LL * 4096;
-    // The most a picture may take while it is decoded before it is scaled down (MB).
-    static constexpr int MaxDecodeMegabytes = 512;
+    // The longest side a picture is held at unless its load names less: near the largest
+    // page a printer draws a picture on (an A4 page at 600 dpi is 4960 x 7016 pixels, a
+    // page picture a part of it), 64 MB at most.
+    static constexpr int MaxHeldSide = 4096;
+    // The most pixels a picture's header may declare for it to be decoded. Image libraries
+    // refuse some 90 to 180 million; a 10000 x 10000 scan is within.
+    static constexpr qint64 MaxDeclaredPixels = 100'000'000;
+    // The most memory one decoding may take beyond the held image (MB): the full-size image
+    // of a format that is decoded whole before it is scaled (GIF, BMP, PNG of 16 bits a
+    // channel or interlaced), or the coefficients a progressive JPEG buffers.
+    static constexpr int MaxDecodeMegabytes = 256;
+
+    // The megabytes a load of the bytes at AMaxSide takes while it decodes, the held image
+    // included, told from the header alone (at least 1; 1 for bytes that are not decoded at
+    // all): for loads that run side by side within a bound of memory.
+    static int DecodeMegabytes(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
 
     // The format of picture bytes by their signature; empty when none is known.
     static QString DetectFormat(const QByteArray& bytes);
@@ -50,6 +87,9 @@ private:
         QByteArray Bytes;
         QString Format;
         QImage Image;
+        QSize Declared;
+        QByteArray Text;
+        TLoad Load = TLoad::Shown;
     };
     const TData& Data() const
     {

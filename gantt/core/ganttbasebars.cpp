@@ -549,7 +549,8 @@ bool SameCPM(const TCPMData& a, const TCPMData& b)
 bool SamePicture(const TPicture& a, const TPicture& b)
 {
     // Pictures are copied by sharing their image, so an unchanged copy has the same image.
-    return a.Format() == b.Format() && a.Bytes() == b.Bytes() && a.Image().cacheKey() == b.Image().cacheKey();
+    return a.Format() == b.Format() && a.Bytes() == b.Bytes() && a.KeptText() == b.KeptText() &&
+           a.Image().cacheKey() == b.Image().cacheKey();
 }
 
 bool TGanttBarEndSettings::SameValues(const TGanttBarEndSettings& o) const

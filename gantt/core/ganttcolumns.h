@@ -117,7 +117,8 @@ public:
     // A glyph read from a file: its bytes are written back as they were, also when they do not
     // decode, until the glyph is set otherwise.
     void SetHeaderGlyph(const TPicture& Value);
-    const QByteArray& HeaderGlyphBytes() const { return FHeaderGlyphSource.Bytes(); }
+    // The glyph as a file gave it; empty once the glyph is set otherwise.
+    const TPicture& HeaderGlyphSource() const { return FHeaderGlyphSource; }
     TCellVerticalAlign HeaderGlyphVertAlignmnet() const { return FHeaderGlyphVertAlignment; }
     void SetHeaderGlyphVertAlignmnet(TCellVerticalAlign Value);
     TCellHorzAlign HeaderGlyphHorzAlignmnet() const { return FHeaderGlyphHorzAlignment; }

@@ -59,8 +59,9 @@ public:
         FGlyphInactive = Value.Image();
         FGlyphInactiveSource = Value;
     }
-    const QByteArray& GlyphBytes() const { return FGlyphSource.Bytes(); }
-    const QByteArray& GlyphInactiveBytes() const { return FGlyphInactiveSource.Bytes(); }
+    // The pictures as a file gave them; empty once they are set otherwise.
+    const TPicture& GlyphSource() const { return FGlyphSource; }
+    const TPicture& GlyphInactiveSource() const { return FGlyphInactiveSource; }
     TGanttIndicatorAutoItem AutoBehaviour() const { return FAutoBehaviour; }
     void SetAutoBehaviour(TGanttIndicatorAutoItem Value) { FAutoBehaviour = Value; }
 

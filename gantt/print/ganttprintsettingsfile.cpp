@@ -32,8 +32,11 @@ QString IntText(int AValue)
     return QString::number(AValue);
 }
 
-QByteArray PictureText(const TPicture& APicture)
+std::variant<QString, QByteArray> PictureText(const TPicture& APicture)
 {
+    // A text that was no picture text goes back as it was read (and is checked as any text).
+    if (!APicture.KeptText().isEmpty())
+        return QString::fromUtf8(APicture.KeptText());
     // The bytes as read, also those of a picture that does not decode.
     if (APicture.Bytes().isEmpty())
         return QByteArrayLiteral("None");
@@ -140,28 +143,26 @@ public:
             APicture.Clear();
             return;
         }
-        // Decoding stops at the first pair that is not hexadecimal.
+        // A text of odd length or with a character that is not hexadecimal is no picture's:
+        // kept as it stands, for a save to write back.
+        if (t.size() % 2 != 0) {
+            APicture.KeepText(QByteArray(t.data(), static_cast<qsizetype>(t.size())));
+            return;
+        }
         QByteArray bytes(static_cast<qsizetype>(t.size() / 2), Qt::Uninitialized);
-        bool whole = t.size() % 2 == 0;
         char* out = bytes.data();
-        qsizetype n = 0;
-        for (; n < bytes.size(); ++n) {
+        for (qsizetype n = 0; n < bytes.size(); ++n) {
             const int hi = HexDigit(t[2 * n]);
             const int lo = HexDigit(t[2 * n + 1]);
             if (hi < 0 || lo < 0) {
-                whole = false;
-                break;
+                APicture.KeepText(QByteArray(t.data(), static_cast<qsizetype>(t.size())));
+                return;
             }
             out[n] = static_cast<char>(hi * 16 + lo);
         }
-        bytes.truncate(n);
-        // The bytes of a whole text are kept whatever the decoder makes of them, so that a
-        // save writes them back; of a damaged one only a picture that loads is taken, and one
-        // that does not keeps what the picture held.
-        if (whole)
-            APicture.LoadKeepingBytes(bytes);
-        else
-            APicture.LoadFromBytes(bytes);
+        // The bytes are kept whatever the decoder makes of them, so that a save writes them
+        // back; a page picture is held at most at TPicture::MaxHeldSide, near a page's size.
+        APicture.LoadKeepingBytes(bytes);
     }
 
     void Font(const QString& APrefix, TFont& AFont) const

@@ -1,7 +1,9 @@
 // Pictures in project files opened through the main window: their bytes go back into the next
-// save whatever the decoder makes of them, and one too large for the decoder at full size shows.
+// save whatever the decoder makes of them, one too large for the decoder at full size shows, a
+// picture is held no larger than it is drawn, and one that cannot be shown is named.
 
 #include <QImage>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,11 +21,14 @@
 #include "ganttprintoptions.h"
 #include "ganttprintpreview.h"
 #include "ganttrows.h"
+#include "hostilepictures.h"
+#include "imagelist.h"
 #include "imageencode.h"
 #include "main_frm.h"
 #include "mainwindowtests.h"
 #include "projectfiletests.h"
 #include "projectgenerator.h"
+#include "projectpictures.h"
 #include "testutil.h"
 
 namespace {
@@ -35,13 +40,16 @@ QByteArray Hex(const QByteArray& ABytes)
     return ABytes.toHex().toUpper();
 }
 
-// Every picture attribute of a document with its text, in the document's order.
-QStringList PictureTexts(const QByteArray& ADocument)
+// Every picture attribute of a document with its text, in the document's order; with
+// AImageLists also the image lists' items.
+QStringList PictureTexts(const QByteArray& ADocument, bool AImageLists = false)
 {
     static const QRegularExpression picture(QStringLiteral(
         "\\b(StartGlyph|EndGlyph|Picture|Col_HeaderGlyph|ItemGlpyh|ItemGlyphInactive|Overlayimagesidfilename\\d+)=\"([^\"]*)\""));
+    static const QRegularExpression withImages(QStringLiteral(
+        "\\b(StartGlyph|EndGlyph|Picture|Col_HeaderGlyph|ItemGlpyh|ItemGlyphInactive|Image|Overlayimagesidfilename\\d+)=\"([^\"]*)\""));
     QStringList found;
-    for (const QRegularExpressionMatch& m : picture.globalMatch(QString::fromLatin1(ADocument)))
+    for (const QRegularExpressionMatch& m : (AImageLists ? withImages : picture).globalMatch(QString::fromLatin1(ADocument)))
         found << m.captured(1) + QLatin1Char('=') + m.captured(2);
     return found;
 }
@@ -145,4 +153,230 @@ TEST_F(FilePictures, EveryPictureKeepsItsBytesAndATooLargeOneShows)
     for (qsizetype i = 0; i < before.size(); ++i)
         EXPECT_TRUE(after[i] == before[i]) << before[i].left(60).toStdString() << "... came back as "
                                            << after[i].left(60).toStdString() << "...";
+}
+
+// Pictures that cannot be shown, in every place a project keeps pictures: a text that is not
+// hexadecimal (a letter that is no digit, an odd length), a picture whose header declares more
+// pixels than a picture may have (a PNG of 100000 x 100000 pixels in a few bytes, a progressive
+// JPEG of 20000 x 20000, a baseline one of 65500 x 65500), and a progressive JPEG whose decoding
+// would buffer more than the decoder may take. Each is named once, with its reason, under the
+// heading of pictures not shown, none leaves an image behind, and Save As writes every text
+// back as the file held it.
+TEST_F(FilePictures, APictureThatCannotBeShownIsNamedAndSavedAsRead)
+{
+    TfrmMain form;
+    form.resize(1600, 900);
+    TGanttChart* chart = form.GanttChart1;
+    TGanttDataController* dc = chart->DataController();
+    while (chart->AbsoluteRowCount() < 3)
+        dc->AddRow();
+    using projectgen::PngBytes;
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::gray};
+    std::vector<QByteArray> standIns;
+    for (int i = 0; i < 7; ++i)
+        standIns.push_back(PngBytes(colours[i], 8 + i));
+    const auto picture = [](const QByteArray& ABytes) {
+        TPicture p;
+        EXPECT_TRUE(p.LoadFromBytes(ABytes));
+        return p;
+    };
+    const TDateTime day = chart->GanttChartView()->StartDate() + 2;
+    dc->AddImageBar(day, day + 3, chart->GetAbsoluteGanttRow(0))->SetPicture(picture(standIns[0]));
+    dc->AddMileStoneBar(day, day, chart->GetAbsoluteGanttRow(1))->SetPicture(picture(standIns[1]));
+    TGanttTaskBar* task = dc->AddTaskBar(day, day + 4, chart->GetAbsoluteGanttRow(2));
+    task->SetStartGlyph(picture(standIns[2]));
+    task->SetEndGlyph(picture(standIns[3]));
+    chart->Columns()->Items(0)->SetHeaderGlyph(QImage::fromData(standIns[4]));
+    auto* indicators = static_cast<TIndicatorEditorProperties*>(
+        dc->AddColumn(TGanttColumnEditorType::etIndicator)->CellEditor());
+    TIndicatorItem* flag = indicators->Items()->Add();
+    flag->SetCaption(QStringLiteral("flag"));
+    flag->SetGlpyh(QImage::fromData(standIns[5]));
+    auto* combo = static_cast<TImageComboBoxEditorProperties*>(
+        dc->AddColumn(TGanttColumnEditorType::etImageComboBox)->CellEditor());
+    combo->SetItems({QStringLiteral("plain"), QStringLiteral("huge")});
+    TImageList* images = form.ImageComboBoxEditor_ImageList();
+    images->Clear();
+    images->SetSize(16, 16);
+    images->Add(QImage::fromData(PngBytes(Qt::red, 16)));
+    images->Add(QImage::fromData(PngBytes(Qt::blue, 16)));
+    form.GanttPrintPreview_Gantt()->PageSettings()->OverlayImages.Add()->Picture = picture(standIns[6]);
+    saveNames << Path(QStringLiteral("made.gant"));
+    QTest::mouseClick(RibbonCommand(form, "Save_Button"), Qt::LeftButton);
+    QByteArray doc = DocumentInFile(Path(QStringLiteral("made.gant")));
+
+    const QByteArray png = PngBytes(Qt::darkGreen, 16);
+    QByteArray notHex = Hex(png);
+    notHex[40] = 'G';
+    const QByteArray hugePng = Hex(hostile::PngDeclaring(png, 100000, 100000)) + QByteArray(4096, '0');
+    const QByteArray tooMany = QStringLiteral("more than the %1 million pixels a picture may have")
+                                   .arg(TPicture::MaxDeclaredPixels / 1000000)
+                                   .toLatin1();
+    const struct {
+        QByteArray from;  // the stand-in's text, or a pattern of the first such attribute
+        bool pattern;
+        QByteArray text;
+        const char* named;
+        QByteArray reason;
+    } cases[] = {
+        {Hex(standIns[0]), false, notHex, "Row 1: the picture of a bar (the attribute \"Picture\")",
+         "its text is not the hexadecimal digits of a picture"},
+        {Hex(standIns[1]), false, Hex(png) + "A", "Row 2: the picture of a bar (the attribute \"Picture\")",
+         "its text is not the hexadecimal digits of a picture"},
+        {Hex(standIns[2]), false, hugePng, "Row 3: the picture of a bar (the attribute \"StartGlyph\")",
+         "it is 100000 x 100000 pixels, " + tooMany},
+        {Hex(standIns[3]), false, Hex(hostile::JpegDeclaring(hostile::JpegBytes(16, 16, true), 20000, 20000)),
+         "Row 3: the picture of a bar (the attribute \"EndGlyph\")", "it is 20000 x 20000 pixels, " + tooMany},
+        {"Col_HeaderGlyph=\"[0-9A-F]+\"", true, Hex(hostile::JpegDeclaring(hostile::JpegBytes(16, 16, false), 65500, 65500)),
+         "its header picture (the attribute \"Col_HeaderGlyph\")", "it is 65500 x 65500 pixels, " + tooMany},
+        {"ItemGlpyh=\"[0-9A-F]+\"", true, Hex(hostile::JpegDeclaring(hostile::JpegBytes(16, 16, true, true), 9000, 9000)),
+         "a picture of item 1 (\"flag\") (the attribute \"ItemGlpyh\")",
+         "it is 9000 x 9000 pixels, and decoding it would take more than 256 MB"},
+        {"Image=\"424D[0-9A-F]+\"", true, hugePng, "the picture of item 1 (\"plain\") (the attribute \"Image\")",
+         "it is 100000 x 100000 pixels, " + tooMany},
+        {Hex(standIns[6]), false, "ZZ", "The page settings \"PrintPreviewOptions_Gantt\": the overlay picture 1",
+         "its text is not the hexadecimal digits of a picture"},
+    };
+    for (const auto& c : cases) {
+        if (c.pattern) {
+            const QByteArray name = QByteArray(c.from).left(c.from.indexOf('='));
+            doc = ReplacedFirst(doc, c.from.constData(), name + "=\"" + c.text + '"');
+        } else {
+            doc = WithPicture(doc, c.from, c.text);
+        }
+    }
+    OpenBytes(form, PackedProject(doc), QStringLiteral("hostile.gant"));
+    ASSERT_EQ(form.GantteFileName, Path(QStringLiteral("hostile.gant")));
+
+    const QString said = Said();
+    const QString notShown =
+        QStringLiteral("These pictures cannot be shown; they are kept and saved as the file has them:");
+    ASSERT_TRUE(said.contains(notShown)) << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("without these parts"))) << said.toStdString();
+    for (const auto& c : cases) {
+        const QString line = QLatin1String(c.named) + QStringLiteral(": ") + QString::fromLatin1(c.reason);
+        EXPECT_EQ(said.count(line), 1) << line.toStdString() << "\n" << said.toStdString();
+        EXPECT_GT(said.indexOf(line), said.indexOf(notShown)) << line.toStdString();
+    }
+    // What a person sees.
+    QMessageBox box(QMessageBox::Warning, QString(), said, QMessageBox::Ok);
+    EXPECT_TRUE(testutil::SaveScreenshot(&box, QStringLiteral("open-pictures-not-shown")));
+
+    // None leaves an image behind: no blank picture stands in for one that did not decode.
+    auto* imageBar = dynamic_cast<TGanttImageBar*>(chart->GetAbsoluteGanttRow(0)->GetBar(0));
+    auto* milestone = dynamic_cast<TGanttMileStoneBar*>(chart->GetAbsoluteGanttRow(1)->GetBar(0));
+    auto* opened = dynamic_cast<TGanttTaskBar*>(chart->GetAbsoluteGanttRow(2)->GetBar(0));
+    ASSERT_TRUE(imageBar && milestone && opened);
+    EXPECT_TRUE(imageBar->Picture().Empty());
+    EXPECT_TRUE(milestone->Picture().Empty());
+    EXPECT_TRUE(opened->StartGlyph().Empty());
+    EXPECT_TRUE(opened->EndGlyph().Empty());
+    EXPECT_TRUE(chart->Columns()->Items(0)->HeaderGlyph().isNull());
+    ASSERT_EQ(images->Count(), 2);
+    EXPECT_TRUE(images->GetImage(0).isNull());
+    EXPECT_FALSE(images->GetImage(1).isNull());
+
+    saveNames << Path(QStringLiteral("saved.gant"));
+    QTest::mouseClick(RibbonCommand(form, "SaveAs_Button"), Qt::LeftButton);
+    const QStringList before = PictureTexts(doc, true);
+    const QStringList after = PictureTexts(DocumentInFile(Path(QStringLiteral("saved.gant"))), true);
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& c : cases) {
+        const qsizetype i = before.indexOf(QRegularExpression(QStringLiteral("^\\w+=") +
+                                                              QRegularExpression::escape(QString::fromLatin1(c.text)) + '$'));
+        ASSERT_GE(i, 0) << c.named;
+        EXPECT_TRUE(after[i] == before[i]) << c.named << ": " << before[i].left(60).toStdString() << "... came back as "
+                                           << after[i].left(60).toStdString() << "...";
+    }
+}
+
+// A picture is held no larger than the chart draws it: a glyph at a bar's height, an image bar
+// as wide as its bar. A glyph from a PNG of 3000 x 1000 pixels and an image bar from a JPEG of
+// 4800 x 1200 are held smaller, with their aspect; the file keeps their bytes.
+TEST_F(FilePictures, APictureIsHeldNoLargerThanItIsDrawn)
+{
+    TfrmMain form;
+    form.resize(1600, 900);
+    TGanttChart* chart = form.GanttChart1;
+    TGanttDataController* dc = chart->DataController();
+    while (chart->AbsoluteRowCount() < 2)
+        dc->AddRow();
+    QImage wide(3000, 1000, QImage::Format_ARGB32);
+    wide.fill(QColor(40, 150, 90));
+    const QByteArray glyphBytes = EncodeImage(wide);
+    wide = QImage();
+    const QByteArray photoBytes = hostile::JpegBytes(4800, 1200, false);
+    const TDateTime day = chart->GanttChartView()->StartDate() + 2;
+    TPicture standIn;
+    ASSERT_TRUE(standIn.LoadFromBytes(projectgen::PngBytes(Qt::red)));
+    dc->AddTaskBar(day, day + 4, chart->GetAbsoluteGanttRow(0))->SetStartGlyph(standIn);
+    dc->AddImageBar(day, day + 3, chart->GetAbsoluteGanttRow(1))->SetPicture(standIn);
+    saveNames << Path(QStringLiteral("made.gant"));
+    QTest::mouseClick(RibbonCommand(form, "Save_Button"), Qt::LeftButton);
+    QByteArray doc = DocumentInFile(Path(QStringLiteral("made.gant")));
+    doc = ReplacedFirst(doc, "StartGlyph=\"[0-9A-F]+\"", "StartGlyph=\"" + Hex(glyphBytes) + '"');
+    doc = ReplacedFirst(doc, "\\bPicture=\"[0-9A-F]+\"", "Picture=\"" + Hex(photoBytes) + '"');
+    OpenBytes(form, PackedProject(doc), QStringLiteral("large.gant"));
+    ASSERT_EQ(form.GantteFileName, Path(QStringLiteral("large.gant")));
+    EXPECT_TRUE(Said().isEmpty()) << Said().toStdString();
+
+    auto* task = dynamic_cast<TGanttTaskBar*>(chart->GetAbsoluteGanttRow(0)->GetBar(0));
+    auto* imageBar = dynamic_cast<TGanttImageBar*>(chart->GetAbsoluteGanttRow(1)->GetBar(0));
+    ASSERT_TRUE(task && imageBar);
+    const struct {
+        const char* what;
+        const TPicture& picture;
+        QSize held;
+        QByteArray bytes;
+    } cases[] = {{"glyph", task->StartGlyph(), QSize(1024, 341), glyphBytes},
+                 {"image bar", imageBar->Picture(), QSize(2048, 512), photoBytes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.picture.Image().size(), c.held);
+        EXPECT_TRUE(c.picture.Bytes() == c.bytes);
+    }
+    EXPECT_EQ(task->StartGlyph().Image().pixelColor(500, 150), QColor(40, 150, 90));
+}
+
+// The pictures of a document decoded side by side come out as a read of each one by one makes
+// them, the same text decoded once; a stop asked for while they decode passes on, and no
+// decoding outlives it.
+TEST(ProjectPictures, DecodeSideBySideAsOneByOneAndStopWhenAsked)
+{
+    std::vector<QByteArray> texts;
+    for (int i = 0; i < 12; ++i)
+        texts.push_back(Hex(projectgen::PngBytes(QColor(20 * i, 100, 200), 40 + 10 * i)));
+    texts.push_back(Hex(hostile::JpegBytes(300, 100, true)));
+    texts.push_back(Hex(hostile::PngDeclaring(projectgen::PngBytes(Qt::red), 100000, 100000)));
+    texts.push_back("89504E47ZZ");
+    texts.push_back(Hex("no picture at all"));
+    TProjectPictures pictures;
+    for (const QByteArray& text : texts)
+        pictures.Add(text.constData(), 64);
+    int waits = 0;
+    pictures.Decode([&waits](int ADone, int ATotal) {
+        ++waits;
+        EXPECT_LE(ADone, ATotal);
+        EXPECT_EQ(ATotal, 16);
+    });
+    EXPECT_GE(waits, 1);
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        const TPicture* decoded = pictures.Find(text.constData());
+        ASSERT_NE(decoded, nullptr);
+        TPicture one;
+        const bool shown = projectfile::ReadPictureText(text.constData(), one, 64);
+        EXPECT_EQ(decoded->Load() == TPicture::TLoad::Shown, shown);
+        EXPECT_EQ(decoded->Load(), one.Load());
+        EXPECT_TRUE(decoded->Image() == one.Image());
+        EXPECT_TRUE(decoded->Bytes() == one.Bytes());
+        EXPECT_TRUE(decoded->KeptText() == one.KeptText());
+    }
+    EXPECT_EQ(pictures.Find("None"), nullptr);
+
+    struct TStopped {};
+    TProjectPictures stopped;
+    for (const QByteArray& text : texts)
+        stopped.Add(text.constData(), 64);
+    EXPECT_THROW(stopped.Decode([](int, int) { throw TStopped(); }), TStopped);
 }

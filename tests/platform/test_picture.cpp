@@ -6,6 +6,7 @@
 
 #include <jpeglib.h>
 
+#include "hostilepictures.h"
 #include "imageencode.h"
 #include "picture.h"
 
@@ -138,7 +139,7 @@ TEST(Picture, APictureTooLargeForTheReaderIsDecodedSmaller)
         TPicture picture;
         ASSERT_TRUE(picture.LoadFromBytes(bytes));
         EXPECT_EQ(picture.Bytes(), bytes);
-        EXPECT_LE(static_cast<qint64>(picture.Width()) * picture.Height(), TPicture::MaxHeldPixels);
+        EXPECT_EQ(std::max(picture.Width(), picture.Height()), TPicture::MaxHeldSide);
         EXPECT_GT(picture.Width(), 1000);
         EXPECT_NEAR(static_cast<double>(picture.Width()) / picture.Height(), 4.0 / 3.0, 0.01);
     }
@@ -151,11 +152,62 @@ TEST(Picture, KeptBytesStayAlsoWhenTheyDoNotDecode)
     for (const QByteArray& bytes : {QByteArray("\x89PNG\r\n\x1a\n broken", 15), QByteArray("\xd7\xcd\xc6\x9a metafile", 13)}) {
         TPicture picture;
         ASSERT_TRUE(picture.LoadFromBytes(GifBytes));
-        EXPECT_FALSE(picture.LoadKeepingBytes(bytes));
+        EXPECT_EQ(picture.LoadKeepingBytes(bytes), TPicture::TLoad::NoPicture);
         EXPECT_TRUE(picture.Empty());
         EXPECT_EQ(picture.Bytes(), bytes);
     }
     TPicture picture;
-    EXPECT_TRUE(picture.LoadKeepingBytes(GifBytes));
+    EXPECT_EQ(picture.LoadKeepingBytes(GifBytes), TPicture::TLoad::Shown);
     EXPECT_EQ(picture.Width(), 2);
+}
+
+// A picture whose header declares more pixels than a picture may have, or whose decoding would
+// take more memory than one decoding may, is not decoded at all: no image, not even a blank one
+// of a part decoded, and its bytes kept. Each of these decoded for seconds into hundreds of
+// megabytes, or left a blank picture of 4096 x 4096 behind.
+TEST(Picture, APictureDeclaringTooMuchIsNotDecoded)
+{
+    const QByteArray png = QtEncoded("PNG");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize declared;
+    } cases[] = {
+        {"png of 100000 x 100000", hostile::PngDeclaring(png, 100000, 100000) + QByteArray(4096, '\0'), {100000, 100000}},
+        {"progressive jpeg of 20000 x 20000", hostile::JpegDeclaring(hostile::JpegBytes(16, 16, true), 20000, 20000),
+         {20000, 20000}},
+        {"baseline jpeg of 65500 x 65500", hostile::JpegDeclaring(hostile::JpegBytes(16, 16, false), 65500, 65500),
+         {65500, 65500}},
+        // 81 million pixels, but the coefficients of three full-size components take 486 MB.
+        {"progressive jpeg of 9000 x 9000 in full colour",
+         hostile::JpegDeclaring(hostile::JpegBytes(16, 16, true, true), 9000, 9000), {9000, 9000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPicture picture;
+        EXPECT_EQ(picture.LoadKeepingBytes(c.bytes), TPicture::TLoad::TooLarge);
+        EXPECT_TRUE(picture.Empty());
+        EXPECT_TRUE(picture.Image().isNull());
+        EXPECT_EQ(picture.DeclaredSize(), c.declared);
+        EXPECT_EQ(picture.Bytes(), c.bytes);
+        EXPECT_EQ(picture.Load(), TPicture::TLoad::TooLarge);
+        EXPECT_FALSE(picture.LoadFromBytes(c.bytes));
+    }
+}
+
+// A load names the longest side the picture is held at: a larger picture is decoded smaller,
+// with its aspect, as PNG and as JPEG (libjpeg scaling as it decodes).
+TEST(Picture, IsHeldAtTheSideItsLoadNames)
+{
+    QImage image(1200, 300, QImage::Format_RGB32);
+    image.fill(qRgb(40, 150, 90));
+    for (const QByteArray& bytes : {EncodeImage(image), hostile::JpegBytes(1200, 300, false), hostile::JpegBytes(1200, 300, true)}) {
+        SCOPED_TRACE(TPicture::DetectFormat(bytes).toStdString());
+        TPicture picture;
+        ASSERT_EQ(picture.LoadKeepingBytes(bytes, 100), TPicture::TLoad::Shown);
+        EXPECT_EQ(picture.Image().size(), QSize(100, 25));
+        EXPECT_EQ(picture.DeclaredSize(), QSize(1200, 300));
+        ASSERT_TRUE(picture.LoadFromBytes(bytes));
+        EXPECT_EQ(picture.Image().size(), QSize(1200, 300));
+    }
 }
