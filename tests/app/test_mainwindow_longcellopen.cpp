@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "ganttcell.h"
 #include "ganttchart.h"
@@ -87,9 +88,10 @@ TEST_F(MainWindowLongCellOpen, OpeningALongNameLaysOutOnlyWhatShows)
 }
 
 // Cancel pressed at each stage of the open is heard at once (the open takes no further look at
-// its progress) and leaves the project that was open as it was, without a word. Pressed while
-// the open holds the window, the press waits among the events: the open hears it before it puts
-// the project in place.
+// its progress) and leaves the project that was open as it was, without a word. The parse of the
+// document runs away from the window, which keeps hearing Cancel meanwhile: the parse is held
+// until the press was heard. Pressed while the open holds the window, the press waits among the
+// events: the open hears it before it puts the project in place.
 TEST_F(MainWindowLongCellOpen, CancelAtEveryStageOfTheOpenLeavesTheOpenProject)
 {
     Open(Write(QStringLiteral("plan.gant"), LongNameDocument(10)));
@@ -104,17 +106,22 @@ TEST_F(MainWindowLongCellOpen, CancelAtEveryStageOfTheOpenLeavesTheOpenProject)
         const char* Stage;
         int From, To;  // the progress Cancel is pressed at, in per cent
         bool Busy;
+        bool WhileParsing;  // pressed once the parse has started (and is held)
     } stages[] = {
-        {"unpacking", 10, F::ReadPercentUnpacked, false},
-        {"checking and parsing the document", F::ReadPercentUnpacked, F::ReadPercentParsed, false},
-        {"building the rows", F::ReadPercentParsed, F::ReadPercentRows, false},
-        {"the end of the read", F::ReadPercentRead, F::ReadPercentRead + 1, false},
-        {"pressed while the rows were built, the window busy", F::ReadPercentParsed, F::ReadPercentRows, true},
+        {"unpacking", 10, F::ReadPercentUnpacked, false, false},
+        {"checking and parsing the document", F::ReadPercentUnpacked, F::ReadPercentParsed, false, false},
+        {"while the document is parsed", F::ReadPercentUnpacked, F::ReadPercentParsed, false, true},
+        {"building the rows", F::ReadPercentParsed, F::ReadPercentRows, false, false},
+        {"the end of the read", F::ReadPercentRead, F::ReadPercentRead + 1, false, false},
+        {"pressed while the rows were built, the window busy", F::ReadPercentParsed, F::ReadPercentRows, true, false},
     };
     for (const auto& s : stages) {
         SCOPED_TRACE(s.Stage);
+        std::optional<THeldAwayWork> parse;
+        if (s.WhileParsing)
+            parse.emplace();
         TProgressWatch watch(*form, QStringLiteral("main-window-open-long-name-progress"), [&] {
-            return form->findChild<QProgressDialog*>()->value() >= s.From;
+            return form->findChild<QProgressDialog*>()->value() >= s.From && (!parse || parse->Entered());
         });
         watch.Busy = s.Busy;
         Open(path);
