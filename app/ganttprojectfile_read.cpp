@@ -2075,7 +2075,8 @@ QStringList DeclaredEntities(const pugi::xml_document& ADoc)
         if (n.type() != pugi::node_doctype)
             continue;
         const QString text = QString::fromUtf8(n.value());
-        static const QRegularExpression declaration(QStringLiteral("<!ENTITY\\s+(?:%\\s+)?([^\\s\"'>]+)"));
+        // Made here, not shared: two parses may run at once, one of them a cancelled one.
+        const QRegularExpression declaration(QStringLiteral("<!ENTITY\\s+(?:%\\s+)?([^\\s\"'>]+)"));
         for (auto m = declaration.globalMatch(text); m.hasNext();) {
             const QString name = m.next().captured(1);
             if (!names.contains(name))

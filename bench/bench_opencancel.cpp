@@ -3,7 +3,8 @@
 // is heard at the next) and between two turns of the event loop (the window paints and takes
 // clicks only then). The files: a project whose task name is 400 MiB of words, and a planner's
 // project of 100,000 rows. The open itself runs to its end; each gap is named by the stage in
-// which it ended (the per cent the progress showed).
+// which it ended (the per cent the progress showed). Beside them, the time a Cancel pressed at
+// one stage of the open of 100,000 rows takes to give the window back.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -158,5 +160,47 @@ void BM_OpenRowsPolls(benchmark::State& state)
     OpenAndTime(state, ProjectFile(QStringLiteral("plan-%1.gant").arg(rows), rows, 0), rows, 0);
 }
 BENCHMARK(BM_OpenRowsPolls)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// BM_CancelRowsAt/<per cent>: the open of 100,000 rows cancelled at the first look at which its
+// progress shows that per cent; cancel_ms is the time from that look until the open has given
+// the window back (the project read so far freed).
+void BM_CancelRowsAt(benchmark::State& state)
+{
+    constexpr int Rows = 100000;
+    const int at = static_cast<int>(state.range(0));
+    const QString path = ProjectFile(QStringLiteral("plan-%1.gant").arg(Rows), Rows, 0);
+    TScriptedMessageService messages;
+    TfrmMain window;
+    window.resize(1600, 900);
+    window.show();
+    window.ProgressAfterMs = 0;
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    qint64 pressed = -1;
+    TBulkProgress::SetClock([&] {
+        auto* progress = window.findChild<QProgressDialog*>();
+        if (pressed < 0 && progress && progress->value() >= at) {
+            progress->cancel();
+            pressed = timer.elapsed();
+        }
+        return timer.elapsed();
+    });
+    qint64 longest = 0;
+    for (auto _ : state) {
+        pressed = -1;
+        timer.start();
+        window.Open_File(path);
+        if (pressed < 0) {
+            state.SkipWithError("the open was not cancelled");
+            break;
+        }
+        longest = std::max(longest, timer.elapsed() - pressed);
+    }
+    TBulkProgress::SetClock(nullptr);
+    if (window.GanttChart1->AbsoluteRowCount() == Rows)
+        state.SkipWithError("the cancelled open replaced the project");
+    state.counters["cancel_ms"] = static_cast<double>(longest);
+}
+BENCHMARK(BM_CancelRowsAt)->Arg(10)->Arg(32)->Arg(39)->Arg(69)->Arg(79)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -128,8 +128,9 @@ TEST_F(MainWindowLongCellOpen, CancelAtEveryStageOfTheOpenLeavesTheOpenProject)
         ASSERT_TRUE(watch.Pressed);
         EXPECT_GE(watch.ValueAtPress, s.From);
         EXPECT_LT(watch.ValueAtPress, s.To);
-        if (!s.Busy)
+        if (!s.Busy) {
             EXPECT_EQ(watch.LooksAfterPress, 0);
+        }
         EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(Document() == before) << "the cancelled open changed the project";
         EXPECT_EQ(form->windowTitle(), caption);
