@@ -28,15 +28,20 @@ constexpr qsizetype LongNameLength = qsizetype(2) << 20;
 
 // A planner's project of three tasks, the second named by ALength letters without a blank
 // (word wrap on, as a pasted log would have it).
-QByteArray LongNameDocument(qsizetype ALength)
+QByteArray NameDocument(const QString& AName)
 {
     TImageList images;
     TGanttChart source;
     plannernet::Build(source, 3);
     TGanttCell* name = source.GetAbsoluteGanttRow(1)->GetGanttCell(0);
     name->SetWordWrap(true);
-    name->SetText(QString(ALength, QLatin1Char('A')));
+    name->SetText(AName);
     return TGanttProjectFile(&source, &images).WriteDocument();
+}
+
+QByteArray LongNameDocument(qsizetype ALength)
+{
+    return NameDocument(QString(ALength, QLatin1Char('A')));
 }
 
 struct MainWindowLongCellOpen : TShownMainWindow {
@@ -85,6 +90,19 @@ TEST_F(MainWindowLongCellOpen, OpeningALongNameLaysOutOnlyWhatShows)
     EXPECT_LE(LongestTextLaidOut(), form->width());
     EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main_window_long_name_opened")));
     EXPECT_TRUE(Document().contains(QByteArray("CellText=\"") + QByteArray(LongNameLength, 'A') + '"'));
+}
+
+// A name of more bytes than the open converts at one go (between two of its looks at the
+// progress), in characters of one to four bytes, so that the pieces end inside characters of
+// every length: it opens whole.
+TEST_F(MainWindowLongCellOpen, ANameInCharactersOfEveryLengthOpensWhole)
+{
+    const QString unit = QString::fromUtf8("a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80");  // 1 + 2 + 3 + 4 bytes
+    const QString longName = unit.repeated((qsizetype(9) << 20) / 10 + 7);
+    Open(Write(QStringLiteral("characters.gant"), NameDocument(longName)));
+    ASSERT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(chart()->AbsoluteRowCount(), 3);
+    EXPECT_TRUE(chart()->GetAbsoluteGanttRow(1)->GetGanttCell(0)->Text() == longName);
 }
 
 // Cancel pressed at each stage of the open is heard at once (the open takes no further look at
