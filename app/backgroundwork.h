@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
@@ -43,6 +44,27 @@ public:
                     },
                     Qt::QueuedConnection);
             });
+    }
+
+    // Runs AWork on the pool while this thread calls APoll every few milliseconds (to let the
+    // events in and hear a cancel), and answers true once the work has ended. APoll's false
+    // answers false at once: the work then runs to its end by itself, so it must own all it
+    // uses (values and shared pointers, never references to the caller's).
+    template <typename Work, typename Poll>
+    static bool RunWhile(Work AWork, Poll APoll)
+    {
+        constexpr int PollMs = 10;
+        auto finished = std::make_shared<QSemaphore>();
+        QThreadPool::globalInstance()->start([finished, work = std::move(AWork)]() mutable {
+            if (const std::function<void()>& hook = Hook())
+                hook();
+            work();
+            finished->release();
+        });
+        while (!finished->tryAcquire(1, PollMs))
+            if (!APoll())
+                return false;
+        return true;
     }
 
     // The running work's result is dropped.

@@ -213,10 +213,14 @@ void TGanttProjectFile::LoadFromFile(const QString& AFileName)
                 throw tooLarge();
             archive.resize(std::min<qint64>(2 * used, FMaxDocumentSize + 1));
         }
-        const qint64 n = file.read(archive.data() + used, archive.size() - used);
+        // In slices, so that a cancel is heard while a large file comes from a slow disk.
+        constexpr qint64 Slice = qint64(8) << 20;
+        const qint64 n = file.read(archive.data() + used, std::min(archive.size() - used, Slice));
         if (n <= 0)
             break;
         used += n;
+        if (OnProgress && !OnProgress(0, true))
+            throw EProjectFileCancelled();
     }
     archive.truncate(used);
     file.close();

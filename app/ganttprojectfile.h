@@ -82,10 +82,11 @@ public:
     // its answer false still stops the read; from then on the read goes on to its end whatever
     // the answer.
     std::function<bool(int APercent, bool ACancellable)> OnProgress;
-    // Where a read's stages end, in per cent: unpacking, parsing, rows, links, the rest of the
-    // document; putting the project in place takes the rest.
+    // Where a read's stages end, in per cent: unpacking, parsing, making the rows, reading
+    // them, links, the rest of the document; putting the project in place takes the rest.
     static constexpr int ReadPercentUnpacked = 30;
     static constexpr int ReadPercentParsed = 35;
+    static constexpr int ReadPercentRowsMade = 40;
     static constexpr int ReadPercentRows = 70;
     static constexpr int ReadPercentLinks = 78;
     static constexpr int ReadPercentRead = 80;

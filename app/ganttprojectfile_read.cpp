@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <pugixml.hpp>
 #include <set>
 #include <unordered_set>
@@ -49,6 +52,7 @@
 #include "projectpictures.h"
 #include "storabletext.h"
 #include "xmldocument.h"
+#include "backgroundwork.h"
 
 using namespace projectfile;
 
@@ -343,9 +347,28 @@ private:
     {
         if (!FProgress)
             return;
-        const int percent = AFrom + static_cast<int>((ATo - AFrom) * AStep / std::max<qint64>(ASteps, 1));
-        if (!FProgress(percent, ACancellable) && ACancellable)
+        FPercent = AFrom + static_cast<int>((ATo - AFrom) * AStep / std::max<qint64>(ASteps, 1));
+        if (!FProgress(FPercent, ACancellable) && ACancellable)
             throw EProjectFileCancelled();
+    }
+    // An attribute's text. One of megabytes (a pasted log in a cell) is converted in slices,
+    // with a look at the progress between them, so that a cancel is heard on the way.
+    QString LongText(TAttrs& a, const char* name)
+    {
+        constexpr qsizetype Slice = qsizetype(4) << 20;
+        const QByteArrayView utf8(a.Raw(name));
+        if (utf8.size() <= Slice || !FProgress)
+            return QString::fromUtf8(utf8);
+        // Keeps a character split between two slices, and a leading byte-order mark as
+        // QString::fromUtf8 does.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        QString text;
+        text.reserve(utf8.size());
+        for (qsizetype at = 0; at < utf8.size(); at += Slice) {
+            text += decoder.decode(utf8.sliced(at, std::min(Slice, utf8.size() - at)));
+            Progress(FPercent, FPercent, 1, 1);
+        }
+        return text;
     }
     void CreateNetworkNodes();
     void Warn(const QString& text, TOpenWarningKind kind = TOpenWarningKind::LeftOut)
@@ -429,6 +452,7 @@ private:
     QStringList& FWarnings;
     std::vector<TOpenWarningKind> FWarningKinds;
     const std::function<bool(int, bool)>& FProgress;
+    int FPercent = 0;  // the per cent the progress was last told
 
     TProjectPictures FPictures;
     std::vector<std::function<void()>> FSetters;
@@ -792,6 +816,8 @@ void TReader::ReadRows(pugi::xml_node root)
     std::vector<TOpen> open;
     FAbs.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
+        // Making a hundred thousand rows takes long enough to hear a cancel on the way.
+        Progress(TGanttProjectFile::ReadPercentParsed, TGanttProjectFile::ReadPercentRowsMade, i, n);
         TAttrs a(nodes[static_cast<size_t>(i)]);
         int rowIndex = i;
         if (a.Int("RowIndex", rowIndex) && rowIndex != i)
@@ -820,7 +846,7 @@ void TReader::ReadRows(pugi::xml_node root)
     for (int i = 0; i < n; ++i) {
         TAttrs a(nodes[static_cast<size_t>(i)]);
         ReadRow(a, nodes[static_cast<size_t>(i)], FAbs[static_cast<size_t>(i)], i);
-        Progress(TGanttProjectFile::ReadPercentParsed, TGanttProjectFile::ReadPercentRows, i + 1, n);
+        Progress(TGanttProjectFile::ReadPercentRowsMade, TGanttProjectFile::ReadPercentRows, i + 1, n);
     }
 }
 
@@ -1104,7 +1130,7 @@ void TReader::ReadCell(pugi::xml_node node, TGanttRow* row, int rowIndex)
         if (index < 0 || index >= row->CellCount())
             Damaged(QStringLiteral("there is no column %1").arg(static_cast<qint64>(index) + 1));
         KeepOnBadValue(a, [rowIndex, index] { return QStringLiteral("Row %1: the cell of column %2").arg(rowIndex + 1).arg(index + 1); });
-        QString text = a.Text("CellText");
+        QString text = LongText(a, "CellText");
         TGanttCell* cell = row->GetGanttCell(index);
         TCellVerticalAlign v = cell->VertAlignment();
         TCellHorzAlign h = cell->HorzAlignment();
@@ -2092,7 +2118,8 @@ QStringList DeclaredEntities(const pugi::xml_document& ADoc)
         if (n.type() != pugi::node_doctype)
             continue;
         const QString text = QString::fromUtf8(n.value());
-        static const QRegularExpression declaration(QStringLiteral("<!ENTITY\\s+(?:%\\s+)?([^\\s\"'>]+)"));
+        // Made here, not shared: two parses may run at once, one of them a cancelled one.
+        const QRegularExpression declaration(QStringLiteral("<!ENTITY\\s+(?:%\\s+)?([^\\s\"'>]+)"));
         for (auto m = declaration.globalMatch(text); m.hasNext();) {
             const QString name = m.next().captured(1);
             if (!names.contains(name))
@@ -2130,24 +2157,69 @@ void TGanttProjectFile::ReadDocument(const QByteArray& ADocument)
     ReadDocumentBuffer(copy);
 }
 
+namespace {
+
+// The text of a document turned into its element tree, with what the checks on the way found.
+// Made on a thread of its own while the open's progress goes on: it holds all it uses and
+// words nothing in interface texts.
+struct TParsedDocument {
+    QByteArray Text;  // the tree's strings point into it
+    pugi::xml_document Doc;
+    pugi::xml_parse_result Parsed;
+    QStringList Warnings;  // characters replaced
+    QStringList Entities;
+    bool TooDeep = false;
+    std::exception_ptr Failure;
+
+    void Parse()
+    {
+        try {
+            CheckUtf8(Text);
+            if (ReadAsUtf8(Text))
+                ReplaceUnstorable(Text, Warnings);
+            // The document type is kept only to tell the user about the entities it declares.
+            Parsed = Doc.load_buffer_inplace(Text.data(), static_cast<size_t>(Text.size()),
+                                             XmlParseOptions() | pugi::parse_doctype, pugi::encoding_auto);
+            const pugi::xml_node root = Doc.document_element();
+            if (!Parsed || !root)
+                return;
+            Entities = DeclaredEntities(Doc);
+            if (!root.child("GanttChart"))
+                TooDeep = NestedTooDeep(root);
+        } catch (...) {
+            Failure = std::current_exception();
+        }
+    }
+};
+
+}  // namespace
+
 void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
 {
     FWarnings.clear();
     FWarningKinds.clear();
-    CheckUtf8(ADocument);
-    QStringList warnings;
-    if (ReadAsUtf8(ADocument))
-        ReplaceUnstorable(ADocument, warnings);
+    auto parsing = std::make_shared<TParsedDocument>();
+    parsing->Text = std::move(ADocument);
+    if (!OnProgress) {
+        parsing->Parse();
+    } else {
+        // The check and the parse of a large document take seconds in one piece: they run away
+        // from the window, which keeps its events and hears a cancel meanwhile. A cancelled
+        // parse ends by itself and frees the text and the tree there.
+        const int percent = (ReadPercentUnpacked + ReadPercentParsed) / 2;
+        if (!OnProgress(percent, true))
+            throw EProjectFileCancelled();
+        if (!TBackgroundWork::RunWhile([parsing] { parsing->Parse(); },
+                                       [this, percent] { return OnProgress(percent, true); }))
+            throw EProjectFileCancelled();
+    }
+    if (parsing->Failure)
+        std::rethrow_exception(parsing->Failure);
+    QStringList warnings = std::move(parsing->Warnings);
     // A character replaced is a value changed.
     std::vector<TOpenWarningKind> kinds(static_cast<size_t>(warnings.size()), TOpenWarningKind::Changed);
-    // The text is checked; the parse is the rest of the stage.
-    if (OnProgress && !OnProgress((ReadPercentUnpacked + ReadPercentParsed) / 2, true))
-        throw EProjectFileCancelled();
-    pugi::xml_document doc;
-    // The document type is kept only to tell the user about the entities it declares.
-    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(ADocument.data(), static_cast<size_t>(ADocument.size()),
-                                                                  XmlParseOptions() | pugi::parse_doctype,
-                                                                  pugi::encoding_auto);
+    pugi::xml_document& doc = parsing->Doc;
+    const pugi::xml_parse_result& parsed = parsing->Parsed;
     if (!parsed)
         throw EProjectFileError(QStringLiteral("The project document is no valid XML (%1 at byte %2).")
                                     .arg(QString::fromLatin1(parsed.description()))
@@ -2155,10 +2227,10 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
     const pugi::xml_node root = doc.document_element();
     if (!root)
         throw EProjectFileError(QStringLiteral("The project document is empty."));
-    const QStringList entities = DeclaredEntities(doc);
+    const QStringList& entities = parsing->Entities;
     if (!root.child("GanttChart")) {
         // No project: say what the file is instead.
-        if (NestedTooDeep(root))
+        if (parsing->TooDeep)
             throw EProjectFileError(
                 ResStr(TResId::rsFileNotProject).arg(ResStr(TResId::rsFileTooDeep).arg(MaxElementDepth)));
         if (!entities.isEmpty())
@@ -2182,7 +2254,7 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
         // Everything is read into the new model: the parsed document and its text go before
         // the model takes their place, so that the text is held once, not twice.
         doc.reset();
-        ADocument = QByteArray();
+        parsing->Text = QByteArray();
         if (OnBeforeReplace)
             OnBeforeReplace();
         reader.Commit();

@@ -115,14 +115,15 @@ TfrmWorkDayEdit::TfrmWorkDayEdit(QWidget* AOwner) : TPropertyDialog(AOwner)
         ADate = picker.SelectedDate();
         return true;
     };
+    // A date the lists have no room for is refused before one is asked for.
     connect(AddSpeedButton, &QPushButton::clicked, this, [this] {
         TDateTime d = 0;
-        if (PickDate && PickDate(d))
+        if (RoomFor(1) && PickDate && PickDate(d))
             AddDate(ListBoxWorkDay, d);
     });
     connect(SpeedButton2, &QPushButton::clicked, this, [this] {
         TDateTime d = 0;
-        if (PickDate && PickDate(d))
+        if (RoomFor(1) && PickDate && PickDate(d))
             AddDate(ListBoxNotWorkDay, d);
     });
     connect(DeleteSpeedButton, &QPushButton::clicked, this, [this] { DeleteSelected(ListBoxWorkDay); });
@@ -157,6 +158,9 @@ void TfrmWorkDayEdit::AddRange()
         Inform(TResId::rsDlgStartAfterEnd);
         return;
     }
+    // The whole range or none of it.
+    if (!RoomFor(static_cast<qint64>(end - start) + 1))
+        return;
     for (TDateTime d = start; d <= end; d += 1)
         AddDate(ListBoxNotWorkDay, d);
 }
@@ -252,17 +256,25 @@ int TfrmWorkDayEdit::DateRoom(const TGanttCalendar* ACalendar)
     return TBaseGanttCalendar::MaxExceptions - trial.ExceptionObserverCount();
 }
 
+bool TfrmWorkDayEdit::RoomFor(qint64 AAdded)
+{
+    if (!FChart)
+        return true;
+    const qint64 listed = ListBoxWorkDay->count() + ListBoxNotWorkDay->count() + AAdded;
+    const int room = DateRoom(FChart->BaseCalendar());
+    if (listed <= room)
+        return true;
+    MessageDlg(ResStr(TResId::rsDlgTooManyDates).arg(room).arg(listed).arg(listed - room), TMsgDlgType::mtInformation,
+               TMsgDlgButtons{TMsgDlgBtn::mbOK});
+    return false;
+}
+
 bool TfrmWorkDayEdit::CheckInput()
 {
     if (!FChart)
         return true;
-    const int listed = ListBoxWorkDay->count() + ListBoxNotWorkDay->count();
-    const int room = DateRoom(FChart->BaseCalendar());
-    if (listed > room) {
-        MessageDlg(ResStr(TResId::rsDlgTooManyDates).arg(room).arg(listed).arg(listed - room), TMsgDlgType::mtInformation,
-                   TMsgDlgButtons{TMsgDlgBtn::mbOK});
+    if (!RoomFor(0))
         return false;
-    }
     // A trial on a copy: a calendar that cannot hold the dates is refused while the dialog is
     // still open, and the chart's calendar is never left half rebuilt.
     TGanttCalendar trial(nullptr);

@@ -29,7 +29,8 @@ public:
     // The dates of a list, top to bottom.
     std::vector<TDateTime> Dates(const QListWidget* AList) const;
     void AddDate(QListWidget* AList, TDateTime ADate);
-    // "Hinzufügen": every day from the start picker to the end picker to the non-working list.
+    // "Hinzufügen": every day from the start picker to the end picker to the non-working list,
+    // or none of them when the lists have no room for all.
     void AddRange();
     // Either Delete button.
     void DeleteSelected(QListWidget* AList);
@@ -66,6 +67,8 @@ private:
     static void Rebuild(TGanttCalendar* ACalendar, const TState& AState);
     // How many listed dates the calendar can hold beside the exceptions the dialog keeps.
     static int DateRoom(const TGanttCalendar* ACalendar);
+    // Whether the lists can take AAdded dates more; says how many they would hold when not.
+    bool RoomFor(qint64 AAdded);
 
     TGanttChart* FChart = nullptr;
     TDateTime FPickerStart = 0;

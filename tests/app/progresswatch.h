@@ -7,11 +7,14 @@
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "backgroundwork.h"
 #include "bulkprogress.h"
 #include "ganttchart.h"
 #include "ganttundoredo.h"
@@ -74,6 +77,35 @@ public:
 
 private:
     qint64 FNow = 0;
+};
+
+// Holds the work that long work runs away from the main thread (the parse of an opened
+// document) at its start, for the life of the holder: what the test does meanwhile happens
+// while that work runs, however fast the machine is. The end of the holder lets it go and waits
+// for it.
+class THeldAwayWork {
+public:
+    THeldAwayWork()
+    {
+        TBackgroundWork::Hook() = [this] {
+            FEntered.release();
+            FGo.tryAcquire(1, 600000);  // a bound only against a test that never lets go
+        };
+    }
+    ~THeldAwayWork()
+    {
+        FGo.release(1000);
+        QThreadPool::globalInstance()->waitForDone();
+        TBackgroundWork::Hook() = nullptr;
+    }
+    THeldAwayWork(const THeldAwayWork&) = delete;
+    THeldAwayWork& operator=(const THeldAwayWork&) = delete;
+
+    // The work has started and is held.
+    bool Entered() const { return FEntered.available() > 0; }
+
+private:
+    QSemaphore FEntered, FGo;
 };
 
 // Every undo and redo entry, oldest first.

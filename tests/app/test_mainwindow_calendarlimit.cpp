@@ -1,6 +1,6 @@
 // The working-days dialog, the calendar and the project file share one limit: the base
 // calendar holds 254 exceptions, two of them the weekend rules, so the dialog's lists hold 252
-// dates. What the dialog takes is saved and opened whole; one date more is refused at OK.
+// dates. What the dialog takes is saved and opened whole; one date more is refused at its Add.
 
 #include <QFile>
 #include <QListWidget>
@@ -14,6 +14,7 @@
 #include "ganttchart.h"
 #include "main_frm.h"
 #include "mainwindowtests.h"
+#include "messagewatch.h"
 #include "projectfiletests.h"
 #include "testutil.h"
 #include "workdayedit_frm.h"
@@ -68,7 +69,7 @@ QString ShortDate(const QDate& ADate)
 
 } // namespace
 
-TEST_F(CalendarLimit, TheDialogTakes252DatesThatSaveAndOpenWholeAndRefusesThe253rd)
+TEST_F(CalendarLimit, TheDialogTakes252DatesThatSaveAndOpenWholeAndRefusesThe253rdAtAdd)
 {
     const QDate first(2026, 1, 5);
     bool accepted = false;
@@ -107,28 +108,51 @@ TEST_F(CalendarLimit, TheDialogTakes252DatesThatSaveAndOpenWholeAndRefusesThe253
     EXPECT_TRUE(chart()->BaseCalendar()->IsWorking(EncodeDate(2026, 12, 19) + 0.5));  // a Saturday
     EXPECT_FALSE(chart()->BaseCalendar()->IsWorking(EncodeDate(2026, 12, 24) + 0.5));
 
-    // One date more, however it is added, is refused at OK and says how many the lists hold.
-    for (const bool range : {true, false}) {
-        SCOPED_TRACE(range ? "range" : "picked");
+    // One date more, however it is added, is refused at the Add that would list it: the message
+    // says how many the lists would hold, and the lists stay as they were.
+    const QString refused = QStringLiteral("The working calendar can hold at most 252 listed dates; the two lists hold %1. "
+                                           "Delete %2 of them.");
+    const struct {
+        const char* How;
+        int Reached;  // the listed dates the Add would make
+        std::function<void(TfrmWorkDayEdit*)> Add;
+    } adds[] = {
+        {"a working date picked", 253, [](TfrmWorkDayEdit* dlg) { QTest::mouseClick(dlg->AddSpeedButton, Qt::LeftButton); }},
+        {"a non-working date picked", 253, [](TfrmWorkDayEdit* dlg) { QTest::mouseClick(dlg->SpeedButton2, Qt::LeftButton); }},
+        {"a range of one day", 253, [](TfrmWorkDayEdit* dlg) { AddRange(dlg, QDate(2027, 2, 1), QDate(2027, 2, 1)); }},
+        {"a range of a week", 259, [](TfrmWorkDayEdit* dlg) { AddRange(dlg, QDate(2027, 2, 1), QDate(2027, 2, 7)); }},
+    };
+    for (const auto& add : adds) {
+        SCOPED_TRACE(add.How);
         messages.Asked.clear();
+        int picks = 0;
         WorkDays([&](TfrmWorkDayEdit* dlg) {
-            if (range)
-                AddRange(dlg, QDate(2027, 2, 1), QDate(2027, 2, 1));
-            else {
-                dlg->PickDate = [](TDateTime& ADate) {
-                    ADate = EncodeDate(2027, 2, 6);
-                    return true;
-                };
-                QTest::mouseClick(dlg->AddSpeedButton, Qt::LeftButton);
-            }
-            testutil::SaveScreenshot(dlg, QStringLiteral("workdays-253-dates"));
+            dlg->PickDate = [&picks](TDateTime& ADate) {
+                ++picks;
+                ADate = EncodeDate(2027, 2, 6);
+                return true;
+            };
+            add.Add(dlg);
+            EXPECT_EQ(Said(), refused.arg(add.Reached).arg(add.Reached - 252));
+            EXPECT_EQ(dlg->ListBoxWorkDay->count() + dlg->ListBoxNotWorkDay->count(), 252);
+            EXPECT_EQ(picks, 0) << "a date was asked for that the lists cannot take";
+            messages.Asked.clear();
             accepted = dlg->PressOK();
             return accepted ? mrOk : mrCancel;
         });
-        EXPECT_FALSE(accepted);
-        EXPECT_EQ(Said(), QStringLiteral("The working calendar can hold at most 252 listed dates; the two lists hold 253. "
-                                         "Delete 1 of them."));
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(Said(), QString());
         EXPECT_EQ(Listed(), accepted252);
+    }
+    // The box a person sees at the refused Add.
+    {
+        TMessageWatch watch(QStringLiteral("workdays-253rd-date-refused"));
+        WorkDays([&](TfrmWorkDayEdit* dlg) {
+            AddRange(dlg, QDate(2027, 2, 1), QDate(2027, 2, 1));
+            EXPECT_EQ(dlg->ListBoxWorkDay->count() + dlg->ListBoxNotWorkDay->count(), 252);
+            return mrCancel;
+        });
+        EXPECT_EQ(watch.Texts, QStringList{refused.arg(253).arg(1)});
     }
 }
 

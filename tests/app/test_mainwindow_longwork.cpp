@@ -8,6 +8,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "ganttbasebars.h"
 #include "ganttcell.h"
@@ -173,6 +174,60 @@ TEST_F(MainWindowLongWork, AnOpenCancelledFromItsProgressLeavesTheOpenProjectAsI
     EXPECT_EQ(chart()->AbsoluteRowCount(), 3000);
     EXPECT_FALSE(form->Modified());
     EXPECT_FALSE(form->findChild<QProgressDialog*>());
+}
+
+// Cancel pressed at the first look of each stage of the open of thousands of rows is heard at
+// that look: the open reaches no further stage and leaves the open project as it was. The parse
+// runs away from the window and is held until the press was heard.
+TEST_F(MainWindowLongWork, AnOpenOfThousandsOfRowsHearsCancelAtEachStage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.gant"));
+    SavePlannerProject(path);
+    TStandardDialogsGuard dialogs;
+    dialogs.Always(TStdDialogKind::OpenFile, [&](TStdDialogCall& call) {
+        call.Text = path;
+        return true;
+    });
+    form->ProgressAfterMs = 0;
+    PasteIntoFirstName(QStringLiteral("Draft"));
+    const QByteArray before = Document();
+    const QStringList stacks = UndoStacks(chart());
+
+    using F = TGanttProjectFile;
+    const struct {
+        const char* Stage;
+        int From, To;  // the progress Cancel is pressed at, in per cent
+        bool WhileParsing;
+    } stages[] = {
+        {"unpacking", 1, F::ReadPercentUnpacked, false},
+        {"parsing", F::ReadPercentUnpacked, F::ReadPercentParsed, true},
+        {"making the rows", F::ReadPercentParsed + 1, F::ReadPercentRowsMade, false},
+        {"reading the rows", F::ReadPercentRowsMade + 1, F::ReadPercentRows, false},
+        {"reading the links", F::ReadPercentRows + 1, F::ReadPercentLinks, false},
+        {"the end of the read", F::ReadPercentRead, F::ReadPercentRead + 1, false},
+    };
+    for (const auto& s : stages) {
+        SCOPED_TRACE(s.Stage);
+        messages.Asked.clear();
+        messages.Answers = {mrNo};  // do not save the changes
+        std::optional<THeldAwayWork> parse;
+        if (s.WhileParsing)
+            parse.emplace();
+        TProgressWatch watch(*form, QStringLiteral("main-window-open-progress"), [&] {
+            return form->findChild<QProgressDialog*>()->value() >= s.From && (!parse || parse->Entered());
+        });
+        QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
+        ASSERT_TRUE(watch.Pressed);
+        EXPECT_GE(watch.ValueAtPress, s.From);
+        EXPECT_LT(watch.ValueAtPress, s.To);
+        EXPECT_EQ(watch.LooksAfterPress, 0);
+        EXPECT_EQ(messages.Asked.size(), 1);  // only the save question
+        EXPECT_TRUE(Document() == before) << "the cancelled open changed the project";
+        EXPECT_EQ(UndoStacks(chart()), stacks);
+        EXPECT_TRUE(form->Modified());
+        EXPECT_FALSE(form->findChild<QProgressDialog*>());
+    }
 }
 
 // A message of long work is the window a person can act on: no progress window stands over it,

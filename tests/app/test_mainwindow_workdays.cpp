@@ -122,9 +122,9 @@ TEST_F(WorkDays, OKKeepsEveryBarsWorkingDurationInOneUndoEntry)
 }
 
 // The range pickers cover the span the chart scrolls over: a plan running past the stored
-// scroll range into 2027 offers 2027. A year of holidays is more than the calendar holds, and
-// OK says how many it holds.
-TEST_F(WorkDays, TheRangePickersCoverThePlanAndOKStatesTheRealLimit)
+// scroll range into 2027 offers 2027. A year of holidays is more than the calendar holds: the
+// range's Add says how many it holds and lists none of them.
+TEST_F(WorkDays, TheRangePickersCoverThePlanAndAddStatesTheRealLimit)
 {
     TGanttChartView* view = chart()->GanttChartView();
     view->SetScrollRangeStart(EncodeDate(2026, 1, 1));
@@ -143,17 +143,19 @@ TEST_F(WorkDays, TheRangePickersCoverThePlanAndOKStatesTheRealLimit)
         dlg->DateTimePicker_Start->setDate(QDate(2027, 1, 1));
         dlg->DateTimePicker_End->setDate(QDate(2027, 12, 31));
         dlg->Button2->click();
+        EXPECT_EQ(messages.Asked.join(QLatin1Char('\n')),
+                  QStringLiteral("The working calendar can hold at most 252 listed dates; the two lists hold 365. "
+                                 "Delete 113 of them."));
         rows = dlg->ListBoxNotWorkDay->count();
         testutil::SaveScreenshot(dlg, QStringLiteral("workdays-a-year-of-holidays"));
+        messages.Asked.clear();
         accepted = dlg->PressOK();
         return accepted ? mrOk : mrCancel;
     });
     form->WorkingCalendarClick();
     EXPECT_LE(start, QDate(2026, 1, 1));
     EXPECT_GE(end, ToQDate(lastDay));
-    EXPECT_EQ(rows, 365);
-    EXPECT_FALSE(accepted);
-    EXPECT_EQ(messages.Asked.join(QLatin1Char('\n')),
-              QStringLiteral("The working calendar can hold at most 252 listed dates; the two lists hold 365. Delete 113 "
-                             "of them."));
+    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(accepted);  // nothing to refuse at OK
+    EXPECT_TRUE(messages.Asked.isEmpty());
 }
