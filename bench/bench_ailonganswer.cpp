@@ -120,6 +120,10 @@ struct TAssistantBench {
         window.show();
         assistant = std::make_unique<TfrmAI_Assistant>(window.GanttChart1, &window);
         assistant->show();
+        // The windows' first layout and paint (fonts loaded, the chart drawn) belong to no
+        // step: measured inside the first Send, they would stand for the answer's stretch.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
     }
     void WaitIdle()
     {
