@@ -445,7 +445,9 @@ bool TfrmAI_Assistant::AddTasksWithProgress(const std::vector<TAiTask>& ATasks)
     {
         TBulkProgress progress(this, ResStr(TResId::rsAiGenerateTasks), ResStr(TResId::rsAiAddingTasks),
                                static_cast<int>(ATasks.size()), ProgressAfterMs);
-        added = AddAiTasks(FChart, ATasks, [&](int done) { return progress.Step(done) && !FCancelAdding; });
+        added = AddAiTasks(
+            FChart, ATasks, [&](int done) { return progress.Step(done) && !FCancelAdding; },
+            [&](int left) { progress.TakingBack(left); });
     }
     FAdding = false;
     FCancelAdding = false;

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 #include "ganttcalendar.h"
@@ -14,15 +15,18 @@
 
 namespace {
 
-QString ValueText(const QJsonValue& AValue)
+// The text of a member's value; a number is taken as the answer wrote it (AWritten, the
+// value's own text in the answer): 0.1, 1.50 and 1e3 stay so, which no double gives back.
+QString ValueText(const QJsonValue& AValue, const QByteArray& AWritten)
 {
     switch (AValue.type()) {
     case QJsonValue::String: return AValue.toString();
     case QJsonValue::Double: {
-        const double d = AValue.toDouble();
-        return d == static_cast<double>(static_cast<long long>(d)) && std::abs(d) < 1e15
-                   ? QString::number(static_cast<long long>(d))
-                   : QString::number(d, 'g', 17);
+        const bool number = !AWritten.isEmpty() && std::all_of(AWritten.begin(), AWritten.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+        });
+        // The reader accepted the text, so it is a number token; the fallback only guards.
+        return number ? QString::fromLatin1(AWritten) : QString::number(AValue.toDouble(), 'g', 17);
     }
     case QJsonValue::Bool: return AValue.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Null: return QStringLiteral("null");
@@ -130,10 +134,15 @@ public:
     }
 
     bool contains(const QString& AName) const { return FValues.contains(AName); }
-    QJsonValue value(const QString& AName) const
+    // The value's text as the answer wrote it.
+    QByteArray written(const QString& AName) const
     {
         const auto [from, to] = FValues.value(AName);
-        const QByteArray text = FWalk.Text(from, to);
+        return FWalk.Text(from, to);
+    }
+    QJsonValue value(const QString& AName) const
+    {
+        const QByteArray text = written(AName);
         // A string without escapes, the usual value, needs no reader.
         if (text.size() >= 2 && text.front() == '"' && !text.contains('\\'))
             return QString::fromUtf8(text.mid(1, text.size() - 2));
@@ -160,8 +169,12 @@ bool ReadTask(const TFirstMembers& AObject, TAiTask& ATask, TReadFailure& AError
             return false;
         }
     }
-    const QString start = ValueText(AObject.value(QLatin1String("StartTime")));
-    const QString end = ValueText(AObject.value(QLatin1String("EndTime")));
+    const auto text = [&AObject](const char* AMember) {
+        const QString name = QLatin1String(AMember);
+        return ValueText(AObject.value(name), AObject.written(name));
+    };
+    const QString start = text("StartTime");
+    const QString end = text("EndTime");
     for (const auto& [text, date] : {std::pair{&start, &ATask.Start}, std::pair{&end, &ATask.End}}) {
         if (!ReadIsoDateTime(*text, *date)) {
             AError = {TResId::rsAiBadDate, {*text}};
@@ -175,7 +188,7 @@ bool ReadTask(const TFirstMembers& AObject, TAiTask& ATask, TReadFailure& AError
             return false;
         }
     }
-    ATask.Name = ValueText(AObject.value(QLatin1String("TaskName")));
+    ATask.Name = text("TaskName");
     return true;
 }
 

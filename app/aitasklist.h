@@ -52,6 +52,8 @@ QString AiTaskListError(const TAiTaskList& AList);
 bool ReadIsoDateTime(const QString& AText, TDateTime& AValue);
 
 // The tasks as new rows through the chart's data controller (AddTaskRows): one undo entry,
-// and nothing at all when AProgress stops the insert (the result is then false).
+// and nothing at all when AProgress stops the insert (the result is then false); ATakingBack
+// hears how many rows are left while a stopped insert is taken back.
 bool AddAiTasks(TCustomGanttChart* AChart, const std::vector<TAiTask>& ATasks,
-                const std::function<bool(int ADone)>& AProgress = {});
+                const std::function<bool(int ADone)>& AProgress = {},
+                const std::function<void(int ALeft)>& ATakingBack = {});

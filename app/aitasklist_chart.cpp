@@ -4,7 +4,7 @@
 #include "ganttsuite.h"
 
 bool AddAiTasks(TCustomGanttChart* AChart, const std::vector<TAiTask>& ATasks,
-                const std::function<bool(int ADone)>& AProgress)
+                const std::function<bool(int ADone)>& AProgress, const std::function<void(int ALeft)>& ATakingBack)
 {
-    return AChart->DataController()->AddTaskRows(ATasks, AProgress);
+    return AChart->DataController()->AddTaskRows(ATasks, AProgress, ATakingBack);
 }

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <algorithm>
 
 #include "ganttresources.h"
 
@@ -103,4 +104,14 @@ void TBulkProgress::SetCancellable(bool ACancellable)
         FDialog->setCancelButtonText(ResStr(TResId::rsCancel));
     else
         FDialog->setCancelButton(nullptr);
+}
+
+void TBulkProgress::TakingBack(int ALeft)
+{
+    const qint64 now = Now();
+    if (now - FLastEvents < EventIntervalMs)
+        return;
+    FLastEvents = now;
+    FBar->setValue(std::max(ALeft, 0));
+    QCoreApplication::processEvents();
 }

@@ -35,6 +35,9 @@ public:
     // goes away and a cancel is no longer heard. A press still waiting among the events is
     // heard first: the work then stays cancellable, and the next Step answers false.
     void SetCancellable(bool ACancellable);
+    // Cancelled work is being taken back and ALeft steps of it remain: the bar counts down and
+    // events come in at the same pace as with Step, so the windows stay responsive meanwhile.
+    void TakingBack(int ALeft);
 
     // The clock every progress reads its time from; null restores the steady clock. Tests
     // set one that they move themselves, so that what they see does not depend on how fast

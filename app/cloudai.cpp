@@ -549,7 +549,10 @@ bool TCloudAI::Execute(const QString& AId)
     QNetworkRequest networkRequest(url);
     for (const auto& [name, value] : request.Headers)
         networkRequest.setRawHeader(name, value);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The key and the prompt go to the service's own address and nowhere else: the services
+    // do not redirect their interfaces, so a redirect is reported, never followed.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    FSentUrl = url;
     FSentKey = key;
     FSentService = Service;
     FTimedOut = false;
@@ -593,11 +596,15 @@ void TCloudAI::Finished(QNetworkReply* AReply)
     const QNetworkReply::NetworkError error = AReply->error();
     const bool brokeOff = status != 0 && error != QNetworkReply::NoError &&
                           (error <= QNetworkReply::UnknownNetworkError || error == QNetworkReply::ProtocolFailure);
+    const QString redirect = RedirectText(AReply, status, result);
     if (FTimedOut) {
         status = 0;
         result = QStringLiteral("No answer from %1 within %2 s")
                      .arg(ServiceName(FSentService))
                      .arg((TimeoutMs > 0 ? TimeoutMs : RequestTimeoutSeconds() * 1000) / 1000.0);
+    } else if (!redirect.isEmpty()) {
+        // Whatever a redirect's body says is not the service's answer.
+        result = redirect;
     } else if (brokeOff) {
         // Part of an answer is no answer: say so instead of what reading the part found.
         status = 0;
@@ -640,6 +647,32 @@ void TCloudAI::Finished(QNetworkReply* AReply)
         return;
     }
     Report(response, status, result);
+}
+
+QString TCloudAI::RedirectText(QNetworkReply* AReply, int AStatus, const QString& AReason) const
+{
+    const QString service = ServiceName(FSentService);
+    // Not followed, a redirect cannot loop nor fail on its way; should the network layer still
+    // report either, it is named as what it is.
+    switch (AReply->error()) {
+    case QNetworkReply::TooManyRedirectsError:
+        return ResStr(TResId::rsAiTooManyRedirects).arg(service);
+    case QNetworkReply::InsecureRedirectError:
+        return ResStr(TResId::rsAiRedirectFailed).arg(service, AReply->errorString());
+    default:
+        break;
+    }
+    if (AStatus / 100 != 3)
+        return QString();
+    const QString code = AReason.isEmpty() ? QString::number(AStatus) : QStringLiteral("%1 %2").arg(AStatus).arg(AReason);
+    const QByteArray location = AReply->rawHeader("Location").trimmed();
+    if (location.isEmpty())
+        return ResStr(TResId::rsAiRedirectNoAddress).arg(service, code);
+    const QUrl target = FSentUrl.resolved(QUrl::fromEncoded(location));
+    // An address that does not read as one is named as the service wrote it, within reason.
+    const QString address = target.isValid() ? target.toDisplayString(QUrl::RemovePassword)
+                                             : QString::fromLatin1(location.left(500));
+    return ResStr(TResId::rsAiRedirected).arg(service, code, address);
 }
 
 void TCloudAI::TakeBody(QNetworkReply* AReply)

@@ -141,6 +141,9 @@ private:
     // What has come of the body since the last call.
     void TakeBody(QNetworkReply* AReply);
     void Report(TCloudAIResponse AResponse, int AHttpStatusCode, const QString& AHttpResult);
+    // What the answer box says of a reply that redirects the request, or of a redirect the
+    // network layer reports as failed; empty for any other reply.
+    QString RedirectText(QNetworkReply* AReply, int AStatus, const QString& AReason) const;
     QString Redacted(QString AText) const;
 
     QNetworkAccessManager* FManager;
@@ -153,5 +156,6 @@ private:
     class TBackgroundWork* FReading;
     bool FTimedOut = false;
     QString FSentKey;
+    QUrl FSentUrl;
     TCloudAIService FSentService = TCloudAIService::aiOpenAI;
 };

@@ -10,13 +10,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 #include "../tests/app/fakeservice.h"
 #include "ai_assistant_frm.h"
@@ -117,6 +120,10 @@ struct TAssistantBench {
         window.show();
         assistant = std::make_unique<TfrmAI_Assistant>(window.GanttChart1, &window);
         assistant->show();
+        // The windows' first layout and paint (fonts loaded, the chart drawn) belong to no
+        // step: measured inside the first Send, they would stand for the answer's stretch.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
     }
     void WaitIdle()
     {
@@ -173,5 +180,49 @@ void BM_AiGenerateManyTasks(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_AiGenerateManyTasks)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Escape on the progress window of an insert of n tasks, pressed once half of them are in
+// (argument 0) or once all are in and painted (argument 1): the longest time the window is
+// held from the press until the insert is taken back.
+void BM_AiCancelLongInsert(benchmark::State& state)
+{
+    constexpr int count = 50000;
+    TAssistantBench bench(Reply(TaskList(count)));
+    bench.assistant->Button_Send->click();
+    bench.WaitIdle();
+    bench.assistant->ProgressAfterMs = 0;
+    const bool allIn = state.range(0) == 1;
+    TGanttChart* chart = bench.window.GanttChart1;
+    double longest = 0;
+    int rowsAtPress = 0;
+    for (auto _ : state) {
+        const int before = chart->AbsoluteRowCount();
+        std::optional<TLongestBlock> block;
+        QTimer press;
+        press.setInterval(0);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            auto* progress = bench.assistant->findChild<QProgressDialog*>();
+            const int rows = chart->AbsoluteRowCount();
+            const bool due = allIn ? rows == before + count && !chart->IsInUpdateMode() : rows >= before + count / 2;
+            if (block || !due || !progress || !progress->isVisible())
+                return;
+            rowsAtPress = rows - before;
+            block.emplace();
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(progress, &escape);
+        });
+        press.start();
+        bench.messages.Answers = {mrYes};
+        bench.assistant->Button_GenerateGanttTasks->click();
+        bench.WaitIdle();
+        if (!block || chart->AbsoluteRowCount() != before)
+            state.SkipWithError("the insert was not taken back");
+        else
+            longest = std::max(longest, block->Ms());
+    }
+    state.counters["longest_block_ms"] = longest;
+    state.counters["rows_at_press"] = rowsAtPress;
+}
+BENCHMARK(BM_AiCancelLongInsert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

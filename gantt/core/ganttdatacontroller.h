@@ -151,8 +151,11 @@ public:
     // the name in the first cell, inside one update bracket and one undo entry. AProgress, when
     // given, hears after each task how many were added; when it answers false the insert stops,
     // the chart, its undo and redo entries and its modified flag are as they were, and the
-    // result is false.
-    bool AddTaskRows(const std::vector<TNewTaskRow>& ATasks, const std::function<bool(int ADone)>& AProgress = {});
+    // result is false. A stopped insert is taken back row by row from the end; ATakingBack,
+    // when given, hears after each row how many are left, so that the caller can let events in
+    // while tens of thousands of rows are freed.
+    bool AddTaskRows(const std::vector<TNewTaskRow>& ATasks, const std::function<bool(int ADone)>& AProgress = {},
+                     const std::function<void(int ALeft)>& ATakingBack = {});
 
     // Rebuilds the flattened and visible row lists and the rows' indices in them, keeps
     // the top row within the list and lets the selection follow its rows.
@@ -639,6 +642,9 @@ private:
     TGanttRow* LinkNewRow(TGanttRow* AParent, int AIndex);
     // Takes the row out of its list and frees it; OnRowDelete and the notice are the caller's.
     void UnlinkAndFree(TGanttRow* ARow);
+    // Frees the top-level rows from AFirst to the end, the last first, keeping the row lists
+    // whole after each one (see AddTaskRows).
+    void TakeBackAppendedRows(size_t AFirst, const std::function<void(int ALeft)>& ATakingBack);
     // A copy of ASource placed at the new row ANew, keeping ANew's place and key.
     void CopyRowInto(TGanttRow* ANew, const TGanttRow* ASource, TGanttRow* AParent);
     // Moves a row under a new parent by copy and delete; the new row.

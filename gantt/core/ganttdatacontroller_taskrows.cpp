@@ -1,6 +1,8 @@
 // Tasks that arrive as a list (an assistant's answer): one new row with a task bar per task, as
 // one user action.
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -34,8 +36,29 @@ private:
 
 } // namespace
 
+void TGanttDataController::TakeBackAppendedRows(size_t AFirst, const std::function<void(int ALeft)>& ATakingBack)
+{
+    auto& rows = FOwner->Rows();
+    const auto dropLast = [](std::vector<TGanttRow*>& AList, const TGanttRow* ARow) {
+        // Appended rows stand at the end of the lists; a rebuild in between may have moved them.
+        if (!AList.empty() && AList.back() == ARow)
+            AList.pop_back();
+        else if (const auto at = std::find(AList.rbegin(), AList.rend(), ARow); at != AList.rend())
+            AList.erase(std::next(at).base());
+    };
+    while (rows.size() > AFirst) {
+        TGanttRow* row = rows.back().get();
+        dropLast(FOwner->AbsoluteRows(), row);
+        dropLast(FOwner->VisibleRows(), row);
+        UnlinkAndFree(row);
+        if (ATakingBack)
+            ATakingBack(static_cast<int>(rows.size() - AFirst));
+    }
+}
+
 bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
-                                       const std::function<bool(int ADone)>& AProgress)
+                                       const std::function<bool(int ADone)>& AProgress,
+                                       const std::function<void(int ALeft)>& ATakingBack)
 {
     if (ATasks.empty())
         return true;
@@ -46,6 +69,10 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
     // cells change, and each new row's are filled as it comes, in the insert's slices, instead
     // of all rows' at the end at one go.
     const bool staleBefore = FOwner->AutoValuesStale();
+    // Freeing tens of thousands of rows at one go would hold the window for half a second: a
+    // stopped insert frees its own rows first, in steps the caller may let events in between,
+    // and the snapshot then puts back only the rows that were there before.
+    const size_t firstNew = FOwner->Rows().size();
     int done = 0;
     {
         THeldDataNotices held(FOwner);
@@ -63,6 +90,7 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
                 row->GetGanttCell(0)->SetText(StorableText(task.Name));
             row->RefreshAutoValues();
             if (AProgress && !AProgress(++done)) {
+                TakeBackAppendedRows(firstNew, ATakingBack);
                 change.Cancel();
                 return false;
             }
@@ -78,6 +106,7 @@ bool TGanttDataController::AddTaskRows(const std::vector<TNewTaskRow>& ATasks,
     update.reset();
     if (AProgress && !AProgress(done)) {
         TChartUpdateGuard restore(FOwner);
+        TakeBackAppendedRows(firstNew, ATakingBack);
         change.Cancel();
         return false;
     }

@@ -887,6 +887,9 @@ void TUndoCancellableChange::Cancel()
     if (!FBlocked)
         return;
     EndBlock();
-    FStack->PutBack(*FBefore);
+    // A change that has already taken back its own rows leaves the model in the snapshot's
+    // shape: only what differs is then written back, instead of every row made anew.
+    if (!FStack->PutBackInPlace(*FBefore))
+        FStack->PutBack(*FBefore);
     FStack->FOwner->SetModified(FModified);
 }

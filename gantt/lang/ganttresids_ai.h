@@ -44,4 +44,9 @@
     /* an answer cut off, and reading a long one */ \
     X(rsAiConnectionBrokeOff, Lang) /* "The connection to %s broke off before the whole answer arrived." */ \
     X(rsAiReadingAnswer, Lang) /* "Reading the answer…" */ \
+    /* a reply that redirects the request */ \
+    X(rsAiRedirected, Lang) /* "%1 answered %2 and pointed the request to %3. The request was not sent there: the key and the prompt go to the service's own address only." */ \
+    X(rsAiRedirectNoAddress, Lang) /* "%1 answered %2, a redirect that names no address. The request was not sent anywhere else." */ \
+    X(rsAiTooManyRedirects, Lang) /* "The request to %1 was redirected too many times." */ \
+    X(rsAiRedirectFailed, Lang) /* "A redirect of the request to %1 failed: %2" */ \
     /* end of the list */

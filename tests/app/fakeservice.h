@@ -40,6 +40,8 @@ public:
     int Status = 200;
     QByteArray Reason = "OK";
     QByteArray Body;
+    // Header lines sent with the answer, each ended by CR LF.
+    QByteArray Headers;
     bool Silent = false;
     // When BodySent is set, only that many bytes of the body go out (Content-Length still
     // announces all of it) and the connection stays open until Close or Reset.
@@ -92,7 +94,7 @@ private:
         if (Silent)
             return;
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(Status) + ' ' + Reason +
-                           "\r\nContent-Type: application/json\r\nContent-Length: " +
+                           "\r\n" + Headers + "Content-Type: application/json\r\nContent-Length: " +
                            QByteArray::number(Body.size()) + "\r\nConnection: close\r\n\r\n" +
                            (BodySent < 0 ? Body : Body.left(BodySent));
         ASocket->write(reply);

@@ -17,10 +17,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <set>
 
 #include "ai_assistant_frm.h"
 #include "aiassistanttests.h"
 #include "aitasklist.h"
+#include "bulkprogress.h"
 #include "datetime.h"
 #include "fakeservice.h"
 #include "ganttbasebars.h"
@@ -124,6 +127,29 @@ TEST_F(AiAnswers, OfTwoMembersWithOneNameTheFirstCounts)
     EXPECT_DOUBLE_EQ(row->GetBar(0)->EndDate(), EncodeDate(2026, 3, 6));
 }
 
+// A number given as a task name names the row as the answer wrote it, in an array and as a
+// single task object, with blanks around it or not.
+TEST_F(AiAnswers, ANumberAsTaskNameIsKeptAsWritten)
+{
+    const QStringList names = {"0.1", "1.50", "1e3", "-0", "1E+02", "12345678901234567890", "-2.50e-3", "7"};
+    QStringList tasks;
+    for (const QString& name : names)
+        tasks << QStringLiteral(R"({"StartTime":"2025-08-11","EndTime":"2025-08-29","TaskName": %1 })").arg(name);
+    const QString one = QStringLiteral(R"(The task: {"TaskName":0.30,"StartTime":"2025-08-11","EndTime":"2025-08-29"})");
+    InAssistant([&](TfrmAI_Assistant& window) {
+        for (const QString& answer : {QLatin1Char('[') + tasks.join(QStringLiteral(",\n")) + QLatin1Char(']'), one}) {
+            const int rows = chart()->AbsoluteRowCount();
+            Ask(window, 0, TextReply(answer));
+            Generate(window);
+            QStringList made;
+            for (int i = rows; i < chart()->AbsoluteRowCount(); ++i)
+                made << chart()->GetAbsoluteGanttRow(i)->GetGanttCell(0)->Text();
+            EXPECT_EQ(made, answer == one ? QStringList{"0.30"} : names);
+        }
+    });
+    EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('|').toStdString();
+}
+
 TEST_F(AiAnswers, TheQuestionBeforeAnInsertSaysWhereAndWhyReadingStopped)
 {
     // Task 150 of 300 lies past the calendar: reading stops there.
@@ -165,6 +191,61 @@ TEST_F(AiAnswers, AFailedRequestShowsNoStatusWithoutAnHttpAnswer)
             EXPECT_EQ(window.Memo2->toPlainText(), QString::fromLatin1(c.Shown));
         }
     });
+}
+
+// A service that answers with a redirect gets the request no further: the other address
+// receives neither the key nor the prompt, and the answer box says what the service answered
+// and where it pointed. Each service's way of sending its key is covered.
+TEST_F(AiAnswers, ARedirectIsReportedAndNotFollowed)
+{
+    TFakeService elsewhere;
+    elsewhere.Body = TextReply(Tasks(1));
+    const QString target = elsewhere.Address("/stolen");
+    const struct {
+        int Status;
+        const char* Reason;
+        QByteArray Location;
+        QString Shown;  // after the service's name
+    } cases[] = {
+        {301, "Moved Permanently", target.toLatin1(),
+         " answered 301 Moved Permanently and pointed the request to " + target + "."},
+        {302, "Found", target.toLatin1(), " answered 302 Found and pointed the request to " + target + "."},
+        {307, "Temporary Redirect", target.toLatin1(),
+         " answered 307 Temporary Redirect and pointed the request to " + target + "."},
+        {308, "Permanent Redirect", target.toLatin1(),
+         " answered 308 Permanent Redirect and pointed the request to " + target + "."},
+        // An address relative to the service's own, and none at all.
+        {307, "Temporary Redirect", "/v2/answer",
+         " answered 307 Temporary Redirect and pointed the request to " + fake.Address("/v2/answer") + "."},
+        {308, "Permanent Redirect", QByteArray(),
+         " answered 308 Permanent Redirect, a redirect that names no address. The request was not sent anywhere "
+         "else."},
+    };
+    const QString notSent =
+        QStringLiteral(" The request was not sent there: the key and the prompt go to the service's own address only.");
+    InAssistant([&](TfrmAI_Assistant& window) {
+        for (const auto& c : cases) {
+            // OpenAI, Claude and Gemini: the key in three different headers.
+            for (int item = 0; item < 3; ++item) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.Status).arg(QString::fromLatin1(c.Location)).arg(item).toStdString());
+                fake.Status = c.Status;
+                fake.Reason = c.Reason;
+                fake.Headers = c.Location.isEmpty() ? QByteArray() : "Location: " + c.Location + "\r\n";
+                fake.Requests.clear();
+                Ask(window, item, TextReply(QStringLiteral("a body that is no answer")));
+                ASSERT_EQ(fake.Requests.size(), 1u);
+                const QString shown = QString::number(c.Status) + QLatin1Char('\n') + window.ComboBox1->itemText(item) +
+                                      c.Shown + (c.Location.isEmpty() ? QString() : notSent);
+                EXPECT_EQ(window.Memo2->toPlainText(), shown);
+                EXPECT_FALSE(window.Button_GenerateGanttTasks->isEnabled());
+            }
+            if (c.Status == 307 && c.Location == target.toLatin1()) {
+                EXPECT_TRUE(testutil::SaveScreenshot(&window, "ai_assistant_redirect"));
+            }
+        }
+    });
+    EXPECT_TRUE(elsewhere.Requests.empty());
+    EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('|').toStdString();
 }
 
 TEST_F(AiAnswers, ALongAnswerShowsWhatCanBeReadAndGeneratesFromAllOfIt)
@@ -270,6 +351,57 @@ TEST_F(AiAnswers, CancellingALongInsertLeavesTheProjectAndItsUndoAsTheyWere)
             EXPECT_EQ(messages.Asked.size(), round + 1);  // only the question
         }
     });
+}
+
+// Escape on the progress window takes the insert back in steps with events let in between,
+// whether pressed while the tasks are added or once all are in, and the project and its undo
+// are then as they were.
+TEST_F(AiAnswers, EscapeTakesALongInsertBackOverSeveralEventLoopTurns)
+{
+    constexpr int count = 3000;
+    InAssistant([&](TfrmAI_Assistant& window) {
+        Ask(window, 0, TextReply(Tasks(count)));
+        window.ProgressAfterMs = 0;
+        for (const bool allIn : {false, true}) {
+            SCOPED_TRACE(allIn ? "all in" : "adding");
+            const QStringList project = Project(chart());
+            const QStringList stacks = UndoStacks(chart());
+            const bool modified = chart()->Modified();
+            const int before = chart()->AbsoluteRowCount();
+            int atPress = -1;
+            qint64 now = 0;
+            TBulkProgress::SetClock([&] {
+                auto* progress = window.findChild<QProgressDialog*>();
+                const int rows = chart()->AbsoluteRowCount();
+                const bool due = allIn ? rows == before + count && !chart()->IsInUpdateMode() : rows >= before + count / 2;
+                if (atPress < 0 && due && progress && progress->isVisible()) {
+                    atPress = rows;
+                    QTest::keyClick(progress, Qt::Key_Escape);
+                }
+                return now += TProgressWatch::TickMs;
+            });
+            // Every turn of the event loop after the press sees how many rows are left.
+            std::set<int> seen;
+            QTimer turns;
+            turns.setInterval(0);
+            QObject::connect(&turns, &QTimer::timeout, [&] {
+                if (atPress >= 0)
+                    seen.insert(chart()->AbsoluteRowCount());
+            });
+            turns.start();
+            messages.Answers = {mrYes};
+            Generate(window);
+            TBulkProgress::SetClock(nullptr);
+            ASSERT_GT(atPress, before);
+            const auto between = std::count_if(seen.begin(), seen.end(),
+                                               [&](int rows) { return rows > before && rows < atPress; });
+            EXPECT_GE(between, 10);
+            EXPECT_EQ(Project(chart()), project);
+            EXPECT_EQ(UndoStacks(chart()), stacks);
+            EXPECT_EQ(chart()->Modified(), modified);
+        }
+    });
+    EXPECT_EQ(messages.Asked.size(), 2);  // only the questions
 }
 
 TEST_F(AiAnswers, ALongInsertShowsItsProgressAndIsOneUndoEntry)
