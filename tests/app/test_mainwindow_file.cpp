@@ -335,7 +335,9 @@ TEST_F(FileMessages, AnUnreadablePictureIsNamedAndItsItemStays)
     ASSERT_GT(image, 0);
     doc[doc.indexOf('"', image + 7) - 2] = 'Z';
     OpenBytes(PackedProject(doc), "pictures.gant");
-    EXPECT_TRUE(Said().contains(QLatin1String("the picture of item 1 (\"red\") cannot be read"))) << Said().toStdString();
+    EXPECT_TRUE(Said().contains(QLatin1String("the picture of item 1 (\"red\") (the attribute \"Image\"): its text is not "
+                                              "the hexadecimal digits of a picture")))
+        << Said().toStdString();
 
     const auto itemIndexes = [](const QByteArray& ADocument) {
         QStringList found;
