@@ -271,9 +271,16 @@ TEST_F(WorkDays, MoreDatesThanTheCalendarHoldsAreRefusedAndTheDialogStaysOpen)
     d.ShowData(&Chart);
     d.DateTimePicker_Start->SetDay(kMonday);
     d.DateTimePicker_End->SetDay(kMonday + 299);
+    // The range is refused at its Add, whole: nothing is listed.
+    const int listed = d.ListBoxNotWorkDay->count();
     d.Button2->click();
-    EXPECT_FALSE(d.PressOK());
     EXPECT_EQ(Messages.Asked.size(), 1);
+    EXPECT_EQ(d.ListBoxNotWorkDay->count(), listed);
+    // Dates listed past the limit some other way are still refused at OK.
+    for (int day = 0; day < 300; ++day)
+        d.AddDate(d.ListBoxNotWorkDay, kMonday + day);
+    EXPECT_FALSE(d.PressOK());
+    EXPECT_EQ(Messages.Asked.size(), 2);
     EXPECT_EQ(ExceptionCount(), 3);
 }
 
