@@ -28,6 +28,7 @@
 #include "imagelist.h"
 #include "main_frm.h"
 #include "messages.h"
+#include "openbench.h"
 #include "plannernetwork.h"
 
 namespace {
@@ -48,25 +49,17 @@ QString Words(qsizetype ALength)
     return text;
 }
 
-// The file of a generated project, written once per name.
+// The file of a generated project whose second task's name is ANameLength characters of words
+// when ANameLength is above 0; written once per name.
 QString ProjectFile(const QString& AName, int ARows, qsizetype ANameLength)
 {
-    static auto* folder = new QTemporaryDir;
-    static auto* files = new std::map<QString, QString>;
-    QString& path = (*files)[AName];
-    if (path.isEmpty()) {
-        TImageList images;
-        TGanttChart chart;
-        plannernet::Build(chart, ARows);
-        if (ANameLength > 0) {
-            TGanttCell* name = chart.GetAbsoluteGanttRow(1)->GetGanttCell(0);
-            name->SetWordWrap(true);
-            name->SetText(Words(ANameLength));
-        }
-        path = QDir(folder->path()).filePath(AName);
-        TGanttProjectFile(&chart, &images).SaveToFile(path, false);
-    }
-    return path;
+    if (ANameLength <= 0)
+        return PlannerFile(AName, ARows);
+    return PlannerFile(AName, ARows, [ANameLength](TGanttChart& AChart) {
+        TGanttCell* name = AChart.GetAbsoluteGanttRow(1)->GetGanttCell(0);
+        name->SetWordWrap(true);
+        name->SetText(Words(ANameLength));
+    });
 }
 
 // Times each look of the open at its progress (every look reads the progress clock).
@@ -113,10 +106,8 @@ void Report(benchmark::State& state, const TLooks& looks)
 // One open of the file through the window's Open procedure, as the command runs it.
 void OpenAndTime(benchmark::State& state, const QString& APath, int ARows, qsizetype ANameLength)
 {
-    TScriptedMessageService messages;
-    TfrmMain window;
-    window.resize(1600, 900);
-    window.show();
+    TBenchWindow shown;
+    TfrmMain& window = shown.Window;
     window.ProgressAfterMs = 0;
     QCoreApplication::processEvents();
     TLooks looks;
@@ -136,8 +127,8 @@ void OpenAndTime(benchmark::State& state, const QString& APath, int ARows, qsize
     TGanttChart* chart = window.GanttChart1;
     if (chart->AbsoluteRowCount() != ARows ||
         (ANameLength > 0 && chart->GetAbsoluteGanttRow(1)->GetGanttCell(0)->Text().size() != ANameLength)) {
-        state.SkipWithError(messages.Asked.isEmpty() ? "the project did not open"
-                                                     : qPrintable(messages.Asked.join(QLatin1Char(' '))));
+        state.SkipWithError(shown.Messages.Asked.isEmpty() ? "the project did not open"
+                                                           : qPrintable(shown.Messages.Asked.join(QLatin1Char(' '))));
         return;
     }
     Report(state, looks);
@@ -169,10 +160,8 @@ void BM_CancelRowsAt(benchmark::State& state)
     constexpr int Rows = 100000;
     const int at = static_cast<int>(state.range(0));
     const QString path = ProjectFile(QStringLiteral("plan-%1.gant").arg(Rows), Rows, 0);
-    TScriptedMessageService messages;
-    TfrmMain window;
-    window.resize(1600, 900);
-    window.show();
+    TBenchWindow shown;
+    TfrmMain& window = shown.Window;
     window.ProgressAfterMs = 0;
     QCoreApplication::processEvents();
     QElapsedTimer timer;

@@ -38,7 +38,9 @@
 #include "imagelist.h"
 #include "main_frm.h"
 #include "messages.h"
+#include "openbench.h"
 #include "processmemory.h"
+#include "widgetsbench.h"
 #include "ziparchive.h"
 
 namespace {
@@ -125,17 +127,13 @@ int RunOpen(int argc, char** argv, const QString& APath)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TScriptedMessageService messages;
-    TfrmMain window;
-    window.resize(1600, 900);
-    window.show();
+    TBenchWindow shown;
+    TfrmMain& window = shown.Window;
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
     window.Open_File(APath);
-    QCoreApplication::processEvents();
-    window.repaint();
-    QCoreApplication::processEvents();
+    PaintWindow(window);
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     std::printf("%.3f %.1f %d\n", seconds, ResidentMB().second, window.GanttChart1->AbsoluteRowCount());
     std::fflush(stdout);
@@ -148,10 +146,7 @@ void BM_OpenPictures(benchmark::State& state)
     const int which = static_cast<int>(state.range(0));
     const QString path = CaseFile(which);
     state.SetLabel(CaseNames[which]);
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    const std::string command =
-        std::string(self, std::max<ssize_t>(n, 0)) + " " + OpenOption + QFile::encodeName(path).toStdString();
+    const std::string command = ChildCommand(OpenOption, path);
     for (auto _ : state) {
         FILE* child = popen(command.c_str(), "r");
         double seconds = 0, peak = 0;
@@ -176,10 +171,5 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], OpenOption, std::strlen(OpenOption)) == 0)
             return RunOpen(argc, argv, QFile::decodeName(argv[i] + std::strlen(OpenOption)));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

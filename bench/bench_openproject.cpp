@@ -32,31 +32,13 @@
 #include "imagelist.h"
 #include "main_frm.h"
 #include "messages.h"
+#include "openbench.h"
 #include "pertchartview.h"
 #include "plannernetwork.h"
 #include "processmemory.h"
 #include "widgetsbench.h"
 
 namespace {
-
-// The file AName of a generated project of ARows rows, changed by AChange when given; written
-// once per name.
-QString PlannerFile(const QString& AName, int ARows, const std::function<void(TGanttChart&)>& AChange = {})
-{
-    static auto* folder = new QTemporaryDir;
-    static auto* files = new std::map<QString, QString>;
-    QString& path = (*files)[AName];
-    if (path.isEmpty()) {
-        TImageList images;
-        TGanttChart chart;
-        plannernet::Build(chart, ARows);
-        if (AChange)
-            AChange(chart);
-        path = QDir(folder->path()).filePath(AName);
-        TGanttProjectFile(&chart, &images).SaveToFile(path, false);
-    }
-    return path;
-}
 
 // The file of a generated project of ARows rows.
 QString ProjectFile(int ARows)
@@ -186,14 +168,6 @@ BENCHMARK(BM_AddTaskBarsWithNetworkNodes)->Arg(1000)->Arg(10000)->Arg(50000)->Un
 
 constexpr const char* OpenInWindowOption = "--open-in-window=";
 
-// The window painted as the screen shows it: into its back buffer, with no grab kept beside.
-void PaintWindow(QWidget& AWindow)
-{
-    QCoreApplication::processEvents();
-    AWindow.repaint();
-    QCoreApplication::processEvents();
-}
-
 // The child: the main window shown empty, then the file opened in it and painted; prints the
 // resident megabytes of the empty window, the peak of the open and the resident after it, and
 // the heap in use of the empty window and after the open.
@@ -201,10 +175,8 @@ int RunOpenInWindow(int argc, char** argv, const QString& APath)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TScriptedMessageService messages;
-    TfrmMain window;
-    window.resize(1600, 900);
-    window.show();
+    TBenchWindow shown;
+    TfrmMain& window = shown.Window;
     PaintWindow(window);
     const double empty = ResidentMB().first;
     const double emptyHeap = HeapInUseMB();
@@ -220,12 +192,8 @@ int RunOpenInWindow(int argc, char** argv, const QString& APath)
 // The counters of the child above for the file APath of ARows rows, in a process of its own.
 void OpenInChild(benchmark::State& state, const QString& APath, int ARows)
 {
-    const QString& path = APath;
     const int rows = ARows;
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    const std::string command =
-        std::string(self, std::max<ssize_t>(n, 0)) + " " + OpenInWindowOption + QFile::encodeName(path).toStdString();
+    const std::string command = ChildCommand(OpenInWindowOption, APath);
     for (auto _ : state) {
         FILE* child = popen(command.c_str(), "r");
         double empty = 0, peak = 0, rss = 0, emptyHeap = 0, heap = 0;
@@ -277,10 +245,8 @@ QString LongNameFile(int AMegabytes)
 void BM_OpenLongTaskName(benchmark::State& state)
 {
     const QString path = LongNameFile(static_cast<int>(state.range(0)));
-    TScriptedMessageService messages;
-    TfrmMain window;
-    window.resize(1600, 900);
-    window.show();
+    TBenchWindow shown;
+    TfrmMain& window = shown.Window;
     PaintWindow(window);
     for (auto _ : state) {
         window.Open_File(path);

@@ -10,8 +10,8 @@
 namespace {
 
 // libjpeg reports a fatal error by calling error_exit, which must not return. It jumps back
-// to DecodeJpeg, the only frame between the library calls and the jump target, so no
-// destructor is skipped.
+// to ReadJpegHeader or DecodeJpeg; the frames between the library calls and the jump target
+// (ReadHeader's among them) hold nothing with a destructor, so none is skipped.
 struct TJpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
@@ -25,6 +25,31 @@ void JpegErrorExit(j_common_ptr cinfo)
 
 // Warnings (a damaged tail, extraneous bytes) do not stop the decoding.
 void JpegOutputMessage(j_common_ptr) {}
+
+// Errors of the decompressor go to AErrors: a fatal one jumps to AErrors.jump, which each
+// caller sets itself (a jump target must be in a frame that is still running).
+void UseErrorManager(jpeg_decompress_struct& cinfo, TJpegErrorManager& AErrors)
+{
+    cinfo.err = jpeg_std_error(&AErrors.pub);
+    AErrors.pub.error_exit = JpegErrorExit;
+    AErrors.pub.output_message = JpegOutputMessage;
+}
+
+// Creates the decompressor over ABytes and reads the header; a fatal error jumps.
+void ReadHeader(jpeg_decompress_struct& cinfo, const QByteArray& ABytes)
+{
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(ABytes.constData()),
+                 static_cast<unsigned long>(ABytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+}
+
+// The size the header declares, held to what a QSize takes.
+QSize DeclaredSize(const jpeg_decompress_struct& cinfo)
+{
+    return QSize(static_cast<int>(std::min<JDIMENSION>(cinfo.image_width, INT_MAX)),
+                 static_cast<int>(std::min<JDIMENSION>(cinfo.image_height, INT_MAX)));
+}
 
 // The coefficients libjpeg buffers for a progressive picture: one block of 64 for every 8 x 8
 // samples of each component of the full-size picture, whatever the scale of the output.
@@ -52,19 +77,13 @@ bool ReadJpegHeader(const QByteArray& bytes, QSize& ASize, qint64& ABufferBytes)
         return false;
     jpeg_decompress_struct cinfo{};
     TJpegErrorManager errors{};
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = JpegErrorExit;
-    errors.pub.output_message = JpegOutputMessage;
+    UseErrorManager(cinfo, errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    ASize = QSize(static_cast<int>(std::min<JDIMENSION>(cinfo.image_width, INT_MAX)),
-                  static_cast<int>(std::min<JDIMENSION>(cinfo.image_height, INT_MAX)));
+    ReadHeader(cinfo, bytes);
+    ASize = DeclaredSize(cinfo);
     ABufferBytes = CoefficientBytes(cinfo);
     jpeg_destroy_decompress(&cinfo);
     return true;
@@ -79,20 +98,14 @@ TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qin
     QImage decoded;
     jpeg_decompress_struct cinfo{};
     TJpegErrorManager errors{};
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = JpegErrorExit;
-    errors.pub.output_message = JpegOutputMessage;
+    UseErrorManager(cinfo, errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return TJpegDecode::Damaged;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&cinfo, TRUE);
+    ReadHeader(cinfo, bytes);
     if (ADeclared)
-        *ADeclared = QSize(static_cast<int>(std::min<JDIMENSION>(cinfo.image_width, INT_MAX)),
-                           static_cast<int>(std::min<JDIMENSION>(cinfo.image_height, INT_MAX)));
+        *ADeclared = DeclaredSize(cinfo);
     const qint64 fullPixels = static_cast<qint64>(cinfo.image_width) * cinfo.image_height;
     if (AMaxPixels > 0 && fullPixels > AMaxPixels) {
         jpeg_destroy_decompress(&cinfo);

@@ -30,6 +30,18 @@ namespace {
 
 using ET = TGanttColumnEditorType;
 
+// A project of 3000 planned tasks saved as APath, its document changed by ADamage when given.
+void SavePlannerProject(const QString& APath, const std::function<void(QByteArray&)>& ADamage = {})
+{
+    TImageList images;
+    TGanttChart source;
+    plannernet::Build(source, 3000);
+    QByteArray document = TGanttProjectFile(&source, &images).WriteDocument();
+    if (ADamage)
+        ADamage(document);
+    WriteFileBytes(APath, PackedProject(document));
+}
+
 struct MainWindowLongWork : TShownMainWindow {
     // The document a save would write now.
     QByteArray Document() { return form->ProjectFile().WriteDocument(); }
@@ -63,19 +75,23 @@ struct MainWindowLongWork : TShownMainWindow {
         chart()->Selection()->SelectCell(first->GetGanttCell(ColumnOfKind(chart(), ET::etTaskName)));
         QTest::mouseClick(RibbonCommand(*form, "scButton43"), Qt::LeftButton);
     }
-};
 
-// A project of 3000 planned tasks saved as APath, its document changed by ADamage when given.
-void SavePlannerProject(const QString& APath, const std::function<void(QByteArray&)>& ADamage = {})
-{
-    TImageList images;
-    TGanttChart source;
-    plannernet::Build(source, 3000);
-    QByteArray document = TGanttProjectFile(&source, &images).WriteDocument();
-    if (ADamage)
-        ADamage(document);
-    WriteFileBytes(APath, PackedProject(document));
-}
+    // Saves the project of 3000 planned tasks in ADir as the file ADialogs gives every open
+    // dialog, shows progress from the start, and leaves the open project modified, with one
+    // undo entry. Returns the file's path.
+    QString PlannerProjectToOpen(const QTemporaryDir& ADir, TStandardDialogsGuard& ADialogs)
+    {
+        const QString path = ADir.filePath(QStringLiteral("plan.gant"));
+        SavePlannerProject(path);
+        ADialogs.Always(TStdDialogKind::OpenFile, [path](TStdDialogCall& call) {
+            call.Text = path;
+            return true;
+        });
+        form->ProgressAfterMs = 0;
+        PasteIntoFirstName(QStringLiteral("Draft"));
+        return path;
+    }
+};
 
 }  // namespace
 
@@ -128,16 +144,8 @@ TEST_F(MainWindowLongWork, APasteIntoThousandsOfRowsShowsItsProgressAndCancelsBa
 TEST_F(MainWindowLongWork, AnOpenCancelledFromItsProgressLeavesTheOpenProjectAsItWas)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("plan.gant"));
-    SavePlannerProject(path);
     TStandardDialogsGuard dialogs;
-    dialogs.Always(TStdDialogKind::OpenFile, [&](TStdDialogCall& call) {
-        call.Text = path;
-        return true;
-    });
-    form->ProgressAfterMs = 0;
-    // The open project: modified, with an undo entry.
-    PasteIntoFirstName(QStringLiteral("Draft"));
+    const QString path = PlannerProjectToOpen(dir, dialogs);
     const QByteArray before = Document();
     const QStringList stacks = UndoStacks(chart());
     const QString caption = form->windowTitle();
@@ -182,15 +190,8 @@ TEST_F(MainWindowLongWork, AnOpenCancelledFromItsProgressLeavesTheOpenProjectAsI
 TEST_F(MainWindowLongWork, AnOpenOfThousandsOfRowsHearsCancelAtEachStage)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("plan.gant"));
-    SavePlannerProject(path);
     TStandardDialogsGuard dialogs;
-    dialogs.Always(TStdDialogKind::OpenFile, [&](TStdDialogCall& call) {
-        call.Text = path;
-        return true;
-    });
-    form->ProgressAfterMs = 0;
-    PasteIntoFirstName(QStringLiteral("Draft"));
+    PlannerProjectToOpen(dir, dialogs);
     const QByteArray before = Document();
     const QStringList stacks = UndoStacks(chart());
 

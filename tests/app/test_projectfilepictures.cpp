@@ -33,11 +33,60 @@
 
 namespace {
 
-struct FilePictures : TFileDialogAnswers {};
+struct FilePictures : TFileDialogAnswers {
+    // The document AForm writes when its ribbon command AButton saves it as the file AName.
+    QByteArray SavedDocument(TfrmMain& AForm, const char* AButton, const QString& AName)
+    {
+        saveNames << Path(AName);
+        QTest::mouseClick(RibbonCommand(AForm, AButton), Qt::LeftButton);
+        return DocumentInFile(Path(AName));
+    }
+};
+
+// The heading under which the pictures that cannot be shown are named.
+const QLatin1String NotShown("These pictures cannot be shown; they are kept and saved as the file has them:");
 
 QByteArray Hex(const QByteArray& ABytes)
 {
     return ABytes.toHex().toUpper();
+}
+
+// The chart of AForm at the size the tests use, with at least ARows rows.
+TGanttChart* ChartWithRows(TfrmMain& AForm, int ARows)
+{
+    AForm.resize(1600, 900);
+    TGanttChart* chart = AForm.GanttChart1;
+    while (chart->AbsoluteRowCount() < ARows)
+        chart->DataController()->AddRow();
+    return chart;
+}
+
+TPicture PictureOf(const QByteArray& ABytes)
+{
+    TPicture p;
+    EXPECT_TRUE(p.LoadFromBytes(ABytes));
+    return p;
+}
+
+// A picture in each place of the first three rows and the columns: an image bar (ABars[0]), a
+// milestone (ABars[1]), a task's start and end glyphs (ABars[2], ABars[3]); the first column's
+// header glyph AHeader, and a new indicator column whose item "flag" has the glyph AFlag.
+void AddBarAndColumnPictures(TGanttChart* AChart, const QByteArray (&ABars)[4], const QByteArray& AHeader,
+                             const QByteArray& AFlag)
+{
+    TGanttDataController* dc = AChart->DataController();
+    const TDateTime day = AChart->GanttChartView()->StartDate() + 2;
+    dc->AddImageBar(day, day + 3, AChart->GetAbsoluteGanttRow(0))->SetPicture(PictureOf(ABars[0]));
+    dc->AddMileStoneBar(day, day, AChart->GetAbsoluteGanttRow(1))->SetPicture(PictureOf(ABars[1]));
+    TGanttTaskBar* task = dc->AddTaskBar(day, day + 4, AChart->GetAbsoluteGanttRow(2));
+    task->SetStartGlyph(PictureOf(ABars[2]));
+    task->SetEndGlyph(PictureOf(ABars[3]));
+    AChart->Columns()->Items(0)->SetHeaderGlyph(QImage::fromData(AHeader));
+    auto* indicators = static_cast<TIndicatorEditorProperties*>(
+        dc->AddColumn(TGanttColumnEditorType::etIndicator)->CellEditor());
+    TIndicatorItem* flag = indicators->Items()->Add();
+    flag->SetCaption(QStringLiteral("flag"));
+    flag->SetGlpyh(QImage::fromData(AFlag));
 }
 
 // Every picture attribute of a document with its text, in the document's order; with
@@ -69,36 +118,15 @@ QByteArray WithPicture(QByteArray ADocument, const QByteArray& AFrom, const QByt
 TEST_F(FilePictures, EveryPictureKeepsItsBytesAndATooLargeOneShows)
 {
     TfrmMain form;
-    form.resize(1600, 900);
-    TGanttChart* chart = form.GanttChart1;
-    TGanttDataController* dc = chart->DataController();
-    while (chart->AbsoluteRowCount() < 3)
-        dc->AddRow();
+    TGanttChart* chart = ChartWithRows(form, 3);
     // Small stand-ins, each replaced in the saved file by the bytes the test needs.
     using projectgen::PngBytes;
     const QByteArray standIns[] = {PngBytes(Qt::red), PngBytes(Qt::green), PngBytes(Qt::blue), PngBytes(Qt::yellow),
                                    PngBytes(Qt::cyan)};
-    const auto picture = [](const QByteArray& ABytes) {
-        TPicture p;
-        EXPECT_TRUE(p.LoadFromBytes(ABytes));
-        return p;
-    };
-    const TDateTime day = chart->GanttChartView()->StartDate() + 2;
-    dc->AddImageBar(day, day + 3, chart->GetAbsoluteGanttRow(0))->SetPicture(picture(standIns[0]));
-    dc->AddMileStoneBar(day, day, chart->GetAbsoluteGanttRow(1))->SetPicture(picture(standIns[1]));
-    TGanttTaskBar* task = dc->AddTaskBar(day, day + 4, chart->GetAbsoluteGanttRow(2));
-    task->SetStartGlyph(picture(standIns[2]));
-    task->SetEndGlyph(picture(standIns[3]));
-    chart->Columns()->Items(0)->SetHeaderGlyph(QImage::fromData(PngBytes(Qt::black)));
-    auto* indicators = static_cast<TIndicatorEditorProperties*>(
-        dc->AddColumn(TGanttColumnEditorType::etIndicator)->CellEditor());
-    TIndicatorItem* flag = indicators->Items()->Add();
-    flag->SetCaption(QStringLiteral("flag"));
-    flag->SetGlpyh(QImage::fromData(PngBytes(Qt::white)));
-    form.GanttPrintPreview_Gantt()->PageSettings()->OverlayImages.Add()->Picture = picture(standIns[4]);
-    saveNames << Path(QStringLiteral("made.gant"));
-    QTest::mouseClick(RibbonCommand(form, "Save_Button"), Qt::LeftButton);
-    QByteArray doc = DocumentInFile(Path(QStringLiteral("made.gant")));
+    AddBarAndColumnPictures(chart, {standIns[0], standIns[1], standIns[2], standIns[3]}, PngBytes(Qt::black),
+                            PngBytes(Qt::white));
+    form.GanttPrintPreview_Gantt()->PageSettings()->OverlayImages.Add()->Picture = PictureOf(standIns[4]);
+    QByteArray doc = SavedDocument(form, "Save_Button", QStringLiteral("made.gant"));
 
     QImage photo(6000, 6000, QImage::Format_RGB32);
     const QColor colour(40, 150, 90);
@@ -122,16 +150,14 @@ TEST_F(FilePictures, EveryPictureKeepsItsBytesAndATooLargeOneShows)
 
     // Named under a heading of their own, the large picture not among them.
     const QString said = Said();
-    const QString notShown =
-        QStringLiteral("These pictures cannot be shown; they are kept and saved as the file has them:");
-    EXPECT_TRUE(said.contains(notShown)) << said.toStdString();
+    EXPECT_TRUE(said.contains(NotShown)) << said.toStdString();
     EXPECT_FALSE(said.contains(QLatin1String("without these parts"))) << said.toStdString();
     for (const char* named : {"Row 2: the picture of a bar (the attribute \"Picture\")",
                               "Row 3: the picture of a bar (the attribute \"StartGlyph\")",
                               "its header picture (the attribute \"Col_HeaderGlyph\")",
                               "a picture of item 1 (\"flag\") (the attribute \"ItemGlpyh\")",
                               "the overlay picture 1"})
-        EXPECT_TRUE(said.indexOf(QLatin1String(named)) > said.indexOf(notShown)) << named << "\n" << said.toStdString();
+        EXPECT_TRUE(said.indexOf(QLatin1String(named)) > said.indexOf(NotShown)) << named << "\n" << said.toStdString();
     EXPECT_FALSE(said.contains(QLatin1String("Row 1:"))) << said.toStdString();
 
     // The large picture fills its bar.
@@ -145,10 +171,8 @@ TEST_F(FilePictures, EveryPictureKeepsItsBytesAndATooLargeOneShows)
     EXPECT_EQ(shown.pixelColor(CenterOf(r)), colour);
     EXPECT_TRUE(testutil::SaveScreenshot(shown, QStringLiteral("image-bar-6000px")));
 
-    saveNames << Path(QStringLiteral("saved.gant"));
-    QTest::mouseClick(RibbonCommand(form, "SaveAs_Button"), Qt::LeftButton);
     const QStringList before = PictureTexts(doc);
-    const QStringList after = PictureTexts(DocumentInFile(Path(QStringLiteral("saved.gant"))));
+    const QStringList after = PictureTexts(SavedDocument(form, "SaveAs_Button", QStringLiteral("saved.gant")));
     ASSERT_EQ(after.size(), before.size());
     for (qsizetype i = 0; i < before.size(); ++i)
         EXPECT_TRUE(after[i] == before[i]) << before[i].left(60).toStdString() << "... came back as "
@@ -165,45 +189,23 @@ TEST_F(FilePictures, EveryPictureKeepsItsBytesAndATooLargeOneShows)
 TEST_F(FilePictures, APictureThatCannotBeShownIsNamedAndSavedAsRead)
 {
     TfrmMain form;
-    form.resize(1600, 900);
-    TGanttChart* chart = form.GanttChart1;
-    TGanttDataController* dc = chart->DataController();
-    while (chart->AbsoluteRowCount() < 3)
-        dc->AddRow();
+    TGanttChart* chart = ChartWithRows(form, 3);
     using projectgen::PngBytes;
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::gray};
     std::vector<QByteArray> standIns;
     for (int i = 0; i < 7; ++i)
         standIns.push_back(PngBytes(colours[i], 8 + i));
-    const auto picture = [](const QByteArray& ABytes) {
-        TPicture p;
-        EXPECT_TRUE(p.LoadFromBytes(ABytes));
-        return p;
-    };
-    const TDateTime day = chart->GanttChartView()->StartDate() + 2;
-    dc->AddImageBar(day, day + 3, chart->GetAbsoluteGanttRow(0))->SetPicture(picture(standIns[0]));
-    dc->AddMileStoneBar(day, day, chart->GetAbsoluteGanttRow(1))->SetPicture(picture(standIns[1]));
-    TGanttTaskBar* task = dc->AddTaskBar(day, day + 4, chart->GetAbsoluteGanttRow(2));
-    task->SetStartGlyph(picture(standIns[2]));
-    task->SetEndGlyph(picture(standIns[3]));
-    chart->Columns()->Items(0)->SetHeaderGlyph(QImage::fromData(standIns[4]));
-    auto* indicators = static_cast<TIndicatorEditorProperties*>(
-        dc->AddColumn(TGanttColumnEditorType::etIndicator)->CellEditor());
-    TIndicatorItem* flag = indicators->Items()->Add();
-    flag->SetCaption(QStringLiteral("flag"));
-    flag->SetGlpyh(QImage::fromData(standIns[5]));
+    AddBarAndColumnPictures(chart, {standIns[0], standIns[1], standIns[2], standIns[3]}, standIns[4], standIns[5]);
     auto* combo = static_cast<TImageComboBoxEditorProperties*>(
-        dc->AddColumn(TGanttColumnEditorType::etImageComboBox)->CellEditor());
+        chart->DataController()->AddColumn(TGanttColumnEditorType::etImageComboBox)->CellEditor());
     combo->SetItems({QStringLiteral("plain"), QStringLiteral("huge")});
     TImageList* images = form.ImageComboBoxEditor_ImageList();
     images->Clear();
     images->SetSize(16, 16);
     images->Add(QImage::fromData(PngBytes(Qt::red, 16)));
     images->Add(QImage::fromData(PngBytes(Qt::blue, 16)));
-    form.GanttPrintPreview_Gantt()->PageSettings()->OverlayImages.Add()->Picture = picture(standIns[6]);
-    saveNames << Path(QStringLiteral("made.gant"));
-    QTest::mouseClick(RibbonCommand(form, "Save_Button"), Qt::LeftButton);
-    QByteArray doc = DocumentInFile(Path(QStringLiteral("made.gant")));
+    form.GanttPrintPreview_Gantt()->PageSettings()->OverlayImages.Add()->Picture = PictureOf(standIns[6]);
+    QByteArray doc = SavedDocument(form, "Save_Button", QStringLiteral("made.gant"));
 
     const QByteArray png = PngBytes(Qt::darkGreen, 16);
     QByteArray notHex = Hex(png);
@@ -249,14 +251,12 @@ TEST_F(FilePictures, APictureThatCannotBeShownIsNamedAndSavedAsRead)
     ASSERT_EQ(form.GantteFileName, Path(QStringLiteral("hostile.gant")));
 
     const QString said = Said();
-    const QString notShown =
-        QStringLiteral("These pictures cannot be shown; they are kept and saved as the file has them:");
-    ASSERT_TRUE(said.contains(notShown)) << said.toStdString();
+    ASSERT_TRUE(said.contains(NotShown)) << said.toStdString();
     EXPECT_FALSE(said.contains(QLatin1String("without these parts"))) << said.toStdString();
     for (const auto& c : cases) {
         const QString line = QLatin1String(c.named) + QStringLiteral(": ") + QString::fromLatin1(c.reason);
         EXPECT_EQ(said.count(line), 1) << line.toStdString() << "\n" << said.toStdString();
-        EXPECT_GT(said.indexOf(line), said.indexOf(notShown)) << line.toStdString();
+        EXPECT_GT(said.indexOf(line), said.indexOf(NotShown)) << line.toStdString();
     }
     // What a person sees.
     QMessageBox box(QMessageBox::Warning, QString(), said, QMessageBox::Ok);
@@ -276,10 +276,8 @@ TEST_F(FilePictures, APictureThatCannotBeShownIsNamedAndSavedAsRead)
     EXPECT_TRUE(images->GetImage(0).isNull());
     EXPECT_FALSE(images->GetImage(1).isNull());
 
-    saveNames << Path(QStringLiteral("saved.gant"));
-    QTest::mouseClick(RibbonCommand(form, "SaveAs_Button"), Qt::LeftButton);
     const QStringList before = PictureTexts(doc, true);
-    const QStringList after = PictureTexts(DocumentInFile(Path(QStringLiteral("saved.gant"))), true);
+    const QStringList after = PictureTexts(SavedDocument(form, "SaveAs_Button", QStringLiteral("saved.gant")), true);
     ASSERT_EQ(after.size(), before.size());
     for (const auto& c : cases) {
         const qsizetype i = before.indexOf(QRegularExpression(QStringLiteral("^\\w+=") +
@@ -296,11 +294,8 @@ TEST_F(FilePictures, APictureThatCannotBeShownIsNamedAndSavedAsRead)
 TEST_F(FilePictures, APictureIsHeldNoLargerThanItIsDrawn)
 {
     TfrmMain form;
-    form.resize(1600, 900);
-    TGanttChart* chart = form.GanttChart1;
+    TGanttChart* chart = ChartWithRows(form, 2);
     TGanttDataController* dc = chart->DataController();
-    while (chart->AbsoluteRowCount() < 2)
-        dc->AddRow();
     QImage wide(3000, 1000, QImage::Format_ARGB32);
     wide.fill(QColor(40, 150, 90));
     const QByteArray glyphBytes = EncodeImage(wide);
@@ -311,9 +306,7 @@ TEST_F(FilePictures, APictureIsHeldNoLargerThanItIsDrawn)
     ASSERT_TRUE(standIn.LoadFromBytes(projectgen::PngBytes(Qt::red)));
     dc->AddTaskBar(day, day + 4, chart->GetAbsoluteGanttRow(0))->SetStartGlyph(standIn);
     dc->AddImageBar(day, day + 3, chart->GetAbsoluteGanttRow(1))->SetPicture(standIn);
-    saveNames << Path(QStringLiteral("made.gant"));
-    QTest::mouseClick(RibbonCommand(form, "Save_Button"), Qt::LeftButton);
-    QByteArray doc = DocumentInFile(Path(QStringLiteral("made.gant")));
+    QByteArray doc = SavedDocument(form, "Save_Button", QStringLiteral("made.gant"));
     doc = ReplacedFirst(doc, "StartGlyph=\"[0-9A-F]+\"", "StartGlyph=\"" + Hex(glyphBytes) + '"');
     doc = ReplacedFirst(doc, "\\bPicture=\"[0-9A-F]+\"", "Picture=\"" + Hex(photoBytes) + '"');
     OpenBytes(form, PackedProject(doc), QStringLiteral("large.gant"));

@@ -8,15 +8,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <jpeglib.h>
 
 namespace hostile {
 
-// A JPEG of AWidth x AHeight written by libjpeg from a grey ramp: progressive or baseline, its
-// colour sampled 2 x 2 (as cameras write) or not at all (AFullColour).
-inline QByteArray JpegBytes(int AWidth, int AHeight, bool AProgressive, bool AFullColour = false)
+// A JPEG of AWidth x AHeight written by libjpeg from ARow(y), the interleaved samples of row y
+// (3 per pixel, 4 for CMYK); ASettings changes the defaults before the compression starts.
+inline QByteArray WriteJpeg(int AWidth, int AHeight, J_COLOR_SPACE ASpace,
+                            const std::function<void(jpeg_compress_struct&)>& ASettings,
+                            const std::function<const unsigned char*(JDIMENSION)>& ARow)
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -27,19 +30,13 @@ inline QByteArray JpegBytes(int AWidth, int AHeight, bool AProgressive, bool AFu
     jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = static_cast<JDIMENSION>(AWidth);
     cinfo.image_height = static_cast<JDIMENSION>(AHeight);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = ASpace == JCS_CMYK ? 4 : 3;
+    cinfo.in_color_space = ASpace;
     jpeg_set_defaults(&cinfo);
-    if (AFullColour)
-        cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
-    if (AProgressive)
-        jpeg_simple_progression(&cinfo);
+    ASettings(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(AWidth) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < AWidth; ++x)
-            row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = static_cast<unsigned char>((x + cinfo.next_scanline) % 256);
-        JSAMPROW r = row.data();
+        JSAMPROW r = const_cast<unsigned char*>(ARow(cinfo.next_scanline));
         jpeg_write_scanlines(&cinfo, &r, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -47,6 +44,26 @@ inline QByteArray JpegBytes(int AWidth, int AHeight, bool AProgressive, bool AFu
     jpeg_destroy_compress(&cinfo);
     free(buffer);
     return bytes;
+}
+
+// A JPEG of AWidth x AHeight written by libjpeg from a grey ramp: progressive or baseline, its
+// colour sampled 2 x 2 (as cameras write) or not at all (AFullColour).
+inline QByteArray JpegBytes(int AWidth, int AHeight, bool AProgressive, bool AFullColour = false)
+{
+    std::vector<unsigned char> row(static_cast<size_t>(AWidth) * 3);
+    return WriteJpeg(
+        AWidth, AHeight, JCS_RGB,
+        [&](jpeg_compress_struct& cinfo) {
+            if (AFullColour)
+                cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
+            if (AProgressive)
+                jpeg_simple_progression(&cinfo);
+        },
+        [&](JDIMENSION y) {
+            for (int x = 0; x < AWidth; ++x)
+                row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = static_cast<unsigned char>((x + y) % 256);
+            return row.data();
+        });
 }
 
 // The JPEG with its frame header (baseline or progressive) declaring AWidth x AHeight.

@@ -15,30 +15,10 @@ namespace {
 // A JPEG written by libjpeg from interleaved samples (3 per pixel for RGB, 4 for CMYK).
 QByteArray EncodeJpeg(int width, int height, J_COLOR_SPACE space, const std::vector<unsigned char>& samples)
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = space == JCS_CMYK ? 4 : 3;
-    cinfo.in_color_space = space;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    const int stride = width * cinfo.input_components;
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<unsigned char*>(samples.data()) + cinfo.next_scanline * stride;
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    jpeg_destroy_compress(&cinfo);
-    free(buffer);
-    return bytes;
+    const size_t stride = static_cast<size_t>(width) * (space == JCS_CMYK ? 4 : 3);
+    return hostile::WriteJpeg(
+        width, height, space, [](jpeg_compress_struct& cinfo) { jpeg_set_quality(&cinfo, 100, TRUE); },
+        [&](JDIMENSION y) { return samples.data() + y * stride; });
 }
 
 QByteArray QtEncoded(const char* format)
