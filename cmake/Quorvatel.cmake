@@ -28,7 +28,7 @@ set(QUORVATEL_TEST_SHARDS 4 CACHE STRING "CTest entries per test program")
 # out of the shards and each gets a CTest entry of its own, listed from the built program, so
 # that they never pile up in one shard and a new one needs no edit here.
 function(quorvatel_test_folder name)
-  cmake_parse_arguments(QT "" "SHARDS;APART" "DEPS" ${ARGN})
+  cmake_parse_arguments(QT "" "SHARDS;APART;APART_TIMEOUT" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _sources)
     return()
@@ -43,9 +43,13 @@ function(quorvatel_test_folder name)
   if(QT_APART)
     list(APPEND _shard_environment "GTEST_FILTER=-${QT_APART}")
     # The listing runs the sanitizer build on a machine that may be busy.
+    set(_apart_properties ENVIRONMENT "QUORVATEL_TEST_DATA=${_data}" ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+    # Entries that are long by nature (a replayed run of hundreds of steps) may name their own limit.
+    if(QT_APART_TIMEOUT)
+      list(APPEND _apart_properties TIMEOUT ${QT_APART_TIMEOUT})
+    endif()
     gtest_discover_tests(${name} TEST_FILTER ${QT_APART} TEST_PREFIX "${name}." NO_PRETTY_VALUES DISCOVERY_TIMEOUT 300
-                         PROPERTIES ENVIRONMENT "QUORVATEL_TEST_DATA=${_data}"
-                                    ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+                         PROPERTIES ${_apart_properties})
   endif()
   math(EXPR _last "${QT_SHARDS} - 1")
   foreach(_shard RANGE ${_last})
