@@ -155,8 +155,9 @@ TEST_F(AoaLaunchView, LabelsAreSingleLinesClearOfEventsAndOfEachOther)
                 EXPECT_FALSE(texts[i].size() == 1 && texts[i][0].isLetter()) << what;
                 for (const TRect& c : circles)
                     EXPECT_FALSE(IntoCircle(boxes[i], c)) << what << " under the event at " << Text(c).toStdString();
-                if (!texts[i].startsWith(QStringLiteral("Go-live")))
+                if (!texts[i].startsWith(QStringLiteral("Go-live"))) {
                     EXPECT_FALSE(boxes[i].IntersectsWith(milestone)) << what << " over the milestone";
+                }
             }
         }
 }
@@ -236,8 +237,9 @@ TEST_F(AoaLaunchView, TheTimeScaleBelowTheRowsShowsWholeUnderTheLastRow)
                 EXPECT_LE(label.Bottom, stripTop) << Text(label).toStdString();
             }
         // The plan's last weeks show the last row's name and duration.
-        if (place == Last)
+        if (place == Last) {
             EXPECT_GT(lastRowTexts, 0);
+        }
     }
 }
 

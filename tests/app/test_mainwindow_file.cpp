@@ -233,8 +233,9 @@ TEST_F(FileMessages, ARefusedFileSaysWhatItIs)
         SCOPED_TRACE(c.what);
         OpenBytes(c.bytes, "refused.gant");
         EXPECT_TRUE(Said().contains(QLatin1String(c.said))) << Said().toStdString();
-        if (c.notSaid)
+        if (c.notSaid) {
             EXPECT_FALSE(Said().contains(QLatin1String(c.notSaid))) << Said().toStdString();
+        }
         EXPECT_NE(form->GantteFileName, Path("refused.gant"));
     }
 }
@@ -285,8 +286,9 @@ TEST_F(FileMessages, AFileOpensWithAWarningWhereItHoldsWhatTheProgramDoesNotTake
         EXPECT_TRUE(Said().contains(QLatin1String(k.warned))) << Said().toStdString();
         const qsizetype heading = Said().indexOf(QString::fromUtf8(k.heading));
         EXPECT_TRUE(heading >= 0 && heading < Said().indexOf(QLatin1String(k.warned))) << Said().toStdString();
-        if (k.notSaid)
+        if (k.notSaid) {
             EXPECT_FALSE(Said().contains(QLatin1String(k.notSaid))) << Said().toStdString();
+        }
         k.check();
     }
 }
