@@ -10,6 +10,7 @@
 #include "imageencode.h"
 
 #include "jpegcodec.h"
+#include "pngcodec.h"
 
 void TPicture::Clear()
 {
@@ -51,8 +52,8 @@ qint64 FullDecodeBytes(const QByteArray& bytes, const QString& format, const QSi
     return static_cast<qint64>(AFull.width()) * AFull.height() * (deep ? 8 : 4);
 }
 
-// Whether the image reader decodes the picture row by row into its scaled size: an 8-bit PNG
-// that is not interlaced. Other pictures are decoded whole and scaled afterwards.
+// Whether the picture is decoded row by row into its scaled size (DecodePngScaled): an 8-bit
+// PNG that is not interlaced. Other pictures are decoded whole and scaled afterwards.
 bool DecodedWhileScaled(const QByteArray& bytes, const QString& format)
 {
     return format == QLatin1String("png") && bytes.size() > 28 && static_cast<unsigned char>(bytes[24]) <= 8 &&
@@ -90,6 +91,12 @@ TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format,
                                   : FullDecodeBytes(bytes, format, full);
         if (needed > static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20)
             return TPicture::TLoad::TooLarge;
+        if (held != full && DecodedWhileScaled(bytes, format)) {
+            if (DecodePngScaled(bytes, full, held, image) == TPngDecode::Decoded)
+                return TPicture::TLoad::Shown;
+            image = QImage();
+            return TPicture::TLoad::NoPicture;
+        }
         if (held != full)
             reader.setScaledSize(held);
     }
@@ -156,6 +163,9 @@ int TPicture::DecodeMegabytes(const QByteArray& bytes, int AMaxSide)
         total += buffer + pixels / (d * d) * 3;
     } else if (held == full || !DecodedWhileScaled(bytes, format)) {
         total += FullDecodeBytes(bytes, format, full);
+    } else {
+        // A row of the picture and its column sums.
+        total += static_cast<qint64>(full.width()) * 20;
     }
     const qint64 bound = static_cast<qint64>(MaxDecodeMegabytes) << 20;
     return static_cast<int>(std::clamp<qint64>(std::min(total, bound + (static_cast<qint64>(AMaxSide) * AMaxSide * 4)) >> 20, 1, INT_MAX));

@@ -8,7 +8,8 @@
 
 // A picture as the model keeps it: the bytes it was given, kept unchanged so that a later
 // save writes them back as they were read, and the image decoded from them. PNG, BMP and
-// GIF are decoded by QImage, JPEG by libjpeg; the format is found from the bytes. Copies are
+// GIF are decoded by QImage, JPEG by libjpeg, and a PNG larger than it is held by libpng,
+// averaged down as its rows come; the format is found from the bytes. Copies are
 // independent values: they share one decoded picture, which a load or a clear replaces and
 // never changes, so an empty picture costs a pointer.
 //

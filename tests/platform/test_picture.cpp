@@ -191,3 +191,111 @@ TEST(Picture, IsHeldAtTheSideItsLoadNames)
         EXPECT_EQ(picture.Image().size(), QSize(1200, 300));
     }
 }
+
+namespace {
+
+// The picture averaged down to AHeld as the eye would: each held pixel the mean of the
+// premultiplied pixels of the box it covers (source column x in held column x * w / W).
+QImage BoxAverage(const QImage& AFull, const QSize& AHeld)
+{
+    const QImage full = AFull.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage held(AHeld, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> sums(static_cast<size_t>(AHeld.width()) * AHeld.height() * 5);
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x) {
+            const qint64 hx = static_cast<qint64>(x) * AHeld.width() / full.width();
+            const qint64 hy = static_cast<qint64>(y) * AHeld.height() / full.height();
+            double* s = &sums[static_cast<size_t>(hy * AHeld.width() + hx) * 5];
+            const QRgb p = full.pixel(x, y);
+            s[0] += qRed(p), s[1] += qGreen(p), s[2] += qBlue(p), s[3] += qAlpha(p), s[4] += 1;
+        }
+    for (int y = 0; y < AHeld.height(); ++y)
+        for (int x = 0; x < AHeld.width(); ++x) {
+            const double* s = &sums[static_cast<size_t>(y * AHeld.width() + x) * 5];
+            held.setPixel(x, y, qRgba(qRound(s[0] / s[4]), qRound(s[1] / s[4]), qRound(s[2] / s[4]), qRound(s[3] / s[4])));
+        }
+    return held;
+}
+
+// The largest difference of one channel between two premultiplied images of one size.
+int LargestDifference(const QImage& A, const QImage& B)
+{
+    const QImage a = A.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = B.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
+// A picture with something in every pixel: diagonal stripes of colour, fine lines across, and
+// (where the format has it) alpha from clear to opaque, its clear pixels bright red.
+QImage Busy(int AWidth, int AHeight, QImage::Format AFormat)
+{
+    QImage image(AWidth, AHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < AHeight; ++y)
+        for (int x = 0; x < AWidth; ++x) {
+            const int alpha = (x * 7 + y * 3) % 256;
+            image.setPixel(x, y, alpha < 40 ? qRgba(255, 0, 0, 0)
+                                            : qRgba((x + y) * 5 % 256, y % 7 == 0 ? 255 : x % 200, (x * y) % 251, alpha));
+        }
+    if (AFormat == QImage::Format_Indexed8) {
+        // A palette of 200 colours, some of them clear.
+        QImage indexed(AWidth, AHeight, QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (int i = 0; i < 200; ++i)
+            table.push_back(qRgba(i * 3 % 256, 255 - i, i * 11 % 256, i % 5 == 0 ? 0 : 255));
+        indexed.setColorTable(table);
+        for (int y = 0; y < AHeight; ++y)
+            for (int x = 0; x < AWidth; ++x)
+                indexed.setPixel(x, y, static_cast<uint>((x / 3 + y * 7) % 200));
+        return indexed;
+    }
+    return image.convertToFormat(AFormat);
+}
+
+} // namespace
+
+// A PNG larger than it is held is averaged down to the held size without the full-size image,
+// whatever the kind of PNG: the same picture as the mean of the full one over each held pixel,
+// colours of clear pixels not bleeding into the rest. A PNG that breaks off shows nothing.
+TEST(Picture, ALargePngIsAveragedDownFromEveryKindOfPng)
+{
+    struct TCase {
+        const char* Name;
+        QImage::Format Format;
+        QSize Full;
+    };
+    const TCase cases[] = {
+        {"RGBA", QImage::Format_ARGB32, {1237, 611}},
+        {"RGB", QImage::Format_RGB32, {611, 1237}},
+        {"grey", QImage::Format_Grayscale8, {999, 1000}},
+        {"palette with clear colours", QImage::Format_Indexed8, {1500, 301}},
+        {"one bit", QImage::Format_Mono, {700, 700}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QImage full = Busy(c.Full.width(), c.Full.height(), c.Format);
+        const QByteArray png = EncodeImage(full);
+        ASSERT_FALSE(png.isEmpty());
+        QImage decoded;
+        ASSERT_TRUE(decoded.loadFromData(png));
+        TPicture picture;
+        ASSERT_EQ(picture.LoadKeepingBytes(png, 100), TPicture::TLoad::Shown);
+        const QSize held = picture.Image().size();
+        EXPECT_EQ(std::max(held.width(), held.height()), 100);
+        EXPECT_LE(LargestDifference(picture.Image(), BoxAverage(decoded, held)), 1);
+        EXPECT_EQ(picture.Image().hasAlphaChannel(), decoded.hasAlphaChannel());
+
+        for (const qsizetype cut : {png.size() / 2, png.size() - 20}) {
+            TPicture broken;
+            EXPECT_EQ(broken.LoadKeepingBytes(png.left(cut), 100), TPicture::TLoad::NoPicture);
+            EXPECT_TRUE(broken.Image().isNull());
+            EXPECT_EQ(broken.Bytes(), png.left(cut));
+        }
+    }
+}
