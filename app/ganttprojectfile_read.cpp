@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 #include <pugixml.hpp>
 #include <set>
+#include <string_view>
 #include <unordered_set>
 
 #include "ganttbarconnections.h"
@@ -466,6 +467,9 @@ private:
     std::vector<TBarPerson> FBarPeople;
     // The shared image list's items: an image, or a picture kept that the list cannot show.
     std::optional<std::vector<std::pair<QImage, TPicture>>> FImageList;
+    // The image-list items already named as not shown, by number and text: every image-combo
+    // column carries the shared list, and an item is named once.
+    std::set<std::pair<int, std::string_view>> FNamedImageItems;
     // What a bar without dates gets: the time of the open.
     std::optional<TDateTime> FNow;
     TLocalDateFormat FDateFormat;
@@ -692,11 +696,12 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
             TPicture picture;
             if (!ReadPictureAttribute(imageText, picture, std::max(w, h))) {
                 // Kept in its place without an image, for the save to write back.
-                WarnNotShown(QStringLiteral("The column \"%1\": the picture of item %2 (\"%3\") (the attribute \"Image\")")
-                                 .arg(col->Caption())
-                                 .arg(imageNumber)
-                                 .arg(caption),
-                             picture);
+                if (FNamedImageItems.emplace(imageNumber, imageText).second)
+                    WarnNotShown(QStringLiteral("The column \"%1\": the picture of item %2 (\"%3\") (the attribute \"Image\")")
+                                     .arg(col->Caption())
+                                     .arg(imageNumber)
+                                     .arg(caption),
+                                 picture);
                 list.emplace_back(QImage(), picture);
                 continue;
             }

@@ -196,9 +196,12 @@ TEST_F(FilePictures, APictureThatCannotBeShownIsNamedAndSavedAsRead)
     for (int i = 0; i < 7; ++i)
         standIns.push_back(PngBytes(colours[i], 8 + i));
     AddBarAndColumnPictures(chart, {standIns[0], standIns[1], standIns[2], standIns[3]}, standIns[4], standIns[5]);
-    auto* combo = static_cast<TImageComboBoxEditorProperties*>(
-        chart->DataController()->AddColumn(TGanttColumnEditorType::etImageComboBox)->CellEditor());
-    combo->SetItems({QStringLiteral("plain"), QStringLiteral("huge")});
+    // Two image-combo columns: each carries the shared image list in the file.
+    for (int i = 0; i < 2; ++i) {
+        auto* combo = static_cast<TImageComboBoxEditorProperties*>(
+            chart->DataController()->AddColumn(TGanttColumnEditorType::etImageComboBox)->CellEditor());
+        combo->SetItems({QStringLiteral("plain"), QStringLiteral("huge")});
+    }
     TImageList* images = form.ImageComboBoxEditor_ImageList();
     images->Clear();
     images->SetSize(16, 16);
@@ -247,6 +250,12 @@ TEST_F(FilePictures, APictureThatCannotBeShownIsNamedAndSavedAsRead)
             doc = WithPicture(doc, c.from, c.text);
         }
     }
+    // The second column's copy of the list holds the same item 1, named once all the same.
+    const qsizetype secondList = doc.indexOf("<ColCellEditor_Images", doc.indexOf("<ColCellEditor_Images") + 1);
+    const qsizetype secondColumnItem = doc.indexOf("<ColCellEditor_Images", secondList + 1);
+    ASSERT_GT(secondColumnItem, secondList);
+    doc = doc.left(secondColumnItem) + ReplacedFirst(doc.mid(secondColumnItem), "Image=\"424D[0-9A-F]+\"", "Image=\"" + hugePng + '"');
+    ASSERT_EQ(doc.count("Image=\"" + hugePng + '"'), 2);
     OpenBytes(form, PackedProject(doc), QStringLiteral("hostile.gant"));
     ASSERT_EQ(form.GantteFileName, Path(QStringLiteral("hostile.gant")));
 
