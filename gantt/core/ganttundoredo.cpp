@@ -308,6 +308,7 @@ TGanttUndoRedoStack::~TGanttUndoRedoStack()
 {
     FUndoStack.clear();
     FRedoStack.clear();
+    FDropped.clear();
 }
 
 bool TGanttUndoRedoStack::IsActive() const
@@ -607,8 +608,10 @@ bool TGanttUndoRedoStack::MergesIntoGroup(const TUndoRedoStackArray& ATarget) co
 void TGanttUndoRedoStack::AppendEntry(TUndoRedoStackArray& ATarget, std::unique_ptr<TUndoRedoStackEntry> AEntry)
 {
     // Also trims a stack that a lowered size left too long.
-    while (!ATarget.empty() && static_cast<int>(ATarget.size()) >= FMaxStackSize)
+    while (!ATarget.empty() && static_cast<int>(ATarget.size()) >= FMaxStackSize) {
+        Drop(std::move(ATarget.front()));
         ATarget.erase(ATarget.begin());
+    }
     AEntry->GroupIndex = FGroupIndex;
     AEntry->SetID(++FID);
     ATarget.push_back(std::move(AEntry));
@@ -631,8 +634,42 @@ void TGanttUndoRedoStack::PushEntry(TUndoRedoStackArray& ATarget, const TUndoCap
         ATarget.back()->ChartState = std::move(AState);
     }
     if (AClearRedo)
-        while (!FRedoStack.empty())
-            FRedoStack.pop_back();
+        DropRedoStack();
+}
+
+void TGanttUndoRedoStack::DropRedoStack()
+{
+    while (!FRedoStack.empty()) {
+        Drop(std::move(FRedoStack.back()));
+        FRedoStack.pop_back();
+    }
+}
+
+void TGanttUndoRedoStack::Drop(std::unique_ptr<TUndoRedoStackEntry> AEntry)
+{
+    if (!AEntry || AEntry->Rows.size() < FreeLaterRows)
+        return;
+    FDropped.push_back(std::move(AEntry));
+    if (OnDropped)
+        OnDropped();
+}
+
+bool TGanttUndoRedoStack::FreeDropped(int ARows)
+{
+    for (int freed = 0; !FDropped.empty() && freed < ARows;) {
+        std::vector<TUndoRow>& rows = FDropped.back()->Rows;
+        if (rows.empty()) {
+            FDropped.pop_back();
+            continue;
+        }
+        const size_t n = std::min(rows.size(), static_cast<size_t>(ARows - freed));
+        rows.erase(rows.end() - static_cast<std::ptrdiff_t>(n), rows.end());
+        freed += static_cast<int>(n);
+    }
+    // An entry whose rows are all gone goes too, so that none is left waiting for a call.
+    while (!FDropped.empty() && FDropped.back()->Rows.empty())
+        FDropped.pop_back();
+    return !FDropped.empty();
 }
 
 void TGanttUndoRedoStack::PushUndo(const TUndoCaption& ACaption)
@@ -868,7 +905,7 @@ TUndoCancellableChange::~TUndoCancellableChange()
     EndBlock();
     if (!FRecords || !FStack->IsActive())
         return;
-    FStack->FRedoStack.clear();
+    FStack->DropRedoStack();
     // Inside an open group whose entry exists, that entry already holds an earlier state.
     if (FStack->MergesIntoGroup(FStack->FUndoStack))
         FStack->DoStackChanged();

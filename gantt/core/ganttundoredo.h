@@ -10,6 +10,7 @@
 // the project plus what the operations changed.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -226,6 +227,17 @@ public:
     // nothing otherwise.
     bool IsActive() const;
 
+    // A large entry that a change drops (the redo entries a new change replaces, the oldest
+    // undo entry of a full stack) leaves the stacks at once but is freed later, a slice of
+    // rows at a time, so that dropping a large project's snapshot never holds the window:
+    // OnDropped tells that there is some, and FreeDropped frees up to ARows of its rows and
+    // answers whether any is left. Whoever runs the event loop calls it between events; the
+    // stack's end frees what is left. Smaller entries are freed as they are dropped.
+    std::function<void()> OnDropped;
+    bool FreeDropped(int ARows);
+    bool HasDropped() const { return !FDropped.empty(); }
+    static constexpr size_t FreeLaterRows = 1024;
+
     // Element 0 is the oldest; the last element is the next to undo (redo).
     const TUndoRedoStackArray& UndoStack() const { return FUndoStack; }
     TUndoRedoStackArray& UndoStack() { return FUndoStack; }
@@ -262,6 +274,9 @@ private:
     void SwapIn(TPreparedModel& AModel, const TUndoRedoStackEntry& AEntry);
     void DoStackChanged();
     void Fire(TNotifyEvent TCustomGanttChart::*AEvent);
+    // Frees the entry now or, when it is large, keeps it for FreeDropped.
+    void Drop(std::unique_ptr<TUndoRedoStackEntry> AEntry);
+    void DropRedoStack();
 
     TCustomGanttChart* FOwner;
     bool FEventBlock = false;
@@ -290,6 +305,8 @@ private:
     std::shared_ptr<const std::vector<TUndoConnection>> FLastLinks;
     // Holds the blocks that FLastRows names while no entry does (see TakeBaseSnapshot).
     std::unique_ptr<TUndoRedoStackEntry> FBase;
+    // Dropped entries still to be freed, the next to free last.
+    TUndoRedoStackArray FDropped;
 };
 
 // Scoped BlockUndo / EndBlockUndo with the state the block saw.

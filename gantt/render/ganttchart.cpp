@@ -52,6 +52,16 @@ TGanttChart::TGanttChart(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(450, 278);
     EndBlockUpdate(false);
+    FFreeDropped = new QTimer(this);
+    FFreeDropped->setInterval(0);
+    connect(FFreeDropped, &QTimer::timeout, this, [this] {
+        if (!UndoRedoStack()->FreeDropped(FreeDroppedSliceRows))
+            FFreeDropped->stop();
+    });
+    UndoRedoStack()->OnDropped = [this] {
+        if (!FFreeDropped->isActive())
+            FFreeDropped->start();
+    };
     FConstructing = false;
     FModified = false;
     FViewModified = false;

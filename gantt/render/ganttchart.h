@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -474,6 +475,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Frees the large undo entries a change dropped, a slice at a time between events.
+    QTimer* FFreeDropped = nullptr;
+    static constexpr int FreeDroppedSliceRows = 2048;
     int FTreeWidth = 300;
     int FDrawedCtr = 0;
     bool FConstructing = true;

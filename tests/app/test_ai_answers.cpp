@@ -404,6 +404,36 @@ TEST_F(AiAnswers, EscapeTakesALongInsertBackOverSeveralEventLoopTurns)
     EXPECT_EQ(messages.Asked.size(), 2);  // only the questions
 }
 
+// A Generate after an undo drops the redo entry of the tasks undone: a large one leaves the
+// stack at once and is freed over several turns of the event loop, not in one stretch.
+TEST_F(AiAnswers, AGenerateAfterAnUndoFreesTheRedoEntryItDropsBetweenEvents)
+{
+    constexpr int count = 5000;
+    InAssistant([&](TfrmAI_Assistant& window) {
+        Ask(window, 0, TextReply(Tasks(count)));
+        messages.Answers = {mrYes};
+        Generate(window);
+        const int rows = chart()->AbsoluteRowCount();
+        TGanttUndoRedoStack* stack = chart()->UndoRedoStack();
+        stack->Undo();
+        ASSERT_EQ(stack->RedoStack().size(), 1u);
+        // The first task's cells, which the redo entry alone holds and frees last.
+        const std::vector<TUndoRow>& kept = stack->RedoStack().back()->Rows;
+        ASSERT_GT(kept.size(), static_cast<size_t>(count));
+        const std::weak_ptr<const TUndoCells> cells = kept[kept.size() - count].Cells;
+        ASSERT_FALSE(cells.expired());
+        messages.Answers = {mrYes};
+        Generate(window);
+        EXPECT_EQ(chart()->AbsoluteRowCount(), rows);
+        EXPECT_TRUE(stack->RedoStack().empty());
+        int turns = 0;
+        for (; !cells.expired() && turns < 100; ++turns)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(cells.expired());
+        EXPECT_GE(turns, 2);
+    });
+}
+
 TEST_F(AiAnswers, ALongInsertShowsItsProgressAndIsOneUndoEntry)
 {
     chart()->UndoRedoStack()->Clear();
