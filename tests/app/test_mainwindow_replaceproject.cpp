@@ -26,20 +26,7 @@ namespace {
 // Enough rows for a dozen slices of the freeing, of a hundred rows or so each.
 constexpr int Rows = 1500;
 
-struct MainWindowReplaceProject : TShownMainWindow {
-    QTemporaryDir dir;
-    TStandardDialogsGuard dialogs;
-    QString opened;  // the file the Open dialog answers with
-
-    void SetUp() override
-    {
-        TShownMainWindow::SetUp();
-        dialogs.Always(TStdDialogKind::OpenFile, [this](TStdDialogCall& call) {
-            call.Text = opened;
-            return true;
-        });
-        form->ProgressAfterMs = 0;
-    }
+struct MainWindowReplaceProject : TOpeningMainWindow {
     // A planner's project of ARows rows; each one written has bars of GUIDs of its own.
     QString WritePlan(const QString& AName, int ARows)
     {
@@ -49,11 +36,6 @@ struct MainWindowReplaceProject : TShownMainWindow {
         const QString path = dir.filePath(AName);
         WriteFileBytes(path, PackedProject(TGanttProjectFile(&source, &images).WriteDocument()));
         return path;
-    }
-    void Open(const QString& APath)
-    {
-        opened = APath;
-        QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
     }
 };
 
