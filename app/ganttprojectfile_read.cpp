@@ -18,6 +18,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "ganttbarconnections.h"
 #include "ganttbasebars.h"
@@ -2260,8 +2261,21 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
         // the model takes their place, so that the text is held once, not twice.
         doc.reset();
         parsing->Text = QByteArray();
-        if (OnBeforeReplace)
+        if (OnBeforeReplace) {
+            // The old project is freed in slices, the window's events let in between them.
+            struct TFreeSteps {
+                TGanttDataController* Controller;
+                std::function<void()> Outer;
+                TFreeSteps(TGanttDataController* AController, std::function<void()> AStep)
+                    : Controller(AController), Outer(std::exchange(AController->OnFreeStep, std::move(AStep)))
+                {
+                }
+                ~TFreeSteps() { Controller->OnFreeStep = std::move(Outer); }
+            } steps(FChart->DataController(), OnProgress ? std::function<void()>([this] {
+                OnProgress(ReadPercentRead, false);
+            }) : std::function<void()>());
             OnBeforeReplace();
+        }
         reader.Commit();
         kinds.insert(kinds.end(), reader.WarningKinds().begin(), reader.WarningKinds().end());
     }

@@ -73,6 +73,9 @@ struct TLooks {
     int Looks = 0;
     TGap Cancellable;  // the longest gap while Cancel could be pressed
     TGap Any;          // the longest gap between two looks or the ends of the open
+    // The longest gap that ended while the read project replaced the old one: Cancel gone,
+    // the progress still where the read ended.
+    TGap Replacing;
     QWidget* Window = nullptr;
 
     void Look()
@@ -91,6 +94,8 @@ struct TLooks {
             Any = {AGap, APercent};
         if (ACancellable && AGap > Cancellable.Ms)
             Cancellable = {AGap, APercent};
+        if (!ACancellable && APercent == TGanttProjectFile::ReadPercentRead && AGap > Replacing.Ms)
+            Replacing = {AGap, APercent};
     }
 };
 
@@ -101,6 +106,7 @@ void Report(benchmark::State& state, const TLooks& looks)
     state.counters["cancel_gap_at_pct"] = looks.Cancellable.Percent;
     state.counters["gap_ms"] = static_cast<double>(looks.Any.Ms);
     state.counters["gap_at_pct"] = looks.Any.Percent;
+    state.counters["replace_gap_ms"] = static_cast<double>(looks.Replacing.Ms);
 }
 
 // One open of the file through the window's Open procedure, as the command runs it.

@@ -413,24 +413,46 @@ void TGanttDataController::Clear()
         PostEditor();
         FOwner->CloseBarButtons();
         FOwner->Selection()->Deselect();
-        auto& rows = FOwner->Rows();
         NetworkNodesChanged();
+        // The rows leave the chart before they are freed: the chart is empty while they go.
+        std::vector<std::unique_ptr<TGanttRow>> old = std::move(FOwner->Rows());
+        FOwner->Rows().clear();
         FOwner->AbsoluteRows().clear();
         FOwner->VisibleRows().clear();
-        while (!rows.empty()) {
-            std::unique_ptr<TGanttRow> last = std::move(rows.back());
-            rows.pop_back();
-        }
-        FreeConnections();
-        // No list holds a freed row any more.
-        FOwner->Selection()->RowListsRebuilt({});
         FOwner->SetTopRowIndex(0);
         FOwner->SetAOATopRowIndex(0);
+        // The links go first, at once: no bar that leaves then looks for links of its own.
+        FreeConnections();
+        FreeDetachedRows(std::move(old));
+        // No list holds a freed row any more.
+        FOwner->Selection()->RowListsRebuilt({});
         // The numbers went with the rows: a fitted number column fits the empty grid.
         Renumber();
     }
     if (!FEventsSilenced)
         Notice(FOwner, ResStr(TResId::rsClearContent));
+}
+
+void TGanttDataController::FreeDetachedRows(std::vector<std::unique_ptr<TGanttRow>> ARows)
+{
+    std::vector<TGanttRow*> order;
+    ForEachRowInTree(ARows, [&order](TGanttRow* ARow) { order.push_back(ARow); });
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        TGanttRow* parent = (*it)->Parent();
+        std::vector<std::unique_ptr<TGanttRow>>& list = parent ? parent->ChildList() : ARows;
+        Q_ASSERT(!list.empty() && list.back().get() == *it);
+        list.pop_back();
+        RowFreed();
+    }
+}
+
+void TGanttDataController::RowFreed()
+{
+    if (++FFreedInSlice < FreeSliceRows)
+        return;
+    FFreedInSlice = 0;
+    if (OnFreeStep)
+        OnFreeStep();
 }
 
 void TGanttDataController::SetRowCount(int Value)

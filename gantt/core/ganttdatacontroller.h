@@ -147,6 +147,13 @@ public:
     bool DeleteSelectedRows(bool AllowPartialSelectedRows);
     // Removes every row; the columns stay.
     void Clear();
+    // While set, Clear and the undo stack's Clear free what they drop in slices of
+    // FreeSliceRows rows and call it between two slices, so that the caller can let events in
+    // while a large project is freed. The rows have left every list of the chart by then.
+    std::function<void()> OnFreeStep;
+    static constexpr int FreeSliceRows = 128;
+    // Counts a row (or its undo copy) freed and calls OnFreeStep at the end of each slice.
+    void RowFreed();
     // One new top-level row per task, with a task bar in the chart's default task bar style and
     // the name in the first cell, inside one update bracket and one undo entry. AProgress, when
     // given, hears after each task how many were added; when it answers false the insert stops,
@@ -645,6 +652,11 @@ private:
     // Frees the top-level rows from AFirst to the end, the last first, keeping the row lists
     // whole after each one (see AddTaskRows).
     void TakeBackAppendedRows(size_t AFirst, const std::function<void(int ALeft)>& ATakingBack);
+    // Frees rows that no list of the chart holds any more, one at a time from the last in tree
+    // order: a row goes after its subtree and is then the last child left in its parent, so
+    // whatever is left between two slices is whole.
+    void FreeDetachedRows(std::vector<std::unique_ptr<TGanttRow>> ARows);
+    int FFreedInSlice = 0;
     // A copy of ASource placed at the new row ANew, keeping ANew's place and key.
     void CopyRowInto(TGanttRow* ANew, const TGanttRow* ASource, TGanttRow* AParent);
     // Moves a row under a new parent by copy and delete; the new row.

@@ -393,7 +393,8 @@ void TGanttDataController::FreeConnections()
 
 void TGanttDataController::BarGUIDLeft(const TGUID& AGUID)
 {
-    if (FRestoring)
+    // Without links there is nothing to look up: a cleared chart frees its links first.
+    if (FRestoring || FConnections.empty())
         return;
     const auto out = FConnectionGraph.Outgoing(AGUID);
     std::vector<TBarConnection*> gone(out.begin(), out.end());

@@ -393,16 +393,30 @@ void TGanttUndoRedoStack::SetMaxStackSize(int Value)
 
 void TGanttUndoRedoStack::Clear()
 {
-    while (!FRedoStack.empty())
-        FRedoStack.pop_back();
-    while (!FUndoStack.empty())
-        FUndoStack.pop_back();
-    FBase.reset();
+    // The entries leave the stack before they are freed, the newest first: the stack is empty
+    // while they go, row by row, in the data controller's slices.
+    TUndoRedoStackArray gone;
+    for (TUndoRedoStackArray* stack : {&FRedoStack, &FUndoStack})
+        while (!stack->empty()) {
+            gone.push_back(std::move(stack->back()));
+            stack->pop_back();
+        }
+    if (FBase)
+        gone.push_back(std::move(FBase));
     // Nothing is left to share: the names of the snapshots' blocks would only keep their
     // memory, and the next snapshot would look up every row among them in vain.
     FLastRows.clear();
     FLastLinks.reset();
     DoStackChanged();
+    TGanttDataController* controller = FOwner ? FOwner->DataController() : nullptr;
+    for (std::unique_ptr<TUndoRedoStackEntry>& entry : gone) {
+        while (!entry->Rows.empty()) {
+            entry->Rows.pop_back();
+            if (controller)
+                controller->RowFreed();
+        }
+        entry.reset();
+    }
 }
 
 void TGanttUndoRedoStack::TakeBaseSnapshot()

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include "optionini.h"
 #include "propertydialogs.h"
 #include "ribbon.h"
+#include "standarddialogs.h"
 
 // The ribbon control or menu item named AId (its component's name, e.g. "scButton16", "Gantt1");
 // fails the test when the ribbon has none of that name and type.
@@ -241,6 +243,29 @@ struct TShownMainWindow : ::testing::Test {
 
     void SetUp() override { ShowAtTestSize(*form); }
     TGanttChart* chart() const { return form->GanttChart1; }
+};
+
+// A shown main window that opens files through its ribbon's Open, the Open dialog answering
+// with the file given; an open shows its progress at once.
+struct TOpeningMainWindow : TShownMainWindow {
+    QTemporaryDir dir;
+    TStandardDialogsGuard dialogs;
+    QString opened;  // the file the Open dialog answers with
+
+    void SetUp() override
+    {
+        TShownMainWindow::SetUp();
+        dialogs.Always(TStdDialogKind::OpenFile, [this](TStdDialogCall& call) {
+            call.Text = opened;
+            return true;
+        });
+        form->ProgressAfterMs = 0;
+    }
+    void Open(const QString& APath)
+    {
+        opened = APath;
+        QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
+    }
 };
 
 // A shown main window that starts in English without stored options, and leaves none; its tests

@@ -44,30 +44,12 @@ QByteArray LongNameDocument(qsizetype ALength)
     return NameDocument(QString(ALength, QLatin1Char('A')));
 }
 
-struct MainWindowLongCellOpen : TShownMainWindow {
-    QTemporaryDir dir;
-    TStandardDialogsGuard dialogs;
-    QString opened;  // the file the Open dialog answers with
-
-    void SetUp() override
-    {
-        TShownMainWindow::SetUp();
-        dialogs.Always(TStdDialogKind::OpenFile, [this](TStdDialogCall& call) {
-            call.Text = opened;
-            return true;
-        });
-        form->ProgressAfterMs = 0;
-    }
+struct MainWindowLongCellOpen : TOpeningMainWindow {
     QString Write(const QString& AName, const QByteArray& ADocument)
     {
         const QString path = dir.filePath(AName);
         WriteFileBytes(path, PackedProject(ADocument));
         return path;
-    }
-    void Open(const QString& APath)
-    {
-        opened = APath;
-        QTest::mouseClick(RibbonCommand(*form, "Open_Button"), Qt::LeftButton);
     }
     QByteArray Document() const { return form->ProjectFile().WriteDocument(); }
 };

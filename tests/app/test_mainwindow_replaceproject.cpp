@@ -1,0 +1,90 @@
+// Opening a project in place of a large one: the open project is freed in slices with the
+// window's events let in between them, the chart empty meanwhile, and the open ends as before:
+// the new project in place, no undo entry left, nothing modified.
+
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ganttbasebars.h"
+#include "ganttchart.h"
+#include "ganttdatacontroller.h"
+#include "ganttprojectfile.h"
+#include "ganttrows.h"
+#include "imagelist.h"
+#include "mainwindowtests.h"
+#include "messages.h"
+#include "plannernetwork.h"
+#include "progresswatch.h"
+#include "projectfiletests.h"
+#include "standarddialogs.h"
+#include "testutil.h"
+
+namespace {
+
+// Enough rows for a dozen slices of the freeing, of a hundred rows or so each.
+constexpr int Rows = 1500;
+
+struct MainWindowReplaceProject : TOpeningMainWindow {
+    // A planner's project of ARows rows; each one written has bars of GUIDs of its own.
+    QString WritePlan(const QString& AName, int ARows)
+    {
+        TImageList images;
+        TGanttChart source;
+        plannernet::Build(source, ARows);
+        const QString path = dir.filePath(AName);
+        WriteFileBytes(path, PackedProject(TGanttProjectFile(&source, &images).WriteDocument()));
+        return path;
+    }
+};
+
+}  // namespace
+
+// The open project goes from its last row to its first. Between the freeing of its last row and
+// that of its first the open lets events in again and again (a count of looks at the progress,
+// each of which lets them in on the test's clock), and at each of those looks the chart lists
+// no row: nothing on the screen reaches a row half freed. A single stretch takes no look there.
+TEST_F(MainWindowReplaceProject, TheOldProjectIsFreedWithEventsLetInBetweenSlices)
+{
+    Open(WritePlan(QStringLiteral("old.gant"), Rows));
+    ASSERT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(chart()->AbsoluteRowCount(), Rows);
+    const TGUID first = chart()->GetAbsoluteGanttRow(0)->GetBar(0)->GUID();
+    const TGUID last = chart()->GetAbsoluteGanttRow(Rows - 1)->GetBar(0)->GUID();
+    // An edit leaves an undo entry and asks to be saved first.
+    chart()->DataController()->AddRow();
+    ASSERT_FALSE(UndoStacks(chart()).isEmpty());
+    ASSERT_TRUE(form->Modified());
+    const QString next = WritePlan(QStringLiteral("new.gant"), Rows / 2);
+
+    int looksWhileFreeing = 0;
+    int listedRows = 0;
+    bool painted = false;
+    qint64 now = 0;
+    TBulkProgress::SetClock([&] {
+        now += TProgressWatch::TickMs;
+        if (chart()->FindBarByGUID(first) && !chart()->FindBarByGUID(last)) {
+            ++looksWhileFreeing;
+            listedRows += chart()->RowCount() + chart()->AbsoluteRowCount() + chart()->VisibleRowCount();
+            if (!painted) {
+                painted = true;
+                form->grab();
+            }
+        }
+        return now;
+    });
+    messages.Answers = {mrNo};
+    Open(next);
+    TBulkProgress::SetClock(nullptr);
+
+    EXPECT_GE(looksWhileFreeing, 5);
+    EXPECT_EQ(listedRows, 0);
+    ASSERT_EQ(messages.Asked.size(), 1) << messages.Asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(chart()->AbsoluteRowCount(), Rows / 2);
+    EXPECT_FALSE(chart()->FindBarByGUID(first));
+    EXPECT_FALSE(chart()->FindBarByGUID(last));
+    EXPECT_TRUE(UndoStacks(chart()).isEmpty());
+    EXPECT_FALSE(form->Modified());
+    EXPECT_FALSE(form->findChild<QProgressDialog*>());
+}
