@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "hostilepictures.h"
 #include "imageencode.h"
 #include "picture.h"
+#include "testutil.h"
 
 namespace {
 
@@ -277,6 +279,11 @@ TEST(Picture, ALargePngIsAveragedDownFromEveryKindOfPng)
         {"palette with clear colours", QImage::Format_Indexed8, {1500, 301}},
         {"one bit", QImage::Format_Mono, {700, 700}},
     };
+    // What a person looks at: each kind held (left) beside the mean of the full picture.
+    QImage sheet(220, 110 * static_cast<int>(std::size(cases)), QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::white);
+    QPainter sheetPainter(&sheet);
+    int top = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const QImage full = Busy(c.Full.width(), c.Full.height(), c.Format);
@@ -288,8 +295,12 @@ TEST(Picture, ALargePngIsAveragedDownFromEveryKindOfPng)
         ASSERT_EQ(picture.LoadKeepingBytes(png, 100), TPicture::TLoad::Shown);
         const QSize held = picture.Image().size();
         EXPECT_EQ(std::max(held.width(), held.height()), 100);
-        EXPECT_LE(LargestDifference(picture.Image(), BoxAverage(decoded, held)), 1);
+        const QImage mean = BoxAverage(decoded, held);
+        EXPECT_LE(LargestDifference(picture.Image(), mean), 1);
         EXPECT_EQ(picture.Image().hasAlphaChannel(), decoded.hasAlphaChannel());
+        sheetPainter.drawImage(5, top + 5, picture.Image());
+        sheetPainter.drawImage(115, top + 5, mean);
+        top += 110;
 
         for (const qsizetype cut : {png.size() / 2, png.size() - 20}) {
             TPicture broken;
@@ -298,4 +309,6 @@ TEST(Picture, ALargePngIsAveragedDownFromEveryKindOfPng)
             EXPECT_EQ(broken.Bytes(), png.left(cut));
         }
     }
+    sheetPainter.end();
+    EXPECT_TRUE(testutil::SaveScreenshot(sheet, QStringLiteral("png-averaged-down")));
 }
