@@ -422,15 +422,24 @@ TEST_F(AiAnswers, AGenerateAfterAnUndoFreesTheRedoEntryItDropsBetweenEvents)
         ASSERT_GT(kept.size(), static_cast<size_t>(count));
         const std::weak_ptr<const TUndoCells> cells = kept[kept.size() - count].Cells;
         ASSERT_FALSE(cells.expired());
+        // Every turn of the event loop sees whether the entry has left the stack unfreed.
+        int unfreed = 0;
+        QTimer turns;
+        turns.setInterval(0);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            if (stack->RedoStack().empty() && !cells.expired())
+                ++unfreed;
+        });
+        turns.start();
         messages.Answers = {mrYes};
         Generate(window);
         EXPECT_EQ(chart()->AbsoluteRowCount(), rows);
         EXPECT_TRUE(stack->RedoStack().empty());
-        int turns = 0;
-        for (; !cells.expired() && turns < 100; ++turns)
+        for (int i = 0; !cells.expired() && i < 100; ++i)
             QCoreApplication::processEvents();
+        turns.stop();
         EXPECT_TRUE(cells.expired());
-        EXPECT_GE(turns, 2);
+        EXPECT_GE(unfreed, 1);
     });
 }
 
