@@ -437,22 +437,15 @@ void TGanttDataController::FreeDetachedRows(std::vector<std::unique_ptr<TGanttRo
 {
     std::vector<TGanttRow*> order;
     ForEachRowInTree(ARows, [&order](TGanttRow* ARow) { order.push_back(ARow); });
+    int freed = 0;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         TGanttRow* parent = (*it)->Parent();
         std::vector<std::unique_ptr<TGanttRow>>& list = parent ? parent->ChildList() : ARows;
         Q_ASSERT(!list.empty() && list.back().get() == *it);
         list.pop_back();
-        RowFreed();
+        if (++freed % FreeSliceRows == 0 && OnFreeStep)
+            OnFreeStep();
     }
-}
-
-void TGanttDataController::RowFreed()
-{
-    if (++FFreedInSlice < FreeSliceRows)
-        return;
-    FFreedInSlice = 0;
-    if (OnFreeStep)
-        OnFreeStep();
 }
 
 void TGanttDataController::SetRowCount(int Value)

@@ -152,8 +152,6 @@ public:
     // while a large project is freed. The rows have left every list of the chart by then.
     std::function<void()> OnFreeStep;
     static constexpr int FreeSliceRows = 128;
-    // Counts a row (or its undo copy) freed and calls OnFreeStep at the end of each slice.
-    void RowFreed();
     // One new top-level row per task, with a task bar in the chart's default task bar style and
     // the name in the first cell, inside one update bracket and one undo entry. AProgress, when
     // given, hears after each task how many were added; when it answers false the insert stops,
@@ -656,7 +654,6 @@ private:
     // order: a row goes after its subtree and is then the last child left in its parent, so
     // whatever is left between two slices is whole.
     void FreeDetachedRows(std::vector<std::unique_ptr<TGanttRow>> ARows);
-    int FFreedInSlice = 0;
     // A copy of ASource placed at the new row ANew, keeping ANew's place and key.
     void CopyRowInto(TGanttRow* ANew, const TGanttRow* ASource, TGanttRow* AParent);
     // Moves a row under a new parent by copy and delete; the new row.

@@ -393,30 +393,25 @@ void TGanttUndoRedoStack::SetMaxStackSize(int Value)
 
 void TGanttUndoRedoStack::Clear()
 {
-    // The entries leave the stack before they are freed, the newest first: the stack is empty
-    // while they go, row by row, in the data controller's slices.
-    TUndoRedoStackArray gone;
+    // The entries leave the stacks before they are freed, so that the stacks are empty while
+    // they go: with the dropped ones, a slice of rows at a time, the data controller's step
+    // (which may let events in) between two slices.
     for (TUndoRedoStackArray* stack : {&FRedoStack, &FUndoStack})
         while (!stack->empty()) {
-            gone.push_back(std::move(stack->back()));
+            FDropped.push_back(std::move(stack->back()));
             stack->pop_back();
         }
     if (FBase)
-        gone.push_back(std::move(FBase));
+        FDropped.push_back(std::move(FBase));
     // Nothing is left to share: the names of the snapshots' blocks would only keep their
     // memory, and the next snapshot would look up every row among them in vain.
     FLastRows.clear();
     FLastLinks.reset();
     DoStackChanged();
     TGanttDataController* controller = FOwner ? FOwner->DataController() : nullptr;
-    for (std::unique_ptr<TUndoRedoStackEntry>& entry : gone) {
-        while (!entry->Rows.empty()) {
-            entry->Rows.pop_back();
-            if (controller)
-                controller->RowFreed();
-        }
-        entry.reset();
-    }
+    while (FreeDropped(TGanttDataController::FreeSliceRows))
+        if (controller && controller->OnFreeStep)
+            controller->OnFreeStep();
 }
 
 void TGanttUndoRedoStack::TakeBaseSnapshot()
