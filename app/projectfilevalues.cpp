@@ -521,6 +521,8 @@ QString PictureNotShownReason(const TPicture& APicture)
             .arg(size.height())
             .arg(TPicture::MaxDecodeMegabytes);
     }
+    case TPicture::TLoad::OverBudget:
+    case TPicture::TLoad::Stopped:
     case TPicture::TLoad::NoPicture:
     case TPicture::TLoad::Shown:
         break;

@@ -192,6 +192,32 @@ TPicture::TLoad TPicture::LoadKeepingBytes(const QByteArray& bytes, int AMaxSide
     return load;
 }
 
+TPicture::TLoad TPicture::LoadKeepingBytes(const QByteArray& bytes, int AMaxSide, const std::atomic<bool>* AStop)
+{
+    if (AStop && AStop->load(std::memory_order_relaxed)) {
+        KeepUndecoded(bytes, TLoad::Stopped);
+        return TLoad::Stopped;
+    }
+    return LoadKeepingBytes(bytes, AMaxSide);
+}
+
+void TPicture::KeepUndecoded(const QByteArray& bytes, TLoad AReason)
+{
+    FData = std::make_shared<const TData>(TData{bytes, DetectFormat(bytes), {}, {}, {}, AReason});
+}
+
+TPicture::TDecodeCost TPicture::DecodeCost(const QByteArray& bytes, int AMaxSide)
+{
+    TDecodeCost cost;
+    if (DetectFormat(bytes).isEmpty())
+        return cost;
+    cost.Verdict = TLoad::Shown;
+    cost.PeakBytes = static_cast<qint64>(DecodeMegabytes(bytes, AMaxSide)) << 20;
+    cost.HeldBytes = std::min<qint64>(cost.PeakBytes, static_cast<qint64>(AMaxSide) * AMaxSide * 4);
+    cost.Work = cost.PeakBytes / 4;
+    return cost;
+}
+
 void TPicture::KeepText(const QByteArray& AText)
 {
     FData = std::make_shared<const TData>(TData{{}, {}, {}, {}, AText, TLoad::Text});

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 // A picture as the model keeps it: the bytes it was given, kept unchanged so that a later
@@ -26,6 +27,18 @@ public:
         NoPicture,  // no format this program reads, or a damaged picture
         TooLarge,   // declares more pixels than a picture may have, or needs too much memory
         Text,       // a text kept in a picture's place (KeepText)
+        OverBudget, // not decoded: the pictures of its file together need more than they may
+        Stopped,    // the decoding was stopped before it ended (a cancelled open)
+    };
+
+    // What decoding bytes costs, told from the bytes alone before any decoder runs.
+    struct TDecodeCost {
+        // Shown when the bytes may be decoded; NoPicture for bytes that hold no picture or
+        // declare more than they hold; TooLarge for a picture refused on its own.
+        TLoad Verdict = TLoad::NoPicture;
+        qint64 HeldBytes = 0;  // the image kept once decoded
+        qint64 PeakBytes = 0;  // the most the decoding takes while it runs, the held image included
+        qint64 Work = 0;       // the work of decoding it, about one unit a source pixel visited
     };
 
     TPicture() = default;
@@ -40,6 +53,10 @@ public:
     // Takes the bytes whatever the decoder makes of them, so that a save writes back what a
     // file held: the image stays empty when they do not decode.
     TLoad LoadKeepingBytes(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
+    // The same, giving up with Stopped once AStop is set (looked at between rows and scans).
+    TLoad LoadKeepingBytes(const QByteArray& bytes, int AMaxSide, const std::atomic<bool>* AStop);
+    // Keeps the bytes without decoding them, the load saying why (OverBudget, Stopped).
+    void KeepUndecoded(const QByteArray& bytes, TLoad AReason);
     bool LoadFromFile(const QString& fileName, int AMaxSide = MaxHeldSide);
     // Takes a text that a document held in a picture's place and that is no picture's text
     // (not hexadecimal digits): no image, and the text kept for a save to write back.
@@ -79,6 +96,8 @@ public:
     // included, told from the header alone (at least 1; 1 for bytes that are not decoded at
     // all): for loads that run side by side within a bound of memory.
     static int DecodeMegabytes(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
+    // What a load of the bytes at AMaxSide would cost, without decoding them.
+    static TDecodeCost DecodeCost(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
 
     // The format of picture bytes by their signature; empty when none is known.
     static QString DetectFormat(const QByteArray& bytes);
