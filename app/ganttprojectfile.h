@@ -7,6 +7,7 @@
 // column that does not exist ...) are named in the warnings.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -40,6 +41,10 @@ constexpr qint64 MaxProjectDocumentSize = qint64(1) << 30;
 
 // One print-settings element as attribute names and texts, in their order.
 using TXmlAttributeList = TXmlAttributes;
+// The pictures of one print-settings element as decoded, by their bytes.
+using TPrintPictures = QHash<QByteArray, TPicture>;
+// The pictures that page settings hold.
+TPrintPictures PrintSettingsPictures(const TPrintPreviewOptions& ASettings);
 
 // What a warning of an open tells: a part the open left out, a value it took otherwise than
 // the file has it (a date clamped to the calendar ...), or a picture it keeps but cannot show.
@@ -104,13 +109,17 @@ public:
     void SetPrintSettings(int AIndex, TXmlAttributeList AAttributes)
     {
         FPrintSettings[static_cast<size_t>(AIndex)] = std::move(AAttributes);
+        FPrintPictures[static_cast<size_t>(AIndex)].clear();
     }
     void ResetPrintSettings();
     // The elements of a new project: the page settings of a new project.
     static TXmlAttributeList DefaultPrintSettings();
     // The three previews' page settings from the elements the last open read (a preview
     // without its element gets those of a new project); nil targets are skipped.
+    // Their pictures are those the open decoded, not decoded again.
     void GetPrintSettings(const TProjectPrintSettings& ASettings) const;
+    // The same for the element AIndex (0 Gantt, 1 AOA, 2 PERT) alone.
+    void GetPrintSettings(int AIndex, TPrintPreviewOptions& ASettings) const;
     // The elements the next save writes, from the previews' page settings.
     void SetPrintSettings(const TProjectPrintSettings& ASettings);
 
@@ -127,6 +136,8 @@ private:
     QStringList FWarnings;
     std::vector<TOpenWarningKind> FWarningKinds;  // one per warning
     std::array<TXmlAttributeList, 3> FPrintSettings;
+    // The pictures the elements hold, as the open decoded them or the previews gave them.
+    std::array<TPrintPictures, 3> FPrintPictures;
     // The memory of the last saved document: the next save writes into it instead of
     // growing a new buffer of tens of megabytes for a large project.
     mutable QByteArray FDocumentBuffer;

@@ -296,15 +296,36 @@ struct TBarPerson {
     TPerson Data;
 };
 
+// Each picture of page settings with what it is (made only when asked).
+template <typename F>
+void ForEachPagePicture(const TPrintPreviewOptions& settings, F AVisit)
+{
+    const std::pair<const THeaderFooterSettings*, QString> bands[] = {{&settings.Header, QStringLiteral("header")},
+                                                                      {&settings.Footer, QStringLiteral("footer")}};
+    for (const auto& [band, name] : bands) {
+        AVisit(band->LeftSection.Picture, [&] { return QStringLiteral("the picture of the left section of the %1").arg(name); });
+        AVisit(band->CenterSection.Picture, [&] { return QStringLiteral("the picture of the centre section of the %1").arg(name); });
+        AVisit(band->RightSection.Picture, [&] { return QStringLiteral("the picture of the right section of the %1").arg(name); });
+    }
+    AVisit(settings.Background.Picture, [] { return QStringLiteral("the background picture"); });
+    for (int k = 0; k < settings.OverlayImages.Count(); ++k)
+        AVisit(settings.OverlayImages.Items(k)->Picture, [k] { return QStringLiteral("the overlay picture %1").arg(k + 1); });
+}
+
 class TReader {
 public:
+    // ADocument holds what the root's texts point into.
     TReader(TGanttChart* AChart, TImageList* AImages, QStringList& AWarnings,
-            const std::function<bool(int, bool)>& AProgress)
+            const std::function<bool(int, bool)>& AProgress, std::shared_ptr<const void> ADocument)
         : C(AChart), FImages(AImages), FWarnings(AWarnings), FProgress(AProgress)
     {
+        FPictures.HoldDocument(std::move(ADocument));
     }
 
-    void Read(pugi::xml_node root, std::array<TXmlAttributeList, 3>& print)
+    // Reads the project into new model objects, and the page settings into their elements'
+    // attributes with the pictures they hold, for Commit to put in place.
+    void Read(pugi::xml_node root, std::array<TXmlAttributeList, 3>& print,
+              std::array<TPrintPictures, 3>& printPictures)
     {
         DecodePictures(root);
         ReadColumns(root);
@@ -329,11 +350,18 @@ public:
                 continue;
             }
             // Read and checked now, so that what the previews start from and what a save
-            // writes back holds no value that does not convert.
+            // writes back holds no value that does not convert. Its pictures were decoded with
+            // the others; the previews take them from here, not decoding them again.
             TPrintPreviewOptions settings;
-            ReadPrintSettings(node, settings);
+            ReadPrintSettings(node, settings, [this](std::string_view AText, TPicture& APicture) {
+                const TPicture* decoded = FPictures.Find(AText.data());
+                if (decoded)
+                    APicture = *decoded;
+                return decoded != nullptr;
+            });
             WarnPicturesNotShown(settings, TGanttProjectFile::PrintElementNames[i]);
             print[i] = PrintSettingsAttributes(settings);
+            printPictures[i] = PrintSettingsPictures(settings);
         }
         Progress(TGanttProjectFile::ReadPercentRead, TGanttProjectFile::ReadPercentRead, 1, 1);
     }
@@ -404,25 +432,18 @@ private:
     void DecodePictures(pugi::xml_node root);
     void WarnNotShown(const QString& AWhat, const TPicture& APicture)
     {
-        Warn(AWhat + QStringLiteral(": ") + PictureNotShownReason(APicture), TOpenWarningKind::NotShown);
+        // A picture left undecoded for the budget is named once, however many places show it.
+        if (APicture.Load() == TPicture::TLoad::OverBudget && !FNamedOverBudget.insert(APicture.Bytes().constData()).second)
+            return;
+        Warn(AWhat + QStringLiteral(": ") + FPictures.NotShownReason(APicture), TOpenWarningKind::NotShown);
     }
     // The page settings' pictures whose bytes are kept but do not decode.
     void WarnPicturesNotShown(const TPrintPreviewOptions& settings, const char* element)
     {
-        const auto check = [&](const TPicture& picture, const QString& what) {
+        ForEachPagePicture(settings, [&](const TPicture& picture, const auto& what) {
             if (picture.Empty() && picture.Kept())
-                WarnNotShown(QStringLiteral("The page settings \"%1\": %2").arg(QLatin1String(element), what), picture);
-        };
-        const std::pair<const THeaderFooterSettings*, QString> bands[] = {{&settings.Header, QStringLiteral("header")},
-                                                                          {&settings.Footer, QStringLiteral("footer")}};
-        for (const auto& [band, name] : bands) {
-            check(band->LeftSection.Picture, QStringLiteral("the picture of the left section of the %1").arg(name));
-            check(band->CenterSection.Picture, QStringLiteral("the picture of the centre section of the %1").arg(name));
-            check(band->RightSection.Picture, QStringLiteral("the picture of the right section of the %1").arg(name));
-        }
-        check(settings.Background.Picture, QStringLiteral("the background picture"));
-        for (int k = 0; k < settings.OverlayImages.Count(); ++k)
-            check(settings.OverlayImages.Items(k)->Picture, QStringLiteral("the overlay picture %1").arg(k + 1));
+                WarnNotShown(QStringLiteral("The page settings \"%1\": %2").arg(QLatin1String(element), what()), picture);
+        });
     }
     void Set(std::function<void()> f) { FSetters.push_back(std::move(f)); }
     // The element stays when one of its values does not convert; the warning names the
@@ -457,6 +478,8 @@ private:
     int FPercent = 0;  // the per cent the progress was last told
 
     TProjectPictures FPictures;
+    // The pictures left undecoded for the budget already named, by their bytes.
+    std::unordered_set<const char*> FNamedOverBudget;
     std::vector<std::function<void()>> FSetters;
     std::vector<std::unique_ptr<TGanttColumn>> FCols;
     std::vector<std::unique_ptr<TGanttRow>> FTop;
@@ -480,8 +503,9 @@ private:
 
 // --- Pictures ---------------------------------------------------------------------------------
 
-// Every picture the columns and the bars hold, decoded side by side before they are read, each
-// at the size the chart draws it. A cancel is heard while they decode.
+// Every picture the columns, the bars and the page settings hold, decoded side by side before
+// they are read, each at the size it is drawn, within the file's budget. A cancel is heard
+// while they decode.
 void TReader::DecodePictures(pugi::xml_node root)
 {
     for (pugi::xml_node col : root.children("Col")) {
@@ -508,6 +532,10 @@ void TReader::DecodePictures(pugi::xml_node root)
             const bool imageBar = QByteArray(bar.attribute("BarType").value()).compare("btImageBar", Qt::CaseInsensitive) == 0;
             FPictures.Add(bar.attribute("Picture").value(), imageBar ? ImageBarHeldSide : GlyphHeldSide);
         }
+    // The page pictures of every settings element, held at most a page's size.
+    for (const char* element : TGanttProjectFile::PrintElementNames)
+        if (const pugi::xml_node node = root.child(element))
+            ForEachPrintPictureText(node, [this](const char* AText) { FPictures.Add(AText, TPicture::MaxHeldSide); });
     FPictures.Decode([this](int ADone, int ATotal) {
         Progress(TGanttProjectFile::ReadPercentParsed, TGanttProjectFile::ReadPercentParsed, ADone, ATotal);
     });
@@ -2148,6 +2176,16 @@ QString EntitiesNotExpanded(const QStringList& ANames)
 
 }  // namespace
 
+TPrintPictures PrintSettingsPictures(const TPrintPreviewOptions& ASettings)
+{
+    TPrintPictures pictures;
+    ForEachPagePicture(ASettings, [&](const TPicture& picture, const auto&) {
+        if (!picture.Bytes().isEmpty())
+            pictures.insert(picture.Bytes(), picture);
+    });
+    return pictures;
+}
+
 QStringList TGanttProjectFile::Warnings(TOpenWarningKind AKind) const
 {
     QStringList found;
@@ -2244,13 +2282,14 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
     }
 
     std::array<TXmlAttributeList, 3> print;
+    std::array<TPrintPictures, 3> printPictures;
     {
         TChartBlockUpdateGuard block(FChart);
         if (OnProgress && !OnProgress(ReadPercentParsed, true))
             throw EProjectFileCancelled();
-        TReader reader(FChart, FSharedImages, warnings, OnProgress);
+        TReader reader(FChart, FSharedImages, warnings, OnProgress, parsing);
         try {
-            reader.Read(root, print);
+            reader.Read(root, print, printPictures);
         } catch (const std::bad_alloc&) {
             throw EProjectFileError(QStringLiteral("The project is too large to be opened."));
         }
@@ -2280,6 +2319,7 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
         kinds.insert(kinds.end(), reader.WarningKinds().begin(), reader.WarningKinds().end());
     }
     FPrintSettings = std::move(print);
+    FPrintPictures = std::move(printPictures);
     if (!entities.isEmpty()) {
         warnings.prepend(EntitiesNotExpanded(entities));
         kinds.insert(kinds.begin(), TOpenWarningKind::LeftOut);

@@ -14,7 +14,7 @@ TGanttPrintPreview* TfrmMain::PrintPreviewAt(int AIndex)
     if (!preview) {
         preview = std::make_shared<TGanttPrintPreview>();
         preview->SetGanttChart(GanttChart1);
-        ReadPrintSettings(ProjectFile().PrintSettings(AIndex), *preview->PageSettings());
+        ProjectFile().GetPrintSettings(AIndex, *preview->PageSettings());
     }
     return preview.get();
 }

@@ -12,6 +12,7 @@
 #include "ganttprojectfile.h"
 #include "ganttresources.h"
 #include "ganttundoredo.h"
+#include "heappages.h"
 #include "messages.h"
 #include "paths.h"
 #include "standarddialogs.h"
@@ -190,9 +191,11 @@ bool TProjectCommands::OpenPath(const QString& AFileName, TOpenSource ASource)
         outcome = TOutcome::Damaged;
         damage = e.Message();
     }
-    // The read is over: its progress goes away before any message.
+    // The read is over: its progress goes away before any message. What it and the project it
+    // replaced freed (decoded pictures can take gigabytes) goes back to the system.
     FFile->OnBeforeReplace = nullptr;
     FFile->OnProgress = nullptr;
+    ReleaseFreeHeap();
     switch (outcome) {
     case TOutcome::Read:
         break;
@@ -343,6 +346,7 @@ void TProjectCommands::CloseProject()
     }
     if (ClearAll)
         ClearAll();
+    ReleaseFreeHeap();
     GantteFileName = ProductName;
     SetCaption(ProductName);
     OpenOrNew = NewGanttFile;

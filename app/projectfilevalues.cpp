@@ -9,6 +9,7 @@
 
 #include "colornames.h"
 #include "gantthelpers.h"
+#include "projectpictures.h"
 
 namespace projectfile {
 
@@ -476,7 +477,12 @@ TGUID ReadGuid(const QString& text, const char* name)
 
 bool ReadPictureBytes(const char* AText, QByteArray& ABytes)
 {
-    const size_t length = std::strlen(AText);
+    return ReadPictureBytes(std::string_view(AText), ABytes);
+}
+
+bool ReadPictureBytes(std::string_view AText, QByteArray& ABytes)
+{
+    const size_t length = AText.size();
     if (length % 2 != 0)
         return false;
     QByteArray bytes(static_cast<qsizetype>(length / 2), Qt::Uninitialized);
@@ -522,6 +528,8 @@ QString PictureNotShownReason(const TPicture& APicture)
             .arg(TPicture::MaxDecodeMegabytes);
     }
     case TPicture::TLoad::OverBudget:
+        return QStringLiteral("the file's pictures together need more than %1 MB")
+            .arg((TProjectPictures::Limits().HeldBytes + (qint64(1) << 20) - 1) >> 20);
     case TPicture::TLoad::Stopped:
     case TPicture::TLoad::NoPicture:
     case TPicture::TLoad::Shown:

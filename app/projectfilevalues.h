@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "canvas.h"
@@ -148,6 +149,7 @@ TGUID ReadGuid(const QString& text, const char* name);
 // The bytes of a picture text (UTF-8 as the document has it): false for a text of odd length
 // or with a character that is not a hexadecimal digit.
 bool ReadPictureBytes(const char* AText, QByteArray& ABytes);
+bool ReadPictureBytes(std::string_view AText, QByteArray& ABytes);
 // Reads a picture attribute's text into APicture, held at most AMaxSide on its longest side:
 // the bytes of a picture text whatever the decoder makes of them, or a text that is no
 // picture text kept as it stands, so that a save writes back what the file held. An empty

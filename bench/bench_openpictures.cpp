@@ -7,7 +7,14 @@
 //   glyphs5000x40  forty bars' end glyphs, each a real PNG of 5000 x 5000 pixels (a few kB);
 //   imagebar6000   an image bar of a real PNG of 6000 x 6000 pixels;
 //   jpeg65500      a baseline JPEG whose header says 65500 x 65500, as an end glyph;
-//   png16bit8000   a PNG of 16 bits a channel of 8000 x 8000 pixels, as an end glyph.
+//   png16bit8000   a PNG of 16 bits a channel of 8000 x 8000 pixels, as an end glyph;
+//   distinct5000   5,000 end glyphs, each a distinct 1-bit PNG of 4000 x 4000 pixels;
+//   same5000       the same 1-bit PNG of 4000 x 4000 pixels as 5,000 end glyphs;
+//   overlays256    256 page overlays of distinct 1-bit PNGs of 4000 x 4000 pixels in each of
+//                  the three page-settings elements.
+// With QUORVATEL_PICTURE_FIXTURES naming a folder, the project files of that folder named in
+// FixtureNames are cases too. BM_CancelOpenPictures presses the open's Cancel a while into the
+// open of some of these files and measures how long the open takes to return after it.
 
 #include <benchmark/benchmark.h>
 
@@ -17,11 +24,14 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -31,6 +41,7 @@
 #include "ganttdatacontroller.h"
 #include "ganttimagebars.h"
 #include "ganttbasebars.h"
+#include "ganttprintoptions.h"
 #include "ganttprojectfile.h"
 #include "ganttrows.h"
 #include "hostilepictures.h"
@@ -46,6 +57,55 @@
 namespace {
 
 constexpr const char* OpenOption = "--open-pictures=";
+constexpr const char* CancelOption = "--cancel-after-ms=";
+
+// A 1-bit PNG of ASide x ASide pixels, white with a few black lines that ASeed places: a scan
+// of a few hundred bytes.
+QByteArray MonoPng(int ASide, int ASeed)
+{
+    QImage image(ASide, ASide, QImage::Format_Mono);
+    image.fill(1);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    for (int k = 0; k < 4; ++k)
+        painter.drawLine(0, (ASeed * 97 + k * 613) % ASide, ASide - 1, (ASeed * 31 + k * 419) % ASide);
+    painter.end();
+    return EncodeImage(image);
+}
+
+// The file written as AName into the benchmark's folder.
+QString WriteCase(const QString& AName, const QByteArray& ADocument)
+{
+    static auto* folder = new QTemporaryDir;
+    const QString path = QDir(folder->path()).filePath(AName);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(ZipWriteEntry({}, QStringLiteral("data.xml"), ADocument, ProjectPassword()));
+    return path;
+}
+
+// The file of one row whose three page-settings elements each hold AOverlays overlays, the
+// pictures APicture(i) gives.
+QString OverlaysFile(const QString& AName, int AOverlays, const std::function<QByteArray(int)>& APicture)
+{
+    static auto* files = new std::map<QString, QString>;
+    QString& path = (*files)[AName];
+    if (!path.isEmpty())
+        return path;
+    TImageList images;
+    TGanttChart chart;
+    chart.DataController()->AddRow();
+    TPrintPreviewOptions gantt, aoa, pert;
+    for (TPrintPreviewOptions* settings : {&gantt, &aoa, &pert}) {
+        ResetPrintSettings(*settings);
+        for (int i = 0; i < AOverlays; ++i)
+            settings->OverlayImages.Add()->Picture.KeepUndecoded(APicture(i), TPicture::TLoad::OverBudget);
+    }
+    TGanttProjectFile file(&chart, &images);
+    file.SetPrintSettings({&gantt, &aoa, &pert});
+    path = WriteCase(AName, file.WriteDocument());
+    return path;
+}
 
 // A PNG of ASide x ASide pixels that packs small: one colour with a few lines across.
 QByteArray LargePng(int ASide, int ASeed, QImage::Format AFormat = QImage::Format_ARGB32)
@@ -65,7 +125,6 @@ QByteArray LargePng(int ASide, int ASeed, QImage::Format AFormat = QImage::Forma
 QString PicturesFile(const QString& AName, int ABars, const std::function<QByteArray(int)>& APicture,
                      bool AImageBars = false)
 {
-    static auto* folder = new QTemporaryDir;
     static auto* files = new std::map<QString, QString>;
     QString& path = (*files)[AName];
     if (!path.isEmpty())
@@ -74,29 +133,26 @@ QString PicturesFile(const QString& AName, int ABars, const std::function<QByteA
     TGanttChart chart;
     TGanttDataController* dc = chart.DataController();
     const TDateTime start = EncodeDate(2026, 1, 5);
-    // Each bar gets a small stand-in of its own, replaced in the document by its picture.
-    std::vector<QByteArray> standIns;
+    // Each bar gets its picture's bytes, undecoded: the document carries them as they are.
     for (int i = 0; i < ABars; ++i) {
-        QImage mark(8, 8, QImage::Format_ARGB32);
-        mark.fill(QColor(i % 256, i / 256, 77));
-        standIns.push_back(EncodeImage(mark));
         TPicture picture;
-        picture.LoadFromBytes(standIns.back());
+        picture.KeepUndecoded(APicture(i), TPicture::TLoad::OverBudget);
         TGanttRow* row = dc->AddRow();
         if (AImageBars)
             dc->AddImageBar(start + i, start + i + 3, row)->SetPicture(picture);
         else
             dc->AddTaskBar(start + i, start + i + 3, row)->SetEndGlyph(picture);
     }
-    QByteArray doc = TGanttProjectFile(&chart, &images).WriteDocument();
-    for (int i = 0; i < ABars; ++i)
-        doc.replace(standIns[i].toHex().toUpper(), APicture(i).toHex().toUpper());
-    path = QDir(folder->path()).filePath(AName);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(ZipWriteEntry({}, QStringLiteral("data.xml"), doc, ProjectPassword()));
+    path = WriteCase(AName, TGanttProjectFile(&chart, &images).WriteDocument());
     return path;
 }
+
+// The testers' files, when QUORVATEL_PICTURE_FIXTURES names their folder.
+const char* const FixtureNames[] = {"progressive-jpeg-1000-scans.gant", "interlaced-png-8000px-x10.gant",
+                                    "gif-screen-8000px-x40.gant",       "page-overlays-4000px-x256.gant",
+                                    "glyphs-40-of-5000px.gant",         "jpeg-declares-20000px-x10.gant"};
+constexpr int GeneratedCases = 8;
+constexpr int FixtureCases = static_cast<int>(std::size(FixtureNames));
 
 QString CaseFile(int ACase)
 {
@@ -113,17 +169,38 @@ QString CaseFile(int ACase)
         return PicturesFile(QStringLiteral("jpeg65500.gant"), 1, [](int) {
             return hostile::JpegDeclaring(hostile::JpegBytes(16, 16, false), 65500, 65500);
         });
-    default:
+    case 4:
         return PicturesFile(QStringLiteral("png16bit8000.gant"), 1,
                             [](int i) { return LargePng(8000, i, QImage::Format_RGBA64); });
+    case 5:
+        return PicturesFile(QStringLiteral("distinct5000.gant"), 5000, [](int i) { return MonoPng(4000, i); });
+    case 6: {
+        const QByteArray same = MonoPng(4000, 1);
+        return PicturesFile(QStringLiteral("same5000.gant"), 5000, [&same](int) { return same; });
+    }
+    case 7:
+        return OverlaysFile(QStringLiteral("overlays256.gant"), 256, [](int i) { return MonoPng(4000, i); });
+    default: {
+        const QByteArray folder = qgetenv("QUORVATEL_PICTURE_FIXTURES");
+        const QString path = QDir(QString::fromLocal8Bit(folder)).filePath(QLatin1String(FixtureNames[ACase - GeneratedCases]));
+        return folder.isEmpty() || !QFile::exists(path) ? QString() : path;
+    }
     }
 }
 
-const char* const CaseNames[] = {"jpeg20000x10", "glyphs5000x40", "imagebar6000", "jpeg65500", "png16bit8000"};
+const char* const CaseNames[] = {"jpeg20000x10", "glyphs5000x40", "imagebar6000", "jpeg65500",
+                                 "png16bit8000", "distinct5000",  "same5000",     "overlays256"};
+
+QString CaseName(int ACase)
+{
+    return QLatin1String(ACase < GeneratedCases ? CaseNames[ACase] : FixtureNames[ACase - GeneratedCases]);
+}
 
 // The child: the window shown, the file opened and painted; prints the seconds, the peak
 // resident megabytes and the rows opened.
-int RunOpen(int argc, char** argv, const QString& APath)
+// With ACancelAfterMs, Cancel is pressed that long into the open instead, and the seconds are
+// those from the press until the open returned.
+int RunOpen(int argc, char** argv, const QString& APath, int ACancelAfterMs = -1)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -132,7 +209,23 @@ int RunOpen(int argc, char** argv, const QString& APath)
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
+    qint64 pressedAt = -1;
+    if (ACancelAfterMs >= 0) {
+        window.ProgressAfterMs = 0;
+        QTimer::singleShot(ACancelAfterMs, &window, [&] {
+            if (auto* progress = window.findChild<QProgressDialog*>()) {
+                pressedAt = timer.nsecsElapsed();
+                progress->cancel();
+            }
+        });
+    }
     window.Open_File(APath);
+    if (ACancelAfterMs >= 0) {
+        const double seconds = pressedAt < 0 ? -1 : static_cast<double>(timer.nsecsElapsed() - pressedAt) / 1e9;
+        std::printf("%.3f %.1f %d\n", seconds, ResidentMB().second, 1);
+        std::fflush(stdout);
+        _exit(0);
+    }
     PaintWindow(window);
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     std::printf("%.3f %.1f %d\n", seconds, ResidentMB().second, window.GanttChart1->AbsoluteRowCount());
@@ -140,21 +233,31 @@ int RunOpen(int argc, char** argv, const QString& APath)
     _exit(0);
 }
 
+// Runs the child with AOption and the case's file; false when it said nothing.
+bool RunChild(const std::string& ACommand, double& ASeconds, double& APeak, int& ARows)
+{
+    FILE* child = popen(ACommand.c_str(), "r");
+    const bool read = child && std::fscanf(child, "%lf %lf %d", &ASeconds, &APeak, &ARows) == 3;
+    if (child)
+        pclose(child);
+    return read;
+}
+
 // BM_OpenPictures/<case>: the counters of the child for the case's file.
 void BM_OpenPictures(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
     const QString path = CaseFile(which);
-    state.SetLabel(CaseNames[which]);
+    state.SetLabel(CaseName(which).toStdString());
+    if (path.isEmpty()) {
+        state.SkipWithError("no such file (QUORVATEL_PICTURE_FIXTURES)");
+        return;
+    }
     const std::string command = ChildCommand(OpenOption, path);
     for (auto _ : state) {
-        FILE* child = popen(command.c_str(), "r");
         double seconds = 0, peak = 0;
         int rows = 0;
-        const bool read = child && std::fscanf(child, "%lf %lf %d", &seconds, &peak, &rows) == 3;
-        if (child)
-            pclose(child);
-        if (!read || rows < 1) {
+        if (!RunChild(command, seconds, peak, rows) || rows < 1) {
             state.SkipWithError("the child did not open the project");
             return;
         }
@@ -162,14 +265,47 @@ void BM_OpenPictures(benchmark::State& state)
         state.counters["peak_MB"] = peak;
     }
 }
-BENCHMARK(BM_OpenPictures)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPictures)->DenseRange(0, GeneratedCases + FixtureCases - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// BM_CancelOpenPictures/<case>/<ms>: Cancel pressed <ms> into the open of the case's file; the
+// seconds from the press until the open returned, and the peak megabytes.
+void BM_CancelOpenPictures(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const QString path = CaseFile(which);
+    state.SetLabel(CaseName(which).toStdString());
+    if (path.isEmpty()) {
+        state.SkipWithError("no such file (QUORVATEL_PICTURE_FIXTURES)");
+        return;
+    }
+    const std::string command =
+        ChildCommand((std::string(CancelOption) + std::to_string(state.range(1)) + " " + OpenOption).c_str(), path);
+    for (auto _ : state) {
+        double seconds = 0, peak = 0;
+        int rows = 0;
+        if (!RunChild(command, seconds, peak, rows) || seconds < 0) {
+            state.SkipWithError("the open ended before Cancel was pressed");
+            return;
+        }
+        state.counters["cancel_s"] = seconds;
+        state.counters["peak_MB"] = peak;
+    }
+}
+BENCHMARK(BM_CancelOpenPictures)
+    ->ArgsProduct({{1, 5, 7, GeneratedCases + 0, GeneratedCases + 1}, {500, 2000}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
+    int cancelAfter = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], CancelOption, std::strlen(CancelOption)) == 0)
+            cancelAfter = std::atoi(argv[i] + std::strlen(CancelOption));
         if (std::strncmp(argv[i], OpenOption, std::strlen(OpenOption)) == 0)
-            return RunOpen(argc, argv, QFile::decodeName(argv[i] + std::strlen(OpenOption)));
+            return RunOpen(argc, argv, QFile::decodeName(argv[i] + std::strlen(OpenOption)), cancelAfter);
+    }
     return RunWidgetBenchmarks(argc, argv);
 }

@@ -28,6 +28,13 @@ void AdviseHugePages(void* ABegin, std::size_t ASize)
 #endif
 }
 
+void ReleaseFreeHeap()
+{
+#if defined(__GLIBC__) && defined(__linux__)
+    malloc_trim(0);
+#endif
+}
+
 void AdviseHeapHugePages()
 {
 #if defined(__GLIBC__) && defined(__linux__) && defined(MADV_HUGEPAGE)

@@ -9,6 +9,11 @@
 // for in 2 MB pages (one fault per 2 MB). It costs a comparison when the heap has not grown.
 void AdviseHeapHugePages();
 
+// Gives the free memory at the heap's top and in its free pages back to the system: after
+// work that freed hundreds of megabytes (an open of large pictures), so that the process does
+// not keep them resident.
+void ReleaseFreeHeap();
+
 // Asks for the whole 2 MB pages inside [ABegin, ABegin + ASize) to be huge pages, for a large
 // buffer filled right after it is made (a page fault per 2 MB instead of one per 4 KB).
 void AdviseHugePages(void* ABegin, std::size_t ASize);

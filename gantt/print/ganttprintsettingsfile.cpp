@@ -1,6 +1,7 @@
 #include "ganttprintsettingsfile.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -92,7 +93,10 @@ bool ToInt(const QString& AText, int& AValue)
 
 class TNodeReader {
 public:
-    explicit TNodeReader(const pugi::xml_node& ANode) : FNode(ANode) {}
+    explicit TNodeReader(const pugi::xml_node& ANode, const TPrintPictureLookup& ALookup = {})
+        : FNode(ANode), FLookup(ALookup)
+    {
+    }
 
     QString Text(const QString& AName) const { return Attr(FNode, AName); }
 
@@ -143,6 +147,8 @@ public:
             APicture.Clear();
             return;
         }
+        if (FLookup && FLookup(t, APicture))
+            return;
         // A text of odd length or with a character that is not hexadecimal is no picture's:
         // kept as it stands, for a save to write back.
         if (t.size() % 2 != 0) {
@@ -182,7 +188,31 @@ public:
 
 private:
     pugi::xml_node FNode;
+    const TPrintPictureLookup& FLookup;
 };
+
+// The names of the picture attributes of an element, in the order a read takes them: the
+// background, the six header and footer sections, then the overlays.
+QString BackgroundPictureName()
+{
+    return QStringLiteral("PageSetup-Backgroundfile");
+}
+
+QString SectionPictureName(int ABox)
+{
+    return BoxPrefix(ABox) + QStringLiteral("imageFile");
+}
+
+QString OverlayPictureName(int AIndex)
+{
+    return QStringLiteral("Overlayimagesidfilename") + QString::number(AIndex);
+}
+
+// The overlays a read takes: the count the element gives, at most MaxOverlayImagesRead.
+int OverlaysRead(const TNodeReader& r)
+{
+    return std::clamp(r.Int(QStringLiteral("Overlayimagescount"), 0, INT_MIN, INT_MAX), 0, MaxOverlayImagesRead);
+}
 
 void ResetSectionValues(TFooterHeaderSectionSettings& ASection)
 {
@@ -278,7 +308,7 @@ TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
     }
     A.emplace_back(QStringLiteral("PageSetup-Backgoundisimage"), BoolText(S.Background.UsePicture));
     A.emplace_back(QStringLiteral("PageSetup-Backgoundiscolor"), BoolText(S.Background.UseColor));
-    A.emplace_back(QStringLiteral("PageSetup-Backgroundfile"), PictureText(S.Background.Picture));
+    A.emplace_back(BackgroundPictureName(), PictureText(S.Background.Picture));
     A.emplace_back(QStringLiteral("PageSetup-Backgroundcolor"), ColorToString(S.Background.Color));
     A.emplace_back(QStringLiteral("Ganttoptions-Pagebreak"), BoolText(S.PageBreak));
     A.emplace_back(QStringLiteral("Ganttoptions-Columnbreak"), BoolText(S.ColumnBreak));
@@ -299,7 +329,7 @@ TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
         A.emplace_back(p + QStringLiteral("halign"), IntText(static_cast<int>(sec->HorzAlignment)));
         A.emplace_back(p + QStringLiteral("valign"), IntText(static_cast<int>(sec->VertAlignment)));
         A.emplace_back(p + QStringLiteral("isImage"), BoolText(sec->IsImage));
-        A.emplace_back(p + QStringLiteral("imageFile"), PictureText(sec->Picture));
+        A.emplace_back(SectionPictureName(box), PictureText(sec->Picture));
         A.emplace_back(p + QStringLiteral("imageStyle"), IntText(static_cast<int>(sec->ImageMode)));
     }
     A.emplace_back(QStringLiteral("Ganttoptions-PrintFixed"), BoolText(S.PrintFixedLabel));
@@ -309,7 +339,7 @@ TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
         const TOverlayImageEntity* img = S.OverlayImages.Items(i);
         const QString n = QString::number(i);
         A.emplace_back(QStringLiteral("Overlayimagespic") + n, img->Caption);
-        A.emplace_back(QStringLiteral("Overlayimagesidfilename") + n, PictureText(img->Picture));
+        A.emplace_back(OverlayPictureName(i), PictureText(img->Picture));
         A.emplace_back(QStringLiteral("OverlayimagesdistX") + n, IntText(img->DistanceX_MM));
         A.emplace_back(QStringLiteral("OverlayimagesdistY") + n, IntText(img->DistanceY_MM));
         A.emplace_back(QStringLiteral("Overlayimageswidth") + n, IntText(img->WidthMM));
@@ -331,18 +361,30 @@ TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
     return result;
 }
 
-void ReadPrintSettings(const TXmlAttributes& AAttributes, TPrintPreviewOptions& ASettings)
+void ReadPrintSettings(const TXmlAttributes& AAttributes, TPrintPreviewOptions& ASettings,
+                       const TPrintPictureLookup& ALookup)
 {
     pugi::xml_document doc;
     pugi::xml_node node = doc.append_child("PrintPreviewOptions");
     for (const auto& [name, value] : AAttributes)
         node.append_attribute(name.constData()).set_value(value.constData());
-    ReadPrintSettings(node, ASettings);
+    ReadPrintSettings(node, ASettings, ALookup);
 }
 
-void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& S)
+void ForEachPrintPictureText(const pugi::xml_node& ANode, const std::function<void(const char*)>& AVisit)
 {
     const TNodeReader r(ANode);
+    const auto visit = [&](const QString& AName) { AVisit(ANode.attribute(AName.toUtf8().constData()).value()); };
+    visit(BackgroundPictureName());
+    for (int box = 1; box <= 6; ++box)
+        visit(SectionPictureName(box));
+    for (int i = 0, n = OverlaysRead(r); i < n; ++i)
+        visit(OverlayPictureName(i));
+}
+
+void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& S, const TPrintPictureLookup& ALookup)
+{
+    const TNodeReader r(ANode, ALookup);
     S.PrinterName = r.String(QStringLiteral("PrinterName"), DefaultPrinterName);
     S.Paperformat = r.String(QStringLiteral("Paperformat"), QStringLiteral("A4"));
     S.GanttColumnZoom = r.Int(QStringLiteral("GanttColumnZoom"), 67, 1, 10000);
@@ -377,7 +419,7 @@ void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& S)
     S.PreviewZoomMode = r.Enum(QStringLiteral("PreviewZoomMode"), TPreviewZoomMode::pzmFitToPageWidth);
     const double previewZoom = r.Float(QStringLiteral("PreviewZoom"), 1.0);
     S.PreviewZoom = previewZoom > 0 && previewZoom <= MaxZoomPercent / 100 ? previewZoom : 1.0;
-    r.Picture(QStringLiteral("PageSetup-Backgroundfile"), S.Background.Picture);
+    r.Picture(BackgroundPictureName(), S.Background.Picture);
     S.Background.Color = r.Color(QStringLiteral("PageSetup-Backgroundcolor"), clWhite);
     S.PageBreak = r.Bool(QStringLiteral("Ganttoptions-Pagebreak"), false);
     S.ColumnBreak = r.Bool(QStringLiteral("Ganttoptions-Columnbreak"), false);
@@ -400,19 +442,19 @@ void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& S)
         sec->HorzAlignment = r.Enum(p + QStringLiteral("halign"), TAlignment::taLeftJustify);
         sec->VertAlignment = r.Enum(p + QStringLiteral("valign"), TVerticalAlignment::taAlignTop);
         sec->IsImage = r.Bool(p + QStringLiteral("isImage"), false);
-        r.Picture(p + QStringLiteral("imageFile"), sec->Picture);
+        r.Picture(SectionPictureName(box), sec->Picture);
         sec->ImageMode = r.Enum(p + QStringLiteral("imageStyle"), TFooterHeaderImageDisplayMode::idmStretch);
     }
     S.PrintFixedLabel = r.Bool(QStringLiteral("Ganttoptions-PrintFixed"), true);
     S.PrintConnections = r.Bool(QStringLiteral("Ganttoptions-PrintConnections"), true);
 
-    const int count = r.Int(QStringLiteral("Overlayimagescount"), 0, INT_MIN, INT_MAX);
+    const int count = OverlaysRead(r);
     S.OverlayImages.Clear();
-    for (int i = 0; i < std::min(count, MaxOverlayImagesRead); ++i) {
+    for (int i = 0; i < count; ++i) {
         TOverlayImageEntity* img = S.OverlayImages.Add();
         const QString n = QString::number(i);
         img->Caption = r.Text(QStringLiteral("Overlayimagespic") + n);
-        r.Picture(QStringLiteral("Overlayimagesidfilename") + n, img->Picture);
+        r.Picture(OverlayPictureName(i), img->Picture);
         img->Drawing = LegendDrawingOfPicture(img->Picture);
         img->DistanceX_MM = r.Int(QStringLiteral("OverlayimagesdistX") + n, 0, -MaxMillimetres, MaxMillimetres);
         img->DistanceY_MM = r.Int(QStringLiteral("OverlayimagesdistY") + n, 0, -MaxMillimetres, MaxMillimetres);

@@ -8,11 +8,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
 
+class TPicture;
 class TPrintPreviewOptions;
 
 inline const QString PrintSettingsNodeGantt = QStringLiteral("PrintPreviewOptions_Gantt");
@@ -28,13 +31,22 @@ using TXmlAttributes = std::vector<std::pair<QByteArray, QByteArray>>;
 // The attributes of one element, in the order they are written.
 TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& ASettings);
 
+// Pictures decoded before a read, found by their attribute's text: fills APicture and answers
+// true for a text it knows, so that the read does not decode that text again.
+using TPrintPictureLookup = std::function<bool(std::string_view AText, TPicture& APicture)>;
+
 // Reads one element into the settings. Every value is checked: a text that does not
 // convert, an ordinal outside its enumeration or a size outside its range takes the value
 // the attribute has when absent, and reading goes on. Pictures that do not decode keep what
-// the picture held.
-void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& ASettings);
+// the picture held; those ALookup knows are taken from it.
+void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& ASettings,
+                       const TPrintPictureLookup& ALookup = {});
 // The same from an element's attributes.
-void ReadPrintSettings(const TXmlAttributes& AAttributes, TPrintPreviewOptions& ASettings);
+void ReadPrintSettings(const TXmlAttributes& AAttributes, TPrintPreviewOptions& ASettings,
+                       const TPrintPictureLookup& ALookup = {});
+// The texts of the picture attributes a read of the element decodes, in the order it reads
+// them (empty texts and "None" included): for decoding them beforehand.
+void ForEachPrintPictureText(const pugi::xml_node& ANode, const std::function<void(const char* AText)>& AVisit);
 
 // The page settings of a new project. Orientation, column zoom, preview zoom and mode, the
 // time range, IgnoreTitleSettings and the font styles keep their values.

@@ -3,6 +3,7 @@
 // picture is held no larger than it is drawn, and one that cannot be shown is named.
 
 #include <QImage>
+#include <QThreadPool>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
@@ -341,8 +342,8 @@ TEST_F(FilePictures, APictureIsHeldNoLargerThanItIsDrawn)
 }
 
 // The pictures of a document decoded side by side come out as a read of each one by one makes
-// them, the same text decoded once; a stop asked for while they decode passes on, and no
-// decoding outlives it.
+// them, the same text decoded once; a stop asked for while they decode passes on at once (the
+// decodings it leaves behind end by themselves).
 TEST(ProjectPictures, DecodeSideBySideAsOneByOneAndStopWhenAsked)
 {
     std::vector<QByteArray> texts;
@@ -381,4 +382,6 @@ TEST(ProjectPictures, DecodeSideBySideAsOneByOneAndStopWhenAsked)
     for (const QByteArray& text : texts)
         stopped.Add(text.constData(), 64);
     EXPECT_THROW(stopped.Decode([](int, int) { throw TStopped(); }), TStopped);
+    // The texts go with the test: the decodings left behind end first.
+    TProjectPictures::Pool().waitForDone();
 }
