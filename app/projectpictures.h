@@ -36,8 +36,9 @@ public:
         qint64 HeldBytes;  // their images once decoded
         qint64 Work;       // the work of decoding them (TPicture::TDecodeCost::Work)
     };
-    // A few hundred MB of images, and about 20 s of one core's decoding.
-    static constexpr TLimits FileLimits{qint64(384) << 20, qint64(4'000'000'000)};
+    // 256 MB of images (with the decodings running side by side, an open of pictures stays
+    // within a few hundred MB), and about 20 s of one core's decoding.
+    static constexpr TLimits FileLimits{qint64(256) << 20, qint64(4'000'000'000)};
     // The limits opens use: FileLimits unless a test set others.
     static TLimits& Limits();
 

@@ -228,7 +228,9 @@ int RunOpen(int argc, char** argv, const QString& APath, int ACancelAfterMs = -1
     }
     PaintWindow(window);
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    std::printf("%.3f %.1f %d\n", seconds, ResidentMB().second, window.GanttChart1->AbsoluteRowCount());
+    // After the three figures, for a look by hand: the pictures the open named as not shown.
+    std::printf("%.3f %.1f %d %lld\n", seconds, ResidentMB().second, window.GanttChart1->AbsoluteRowCount(),
+                static_cast<long long>(window.ProjectFile().Warnings(TOpenWarningKind::NotShown).size()));
     std::fflush(stdout);
     _exit(0);
 }
