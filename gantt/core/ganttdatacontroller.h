@@ -697,8 +697,9 @@ private:
     std::vector<TGanttBaseBar*> ChosenBars(TGanttRow* ARow, bool ATaskBar, TGanttBarTypeSet AGanttBarSet,
                                            bool ADuration) const;
     TGanttBaseBar* AddChosenBar(TGanttRow* ARow, bool ATaskBar, bool ADuration, TDateTime AStart, TDateTime AEnd);
-    // After a typed date: the summary bars and automatic cells catch up.
-    void AfterTypedDate();
+    // After a typed date or a bar added to a group's row: the summary bars and automatic cells
+    // catch up.
+    void AfterBarsChanged();
     // The summary bars span their children again: now, or, while a batch of scheduling runs,
     // once at its end.
     void RespanSummaries();

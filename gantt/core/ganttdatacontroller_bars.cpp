@@ -271,8 +271,7 @@ std::vector<TGanttBaseBar*> TGanttDataController::AddDrawnBars(const std::vector
     // the group's cells show the new span.
     if (inGroup) {
         TUndoBlockGuard block(Undo());
-        RebuildSummaryBars();
-        RebuildRowAutoValues();
+        AfterBarsChanged();
         RefreshCriticalPath();
     }
     return made;
@@ -285,9 +284,13 @@ bool TGanttDataController::SyncPertBar(TGanttRow* ARow)
     if (!ARow)
         return false;
     if (ARow->PertBar()) {
-        // A node stands for an activity: a row without one gets a day's task bar.
-        if (!ARow->IsGroupRow() && ARow->BarCount(PlannedBars) == 0)
-            AddTaskBar(HelperToday(), HelperToday() + 1, ARow);
+        // A node stands for an activity: a row without one gets a day's task bar, which
+        // widens its group's summary as a drawn bar does.
+        if (!ARow->IsGroupRow() && ARow->BarCount(PlannedBars) == 0 &&
+            AddTaskBar(HelperToday(), HelperToday() + 1, ARow) && ARow->Parent()) {
+            TUndoBlockGuard block(Undo());
+            AfterBarsChanged();
+        }
         return false;
     }
     const bool groupWithSummary = ARow->IsGroupRow() && ARow->GetSummaryBar();

@@ -111,7 +111,7 @@ TGanttBaseBar* TGanttDataController::AddChosenBar(TGanttRow* ARow, bool ATaskBar
     }
 }
 
-void TGanttDataController::AfterTypedDate()
+void TGanttDataController::AfterBarsChanged()
 {
     RespanSummaries();
     // Inside a batch every row's cells are brought up to date once, at its end: a paste into
@@ -156,7 +156,7 @@ void TGanttDataController::AssignStartDate(TGanttRow* ARow, TDateTime AStartDate
             const TDateTime shift = AStartDate - summary->StartDate();
             summary->RescheduleChilds(summary->StartDate() + shift, summary->GetEndDate() + shift, false);
             ResolveConnections(summary, false, shift > 0);
-            AfterTypedDate();
+            AfterBarsChanged();
         }
         return;
     }
@@ -170,7 +170,7 @@ void TGanttDataController::AssignStartDate(TGanttRow* ARow, TDateTime AStartDate
         TGanttCalendar* calendar = ARow->GetCalendar();
         const TDateTime end = calendar ? calendar->AddEffective2(AStartDate, MinDuration()) : AStartDate + MinDuration();
         AddChosenBar(ARow, ATaskBar, false, SnapDate(AStartDate), end);
-        AfterTypedDate();
+        AfterBarsChanged();
         return;
     }
     TDateTime earliest = 0;
@@ -186,7 +186,7 @@ void TGanttDataController::AssignStartDate(TGanttRow* ARow, TDateTime AStartDate
         bar->SetDates(start, RoundSnapDate(bar->AddEffective(start, working)));
         ResolveConnections(bar, false, shift > 0);
     }
-    AfterTypedDate();
+    AfterBarsChanged();
 }
 
 void TGanttDataController::AssignEndDate(TGanttRow* ARow, TDateTime AEndDate, bool ATaskBar,
@@ -210,7 +210,7 @@ void TGanttDataController::AssignEndDate(TGanttRow* ARow, TDateTime AEndDate, bo
         TGanttCalendar* calendar = ARow->GetCalendar();
         const TDateTime start = calendar ? calendar->SubtEffective2(end, MinDuration()) : end - MinDuration();
         AddChosenBar(ARow, ATaskBar, false, SnapDate(start), end);
-        AfterTypedDate();
+        AfterBarsChanged();
         return;
     }
     TGanttBaseBar* latest = nullptr;
@@ -223,7 +223,7 @@ void TGanttDataController::AssignEndDate(TGanttRow* ARow, TDateTime AEndDate, bo
     const TDateTime shortest = RoundSnapDate(latest->AddEffective(latest->StartDate(), MinDuration()));
     latest->SetEndDate(std::max(shortest, RoundSnapDate(typedEnd)));
     ResolveConnections(latest, false, typedEnd > old);
-    AfterTypedDate();
+    AfterBarsChanged();
 }
 
 void TGanttDataController::AssignEffDur(TGanttRow* ARow, TDateTime AEffDur, bool ATaskBar,
@@ -251,7 +251,7 @@ void TGanttDataController::AssignEffDur(TGanttRow* ARow, TDateTime AEffDur, bool
         bar->SetEndDate(end);
         ResolveConnections(bar, false, old < end);
     }
-    AfterTypedDate();
+    AfterBarsChanged();
 }
 
 // --- Links after a move -------------------------------------------------------------------------

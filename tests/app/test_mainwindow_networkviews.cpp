@@ -1,10 +1,12 @@
 // The network views of a ten-task project as a planner reads them in the window: each PERT
 // link on a track of its own, the collision outline of a node dragged onto another, scroll
-// arrows that scroll; AOA events that never overlap, labels inside the view, legs that go
-// round unrelated events, a visible critical path; and an AOA drag that shows where it goes
-// and adds no undo entry when it changes nothing.
+// arrows that scroll, a node drawn for a group's row within the group's summary; AOA events
+// that never overlap, labels inside the view, legs that go round unrelated events, a visible
+// critical path; and an AOA drag that shows where it goes and adds no undo entry when it
+// changes nothing.
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
 #include <set>
@@ -17,10 +19,12 @@
 #include "dcabars.h"
 #include "ganttchartview.h"
 #include "ganttbarinfopanel.h"
+#include "ganttconsts.h"
 #include "ganttdrawer.h"
 #include "ganttlayout.h"
 #include "ganttoptions.h"
 #include "ganttscrollbar.h"
+#include "ganttsummarybar.h"
 #include "ganttundoredo.h"
 #include "networkproject.h"
 #include "pertbars.h"
@@ -89,6 +93,30 @@ std::vector<TGanttRow*> ThreeTasksInTheAoaView(TfrmMain* AForm, const int ASpans
     OpenAoaView(AForm, d0, 40);
     chart->Repaint();
     return rows;
+}
+
+// The PERT view from the ribbon, and a new node dragged out of its empty space below the lowest
+// node, away from the edges where the drag scrolls. Returns the press point.
+QPoint DrawPertNodeBelowTheOthers(TfrmMain* AForm)
+{
+    TGanttChart* chart = AForm->GanttChart1;
+    RibbonCommand<QAction>(*AForm, "Pert1")->trigger();
+    QApplication::processEvents();
+    chart->Repaint();
+    const TRect area = chart->Drawer()->LastAreas().Network;
+    int lowest = area.Top;
+    for (const TGanttRow* row : chart->AbsoluteRows())
+        if (row->PertBar())
+            lowest = std::max(lowest, PaintedBar(row->PertBar()).Rect.Bottom);
+    const QPoint from(area.Left + 120, lowest + 40);
+    EXPECT_LT(from.y() + 80, area.Bottom);
+    SendChartMouse(chart, QEvent::MouseMove, from, Qt::NoButton);
+    SendChartMouse(chart, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int k = 1; k <= 3; ++k)
+        SendChartMouse(chart, QEvent::MouseMove, from + QPoint(10, 10) * k, Qt::LeftButton);
+    SendChartMouse(chart, QEvent::MouseButtonRelease, from + QPoint(30, 30), Qt::NoButton);
+    QApplication::processEvents();
+    return from;
 }
 
 struct NetworkViews : TShownMainWindow {
@@ -541,25 +569,11 @@ TEST_F(NetworkViews, AShiftDragFrameFollowsThePointerAndSelectsTheNodeItHolds)
 TEST_F(NetworkViews, ANewNodeDraggedOutOfTheEmptyAreaLandsAtThePress)
 {
     chart()->PertChartView()->SetAutoCreateNewRow(true);
-    RibbonCommand<QAction>(*form, "Pert1")->trigger();
-    QApplication::processEvents();
-    Shown();
-    // Empty space below the lowest node, away from the edges where the drag scrolls.
     std::set<const TPertBar*> before;
-    int lowest = Area().Top;
     for (const TGanttRow* row : chart()->AbsoluteRows())
-        if (row->PertBar()) {
+        if (row->PertBar())
             before.insert(row->PertBar());
-            lowest = std::max(lowest, PaintedBar(row->PertBar()).Rect.Bottom);
-        }
-    const QPoint from(Area().Left + 120, lowest + 40);
-    ASSERT_LT(from.y() + 80, Area().Bottom);
-    SendChartMouse(chart(), QEvent::MouseMove, from, Qt::NoButton);
-    SendChartMouse(chart(), QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int k = 1; k <= 3; ++k)
-        SendChartMouse(chart(), QEvent::MouseMove, from + QPoint(10, 10) * k, Qt::LeftButton);
-    SendChartMouse(chart(), QEvent::MouseButtonRelease, from + QPoint(30, 30), Qt::NoButton);
-    QApplication::processEvents();
+    const QPoint from = DrawPertNodeBelowTheOthers(form.get());
     testutil::SaveScreenshot(Shown(), QStringLiteral("network-new-pert-node"));
     const TPertBar* made = nullptr;
     for (const TGanttRow* row : chart()->AbsoluteRows())
@@ -569,6 +583,34 @@ TEST_F(NetworkViews, ANewNodeDraggedOutOfTheEmptyAreaLandsAtThePress)
     const TRect r = PaintedBar(made).Rect;
     EXPECT_LE(std::abs(r.Left - from.x()), 2) << r.Left << " " << from.x();
     EXPECT_LE(std::abs(r.Top - from.y()), 2) << r.Top << " " << from.y();
+}
+
+// A node drawn in the PERT view goes to the first row without one; a row of a group that has no
+// bars gets a day's task bar today with it, and the group's summary then reaches back to today.
+TEST_F(TShownMainWindow, ANodeDrawnIntoAGroupsRowWidensTheGroupsSummary)
+{
+    const QDateTime now(QDate(2026, 12, 15), QTime(10, 58, 49));
+    PinHelperClock([now] { return now; });
+    const auto unpin = qScopeGuard([] { UnpinHelperClock(); });
+    const TDateTime today = FromQDate(now.date());
+    TGanttDataController* dc = chart()->DataController();
+    ASSERT_FALSE(chart()->AbsoluteRows().empty());
+    TGanttRow* group = chart()->AbsoluteRows().front();
+    TGanttRow* planned = dc->AddChildRow(group);
+    TGanttRow* empty = dc->AddChildRow(group);
+    dc->AddTaskBar(today + 20, today + 25, planned);
+    dc->RebuildSummaryBars();
+    ASSERT_NE(group->GetSummaryBar(), nullptr);
+    ASSERT_EQ(group->GetSummaryBar()->StartDate(), today + 20);
+    ASSERT_EQ(empty->PertBar(), nullptr);
+
+    DrawPertNodeBelowTheOthers(form.get());
+    ASSERT_NE(empty->PertBar(), nullptr);
+    ASSERT_EQ(empty->GetStartDate({TGanttBarType::btTaskBar}), today);
+    const TGanttSummaryBar* summary = group->GetSummaryBar();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->StartDate(), today);
+    EXPECT_EQ(summary->GetEndDate(), today + 25);
 }
 
 // A free-float line drops from the predecessor's level onto the successor's event two rows

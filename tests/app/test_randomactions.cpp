@@ -1636,6 +1636,8 @@ const TFaultRun FaultRuns[] = {
      "2026-12-15T05:30:38"},
     {1315068799, 737, "the sample count of a free-float wave hundreds of millions of pixels long overflowed",
      "2026-12-15T05:29:50"},
+    {1871700421, 664, "a PERT node drawn for a group's row without bars gave it a task bar the group's summary missed",
+     "2026-12-15T10:58:49"},
 };
 
 class RunsThatFoundFaults : public ::testing::TestWithParam<TFaultRun> {};
