@@ -10,7 +10,7 @@
 namespace {
 
 // libjpeg reports a fatal error by calling error_exit, which must not return. It jumps back
-// to ReadJpegHeader or DecodeJpeg; the frames between the library calls and the jump target
+// to DecodeJpeg; the frames between the library calls and the jump target
 // (ReadHeader's among them) hold nothing with a destructor, so none is skipped.
 struct TJpegErrorManager {
     jpeg_error_mgr pub;
@@ -69,48 +69,65 @@ qint64 CoefficientBytes(const jpeg_decompress_struct& cinfo)
     return bytes;
 }
 
-} // namespace
+// Called by libjpeg as it goes (every row of every scan it reads, every call for output rows):
+// gives up, through the error manager's jump, once the decoding is stopped or has read more
+// scans than it may.
+struct TJpegProgress {
+    jpeg_progress_mgr pub;
+    TJpegErrorManager* Errors = nullptr;
+    const std::atomic<bool>* Stop = nullptr;
+    int MaxScans = 0;
+    TJpegDecode Verdict = TJpegDecode::Damaged;
+};
 
-bool ReadJpegHeader(const QByteArray& bytes, QSize& ASize, qint64& ABufferBytes)
+void JpegProgress(j_common_ptr cinfo)
 {
-    if (bytes.size() < 4)
-        return false;
-    jpeg_decompress_struct cinfo{};
-    TJpegErrorManager errors{};
-    UseErrorManager(cinfo, errors);
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    ReadHeader(cinfo, bytes);
-    ASize = DeclaredSize(cinfo);
-    ABufferBytes = CoefficientBytes(cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return true;
+    auto* progress = reinterpret_cast<TJpegProgress*>(cinfo->progress);
+    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (progress->MaxScans > 0 && d->input_scan_number > progress->MaxScans)
+        progress->Verdict = TJpegDecode::TooLarge;
+    else if (progress->Stop && progress->Stop->load(std::memory_order_relaxed))
+        progress->Verdict = TJpegDecode::Stopped;
+    else
+        return;
+    std::longjmp(progress->Errors->jump, 1);
 }
 
-TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qint64 AMaxPixels,
-                       qint64 AMaxBufferBytes, QSize* ADeclared)
+} // namespace
+
+int JpegScaleDenominator(const QSize& AFull, int AMaxSide)
+{
+    const int longest = std::max(AFull.width(), AFull.height());
+    int d = 1;
+    while (d < 8 && AMaxSide > 0 && longest / (d * 2) >= AMaxSide)
+        d *= 2;
+    return d;
+}
+
+TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qint64 AMaxBufferBytes, int AMaxScans,
+                       QSize* ADeclared, const std::atomic<bool>* AStop)
 {
     if (bytes.size() < 4)
         return TJpegDecode::Damaged;
     // Everything with a destructor is made before the jump target.
     QImage decoded;
+    QByteArray cmykLine;
     jpeg_decompress_struct cinfo{};
     TJpegErrorManager errors{};
     UseErrorManager(cinfo, errors);
+    TJpegProgress progress{};
+    progress.pub.progress_monitor = JpegProgress;
+    progress.Errors = &errors;
+    progress.Stop = AStop;
+    progress.MaxScans = AMaxScans;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        return TJpegDecode::Damaged;
+        return progress.Verdict;
     }
     ReadHeader(cinfo, bytes);
+    cinfo.progress = &progress.pub;
     if (ADeclared)
         *ADeclared = DeclaredSize(cinfo);
-    const qint64 fullPixels = static_cast<qint64>(cinfo.image_width) * cinfo.image_height;
-    if (AMaxPixels > 0 && fullPixels > AMaxPixels) {
-        jpeg_destroy_decompress(&cinfo);
-        return TJpegDecode::TooLarge;
-    }
     if (AMaxBufferBytes > 0) {
         if (CoefficientBytes(cinfo) > AMaxBufferBytes) {
             jpeg_destroy_decompress(&cinfo);
@@ -119,15 +136,8 @@ TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qin
         // And libjpeg itself refuses to take more, whatever it finds in the scans.
         cinfo.mem->max_memory_to_use = static_cast<long>(AMaxBufferBytes + (64 << 20));
     }
-    const unsigned longest = std::max(cinfo.image_width, cinfo.image_height);
-    if (AMaxSide > 0 && longest > static_cast<unsigned>(AMaxSide)) {
-        // The largest reduction that still gives at least the held size.
-        unsigned d = 1;
-        while (d < 8 && longest / (d * 2) >= static_cast<unsigned>(AMaxSide))
-            d *= 2;
-        cinfo.scale_num = 1;
-        cinfo.scale_denom = d;
-    }
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned>(JpegScaleDenominator(DeclaredSize(cinfo), AMaxSide));
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&cinfo);
@@ -144,8 +154,14 @@ TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qin
         return TJpegDecode::TooLarge;
     }
     // CMYK scanlines are read into a row of their own, then converted pixel by pixel.
-    QByteArray cmykLine(cmyk ? width * 4 : 0, '\0');
+    if (cmyk)
+        cmykLine.resize(width * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
+        // Between rows, a stopped decoding gives up (libjpeg looks only once a call).
+        if (AStop && AStop->load(std::memory_order_relaxed)) {
+            jpeg_destroy_decompress(&cinfo);
+            return TJpegDecode::Stopped;
+        }
         const int y = static_cast<int>(cinfo.output_scanline);
         JSAMPROW row = cmyk ? reinterpret_cast<JSAMPROW>(cmykLine.data()) : decoded.scanLine(y);
         jpeg_read_scanlines(&cinfo, &row, 1);
