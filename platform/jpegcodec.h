@@ -13,7 +13,8 @@ enum class TJpegDecode { Decoded, Damaged, TooLarge, Stopped };
 // Damaged, with the image left as it was, for bytes that are not a readable JPEG.
 // A picture whose longest side is more than AMaxSide (when not 0) is decoded scaled down to
 // it, keeping its aspect, without ever holding it at full size: libjpeg scales by 1/2, 1/4 or
-// 1/8 as it decodes, the rest is scaled afterwards. A progressive picture (which libjpeg
+// 1/8 as it decodes, and its rows are averaged down the rest of the way as they come (into a
+// 32-bit image; one held whole is 24-bit RGB, or 32-bit for CMYK). A progressive picture (which libjpeg
 // decodes by buffering every coefficient of the full-size picture) needing more than
 // AMaxBufferBytes (0: no bound), or one of more than AMaxScans scans (counted as libjpeg reads
 // them), is not decoded: TooLarge. Once AStop is set (looked at between rows of the output and

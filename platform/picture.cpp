@@ -74,19 +74,23 @@ int ReaderBits(const TPictureLayout& ALayout)
     }
 }
 
-// What each thing a decoder visits costs, in nanoseconds of one core (Release build,
-// measured by bench_picturedecode; see bench/README.md).
+// What each thing a decoder visits costs, in nanoseconds of one core (Release build, fitted
+// to the decodings of bench_picturedecode; see bench/README.md).
 namespace ns {
-constexpr double PngInflatedByte = 1.0;      // inflating and unfiltering a byte of rows
-constexpr double PngPixel = 2.0;             // a pixel expanded to RGBA and averaged or stored
-constexpr double PngPassPixel = 2.0;         // an interlaced pixel summed into its held pixel
-constexpr double JpegByte = 8.0;             // a byte of entropy-coded data
-constexpr double JpegScanBlock = 40.0;       // a block visited by one scan of a progressive picture
-constexpr double JpegBlock[4] = {90, 50, 30, 15};  // a block made pixels at 1, 1/2, 1/4, 1/8
-constexpr double JpegPixel = 2.0;            // a pixel made at the decoded scale
-constexpr double ScaledPixel = 5.0;          // a pixel of a decoded image smoothly scaled down
-constexpr double ReaderPixel = 3.0;          // a pixel of a GIF or BMP decoded whole
-constexpr double AveragedPixel = 8.0;        // a pixel of a decoded image averaged down
+constexpr double PngInflatedByte = 2.7;   // inflating and unfiltering a byte of rows, and its pixel's share
+constexpr double PngDataByte = 7.5;       // a byte of compressed image data
+constexpr double PngPassPixel = 1.0;      // an interlaced pixel summed into its held pixel
+constexpr double PngWholePixel = 20.0;    // a pixel of a PNG the image reader decodes whole
+constexpr double JpegByte = 9.0;          // a byte of entropy-coded data of a sequential picture
+constexpr double JpegProgressiveByte = 32.0;  // ... of a progressive one (refined bit by bit)
+constexpr double JpegScanBlock = 50.0;    // a block visited by one scan of a progressive picture
+constexpr double JpegBlock[4] = {400, 80, 25, 12};  // a block made pixels at 1, 1/2, 1/4, 1/8
+constexpr double JpegPixel = 8.0;         // a pixel made at the decoded scale
+constexpr double RowAveragedPixel = 1.5;  // a pixel averaged down as its row comes
+constexpr double GifPixel = 24.0;         // a pixel of a GIF's screen decoded whole
+constexpr double BmpPixel = 4.0;          // a pixel of a BMP decoded whole, and 5 more a byte of it
+constexpr double BmpPixelByte = 5.0;
+constexpr double AveragedPixel = 6.0;     // a pixel of a decoded image averaged down
 } // namespace ns
 
 qint64 Ns(double APerUnit, double AUnits)
@@ -110,18 +114,20 @@ void CostJpeg(const QSize& AFull, int AMaxSide, TPlan& APlan)
     const bool cmyk = l.Components == 4;
     const qint64 outBytes = ImageBytes(out, cmyk ? 32 : 24);
     const bool scaledFurther = AMaxSide > 0 && std::max(out.width(), out.height()) > AMaxSide;
+    APlan.Held = HeldSize(out, AMaxSide);
     const qint64 outPixels = static_cast<qint64>(out.width()) * out.height();
     TPicture::TDecodeCost& cost = APlan.Cost;
+    // Averaged down as libjpeg makes its rows: the held image, a row and its column sums.
     cost.HeldBytes = scaledFurther ? ImageBytes(APlan.Held, 32) : outBytes;
-    // A progressive picture's coefficients; libjpeg's rows of samples; the decoded image, and
-    // when it is scaled further its 32-bit copy and the held image.
+    // A progressive picture's coefficients; libjpeg's rows of samples; the image.
     const qint64 coefficients = l.Progressive ? l.Blocks * 128 : 0;
-    cost.PeakBytes = coefficients + static_cast<qint64>(out.width()) * 16 * l.Components * 2 + outBytes +
-                     (scaledFurther ? (cmyk ? 0 : ImageBytes(out, 32)) + cost.HeldBytes : 0);
+    cost.PeakBytes = coefficients + static_cast<qint64>(out.width()) * 16 * l.Components * 2 +
+                     (scaledFurther ? cost.HeldBytes + static_cast<qint64>(out.width()) * 20 : outBytes);
     const int scale = d == 1 ? 0 : d == 2 ? 1 : d == 4 ? 2 : 3;
-    cost.Work = Ns(ns::JpegByte, l.DataBytes) + Ns(ns::JpegBlock[scale], l.Blocks) + Ns(ns::JpegPixel, outPixels) +
+    cost.Work = Ns(l.Progressive ? ns::JpegProgressiveByte : ns::JpegByte, l.DataBytes) +
+                Ns(ns::JpegBlock[scale], l.Blocks) + Ns(ns::JpegPixel, outPixels) +
                 (l.Progressive ? Ns(ns::JpegScanBlock, l.ScanBlocks) : 0) +
-                (scaledFurther ? Ns(ns::ScaledPixel, outPixels) : 0);
+                (scaledFurther ? Ns(ns::RowAveragedPixel, outPixels) : 0);
 }
 
 void CostPng(const QSize& AFull, TPlan& APlan)
@@ -134,8 +140,9 @@ void CostPng(const QSize& AFull, TPlan& APlan)
     // libpng's two rows (the one read and the one before, at their widest).
     const qint64 libpngRows = 2 * (std::max<qint64>(rowBytes, static_cast<qint64>(AFull.width()) * (l.Depth == 16 ? 8 : 4)) + 1);
     TPicture::TDecodeCost& cost = APlan.Cost;
-    cost.Work = Ns(ns::PngInflatedByte, inflated) + Ns(ns::PngPixel, pixels);
+    cost.Work = Ns(ns::PngInflatedByte, inflated) + Ns(ns::PngDataByte, l.DataBytes);
     if (APlan.Held == AFull) {
+        cost.Work += Ns(ns::PngWholePixel, pixels);
         cost.HeldBytes = ImageBytes(AFull, ReaderBits(l));
         cost.PeakBytes = cost.HeldBytes + libpngRows;
         return;
@@ -159,7 +166,8 @@ void CostWhole(const QSize& AFull, TPlan& APlan)
     TPicture::TDecodeCost& cost = APlan.Cost;
     const qint64 whole = ImageBytes(AFull, ReaderBits(l));
     const qint64 pixels = l.Pixels();
-    cost.Work = Ns(ns::ReaderPixel, pixels);
+    cost.Work = l.Kind == TKind::Gif ? Ns(ns::GifPixel, pixels)
+                                     : Ns(ns::BmpPixel + ns::BmpPixelByte * l.BitsPerPixel / 8, pixels);
     if (APlan.Held == AFull) {
         cost.HeldBytes = cost.PeakBytes = whole;
         return;
@@ -197,7 +205,7 @@ TPlan PlanDecode(const QByteArray& bytes, int AMaxSide)
     cost.Verdict = TPicture::TLoad::TooLarge;
     if (l.Kind == TKind::Jpeg && l.Scans > TPicture::MaxJpegScans)
         cost.Refusal = TPicture::TRefusal::Scans;
-    else if (!sequentialJpeg && l.Pixels() > TPicture::MaxDeclaredPixels)
+    else if (l.Pixels() > (sequentialJpeg ? TPicture::MaxSequentialJpegPixels : TPicture::MaxDeclaredPixels))
         cost.Refusal = TPicture::TRefusal::Pixels;
     else if (cost.PeakBytes - cost.HeldBytes > bound || cost.HeldBytes > bound)
         cost.Refusal = TPicture::TRefusal::Memory;
@@ -307,6 +315,12 @@ int TPicture::DecodeMegabytes(const QByteArray& bytes, int AMaxSide)
     if (cost.Verdict != TLoad::Shown)
         return 1;
     return static_cast<int>(std::clamp<qint64>((cost.PeakBytes + (1 << 20) - 1) >> 20, 1, INT_MAX));
+}
+
+qint64 TPicture::MaxPixelsOf(const QByteArray& bytes)
+{
+    const TPictureLayout layout = ReadPictureLayout(bytes);
+    return layout.Kind == TKind::Jpeg && !layout.Progressive ? MaxSequentialJpegPixels : MaxDeclaredPixels;
 }
 
 TPicture::TDecodeCost TPicture::DecodeCost(const QByteArray& bytes, int AMaxSide)

@@ -38,7 +38,7 @@ public:
     // Why a picture was refused on its own (TooLarge).
     enum class TRefusal {
         None,
-        Pixels,  // declares more than MaxDeclaredPixels, and is decoded at full size
+        Pixels,  // declares more pixels than MaxPixelsOf
         Memory,  // its decoding would take more than MaxDecodeMegabytes beside the held image
         Work,    // its decoding would take more than MaxDecodeWork
         Scans,   // a JPEG of more than MaxJpegScans scans
@@ -104,10 +104,14 @@ public:
     // page a printer draws a picture on (an A4 page at 600 dpi is 4960 x 7016 pixels, a
     // page picture a part of it), 64 MB at most.
     static constexpr int MaxHeldSide = 4096;
-    // The most pixels a picture's header may declare for it to be decoded at full size (all
-    // but a sequential JPEG, which libjpeg decodes scaled: its bound is the work of its
-    // blocks). Image libraries refuse some 90 to 180 million; a 10000 x 10000 scan is within.
+    // The most pixels a picture's header may declare for it to be decoded: a picture decoded
+    // at full size (image libraries refuse some 90 to 180 million; a 10000 x 10000 scan is
+    // within), and a sequential JPEG, which libjpeg decodes at a scale of 1/2 to 1/8 needing
+    // little beside the held image (a camera of 200 million pixels is within).
     static constexpr qint64 MaxDeclaredPixels = 100'000'000;
+    static constexpr qint64 MaxSequentialJpegPixels = 250'000'000;
+    // The most pixels a picture of the bytes may declare (one of the two above).
+    static qint64 MaxPixelsOf(const QByteArray& bytes);
     // The most memory one decoding may take beyond the held image (MB), and the most the held
     // image may take: the full-size image of a format that is decoded whole before it is
     // scaled (GIF, BMP), or the coefficients a progressive JPEG buffers.

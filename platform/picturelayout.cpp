@@ -309,6 +309,8 @@ void ReadBmp(const TBytes& b, TPictureLayout& ALayout)
 
 } // namespace
 
+void (*PictureRowHookForTests)() = nullptr;
+
 TPictureLayout ReadPictureLayout(const QByteArray& bytes)
 {
     TPictureLayout layout;

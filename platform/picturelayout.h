@@ -50,3 +50,7 @@ struct TPictureLayout {
 };
 
 TPictureLayout ReadPictureLayout(const QByteArray& bytes);
+
+// Tests only: called by the decoders between rows (of the output, and of every scan libjpeg
+// reads) when set, so that a test can stop a decoding halfway.
+extern void (*PictureRowHookForTests)();

@@ -8,6 +8,9 @@
 
 #include <png.h>
 
+#include "boxaverage.h"
+#include "picturelayout.h"
+
 namespace {
 
 // libpng reports a fatal error by calling the error function, which must not return: it
@@ -65,121 +68,6 @@ bool ReadHeader(png_structp png, png_infop info, png_uint_32* AWidth, png_uint_3
     png_read_update_info(png, info);
     return png_get_rowbytes(png, info) == static_cast<size_t>(*AWidth) * 4;
 }
-
-// Averages the full-size rows into the held image: each source column and row counts
-// towards the one held column and row it falls in. Rows are first summed column by column,
-// a channel to an array (a loop the compiler vectorises), and those sums folded into the
-// held columns once per held row. With alpha the colours are summed premultiplied, so that
-// the colour of clear pixels does not bleed into the rest.
-class TBoxAverage {
-public:
-    TBoxAverage(png_uint_32 AFullWidth, png_uint_32 AFullHeight, QImage& AOut, bool AAlpha)
-        : FOut(AOut), FFullHeight(AFullHeight), FAlpha(AAlpha), FRun(static_cast<size_t>(AOut.width())),
-          FColumns(static_cast<size_t>(AFullWidth) * 4), FSum(static_cast<size_t>(AOut.width()) * 4)
-    {
-        const auto w = static_cast<uint64_t>(AOut.width());
-        for (png_uint_32 x = 0; x < AFullWidth; ++x)
-            ++FRun[static_cast<size_t>(x * w / AFullWidth)];
-    }
-
-    void AddRow(const png_byte* ARgba, png_uint_32 ARow)
-    {
-        const int row = static_cast<int>(static_cast<uint64_t>(ARow) * static_cast<uint64_t>(FOut.height()) / FFullHeight);
-        if (row != FRow) {
-            Emit();
-            FRow = row;
-        }
-        ++FRows;
-        const size_t n = FColumns.size() / 4;
-        uint32_t* r = FColumns.data();
-        uint32_t* g = r + n;
-        uint32_t* b = g + n;
-        uint32_t* a = b + n;
-        if (FAlpha) {
-            for (size_t x = 0; x < n; ++x) {
-                const uint32_t alpha = ARgba[4 * x + 3];
-                r[x] += ARgba[4 * x] * alpha;
-                g[x] += ARgba[4 * x + 1] * alpha;
-                b[x] += ARgba[4 * x + 2] * alpha;
-                a[x] += alpha;
-            }
-        } else {
-            for (size_t x = 0; x < n; ++x) {
-                r[x] += ARgba[4 * x];
-                g[x] += ARgba[4 * x + 1];
-                b[x] += ARgba[4 * x + 2];
-            }
-        }
-        // 65,536 rows of 255 * 255 still fit the column sums.
-        if (++FPending == 65536)
-            Fold();
-    }
-
-    // The held row being summed, averaged into the image. Multiplied by reciprocals: a
-    // division a channel would cost more than the sums.
-    void Emit()
-    {
-        if (FRows == 0)
-            return;
-        Fold();
-        auto* out = reinterpret_cast<QRgb*>(FOut.scanLine(FRow));
-        const double perRow = 1.0 / static_cast<double>(FRows);
-        uint64_t* s = FSum.data();
-        for (size_t x = 0; x < FRun.size(); ++x, s += 4) {
-            const double f = perRow / FRun[x];
-            // Premultiplied, each colour sum is of colour times alpha: over 255 as well.
-            const double colour = FAlpha ? f / 255 : f;
-            const int a = FAlpha ? static_cast<int>(static_cast<double>(s[3]) * f + 0.5) : 255;
-            const auto avg = [colour, a](uint64_t v) {
-                return std::min(a, static_cast<int>(static_cast<double>(v) * colour + 0.5));
-            };
-            out[x] = qRgba(avg(s[0]), avg(s[1]), avg(s[2]), a);
-            s[0] = s[1] = s[2] = s[3] = 0;
-        }
-        FRows = 0;
-    }
-
-private:
-    // The column sums into the held columns' sums.
-    void Fold()
-    {
-        if (FPending == 0)
-            return;
-        const size_t n = FColumns.size() / 4;
-        const uint32_t* r = FColumns.data();
-        const uint32_t* g = r + n;
-        const uint32_t* b = g + n;
-        const uint32_t* a = b + n;
-        uint64_t* s = FSum.data();
-        size_t x = 0;
-        for (const uint32_t run : FRun) {
-            uint64_t sr = 0, sg = 0, sb = 0, sa = 0;
-            for (const size_t end = x + run; x < end; ++x) {
-                sr += r[x];
-                sg += g[x];
-                sb += b[x];
-                sa += a[x];
-            }
-            s[0] += sr;
-            s[1] += sg;
-            s[2] += sb;
-            s[3] += sa;
-            s += 4;
-        }
-        std::fill(FColumns.begin(), FColumns.end(), 0);
-        FPending = 0;
-    }
-
-    QImage& FOut;
-    png_uint_32 FFullHeight;
-    bool FAlpha;
-    std::vector<uint32_t> FRun;      // source columns in each held column
-    std::vector<uint32_t> FColumns;  // per channel, per source column: the rows' sums
-    std::vector<uint64_t> FSum;      // per held column and channel
-    int FRow = 0;                    // the held row being summed
-    uint64_t FRows = 0;              // source rows summed into it
-    uint32_t FPending = 0;           // of those, rows not yet folded
-};
 
 // The average of every held pixel's box summed cell by cell, for pixels that come in no order
 // of rows (an interlaced picture's passes): a sum of each channel, premultiplied by alpha as
@@ -252,6 +140,8 @@ private:
 
 bool Stopped(const std::atomic<bool>* AStop)
 {
+    if (PictureRowHookForTests)
+        PictureRowHookForTests();
     return AStop && AStop->load(std::memory_order_relaxed);
 }
 
