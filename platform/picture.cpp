@@ -77,7 +77,8 @@ int ReaderBits(const TPictureLayout& ALayout)
 // What each thing a decoder visits costs, in nanoseconds of one core (Release build, fitted
 // to the decodings of bench_picturedecode; see bench/README.md).
 namespace ns {
-constexpr double PngInflatedByte = 2.7;   // inflating and unfiltering a byte of rows, and its pixel's share
+constexpr double PngInflatedByte = 0.2;   // inflating and unfiltering a byte of rows
+constexpr double PngPixel = 10.0;         // a pixel expanded to RGBA and averaged down
 constexpr double PngDataByte = 7.5;       // a byte of compressed image data
 constexpr double PngPassPixel = 1.0;      // an interlaced pixel summed into its held pixel
 constexpr double PngWholePixel = 20.0;    // a pixel of a PNG the image reader decodes whole
@@ -140,7 +141,7 @@ void CostPng(const QSize& AFull, TPlan& APlan)
     // libpng's two rows (the one read and the one before, at their widest).
     const qint64 libpngRows = 2 * (std::max<qint64>(rowBytes, static_cast<qint64>(AFull.width()) * (l.Depth == 16 ? 8 : 4)) + 1);
     TPicture::TDecodeCost& cost = APlan.Cost;
-    cost.Work = Ns(ns::PngInflatedByte, inflated) + Ns(ns::PngDataByte, l.DataBytes);
+    cost.Work = Ns(ns::PngInflatedByte, inflated) + Ns(ns::PngDataByte, l.DataBytes) + Ns(ns::PngPixel, pixels);
     if (APlan.Held == AFull) {
         cost.Work += Ns(ns::PngWholePixel, pixels);
         cost.HeldBytes = ImageBytes(AFull, ReaderBits(l));
@@ -235,8 +236,8 @@ bool Stopped(const std::atomic<bool>* AStop)
 
 // The image reader cannot be stopped once it reads: a stop is looked at before it starts, and
 // before the image is averaged down.
-TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format, int AMaxSide, QImage& image,
-                                 const std::atomic<bool>* AStop)
+TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format, const QSize& ADeclared, int AMaxSide,
+                                 QImage& image, const std::atomic<bool>* AStop)
 {
     AllowDecodeMemory();
     if (Stopped(AStop))
@@ -245,8 +246,10 @@ TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format,
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format.toLatin1());
-    // A picture that fails on the way may leave a part of an image behind: none is kept.
-    if (!reader.read(&image) || image.isNull()) {
+    // A picture that fails on the way may leave a part of an image behind: none is kept. One
+    // the reader makes of another size than its bytes declare (a GIF of an empty screen and
+    // images out of it) is no picture its cost was told for.
+    if (!reader.read(&image) || image.isNull() || image.size() != ADeclared) {
         image = QImage();
         return TPicture::TLoad::NoPicture;
     }
@@ -298,7 +301,7 @@ TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide
             break;
         }
     } else {
-        load = DecodeWithReader(bytes, APlan.Format, AMaxSide, image, AStop);
+        load = DecodeWithReader(bytes, APlan.Format, APlan.Layout.Size, AMaxSide, image, AStop);
         if (load == TPicture::TLoad::Shown)
             return load;
     }

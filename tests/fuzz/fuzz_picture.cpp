@@ -13,9 +13,9 @@
 
 namespace {
 
-// Well below what libFuzzer's one second allows in the sanitizer build (cost told in
-// nanoseconds of a Release build).
-constexpr qint64 WorkBudget = 100'000'000;
+// Well below what libFuzzer's one second allows: the cost is told in nanoseconds of a Release
+// build, and the instrumented build runs the row loops some 50 times slower.
+constexpr qint64 WorkBudget = 15'000'000;
 
 } // namespace
 
