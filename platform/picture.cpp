@@ -87,6 +87,7 @@ constexpr double JpegProgressiveByte = 32.0;  // ... of a progressive one (refin
 constexpr double JpegScanBlock = 50.0;    // a block visited by one scan of a progressive picture
 constexpr double JpegBlock[4] = {400, 80, 25, 12};  // a block made pixels at 1, 1/2, 1/4, 1/8
 constexpr double JpegPixel = 8.0;         // a pixel made at the decoded scale
+constexpr double JpegRow = 1000.0;        // a row of the full-size picture (libjpeg's rows of blocks)
 constexpr double RowAveragedPixel = 1.5;  // a pixel averaged down as its row comes
 constexpr double GifPixel = 24.0;         // a pixel of a GIF's screen decoded whole
 constexpr double BmpPixel = 4.0;          // a pixel of a BMP decoded whole, and 5 more a byte of it
@@ -126,7 +127,7 @@ void CostJpeg(const QSize& AFull, int AMaxSide, TPlan& APlan)
                      (scaledFurther ? cost.HeldBytes + static_cast<qint64>(out.width()) * 20 : outBytes);
     const int scale = d == 1 ? 0 : d == 2 ? 1 : d == 4 ? 2 : 3;
     cost.Work = Ns(l.Progressive ? ns::JpegProgressiveByte : ns::JpegByte, l.DataBytes) +
-                Ns(ns::JpegBlock[scale], l.Blocks) + Ns(ns::JpegPixel, outPixels) +
+                Ns(ns::JpegBlock[scale], l.Blocks) + Ns(ns::JpegPixel, outPixels) + Ns(ns::JpegRow, AFull.height()) +
                 (l.Progressive ? Ns(ns::JpegScanBlock, l.ScanBlocks) : 0) +
                 (scaledFurther ? Ns(ns::RowAveragedPixel, outPixels) : 0);
 }
