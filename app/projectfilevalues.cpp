@@ -517,15 +517,27 @@ QString PictureNotShownReason(const TPicture& APicture)
         return QStringLiteral("its text is not the hexadecimal digits of a picture");
     case TPicture::TLoad::TooLarge: {
         const QSize size = APicture.DeclaredSize();
-        if (static_cast<qint64>(size.width()) * size.height() > TPicture::MaxDeclaredPixels)
-            return QStringLiteral("it is %1 x %2 pixels, more than the %3 million pixels a picture may have")
+        switch (APicture.Refusal()) {
+        case TPicture::TRefusal::Scans:
+            return QStringLiteral("it is a JPEG of more than %1 scans, more than any program writes")
+                .arg(TPicture::MaxJpegScans);
+        case TPicture::TRefusal::Memory:
+            return QStringLiteral("it is %1 x %2 pixels, and decoding it would take more than %3 MB")
                 .arg(size.width())
                 .arg(size.height())
-                .arg(TPicture::MaxDeclaredPixels / 1'000'000);
-        return QStringLiteral("it is %1 x %2 pixels, and decoding it would take more than %3 MB")
+                .arg(TPicture::MaxDecodeMegabytes);
+        case TPicture::TRefusal::Work:
+            return QStringLiteral("it is %1 x %2 pixels, and decoding it would take too long")
+                .arg(size.width())
+                .arg(size.height());
+        case TPicture::TRefusal::Pixels:
+        case TPicture::TRefusal::None:
+            break;
+        }
+        return QStringLiteral("it is %1 x %2 pixels, more than the %3 million pixels a picture may have")
             .arg(size.width())
             .arg(size.height())
-            .arg(TPicture::MaxDecodeMegabytes);
+            .arg(TPicture::MaxPixelsOf(APicture.Bytes()) / 1'000'000);
     }
     case TPicture::TLoad::OverBudget:
         return QStringLiteral("the file's pictures together need more than %1 MB")

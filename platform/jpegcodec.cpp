@@ -4,13 +4,17 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
 
 #include <jpeglib.h>
+
+#include "boxaverage.h"
+#include "picturelayout.h"
 
 namespace {
 
 // libjpeg reports a fatal error by calling error_exit, which must not return. It jumps back
-// to ReadJpegHeader or DecodeJpeg; the frames between the library calls and the jump target
+// to DecodeJpeg; the frames between the library calls and the jump target
 // (ReadHeader's among them) hold nothing with a destructor, so none is skipped.
 struct TJpegErrorManager {
     jpeg_error_mgr pub;
@@ -69,48 +73,68 @@ qint64 CoefficientBytes(const jpeg_decompress_struct& cinfo)
     return bytes;
 }
 
-} // namespace
+// Called by libjpeg as it goes (every row of every scan it reads, every call for output rows):
+// gives up, through the error manager's jump, once the decoding is stopped or has read more
+// scans than it may.
+struct TJpegProgress {
+    jpeg_progress_mgr pub;
+    TJpegErrorManager* Errors = nullptr;
+    const std::atomic<bool>* Stop = nullptr;
+    int MaxScans = 0;
+    TJpegDecode Verdict = TJpegDecode::Damaged;
+};
 
-bool ReadJpegHeader(const QByteArray& bytes, QSize& ASize, qint64& ABufferBytes)
+void JpegProgress(j_common_ptr cinfo)
 {
-    if (bytes.size() < 4)
-        return false;
-    jpeg_decompress_struct cinfo{};
-    TJpegErrorManager errors{};
-    UseErrorManager(cinfo, errors);
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    ReadHeader(cinfo, bytes);
-    ASize = DeclaredSize(cinfo);
-    ABufferBytes = CoefficientBytes(cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return true;
+    if (PictureRowHookForTests)
+        PictureRowHookForTests();
+    auto* progress = reinterpret_cast<TJpegProgress*>(cinfo->progress);
+    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (progress->MaxScans > 0 && d->input_scan_number > progress->MaxScans)
+        progress->Verdict = TJpegDecode::TooLarge;
+    else if (progress->Stop && progress->Stop->load(std::memory_order_relaxed))
+        progress->Verdict = TJpegDecode::Stopped;
+    else
+        return;
+    std::longjmp(progress->Errors->jump, 1);
 }
 
-TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qint64 AMaxPixels,
-                       qint64 AMaxBufferBytes, QSize* ADeclared)
+} // namespace
+
+int JpegScaleDenominator(const QSize& AFull, int AMaxSide)
+{
+    const int longest = std::max(AFull.width(), AFull.height());
+    int d = 1;
+    while (d < 8 && AMaxSide > 0 && longest / (d * 2) >= AMaxSide)
+        d *= 2;
+    return d;
+}
+
+TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qint64 AMaxBufferBytes, int AMaxScans,
+                       QSize* ADeclared, const std::atomic<bool>* AStop)
 {
     if (bytes.size() < 4)
         return TJpegDecode::Damaged;
     // Everything with a destructor is made before the jump target.
     QImage decoded;
+    QByteArray line;
+    std::optional<TBoxAverage> average;
     jpeg_decompress_struct cinfo{};
     TJpegErrorManager errors{};
     UseErrorManager(cinfo, errors);
+    TJpegProgress progress{};
+    progress.pub.progress_monitor = JpegProgress;
+    progress.Errors = &errors;
+    progress.Stop = AStop;
+    progress.MaxScans = AMaxScans;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        return TJpegDecode::Damaged;
+        return progress.Verdict;
     }
     ReadHeader(cinfo, bytes);
+    cinfo.progress = &progress.pub;
     if (ADeclared)
         *ADeclared = DeclaredSize(cinfo);
-    const qint64 fullPixels = static_cast<qint64>(cinfo.image_width) * cinfo.image_height;
-    if (AMaxPixels > 0 && fullPixels > AMaxPixels) {
-        jpeg_destroy_decompress(&cinfo);
-        return TJpegDecode::TooLarge;
-    }
     if (AMaxBufferBytes > 0) {
         if (CoefficientBytes(cinfo) > AMaxBufferBytes) {
             jpeg_destroy_decompress(&cinfo);
@@ -119,53 +143,70 @@ TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qin
         // And libjpeg itself refuses to take more, whatever it finds in the scans.
         cinfo.mem->max_memory_to_use = static_cast<long>(AMaxBufferBytes + (64 << 20));
     }
-    const unsigned longest = std::max(cinfo.image_width, cinfo.image_height);
-    if (AMaxSide > 0 && longest > static_cast<unsigned>(AMaxSide)) {
-        // The largest reduction that still gives at least the held size.
-        unsigned d = 1;
-        while (d < 8 && longest / (d * 2) >= static_cast<unsigned>(AMaxSide))
-            d *= 2;
-        cinfo.scale_num = 1;
-        cinfo.scale_denom = d;
-    }
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned>(JpegScaleDenominator(DeclaredSize(cinfo), AMaxSide));
+    jpeg_calc_output_dimensions(&cinfo);
+    const int width = static_cast<int>(std::min<JDIMENSION>(cinfo.output_width, INT_MAX));
+    const int height = static_cast<int>(std::min<JDIMENSION>(cinfo.output_height, INT_MAX));
+    // Still larger than held at the scale libjpeg decodes it: its rows averaged down as they
+    // come, never held whole.
+    const bool averaged = AMaxSide > 0 && std::max(width, height) > AMaxSide;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : averaged ? JCS_EXT_RGBX : JCS_RGB;
     jpeg_start_decompress(&cinfo);
-    const int width = static_cast<int>(cinfo.output_width);
-    const int height = static_cast<int>(cinfo.output_height);
-    const int components = cinfo.output_components;
-    if (width <= 0 || height <= 0 || components != (cmyk ? 4 : 3)) {
+    if (width <= 0 || height <= 0 || cinfo.output_components != (cmyk || averaged ? 4 : 3)) {
         jpeg_destroy_decompress(&cinfo);
         return TJpegDecode::Damaged;
     }
-    decoded = QImage(width, height, cmyk ? QImage::Format_RGB32 : QImage::Format_RGB888);
+    if (averaged) {
+        const double f = static_cast<double>(AMaxSide) / std::max(width, height);
+        decoded = QImage(std::max(1, static_cast<int>(width * f + 0.5)), std::max(1, static_cast<int>(height * f + 0.5)),
+                         QImage::Format_RGB32);
+        if (!decoded.isNull())
+            average.emplace(static_cast<uint32_t>(width), static_cast<uint32_t>(height), decoded, false);
+    } else {
+        decoded = QImage(width, height, cmyk ? QImage::Format_RGB32 : QImage::Format_RGB888);
+    }
     if (decoded.isNull()) {
         jpeg_destroy_decompress(&cinfo);
         return TJpegDecode::TooLarge;
     }
-    // CMYK scanlines are read into a row of their own, then converted pixel by pixel.
-    QByteArray cmykLine(cmyk ? width * 4 : 0, '\0');
+    // CMYK scanlines, and those averaged down, are read into a row of their own.
+    if (cmyk || averaged)
+        line.resize(static_cast<qsizetype>(width) * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
+        // Between rows, a stopped decoding gives up (libjpeg looks only once a call).
+        if (PictureRowHookForTests)
+            PictureRowHookForTests();
+        if (AStop && AStop->load(std::memory_order_relaxed)) {
+            jpeg_destroy_decompress(&cinfo);
+            return TJpegDecode::Stopped;
+        }
         const int y = static_cast<int>(cinfo.output_scanline);
-        JSAMPROW row = cmyk ? reinterpret_cast<JSAMPROW>(cmykLine.data()) : decoded.scanLine(y);
+        auto* in = reinterpret_cast<unsigned char*>(line.data());
+        JSAMPROW row = cmyk || averaged ? in : decoded.scanLine(y);
         jpeg_read_scanlines(&cinfo, &row, 1);
         if (cmyk) {
-            auto* out = reinterpret_cast<QRgb*>(decoded.scanLine(y));
-            const auto* in = reinterpret_cast<const unsigned char*>(cmykLine.constData());
-            // Adobe writes inverted ink values: 255 means no ink.
+            // Adobe writes inverted ink values: 255 means no ink. Converted in place to RGBX
+            // when averaged.
+            auto* out = averaged ? nullptr : reinterpret_cast<QRgb*>(decoded.scanLine(y));
             for (int x = 0; x < width; ++x, in += 4) {
                 const int k = in[3];
-                out[x] = qRgb(in[0] * k / 255, in[1] * k / 255, in[2] * k / 255);
+                const int r = in[0] * k / 255, g = in[1] * k / 255, b = in[2] * k / 255;
+                if (out)
+                    out[x] = qRgb(r, g, b);
+                else
+                    in[0] = static_cast<unsigned char>(r), in[1] = static_cast<unsigned char>(g),
+                    in[2] = static_cast<unsigned char>(b);
             }
         }
+        if (averaged)
+            average->AddRow(reinterpret_cast<const unsigned char*>(line.constData()), static_cast<uint32_t>(y));
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    if (AMaxSide > 0 && std::max(width, height) > AMaxSide) {
-        const double f = static_cast<double>(AMaxSide) / std::max(width, height);
-        decoded = decoded.scaled(std::max(1, static_cast<int>(width * f + 0.5)), std::max(1, static_cast<int>(height * f + 0.5)),
-                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    if (averaged)
+        average->Emit();
     image = decoded;
     return TJpegDecode::Decoded;
 }

@@ -3,23 +3,26 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <atomic>
 
 // What a decoding made of the bytes.
-enum class TJpegDecode { Decoded, Damaged, TooLarge };
+enum class TJpegDecode { Decoded, Damaged, TooLarge, Stopped };
 
 // JPEG through libjpeg, called directly. Grey, YCbCr and RGB images decode to RGB; CMYK and
 // YCCK images (as written by print tools, with inverted ink values) are converted to RGB.
 // Damaged, with the image left as it was, for bytes that are not a readable JPEG.
 // A picture whose longest side is more than AMaxSide (when not 0) is decoded scaled down to
 // it, keeping its aspect, without ever holding it at full size: libjpeg scales by 1/2, 1/4 or
-// 1/8 as it decodes, the rest is scaled afterwards. A picture of more than AMaxPixels, or a
-// progressive one (which libjpeg decodes by buffering every coefficient of the full-size
-// picture) needing more than AMaxBufferBytes, is not decoded: TooLarge (either bound 0: none).
-// ADeclared, when given, gets the size the header declares.
-TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide = 0, qint64 AMaxPixels = 0,
-                       qint64 AMaxBufferBytes = 0, QSize* ADeclared = nullptr);
+// 1/8 as it decodes, and its rows are averaged down the rest of the way as they come (into a
+// 32-bit image; one held whole is 24-bit RGB, or 32-bit for CMYK). A progressive picture (which libjpeg
+// decodes by buffering every coefficient of the full-size picture) needing more than
+// AMaxBufferBytes (0: no bound), or one of more than AMaxScans scans (counted as libjpeg reads
+// them), is not decoded: TooLarge. Once AStop is set (looked at between rows of the output and
+// of every scan) the decoding gives up: Stopped. ADeclared, when given, gets the size the
+// header declares.
+TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide = 0, qint64 AMaxBufferBytes = 0,
+                       int AMaxScans = 0, QSize* ADeclared = nullptr, const std::atomic<bool>* AStop = nullptr);
 
-// The size a JPEG's header declares and the bytes of coefficients its decoding buffers (those
-// of the whole picture for a progressive one, 0 for a baseline one); false for bytes that are
-// not a readable JPEG header.
-bool ReadJpegHeader(const QByteArray& bytes, QSize& ASize, qint64& ABufferBytes);
+// The reduction libjpeg decodes a picture of AFull at for it to be held at AMaxSide: 1, 2, 4
+// or 8, the largest that still gives at least the held size.
+int JpegScaleDenominator(const QSize& AFull, int AMaxSide);

@@ -10,6 +10,7 @@
 #include "imageencode.h"
 
 #include "jpegcodec.h"
+#include "picturelayout.h"
 #include "pngcodec.h"
 
 void TPicture::Clear()
@@ -32,6 +33,9 @@ QString TPicture::DetectFormat(const QByteArray& bytes)
 
 namespace {
 
+using TKind = TPictureLayout::TKind;
+static_assert(TPictureLayout::MaxScans == TPicture::MaxJpegScans);
+
 // The size a picture of AFull pixels is held at: its own, or scaled down with its aspect so
 // that its longest side is AMaxSide.
 QSize HeldSize(const QSize& AFull, int AMaxSide)
@@ -44,20 +48,174 @@ QSize HeldSize(const QSize& AFull, int AMaxSide)
                  std::max(1, static_cast<int>(AFull.height() * f + 0.5)));
 }
 
-// The bytes a format decoded whole takes: a PNG of 16 bits a channel becomes 8 bytes a
-// pixel, every other picture 4.
-qint64 FullDecodeBytes(const QByteArray& bytes, const QString& format, const QSize& AFull)
+// The bytes of an image of ASize at ABits a pixel, its rows padded to four bytes as QImage
+// pads them.
+qint64 ImageBytes(const QSize& ASize, int ABits)
 {
-    const bool deep = format == QLatin1String("png") && bytes.size() > 24 && static_cast<unsigned char>(bytes[24]) == 16;
-    return static_cast<qint64>(AFull.width()) * AFull.height() * (deep ? 8 : 4);
+    return (static_cast<qint64>(ASize.width()) * ABits + 31) / 32 * 4 * ASize.height();
 }
 
-// Whether the picture is decoded row by row into its scaled size (DecodePngScaled): an 8-bit
-// PNG that is not interlaced. Other pictures are decoded whole and scaled afterwards.
-bool DecodedWhileScaled(const QByteArray& bytes, const QString& format)
+// The bits a pixel of the image the image reader gives for a picture decoded whole: 1-bit
+// pictures as a mono image, palettes and grey as 8-bit ones, 16-bit PNG as 64 bits (16 for
+// grey), the rest as 32.
+int ReaderBits(const TPictureLayout& ALayout)
 {
-    return format == QLatin1String("png") && bytes.size() > 28 && static_cast<unsigned char>(bytes[24]) <= 8 &&
-           bytes[28] == 0;
+    switch (ALayout.Kind) {
+    case TKind::Png:
+        if (ALayout.Depth == 16)
+            return ALayout.Colour == 0 && !ALayout.Transparent ? 16 : 64;
+        if (ALayout.Colour == 3 || (ALayout.Colour == 0 && !ALayout.Transparent))
+            return ALayout.Depth == 1 ? 1 : 8;
+        return 32;
+    case TKind::Bmp:
+        return ALayout.BitsPerPixel == 1 ? 1 : ALayout.BitsPerPixel <= 8 ? 8 : 32;
+    default:
+        return 32;
+    }
+}
+
+// What each thing a decoder visits costs, in nanoseconds of one core (Release build, fitted
+// to the decodings of bench_picturedecode; see bench/README.md).
+namespace ns {
+constexpr double PngInflatedByte = 0.2;   // inflating and unfiltering a byte of rows
+constexpr double PngPixel = 10.0;         // a pixel expanded to RGBA and averaged down
+constexpr double PngDataByte = 7.5;       // a byte of compressed image data
+constexpr double PngPassPixel = 1.0;      // an interlaced pixel summed into its held pixel
+constexpr double PngWholePixel = 20.0;    // a pixel of a PNG the image reader decodes whole
+constexpr double JpegByte = 9.0;          // a byte of entropy-coded data of a sequential picture
+constexpr double JpegProgressiveByte = 32.0;  // ... of a progressive one (refined bit by bit)
+constexpr double JpegScanBlock = 50.0;    // a block visited by one scan of a progressive picture
+constexpr double JpegBlock[4] = {400, 80, 25, 12};  // a block made pixels at 1, 1/2, 1/4, 1/8
+constexpr double JpegPixel = 8.0;         // a pixel made at the decoded scale
+constexpr double JpegRow = 1000.0;        // a row of the full-size picture (libjpeg's rows of blocks)
+constexpr double RowAveragedPixel = 1.5;  // a pixel averaged down as its row comes
+constexpr double GifPixel = 24.0;         // a pixel of a GIF's screen decoded whole
+constexpr double BmpPixel = 4.0;          // a pixel of a BMP decoded whole, and 5 more a byte of it
+constexpr double BmpPixelByte = 5.0;
+constexpr double AveragedPixel = 6.0;     // a pixel of a decoded image averaged down
+} // namespace ns
+
+qint64 Ns(double APerUnit, double AUnits)
+{
+    return static_cast<qint64>(APerUnit * AUnits);
+}
+
+// How the bytes are decoded at AMaxSide and what that costs.
+struct TPlan {
+    TPictureLayout Layout;
+    QString Format;
+    QSize Held;
+    TPicture::TDecodeCost Cost;
+};
+
+void CostJpeg(const QSize& AFull, int AMaxSide, TPlan& APlan)
+{
+    const TPictureLayout& l = APlan.Layout;
+    const int d = JpegScaleDenominator(AFull, AMaxSide);
+    const QSize out((AFull.width() + d - 1) / d, (AFull.height() + d - 1) / d);
+    const bool cmyk = l.Components == 4;
+    const qint64 outBytes = ImageBytes(out, cmyk ? 32 : 24);
+    const bool scaledFurther = AMaxSide > 0 && std::max(out.width(), out.height()) > AMaxSide;
+    APlan.Held = HeldSize(out, AMaxSide);
+    const qint64 outPixels = static_cast<qint64>(out.width()) * out.height();
+    TPicture::TDecodeCost& cost = APlan.Cost;
+    // Averaged down as libjpeg makes its rows: the held image, a row and its column sums.
+    cost.HeldBytes = scaledFurther ? ImageBytes(APlan.Held, 32) : outBytes;
+    // A progressive picture's coefficients; libjpeg's rows of samples; the image.
+    const qint64 coefficients = l.Progressive ? l.Blocks * 128 : 0;
+    cost.PeakBytes = coefficients + static_cast<qint64>(out.width()) * 16 * l.Components * 2 +
+                     (scaledFurther ? cost.HeldBytes + static_cast<qint64>(out.width()) * 20 : outBytes);
+    const int scale = d == 1 ? 0 : d == 2 ? 1 : d == 4 ? 2 : 3;
+    cost.Work = Ns(l.Progressive ? ns::JpegProgressiveByte : ns::JpegByte, l.DataBytes) +
+                Ns(ns::JpegBlock[scale], l.Blocks) + Ns(ns::JpegPixel, outPixels) + Ns(ns::JpegRow, AFull.height()) +
+                (l.Progressive ? Ns(ns::JpegScanBlock, l.ScanBlocks) : 0) +
+                (scaledFurther ? Ns(ns::RowAveragedPixel, outPixels) : 0);
+}
+
+void CostPng(const QSize& AFull, TPlan& APlan)
+{
+    const TPictureLayout& l = APlan.Layout;
+    const int channels = l.Colour == 2 ? 3 : l.Colour == 4 ? 2 : l.Colour == 6 ? 4 : 1;
+    const qint64 pixels = l.Pixels();
+    const qint64 rowBytes = (static_cast<qint64>(AFull.width()) * channels * l.Depth + 7) / 8;
+    const qint64 inflated = AFull.height() * (rowBytes + 1);
+    // libpng's two rows (the one read and the one before, at their widest).
+    const qint64 libpngRows = 2 * (std::max<qint64>(rowBytes, static_cast<qint64>(AFull.width()) * (l.Depth == 16 ? 8 : 4)) + 1);
+    TPicture::TDecodeCost& cost = APlan.Cost;
+    cost.Work = Ns(ns::PngInflatedByte, inflated) + Ns(ns::PngDataByte, l.DataBytes) + Ns(ns::PngPixel, pixels);
+    if (APlan.Held == AFull) {
+        cost.Work += Ns(ns::PngWholePixel, pixels);
+        cost.HeldBytes = ImageBytes(AFull, ReaderBits(l));
+        cost.PeakBytes = cost.HeldBytes + libpngRows;
+        return;
+    }
+    cost.HeldBytes = ImageBytes(APlan.Held, 32);
+    const qint64 held = static_cast<qint64>(APlan.Held.width()) * APlan.Held.height();
+    // A row of RGBA; the column sums of rows in order, or for the passes of an interlaced
+    // picture a sum a held pixel and the maps of columns and rows to held ones.
+    const qint64 sums = l.Interlaced ? held * 4 * (PngGridSumsAreNarrow(AFull, APlan.Held) ? 2 : 8) +
+                                           (static_cast<qint64>(AFull.width()) + AFull.height()) * 4
+                                     : static_cast<qint64>(AFull.width()) * 16;
+    cost.PeakBytes = cost.HeldBytes + libpngRows + static_cast<qint64>(AFull.width()) * 4 + sums;
+    if (l.Interlaced)
+        cost.Work += Ns(ns::PngPassPixel, pixels);
+}
+
+// GIF and BMP: decoded whole by the image reader (a GIF's whole screen), then averaged down.
+void CostWhole(const QSize& AFull, TPlan& APlan)
+{
+    const TPictureLayout& l = APlan.Layout;
+    TPicture::TDecodeCost& cost = APlan.Cost;
+    const qint64 whole = ImageBytes(AFull, ReaderBits(l));
+    const qint64 pixels = l.Pixels();
+    cost.Work = l.Kind == TKind::Gif ? Ns(ns::GifPixel, pixels)
+                                     : Ns(ns::BmpPixel + ns::BmpPixelByte * l.BitsPerPixel / 8, pixels);
+    if (APlan.Held == AFull) {
+        cost.HeldBytes = cost.PeakBytes = whole;
+        return;
+    }
+    cost.HeldBytes = ImageBytes(APlan.Held, 32);
+    // The whole image, the held one, and a row of it copied and converted.
+    cost.PeakBytes = whole + cost.HeldBytes + static_cast<qint64>(AFull.width()) * 8;
+    cost.Work += Ns(ns::AveragedPixel, pixels);
+}
+
+TPlan PlanDecode(const QByteArray& bytes, int AMaxSide)
+{
+    TPlan plan;
+    plan.Layout = ReadPictureLayout(bytes);
+    plan.Format = TPicture::DetectFormat(bytes);
+    const TPictureLayout& l = plan.Layout;
+    TPicture::TDecodeCost& cost = plan.Cost;
+    if (l.Kind == TKind::None || l.Damaged)
+        return plan;
+    const QSize full = l.Size;
+    plan.Held = HeldSize(full, AMaxSide);
+    switch (l.Kind) {
+    case TKind::Jpeg:
+        CostJpeg(full, AMaxSide, plan);
+        break;
+    case TKind::Png:
+        CostPng(full, plan);
+        break;
+    default:
+        CostWhole(full, plan);
+        break;
+    }
+    const bool sequentialJpeg = l.Kind == TKind::Jpeg && !l.Progressive;
+    constexpr qint64 bound = static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20;
+    cost.Verdict = TPicture::TLoad::TooLarge;
+    if (l.Kind == TKind::Jpeg && l.Scans > TPicture::MaxJpegScans)
+        cost.Refusal = TPicture::TRefusal::Scans;
+    else if (l.Pixels() > (sequentialJpeg ? TPicture::MaxSequentialJpegPixels : TPicture::MaxDeclaredPixels))
+        cost.Refusal = TPicture::TRefusal::Pixels;
+    else if (cost.PeakBytes - cost.HeldBytes > bound || cost.HeldBytes > bound)
+        cost.Refusal = TPicture::TRefusal::Memory;
+    else if (cost.Work > TPicture::MaxDecodeWork)
+        cost.Refusal = TPicture::TRefusal::Work;
+    else
+        cost.Verdict = TPicture::TLoad::Shown;
+    return plan;
 }
 
 // The reader's allocation limit allows what a decoding may take (set once, never lowered:
@@ -72,64 +230,84 @@ void AllowDecodeMemory()
     (void)allowed;
 }
 
-TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format, int AMaxSide, QImage& image,
-                                 QSize& ADeclared)
+bool Stopped(const std::atomic<bool>* AStop)
+{
+    return AStop && AStop->load(std::memory_order_relaxed);
+}
+
+// The image reader cannot be stopped once it reads: a stop is looked at before it starts, and
+// before the image is averaged down.
+TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format, const QSize& ADeclared, int AMaxSide,
+                                 QImage& image, const std::atomic<bool>* AStop)
 {
     AllowDecodeMemory();
+    if (Stopped(AStop))
+        return TPicture::TLoad::Stopped;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format.toLatin1());
-    const QSize full = reader.size();
-    if (full.isValid()) {
-        ADeclared = full;
-        if (static_cast<qint64>(full.width()) * full.height() > TPicture::MaxDeclaredPixels)
-            return TPicture::TLoad::TooLarge;
-        const QSize held = HeldSize(full, AMaxSide);
-        const qint64 needed = held != full && DecodedWhileScaled(bytes, format)
-                                  ? static_cast<qint64>(held.width()) * held.height() * 4
-                                  : FullDecodeBytes(bytes, format, full);
-        if (needed > static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20)
-            return TPicture::TLoad::TooLarge;
-        if (held != full && DecodedWhileScaled(bytes, format)) {
-            if (DecodePngScaled(bytes, full, held, image) == TPngDecode::Decoded)
-                return TPicture::TLoad::Shown;
-            image = QImage();
-            return TPicture::TLoad::NoPicture;
-        }
-        if (held != full)
-            reader.setScaledSize(held);
-    }
-    // A picture that fails on the way may leave a part of an image behind: none is kept.
-    if (!reader.read(&image) || image.isNull()) {
+    // A picture that fails on the way may leave a part of an image behind: none is kept. One
+    // the reader makes of another size than its bytes declare (a GIF of an empty screen and
+    // images out of it) is no picture its cost was told for.
+    if (!reader.read(&image) || image.isNull() || image.size() != ADeclared) {
         image = QImage();
         return TPicture::TLoad::NoPicture;
     }
-    if (AMaxSide > 0 && std::max(image.width(), image.height()) > AMaxSide)
-        image = image.scaled(HeldSize(image.size(), AMaxSide), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize held = HeldSize(image.size(), AMaxSide);
+    if (held != image.size()) {
+        image = AverageDown(image, held, AStop);
+        if (image.isNull())
+            return Stopped(AStop) ? TPicture::TLoad::Stopped : TPicture::TLoad::NoPicture;
+    }
     return TPicture::TLoad::Shown;
 }
 
-// The image of bytes of a known format, held at most AMaxSide on its longest side.
-TPicture::TLoad Decode(const QByteArray& bytes, const QString& format, int AMaxSide, QImage& image, QSize& ADeclared)
+// The image of the bytes, held at most AMaxSide on its longest side: their plan, then the
+// decoder when the plan lets them be decoded.
+TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide, QImage& image,
+                       TPicture::TRefusal& ARefusal, const std::atomic<bool>* AStop)
 {
-    if (format.isEmpty())
-        return TPicture::TLoad::NoPicture;
-    if (format == QLatin1String("jpeg")) {
-        switch (DecodeJpeg(bytes, image, AMaxSide, TPicture::MaxDeclaredPixels,
-                           static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20, &ADeclared)) {
+    image = QImage();
+    ARefusal = APlan.Cost.Refusal;
+    if (APlan.Cost.Verdict != TPicture::TLoad::Shown)
+        return APlan.Cost.Verdict;
+    if (Stopped(AStop))
+        return TPicture::TLoad::Stopped;
+    TPicture::TLoad load = TPicture::TLoad::NoPicture;
+    if (APlan.Layout.Kind == TKind::Jpeg) {
+        switch (DecodeJpeg(bytes, image, AMaxSide, static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20,
+                           TPicture::MaxJpegScans, nullptr, AStop)) {
         case TJpegDecode::Decoded:
             return TPicture::TLoad::Shown;
         case TJpegDecode::TooLarge:
-            image = QImage();
-            return TPicture::TLoad::TooLarge;
+            // libjpeg counted more scans, or needed more memory, than the walk found.
+            ARefusal = TPicture::TRefusal::Scans;
+            load = TPicture::TLoad::TooLarge;
+            break;
+        case TJpegDecode::Stopped:
+            load = TPicture::TLoad::Stopped;
+            break;
         case TJpegDecode::Damaged:
             break;
         }
-        image = QImage();
-        return TPicture::TLoad::NoPicture;
+    } else if (APlan.Layout.Kind == TKind::Png && APlan.Held != APlan.Layout.Size) {
+        switch (DecodePngScaled(bytes, APlan.Layout.Size, APlan.Held, image, AStop)) {
+        case TPngDecode::Decoded:
+            return TPicture::TLoad::Shown;
+        case TPngDecode::Stopped:
+            load = TPicture::TLoad::Stopped;
+            break;
+        case TPngDecode::Damaged:
+            break;
+        }
+    } else {
+        load = DecodeWithReader(bytes, APlan.Format, APlan.Layout.Size, AMaxSide, image, AStop);
+        if (load == TPicture::TLoad::Shown)
+            return load;
     }
-    return DecodeWithReader(bytes, format, AMaxSide, image, ADeclared);
+    image = QImage();
+    return load;
 }
 
 }  // namespace
@@ -137,90 +315,58 @@ TPicture::TLoad Decode(const QByteArray& bytes, const QString& format, int AMaxS
 int TPicture::DecodeMegabytes(const QByteArray& bytes, int AMaxSide)
 {
     AllowDecodeMemory();
-    const QString format = DetectFormat(bytes);
-    QSize full;
-    qint64 buffer = 0;
-    if (format == QLatin1String("jpeg")) {
-        if (!ReadJpegHeader(bytes, full, buffer))
-            return 1;
-    } else if (!format.isEmpty()) {
-        QBuffer device;
-        device.setData(bytes);
-        device.open(QIODevice::ReadOnly);
-        full = QImageReader(&device, format.toLatin1()).size();
-    }
-    const qint64 pixels = static_cast<qint64>(full.width()) * full.height();
-    if (!full.isValid() || pixels > MaxDeclaredPixels)
+    const TDecodeCost cost = DecodeCost(bytes, AMaxSide);
+    if (cost.Verdict != TLoad::Shown)
         return 1;
-    const QSize held = HeldSize(full, AMaxSide);
-    qint64 total = static_cast<qint64>(held.width()) * held.height() * 4;
-    if (format == QLatin1String("jpeg")) {
-        // The coefficients, and the picture at the scale libjpeg decodes it.
-        unsigned d = 1;
-        const int longest = std::max(full.width(), full.height());
-        while (d < 8 && AMaxSide > 0 && longest / static_cast<int>(d * 2) >= AMaxSide)
-            d *= 2;
-        total += buffer + pixels / (d * d) * 3;
-    } else if (held == full || !DecodedWhileScaled(bytes, format)) {
-        total += FullDecodeBytes(bytes, format, full);
-    } else {
-        // A row of the picture and its column sums.
-        total += static_cast<qint64>(full.width()) * 20;
-    }
-    const qint64 bound = static_cast<qint64>(MaxDecodeMegabytes) << 20;
-    return static_cast<int>(std::clamp<qint64>(std::min(total, bound + (static_cast<qint64>(AMaxSide) * AMaxSide * 4)) >> 20, 1, INT_MAX));
+    return static_cast<int>(std::clamp<qint64>((cost.PeakBytes + (1 << 20) - 1) >> 20, 1, INT_MAX));
+}
+
+qint64 TPicture::MaxPixelsOf(const QByteArray& bytes)
+{
+    const TPictureLayout layout = ReadPictureLayout(bytes);
+    return layout.Kind == TKind::Jpeg && !layout.Progressive ? MaxSequentialJpegPixels : MaxDeclaredPixels;
+}
+
+TPicture::TDecodeCost TPicture::DecodeCost(const QByteArray& bytes, int AMaxSide)
+{
+    return PlanDecode(bytes, AMaxSide).Cost;
 }
 
 bool TPicture::LoadFromBytes(const QByteArray& bytes, int AMaxSide)
 {
-    const QString format = DetectFormat(bytes);
+    const TPlan plan = PlanDecode(bytes, AMaxSide);
     QImage image;
-    QSize declared;
-    if (Decode(bytes, format, AMaxSide, image, declared) != TLoad::Shown)
+    TRefusal refusal = TRefusal::None;
+    if (Decode(plan, bytes, AMaxSide, image, refusal, nullptr) != TLoad::Shown)
         return false;
-    FData = std::make_shared<const TData>(TData{bytes, format, image, declared, {}, TLoad::Shown});
+    FData = std::make_shared<const TData>(TData{bytes, plan.Format, image, plan.Layout.Size, {}, TLoad::Shown, refusal});
     return true;
 }
 
 TPicture::TLoad TPicture::LoadKeepingBytes(const QByteArray& bytes, int AMaxSide)
 {
-    const QString format = DetectFormat(bytes);
-    QImage image;
-    QSize declared;
-    const TLoad load = Decode(bytes, format, AMaxSide, image, declared);
-    FData = std::make_shared<const TData>(TData{bytes, format, image, declared, {}, load});
-    return load;
+    return LoadKeepingBytes(bytes, AMaxSide, nullptr);
 }
 
 TPicture::TLoad TPicture::LoadKeepingBytes(const QByteArray& bytes, int AMaxSide, const std::atomic<bool>* AStop)
 {
-    if (AStop && AStop->load(std::memory_order_relaxed)) {
-        KeepUndecoded(bytes, TLoad::Stopped);
-        return TLoad::Stopped;
-    }
-    return LoadKeepingBytes(bytes, AMaxSide);
+    const TPlan plan = PlanDecode(bytes, AMaxSide);
+    QImage image;
+    TRefusal refusal = TRefusal::None;
+    const TLoad load = Decode(plan, bytes, AMaxSide, image, refusal, AStop);
+    FData = std::make_shared<const TData>(TData{bytes, plan.Format, image, plan.Layout.Size, {}, load, refusal});
+    return load;
 }
 
 void TPicture::KeepUndecoded(const QByteArray& bytes, TLoad AReason)
 {
-    FData = std::make_shared<const TData>(TData{bytes, DetectFormat(bytes), {}, {}, {}, AReason});
-}
-
-TPicture::TDecodeCost TPicture::DecodeCost(const QByteArray& bytes, int AMaxSide)
-{
-    TDecodeCost cost;
-    if (DetectFormat(bytes).isEmpty())
-        return cost;
-    cost.Verdict = TLoad::Shown;
-    cost.PeakBytes = static_cast<qint64>(DecodeMegabytes(bytes, AMaxSide)) << 20;
-    cost.HeldBytes = std::min<qint64>(cost.PeakBytes, static_cast<qint64>(AMaxSide) * AMaxSide * 4);
-    cost.Work = cost.PeakBytes / 4;
-    return cost;
+    FData = std::make_shared<const TData>(
+        TData{bytes, DetectFormat(bytes), {}, ReadPictureLayout(bytes).Size, {}, AReason, TRefusal::None});
 }
 
 void TPicture::KeepText(const QByteArray& AText)
 {
-    FData = std::make_shared<const TData>(TData{{}, {}, {}, {}, AText, TLoad::Text});
+    FData = std::make_shared<const TData>(TData{{}, {}, {}, {}, AText, TLoad::Text, TRefusal::None});
 }
 
 bool TPicture::LoadFromFile(const QString& fileName, int AMaxSide)

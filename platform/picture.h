@@ -10,15 +10,19 @@
 // A picture as the model keeps it: the bytes it was given, kept unchanged so that a later
 // save writes them back as they were read, and the image decoded from them. PNG, BMP and
 // GIF are decoded by QImage, JPEG by libjpeg, and a PNG larger than it is held by libpng,
-// averaged down as its rows come; the format is found from the bytes. Copies are
+// averaged down as its rows come (a BMP or GIF larger than it is held is averaged down once
+// decoded); the format is found from the bytes. Copies are
 // independent values: they share one decoded picture, which a load or a clear replaces and
 // never changes, so an empty picture costs a pointer.
 //
 // A picture is held no larger than it is drawn: a load names the longest side the image is
 // held at, and a larger picture is decoded scaled down to it, keeping its aspect (JPEG and
-// plain PNG without ever holding the full size). A picture whose header declares more than
-// MaxDeclaredPixels, or whose decoding would take more than MaxDecodeMegabytes, is not
-// decoded at all: its bytes are kept, and the load says why.
+// PNG without ever holding the full size). Before any decoder sees the bytes, their chunks,
+// segments or blocks are walked: bytes that declare more than they hold are damaged and never
+// decoded, and what the decoding would cost is told from what they declare (DecodeCost). A
+// picture that would cost more than one picture may (MaxDeclaredPixels, MaxDecodeMegabytes,
+// MaxDecodeWork, MaxJpegScans) is not decoded at all: its bytes are kept, and the load says
+// why.
 class TPicture {
 public:
     // What a load made of the bytes.
@@ -31,14 +35,28 @@ public:
         Stopped,    // the decoding was stopped before it ended (a cancelled open)
     };
 
+    // Why a picture was refused on its own (TooLarge).
+    enum class TRefusal {
+        None,
+        Pixels,  // declares more pixels than MaxPixelsOf
+        Memory,  // its decoding would take more than MaxDecodeMegabytes beside the held image
+        Work,    // its decoding would take more than MaxDecodeWork
+        Scans,   // a JPEG of more than MaxJpegScans scans
+    };
+
     // What decoding bytes costs, told from the bytes alone before any decoder runs.
     struct TDecodeCost {
         // Shown when the bytes may be decoded; NoPicture for bytes that hold no picture or
         // declare more than they hold; TooLarge for a picture refused on its own.
         TLoad Verdict = TLoad::NoPicture;
+        TRefusal Refusal = TRefusal::None;
         qint64 HeldBytes = 0;  // the image kept once decoded
         qint64 PeakBytes = 0;  // the most the decoding takes while it runs, the held image included
-        qint64 Work = 0;       // the work of decoding it, about one unit a source pixel visited
+        // The work of decoding it, in nanoseconds of one core (measured on a desktop
+        // processor of 2024, figures in bench/README.md): what the decoder visits (inflated
+        // bytes, coefficient blocks of every scan, pixels made and averaged down) weighed by
+        // what each costs there.
+        qint64 Work = 0;
     };
 
     TPicture() = default;
@@ -71,6 +89,8 @@ public:
     bool Kept() const { return !Data().Bytes.isEmpty() || !Data().Text.isEmpty(); }
     // What the load of the kept bytes made of them; Shown for a picture without any.
     TLoad Load() const { return Data().Load; }
+    // Why the load refused the picture (None unless it is TooLarge).
+    TRefusal Refusal() const { return Data().Refusal; }
     // The size the picture's header declares (also of one that was not decoded); invalid
     // when the bytes name none.
     QSize DeclaredSize() const { return Data().Declared; }
@@ -84,17 +104,27 @@ public:
     // page a printer draws a picture on (an A4 page at 600 dpi is 4960 x 7016 pixels, a
     // page picture a part of it), 64 MB at most.
     static constexpr int MaxHeldSide = 4096;
-    // The most pixels a picture's header may declare for it to be decoded. Image libraries
-    // refuse some 90 to 180 million; a 10000 x 10000 scan is within.
+    // The most pixels a picture's header may declare for it to be decoded: a picture decoded
+    // at full size (image libraries refuse some 90 to 180 million; a 10000 x 10000 scan is
+    // within), and a sequential JPEG, which libjpeg decodes at a scale of 1/2 to 1/8 needing
+    // little beside the held image (a camera of 200 million pixels is within).
     static constexpr qint64 MaxDeclaredPixels = 100'000'000;
-    // The most memory one decoding may take beyond the held image (MB): the full-size image
-    // of a format that is decoded whole before it is scaled (GIF, BMP, PNG of 16 bits a
-    // channel or interlaced), or the coefficients a progressive JPEG buffers.
+    static constexpr qint64 MaxSequentialJpegPixels = 250'000'000;
+    // The most pixels a picture of the bytes may declare (one of the two above).
+    static qint64 MaxPixelsOf(const QByteArray& bytes);
+    // The most memory one decoding may take beyond the held image (MB), and the most the held
+    // image may take: the full-size image of a format that is decoded whole before it is
+    // scaled (GIF, BMP), or the coefficients a progressive JPEG buffers.
     static constexpr int MaxDecodeMegabytes = 256;
+    // The most work one decoding may take (TDecodeCost::Work): well above a 200-million-pixel
+    // camera photo decoded at an eighth, or a 100-million-pixel PNG.
+    static constexpr qint64 MaxDecodeWork = 4'000'000'000;
+    // The most scans a JPEG may have: encoders write a few dozen at most.
+    static constexpr int MaxJpegScans = 300;
 
     // The megabytes a load of the bytes at AMaxSide takes while it decodes, the held image
-    // included, told from the header alone (at least 1; 1 for bytes that are not decoded at
-    // all): for loads that run side by side within a bound of memory.
+    // included (DecodeCost's PeakBytes, at least 1; 1 for bytes that are not decoded at all):
+    // for loads that run side by side within a bound of memory.
     static int DecodeMegabytes(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
     // What a load of the bytes at AMaxSide would cost, without decoding them.
     static TDecodeCost DecodeCost(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
@@ -110,6 +140,7 @@ private:
         QSize Declared;
         QByteArray Text;
         TLoad Load = TLoad::Shown;
+        TRefusal Refusal = TRefusal::None;
     };
     const TData& Data() const
     {

@@ -8,6 +8,9 @@
 
 #include <png.h>
 
+#include "boxaverage.h"
+#include "picturelayout.h"
+
 namespace {
 
 // libpng reports a fatal error by calling the error function, which must not return: it
@@ -38,16 +41,17 @@ void ReadFromMemory(png_structp png, png_bytep AOut, size_t ALength)
 
 // Reads the header and sets up rows of 8-bit RGBA whatever the picture's own kind: palette
 // and grey expanded, a transparent colour made alpha, 16 bits cut to 8, an opaque picture
-// given alpha 255. False for an interlaced picture or a damaged header.
-bool ReadHeader(png_structp png, png_infop info, png_uint_32* AWidth, png_uint_32* AHeight, bool* AAlpha)
+// given alpha 255. An interlaced picture's rows come pass by pass, each of the pixels of its
+// pass alone (AInterlaced). False for a damaged header.
+bool ReadHeader(png_structp png, png_infop info, png_uint_32* AWidth, png_uint_32* AHeight, bool* AAlpha,
+                bool* AInterlaced)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, info, AWidth, AHeight, &depth, &colour, &interlace, nullptr, nullptr);
-    if (interlace != PNG_INTERLACE_NONE)
-        return false;
+    *AInterlaced = interlace != PNG_INTERLACE_NONE;
     *AAlpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
     if (colour == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);
@@ -56,7 +60,7 @@ bool ReadHeader(png_structp png, png_infop info, png_uint_32* AWidth, png_uint_3
     if (png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_tRNS_to_alpha(png);
     if (depth == 16)
-        png_set_strip_16(png);
+        png_set_scale_16(png);
     if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
     if (!*AAlpha)
@@ -65,136 +69,140 @@ bool ReadHeader(png_structp png, png_infop info, png_uint_32* AWidth, png_uint_3
     return png_get_rowbytes(png, info) == static_cast<size_t>(*AWidth) * 4;
 }
 
-// Averages the full-size rows into the held image: each source column and row counts
-// towards the one held column and row it falls in. Rows are first summed column by column,
-// a channel to an array (a loop the compiler vectorises), and those sums folded into the
-// held columns once per held row. With alpha the colours are summed premultiplied, so that
-// the colour of clear pixels does not bleed into the rest.
-class TBoxAverage {
+// The average of every held pixel's box summed cell by cell, for pixels that come in no order
+// of rows (an interlaced picture's passes): a sum of each channel, premultiplied by alpha as
+// an 8-bit premultiplied image has it, for every held pixel. Sums of 16 bits where a box is of
+// at most 257 pixels (the most of 255 that fit them), of 64 bits otherwise (a box that large
+// makes the held picture a 258th of the full one at most).
+template <typename TSum>
+class TGridAverage {
 public:
-    TBoxAverage(png_uint_32 AFullWidth, png_uint_32 AFullHeight, QImage& AOut, bool AAlpha)
-        : FOut(AOut), FFullHeight(AFullHeight), FAlpha(AAlpha), FRun(static_cast<size_t>(AOut.width())),
-          FColumns(static_cast<size_t>(AFullWidth) * 4), FSum(static_cast<size_t>(AOut.width()) * 4)
+    TGridAverage(png_uint_32 AFullWidth, png_uint_32 AFullHeight, QImage& AOut, bool AAlpha)
+        : FOut(AOut), FAlpha(AAlpha), FColumn(AFullWidth), FRowOf(AFullHeight),
+          FRunX(static_cast<size_t>(AOut.width())), FRunY(static_cast<size_t>(AOut.height())),
+          FSum(static_cast<size_t>(AOut.width()) * static_cast<size_t>(AOut.height()) * 4)
     {
-        const auto w = static_cast<uint64_t>(AOut.width());
         for (png_uint_32 x = 0; x < AFullWidth; ++x)
-            ++FRun[static_cast<size_t>(x * w / AFullWidth)];
+            ++FRunX[FColumn[x] = static_cast<uint32_t>(static_cast<uint64_t>(x) * AOut.width() / AFullWidth)];
+        for (png_uint_32 y = 0; y < AFullHeight; ++y)
+            ++FRunY[FRowOf[y] = static_cast<uint32_t>(static_cast<uint64_t>(y) * AOut.height() / AFullHeight)];
     }
 
-    void AddRow(const png_byte* ARgba, png_uint_32 ARow)
+    // ACount RGBA pixels of row AY, at columns AX, AX + AStep, ...
+    void AddPixels(const png_byte* ARgba, png_uint_32 ACount, png_uint_32 AY, png_uint_32 AX, png_uint_32 AStep)
     {
-        const int row = static_cast<int>(static_cast<uint64_t>(ARow) * static_cast<uint64_t>(FOut.height()) / FFullHeight);
-        if (row != FRow) {
-            Emit();
-            FRow = row;
-        }
-        ++FRows;
-        const size_t n = FColumns.size() / 4;
-        uint32_t* r = FColumns.data();
-        uint32_t* g = r + n;
-        uint32_t* b = g + n;
-        uint32_t* a = b + n;
-        if (FAlpha) {
-            for (size_t x = 0; x < n; ++x) {
-                const uint32_t alpha = ARgba[4 * x + 3];
-                r[x] += ARgba[4 * x] * alpha;
-                g[x] += ARgba[4 * x + 1] * alpha;
-                b[x] += ARgba[4 * x + 2] * alpha;
-                a[x] += alpha;
-            }
-        } else {
-            for (size_t x = 0; x < n; ++x) {
-                r[x] += ARgba[4 * x];
-                g[x] += ARgba[4 * x + 1];
-                b[x] += ARgba[4 * x + 2];
+        TSum* row = FSum.data() + static_cast<size_t>(FRowOf[AY]) * FRunX.size() * 4;
+        for (png_uint_32 i = 0; i < ACount; ++i, AX += AStep, ARgba += 4) {
+            TSum* s = row + static_cast<size_t>(FColumn[AX]) * 4;
+            if (FAlpha) {
+                const unsigned a = ARgba[3];
+                s[0] += Premultiplied(ARgba[0], a);
+                s[1] += Premultiplied(ARgba[1], a);
+                s[2] += Premultiplied(ARgba[2], a);
+                s[3] += a;
+            } else {
+                s[0] += ARgba[0];
+                s[1] += ARgba[1];
+                s[2] += ARgba[2];
             }
         }
-        // 65,536 rows of 255 * 255 still fit the column sums.
-        if (++FPending == 65536)
-            Fold();
     }
 
-    // The held row being summed, averaged into the image. Multiplied by reciprocals: a
-    // division a channel would cost more than the sums.
     void Emit()
     {
-        if (FRows == 0)
-            return;
-        Fold();
-        auto* out = reinterpret_cast<QRgb*>(FOut.scanLine(FRow));
-        const double perRow = 1.0 / static_cast<double>(FRows);
-        uint64_t* s = FSum.data();
-        for (size_t x = 0; x < FRun.size(); ++x, s += 4) {
-            const double f = perRow / FRun[x];
-            // Premultiplied, each colour sum is of colour times alpha: over 255 as well.
-            const double colour = FAlpha ? f / 255 : f;
-            const int a = FAlpha ? static_cast<int>(static_cast<double>(s[3]) * f + 0.5) : 255;
-            const auto avg = [colour, a](uint64_t v) {
-                return std::min(a, static_cast<int>(static_cast<double>(v) * colour + 0.5));
-            };
-            out[x] = qRgba(avg(s[0]), avg(s[1]), avg(s[2]), a);
-            s[0] = s[1] = s[2] = s[3] = 0;
+        const TSum* s = FSum.data();
+        for (size_t y = 0; y < FRunY.size(); ++y) {
+            auto* out = reinterpret_cast<QRgb*>(FOut.scanLine(static_cast<int>(y)));
+            for (size_t x = 0; x < FRunX.size(); ++x, s += 4) {
+                const double f = 1.0 / (static_cast<double>(FRunX[x]) * FRunY[y]);
+                const auto avg = [f](TSum v) { return static_cast<int>(static_cast<double>(v) * f + 0.5); };
+                out[x] = qRgba(avg(s[0]), avg(s[1]), avg(s[2]), FAlpha ? avg(s[3]) : 255);
+            }
         }
-        FRows = 0;
     }
 
 private:
-    // The column sums into the held columns' sums.
-    void Fold()
+    // As an 8-bit premultiplied image rounds it.
+    static unsigned Premultiplied(unsigned c, unsigned a)
     {
-        if (FPending == 0)
-            return;
-        const size_t n = FColumns.size() / 4;
-        const uint32_t* r = FColumns.data();
-        const uint32_t* g = r + n;
-        const uint32_t* b = g + n;
-        const uint32_t* a = b + n;
-        uint64_t* s = FSum.data();
-        size_t x = 0;
-        for (const uint32_t run : FRun) {
-            uint64_t sr = 0, sg = 0, sb = 0, sa = 0;
-            for (const size_t end = x + run; x < end; ++x) {
-                sr += r[x];
-                sg += g[x];
-                sb += b[x];
-                sa += a[x];
-            }
-            s[0] += sr;
-            s[1] += sg;
-            s[2] += sb;
-            s[3] += sa;
-            s += 4;
-        }
-        std::fill(FColumns.begin(), FColumns.end(), 0);
-        FPending = 0;
+        const unsigned t = c * a + 0x80;
+        return (t + (t >> 8)) >> 8;
     }
 
     QImage& FOut;
-    png_uint_32 FFullHeight;
     bool FAlpha;
-    std::vector<uint32_t> FRun;      // source columns in each held column
-    std::vector<uint32_t> FColumns;  // per channel, per source column: the rows' sums
-    std::vector<uint64_t> FSum;      // per held column and channel
-    int FRow = 0;                    // the held row being summed
-    uint64_t FRows = 0;              // source rows summed into it
-    uint32_t FPending = 0;           // of those, rows not yet folded
+    std::vector<uint32_t> FColumn;  // the held column of each source column
+    std::vector<uint32_t> FRowOf;   // the held row of each source row
+    std::vector<uint32_t> FRunX;    // source columns in each held column
+    std::vector<uint32_t> FRunY;    // source rows in each held row
+    std::vector<TSum> FSum;         // per held pixel and channel
 };
 
-bool ReadRows(png_structp png, png_bytep ARow, png_uint_32 ARows, TBoxAverage* AAverage)
+bool Stopped(const std::atomic<bool>* AStop)
+{
+    if (PictureRowHookForTests)
+        PictureRowHookForTests();
+    return AStop && AStop->load(std::memory_order_relaxed);
+}
+
+TPngDecode ReadRows(png_structp png, png_bytep ARow, png_uint_32 ARows, TBoxAverage* AAverage,
+                    const std::atomic<bool>* AStop)
 {
     if (setjmp(png_jmpbuf(png)))
-        return false;
+        return TPngDecode::Damaged;
     for (png_uint_32 y = 0; y < ARows; ++y) {
+        if (Stopped(AStop))
+            return TPngDecode::Stopped;
         png_read_row(png, ARow, nullptr);
         AAverage->AddRow(ARow, y);
     }
     AAverage->Emit();
-    return true;
+    return TPngDecode::Decoded;
+}
+
+// The seven passes of an interlaced picture, each row at its place in the full picture.
+template <typename TSum>
+TPngDecode ReadPasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, png_uint_32 AHeight,
+                      TGridAverage<TSum>* AAverage, const std::atomic<bool>* AStop)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return TPngDecode::Damaged;
+    for (int pass = 0; pass < 7; ++pass) {
+        const png_uint_32 columns = PNG_PASS_COLS(AWidth, pass), rows = PNG_PASS_ROWS(AHeight, pass);
+        // libpng passes over a pass without pixels.
+        if (columns == 0 || rows == 0)
+            continue;
+        for (png_uint_32 r = 0; r < rows; ++r) {
+            if (Stopped(AStop))
+                return TPngDecode::Stopped;
+            png_read_row(png, ARow, nullptr);
+            AAverage->AddPixels(ARow, columns, PNG_ROW_FROM_PASS_ROW(r, pass), PNG_COL_FROM_PASS_COL(0, pass),
+                                1u << PNG_PASS_COL_SHIFT(pass));
+        }
+    }
+    AAverage->Emit();
+    return TPngDecode::Decoded;
+}
+
+template <typename TSum>
+TPngDecode AveragePasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, png_uint_32 AHeight, QImage& AHeld,
+                         bool AAlpha, const std::atomic<bool>* AStop)
+{
+    TGridAverage<TSum> average(AWidth, AHeight, AHeld, AAlpha);
+    return ReadPasses(png, ARow, AWidth, AHeight, &average, AStop);
 }
 
 } // namespace
 
-TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QSize& AHeld, QImage& image)
+bool PngGridSumsAreNarrow(const QSize& AFull, const QSize& AHeld)
+{
+    const qint64 across = (AFull.width() + AHeld.width() - 1) / AHeld.width() + 1;
+    const qint64 down = (AFull.height() + AHeld.height() - 1) / AHeld.height() + 1;
+    return across * down <= 257;
+}
+
+TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QSize& AHeld, QImage& image,
+                           const std::atomic<bool>* AStop)
 {
     image = QImage();
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
@@ -214,8 +222,8 @@ TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QS
     // byte would cost a tenth of the decoding again.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_uint_32 width = 0, height = 0;
-    bool alpha = false;
-    if (!ReadHeader(png, info, &width, &height, &alpha) || static_cast<qint64>(width) != AFull.width() ||
+    bool alpha = false, interlaced = false;
+    if (!ReadHeader(png, info, &width, &height, &alpha, &interlaced) || static_cast<qint64>(width) != AFull.width() ||
         static_cast<qint64>(height) != AFull.height() || AHeld.width() < 1 || AHeld.height() < 1 ||
         AHeld.width() > AFull.width() || AHeld.height() > AFull.height())
         return TPngDecode::Damaged;
@@ -223,9 +231,38 @@ TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QS
     if (held.isNull())
         return TPngDecode::Damaged;
     std::vector<png_byte> row(static_cast<size_t>(width) * 4);
+    TPngDecode result;
+    if (!interlaced) {
+        TBoxAverage average(width, height, held, alpha);
+        result = ReadRows(png, row.data(), height, &average, AStop);
+    } else if (PngGridSumsAreNarrow(AFull, AHeld)) {
+        result = AveragePasses<uint16_t>(png, row.data(), width, height, held, alpha, AStop);
+    } else {
+        result = AveragePasses<uint64_t>(png, row.data(), width, height, held, alpha, AStop);
+    }
+    if (result == TPngDecode::Decoded)
+        image = std::move(held);
+    return result;
+}
+
+QImage AverageDown(const QImage& AFull, const QSize& AHeld, const std::atomic<bool>* AStop)
+{
+    if (AFull.isNull() || AHeld.width() < 1 || AHeld.height() < 1 || AHeld.width() > AFull.width() ||
+        AHeld.height() > AFull.height())
+        return QImage();
+    const bool alpha = AFull.hasAlphaChannel();
+    QImage held(AHeld, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (held.isNull())
+        return QImage();
+    const auto width = static_cast<png_uint_32>(AFull.width()), height = static_cast<png_uint_32>(AFull.height());
     TBoxAverage average(width, height, held, alpha);
-    if (!ReadRows(png, row.data(), height, &average))
-        return TPngDecode::Damaged;
-    image = std::move(held);
-    return TPngDecode::Decoded;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        if (Stopped(AStop))
+            return QImage();
+        // A row at a time in the byte order the averaging takes, whatever the image's format.
+        const QImage line = AFull.copy(0, static_cast<int>(y), AFull.width(), 1).convertToFormat(QImage::Format_RGBA8888);
+        average.AddRow(line.constBits(), y);
+    }
+    average.Emit();
+    return held;
 }

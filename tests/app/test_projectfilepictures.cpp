@@ -234,7 +234,10 @@ TEST_F(FilePictures, APictureThatCannotBeShownIsNamedAndSavedAsRead)
         {Hex(standIns[3]), false, Hex(hostile::JpegDeclaring(hostile::JpegBytes(16, 16, true), 20000, 20000)),
          "Row 3: the picture of a bar (the attribute \"EndGlyph\")", "it is 20000 x 20000 pixels, " + tooMany},
         {"Col_HeaderGlyph=\"[0-9A-F]+\"", true, Hex(hostile::JpegDeclaring(hostile::JpegBytes(16, 16, false), 65500, 65500)),
-         "its header picture (the attribute \"Col_HeaderGlyph\")", "it is 65500 x 65500 pixels, " + tooMany},
+         "its header picture (the attribute \"Col_HeaderGlyph\")",
+         QStringLiteral("it is 65500 x 65500 pixels, more than the %1 million pixels a picture may have")
+             .arg(TPicture::MaxSequentialJpegPixels / 1000000)
+             .toLatin1()},
         {"ItemGlpyh=\"[0-9A-F]+\"", true, Hex(hostile::JpegDeclaring(hostile::JpegBytes(16, 16, true, true), 9000, 9000)),
          "a picture of item 1 (\"flag\") (the attribute \"ItemGlpyh\")",
          "it is 9000 x 9000 pixels, and decoding it would take more than 256 MB"},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 
 namespace hostile {
 
@@ -106,6 +107,113 @@ inline QByteArray PngDeclaring(QByteArray APng, uint32_t AWidth, uint32_t AHeigh
     put(20, AHeight);
     put(29, Crc32(APng.constData() + 12, 17));
     return APng;
+}
+
+// The progressive JPEG with its last scan (from its start-of-scan marker to the end of
+// image) repeated AExtra times more: libjpeg reads each again, as a scan that refines nothing.
+inline QByteArray JpegWithExtraScans(const QByteArray& AJpeg, int AExtra)
+{
+    const qsizetype last = AJpeg.lastIndexOf(QByteArray("\xff\xda", 2));
+    const qsizetype end = AJpeg.lastIndexOf(QByteArray("\xff\xd9", 2));
+    const QByteArray scan = AJpeg.mid(last, end - last);
+    QByteArray bytes = AJpeg.left(end);
+    for (int i = 0; i < AExtra; ++i)
+        bytes += scan;
+    return bytes + AJpeg.mid(end);
+}
+
+// The GIF with its logical screen declared AWidth x AHeight.
+inline QByteArray GifDeclaringScreen(QByteArray AGif, int AWidth, int AHeight)
+{
+    AGif[6] = static_cast<char>(AWidth & 0xFF);
+    AGif[7] = static_cast<char>(AWidth >> 8);
+    AGif[8] = static_cast<char>(AHeight & 0xFF);
+    AGif[9] = static_cast<char>(AHeight >> 8);
+    return AGif;
+}
+
+// A BMP of AWidth x AHeight, 8 bits a pixel run-length coded: two colours, each row one run of
+// red and one of blue, so that a few bytes a row make the whole picture.
+inline QByteArray Rle8Bmp(int AWidth, int AHeight)
+{
+    QByteArray data;
+    for (int y = 0; y < AHeight; ++y) {
+        for (int x = 0; x < AWidth; x += 255) {
+            data += static_cast<char>(std::min(255, AWidth - x));
+            data += static_cast<char>(x < AWidth / 2 ? 0 : 1);
+        }
+        data += QByteArray("\0\0", 2);  // end of row
+    }
+    data += QByteArray("\0\1", 2);  // end of picture
+    const auto le32 = [](quint32 v) {
+        return QByteArray(1, static_cast<char>(v & 0xFF)) + static_cast<char>((v >> 8) & 0xFF) +
+               static_cast<char>((v >> 16) & 0xFF) + static_cast<char>(v >> 24);
+    };
+    const quint32 offset = 14 + 40 + 2 * 4;
+    QByteArray bytes = "BM" + le32(offset + data.size()) + le32(0) + le32(offset);
+    bytes += le32(40) + le32(AWidth) + le32(AHeight) + QByteArray("\1\0\x08\0", 4) + le32(1) + le32(data.size()) +
+             le32(2835) + le32(2835) + le32(2) + le32(2);
+    bytes += QByteArray("\0\0\xff\0\xff\0\0\0", 8);  // red, blue (BGRA)
+    return bytes + data;
+}
+
+// A PNG written by libpng from AImage, of ADepth (8 or 16) bits a channel, interlaced or not:
+// grey for a grey image, a palette (with its clear colours) for an indexed one, RGB or RGBA
+// otherwise.
+inline QByteArray WritePng(const QImage& AImage, int ADepth, bool AInterlaced)
+{
+    const bool grey = AImage.format() == QImage::Format_Grayscale8 || AImage.format() == QImage::Format_Grayscale16;
+    const bool palette = AImage.format() == QImage::Format_Indexed8;
+    const bool alpha = AImage.hasAlphaChannel() && !palette;
+    QImage rows;
+    int colour = 0;
+    if (grey) {
+        rows = AImage.convertToFormat(ADepth == 16 ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8);
+        colour = PNG_COLOR_TYPE_GRAY;
+    } else if (palette) {
+        rows = AImage;
+        colour = PNG_COLOR_TYPE_PALETTE;
+    } else {
+        rows = AImage.convertToFormat(ADepth == 16 ? (alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64)
+                                                   : (alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888));
+        colour = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    }
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, size_t length) {
+            static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data),
+                                                                static_cast<qsizetype>(length));
+        },
+        nullptr);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width()), static_cast<png_uint_32>(rows.height()),
+                 palette ? 8 : ADepth, colour, AInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> entries;
+    std::vector<png_byte> clear;
+    if (palette) {
+        for (const QRgb c : rows.colorTable()) {
+            entries.push_back({static_cast<png_byte>(qRed(c)), static_cast<png_byte>(qGreen(c)), static_cast<png_byte>(qBlue(c))});
+            clear.push_back(static_cast<png_byte>(qAlpha(c)));
+        }
+        png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+        png_set_tRNS(png, info, clear.data(), static_cast<int>(clear.size()), nullptr);
+    }
+    png_write_info(png, info);
+    if (ADepth == 16 && QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        png_set_swap(png);
+    if (!grey && !palette && !alpha)
+        png_set_filler(png, 0, PNG_FILLER_AFTER);  // RGBX rows written as RGB
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < rows.height(); ++y)
+        pointers.push_back(const_cast<png_bytep>(rows.constScanLine(y)));
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
 }
 
 } // namespace hostile

@@ -2,6 +2,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "hostilepictures.h"
 #include "imageencode.h"
 #include "picture.h"
+#include "picturelayout.h"
 #include "testutil.h"
 
 namespace {
@@ -271,13 +274,21 @@ TEST(Picture, ALargePngIsAveragedDownFromEveryKindOfPng)
         const char* Name;
         QImage::Format Format;
         QSize Full;
+        int Depth = 8;  // written by libpng at this depth, interlaced or not, unless 0
+        bool Interlaced = false;
     };
     const TCase cases[] = {
-        {"RGBA", QImage::Format_ARGB32, {1237, 611}},
-        {"RGB", QImage::Format_RGB32, {611, 1237}},
-        {"grey", QImage::Format_Grayscale8, {999, 1000}},
-        {"palette with clear colours", QImage::Format_Indexed8, {1500, 301}},
-        {"one bit", QImage::Format_Mono, {700, 700}},
+        {"RGBA", QImage::Format_ARGB32, {1237, 611}, 0},
+        {"RGB", QImage::Format_RGB32, {611, 1237}, 0},
+        {"grey", QImage::Format_Grayscale8, {999, 1000}, 0},
+        {"palette with clear colours", QImage::Format_Indexed8, {1500, 301}, 0},
+        {"one bit", QImage::Format_Mono, {700, 700}, 0},
+        // Averaged down pass by pass, and from 16 bits a channel, instead of decoded whole.
+        {"RGBA interlaced", QImage::Format_ARGB32, {1237, 611}, 8, true},
+        {"palette interlaced", QImage::Format_Indexed8, {1500, 301}, 8, true},
+        {"grey of 16 bits interlaced", QImage::Format_Grayscale16, {999, 1000}, 16, true},
+        {"RGB of 16 bits", QImage::Format_RGB32, {611, 1237}, 16, false},
+        {"RGBA of 16 bits interlaced, small", QImage::Format_ARGB32, {131, 67}, 16, true},
     };
     // What a person looks at: each kind held (left) beside the mean of the full picture.
     QImage sheet(220, 110 * static_cast<int>(std::size(cases)), QImage::Format_ARGB32_Premultiplied);
@@ -287,14 +298,14 @@ TEST(Picture, ALargePngIsAveragedDownFromEveryKindOfPng)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const QImage full = Busy(c.Full.width(), c.Full.height(), c.Format);
-        const QByteArray png = EncodeImage(full);
+        const QByteArray png = c.Depth ? hostile::WritePng(full, c.Depth, c.Interlaced) : EncodeImage(full);
         ASSERT_FALSE(png.isEmpty());
         QImage decoded;
         ASSERT_TRUE(decoded.loadFromData(png));
         TPicture picture;
         ASSERT_EQ(picture.LoadKeepingBytes(png, 100), TPicture::TLoad::Shown);
         const QSize held = picture.Image().size();
-        EXPECT_EQ(std::max(held.width(), held.height()), 100);
+        EXPECT_EQ(std::max(held.width(), held.height()), std::min(100, std::max(c.Full.width(), c.Full.height())));
         const QImage mean = BoxAverage(decoded, held);
         EXPECT_LE(LargestDifference(picture.Image(), mean), 1);
         EXPECT_EQ(picture.Image().hasAlphaChannel(), decoded.hasAlphaChannel());
@@ -311,4 +322,242 @@ TEST(Picture, ALargePngIsAveragedDownFromEveryKindOfPng)
     }
     sheetPainter.end();
     EXPECT_TRUE(testutil::SaveScreenshot(sheet, QStringLiteral("png-averaged-down")));
+}
+
+namespace {
+
+const QByteArray& TextChunkDeclaring18Gb()
+{
+    static const QByteArray bytes = [] {
+        QFile file(testutil::DataPath(QStringLiteral("fuzz/picture/png-text-chunk-declares-1.8gb.png")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return bytes;
+}
+
+// The bytes with the big-endian 32-bit value at AAt replaced.
+QByteArray WithBe32(QByteArray ABytes, qsizetype AAt, quint32 AValue)
+{
+    for (int k = 0; k < 4; ++k)
+        ABytes[AAt + k] = static_cast<char>((AValue >> (24 - 8 * k)) & 0xFF);
+    return ABytes;
+}
+
+// The PNG with its header's depth, colour type and interlace replaced (its check sum made to
+// match): only what the header declares changes, for costs told from it.
+QByteArray PngHeaderSaying(const QByteArray& APng, int ADepth, int AColour, bool AInterlaced)
+{
+    QByteArray png = APng;
+    png[24] = static_cast<char>(ADepth);
+    png[25] = static_cast<char>(AColour);
+    png[28] = static_cast<char>(AInterlaced ? 1 : 0);
+    return WithBe32(png, 29, hostile::Crc32(png.constData() + 12, 17));
+}
+
+} // namespace
+
+// Bytes whose chunk, segment, block or size declares more than the bytes that follow are
+// damaged, told from the bytes alone: no decoder sees them, so none allocates what they
+// declare. The 57-byte PNG whose text chunk declares 1.8 GB took 12.5 s and 1.86 GB in the
+// image reader's size query alone.
+TEST(Picture, BytesDeclaringMoreThanTheyHoldAreDamagedBeforeAnyDecoderRuns)
+{
+    const QByteArray png = QtEncoded("PNG");
+    const QByteArray bmp = QtEncoded("BMP");
+    QByteArray gifBlockPastEnd = GifBytes;
+    gifBlockPastEnd[gifBlockPastEnd.indexOf(QByteArray::fromHex("0202440a")) + 1] = static_cast<char>(0xF0);
+    QByteArray bmpRowsMissing = bmp;
+    bmpRowsMissing[18] = static_cast<char>(0xE8);  // 1000 pixels wide, 1000 high
+    bmpRowsMissing[19] = 3;
+    bmpRowsMissing[22] = static_cast<char>(0xE8);
+    bmpRowsMissing[23] = 3;
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"png text chunk of 1.8 GB in 57 bytes", TextChunkDeclaring18Gb()},
+        {"png image data chunk past the end", WithBe32(png, png.indexOf("IDAT") - 4, 0x7FFF0000)},
+        {"jpeg comment segment past the end", QByteArray("\xff\xd8\xff\xfe\xff\xf0 a comment", 16)},
+        {"jpeg cut in its frame header", hostile::JpegBytes(16, 16, false).left(160)},
+        {"gif data block past the end", gifBlockPastEnd},
+        {"bmp of fewer rows than it declares", bmpRowsMissing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(c.Bytes.isEmpty());
+        EXPECT_TRUE(ReadPictureLayout(c.Bytes).Damaged);
+        const TPicture::TDecodeCost cost = TPicture::DecodeCost(c.Bytes);
+        EXPECT_EQ(cost.Verdict, TPicture::TLoad::NoPicture);
+        EXPECT_EQ(TPicture::DecodeMegabytes(c.Bytes), 1);
+        TPicture picture;
+        EXPECT_EQ(picture.LoadKeepingBytes(c.Bytes), TPicture::TLoad::NoPicture);
+        EXPECT_TRUE(picture.Empty());
+        EXPECT_EQ(picture.Bytes(), c.Bytes);
+        EXPECT_FALSE(picture.LoadFromBytes(c.Bytes));
+    }
+}
+
+// What decoding costs is told from what the bytes declare, before any decoder runs: a GIF's
+// screen, a BMP's size, an interlaced or 16-bit PNG count the memory and work of their whole
+// decoding, and a JPEG of more scans than any encoder writes is refused (each extra scan
+// makes libjpeg go over every coefficient again).
+TEST(Picture, ItsCostIsToldFromWhatTheBytesDeclare)
+{
+    constexpr int side = 8000, held = 1024;
+    constexpr qint64 full = static_cast<qint64>(side) * side;
+    const QByteArray png8000 = hostile::PngDeclaring(QtEncoded("PNG"), side, side);
+    const auto cost = [](const QByteArray& bytes) { return TPicture::DecodeCost(bytes, held); };
+
+    // Decoded whole at the size of its screen, then averaged down.
+    const TPicture::TDecodeCost gif = cost(hostile::GifDeclaringScreen(GifBytes, side, side));
+    EXPECT_EQ(gif.Verdict, TPicture::TLoad::Shown);
+    EXPECT_GE(gif.PeakBytes, full * 4);
+    EXPECT_EQ(gif.HeldBytes, static_cast<qint64>(held) * held * 4);
+    // Run-length coded into an image of a byte a pixel.
+    const TPicture::TDecodeCost bmp = cost(hostile::Rle8Bmp(side, side));
+    EXPECT_EQ(bmp.Verdict, TPicture::TLoad::Shown);
+    EXPECT_GE(bmp.PeakBytes, full);
+    EXPECT_GE(bmp.Work, full);
+    // Averaged down pass by pass into sums of the held size, never the full image; but every
+    // pixel is inflated and summed, and 16 bits a channel inflate twice the bytes.
+    const TPicture::TDecodeCost plain = cost(PngHeaderSaying(png8000, 8, 6, false));
+    const TPicture::TDecodeCost interlaced = cost(PngHeaderSaying(png8000, 8, 6, true));
+    const TPicture::TDecodeCost deep = cost(PngHeaderSaying(png8000, 16, 6, false));
+    for (const auto& c : {plain, interlaced, deep}) {
+        EXPECT_EQ(c.Verdict, TPicture::TLoad::Shown);
+        EXPECT_LT(c.PeakBytes, full);
+        EXPECT_GE(c.Work, full);
+    }
+    EXPECT_GT(interlaced.Work, plain.Work);
+    EXPECT_GT(interlaced.PeakBytes, plain.PeakBytes);
+    EXPECT_GT(deep.Work, plain.Work);
+
+    // A progressive JPEG's scans: a few hundred more than it needs are no encoder's.
+    const QByteArray progressive = hostile::JpegBytes(64, 64, true);
+    const QByteArray manyScans = hostile::JpegWithExtraScans(progressive, 100);
+    const QByteArray tooManyScans = hostile::JpegWithExtraScans(progressive, TPicture::MaxJpegScans);
+    EXPECT_GT(cost(manyScans).Work, cost(progressive).Work);
+    TPicture picture;
+    EXPECT_EQ(picture.LoadKeepingBytes(manyScans, held), TPicture::TLoad::Shown);
+    EXPECT_EQ(cost(tooManyScans).Verdict, TPicture::TLoad::TooLarge);
+    EXPECT_EQ(cost(tooManyScans).Refusal, TPicture::TRefusal::Scans);
+    EXPECT_EQ(picture.LoadKeepingBytes(tooManyScans, held), TPicture::TLoad::TooLarge);
+    EXPECT_EQ(picture.Refusal(), TPicture::TRefusal::Scans);
+    EXPECT_EQ(picture.Bytes(), tooManyScans);
+    EXPECT_EQ(picture.DeclaredSize(), QSize(64, 64));
+}
+
+// What a picture's cost says it holds once decoded is what its image takes, whatever the
+// format and kind, held whole or averaged down; its decoding takes at least that.
+TEST(Picture, ItsCostHoldsWhatTheHeldImageTakes)
+{
+    const QImage busy = Busy(60, 45, QImage::Format_ARGB32);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"png one bit", EncodeImage(Busy(60, 45, QImage::Format_Mono))},
+        {"png palette", EncodeImage(Busy(60, 45, QImage::Format_Indexed8))},
+        {"png grey", EncodeImage(Busy(60, 45, QImage::Format_Grayscale8))},
+        {"png rgb", EncodeImage(Busy(60, 45, QImage::Format_RGB32))},
+        {"png rgba", EncodeImage(busy)},
+        {"png rgba of 16 bits", hostile::WritePng(busy, 16, false)},
+        {"png grey of 16 bits interlaced", hostile::WritePng(Busy(60, 45, QImage::Format_Grayscale16), 16, true)},
+        {"bmp one bit", EncodeImage(Busy(60, 45, QImage::Format_Mono), "BMP")},
+        {"bmp palette", EncodeImage(Busy(60, 45, QImage::Format_Indexed8), "BMP")},
+        {"bmp rgb", EncodeImage(Busy(60, 45, QImage::Format_RGB32), "BMP")},
+        {"bmp run-length coded", hostile::Rle8Bmp(60, 45)},
+        {"gif", GifBytes},
+        {"gif of a larger screen", hostile::GifDeclaringScreen(GifBytes, 60, 45)},
+        {"jpeg", hostile::JpegBytes(60, 45, false)},
+        {"jpeg progressive", hostile::JpegBytes(60, 45, true)},
+        {"jpeg cmyk", EncodeJpeg(16, 8, JCS_CMYK, RedBlueSamples(4, {255, 0, 0, 255}, {0, 0, 255, 255}))},
+    };
+    for (const auto& c : cases)
+        for (const int side : {0, 20, 7}) {
+            SCOPED_TRACE(std::string(c.Name) + " held at " + std::to_string(side));
+            ASSERT_FALSE(c.Bytes.isEmpty());
+            const TPicture::TDecodeCost cost = TPicture::DecodeCost(c.Bytes, side);
+            ASSERT_EQ(cost.Verdict, TPicture::TLoad::Shown);
+            TPicture picture;
+            ASSERT_EQ(picture.LoadKeepingBytes(c.Bytes, side), TPicture::TLoad::Shown);
+            EXPECT_EQ(cost.HeldBytes, picture.Image().sizeInBytes()) << picture.Image().format();
+            EXPECT_GE(cost.PeakBytes, cost.HeldBytes);
+            EXPECT_GT(cost.Work, 0);
+        }
+}
+
+// A camera photo of more than a hundred million pixels is shown: a sequential JPEG is decoded
+// at an eighth by libjpeg, needing an eighth-size image and no more.
+TEST(Picture, ACameraPhotoOfMoreThanAHundredMillionPixelsIsShown)
+{
+    constexpr int width = 12000, height = 9000;
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        row[3 * x] = x < width / 2 ? 200 : 20;
+        row[3 * x + 1] = 120;
+        row[3 * x + 2] = x < width / 2 ? 20 : 200;
+    }
+    const QByteArray photo = hostile::WriteJpeg(
+        width, height, JCS_RGB, [](jpeg_compress_struct& cinfo) { jpeg_set_quality(&cinfo, 10, TRUE); },
+        [&row](JDIMENSION) { return row.data(); });
+    const TPicture::TDecodeCost cost = TPicture::DecodeCost(photo, 1024);
+    EXPECT_EQ(cost.Verdict, TPicture::TLoad::Shown);
+    EXPECT_LT(cost.PeakBytes, 32LL << 20);
+    TPicture picture;
+    ASSERT_EQ(picture.LoadKeepingBytes(photo, 1024), TPicture::TLoad::Shown);
+    EXPECT_EQ(picture.Image().size(), QSize(1024, 768));
+    EXPECT_EQ(picture.DeclaredSize(), QSize(width, height));
+    EXPECT_TRUE(Near(picture.Image().pixel(100, 400), qRgb(200, 120, 20)));
+    EXPECT_TRUE(Near(picture.Image().pixel(900, 400), qRgb(20, 120, 200)));
+}
+
+// A decoding stopped before it starts, or halfway (between rows of the picture, or of the
+// scans of a progressive JPEG), gives up at once: no image, the bytes kept, the load saying
+// Stopped. Pictures left undecoded keep their bytes and say why.
+TEST(Picture, AStoppedDecodingKeepsTheBytes)
+{
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(qRgb(40, 150, 90));
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        bool Rows;  // decoded by rows that a stop is looked at between
+    } cases[] = {
+        {"png", EncodeImage(image), true},
+        {"png interlaced", hostile::WritePng(image, 8, true), true},
+        {"jpeg", hostile::JpegBytes(300, 200, false), true},
+        {"jpeg progressive", hostile::JpegBytes(300, 200, true), true},
+        {"bmp", EncodeImage(image, "BMP"), false},
+        {"gif", hostile::GifDeclaringScreen(GifBytes, 300, 200), false},
+    };
+    static int rows = 0;
+    static std::atomic<bool> stop{false};
+    struct THook {
+        THook() { PictureRowHookForTests = [] { stop = stop || ++rows == 5; }; }
+        ~THook() { PictureRowHookForTests = nullptr; }
+    } hook;
+    for (const auto& c : cases)
+        for (const bool before : {true, false}) {
+            if (!before && !c.Rows)
+                continue;
+            SCOPED_TRACE(std::string(c.Name) + (before ? " before" : " halfway"));
+            rows = 0;
+            stop = before;
+            TPicture picture;
+            EXPECT_EQ(picture.LoadKeepingBytes(c.Bytes, 100, &stop), TPicture::TLoad::Stopped);
+            EXPECT_TRUE(picture.Image().isNull());
+            EXPECT_EQ(picture.Load(), TPicture::TLoad::Stopped);
+            EXPECT_EQ(picture.Bytes(), c.Bytes);
+            EXPECT_EQ(picture.DeclaredSize(), QSize(300, 200));
+            if (!before)
+                EXPECT_GE(rows, 5);
+        }
+    TPicture kept;
+    kept.KeepUndecoded(GifBytes, TPicture::TLoad::OverBudget);
+    EXPECT_EQ(kept.Load(), TPicture::TLoad::OverBudget);
+    EXPECT_EQ(kept.Bytes(), GifBytes);
+    EXPECT_EQ(kept.Format(), QStringLiteral("gif"));
+    EXPECT_TRUE(kept.Empty());
+    EXPECT_EQ(kept.DeclaredSize(), QSize(2, 1));
 }

@@ -1,0 +1,218 @@
+// One picture decoded at the side it is held at, in a child process of its own: its cost as
+// TPicture::DecodeCost tells it before any decoder runs (Work in milliseconds of one core,
+// PeakBytes and HeldBytes in MB, the verdict: 0 shown, 1 damaged, 2 refused), the milliseconds
+// the decoding took, and the peak resident megabytes the child grew by while decoding. The
+// cases are made here, the shapes of hostile files (each the picture of one of their bars):
+//   progressive1000scans  a progressive JPEG declaring 10000 x 10000 whose last scan repeats 1000
+//                         times (a few kB);
+//   progressive5000scans  one declaring 2000 x 2000 with 5000 extra scans;
+//   interlaced8000        an interlaced PNG glyph of 8000 x 8000 (a few lines on one colour);
+//   gifscreen8000         a GIF glyph of 2 x 1 pixels whose screen is 8000 x 8000;
+//   rle8bmp8000           a run-length coded BMP of 8000 x 8000;
+//   png16bit8000          a PNG of 16 bits a channel of 8000 x 8000;
+//   photo12000x9000       a baseline JPEG of 12000 x 9000 (camera noise), held as a glyph;
+//   jpeg65500             a baseline JPEG whose header says 65500 x 65500;
+//   text1.8gb             the 57-byte PNG whose text chunk declares 1.8 GB.
+// Glyphs are held at 1024, as the project file's reader holds them. With
+// QUORVATEL_PICTURE_FIXTURES naming a folder of project files, every distinct picture of each
+// file is a case too.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "ganttprojectfile.h"
+#include "hostilepictures.h"
+#include "imageencode.h"
+#include "picture.h"
+#include "processmemory.h"
+#include "ziparchive.h"
+
+namespace {
+
+constexpr int GlyphSide = 1024;
+
+QImage Lines(int ASide, QImage::Format AFormat)
+{
+    QImage image(ASide, ASide, AFormat);
+    image.fill(QColor(40, 150, 90));
+    QPainter painter(&image);
+    painter.setPen(QColor(200, 20, 60));
+    for (int k = 0; k < 8; ++k)
+        painter.drawLine(0, k * 613 % ASide, ASide - 1, k * 419 % ASide);
+    return image;
+}
+
+QByteArray Jpeg(int AWidth, int AHeight, bool AProgressive, int AQuality)
+{
+    std::vector<unsigned char> row(static_cast<size_t>(AWidth) * 3);
+    QRandomGenerator random(7);
+    return hostile::WriteJpeg(
+        AWidth, AHeight, JCS_RGB,
+        [&](jpeg_compress_struct& cinfo) {
+            jpeg_set_quality(&cinfo, AQuality, TRUE);
+            if (AProgressive)
+                jpeg_simple_progression(&cinfo);
+        },
+        [&](JDIMENSION y) {
+            for (int x = 0; x < AWidth; ++x) {
+                const int noise = static_cast<int>(random.bounded(24));
+                row[3 * x] = static_cast<unsigned char>((x / 9 + noise) % 256);
+                row[3 * x + 1] = static_cast<unsigned char>((y / 7 + noise) % 256);
+                row[3 * x + 2] = static_cast<unsigned char>((x + y) / 13 % 256);
+            }
+            return row.data();
+        });
+}
+
+struct TCase {
+    std::string Name;
+    std::function<QByteArray()> Bytes;
+    int Side = GlyphSide;
+};
+
+std::vector<TCase> MadeCases()
+{
+    const QByteArray gif = QByteArray::fromHex("474946383961020001008100"
+                                               "00ff00000000ff0000000000002c000000000200010000020244"
+                                               "0a003b");
+    return {
+        {"progressive1000scans",
+         [] { return hostile::JpegDeclaring(hostile::JpegWithExtraScans(hostile::JpegBytes(16, 16, true), 1000), 10000, 10000); }},
+        {"progressive5000scans",
+         [] { return hostile::JpegDeclaring(hostile::JpegWithExtraScans(hostile::JpegBytes(16, 16, true), 5000), 2000, 2000); }},
+        {"interlaced8000", [] { return hostile::WritePng(Lines(8000, QImage::Format_RGB32), 8, true); }},
+        {"gifscreen8000", [gif] { return hostile::GifDeclaringScreen(gif, 8000, 8000); }},
+        {"rle8bmp8000", [] { return hostile::Rle8Bmp(8000, 8000); }},
+        {"png16bit8000", [] { return hostile::WritePng(Lines(8000, QImage::Format_RGB32), 16, false); }},
+        {"photo12000x9000", [] { return Jpeg(12000, 9000, false, 90); }},
+        {"jpeg65500", [] { return hostile::JpegDeclaring(hostile::JpegBytes(16, 16, false), 65500, 65500); }},
+        {"text1.8gb", [] {
+             return QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000025000000170806000000"
+                                        "8c2c86a5706e67037445587" "46b0076cb04f390000000644944415478");
+         }},
+    };
+}
+
+// The two largest distinct pictures of each project file in AFolder, as its document holds them.
+std::vector<TCase> FixtureCases(const QString& AFolder)
+{
+    std::vector<TCase> cases;
+    for (const QString& name : QDir(AFolder).entryList({QStringLiteral("*.gant")}, QDir::Files, QDir::Name)) {
+        QFile file(QDir(AFolder).filePath(name));
+        QByteArray document;
+        QString error;
+        if (!file.open(QIODevice::ReadOnly) ||
+            !ZipReadEntry(file.readAll(), QStringLiteral("data.xml"), ProjectPassword(), 1LL << 32, document, error))
+            continue;
+        // Every attribute value of hexadecimal digits (long ones are more than a pattern takes).
+        std::set<QByteArray> seen;
+        for (qsizetype at = document.indexOf("=\""); at >= 0; at = document.indexOf("=\"", at + 2)) {
+            qsizetype end = at + 2;
+            while (end < document.size() && std::isxdigit(static_cast<unsigned char>(document[end])))
+                ++end;
+            const QByteArray bytes = QByteArray::fromHex(document.mid(at + 2, end - at - 2));
+            if (end - at > 34 && !TPicture::DetectFormat(bytes).isEmpty())
+                seen.insert(bytes);
+        }
+        std::vector<QByteArray> largest(seen.begin(), seen.end());
+        std::sort(largest.begin(), largest.end(), [](const QByteArray& a, const QByteArray& b) { return a.size() > b.size(); });
+        for (size_t n = 0; n < std::min<size_t>(2, largest.size()); ++n)
+            cases.push_back({(name + QStringLiteral("#%1").arg(n + 1)).toStdString(), [bytes = largest[n]] { return bytes; }});
+    }
+    return cases;
+}
+
+// The child's figures: decode milliseconds, peak resident MB grown while decoding, the load.
+struct TChildFigures {
+    double Milliseconds = 0;
+    double PeakGrowthMB = 0;
+    int Load = -1;
+};
+
+TChildFigures DecodeInChild(const QByteArray& ABytes, int ASide)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const double before = ResidentMB().second;
+        QElapsedTimer timer;
+        timer.start();
+        TPicture picture;
+        const int load = static_cast<int>(picture.LoadKeepingBytes(ABytes, ASide));
+        TChildFigures figures{static_cast<double>(timer.nsecsElapsed()) / 1e6, ResidentMB().second - before, load};
+        (void)!write(fds[1], &figures, sizeof figures);
+        _exit(0);
+    }
+    close(fds[1]);
+    TChildFigures figures;
+    if (read(fds[0], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures))
+        figures = {};
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return figures;
+}
+
+void DecodeCase(benchmark::State& state, const TCase& ACase)
+{
+    const QByteArray bytes = ACase.Bytes();
+    QElapsedTimer timer;
+    timer.start();
+    const TPicture::TDecodeCost cost = TPicture::DecodeCost(bytes, ACase.Side);
+    const double costMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    TChildFigures figures;
+    for (auto _ : state) {
+        figures = DecodeInChild(bytes, ACase.Side);
+        state.SetIterationTime(figures.Milliseconds / 1000);
+    }
+    state.counters["bytes_kB"] = static_cast<double>(bytes.size()) / 1024;
+    state.counters["cost_ms"] = costMs;
+    state.counters["verdict"] = static_cast<double>(cost.Verdict);
+    state.counters["work_ms"] = static_cast<double>(cost.Work) / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(cost.PeakBytes) / (1 << 20);
+    state.counters["held_MB"] = static_cast<double>(cost.HeldBytes) / (1 << 20);
+    state.counters["load"] = figures.Load;
+    state.counters["rss_growth_MB"] = figures.PeakGrowthMB;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // The image reader's plugins loaded once, before the children are forked.
+    TPicture().LoadFromBytes(EncodeImage(QImage(2, 2, QImage::Format_RGB32)));
+    std::vector<TCase> cases = MadeCases();
+    const QString fixtures = qEnvironmentVariable("QUORVATEL_PICTURE_FIXTURES");
+    if (!fixtures.isEmpty())
+        for (TCase& c : FixtureCases(fixtures))
+            cases.push_back(std::move(c));
+    for (const TCase& c : cases)
+        benchmark::RegisterBenchmark(("Decode/" + c.Name).c_str(), [&c](benchmark::State& state) { DecodeCase(state, c); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

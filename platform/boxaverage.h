@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+// Averages the full-size rows of a picture (RGBA, 8 bits a channel, in order) into the held
+// image as they come, so that the full-size picture is never held: each source column and
+// row counts towards the one held column and row it falls in. Rows are first summed column
+// by column, a channel to an array (a loop the compiler vectorises), and those sums folded
+// into the held columns once per held row. With alpha the colours are summed premultiplied,
+// so that the colour of clear pixels does not bleed into the rest (the held image is then
+// ARGB32_Premultiplied, else RGB32, and the fourth byte of a row is not read).
+class TBoxAverage {
+public:
+    TBoxAverage(uint32_t AFullWidth, uint32_t AFullHeight, QImage& AOut, bool AAlpha)
+        : FOut(AOut), FFullHeight(AFullHeight), FAlpha(AAlpha), FRun(static_cast<size_t>(AOut.width())),
+          FColumns(static_cast<size_t>(AFullWidth) * 4), FSum(static_cast<size_t>(AOut.width()) * 4)
+    {
+        const auto w = static_cast<uint64_t>(AOut.width());
+        for (uint32_t x = 0; x < AFullWidth; ++x)
+            ++FRun[static_cast<size_t>(x * w / AFullWidth)];
+    }
+
+    void AddRow(const unsigned char* ARgba, uint32_t ARow)
+    {
+        const int row = static_cast<int>(static_cast<uint64_t>(ARow) * static_cast<uint64_t>(FOut.height()) / FFullHeight);
+        if (row != FRow) {
+            Emit();
+            FRow = row;
+        }
+        ++FRows;
+        const size_t n = FColumns.size() / 4;
+        uint32_t* r = FColumns.data();
+        uint32_t* g = r + n;
+        uint32_t* b = g + n;
+        uint32_t* a = b + n;
+        if (FAlpha) {
+            for (size_t x = 0; x < n; ++x) {
+                const uint32_t alpha = ARgba[4 * x + 3];
+                r[x] += ARgba[4 * x] * alpha;
+                g[x] += ARgba[4 * x + 1] * alpha;
+                b[x] += ARgba[4 * x + 2] * alpha;
+                a[x] += alpha;
+            }
+        } else {
+            for (size_t x = 0; x < n; ++x) {
+                r[x] += ARgba[4 * x];
+                g[x] += ARgba[4 * x + 1];
+                b[x] += ARgba[4 * x + 2];
+            }
+        }
+        // 65,536 rows of 255 * 255 still fit the column sums.
+        if (++FPending == 65536)
+            Fold();
+    }
+
+    // The held row being summed, averaged into the image. Multiplied by reciprocals: a
+    // division a channel would cost more than the sums.
+    void Emit()
+    {
+        if (FRows == 0)
+            return;
+        Fold();
+        auto* out = reinterpret_cast<QRgb*>(FOut.scanLine(FRow));
+        const double perRow = 1.0 / static_cast<double>(FRows);
+        uint64_t* s = FSum.data();
+        for (size_t x = 0; x < FRun.size(); ++x, s += 4) {
+            const double f = perRow / FRun[x];
+            // Premultiplied, each colour sum is of colour times alpha: over 255 as well.
+            const double colour = FAlpha ? f / 255 : f;
+            const int a = FAlpha ? static_cast<int>(static_cast<double>(s[3]) * f + 0.5) : 255;
+            const auto avg = [colour, a](uint64_t v) {
+                return std::min(a, static_cast<int>(static_cast<double>(v) * colour + 0.5));
+            };
+            out[x] = qRgba(avg(s[0]), avg(s[1]), avg(s[2]), a);
+            s[0] = s[1] = s[2] = s[3] = 0;
+        }
+        FRows = 0;
+    }
+
+private:
+    // The column sums into the held columns' sums.
+    void Fold()
+    {
+        if (FPending == 0)
+            return;
+        const size_t n = FColumns.size() / 4;
+        const uint32_t* r = FColumns.data();
+        const uint32_t* g = r + n;
+        const uint32_t* b = g + n;
+        const uint32_t* a = b + n;
+        uint64_t* s = FSum.data();
+        size_t x = 0;
+        for (const uint32_t run : FRun) {
+            uint64_t sr = 0, sg = 0, sb = 0, sa = 0;
+            for (const size_t end = x + run; x < end; ++x) {
+                sr += r[x];
+                sg += g[x];
+                sb += b[x];
+                sa += a[x];
+            }
+            s[0] += sr;
+            s[1] += sg;
+            s[2] += sb;
+            s[3] += sa;
+            s += 4;
+        }
+        std::fill(FColumns.begin(), FColumns.end(), 0);
+        FPending = 0;
+    }
+
+    QImage& FOut;
+    uint32_t FFullHeight;
+    bool FAlpha;
+    std::vector<uint32_t> FRun;      // source columns in each held column
+    std::vector<uint32_t> FColumns;  // per channel, per source column: the rows' sums
+    std::vector<uint64_t> FSum;      // per held column and channel
+    int FRow = 0;                    // the held row being summed
+    uint64_t FRows = 0;              // source rows summed into it
+    uint32_t FPending = 0;           // of those, rows not yet folded
+};
+

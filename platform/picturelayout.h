@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+
+// What picture bytes declare, read by walking their chunks (PNG), segments (JPEG), blocks
+// (GIF) or headers (BMP) without decoding anything: linear in the bytes, allocating nothing.
+// Every decoder is handed only bytes this walk found whole, so that no library ever sees a
+// part that declares more bytes than follow it (and allocates what it declares).
+struct TPictureLayout {
+    enum class TKind { None, Png, Jpeg, Gif, Bmp };
+    TKind Kind = TKind::None;
+    // A part declares more bytes than are left, or a header is not one of its format.
+    bool Damaged = false;
+    // The size the header declares (a GIF: its logical screen, grown to hold its first image,
+    // which is what its decoding allocates).
+    QSize Size;
+
+    // PNG: bits a sample, colour type, interlaced (Adam7), a transparent colour (tRNS).
+    int Depth = 0;
+    int Colour = 0;
+    bool Interlaced = false;
+    bool Transparent = false;
+
+    // JPEG: progressive, the scans counted (counting stops past MaxScans), the 8 x 8 blocks
+    // of every component together, the blocks the scans visit (a progressive picture's
+    // every scan goes over the blocks of its components), the components and the bytes of
+    // entropy-coded data.
+    bool Progressive = false;
+    int Scans = 0;
+    qint64 Blocks = 0;
+    qint64 ScanBlocks = 0;
+    int Components = 0;
+
+    // GIF: the first image's own size. BMP: bits a pixel and compression (0 none, 1 RLE8,
+    // 2 RLE4, others as the header says).
+    QSize Frame;
+    int BitsPerPixel = 0;
+    int Compression = 0;
+
+    // The bytes of the pixel data: PNG image data chunks, JPEG entropy-coded segments,
+    // GIF image data, BMP pixel data.
+    qint64 DataBytes = 0;
+
+    qint64 Pixels() const { return static_cast<qint64>(Size.width()) * Size.height(); }
+
+    // More scans than any encoder writes (they write a few dozen at most; tools that read
+    // them stop at a thousand): counting stops here, and such a JPEG is refused.
+    static constexpr int MaxScans = 300;
+};
+
+TPictureLayout ReadPictureLayout(const QByteArray& bytes);
+
+// Tests only: called by the decoders between rows (of the output, and of every scan libjpeg
+// reads) when set, so that a test can stop a decoding halfway.
+extern void (*PictureRowHookForTests)();
