@@ -92,6 +92,14 @@ void TProjectPictures::Add(const char* AText, int AMaxSide)
     jobs.back().MaxSide = AMaxSide;
 }
 
+qint64 TProjectPictures::ChargedWork(const TPicture::TDecodeCost& ACost)
+{
+    // A decoding that takes k eighths of the memory bound keeps about k of eight workers
+    // waiting while it runs: it costs the open that many times its own work.
+    const qint64 megabytes = (ACost.PeakBytes + Megabyte - 1) / Megabyte;
+    return ACost.Work * std::max<qint64>(1, megabytes * 8 / MemoryBudgetMegabytes);
+}
+
 void TProjectPictures::Decode(const std::function<void(int, int)>& AWait)
 {
     if (!FShared || FShared->Jobs.empty())
@@ -149,11 +157,12 @@ void TProjectPictures::Decode(const std::function<void(int, int)>& AWait)
                 job.Admitted = true;
                 continue;
             }
+            const qint64 charged = ChargedWork(job.Cost);
             const bool heldFits = held + job.Cost.HeldBytes <= limits.HeldBytes;
-            const bool workFits = work + job.Cost.Work <= limits.Work;
+            const bool workFits = work + charged <= limits.Work;
             if (heldFits && workFits) {
                 held += job.Cost.HeldBytes;
-                work += job.Cost.Work;
+                work += charged;
                 job.Admitted = true;
                 continue;
             }
@@ -194,7 +203,7 @@ const TPicture* TProjectPictures::Find(const char* AText) const
 QString TProjectPictures::NotShownReason(const TPicture& APicture) const
 {
     if (APicture.Load() == TPicture::TLoad::OverBudget && FOverWork.count(APicture.Bytes().constData()))
-        return QStringLiteral("the file's pictures together need more than %1 million pixels of decoding")
-            .arg((Limits().Work + 999'999) / 1'000'000);
+        return QStringLiteral("the file's pictures together need more than %1 s of decoding")
+            .arg((Limits().Work + 999'999'999) / 1'000'000'000);
     return projectfile::PictureNotShownReason(APicture);
 }

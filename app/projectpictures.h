@@ -34,11 +34,14 @@ public:
     // What the pictures of one file may cost together.
     struct TLimits {
         qint64 HeldBytes;  // their images once decoded
-        qint64 Work;       // the work of decoding them (TPicture::TDecodeCost::Work)
+        qint64 Work;       // the work of decoding them (ChargedWork, nanoseconds of one core)
     };
     // 256 MB of images (with the decodings running side by side, an open of pictures stays
-    // within a few hundred MB), and about 20 s of one core's decoding.
-    static constexpr TLimits FileLimits{qint64(256) << 20, qint64(4'000'000'000)};
+    // within a few hundred MB), and about 24 s of one core's decoding (3 s on eight).
+    static constexpr TLimits FileLimits{qint64(256) << 20, qint64(24'000'000'000)};
+    // What a picture's decoding costs the open's work limit: its own work, more for one that
+    // takes so much of the memory bound that others wait while it runs.
+    static qint64 ChargedWork(const TPicture::TDecodeCost& ACost);
     // The limits opens use: FileLimits unless a test set others.
     static TLimits& Limits();
 

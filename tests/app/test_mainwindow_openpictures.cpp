@@ -203,7 +203,7 @@ TEST_F(MainWindowOpenPictures, PicturesPastTheFileBudgetAreKeptNamedOnceAndSaved
     const QString path = Write(QStringLiteral("budget.gant"), ImageBarDocument(rows));
     constexpr qint64 Unlimited = qint64(1) << 60;
     const qint64 heldLimit = costs[0].HeldBytes + costs[1].HeldBytes;
-    const qint64 workLimit = costs[0].Work + costs[1].Work;
+    const qint64 workLimit = TProjectPictures::ChargedWork(costs[0]) + TProjectPictures::ChargedWork(costs[1]);
     const struct {
         const char* Limit;
         TProjectPictures::TLimits Limits;
@@ -212,8 +212,8 @@ TEST_F(MainWindowOpenPictures, PicturesPastTheFileBudgetAreKeptNamedOnceAndSaved
         {"held memory", {heldLimit, Unlimited},
          QStringLiteral("the file's pictures together need more than %1 MB").arg((heldLimit + (1 << 20) - 1) >> 20)},
         {"decoding work", {Unlimited, workLimit},
-         QStringLiteral("the file's pictures together need more than %1 million pixels of decoding")
-             .arg((workLimit + 999'999) / 1'000'000)},
+         QStringLiteral("the file's pictures together need more than %1 s of decoding")
+             .arg((workLimit + 999'999'999) / 1'000'000'000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Limit);
