@@ -19,6 +19,7 @@
 #include "ganttundoredo.h"
 
 #include "benchprojects.h"
+#include "plannernetwork.h"
 
 namespace {
 
@@ -136,6 +137,37 @@ void BM_IndentRows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IndentRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// --- Freeing 100,000 rows, with and without people -----------------------------------------
+
+// Clear of 100,000 rows with a task bar each (undo blocked, as a new project or an open frees
+// the old one), the bars each assigned to one of state.range(0) people or to none. Each
+// iteration builds its project anew outside the measurement.
+void BM_ClearRows(benchmark::State& state)
+{
+    constexpr int Rows = 100000;
+    const int persons = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto chart = MakeProject(Rows, 1);
+        if (persons > 0)
+            plannernet::AssignPeople(*chart, persons);
+        state.ResumeTiming();
+        {
+            TUndoBlockGuard block(chart->UndoRedoStack());
+            chart->DataController()->Clear();
+        }
+        state.PauseTiming();
+        if (chart->RowCount() != 0 || chart->BarIndex()->Count() != 0)
+            state.SkipWithError("rows left after the clear");
+        for (int p = 0; p < chart->HumanResource()->Count(); ++p)
+            if (chart->HumanResource()->GetItem(p)->AssignmentTasksCount() != 0)
+                state.SkipWithError("assignments left after the clear");
+        chart.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ClearRows)->ArgName("people")->Arg(0)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // --- Undo snapshots of 10,000 rows with 20,000 bars --------------------------------------------
 

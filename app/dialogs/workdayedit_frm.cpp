@@ -260,12 +260,15 @@ bool TfrmWorkDayEdit::RoomFor(qint64 AAdded)
 {
     if (!FChart)
         return true;
-    const qint64 listed = ListBoxWorkDay->count() + ListBoxNotWorkDay->count() + AAdded;
+    const qint64 listed = ListBoxWorkDay->count() + ListBoxNotWorkDay->count();
     const int room = DateRoom(FChart->BaseCalendar());
-    if (listed <= room)
+    if (listed + AAdded <= room)
         return true;
-    MessageDlg(ResStr(TResId::rsDlgTooManyDates).arg(room).arg(listed).arg(listed - room), TMsgDlgType::mtInformation,
-               TMsgDlgButtons{TMsgDlgBtn::mbOK});
+    // An Add is refused before it lists anything: the message counts what the lists hold.
+    const QString message = AAdded > 0
+                                ? ResStr(TResId::rsDlgNoRoomForDates).arg(room).arg(listed).arg(AAdded)
+                                : ResStr(TResId::rsDlgTooManyDates).arg(room).arg(listed).arg(listed - room);
+    MessageDlg(message, TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
     return false;
 }
 

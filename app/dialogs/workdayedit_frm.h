@@ -67,7 +67,8 @@ private:
     static void Rebuild(TGanttCalendar* ACalendar, const TState& AState);
     // How many listed dates the calendar can hold beside the exceptions the dialog keeps.
     static int DateRoom(const TGanttCalendar* ACalendar);
-    // Whether the lists can take AAdded dates more; says how many they would hold when not.
+    // Whether the lists can take AAdded dates more; when not, says how many they hold, the
+    // limit and the dates that do not fit (for 0, how many to delete).
     bool RoomFor(qint64 AAdded);
 
     TGanttChart* FChart = nullptr;

@@ -87,6 +87,8 @@ bool IsFloatKind(int type)
     return type == QMetaType::Double || type == QMetaType::Float;
 }
 
+thread_local uint64_t ItemVisitCount = 0;
+
 } // namespace
 
 // --- Collections --------------------------------------------------------------------------------
@@ -116,23 +118,59 @@ void TCollectionItem::NotifyCollection()
 
 TCollectionBase::~TCollectionBase()
 {
+    CloseGaps();
     // Items may ask their collection about themselves while they are freed.
     while (!FItems.empty())
         FItems.pop_back();
+}
+
+uint64_t TCollectionBase::ItemVisits()
+{
+    return ItemVisitCount;
+}
+
+void TCollectionBase::CloseGaps() const
+{
+    if (FGaps == 0)
+        return;
+    ItemVisitCount += FItems.size();
+    size_t to = 0;
+    for (size_t from = 0; from < FItems.size(); ++from)
+        if (FItems[from]) {
+            FItems[from]->FSlot = to;
+            if (to != from)
+                FItems[to] = std::move(FItems[from]);
+            ++to;
+        }
+    FItems.resize(to);
+    FGaps = 0;
+}
+
+void TCollectionBase::Renumber(size_t AFrom) const
+{
+    for (size_t i = AFrom; i < FItems.size(); ++i) {
+        ++ItemVisitCount;
+        FItems[i]->FSlot = i;
+    }
 }
 
 TCollectionItem* TCollectionBase::ItemAt(int Index) const
 {
     if (Index < 0 || Index >= Count())
         throw std::out_of_range(OutOfBounds(Index).toStdString());
+    CloseGaps();
+    ++ItemVisitCount;
     return FItems[Index].get();
 }
 
 int TCollectionBase::IndexOf(const TCollectionItem* AItem) const
 {
-    for (int i = 0; i < Count(); ++i)
+    CloseGaps();
+    for (int i = 0; i < Count(); ++i) {
+        ++ItemVisitCount;
         if (FItems[i].get() == AItem)
             return i;
+    }
     return -1;
 }
 
@@ -142,7 +180,15 @@ TCollectionItem* TCollectionBase::InsertItem(int Index, std::unique_ptr<TCollect
     AItem->FCollection = this;
     AItem->FID = FNextID++;
     TCollectionItem* item = AItem.get();
-    FItems.insert(FItems.begin() + Index, std::move(AItem));
+    if (Index == Count()) {
+        // Appended behind any empty slots: the order of the items is the same.
+        item->FSlot = FItems.size();
+        FItems.push_back(std::move(AItem));
+    } else {
+        CloseGaps();
+        FItems.insert(FItems.begin() + Index, std::move(AItem));
+        Renumber(Index);
+    }
     Changed(nullptr);
     return item;
 }
@@ -152,12 +198,30 @@ void TCollectionBase::Delete(int Index)
     ItemAt(Index);
     std::unique_ptr<TCollectionItem> item = std::move(FItems[Index]);
     FItems.erase(FItems.begin() + Index);
+    Renumber(Index);
     item.reset();
     Changed(nullptr);
 }
 
+bool TCollectionBase::DeleteItem(TCollectionItem* AItem)
+{
+    if (!AItem || AItem->FCollection != this || AItem->FSlot >= FItems.size() || FItems[AItem->FSlot].get() != AItem)
+        return false;
+    ++ItemVisitCount;
+    std::unique_ptr<TCollectionItem> item = std::move(FItems[AItem->FSlot]);
+    ++FGaps;
+    item.reset();
+    // Closing the gaps when half the slots are empty keeps the list within twice its items
+    // and costs each deleted item one visit more, however many go.
+    if (FGaps * 2 > FItems.size())
+        CloseGaps();
+    Changed(nullptr);
+    return true;
+}
+
 void TCollectionBase::Clear()
 {
+    CloseGaps();
     if (FItems.empty())
         return;
     BeginUpdate();
@@ -174,9 +238,11 @@ void TCollectionBase::MoveItem(int AFrom, int ATo)
     ATo = std::clamp(ATo, 0, Count() - 1);
     if (AFrom == ATo)
         return;
+    CloseGaps();
     std::unique_ptr<TCollectionItem> item = std::move(FItems[AFrom]);
     FItems.erase(FItems.begin() + AFrom);
     FItems.insert(FItems.begin() + ATo, std::move(item));
+    Renumber(std::min(AFrom, ATo));
     Changed(nullptr);
 }
 
@@ -895,13 +961,11 @@ void THumanResource::TaskBarLeft(const TGUID& ABarGUID)
         kept.push_back({a.Human->ID(), t->AssignmentOrder(), t->TaskName(), t->Units(), t->StartDate(), t->EndDate(),
                         t->Description(), t->IsCompleted()});
     }
-    std::unordered_set<THuman*> people;
-    for (const TBarAssignment& a : assignments)
-        people.insert(a.Human);
+    // The index names every assignment of the bar: each goes without a search of what its
+    // person holds, so that many bars leaving cost what their assignments count.
     FKeepAssignmentIndex = true;
-    for (THuman* human : people)
-        while (human->AssignmentTasks()->DeleteByTaskBarGUID(ABarGUID)) {
-        }
+    for (const TBarAssignment& a : assignments)
+        a.Human->AssignmentTasks()->DeleteTask(a.Task);
     FKeepAssignmentIndex = false;
     // The other bars' entries point to assignments that stay where they are.
     FAssignmentIndex.erase(ABarGUID);
@@ -914,6 +978,10 @@ void THumanResource::TaskBarEntered(const TGUID& ABarGUID)
         return;
     const std::vector<TKeptAssignment> kept = std::move(it->second);
     FKeptAssignments.erase(it);
+    // The index gains the returning assignments instead of being rebuilt: an undo brings
+    // back bars among others that come and go, each of which would rebuild it.
+    FKeepAssignmentIndex = true;
+    std::vector<TBarAssignment> returned;
     for (const TKeptAssignment& k : kept) {
         THuman* human = FindByID(k.HumanID);
         if (!human)
@@ -928,6 +996,14 @@ void THumanResource::TaskBarEntered(const TGUID& ABarGUID)
         task->FDescription = k.Description;
         task->FIsCompleted = k.IsCompleted;
         task->FOrder = k.Order;
+        returned.push_back({human, task});
     }
-    AssignmentsChanged();
+    FKeepAssignmentIndex = false;
+    if (FAssignmentIndexValid && !returned.empty()) {
+        std::vector<TBarAssignment>& list = FAssignmentIndex[ABarGUID];
+        list.insert(list.end(), returned.begin(), returned.end());
+        std::stable_sort(list.begin(), list.end(), [](const TBarAssignment& a, const TBarAssignment& b) {
+            return a.Task->AssignmentOrder() < b.Task->AssignmentOrder();
+        });
+    }
 }

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -65,6 +66,8 @@ private:
     friend class TCollectionBase;
     TCollectionBase* FCollection = nullptr;
     int FID = 0;
+    // The item's place among its collection's slots, gaps included.
+    size_t FSlot = 0;
 };
 
 class TCollectionBase : public TObject {
@@ -74,19 +77,28 @@ public:
     TCollectionBase(const TCollectionBase&) = delete;
     TCollectionBase& operator=(const TCollectionBase&) = delete;
 
-    int Count() const { return static_cast<int>(FItems.size()); }
+    int Count() const { return static_cast<int>(FItems.size() - FGaps); }
     void Delete(int Index);
     void Clear();
     int IndexOf(const TCollectionItem* AItem) const;
     virtual void BeginUpdate();
     virtual void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
+    // How many items the collections of the calling thread have looked at or moved so far:
+    // read by index, compared in a search, shifted by an insert, a delete or a move. Tests
+    // read it to see that work on many items grows with their number, not with its square.
+    static uint64_t ItemVisits();
 
 protected:
     TCollectionItem* ItemAt(int Index) const;
     // Index clamped to 0 .. Count.
     TCollectionItem* InsertItem(int Index, std::unique_ptr<TCollectionItem> AItem);
     void MoveItem(int AFrom, int ATo);
+    // Deletes that item of this collection without a search and without moving the others
+    // at once: its slot stays empty until the items are next reached by index (or until
+    // half of the slots are empty), so that taking many items out costs one pass over the
+    // list, not one per item. False for an item of another collection.
+    bool DeleteItem(TCollectionItem* AItem);
     // An item changed (AItem) or the list changed (nullptr); not called inside a bracket,
     // whose end calls it once with nullptr.
     virtual void Update(TCollectionItem* AItem) {}
@@ -96,7 +108,12 @@ protected:
 
 private:
     friend class TCollectionItem;
-    std::vector<std::unique_ptr<TCollectionItem>> FItems;
+    // Closes the empty slots that DeleteItem left, keeping the items' order.
+    void CloseGaps() const;
+    void Renumber(size_t AFrom) const;
+
+    mutable std::vector<std::unique_ptr<TCollectionItem>> FItems;
+    mutable size_t FGaps = 0;
     int FNextID = 0;
     int FUpdateCount = 0;
 };
@@ -240,6 +257,8 @@ public:
     TAssignmentTask* FindTaskBarByGUID(const TGUID& AGUID) const;
     // Deletes the first assignment of that bar; False when there is none.
     bool DeleteByTaskBarGUID(const TGUID& AGUID);
+    // Deletes that assignment of this list (see DeleteItem); False for one of another list.
+    bool DeleteTask(TAssignmentTask* ATask) { return DeleteItem(ATask); }
     // Appends an assignment of that bar.
     TAssignmentTask* AddForTaskBar(const TGUID& AGUID);
 

@@ -298,4 +298,5 @@
     X(rsColSortDescending, Lang) /* "Absteigend" */ \
     /* the working-days dialog's limit */ \
     X(rsDlgTooManyDates, Fixed) /* "The working calendar can hold at most %1 listed dates; the two lists hold %2. Delete %3 of them." */ \
+    X(rsDlgNoRoomForDates, Fixed) /* "The working calendar can hold at most %1 listed dates and the two lists hold %2: there is no room for %3 more." */ \
     /* end of the list */

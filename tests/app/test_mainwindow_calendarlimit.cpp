@@ -62,6 +62,15 @@ void AddRange(TfrmWorkDayEdit* dlg, const QDate& AFrom, const QDate& ATo)
     QTest::mouseClick(dlg->Button2, Qt::LeftButton);
 }
 
+// The refusal of an Add of AAdded dates while the lists hold AHeld of the 252 they can.
+QString NoRoomFor(int AHeld, int AAdded)
+{
+    return QStringLiteral("The working calendar can hold at most 252 listed dates and the two lists hold %1: there is "
+                          "no room for %2 more.")
+        .arg(AHeld)
+        .arg(AAdded);
+}
+
 QString ShortDate(const QDate& ADate)
 {
     return QLocale().toString(ADate, QLocale::ShortFormat);
@@ -109,18 +118,17 @@ TEST_F(CalendarLimit, TheDialogTakes252DatesThatSaveAndOpenWholeAndRefusesThe253
     EXPECT_FALSE(chart()->BaseCalendar()->IsWorking(EncodeDate(2026, 12, 24) + 0.5));
 
     // One date more, however it is added, is refused at the Add that would list it: the message
-    // says how many the lists would hold, and the lists stay as they were.
-    const QString refused = QStringLiteral("The working calendar can hold at most 252 listed dates; the two lists hold %1. "
-                                           "Delete %2 of them.");
+    // says how many the lists hold, the limit and how many the Add brought, and the lists stay
+    // as they were.
     const struct {
         const char* How;
-        int Reached;  // the listed dates the Add would make
+        int Added;
         std::function<void(TfrmWorkDayEdit*)> Add;
     } adds[] = {
-        {"a working date picked", 253, [](TfrmWorkDayEdit* dlg) { QTest::mouseClick(dlg->AddSpeedButton, Qt::LeftButton); }},
-        {"a non-working date picked", 253, [](TfrmWorkDayEdit* dlg) { QTest::mouseClick(dlg->SpeedButton2, Qt::LeftButton); }},
-        {"a range of one day", 253, [](TfrmWorkDayEdit* dlg) { AddRange(dlg, QDate(2027, 2, 1), QDate(2027, 2, 1)); }},
-        {"a range of a week", 259, [](TfrmWorkDayEdit* dlg) { AddRange(dlg, QDate(2027, 2, 1), QDate(2027, 2, 7)); }},
+        {"a working date picked", 1, [](TfrmWorkDayEdit* dlg) { QTest::mouseClick(dlg->AddSpeedButton, Qt::LeftButton); }},
+        {"a non-working date picked", 1, [](TfrmWorkDayEdit* dlg) { QTest::mouseClick(dlg->SpeedButton2, Qt::LeftButton); }},
+        {"a range of one day", 1, [](TfrmWorkDayEdit* dlg) { AddRange(dlg, QDate(2027, 2, 1), QDate(2027, 2, 1)); }},
+        {"a range of a week", 7, [](TfrmWorkDayEdit* dlg) { AddRange(dlg, QDate(2027, 2, 1), QDate(2027, 2, 7)); }},
     };
     for (const auto& add : adds) {
         SCOPED_TRACE(add.How);
@@ -133,7 +141,7 @@ TEST_F(CalendarLimit, TheDialogTakes252DatesThatSaveAndOpenWholeAndRefusesThe253
                 return true;
             };
             add.Add(dlg);
-            EXPECT_EQ(Said(), refused.arg(add.Reached).arg(add.Reached - 252));
+            EXPECT_EQ(Said(), NoRoomFor(252, add.Added));
             EXPECT_EQ(dlg->ListBoxWorkDay->count() + dlg->ListBoxNotWorkDay->count(), 252);
             EXPECT_EQ(picks, 0) << "a date was asked for that the lists cannot take";
             messages.Asked.clear();
@@ -152,7 +160,7 @@ TEST_F(CalendarLimit, TheDialogTakes252DatesThatSaveAndOpenWholeAndRefusesThe253
             EXPECT_EQ(dlg->ListBoxWorkDay->count() + dlg->ListBoxNotWorkDay->count(), 252);
             return mrCancel;
         });
-        EXPECT_EQ(watch.Texts, QStringList{refused.arg(253).arg(1)});
+        EXPECT_EQ(watch.Texts, QStringList{NoRoomFor(252, 1)});
     }
 }
 
@@ -175,6 +183,14 @@ TEST_F(CalendarLimit, AFileOfOneDateTooManyNamesTheDateItLeavesOut)
     EXPECT_TRUE(opened.contains(ShortDate(ToQDate(46273))));
     EXPECT_FALSE(chart()->BaseCalendar()->IsWorking(46273 + 0.5));
     EXPECT_TRUE(chart()->BaseCalendar()->IsWorking(46274 + 0.5));
+    // The date left out cannot be added back: the lists hold the 252 the calendar can.
+    messages.Asked.clear();
+    WorkDays([&](TfrmWorkDayEdit* dlg) {
+        AddRange(dlg, ToQDate(46274), ToQDate(46274));
+        EXPECT_EQ(dlg->ListBoxWorkDay->count() + dlg->ListBoxNotWorkDay->count(), 252);
+        return mrCancel;
+    });
+    EXPECT_EQ(Said(), NoRoomFor(252, 1));
 
     saveNames << Path(QStringLiteral("kept.gant"));
     Click("SaveAs_Button");

@@ -12,6 +12,7 @@
 #include "ganttdatacontroller.h"
 #include "ganttprojectfile.h"
 #include "ganttrows.h"
+#include "humanresource.h"
 #include "imagelist.h"
 #include "mainwindowtests.h"
 #include "messages.h"
@@ -27,12 +28,15 @@ namespace {
 constexpr int Rows = 1500;
 
 struct MainWindowReplaceProject : TOpeningMainWindow {
-    // A planner's project of ARows rows; each one written has bars of GUIDs of its own.
-    QString WritePlan(const QString& AName, int ARows)
+    // A planner's project of ARows rows; each one written has bars of GUIDs of its own. With
+    // APeople, each row's bar is assigned to one of them in turn.
+    QString WritePlan(const QString& AName, int ARows, int APeople = 0)
     {
         TImageList images;
         TGanttChart source;
         plannernet::Build(source, ARows);
+        if (APeople > 0)
+            plannernet::AssignPeople(source, APeople);
         const QString path = dir.filePath(AName);
         WriteFileBytes(path, PackedProject(TGanttProjectFile(&source, &images).WriteDocument()));
         return path;
@@ -87,4 +91,27 @@ TEST_F(MainWindowReplaceProject, TheOldProjectIsFreedWithEventsLetInBetweenSlice
     EXPECT_TRUE(UndoStacks(chart()).isEmpty());
     EXPECT_FALSE(form->Modified());
     EXPECT_FALSE(form->findChild<QProgressDialog*>());
+}
+
+// The open project's bars are assigned to ten people, a tenth of them each. The open lets each
+// bar's assignment go from its person without searching what the person holds: the people's
+// lists are looked at a few times per assignment (the collections count what they look at and
+// move), not once for every assignment that stays, which made the open of a file over a large
+// project with people take seconds per thousand rows.
+TEST_F(MainWindowReplaceProject, TheOldProjectsPeopleLetGoOfItsBarsAtAFewLooksPerAssignment)
+{
+    Open(WritePlan(QStringLiteral("old.gant"), Rows, 10));
+    ASSERT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join(QLatin1Char('\n')).toStdString();
+    THumanResource* people = chart()->HumanResource();
+    ASSERT_EQ(people->Count(), 10);
+    for (int p = 0; p < people->Count(); ++p)
+        ASSERT_EQ(people->GetItem(p)->AssignmentTasksCount(), Rows / 10);
+    const QString next = WritePlan(QStringLiteral("new.gant"), Rows / 2);
+
+    const uint64_t visits = TCollectionBase::ItemVisits();
+    Open(next);
+    EXPECT_LE(TCollectionBase::ItemVisits() - visits, 4u * Rows);
+    EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(chart()->AbsoluteRowCount(), Rows / 2);
+    EXPECT_EQ(chart()->HumanResource()->Count(), 0);
 }

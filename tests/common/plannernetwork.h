@@ -15,6 +15,7 @@
 #include "ganttundoredo.h"
 #include "dcachartview.h"
 #include "ganttchartview.h"
+#include "humanresource.h"
 #include "pertchartview.h"
 
 namespace plannernet {
@@ -55,6 +56,22 @@ inline void Build(TGanttChart& AChart, int ARows)
         AChart.DcaChartView()->SetAutoCreateDcaBars(true);
     }
     AChart.UndoRedoStack()->Clear();
+    AChart.SetModified(false);
+}
+
+// APeople people ("Person 1", ...) of whom each row's first task bar gets one, in turn: row i
+// the person i mod APeople, full time. The project counts as unmodified afterwards.
+inline void AssignPeople(TCustomGanttChart& AChart, int APeople)
+{
+    {
+        TChartUpdateGuard update(&AChart);
+        THumanResource* people = AChart.HumanResource();
+        for (int p = 0; p < APeople; ++p)
+            people->Add()->SetName(QStringLiteral("Person %1").arg(p + 1));
+        for (int i = 0; i < AChart.AbsoluteRowCount(); ++i)
+            if (auto* task = dynamic_cast<TGanttTaskBar*>(AChart.GetAbsoluteGanttRow(i)->GetBar(0)))
+                task->AddHuman(people->GetItem(i % APeople), 1);
+    }
     AChart.SetModified(false);
 }
 

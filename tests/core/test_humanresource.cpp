@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <map>
+#include <set>
 
 #include "chartfixture.h"
 #include "ganttcalendar.h"
+#include "ganttdatacontroller.h"
+#include "ganttselection.h"
+#include "ganttundoredo.h"
 #include "helperpins.h"
 #include "humanresource.h"
 #include "testutil.h"
@@ -183,6 +188,100 @@ TEST_F(People, RemovingATaskBarRemovesTheAssignmentsThatNameItUntilItComesBack)
     EXPECT_EQ(back->GetAssignedHuman(0), ann);
     EXPECT_EQ(back->GetHumanAssignment(ann), 0.75);
     EXPECT_EQ(ann->AssignmentTasks()->GetItem(0)->Description(), QStringLiteral("walls"));
+}
+
+namespace {
+
+// What a person holds, in list order: the bar's row number and the units of each assignment.
+QStringList Holds(const THuman* AHuman, const std::map<TGUID, int>& ARowOf)
+{
+    QStringList held;
+    for (int i = 0; i < AHuman->AssignmentTasksCount(); ++i) {
+        const TAssignmentTask* task = AHuman->AssignmentTasks()->GetItem(i);
+        held << QStringLiteral("%1:%2").arg(ARowOf.at(task->TaskBar_GUID())).arg(task->Units());
+    }
+    return held;
+}
+
+} // namespace
+
+// Deleting many rows at once, most of them at the front of what each person holds: every
+// assignment of a deleted bar leaves its person, the others stay in their order, and the
+// people's lists are looked at a few times per assignment, not once per assignment that
+// stays (the collections count what they look at and move). Undo brings each back to its
+// person after the ones that stayed, in row order, at the same cost; redo takes them again.
+TEST_F(People, DeletingManyRowsTakesTheirAssignmentsInOnePassAndUndoBringsThemBack)
+{
+    constexpr int Rows = 400, Persons = 4;
+    TGanttDataController* dc = chart.DataController();
+    chart.Rows().clear();
+    RebuildRowLists(chart);
+    std::vector<THuman*> staff;
+    for (int p = 0; p < Persons; ++p)
+        staff.push_back(people->Add());
+    std::map<TGUID, int> rowOf;
+    int assignments = 0;
+    {
+        TChartUpdateGuard update(&chart);
+        TUndoBlockGuard block(chart.UndoRedoStack());
+        for (int i = 0; i < Rows; ++i) {
+            TGanttTaskBar* bar = dc->AddTaskBar(Monday + i, Monday + i + 1, dc->AddRow());
+            rowOf[bar->GUID()] = i;
+            bar->AddHuman(staff[i % Persons], 1);
+            ++assignments;
+            if (i % 3 == 0) {
+                bar->AddHuman(staff[(i + 1) % Persons], 0.5);
+                ++assignments;
+            }
+        }
+    }
+    std::vector<QStringList> before;
+    for (const THuman* h : staff)
+        before.push_back(Holds(h, rowOf));
+
+    // The first half and every third row of the second.
+    std::set<int> deleted;
+    for (int i = 0; i < Rows; ++i)
+        if (i < Rows / 2 || i % 3 == 0) {
+            deleted.insert(i);
+            chart.Selection()->SelectRow(i, TSelectionAddMode::omAddToSelection);
+        }
+    const uint64_t visits = TCollectionBase::ItemVisits();
+    ASSERT_TRUE(dc->DeleteSelectedRows(false));
+    ASSERT_EQ(chart.AbsoluteRowCount(), Rows - static_cast<int>(deleted.size()));
+    std::vector<QStringList> after(Persons);
+    std::vector<QStringList> returned(Persons);
+    for (int p = 0; p < Persons; ++p)
+        for (const QString& held : before[p])
+            (deleted.count(held.section(QLatin1Char(':'), 0, 0).toInt()) ? returned : after)[p] << held;
+    for (int p = 0; p < Persons; ++p)
+        EXPECT_EQ(Holds(staff[p], rowOf), after[p]) << "person " << p;
+    EXPECT_LE(TCollectionBase::ItemVisits() - visits, 4u * assignments);
+    for (int i = 0; i < chart.AbsoluteRowCount(); ++i) {
+        auto* bar = dynamic_cast<TGanttTaskBar*>(chart.GetAbsoluteGanttRow(i)->GetBar(0));
+        const int r = rowOf.at(bar->GUID());
+        ASSERT_EQ(bar->AssignedHumansCount(), r % 3 == 0 ? 2 : 1);
+        EXPECT_EQ(bar->GetAssignedHuman(0), staff[r % Persons]);
+    }
+
+    const uint64_t visitsBeforeUndo = TCollectionBase::ItemVisits();
+    chart.UndoRedoStack()->Undo();
+    EXPECT_LE(TCollectionBase::ItemVisits() - visitsBeforeUndo, 4u * assignments);
+    ASSERT_EQ(chart.AbsoluteRowCount(), Rows);
+    for (int p = 0; p < Persons; ++p)
+        EXPECT_EQ(Holds(staff[p], rowOf), after[p] + returned[p]) << "person " << p;
+    for (int i = 0; i < Rows; ++i) {
+        auto* bar = dynamic_cast<TGanttTaskBar*>(chart.GetAbsoluteGanttRow(i)->GetBar(0));
+        ASSERT_EQ(bar->AssignedHumansCount(), i % 3 == 0 ? 2 : 1);
+        EXPECT_EQ(bar->GetAssignedHuman(0), staff[i % Persons]) << "row " << i;
+        if (i % 3 == 0) {
+            EXPECT_EQ(bar->GetHumanAssignment(staff[(i + 1) % Persons]), 0.5);
+        }
+    }
+
+    chart.UndoRedoStack()->Redo();
+    for (int p = 0; p < Persons; ++p)
+        EXPECT_EQ(Holds(staff[p], rowOf), after[p]) << "person " << p;
 }
 
 TEST_F(People, TheListStartsWithDefaultRolesThatNewPeopleCopy)
