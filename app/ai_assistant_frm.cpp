@@ -328,6 +328,11 @@ void TfrmAI_Assistant::Button_SendClick()
                    TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
         return;
     }
+    // Not even the key's own service gets such a key: the answer box says why nothing was sent.
+    if (const QString fault = KeyFault(service, CloudAI1->APIKeys.Key(service)); !fault.isEmpty()) {
+        ShowAnswer(fault);
+        return;
+    }
     if (TrimControls(Memo1->toPlainText()).isEmpty()) {
         ShowMessage(ResStr(TResId::rsAiEnterPrompt));
         Memo1->setFocus();
@@ -534,8 +539,9 @@ void TfrmAIOption::LoadKeys()
 
 bool TfrmAIOption::SaveKeys()
 {
+    // A key copied from a page often brings a line break or blanks along.
     for (int i = 0; i < 6; ++i)
-        FKeys.Key(KeyServices[i]) = Edits[i]->text();
+        FKeys.Key(KeyServices[i]) = TrimControls(Edits[i]->text());
     QString error;
     if (FKeys.SaveToFile(AIKeysFileName(), AIKeysPassword(), &error))
         return true;

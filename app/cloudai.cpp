@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -24,6 +25,7 @@
 #include "inifiles.h"
 #include "optionini.h"
 #include "paths.h"
+#include "texttrim.h"
 
 namespace {
 
@@ -297,7 +299,7 @@ void TCloudAIAPIKeys::LoadFromFile(const QString& AFileName, const QString& APas
 {
     TIniFile ini(AFileName);
     for (const auto& [name, member] : KeyValues)
-        this->*member = DecipherKeyValue(ini.ReadString(KeysSection, name, QString()), APassword);
+        this->*member = TrimControls(DecipherKeyValue(ini.ReadString(KeysSection, name, QString()), APassword));
 }
 
 bool TCloudAIAPIKeys::SaveToFile(const QString& AFileName, const QString& APassword, QString* AError) const
@@ -314,6 +316,13 @@ bool TCloudAIAPIKeys::SaveToFile(const QString& AFileName, const QString& APassw
     if (!ok)
         file.cancelWriting();
     return ok;
+}
+
+QString KeyFault(TCloudAIService AService, const QString& AKey)
+{
+    const bool control = std::any_of(AKey.begin(), AKey.end(),
+                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    return control ? ResStr(TResId::rsAiKeyBadCharacter).replace(QLatin1String("%s"), ServiceName(AService)) : QString();
 }
 
 QString AIKeysFileName()
@@ -393,6 +402,8 @@ int RequestTimeoutSeconds()
 TCloudAIRequest BuildAIRequest(TCloudAIService AService, const QString& AKey, const TCloudAIServiceSettings& ASettings,
                                const QString& APrompt, const QList<TCloudAIFile>& AFiles)
 {
+    if (const QString fault = KeyFault(AService, AKey); !fault.isEmpty())
+        Fail(fault);
     QList<TFilePart> parts;
     for (const TCloudAIFile& file : AFiles)
         parts.push_back(ReadPart(file));

@@ -45,13 +45,19 @@ public:
     QString& Key(TCloudAIService AService);
     QString Key(TCloudAIService AService) const;
 
-    // A missing file or value, or a value that does not decipher, reads as an empty key.
+    // A missing file or value, or a value that does not decipher, reads as an empty key. The
+    // white space around a key, as a key copied from a page brings along, is dropped.
     void LoadFromFile(const QString& AFileName, const QString& APassword);
     // Writes the section "Keys" with its seven values into a new file that replaces the old
     // one only once it is complete, readable by the owner alone. False with the reason when
     // the file cannot be written; the old file is left as it was.
     bool SaveToFile(const QString& AFileName, const QString& APassword, QString* AError = nullptr) const;
 };
+
+// Why a key of a service cannot go into a request, empty when it can: a key that holds a
+// control character (a line break, a tab, a NUL) would write headers, or a whole request, of
+// its own into the request. The text never holds the key.
+QString KeyFault(TCloudAIService AService, const QString& AKey);
 
 // <configuration folder>/aikeys.cfg; the folder is created when missing.
 QString AIKeysFileName();
@@ -85,9 +91,9 @@ struct TCloudAIRequest {
 };
 
 // The request of a service's chat interface: the prompt as the user's message with the
-// attached files as the service takes them. Throws std::runtime_error when a file cannot be
-// read, is too large, or is of a kind the service does not take; the message never holds
-// the key.
+// attached files as the service takes them. Throws std::runtime_error when the key cannot go
+// into a request (KeyFault), or a file cannot be read, is too large, or is of a kind the
+// service does not take; the message never holds the key.
 TCloudAIRequest BuildAIRequest(TCloudAIService AService, const QString& AKey, const TCloudAIServiceSettings& ASettings,
                                const QString& APrompt, const QList<TCloudAIFile>& AFiles);
 // The answer text of a reply body; False with the reason when the body is not the
