@@ -41,11 +41,7 @@ QString ReadablePart(const QString& AText, qsizetype AMaxChars, qsizetype AMaxLi
 {
     const QChar more(0x2026);
     // A cut never splits a character written as two UTF-16 units.
-    const auto cut = [&](QString& AShown, qsizetype ASize) {
-        if (ASize > 0 && AShown[ASize - 1].isHighSurrogate())
-            --ASize;
-        AShown.truncate(ASize);
-    };
+    const auto cut = [&](QString& AShown, qsizetype ASize) { AShown.truncate(WholeCharsSize(AShown, ASize)); };
     QString shown;
     bool shortened = false;
     qsizetype pos = 0;
