@@ -41,11 +41,7 @@ QString ReadablePart(const QString& AText, qsizetype AMaxChars, qsizetype AMaxLi
 {
     const QChar more(0x2026);
     // A cut never splits a character written as two UTF-16 units.
-    const auto cut = [&](QString& AShown, qsizetype ASize) {
-        if (ASize > 0 && AShown[ASize - 1].isHighSurrogate())
-            --ASize;
-        AShown.truncate(ASize);
-    };
+    const auto cut = [&](QString& AShown, qsizetype ASize) { AShown.truncate(WholeCharsSize(AShown, ASize)); };
     QString shown;
     bool shortened = false;
     qsizetype pos = 0;
@@ -328,6 +324,11 @@ void TfrmAI_Assistant::Button_SendClick()
                    TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
         return;
     }
+    // Not even the key's own service gets such a key: the answer box says why nothing was sent.
+    if (const QString fault = KeyFault(service, CloudAI1->APIKeys.Key(service)); !fault.isEmpty()) {
+        ShowAnswer(fault);
+        return;
+    }
     if (TrimControls(Memo1->toPlainText()).isEmpty()) {
         ShowMessage(ResStr(TResId::rsAiEnterPrompt));
         Memo1->setFocus();
@@ -534,8 +535,9 @@ void TfrmAIOption::LoadKeys()
 
 bool TfrmAIOption::SaveKeys()
 {
+    // A key copied from a page often brings a line break or blanks along.
     for (int i = 0; i < 6; ++i)
-        FKeys.Key(KeyServices[i]) = Edits[i]->text();
+        FKeys.Key(KeyServices[i]) = TrimControls(Edits[i]->text());
     QString error;
     if (FKeys.SaveToFile(AIKeysFileName(), AIKeysPassword(), &error))
         return true;

@@ -93,6 +93,67 @@ private:
     qsizetype FPos = 0;
 };
 
+// A number token of JSON's grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool IsJsonNumber(QByteArrayView AText)
+{
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < AText.size() && AText[i] >= '0' && AText[i] <= '9')
+            ++i;
+        return i > from;
+    };
+    if (i < AText.size() && AText[i] == '-')
+        ++i;
+    if (i < AText.size() && AText[i] == '0')
+        ++i;
+    else if (!digits())
+        return false;
+    if (i < AText.size() && AText[i] == '.' && (++i, !digits()))
+        return false;
+    if (i < AText.size() && (AText[i] == 'e' || AText[i] == 'E')) {
+        ++i;
+        if (i < AText.size() && (AText[i] == '+' || AText[i] == '-'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == AText.size();
+}
+
+// The text with every number that no double holds (1e400, 1e-400) written as a string: the
+// JSON reader refuses the whole text for one of them, and as a string it reads as the text the
+// answer wrote, which is what a task takes of a number. Anything else stays as it is.
+QByteArray QuoteNumbersOutOfRange(const QByteArray& AText)
+{
+    QByteArray quoted;
+    qsizetype copied = 0;
+    TJsonWalk walk(AText);
+    while (!walk.AtEnd()) {
+        const char c = walk.At();
+        if (c == '"') {
+            walk.SkipString();
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            walk.Next();
+            continue;
+        }
+        const qsizetype start = walk.Pos();
+        while (!walk.AtEnd() && (walk.At() == '-' || walk.At() == '+' || walk.At() == '.' || walk.At() == 'e' ||
+                                 walk.At() == 'E' || (walk.At() >= '0' && walk.At() <= '9')))
+            walk.Next();
+        const QByteArray number = walk.Text(start, walk.Pos());
+        bool inRange = false;
+        number.toDouble(&inRange);
+        if (inRange || !IsJsonNumber(number))
+            continue;
+        quoted += walk.Text(copied, start) + '"' + number + '"';
+        copied = walk.Pos();
+    }
+    return copied == 0 ? AText : quoted + walk.Text(copied, AText.size());
+}
+
 // One JSON value written on its own; a document holds only an object or an array, so the
 // value is read as the one element of an array.
 QJsonValue ReadJsonValue(const QByteArray& AText)
@@ -257,8 +318,12 @@ TAiTaskList ParseAiTaskList(const QString& AAnswer)
 {
     TAiTaskList list;
     QJsonParseError parseError;
-    const QByteArray cut = ExtractJsonText(AAnswer).toUtf8();
-    const QJsonDocument document = QJsonDocument::fromJson(cut, &parseError);
+    QByteArray cut = ExtractJsonText(AAnswer).toUtf8();
+    QJsonDocument document = QJsonDocument::fromJson(cut, &parseError);
+    if (document.isNull() && parseError.error == QJsonParseError::IllegalNumber) {
+        cut = QuoteNumbersOutOfRange(cut);
+        document = QJsonDocument::fromJson(cut, &parseError);
+    }
     if (document.isNull()) {
         list.ErrorId = IsJsonScalar(cut) ? TResId::rsAiUnsupportedJson : TResId::rsAiInvalidJson;
         return list;

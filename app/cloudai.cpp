@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -24,6 +25,7 @@
 #include "inifiles.h"
 #include "optionini.h"
 #include "paths.h"
+#include "texttrim.h"
 
 namespace {
 
@@ -297,7 +299,7 @@ void TCloudAIAPIKeys::LoadFromFile(const QString& AFileName, const QString& APas
 {
     TIniFile ini(AFileName);
     for (const auto& [name, member] : KeyValues)
-        this->*member = DecipherKeyValue(ini.ReadString(KeysSection, name, QString()), APassword);
+        this->*member = TrimControls(DecipherKeyValue(ini.ReadString(KeysSection, name, QString()), APassword));
 }
 
 bool TCloudAIAPIKeys::SaveToFile(const QString& AFileName, const QString& APassword, QString* AError) const
@@ -314,6 +316,13 @@ bool TCloudAIAPIKeys::SaveToFile(const QString& AFileName, const QString& APassw
     if (!ok)
         file.cancelWriting();
     return ok;
+}
+
+QString KeyFault(TCloudAIService AService, const QString& AKey)
+{
+    const bool control = std::any_of(AKey.begin(), AKey.end(),
+                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    return control ? ResStr(TResId::rsAiKeyBadCharacter).replace(QLatin1String("%s"), ServiceName(AService)) : QString();
 }
 
 QString AIKeysFileName()
@@ -393,6 +402,8 @@ int RequestTimeoutSeconds()
 TCloudAIRequest BuildAIRequest(TCloudAIService AService, const QString& AKey, const TCloudAIServiceSettings& ASettings,
                                const QString& APrompt, const QList<TCloudAIFile>& AFiles)
 {
+    if (const QString fault = KeyFault(AService, AKey); !fault.isEmpty())
+        Fail(fault);
     QList<TFilePart> parts;
     for (const TCloudAIFile& file : AFiles)
         parts.push_back(ReadPart(file));
@@ -499,12 +510,37 @@ QString ReadAIErrorMessage(const QByteArray& ABody)
 
 // --- The exchange -------------------------------------------------------------------------------------
 
+namespace {
+
+// The text with the key, should a service repeat it, hidden.
+QString Redacted(QString AText, const QString& AKey)
+{
+    const QString key = AKey.trimmed();
+    if (key.size() >= 4)
+        AText.replace(key, QStringLiteral("***"));
+    return AText;
+}
+
+} // namespace
+
 TCloudAI::TCloudAI(QObject* AParent)
     : QObject(AParent),
       FManager(new QNetworkAccessManager(this)),
       FTimeout(new QTimer(this)),
+      FTaking(new QTimer(this)),
       FReading(new TBackgroundWork(this))
 {
+    FTaking->setInterval(0);
+    QObject::connect(FTaking, &QTimer::timeout, this, [this] {
+        QNetworkReply* reply = FReply.data();
+        if (reply)
+            TakeBody(reply);
+        if (reply && reply->bytesAvailable() > 0)
+            return;
+        FTaking->stop();
+        if (reply && FEnded)
+            Finished(reply);
+    });
     FTimeout->setSingleShot(true);
     QObject::connect(FTimeout, &QTimer::timeout, this, [this] {
         if (!FReply)
@@ -519,6 +555,8 @@ TCloudAI::~TCloudAI() { Cancel(); }
 void TCloudAI::Cancel()
 {
     FTimeout->stop();
+    FTaking->stop();
+    FEnded = false;
     FReading->Cancel();
     FBody.clear();
     if (QNetworkReply* reply = FReply.data()) {
@@ -556,6 +594,7 @@ bool TCloudAI::Execute(const QString& AId)
     FSentKey = key;
     FSentService = Service;
     FTimedOut = false;
+    FEnded = false;
     FBody.clear();
     FReceived = 0;
     QNetworkReply* reply = FManager->post(networkRequest, request.Body);
@@ -569,26 +608,24 @@ bool TCloudAI::Execute(const QString& AId)
     return true;
 }
 
-QString TCloudAI::Redacted(QString AText) const
-{
-    const QString key = FSentKey.trimmed();
-    if (key.size() >= 4)
-        AText.replace(key, QStringLiteral("***"));
-    return AText;
-}
-
 void TCloudAI::Finished(QNetworkReply* AReply)
 {
     if (AReply != FReply.data())
         return;
     FTimeout->stop();
+    if (AReply->isOpen() && AReply->bytesAvailable() > 0) {
+        // The rest of the body is taken first, a piece per turn; then the reply ends here.
+        FEnded = true;
+        if (!FTaking->isActive())
+            FTaking->start();
+        return;
+    }
+    FEnded = false;
     FReply.clear();
     AReply->deleteLater();
     TCloudAIResponse response;
     int status = AReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString result = AReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    if (AReply->isOpen())
-        TakeBody(AReply);
     QByteArrayList body = std::exchange(FBody, {});
     // The errors up to UnknownNetworkError are those of the connection itself (the others
     // stand for statuses), and a protocol failure is a reply that ended before its end: after
@@ -613,13 +650,15 @@ void TCloudAI::Finished(QNetworkReply* AReply)
         result = AReply->errorString();
     } else {
         // Joining and reading megabytes of JSON takes seconds: away from the main thread, for
-        // an error reply as well.
+        // an error reply as well, whose message comes back with the key hidden and cut to what
+        // a person reads, so that no megabytes of it reach the window.
         const TCloudAIService service = FSentService;
         FReading->Start<std::pair<TReplyRead, QString>>(
-            [service, status, body = std::move(body)] {
+            [service, status, key = FSentKey, body = std::move(body)] {
                 const QByteArray whole = body.join();
                 if (status / 100 != 2)
-                    return std::pair{TReplyRead::Read, ReadAIErrorMessage(whole)};
+                    return std::pair{TReplyRead::Read,
+                                     Shortened(Redacted(ReadAIErrorMessage(whole), key), AIErrorMessageChars)};
                 QString text;
                 QString error;
                 const TReplyRead read = ReadReplyText(service, whole, text, error);
@@ -677,17 +716,18 @@ QString TCloudAI::RedirectText(QNetworkReply* AReply, int AStatus, const QString
 
 void TCloudAI::TakeBody(QNetworkReply* AReply)
 {
-    QByteArray piece = AReply->readAll();
-    if (piece.isEmpty())
-        return;
+    QByteArray piece = AReply->read(BodyPieceBytes);
     FReceived += piece.size();
-    FBody.push_back(std::move(piece));
+    if (!piece.isEmpty())
+        FBody.push_back(std::move(piece));
+    if (AReply->bytesAvailable() > 0 && !FTaking->isActive())
+        FTaking->start();
 }
 
 void TCloudAI::Report(TCloudAIResponse AResponse, int AHttpStatusCode, const QString& AHttpResult)
 {
-    const QString result = Redacted(AHttpResult);
-    AResponse.Error = Redacted(AResponse.Error);
+    const QString result = Redacted(AHttpResult, FSentKey);
+    AResponse.Error = Redacted(AResponse.Error, FSentKey);
     FSentKey.clear();
     if (OnExecuted)
         OnExecuted(this, AResponse, AHttpStatusCode, result);

@@ -45,13 +45,19 @@ public:
     QString& Key(TCloudAIService AService);
     QString Key(TCloudAIService AService) const;
 
-    // A missing file or value, or a value that does not decipher, reads as an empty key.
+    // A missing file or value, or a value that does not decipher, reads as an empty key. The
+    // white space around a key, as a key copied from a page brings along, is dropped.
     void LoadFromFile(const QString& AFileName, const QString& APassword);
     // Writes the section "Keys" with its seven values into a new file that replaces the old
     // one only once it is complete, readable by the owner alone. False with the reason when
     // the file cannot be written; the old file is left as it was.
     bool SaveToFile(const QString& AFileName, const QString& APassword, QString* AError = nullptr) const;
 };
+
+// Why a key of a service cannot go into a request, empty when it can: a key that holds a
+// control character (a line break, a tab, a NUL) would write headers, or a whole request, of
+// its own into the request. The text never holds the key.
+QString KeyFault(TCloudAIService AService, const QString& AKey);
 
 // <configuration folder>/aikeys.cfg; the folder is created when missing.
 QString AIKeysFileName();
@@ -85,9 +91,9 @@ struct TCloudAIRequest {
 };
 
 // The request of a service's chat interface: the prompt as the user's message with the
-// attached files as the service takes them. Throws std::runtime_error when a file cannot be
-// read, is too large, or is of a kind the service does not take; the message never holds
-// the key.
+// attached files as the service takes them. Throws std::runtime_error when the key cannot go
+// into a request (KeyFault), or a file cannot be read, is too large, or is of a kind the
+// service does not take; the message never holds the key.
 TCloudAIRequest BuildAIRequest(TCloudAIService AService, const QString& AKey, const TCloudAIServiceSettings& ASettings,
                                const QString& APrompt, const QList<TCloudAIFile>& AFiles);
 // The answer text of a reply body; False with the reason when the body is not the
@@ -95,6 +101,9 @@ TCloudAIRequest BuildAIRequest(TCloudAIService AService, const QString& AKey, co
 bool ReadAIReply(TCloudAIService AService, const QByteArray& ABody, QString& AText, QString& AError);
 // The service's own error message in an error reply, empty when there is none.
 QString ReadAIErrorMessage(const QByteArray& ABody);
+// An error message is shown up to this many characters: a person reads a sentence or two, and
+// megabytes of it would hold the window.
+constexpr qsizetype AIErrorMessageChars = 2000;
 
 // --- The exchange ------------------------------------------------------------------------------
 
@@ -127,8 +136,10 @@ public:
     bool Running() const;
     // The reply has come and is being read.
     bool Reading() const;
-    // Bytes of the reply's body come so far.
+    // Bytes of the reply's body taken so far.
     qint64 BytesReceived() const { return FReceived; }
+    // The most of the body taken in one turn of the event loop.
+    static constexpr qint64 BodyPieceBytes = 256 * 1024;
 
     // Status 0 with the reason for a request that got no whole HTTP answer (timeout, network,
     // a connection that broke off before the end of the answer).
@@ -138,13 +149,14 @@ public:
 
 private:
     void Finished(QNetworkReply* AReply);
-    // What has come of the body since the last call.
+    // A piece of what has come of the body: at most BodyPieceBytes, the rest on later turns of
+    // the event loop. The network layer hands some bodies over at one go (an error answer's
+    // body comes whole at its end), and copying megabytes of them would hold the window.
     void TakeBody(QNetworkReply* AReply);
     void Report(TCloudAIResponse AResponse, int AHttpStatusCode, const QString& AHttpResult);
     // What the answer box says of a reply that redirects the request, or of a redirect the
     // network layer reports as failed; empty for any other reply.
     QString RedirectText(QNetworkReply* AReply, int AStatus, const QString& AReason) const;
-    QString Redacted(QString AText) const;
 
     QNetworkAccessManager* FManager;
     QPointer<QNetworkReply> FReply;
@@ -153,6 +165,10 @@ private:
     QByteArrayList FBody;
     qint64 FReceived = 0;
     QTimer* FTimeout;
+    // Takes the body's pieces that have come, one per turn of the event loop.
+    QTimer* FTaking;
+    // The reply has ended while pieces of its body were still to be taken.
+    bool FEnded = false;
     class TBackgroundWork* FReading;
     bool FTimedOut = false;
     QString FSentKey;

@@ -48,5 +48,5 @@ void TfrmMain::AIAssistantClick()
 void TfrmMain::AIKeysClick()
 {
     TfrmAIOption dialog(this);
-    dialog.exec();
+    DialogRunner()(&dialog);
 }

@@ -77,7 +77,8 @@ private:
 // writing out megabytes of reply must not count as time the window was held.
 class TServiceThread : public QThread {
 public:
-    explicit TServiceThread(QByteArray ABody) : FBody(std::move(ABody))
+    explicit TServiceThread(QByteArray ABody, int AStatus = 200, QByteArray AReason = "OK")
+        : FBody(std::move(ABody)), FStatus(AStatus), FReason(std::move(AReason))
     {
         start();
         FReady.acquire();
@@ -94,6 +95,8 @@ protected:
     {
         TFakeService service;
         service.Body = FBody;
+        service.Status = FStatus;
+        service.Reason = FReason;
         FAddress = service.Address(QStringLiteral("/answer"));
         FReady.release();
         exec();
@@ -101,6 +104,8 @@ protected:
 
 private:
     const QByteArray FBody;
+    const int FStatus;
+    const QByteArray FReason;
     QString FAddress;
     QSemaphore FReady;
 };
@@ -108,7 +113,8 @@ private:
 // The main window and its assistant on a fake OpenAI service that sends ABody, with the
 // configuration in a folder of its own.
 struct TAssistantBench {
-    explicit TAssistantBench(const QByteArray& ABody) : service(ABody)
+    explicit TAssistantBench(const QByteArray& ABody, int AStatus = 200, QByteArray AReason = "OK")
+        : service(ABody, AStatus, std::move(AReason))
     {
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
         TIniFile(QDir(ConfigurationFolder()).filePath(QStringLiteral("Option.ini")))
@@ -153,6 +159,26 @@ void BM_AiLongAnswerArrives(benchmark::State& state)
     state.counters["answer_chars"] = static_cast<double>(bench.assistant->Memo2->toPlainText().size());
 }
 BENCHMARK(BM_AiLongAnswerArrives)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Send, and an error answer with status n whose JSON message is 50 MB, shown.
+void BM_AiHugeErrorArrives(benchmark::State& state)
+{
+    const int status = static_cast<int>(state.range(0));
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{"error", QJsonObject{{"message", QString(50 * 1024 * 1024, QLatin1Char('x'))}}}})
+            .toJson(QJsonDocument::Compact);
+    TAssistantBench bench(body, status, status == 401 ? "Unauthorized" : "Internal Server Error");
+    double longest = 0;
+    for (auto _ : state) {
+        TLongestBlock block;
+        bench.assistant->Button_Send->click();
+        bench.WaitIdle();
+        longest = std::max(longest, block.Ms());
+    }
+    state.counters["longest_block_ms"] = longest;
+    state.counters["answer_chars"] = static_cast<double>(bench.assistant->Memo2->toPlainText().size());
+}
+BENCHMARK(BM_AiHugeErrorArrives)->Arg(401)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Generate on an answer of n tasks: read, the question answered Yes, every task added; undone
 // between iterations, outside the timing.

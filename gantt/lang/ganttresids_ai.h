@@ -49,4 +49,6 @@
     X(rsAiRedirectNoAddress, Lang) /* "%1 answered %2, a redirect that names no address. The request was not sent anywhere else." */ \
     X(rsAiTooManyRedirects, Lang) /* "The request to %1 was redirected too many times." */ \
     X(rsAiRedirectFailed, Lang) /* "A redirect of the request to %1 failed: %2" */ \
+    /* a key that cannot go into a request */ \
+    X(rsAiKeyBadCharacter, Lang) /* "The %s API key holds a character a key cannot have (a line break, a tab or another control character), so nothing was sent. Enter the key again under AI › Options." */ \
     /* end of the list */

@@ -18,6 +18,8 @@ public:
         QByteArray Path;
         QMap<QByteArray, QByteArray> Headers;  // names in lower case
         QByteArray Body;
+        // The bytes of the request as they came, with whatever followed them on the connection.
+        QByteArray Raw;
     };
 
     TFakeService()
@@ -47,6 +49,8 @@ public:
     // announces all of it) and the connection stays open until Close or Reset.
     qsizetype BodySent = -1;
     std::vector<TRequest> Requests;
+    // Every byte that reached the service, requests whole or not.
+    QByteArray Received;
 
     // The connections held open after part of the body: closed as usual, or reset.
     void Close()
@@ -71,7 +75,9 @@ private:
     void Read(QTcpSocket* ASocket)
     {
         QByteArray& data = FPending[ASocket];
-        data += ASocket->readAll();
+        const QByteArray piece = ASocket->readAll();
+        Received += piece;
+        data += piece;
         const qsizetype end = data.indexOf("\r\n\r\n");
         if (end < 0)
             return;
@@ -89,6 +95,7 @@ private:
         if (data.size() < end + 4 + length)
             return;
         request.Body = data.mid(end + 4, length);
+        request.Raw = data;
         FPending.remove(ASocket);
         Requests.push_back(request);
         if (Silent)

@@ -128,10 +128,11 @@ TEST_F(AiAnswers, OfTwoMembersWithOneNameTheFirstCounts)
 }
 
 // A number given as a task name names the row as the answer wrote it, in an array and as a
-// single task object, with blanks around it or not.
+// single task object, with blanks around it or not, also beyond what a double holds.
 TEST_F(AiAnswers, ANumberAsTaskNameIsKeptAsWritten)
 {
-    const QStringList names = {"0.1", "1.50", "1e3", "-0", "1E+02", "12345678901234567890", "-2.50e-3", "7"};
+    const QStringList names = {"0.1", "1.50", "1e3", "-0", "1E+02", "12345678901234567890", "-2.50e-3", "7",
+                               "1e400", "-1.5E+400"};
     QStringList tasks;
     for (const QString& name : names)
         tasks << QStringLiteral(R"({"StartTime":"2025-08-11","EndTime":"2025-08-29","TaskName": %1 })").arg(name);

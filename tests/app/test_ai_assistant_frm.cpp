@@ -229,13 +229,14 @@ TEST_F(AssistantWindow, KeyDialogMasksSavesAndReportsAFailedSave)
     EXPECT_EQ(dialog.Edits[2]->echoMode(), QLineEdit::Normal);
     dialog.show();
     EXPECT_TRUE(testutil::SaveScreenshot(&dialog, "ai_keys"));
+    // The blanks around a key are dropped where it is entered.
     dialog.Edits[5]->setText(QStringLiteral(" deep "));
     dialog.Button3->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     TCloudAIAPIKeys keys;
     keys.LoadFromFile(AIKeysFileName(), AIKeysPassword());
-    EXPECT_EQ(keys.DeepSeek, QStringLiteral(" deep "));
-    EXPECT_EQ(keys.Claude, QStringLiteral("   "));
+    EXPECT_EQ(keys.DeepSeek, QStringLiteral("deep"));
+    EXPECT_EQ(keys.Claude, QString());
 
     // The key file's place taken by a folder: the save fails, the dialog stays open.
     QFile::remove(AIKeysFileName());

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <climits>
+#include <set>
 
 #include "aiassistanttests.h"
 #include "backgroundwork.h"
@@ -228,6 +232,69 @@ TEST_F(AiAnswers, AnAnswerCutOffSaysTheConnectionBrokeOff)
             EXPECT_FALSE(window.Button_GenerateGanttTasks->isEnabled());
             if (reset) {
                 EXPECT_TRUE(testutil::SaveScreenshot(&window, "ai_assistant_cut_off"));
+            }
+        }
+    });
+    EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('|').toStdString();
+}
+
+// An error answer whose message runs to megabytes, whatever its status: the message is read,
+// its key hidden and the message cut to its beginning away from the window's thread, so the
+// window is handed, and shows, that beginning only. The body of a 401, which the network layer
+// hands over whole at its end, is taken a piece per turn of the event loop.
+TEST_F(AiAnswers, AHugeErrorMessageIsCutAwayFromTheWindow)
+{
+    // The key stands across the cut: hidden before the cut, no part of it is shown.
+    const QString message = QString(AIErrorMessageChars - 4, QLatin1Char('a')) + QStringLiteral("key-OpenAI") +
+                            QString(1'000'000, QLatin1Char('b'));
+    const QString cut = QString(AIErrorMessageChars - 4, QLatin1Char('a')) + QStringLiteral("***") + QChar(0x2026);
+    const struct {
+        int Status;
+        const char* Reason;
+    } cases[] = {{401, "Unauthorized"},
+                 {403, "Forbidden"},
+                 {429, "Too Many Requests"},
+                 {500, "Internal Server Error"},
+                 {503, "Service Unavailable"}};
+    InAssistant([&](TfrmAI_Assistant& window) {
+        QStringList handed;
+        const auto executed = window.CloudAI1->OnExecuted;
+        window.CloudAI1->OnExecuted = [&](TCloudAI* AClient, const TCloudAIResponse& AResponse, int AStatus,
+                                          const QString& AResult) {
+            handed << AResult;
+            executed(AClient, AResponse, AStatus, AResult);
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Status);
+            fake.Status = c.Status;
+            fake.Reason = c.Reason;
+            fake.Body = QJsonDocument(QJsonObject{{"error", QJsonObject{{"message", message}}}}).toJson();
+            // What of the body was taken at each turn of the event loop.
+            std::set<qint64> taken;
+            QTimer turns;
+            turns.setInterval(0);
+            QObject::connect(&turns, &QTimer::timeout, [&] { taken.insert(window.CloudAI1->BytesReceived()); });
+            turns.start();
+            {
+                THeldWork held;
+                window.Button_Send->click();
+                ASSERT_TRUE(held.Entered());
+                EXPECT_NE(held.Thread(), QCoreApplication::instance()->thread());
+                held.Finish();
+            }
+            ASSERT_TRUE(Idle(window));
+            if (c.Status == 401) {
+                EXPECT_EQ(window.CloudAI1->BytesReceived(), fake.Body.size());
+                const auto partly = std::count_if(taken.begin(), taken.end(),
+                                                  [&](qint64 bytes) { return bytes > 0 && bytes < fake.Body.size(); });
+                EXPECT_GE(partly, fake.Body.size() / TCloudAI::BodyPieceBytes - 1);
+            }
+            ASSERT_FALSE(handed.isEmpty());
+            EXPECT_EQ(handed.last(), QString::fromLatin1(c.Reason) + QStringLiteral("\r\n") + cut);
+            EXPECT_EQ(window.Memo2->toPlainText(), QStringLiteral("%1\n%2\n").arg(c.Status).arg(c.Reason) + cut);
+            EXPECT_TRUE(window.AnswerNote->isHidden());
+            if (c.Status == 429) {
+                EXPECT_TRUE(testutil::SaveScreenshot(&window, "ai_assistant_huge_error"));
             }
         }
     });

@@ -169,6 +169,29 @@ TEST_F(CloudAIExchange, OnlyHttpsLeavesTheMachine)
     EXPECT_FALSE(client.Running());
 }
 
+// A key holding a control character, whoever hands it over, starts no request; the reason
+// does not show the key.
+TEST_F(CloudAIExchange, AKeyHoldingAControlCharacterStartsNoRequest)
+{
+    PointAt(TCloudAIService::aiOpenAI, service.Address(QStringLiteral("/v1/chat/completions")));
+    for (const QString& key : QStringList{QStringLiteral("sk-ctl\r\nX-Injected: yes"), QStringLiteral("sk-ctl\x7F"),
+                               QStringLiteral("sk-ctl") + QChar(0x85), QStringLiteral("sk-ctl") + QChar(0)}) {
+        TCloudAI client;
+        client.APIKeys.OpenAI = key;
+        client.Context = QStringList{QStringLiteral("x")};
+        try {
+            client.Execute(QString());
+            ADD_FAILURE() << key.toStdString();
+        } catch (const std::runtime_error& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QStringLiteral("The OpenAI API key holds")));
+            EXPECT_FALSE(QString::fromUtf8(error.what()).contains(QStringLiteral("sk-ctl")));
+        }
+        EXPECT_FALSE(client.Running());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service.Received.isEmpty());
+}
+
 TEST_F(CloudAIExchange, ACancelledRequestReportsNothing)
 {
     service.Silent = true;
@@ -263,7 +286,8 @@ TEST(CloudAIKeys, KeysRoundTripEncipheredInAPrivateFile)
 
     TCloudAIAPIKeys back;
     back.LoadFromFile(file, AIKeysPassword());
-    EXPECT_EQ(back.OpenAI, keys.OpenAI);
+    // The blanks around a key come back dropped.
+    EXPECT_EQ(back.OpenAI, QStringLiteral("sk-blanks"));
     EXPECT_EQ(back.Claude, keys.Claude);
     EXPECT_EQ(back.Perplexity, keys.Perplexity);
     // Another password, or a value changed in the file, reads as no key.
