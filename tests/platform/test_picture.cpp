@@ -550,8 +550,9 @@ TEST(Picture, AStoppedDecodingKeepsTheBytes)
             EXPECT_EQ(picture.Load(), TPicture::TLoad::Stopped);
             EXPECT_EQ(picture.Bytes(), c.Bytes);
             EXPECT_EQ(picture.DeclaredSize(), QSize(300, 200));
-            if (!before)
+            if (!before) {
                 EXPECT_GE(rows, 5);
+            }
         }
     TPicture kept;
     kept.KeepUndecoded(GifBytes, TPicture::TLoad::OverBudget);
