@@ -144,10 +144,9 @@ struct TAssistantBench {
     std::unique_ptr<TfrmAI_Assistant> assistant;
 };
 
-// Send, an answer of n MB in lines of about 100 characters, and the answer shown.
-void BM_AiLongAnswerArrives(benchmark::State& state)
+// Send and the answer of the service shown, at each step.
+void SendEachStep(benchmark::State& state, TAssistantBench& bench)
 {
-    TAssistantBench bench(Reply(TaskList(static_cast<int>(state.range(0) * 1024 * 1024 / 80))));
     double longest = 0;
     for (auto _ : state) {
         TLongestBlock block;
@@ -157,6 +156,13 @@ void BM_AiLongAnswerArrives(benchmark::State& state)
     }
     state.counters["longest_block_ms"] = longest;
     state.counters["answer_chars"] = static_cast<double>(bench.assistant->Memo2->toPlainText().size());
+}
+
+// Send, an answer of n MB in lines of about 100 characters, and the answer shown.
+void BM_AiLongAnswerArrives(benchmark::State& state)
+{
+    TAssistantBench bench(Reply(TaskList(static_cast<int>(state.range(0) * 1024 * 1024 / 80))));
+    SendEachStep(state, bench);
 }
 BENCHMARK(BM_AiLongAnswerArrives)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -168,15 +174,7 @@ void BM_AiHugeErrorArrives(benchmark::State& state)
         QJsonDocument(QJsonObject{{"error", QJsonObject{{"message", QString(50 * 1024 * 1024, QLatin1Char('x'))}}}})
             .toJson(QJsonDocument::Compact);
     TAssistantBench bench(body, status, status == 401 ? "Unauthorized" : "Internal Server Error");
-    double longest = 0;
-    for (auto _ : state) {
-        TLongestBlock block;
-        bench.assistant->Button_Send->click();
-        bench.WaitIdle();
-        longest = std::max(longest, block.Ms());
-    }
-    state.counters["longest_block_ms"] = longest;
-    state.counters["answer_chars"] = static_cast<double>(bench.assistant->Memo2->toPlainText().size());
+    SendEachStep(state, bench);
 }
 BENCHMARK(BM_AiHugeErrorArrives)->Arg(401)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -66,25 +66,21 @@ TRawRequest Split(const TFakeService::TRequest& ARequest)
 // of its own into the request: it is never sent, and the answer box says whose key it is.
 TEST_F(AiAnswers, AKeyHoldingAControlCharacterIsNeverSent)
 {
-    const struct {
-        int Item;
-        QString Key;
-    } cases[] = {
+    // The service box's item and its key.
+    const QList<QPair<int, QString>> keys = {
         {0, "test-key-openai\r\nX-Injected: yes"},
         {1, "test-key-claude\nX-Injected: yes"},
         {3, "test-key-grok\r\nContent-Length: 0\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
         {2, "test-key\tgemini"},
         {4, QStringLiteral("test-key") + QChar(0) + QStringLiteral("mistral")},
     };
-    QList<QPair<int, QString>> keys;
-    for (const auto& c : cases)
-        keys.push_back({c.Item, c.Key});
     PasteKeys(*form, keys);
     InAssistant([&](TfrmAI_Assistant& window) {
-        for (const auto& c : cases) {
-            const QString service = window.ComboBox1->itemText(c.Item);
+        for (const auto& entry : keys) {
+            const int item = entry.first;
+            const QString service = window.ComboBox1->itemText(item);
             SCOPED_TRACE(service.toStdString());
-            window.ComboBox1->setCurrentIndex(c.Item);
+            window.ComboBox1->setCurrentIndex(item);
             window.Button_Send->click();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !window.CloudAI1->Running(); }, 10000));
             const QString shown = window.Memo2->toPlainText();
@@ -93,7 +89,7 @@ TEST_F(AiAnswers, AKeyHoldingAControlCharacterIsNeverSent)
                                  "control character), so nothing was sent. Enter the key again under AI › Options.");
             EXPECT_FALSE(shown.contains("test-key"));
             EXPECT_TRUE(window.Button_Send->isEnabled());
-            if (c.Item == 3) {
+            if (item == 3) {
                 EXPECT_TRUE(testutil::SaveScreenshot(&window, "ai_assistant_bad_key"));
             }
         }
