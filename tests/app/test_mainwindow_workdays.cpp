@@ -144,8 +144,8 @@ TEST_F(WorkDays, TheRangePickersCoverThePlanAndAddStatesTheRealLimit)
         dlg->DateTimePicker_End->setDate(QDate(2027, 12, 31));
         dlg->Button2->click();
         EXPECT_EQ(messages.Asked.join(QLatin1Char('\n')),
-                  QStringLiteral("The working calendar can hold at most 252 listed dates; the two lists hold 365. "
-                                 "Delete 113 of them."));
+                  QStringLiteral("The working calendar can hold at most 252 listed dates and the two lists hold 0: "
+                                 "there is no room for 365 more."));
         rows = dlg->ListBoxNotWorkDay->count();
         testutil::SaveScreenshot(dlg, QStringLiteral("workdays-a-year-of-holidays"));
         messages.Asked.clear();
