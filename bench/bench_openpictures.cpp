@@ -246,7 +246,10 @@ bool RunChild(const std::string& ACommand, double& ASeconds, double& APeak, int&
 }
 
 // BM_OpenPictures/<case>: the counters of the child for the case's file.
-void BM_OpenPictures(benchmark::State& state)
+// Opens the case's file in a child with AOptions and reports its seconds as ASecondsCounter and
+// its peak megabytes; AFailed names a run the child did not end as asked.
+void RunCaseChild(benchmark::State& state, const std::string& AOptions, const char* ASecondsCounter,
+                  bool (*AEndedAsAsked)(double ASeconds, int ARows), const char* AFailed)
 {
     const int which = static_cast<int>(state.range(0));
     const QString path = CaseFile(which);
@@ -255,17 +258,23 @@ void BM_OpenPictures(benchmark::State& state)
         state.SkipWithError("no such file (QUORVATEL_PICTURE_FIXTURES)");
         return;
     }
-    const std::string command = ChildCommand(OpenOption, path);
+    const std::string command = ChildCommand(AOptions.c_str(), path);
     for (auto _ : state) {
         double seconds = 0, peak = 0;
         int rows = 0;
-        if (!RunChild(command, seconds, peak, rows) || rows < 1) {
-            state.SkipWithError("the child did not open the project");
+        if (!RunChild(command, seconds, peak, rows) || !AEndedAsAsked(seconds, rows)) {
+            state.SkipWithError(AFailed);
             return;
         }
-        state.counters["open_s"] = seconds;
+        state.counters[ASecondsCounter] = seconds;
         state.counters["peak_MB"] = peak;
     }
+}
+
+void BM_OpenPictures(benchmark::State& state)
+{
+    RunCaseChild(state, OpenOption, "open_s", [](double, int ARows) { return ARows >= 1; },
+                 "the child did not open the project");
 }
 BENCHMARK(BM_OpenPictures)->DenseRange(0, GeneratedCases + FixtureCases - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -273,25 +282,8 @@ BENCHMARK(BM_OpenPictures)->DenseRange(0, GeneratedCases + FixtureCases - 1)->It
 // seconds from the press until the open returned, and the peak megabytes.
 void BM_CancelOpenPictures(benchmark::State& state)
 {
-    const int which = static_cast<int>(state.range(0));
-    const QString path = CaseFile(which);
-    state.SetLabel(CaseName(which).toStdString());
-    if (path.isEmpty()) {
-        state.SkipWithError("no such file (QUORVATEL_PICTURE_FIXTURES)");
-        return;
-    }
-    const std::string command =
-        ChildCommand((std::string(CancelOption) + std::to_string(state.range(1)) + " " + OpenOption).c_str(), path);
-    for (auto _ : state) {
-        double seconds = 0, peak = 0;
-        int rows = 0;
-        if (!RunChild(command, seconds, peak, rows) || seconds < 0) {
-            state.SkipWithError("the open ended before Cancel was pressed");
-            return;
-        }
-        state.counters["cancel_s"] = seconds;
-        state.counters["peak_MB"] = peak;
-    }
+    RunCaseChild(state, std::string(CancelOption) + std::to_string(state.range(1)) + " " + OpenOption, "cancel_s",
+                 [](double ASeconds, int) { return ASeconds >= 0; }, "the open ended before Cancel was pressed");
 }
 BENCHMARK(BM_CancelOpenPictures)
     ->ArgsProduct({{1, 5, 7, GeneratedCases + 0, GeneratedCases + 1}, {500, 2000}})
