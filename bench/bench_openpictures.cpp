@@ -37,6 +37,7 @@
 #include <unistd.h>
 
 #include "datetime.h"
+#include "pagepicturesdocument.h"
 #include "ganttchart.h"
 #include "ganttdatacontroller.h"
 #include "ganttimagebars.h"
@@ -92,18 +93,11 @@ QString OverlaysFile(const QString& AName, int AOverlays, const std::function<QB
     QString& path = (*files)[AName];
     if (!path.isEmpty())
         return path;
-    TImageList images;
-    TGanttChart chart;
-    chart.DataController()->AddRow();
-    TPrintPreviewOptions gantt, aoa, pert;
-    for (TPrintPreviewOptions* settings : {&gantt, &aoa, &pert}) {
-        ResetPrintSettings(*settings);
-        for (int i = 0; i < AOverlays; ++i)
-            settings->OverlayImages.Add()->Picture.KeepUndecoded(APicture(i), TPicture::TLoad::OverBudget);
-    }
-    TGanttProjectFile file(&chart, &images);
-    file.SetPrintSettings({&gantt, &aoa, &pert});
-    path = WriteCase(AName, file.WriteDocument());
+    path = WriteCase(AName, PagePicturesDocument(AOverlays, [&](int i) {
+                         TPicture picture;
+                         picture.KeepUndecoded(APicture(i), TPicture::TLoad::OverBudget);
+                         return picture;
+                     }));
     return path;
 }
 

@@ -27,6 +27,7 @@
 #include "imagelist.h"
 #include "main_frm.h"
 #include "mainwindowtests.h"
+#include "pagepicturesdocument.h"
 #include "progresswatch.h"
 #include "projectfiletests.h"
 #include "projectgenerator.h"
@@ -115,19 +116,9 @@ QByteArray ImageBarDocument(const std::vector<QByteArray>& APictures)
 // overlays, and the PERT one the first as its background too.
 QByteArray PagePictureDocument(const std::vector<QByteArray>& APictures)
 {
-    TImageList images;
-    TGanttChart chart;
-    chart.DataController()->AddRow();
-    TPrintPreviewOptions gantt, aoa, pert;
-    for (TPrintPreviewOptions* settings : {&gantt, &aoa, &pert}) {
-        ResetPrintSettings(*settings);
-        for (const QByteArray& bytes : APictures)
-            settings->OverlayImages.Add()->Picture = PictureOf(bytes);
-    }
-    pert.Background.Picture = PictureOf(APictures.front());
-    TGanttProjectFile file(&chart, &images);
-    file.SetPrintSettings({&gantt, &aoa, &pert});
-    return file.WriteDocument();
+    const TPicture background = PictureOf(APictures.front());
+    return PagePicturesDocument(static_cast<int>(APictures.size()),
+                                [&](int i) { return PictureOf(APictures[static_cast<size_t>(i)]); }, &background);
 }
 
 struct MainWindowOpenPictures : TOpeningMainWindow {
