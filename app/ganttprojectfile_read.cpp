@@ -302,7 +302,9 @@ void ForEachPagePicture(const TPrintPreviewOptions& settings, F AVisit)
 {
     const std::pair<const THeaderFooterSettings*, QString> bands[] = {{&settings.Header, QStringLiteral("header")},
                                                                       {&settings.Footer, QStringLiteral("footer")}};
-    for (const auto& [band, name] : bands) {
+    for (const auto& entry : bands) {
+        const THeaderFooterSettings* band = entry.first;
+        const QString& name = entry.second;
         AVisit(band->LeftSection.Picture, [&] { return QStringLiteral("the picture of the left section of the %1").arg(name); });
         AVisit(band->CenterSection.Picture, [&] { return QStringLiteral("the picture of the centre section of the %1").arg(name); });
         AVisit(band->RightSection.Picture, [&] { return QStringLiteral("the picture of the right section of the %1").arg(name); });

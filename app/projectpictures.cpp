@@ -7,11 +7,14 @@
 #include <atomic>
 #include <cstring>
 
+#include "heappages.h"
 #include "projectfilevalues.h"
 
 namespace {
 
 constexpr qint64 Megabyte = qint64(1) << 20;
+// A decoding that may take this much gives the freed heap back when it ends.
+constexpr int ReleaseAfterMegabytes = 16;
 
 QThreadPool* MakePool()
 {
@@ -183,6 +186,10 @@ void TProjectPictures::Decode(const std::function<void(int, int)>& AWait)
                            hook();
                        AJob.Picture.LoadKeepingBytes(AJob.Bytes, AJob.MaxSide, &AShared.Stop);
                    }
+                   // The heap keeps what a large decoding freed for this thread's next one;
+                   // the next may run on another thread, so it goes back to the system now.
+                   if (megabytes >= ReleaseAfterMegabytes)
+                       ReleaseFreeHeap();
                    AShared.Memory.release(megabytes);
                },
                true);

@@ -11,7 +11,11 @@
 //   distinct5000   5,000 end glyphs, each a distinct 1-bit PNG of 4000 x 4000 pixels;
 //   same5000       the same 1-bit PNG of 4000 x 4000 pixels as 5,000 end glyphs;
 //   overlays256    256 page overlays of distinct 1-bit PNGs of 4000 x 4000 pixels in each of
-//                  the three page-settings elements.
+//                  the three page-settings elements;
+//   scans5000x10   ten progressive JPEGs of 2000 x 2000 pixels of one colour with 5,000 extra
+//                  scans each;
+//   rle8bmp8000x10 ten run-length coded 8-bit BMPs of 8000 x 8000 pixels;
+//   overlays10000  as overlays256 with PNGs of 10000 x 10000 pixels.
 // With QUORVATEL_PICTURE_FIXTURES naming a folder, the project files of that folder named in
 // FixtureNames are cases too. BM_CancelOpenPictures presses the open's Cancel a while into the
 // open of some of these files and measures how long the open takes to return after it.
@@ -35,6 +39,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "datetime.h"
 #include "pagepicturesdocument.h"
@@ -60,16 +65,19 @@ namespace {
 constexpr const char* OpenOption = "--open-pictures=";
 constexpr const char* CancelOption = "--cancel-after-ms=";
 
-// A 1-bit PNG of ASide x ASide pixels, white with a few black lines that ASeed places: a scan
-// of a few hundred bytes.
+// A 1-bit PNG of ASide x ASide pixels, white with a few black lines across and down that ASeed
+// places: a few kB, a few hundred in the zipped file.
 QByteArray MonoPng(int ASide, int ASeed)
 {
     QImage image(ASide, ASide, QImage::Format_Mono);
     image.fill(1);
     QPainter painter(&image);
     painter.setPen(Qt::black);
-    for (int k = 0; k < 4; ++k)
-        painter.drawLine(0, (ASeed * 97 + k * 613) % ASide, ASide - 1, (ASeed * 31 + k * 419) % ASide);
+    for (int k = 0; k < 4; ++k) {
+        const int across = (ASeed * 97 + k * 613) % ASide, down = (ASeed * 31 + k * 419) % ASide;
+        painter.drawLine(0, across, ASide - 1, across);
+        painter.drawLine(down, 0, down, ASide - 1);
+    }
     painter.end();
     return EncodeImage(image);
 }
@@ -145,7 +153,7 @@ QString PicturesFile(const QString& AName, int ABars, const std::function<QByteA
 const char* const FixtureNames[] = {"progressive-jpeg-1000-scans.gant", "interlaced-png-8000px-x10.gant",
                                     "gif-screen-8000px-x40.gant",       "page-overlays-4000px-x256.gant",
                                     "glyphs-40-of-5000px.gant",         "jpeg-declares-20000px-x10.gant"};
-constexpr int GeneratedCases = 8;
+constexpr int GeneratedCases = 11;
 constexpr int FixtureCases = static_cast<int>(std::size(FixtureNames));
 
 QString CaseFile(int ACase)
@@ -174,6 +182,20 @@ QString CaseFile(int ACase)
     }
     case 7:
         return OverlaysFile(QStringLiteral("overlays256.gant"), 256, [](int i) { return MonoPng(4000, i); });
+    case 8:
+        return PicturesFile(QStringLiteral("scans5000x10.gant"), 10, [](int i) {
+            // One colour each: a scan that refines nothing is a few bytes.
+            const std::vector<unsigned char> row(2000 * 3, static_cast<unsigned char>(20 * i));
+            return hostile::JpegWithExtraScans(
+                hostile::WriteJpeg(2000, 2000, JCS_RGB, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); },
+                                   [&row](JDIMENSION) { return row.data(); }),
+                5000);
+        });
+    case 9:
+        return PicturesFile(QStringLiteral("rle8bmp8000x10.gant"), 10,
+                            [](int i) { return hostile::Rle8Bmp(8000 - i, 8000); });
+    case 10:
+        return OverlaysFile(QStringLiteral("overlays10000.gant"), 256, [](int i) { return MonoPng(10000, i); });
     default: {
         const QByteArray folder = qgetenv("QUORVATEL_PICTURE_FIXTURES");
         const QString path = QDir(QString::fromLocal8Bit(folder)).filePath(QLatin1String(FixtureNames[ACase - GeneratedCases]));
@@ -183,7 +205,9 @@ QString CaseFile(int ACase)
 }
 
 const char* const CaseNames[] = {"jpeg20000x10", "glyphs5000x40", "imagebar6000", "jpeg65500",
-                                 "png16bit8000", "distinct5000",  "same5000",     "overlays256"};
+                                 "png16bit8000", "distinct5000",  "same5000",     "overlays256",
+                                 "scans5000x10", "rle8bmp8000x10", "overlays10000"};
+static_assert(std::size(CaseNames) == GeneratedCases);
 
 QString CaseName(int ACase)
 {
@@ -280,7 +304,7 @@ void BM_CancelOpenPictures(benchmark::State& state)
                  [](double ASeconds, int) { return ASeconds >= 0; }, "the open ended before Cancel was pressed");
 }
 BENCHMARK(BM_CancelOpenPictures)
-    ->ArgsProduct({{1, 5, 7, GeneratedCases + 0, GeneratedCases + 1}, {500, 2000}})
+    ->ArgsProduct({{1, 5, 10, GeneratedCases + 1, GeneratedCases + 2}, {300, 1000}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -65,8 +65,9 @@ endfunction()
 # <name> for long runs.
 option(QUORVATEL_FUZZ "Build the libFuzzer programs (clang only)" OFF)
 if(QUORVATEL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  # Every library the readers call is instrumented, so that the fuzzer sees their branches.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  # Every library the readers call is instrumented, so that the fuzzer sees their branches;
+  # undefined behaviour stops the run, so that the input is saved.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
 endif()
 function(quorvatel_fuzz_target name)
   cmake_parse_arguments(QF "" "" "SOURCES;DEPS;CORPUS" ${ARGN})

@@ -50,9 +50,18 @@ QSize HeldSize(const QSize& AFull, int AMaxSide)
 
 // The bytes of an image of ASize at ABits a pixel, its rows padded to four bytes as QImage
 // pads them.
+// Costs stop growing here, far past every limit, so that a header declaring 2^31 x 2^31
+// pixels neither overflows a cost nor a sum of a few of them.
+constexpr qint64 CostCeiling = qint64(1) << 50;
+
+qint64 Saturated(double AValue)
+{
+    return AValue >= static_cast<double>(CostCeiling) ? CostCeiling : static_cast<qint64>(AValue);
+}
+
 qint64 ImageBytes(const QSize& ASize, int ABits)
 {
-    return (static_cast<qint64>(ASize.width()) * ABits + 31) / 32 * 4 * ASize.height();
+    return Saturated(static_cast<double>((static_cast<qint64>(ASize.width()) * ABits + 31) / 32 * 4) * ASize.height());
 }
 
 // The bits a pixel of the image the image reader gives for a picture decoded whole: 1-bit
@@ -97,7 +106,7 @@ constexpr double AveragedPixel = 6.0;     // a pixel of a decoded image averaged
 
 qint64 Ns(double APerUnit, double AUnits)
 {
-    return static_cast<qint64>(APerUnit * AUnits);
+    return Saturated(APerUnit * AUnits);
 }
 
 // How the bytes are decoded at AMaxSide and what that costs.
@@ -138,7 +147,7 @@ void CostPng(const QSize& AFull, TPlan& APlan)
     const int channels = l.Colour == 2 ? 3 : l.Colour == 4 ? 2 : l.Colour == 6 ? 4 : 1;
     const qint64 pixels = l.Pixels();
     const qint64 rowBytes = (static_cast<qint64>(AFull.width()) * channels * l.Depth + 7) / 8;
-    const qint64 inflated = AFull.height() * (rowBytes + 1);
+    const double inflated = static_cast<double>(AFull.height()) * static_cast<double>(rowBytes + 1);
     // libpng's two rows (the one read and the one before, at their widest).
     const qint64 libpngRows = 2 * (std::max<qint64>(rowBytes, static_cast<qint64>(AFull.width()) * (l.Depth == 16 ? 8 : 4)) + 1);
     TPicture::TDecodeCost& cost = APlan.Cost;

@@ -196,8 +196,8 @@ TPngDecode AveragePasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, pn
 
 bool PngGridSumsAreNarrow(const QSize& AFull, const QSize& AHeld)
 {
-    const qint64 across = (AFull.width() + AHeld.width() - 1) / AHeld.width() + 1;
-    const qint64 down = (AFull.height() + AHeld.height() - 1) / AHeld.height() + 1;
+    const qint64 across = (qint64(AFull.width()) + AHeld.width() - 1) / AHeld.width() + 1;
+    const qint64 down = (qint64(AFull.height()) + AHeld.height() - 1) / AHeld.height() + 1;
     return across * down <= 257;
 }
 

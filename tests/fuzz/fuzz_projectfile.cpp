@@ -2,6 +2,7 @@
 // document itself. A damaged input must end in EProjectFileError (or be read), never in a
 // crash, a hang or a sanitizer report.
 #include <QApplication>
+#include <QThreadPool>
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "ganttchart.h"
 #include "ganttprojectfile.h"
 #include "imagelist.h"
+#include "projectpictures.h"
 
 namespace {
 
@@ -35,6 +37,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QApplication app(*argc, *argv);
+    // The file's pictures get what libFuzzer's one second allows: their cost is told in
+    // nanoseconds of a Release build, and the instrumented build decodes some 50 times slower.
+    // An input that still takes longer costs far more than it was told to.
+    TProjectPictures::Limits() = {qint64(16) << 20, 15'000'000};
+    // One decoding at a time: the coverage counters every thread writes make side-by-side
+    // decodings slower than one after another here.
+    TProjectPictures::Pool().setMaxThreadCount(1);
     Target();
     return 0;
 }

@@ -447,6 +447,28 @@ TEST(Picture, ItsCostIsToldFromWhatTheBytesDeclare)
     EXPECT_EQ(picture.DeclaredSize(), QSize(64, 64));
 }
 
+// Headers declaring the largest sizes their formats can write cost more than every limit, not
+// a number that wrapped around (a BMP and a PNG of 2^31 - 1 pixels a side, found by fuzzing).
+TEST(Picture, TheLargestDeclaredSizesCostMostNeverAWrappedNumber)
+{
+    constexpr quint32 most = 0x7FFFFFFF;
+    QByteArray bmp = hostile::Rle8Bmp(8, 8);
+    for (const int at : {18, 22})
+        for (int k = 0; k < 4; ++k)
+            bmp[at + k] = static_cast<char>((most >> (8 * k)) & 0xFF);
+    const QByteArray png = PngHeaderSaying(hostile::PngDeclaring(QtEncoded("PNG"), most, most), 16, 6, true);
+    for (const QByteArray& bytes : {bmp, png}) {
+        SCOPED_TRACE(bytes.left(4).toHex().toStdString());
+        ASSERT_EQ(ReadPictureLayout(bytes).Size, QSize(most, most));
+        const TPicture::TDecodeCost cost = TPicture::DecodeCost(bytes, 1024);
+        EXPECT_EQ(cost.Verdict, TPicture::TLoad::TooLarge);
+        EXPECT_EQ(cost.Refusal, TPicture::TRefusal::Pixels);
+        EXPECT_GT(cost.Work, TPicture::MaxDecodeWork);
+        EXPECT_GT(cost.PeakBytes, qint64(TPicture::MaxDecodeMegabytes) << 20);
+        EXPECT_GT(cost.HeldBytes, 0);
+    }
+}
+
 // What a picture's cost says it holds once decoded is what its image takes, whatever the
 // format and kind, held whole or averaged down; its decoding takes at least that.
 TEST(Picture, ItsCostHoldsWhatTheHeldImageTakes)
