@@ -93,7 +93,8 @@ bool ToInt(const QString& AText, int& AValue)
 
 class TNodeReader {
 public:
-    explicit TNodeReader(const pugi::xml_node& ANode, const TPrintPictureLookup& ALookup = {})
+    // ALookup, when given, outlives the reader.
+    explicit TNodeReader(const pugi::xml_node& ANode, const TPrintPictureLookup* ALookup = nullptr)
         : FNode(ANode), FLookup(ALookup)
     {
     }
@@ -147,7 +148,7 @@ public:
             APicture.Clear();
             return;
         }
-        if (FLookup && FLookup(t, APicture))
+        if (FLookup && *FLookup && (*FLookup)(t, APicture))
             return;
         // A text of odd length or with a character that is not hexadecimal is no picture's:
         // kept as it stands, for a save to write back.
@@ -188,7 +189,7 @@ public:
 
 private:
     pugi::xml_node FNode;
-    const TPrintPictureLookup& FLookup;
+    const TPrintPictureLookup* FLookup;
 };
 
 // The names of the picture attributes of an element, in the order a read takes them: the
@@ -384,7 +385,7 @@ void ForEachPrintPictureText(const pugi::xml_node& ANode, const std::function<vo
 
 void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& S, const TPrintPictureLookup& ALookup)
 {
-    const TNodeReader r(ANode, ALookup);
+    const TNodeReader r(ANode, &ALookup);
     S.PrinterName = r.String(QStringLiteral("PrinterName"), DefaultPrinterName);
     S.Paperformat = r.String(QStringLiteral("Paperformat"), QStringLiteral("A4"));
     S.GanttColumnZoom = r.Int(QStringLiteral("GanttColumnZoom"), 67, 1, 10000);

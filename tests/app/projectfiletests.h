@@ -89,3 +89,16 @@ struct TFileDialogAnswers : ::testing::Test {
     // What the message boxes said, one a line.
     QString Said() const { return messages.Asked.join(QLatin1Char('\n')); }
 };
+
+// A window that opens through its ribbon the project files its test writes into its folder.
+struct TProjectFilesWindow : TOpeningMainWindow {
+    // The document packed as the file AName of the folder; its path.
+    QString Write(const QString& AName, const QByteArray& ADocument)
+    {
+        const QString path = dir.filePath(AName);
+        WriteFileBytes(path, PackedProject(ADocument));
+        return path;
+    }
+    // What a save of the open project would write.
+    QByteArray Document() const { return form->ProjectFile().WriteDocument(); }
+};

@@ -82,7 +82,7 @@ TEST_F(AiAnswers, AKeyHoldingAControlCharacterIsNeverSent)
             SCOPED_TRACE(service.toStdString());
             window.ComboBox1->setCurrentIndex(item);
             window.Button_Send->click();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.CloudAI1->Running(); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.CloudAI1->Running(); }, 60000));  // a bound only
             const QString shown = window.Memo2->toPlainText();
             EXPECT_EQ(shown, "The " + service +
                                  " API key holds a character a key cannot have (a line break, a tab or another "

@@ -44,15 +44,7 @@ QByteArray LongNameDocument(qsizetype ALength)
     return NameDocument(QString(ALength, QLatin1Char('A')));
 }
 
-struct MainWindowLongCellOpen : TOpeningMainWindow {
-    QString Write(const QString& AName, const QByteArray& ADocument)
-    {
-        const QString path = dir.filePath(AName);
-        WriteFileBytes(path, PackedProject(ADocument));
-        return path;
-    }
-    QByteArray Document() const { return form->ProjectFile().WriteDocument(); }
-};
+using MainWindowLongCellOpen = TProjectFilesWindow;
 
 }  // namespace
 

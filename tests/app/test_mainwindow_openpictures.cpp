@@ -121,14 +121,7 @@ QByteArray PagePictureDocument(const std::vector<QByteArray>& APictures)
                                 [&](int i) { return PictureOf(APictures[static_cast<size_t>(i)]); }, &background);
 }
 
-struct MainWindowOpenPictures : TOpeningMainWindow {
-    QString Write(const QString& AName, const QByteArray& ADocument)
-    {
-        const QString path = dir.filePath(AName);
-        WriteFileBytes(path, PackedProject(ADocument));
-        return path;
-    }
-    QByteArray Document() const { return form->ProjectFile().WriteDocument(); }
+struct MainWindowOpenPictures : TProjectFilesWindow {
     QString Said() const { return messages.Asked.join(QLatin1Char('\n')); }
 };
 

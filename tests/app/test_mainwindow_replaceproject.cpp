@@ -27,7 +27,7 @@ namespace {
 // Enough rows for a dozen slices of the freeing, of a hundred rows or so each.
 constexpr int Rows = 1500;
 
-struct MainWindowReplaceProject : TOpeningMainWindow {
+struct MainWindowReplaceProject : TProjectFilesWindow {
     // A planner's project of ARows rows; each one written has bars of GUIDs of its own. With
     // APeople, each row's bar is assigned to one of them in turn.
     QString WritePlan(const QString& AName, int ARows, int APeople = 0)
@@ -37,9 +37,7 @@ struct MainWindowReplaceProject : TOpeningMainWindow {
         plannernet::Build(source, ARows);
         if (APeople > 0)
             plannernet::AssignPeople(source, APeople);
-        const QString path = dir.filePath(AName);
-        WriteFileBytes(path, PackedProject(TGanttProjectFile(&source, &images).WriteDocument()));
-        return path;
+        return Write(AName, TGanttProjectFile(&source, &images).WriteDocument());
     }
 };
 
