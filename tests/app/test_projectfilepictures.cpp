@@ -183,7 +183,8 @@ TEST_F(FilePictures, EveryPictureKeepsItsBytesAndATooLargeOneShows)
 // Pictures that cannot be shown, in every place a project keeps pictures: a text that is not
 // hexadecimal (a letter that is no digit, an odd length), a picture whose header declares more
 // pixels than a picture may have (a PNG of 100000 x 100000 pixels in a few bytes, a progressive
-// JPEG of 20000 x 20000, a baseline one of 65500 x 65500), and a progressive JPEG whose decoding
+// JPEG of 20000 x 20000, a baseline one of 65500 x 65500, a page overlay of the largest size a PNG
+// can declare, whose cost once wrapped around), and a progressive JPEG whose decoding
 // would buffer more than the decoder may take. Each is named once, with its reason, under the
 // heading of pictures not shown, none leaves an image behind, and Save As writes every text
 // back as the file held it.
@@ -192,9 +193,9 @@ TEST_F(FilePictures, APictureThatCannotBeShownIsNamedAndSavedAsRead)
     TfrmMain form;
     TGanttChart* chart = ChartWithRows(form, 3);
     using projectgen::PngBytes;
-    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::gray};
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::gray, Qt::darkRed};
     std::vector<QByteArray> standIns;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 8; ++i)
         standIns.push_back(PngBytes(colours[i], 8 + i));
     AddBarAndColumnPictures(chart, {standIns[0], standIns[1], standIns[2], standIns[3]}, standIns[4], standIns[5]);
     // Two image-combo columns: each carries the shared image list in the file.
@@ -209,6 +210,7 @@ TEST_F(FilePictures, APictureThatCannotBeShownIsNamedAndSavedAsRead)
     images->Add(QImage::fromData(PngBytes(Qt::red, 16)));
     images->Add(QImage::fromData(PngBytes(Qt::blue, 16)));
     form.GanttPrintPreview_Gantt()->PageSettings()->OverlayImages.Add()->Picture = PictureOf(standIns[6]);
+    form.GanttPrintPreview_Gantt()->PageSettings()->OverlayImages.Add()->Picture = PictureOf(standIns[7]);
     QByteArray doc = SavedDocument(form, "Save_Button", QStringLiteral("made.gant"));
 
     const QByteArray png = PngBytes(Qt::darkGreen, 16);
@@ -245,6 +247,9 @@ TEST_F(FilePictures, APictureThatCannotBeShownIsNamedAndSavedAsRead)
          "it is 100000 x 100000 pixels, " + tooMany},
         {Hex(standIns[6]), false, "ZZ", "The page settings \"PrintPreviewOptions_Gantt\": the overlay picture 1",
          "its text is not the hexadecimal digits of a picture"},
+        {Hex(standIns[7]), false, Hex(hostile::PngDeclaring(png, 0x7FFFFFFF, 0x7FFFFFFF)),
+         "The page settings \"PrintPreviewOptions_Gantt\": the overlay picture 2",
+         "it is 2147483647 x 2147483647 pixels, " + tooMany},
     };
     for (const auto& c : cases) {
         if (c.pattern) {
