@@ -297,13 +297,13 @@ struct TBarPerson {
 };
 
 // Each picture of page settings with what it is (made only when asked).
-template <typename F>
-void ForEachPagePicture(const TPrintPreviewOptions& settings, F AVisit)
+template <typename S, typename F>
+void ForEachPagePicture(S& settings, F AVisit)
 {
-    const std::pair<const THeaderFooterSettings*, QString> bands[] = {{&settings.Header, QStringLiteral("header")},
-                                                                      {&settings.Footer, QStringLiteral("footer")}};
+    const std::pair<decltype(&settings.Header), QString> bands[] = {{&settings.Header, QStringLiteral("header")},
+                                                                    {&settings.Footer, QStringLiteral("footer")}};
     for (const auto& entry : bands) {
-        const THeaderFooterSettings* band = entry.first;
+        const auto band = entry.first;
         const QString& name = entry.second;
         AVisit(band->LeftSection.Picture, [&] { return QStringLiteral("the picture of the left section of the %1").arg(name); });
         AVisit(band->CenterSection.Picture, [&] { return QStringLiteral("the picture of the centre section of the %1").arg(name); });
@@ -352,8 +352,8 @@ public:
                 continue;
             }
             // Read and checked now, so that what the previews start from and what a save
-            // writes back holds no value that does not convert. Its pictures were decoded with
-            // the others; the previews take them from here, not decoding them again.
+            // writes back holds no value that does not convert. Its pictures were read with
+            // the others; the previews take them from here, not reading them again.
             TPrintPreviewOptions settings;
             ReadPrintSettings(node, settings, [this](std::string_view AText, TPicture& APicture) {
                 const TPicture* decoded = FPictures.Find(AText.data());
@@ -405,12 +405,17 @@ private:
     void CreateNetworkNodes();
     void Warn(const QString& text, TOpenWarningKind kind = TOpenWarningKind::LeftOut)
     {
-        if (FWarnings.size() < MaxWarnings)
+        if (FWarnings.size() < MaxWarnings) {
             FWarnings << text;
-        else if (FWarnings.size() == MaxWarnings)
-            FWarnings << QStringLiteral("...");
-        else
-            return;
+        } else {
+            // The list ends with how many more there are.
+            const QString more = QStringLiteral("\u2026 and %1 more").arg(QLocale(QLocale::English).toString(++FMoreWarnings));
+            if (FWarnings.size() > MaxWarnings) {
+                FWarnings.last() = more;
+                return;
+            }
+            FWarnings << more;
+        }
         FWarningKinds.push_back(kind);
     }
     // A picture's text is kept whatever the decoder makes of it, so that a save writes it
@@ -418,8 +423,11 @@ private:
     template <typename L>
     void ReadPictureKept(TAttrs& a, const char* name, TPicture& picture, L label, int AMaxSide = GlyphHeldSide)
     {
+        const auto place = [&] { return QStringLiteral("%1 (the attribute \"%2\")").arg(label(), QLatin1String(name)); };
         if (!ReadPictureAttribute(a.Raw(name), picture, AMaxSide))
-            WarnNotShown(QStringLiteral("%1 (the attribute \"%2\")").arg(label(), QLatin1String(name)), picture);
+            WarnNotShown(place(), picture);
+        else if (!picture.Empty() && picture.Place().isEmpty())
+            picture.SetPlace(place());
     }
     // A picture attribute's text read into APicture as ReadPictureText reads it, taken from
     // the pictures decoded beforehand.
@@ -434,17 +442,22 @@ private:
     void DecodePictures(pugi::xml_node root);
     void WarnNotShown(const QString& AWhat, const TPicture& APicture)
     {
-        // A picture left undecoded for the budget is named once, however many places show it.
-        if (APicture.Load() == TPicture::TLoad::OverBudget && !FNamedOverBudget.insert(APicture.Bytes().constData()).second)
+        // A picture is named once with its reason, however many places hold it.
+        const char* source = APicture.Kept() ? (APicture.Bytes().isEmpty() ? APicture.KeptText() : APicture.Bytes()).constData()
+                                             : nullptr;
+        if (source && !FNamedPictures.insert(source).second)
             return;
-        Warn(AWhat + QStringLiteral(": ") + FPictures.NotShownReason(APicture), TOpenWarningKind::NotShown);
+        Warn(AWhat + QStringLiteral(": ") + PictureNotShownReason(APicture), TOpenWarningKind::NotShown);
     }
     // The page settings' pictures whose bytes are kept but do not decode.
-    void WarnPicturesNotShown(const TPrintPreviewOptions& settings, const char* element)
+    void WarnPicturesNotShown(TPrintPreviewOptions& settings, const char* element)
     {
-        ForEachPagePicture(settings, [&](const TPicture& picture, const auto& what) {
+        ForEachPagePicture(settings, [&](TPicture& picture, const auto& what) {
+            const auto place = [&] { return QStringLiteral("The page settings \"%1\": %2").arg(QLatin1String(element), what()); };
             if (picture.Empty() && picture.Kept())
-                WarnNotShown(QStringLiteral("The page settings \"%1\": %2").arg(QLatin1String(element), what()), picture);
+                WarnNotShown(place(), picture);
+            else if (!picture.Empty() && picture.Place().isEmpty())
+                picture.SetPlace(place());
         });
     }
     void Set(std::function<void()> f) { FSetters.push_back(std::move(f)); }
@@ -480,8 +493,9 @@ private:
     int FPercent = 0;  // the per cent the progress was last told
 
     TProjectPictures FPictures;
-    // The pictures left undecoded for the budget already named, by their bytes.
-    std::unordered_set<const char*> FNamedOverBudget;
+    // The pictures already named as not shown, by their bytes or text.
+    std::unordered_set<const char*> FNamedPictures;
+    int FMoreWarnings = 0;  // past MaxWarnings
     std::vector<std::function<void()>> FSetters;
     std::vector<std::unique_ptr<TGanttColumn>> FCols;
     std::vector<std::unique_ptr<TGanttRow>> FTop;
@@ -505,9 +519,9 @@ private:
 
 // --- Pictures ---------------------------------------------------------------------------------
 
-// Every picture the columns, the bars and the page settings hold, decoded side by side before
-// they are read, each at the size it is drawn, within the file's budget. A cancel is heard
-// while they decode.
+// Every picture the columns, the bars and the page settings hold, read side by side before
+// they are (bytes from their digits, walked, not decoded: each is decoded when it is drawn).
+// A cancel is heard while they are read.
 void TReader::DecodePictures(pugi::xml_node root)
 {
     for (pugi::xml_node col : root.children("Col")) {
@@ -538,7 +552,7 @@ void TReader::DecodePictures(pugi::xml_node root)
     for (const char* element : TGanttProjectFile::PrintElementNames)
         if (const pugi::xml_node node = root.child(element))
             ForEachPrintPictureText(node, [this](const char* AText) { FPictures.Add(AText, TPicture::MaxHeldSide); });
-    FPictures.Decode([this](int ADone, int ATotal) {
+    FPictures.Read([this](int ADone, int ATotal) {
         Progress(TGanttProjectFile::ReadPercentParsed, TGanttProjectFile::ReadPercentParsed, ADone, ATotal);
     });
 }

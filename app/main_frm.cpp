@@ -13,10 +13,12 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 #include "defaultproject.h"
@@ -40,6 +42,8 @@
 #include "messages.h"
 #include "networkpainters.h"
 #include "paths.h"
+#include "picturecache.h"
+#include "projectfilevalues.h"
 #include "pertchartview.h"
 #include "standarddialogs.h"
 
@@ -90,11 +94,32 @@ TfrmMain::TfrmMain(const QStringList& AArguments, QWidget* AParent) : QMainWindo
     CreateRibbon();
     BindChartEvents();
     FormCreate(AArguments);
+    // A picture whose decoding fails once it is drawn (damage its bytes did not show, or more
+    // processor time than a decoding may take) is named once, with those that failed by then.
+    FPictureFailures = TPictureCache::Instance().AddFailureListener([this](const TPicture& APicture) {
+        const QString place = APicture.Place().isEmpty() ? QStringLiteral("A picture") : APicture.Place();
+        FFailedPictures << place + QStringLiteral(": ") + projectfile::PictureNotShownReason(APicture);
+        if (FFailedPictures.size() > 1)
+            return;
+        QTimer::singleShot(0, this, [this] {
+            QStringList lines = std::exchange(FFailedPictures, {});
+            constexpr int MaxLines = 50;
+            if (lines.size() > MaxLines) {
+                const qsizetype more = lines.size() - MaxLines;
+                lines.resize(MaxLines);
+                lines << QStringLiteral("\u2026 and %1 more").arg(QLocale(QLocale::English).toString(more));
+            }
+            ShowWarning(ResStr(TResId::rsOpenPicturesNotShown) + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
+        });
+    });
     if (!frmMain)
         frmMain = this;
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    TPictureCache::Instance().RemoveListener(FPictureFailures);
+}
 
 bool TfrmMain::Modified() const
 {

@@ -310,6 +310,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The picture cache's listener of failed decodings, and what failed since it last said so.
+    int FPictureFailures = 0;
+    QStringList FFailedPictures;
     // Made on first use (shared: the deleter is fixed where the type is known).
     std::shared_ptr<TGanttPrintPreview> FPrintPreviews[3];
     TGanttPrintPreview* PrintPreviewAt(int AIndex);

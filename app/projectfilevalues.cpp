@@ -9,7 +9,6 @@
 
 #include "colornames.h"
 #include "gantthelpers.h"
-#include "projectpictures.h"
 
 namespace projectfile {
 
@@ -507,7 +506,8 @@ bool ReadPictureText(const char* AText, TPicture& APicture, int AMaxSide)
         APicture.KeepText(QByteArray(AText));
         return false;
     }
-    return APicture.LoadKeepingBytes(bytes, AMaxSide) == TPicture::TLoad::Shown;
+    // Walked, not decoded: a picture is decoded when it is drawn.
+    return APicture.TakeBytes(bytes, AMaxSide) == TPicture::TLoad::Shown;
 }
 
 QString PictureNotShownReason(const TPicture& APicture)
@@ -526,10 +526,6 @@ QString PictureNotShownReason(const TPicture& APicture)
                 .arg(size.width())
                 .arg(size.height())
                 .arg(TPicture::MaxDecodeMegabytes);
-        case TPicture::TRefusal::Work:
-            return QStringLiteral("it is %1 x %2 pixels, and decoding it would take too long")
-                .arg(size.width())
-                .arg(size.height());
         case TPicture::TRefusal::Pixels:
         case TPicture::TRefusal::None:
             break;
@@ -539,9 +535,8 @@ QString PictureNotShownReason(const TPicture& APicture)
             .arg(size.height())
             .arg(TPicture::MaxPixelsOf(APicture.Bytes()) / 1'000'000);
     }
-    case TPicture::TLoad::OverBudget:
-        return QStringLiteral("the file's pictures together need more than %1 MB")
-            .arg((TProjectPictures::Limits().HeldBytes + (qint64(1) << 20) - 1) >> 20);
+    case TPicture::TLoad::TooSlow:
+        return QStringLiteral("it takes too long to decode");
     case TPicture::TLoad::Stopped:
     case TPicture::TLoad::NoPicture:
     case TPicture::TLoad::Shown:

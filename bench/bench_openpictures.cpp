@@ -15,7 +15,21 @@
 //   scans5000x10   ten progressive JPEGs of 2000 x 2000 pixels of one colour with 5,000 extra
 //                  scans each;
 //   rle8bmp8000x10 ten run-length coded 8-bit BMPs of 8000 x 8000 pixels;
-//   overlays10000  as overlays256 with PNGs of 10000 x 10000 pixels.
+//   overlays10000  as overlays256 with PNGs of 10000 x 10000 pixels;
+//   photos500      500 image bars, each a distinct photo of 1600 x 1200 pixels (JPEG);
+//   camera60       60 image bars, each a distinct 12-megapixel photo (4000 x 3000, JPEG);
+//   glyphs300      300 end glyphs, each a distinct PNG of 800 x 600 pixels;
+//   pages40        a 6000 x 4000 photo as the page background and 40 overlays of 2000 x 1500
+//                  photos in each page-settings element;
+//   mix            100 photo bars, 100 glyphs and a page background with 20 overlays;
+//   tallbmp500     500 image bars, each a distinct BMP of 1 x 3,000,000 pixels (run-length
+//                  coded, only its end marker);
+//   inflate40      40 image bars, each the 16-pixel PNG whose image data inflates to a
+//                  gigabyte (from QUORVATEL_PICTURE_FIXTURES, a text chunk making each distinct).
+// The child opens the file and paints it (open_s), lets the pictures of the first screen
+// decode and show (shown_s), then scrolls through every row a screen at a time, each shown
+// before the next, and reports the peak resident megabytes of it all (peak_MB) and the
+// pictures named as not shown (not_shown).
 // With QUORVATEL_PICTURE_FIXTURES naming a folder, the project files of that folder named in
 // FixtureNames are cases too. BM_CancelOpenPictures presses the open's Cancel a while into the
 // open of some of these files and measures how long the open takes to return after it.
@@ -31,6 +45,7 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +63,7 @@
 #include "ganttimagebars.h"
 #include "ganttbasebars.h"
 #include "ganttprintoptions.h"
+#include "ganttprintsettingsfile.h"
 #include "ganttprojectfile.h"
 #include "ganttrows.h"
 #include "hostilepictures.h"
@@ -55,6 +71,7 @@
 #include "imagelist.h"
 #include "main_frm.h"
 #include "messages.h"
+#include "picturecache.h"
 #include "openbench.h"
 #include "processmemory.h"
 #include "widgetsbench.h"
@@ -103,7 +120,7 @@ QString OverlaysFile(const QString& AName, int AOverlays, const std::function<QB
         return path;
     path = WriteCase(AName, PagePicturesDocument(AOverlays, [&](int i) {
                          TPicture picture;
-                         picture.KeepUndecoded(APicture(i), TPicture::TLoad::OverBudget);
+                         picture.TakeBytes(APicture(i));
                          return picture;
                      }));
     return path;
@@ -138,7 +155,7 @@ QString PicturesFile(const QString& AName, int ABars, const std::function<QByteA
     // Each bar gets its picture's bytes, undecoded: the document carries them as they are.
     for (int i = 0; i < ABars; ++i) {
         TPicture picture;
-        picture.KeepUndecoded(APicture(i), TPicture::TLoad::OverBudget);
+        picture.TakeBytes(APicture(i));
         TGanttRow* row = dc->AddRow();
         if (AImageBars)
             dc->AddImageBar(start + i, start + i + 3, row)->SetPicture(picture);
@@ -149,11 +166,105 @@ QString PicturesFile(const QString& AName, int ABars, const std::function<QByteA
     return path;
 }
 
+// A photo as a camera might give it: smooth light across, a pattern of fine stripes, and a
+// colour cast ASeed picks.
+QImage PhotoImage(int AWidth, int AHeight, int ASeed)
+{
+    QImage image(AWidth, AHeight, QImage::Format_RGB32);
+    for (int y = 0; y < AHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < AWidth; ++x)
+            row[x] = qRgb((x * 255 / AWidth + ASeed * 37) % 256, (y * 255 / AHeight + ASeed * 11) % 256,
+                          ((x / 7 + y / 5) % 2) * 60 + (ASeed * 53) % 190);
+    }
+    return image;
+}
+
+QByteArray PhotoJpeg(int AWidth, int AHeight, int ASeed)
+{
+    const QImage image = PhotoImage(AWidth, AHeight, ASeed).convertToFormat(QImage::Format_RGB888);
+    return hostile::WriteJpeg(
+        AWidth, AHeight, JCS_RGB, [](jpeg_compress_struct& c) { jpeg_set_quality(&c, 85, TRUE); },
+        [&image](JDIMENSION y) { return image.constScanLine(static_cast<int>(y)); });
+}
+
+// A BMP of 1 x AHeight pixels, 8 bits run-length coded, whose data is only the end marker
+// (its colour from ASeed): 64 bytes.
+QByteArray TallBmp(int AHeight, int ASeed)
+{
+    QByteArray bmp = hostile::Rle8Bmp(1, 1);
+    bmp.chop(6);  // the one row's run, its end and the end of the picture
+    bmp += QByteArray("\0\1", 2);
+    for (int k = 0; k < 4; ++k)
+        bmp[22 + k] = static_cast<char>((AHeight >> (8 * k)) & 0xFF);
+    bmp[54] = static_cast<char>(ASeed % 256);
+    bmp[55] = static_cast<char>(ASeed / 256);
+    return bmp;
+}
+
+// The PNG with a text chunk naming ASeed after its header: other bytes, the same picture.
+QByteArray WithTextChunk(const QByteArray& APng, int ASeed)
+{
+    const QByteArray data = "Comment" + QByteArray(1, '\0') + QByteArray::number(ASeed);
+    QByteArray chunk(4, '\0');
+    for (int k = 0; k < 4; ++k)
+        chunk[k] = static_cast<char>((data.size() >> (24 - 8 * k)) & 0xFF);
+    chunk += "tEXt" + data;
+    const uint32_t crc = hostile::Crc32(chunk.constData() + 4, chunk.size() - 4);
+    for (int k = 0; k < 4; ++k)
+        chunk += static_cast<char>((crc >> (24 - 8 * k)) & 0xFF);
+    return APng.left(33) + chunk + APng.mid(33);
+}
+
+// A file of ABars photo image bars and AGlyphs photo end glyphs (on rows of their own), and
+// page settings whose three elements hold a 6000 x 4000 photo as their background and
+// AOverlays overlays of 2000 x 1500 photos.
+QString PagesFile(const QString& AName, int ABars, int AGlyphs, int AOverlays)
+{
+    static auto* files = new std::map<QString, QString>;
+    QString& path = (*files)[AName];
+    if (!path.isEmpty())
+        return path;
+    TImageList images;
+    TGanttChart chart;
+    TGanttDataController* dc = chart.DataController();
+    const TDateTime start = EncodeDate(2026, 1, 5);
+    const auto taken = [](const QByteArray& ABytes) {
+        TPicture picture;
+        picture.TakeBytes(ABytes);
+        return picture;
+    };
+    for (int i = 0; i < ABars; ++i)
+        dc->AddImageBar(start + i % 20, start + i % 20 + 3, dc->AddRow())->SetPicture(taken(PhotoJpeg(1600, 1200, i)));
+    for (int i = 0; i < AGlyphs; ++i)
+        dc->AddTaskBar(start + i % 20, start + i % 20 + 3, dc->AddRow())
+            ->SetEndGlyph(taken(EncodeImage(PhotoImage(800, 600, 1000 + i))));
+    if (chart.AbsoluteRowCount() == 0)
+        dc->AddRow();
+    const TPicture background = taken(PhotoJpeg(6000, 4000, 7));
+    std::vector<TPicture> overlays;
+    for (int i = 0; i < AOverlays; ++i)
+        overlays.push_back(taken(PhotoJpeg(2000, 1500, 2000 + i)));
+    TPrintPreviewOptions gantt, aoa, pert;
+    for (TPrintPreviewOptions* settings : {&gantt, &aoa, &pert}) {
+        ResetPrintSettings(*settings);
+        settings->Background.UsePicture = true;
+        settings->Background.Picture = background;
+        for (const TPicture& overlay : overlays)
+            settings->OverlayImages.Add()->Picture = overlay;
+    }
+    TGanttProjectFile file(&chart, &images);
+    file.SetPrintSettings({&gantt, &aoa, &pert});
+    path = WriteCase(AName, file.WriteDocument());
+    return path;
+}
+
 // The testers' files, when QUORVATEL_PICTURE_FIXTURES names their folder.
 const char* const FixtureNames[] = {"progressive-jpeg-1000-scans.gant", "interlaced-png-8000px-x10.gant",
                                     "gif-screen-8000px-x40.gant",       "page-overlays-4000px-x256.gant",
-                                    "glyphs-40-of-5000px.gant",         "jpeg-declares-20000px-x10.gant"};
-constexpr int GeneratedCases = 11;
+                                    "glyphs-40-of-5000px.gant",         "jpeg-declares-20000px-x10.gant",
+                                    "bmp-1px-wide-3000000-tall-x50.gant"};
+constexpr int GeneratedCases = 18;
 constexpr int FixtureCases = static_cast<int>(std::size(FixtureNames));
 
 QString CaseFile(int ACase)
@@ -196,6 +307,26 @@ QString CaseFile(int ACase)
                             [](int i) { return hostile::Rle8Bmp(8000 - i, 8000); });
     case 10:
         return OverlaysFile(QStringLiteral("overlays10000.gant"), 256, [](int i) { return MonoPng(10000, i); });
+    case 11:
+        return PicturesFile(QStringLiteral("photos500.gant"), 500, [](int i) { return PhotoJpeg(1600, 1200, i); }, true);
+    case 12:
+        return PicturesFile(QStringLiteral("camera60.gant"), 60, [](int i) { return PhotoJpeg(4000, 3000, i); }, true);
+    case 13:
+        return PicturesFile(QStringLiteral("glyphs300.gant"), 300, [](int i) { return EncodeImage(PhotoImage(800, 600, i)); });
+    case 14:
+        return PagesFile(QStringLiteral("pages40.gant"), 0, 0, 40);
+    case 15:
+        return PagesFile(QStringLiteral("mix.gant"), 100, 100, 20);
+    case 16:
+        return PicturesFile(QStringLiteral("tallbmp500.gant"), 500, [](int i) { return TallBmp(3'000'000, i); }, true);
+    case 17: {
+        const QByteArray folder = qgetenv("QUORVATEL_PICTURE_FIXTURES");
+        QFile png(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("png-16px-image-data-inflates-1gib.png")));
+        if (folder.isEmpty() || !png.open(QIODevice::ReadOnly))
+            return QString();
+        const QByteArray bytes = png.readAll();
+        return PicturesFile(QStringLiteral("inflate40.gant"), 40, [&bytes](int i) { return WithTextChunk(bytes, i); }, true);
+    }
     default: {
         const QByteArray folder = qgetenv("QUORVATEL_PICTURE_FIXTURES");
         const QString path = QDir(QString::fromLocal8Bit(folder)).filePath(QLatin1String(FixtureNames[ACase - GeneratedCases]));
@@ -206,7 +337,9 @@ QString CaseFile(int ACase)
 
 const char* const CaseNames[] = {"jpeg20000x10", "glyphs5000x40", "imagebar6000", "jpeg65500",
                                  "png16bit8000", "distinct5000",  "same5000",     "overlays256",
-                                 "scans5000x10", "rle8bmp8000x10", "overlays10000"};
+                                 "scans5000x10", "rle8bmp8000x10", "overlays10000", "photos500",
+                                 "camera60",     "glyphs300",     "pages40",      "mix",
+                                 "tallbmp500",   "inflate40"};
 static_assert(std::size(CaseNames) == GeneratedCases);
 
 QString CaseName(int ACase)
@@ -246,18 +379,41 @@ int RunOpen(int argc, char** argv, const QString& APath, int ACancelAfterMs = -1
     }
     PaintWindow(window);
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    // After the three figures, for a look by hand: the pictures the open named as not shown.
-    std::printf("%.3f %.1f %d %lld\n", seconds, ResidentMB().second, window.GanttChart1->AbsoluteRowCount(),
-                static_cast<long long>(window.ProjectFile().Warnings(TOpenWarningKind::NotShown).size()));
+    // The first screen's pictures decoded and shown, then every row a screen at a time.
+    const auto settle = [&window] {
+        for (int round = 0; round < 10; ++round) {
+            TPictureCache::Instance().WaitForDecodings();
+            QCoreApplication::processEvents();
+            if (round > 0 && TPictureCache::Instance().Decodings() == 0)
+                return;
+        }
+    };
+    settle();
+    const double shownAfter = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    TGanttChart* chart = window.GanttChart1;
+    const int rows = chart->AbsoluteRowCount();
+    for (int top = 0; top < rows; top += 20) {
+        chart->SetTopRowIndex(top);
+        chart->Repaint();
+        settle();
+    }
+    // Pictures named when opened, and those named once their decoding failed.
+    long long notShown = static_cast<long long>(window.ProjectFile().Warnings(TOpenWarningKind::NotShown).size());
+    for (const QString& said : shown.Messages.Asked)
+        notShown += said.count(QLatin1String("takes too long to decode")) + said.count(QLatin1String("a damaged one"));
+    std::printf("%.3f %.1f %d %.3f %lld\n", seconds, ResidentMB().second, rows, shownAfter, notShown);
     std::fflush(stdout);
     _exit(0);
 }
 
 // Runs the child with AOption and the case's file; false when it said nothing.
-bool RunChild(const std::string& ACommand, double& ASeconds, double& APeak, int& ARows)
+bool RunChild(const std::string& ACommand, double& ASeconds, double& APeak, int& ARows, double& AShown,
+              long long& ANotShown)
 {
     FILE* child = popen(ACommand.c_str(), "r");
-    const bool read = child && std::fscanf(child, "%lf %lf %d", &ASeconds, &APeak, &ARows) == 3;
+    AShown = -1;
+    ANotShown = -1;
+    const bool read = child && std::fscanf(child, "%lf %lf %d %lf %lld", &ASeconds, &APeak, &ARows, &AShown, &ANotShown) >= 3;
     if (child)
         pclose(child);
     return read;
@@ -278,14 +434,19 @@ void RunCaseChild(benchmark::State& state, const std::string& AOptions, const ch
     }
     const std::string command = ChildCommand(AOptions.c_str(), path);
     for (auto _ : state) {
-        double seconds = 0, peak = 0;
+        double seconds = 0, peak = 0, shown = 0;
         int rows = 0;
-        if (!RunChild(command, seconds, peak, rows) || !AEndedAsAsked(seconds, rows)) {
+        long long notShown = 0;
+        if (!RunChild(command, seconds, peak, rows, shown, notShown) || !AEndedAsAsked(seconds, rows)) {
             state.SkipWithError(AFailed);
             return;
         }
         state.counters[ASecondsCounter] = seconds;
         state.counters["peak_MB"] = peak;
+        if (shown >= 0) {
+            state.counters["shown_s"] = shown;
+            state.counters["not_shown"] = static_cast<double>(notShown);
+        }
     }
 }
 
@@ -307,6 +468,44 @@ BENCHMARK(BM_CancelOpenPictures)
     ->ArgsProduct({{1, 5, 10, GeneratedCases + 1, GeneratedCases + 2}, {300, 1000}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// BM_ScrollPhotoBars: the frames of scrolling through the 500 photo bars a row at a time once
+// every picture is in the cache (they were all shown once before): each frame draws the held
+// images, decoding none.
+void BM_ScrollPhotoBars(benchmark::State& state)
+{
+    TBenchWindow shown;
+    TfrmMain& window = shown.Window;
+    window.Open_File(CaseFile(11));
+    TGanttChart* chart = window.GanttChart1;
+    const int rows = chart->AbsoluteRowCount();
+    const auto settle = [] {
+        for (int round = 0; round < 10; ++round) {
+            TPictureCache::Instance().WaitForDecodings();
+            QCoreApplication::processEvents();
+            if (round > 0 && TPictureCache::Instance().Decodings() == 0)
+                return;
+        }
+    };
+    for (int top = 0; top < rows; top += 10) {
+        chart->SetTopRowIndex(top);
+        chart->Repaint();
+        settle();
+    }
+    std::atomic<int> decodes{0};
+    TPictureCache::DecodeHook() = [&decodes] { ++decodes; };
+    int top = 0;
+    for (auto _ : state) {
+        top = (top + 1) % std::max(1, rows - 20);
+        chart->SetTopRowIndex(top);
+        chart->Repaint();
+    }
+    TPictureCache::Instance().WaitForDecodings();
+    TPictureCache::DecodeHook() = nullptr;
+    state.counters["decodes"] = decodes.load();
+    state.counters["cache_MB"] = static_cast<double>(TPictureCache::Instance().HeldBytes()) / (1 << 20);
+}
+BENCHMARK(BM_ScrollPhotoBars)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -26,10 +26,19 @@ public:
 
     void AddRow(const unsigned char* ARgba, uint32_t ARow)
     {
-        const int row = static_cast<int>(static_cast<uint64_t>(ARow) * static_cast<uint64_t>(FOut.height()) / FFullHeight);
-        if (row != FRow) {
-            Emit();
-            FRow = row;
+        // The held row is worked out only where a new one may begin: a picture of millions
+        // of narrow rows pays a comparison a row, not a division.
+        if (ARow >= FNextRowStart || ARow < FRowStart) {
+            const int row = static_cast<int>(static_cast<uint64_t>(ARow) * static_cast<uint64_t>(FOut.height()) / FFullHeight);
+            if (row != FRow) {
+                Emit();
+                FRow = row;
+            }
+            // The first source row of held rows FRow and FRow + 1.
+            const auto h = static_cast<uint64_t>(FOut.height());
+            FRowStart = static_cast<uint32_t>((static_cast<uint64_t>(FRow) * FFullHeight + h - 1) / h);
+            FNextRowStart = static_cast<uint32_t>(std::min<uint64_t>(
+                (static_cast<uint64_t>(FRow + 1) * FFullHeight + h - 1) / h, UINT32_MAX));
         }
         ++FRows;
         const size_t n = FColumns.size() / 4;
@@ -119,6 +128,8 @@ private:
     std::vector<uint32_t> FColumns;  // per channel, per source column: the rows' sums
     std::vector<uint64_t> FSum;      // per held column and channel
     int FRow = 0;                    // the held row being summed
+    uint32_t FRowStart = 1;          // its first source row, and the next held row's
+    uint32_t FNextRowStart = 0;      // (none yet: the first row works them out)
     uint64_t FRows = 0;              // source rows summed into it
     uint32_t FPending = 0;           // of those, rows not yet folded
 };

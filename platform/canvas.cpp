@@ -9,6 +9,7 @@
 #include <QPaintEngine>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QThread>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -497,6 +498,43 @@ void TCanvas::StretchDraw(const TRect& r, const QImage& image)
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     FPainter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     FPainter->drawImage(r.ToQRect(), image);
+}
+
+void TCanvas::SetPictureWait(TPictureWait AWait, std::function<bool()> APoll)
+{
+    FPictureWait = AWait;
+    FPicturePoll = std::move(APoll);
+}
+
+QSize TCanvas::DeviceSize(const TRect& r) const
+{
+    if (!FPainter)
+        return QSize(r.Width(), r.Height());
+    const QRectF mapped = FPainter->combinedTransform().mapRect(QRectF(r.Left, r.Top, r.Width(), r.Height()));
+    const QPaintDevice* device = FPainter->device();
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    return QSize(static_cast<int>(std::ceil(mapped.width() * ratio)), static_cast<int>(std::ceil(mapped.height() * ratio)));
+}
+
+QImage TCanvas::PictureImage(const TPicture& APicture, const TRect& r)
+{
+    if (APicture.Empty())
+        return QImage();
+    const QSize device = DeviceSize(r);
+    if (FPictureWait == TPictureWait::Decode)
+        return APicture.ImageFor(device, true);
+    QImage image = APicture.ImageFor(device, false);
+    if (FPictureWait == TPictureWait::Poll) {
+        while (!APicture.ReadyFor(device)) {
+            if (FPicturePoll && !FPicturePoll())
+                return image;
+            QThread::msleep(2);
+        }
+        return APicture.ImageFor(device, false);
+    }
+    if (!APicture.ReadyFor(device))
+        ++FPicturesPending;
+    return image;
 }
 
 void TCanvas::CopyRect(const TRect& dest, const QImage& source, const TRect& sourceRect)

@@ -3,12 +3,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "colors.h"
 #include "fonts.h"
 #include "geometry.h"
+#include "picture.h"
 
 enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psUserStyle, psAlternate };
 enum class TPenMode { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
@@ -87,6 +89,22 @@ public:
 
     void Draw(int x, int y, const QImage& image);
     void StretchDraw(const TRect& r, const QImage& image);
+    // A picture drawn into r, held at the device pixels r spans (PictureImage).
+    void StretchDrawPicture(const TRect& r, const TPicture& APicture) { StretchDraw(r, PictureImage(APicture, r)); }
+
+    // How a picture drawn here is had when the cache does not hold it at the size drawn.
+    enum class TPictureWait {
+        Decode,  // decoded now on this thread (dialogs, pictures of pages in tests)
+        Poll,    // decoded on a worker while APoll is called; its false stops the wait (printing)
+        Later,   // drawn with what the cache holds, decoded on a worker for the next paint (screen)
+    };
+    void SetPictureWait(TPictureWait AWait, std::function<bool()> APoll = nullptr);
+    // The image of APicture to draw into r (logical units), held at the device pixels r spans.
+    QImage PictureImage(const TPicture& APicture, const TRect& r);
+    // Pictures drawn without the image they need, since the canvas was made (Later).
+    int PicturesPending() const { return FPicturesPending; }
+    // The device pixels a rectangle of logical units spans.
+    QSize DeviceSize(const TRect& r) const;
     void CopyRect(const TRect& dest, const QImage& source, const TRect& sourceRect);
     void GradientFill(const TRect& r, TColor startColor, TColor endColor, TGradientDirection direction);
 
@@ -121,6 +139,9 @@ private:
     int Advance(const QString& text);
 
     bool Smooth() const;
+    TPictureWait FPictureWait = TPictureWait::Decode;
+    std::function<bool()> FPicturePoll;
+    int FPicturesPending = 0;
     QPainter* FPainter = nullptr;
     std::unique_ptr<QPainter> FOwnedPainter;
     QRect FBaseClip;

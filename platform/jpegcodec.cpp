@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "boxaverage.h"
+#include "decodecontrol.h"
 #include "picturelayout.h"
 
 namespace {
@@ -79,20 +80,28 @@ qint64 CoefficientBytes(const jpeg_decompress_struct& cinfo)
 struct TJpegProgress {
     jpeg_progress_mgr pub;
     TJpegErrorManager* Errors = nullptr;
-    const std::atomic<bool>* Stop = nullptr;
+    TDecodeControl* Control = nullptr;
     int MaxScans = 0;
     TJpegDecode Verdict = TJpegDecode::Damaged;
 };
 
+bool Halted(TDecodeControl* AControl)
+{
+    if (!AControl) {
+        if (PictureRowHookForTests)
+            PictureRowHookForTests();
+        return false;
+    }
+    return AControl->Halted();
+}
+
 void JpegProgress(j_common_ptr cinfo)
 {
-    if (PictureRowHookForTests)
-        PictureRowHookForTests();
     auto* progress = reinterpret_cast<TJpegProgress*>(cinfo->progress);
     const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (progress->MaxScans > 0 && d->input_scan_number > progress->MaxScans)
         progress->Verdict = TJpegDecode::TooLarge;
-    else if (progress->Stop && progress->Stop->load(std::memory_order_relaxed))
+    else if (Halted(progress->Control))
         progress->Verdict = TJpegDecode::Stopped;
     else
         return;
@@ -111,7 +120,7 @@ int JpegScaleDenominator(const QSize& AFull, int AMaxSide)
 }
 
 TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qint64 AMaxBufferBytes, int AMaxScans,
-                       QSize* ADeclared, const std::atomic<bool>* AStop)
+                       QSize* ADeclared, TDecodeControl* AControl)
 {
     if (bytes.size() < 4)
         return TJpegDecode::Damaged;
@@ -125,7 +134,7 @@ TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qin
     TJpegProgress progress{};
     progress.pub.progress_monitor = JpegProgress;
     progress.Errors = &errors;
-    progress.Stop = AStop;
+    progress.Control = AControl;
     progress.MaxScans = AMaxScans;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -176,9 +185,7 @@ TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qin
         line.resize(static_cast<qsizetype>(width) * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
         // Between rows, a stopped decoding gives up (libjpeg looks only once a call).
-        if (PictureRowHookForTests)
-            PictureRowHookForTests();
-        if (AStop && AStop->load(std::memory_order_relaxed)) {
+        if (Halted(AControl)) {
             jpeg_destroy_decompress(&cinfo);
             return TJpegDecode::Stopped;
         }
@@ -203,7 +210,7 @@ TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qin
         if (averaged)
             average->AddRow(reinterpret_cast<const unsigned char*>(line.constData()), static_cast<uint32_t>(y));
     }
-    jpeg_finish_decompress(&cinfo);
+    // Whatever follows the last row is not read.
     jpeg_destroy_decompress(&cinfo);
     if (averaged)
         average->Emit();

@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
-#include <atomic>
+
+class TDecodeControl;
 
 // What a decoding made of the bytes.
 enum class TJpegDecode { Decoded, Damaged, TooLarge, Stopped };
@@ -17,11 +18,11 @@ enum class TJpegDecode { Decoded, Damaged, TooLarge, Stopped };
 // 32-bit image; one held whole is 24-bit RGB, or 32-bit for CMYK). A progressive picture (which libjpeg
 // decodes by buffering every coefficient of the full-size picture) needing more than
 // AMaxBufferBytes (0: no bound), or one of more than AMaxScans scans (counted as libjpeg reads
-// them), is not decoded: TooLarge. Once AStop is set (looked at between rows of the output and
+// them), is not decoded: TooLarge. Once AControl halts (looked at between rows of the output and
 // of every scan) the decoding gives up: Stopped. ADeclared, when given, gets the size the
 // header declares.
 TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide = 0, qint64 AMaxBufferBytes = 0,
-                       int AMaxScans = 0, QSize* ADeclared = nullptr, const std::atomic<bool>* AStop = nullptr);
+                       int AMaxScans = 0, QSize* ADeclared = nullptr, TDecodeControl* AControl = nullptr);
 
 // The reduction libjpeg decodes a picture of AFull at for it to be held at AMaxSide: 1, 2, 4
 // or 8, the largest that still gives at least the held size.

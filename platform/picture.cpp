@@ -2,21 +2,23 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "imageencode.h"
+#include "picturecache.h"
+#include "heappages.h"
 
+#include "decodecontrol.h"
 #include "jpegcodec.h"
 #include "picturelayout.h"
 #include "pngcodec.h"
-
-void TPicture::Clear()
-{
-    FData.reset();
-}
 
 QString TPicture::DetectFormat(const QByteArray& bytes)
 {
@@ -64,23 +66,13 @@ qint64 ImageBytes(const QSize& ASize, int ABits)
     return Saturated(static_cast<double>((static_cast<qint64>(ASize.width()) * ABits + 31) / 32 * 4) * ASize.height());
 }
 
-// The bits a pixel of the image the image reader gives for a picture decoded whole: 1-bit
-// pictures as a mono image, palettes and grey as 8-bit ones, 16-bit PNG as 64 bits (16 for
-// grey), the rest as 32.
+// The bits a pixel of the image the image reader gives for a picture decoded whole (GIF and
+// BMP): 1-bit pictures as a mono image, palettes and grey as 8-bit ones, the rest as 32.
 int ReaderBits(const TPictureLayout& ALayout)
 {
-    switch (ALayout.Kind) {
-    case TKind::Png:
-        if (ALayout.Depth == 16)
-            return ALayout.Colour == 0 && !ALayout.Transparent ? 16 : 64;
-        if (ALayout.Colour == 3 || (ALayout.Colour == 0 && !ALayout.Transparent))
-            return ALayout.Depth == 1 ? 1 : 8;
-        return 32;
-    case TKind::Bmp:
+    if (ALayout.Kind == TKind::Bmp)
         return ALayout.BitsPerPixel == 1 ? 1 : ALayout.BitsPerPixel <= 8 ? 8 : 32;
-    default:
-        return 32;
-    }
+    return 32;
 }
 
 // What each thing a decoder visits costs, in nanoseconds of one core (Release build, fitted
@@ -90,7 +82,6 @@ constexpr double PngInflatedByte = 0.2;   // inflating and unfiltering a byte of
 constexpr double PngPixel = 10.0;         // a pixel expanded to RGBA and averaged down
 constexpr double PngDataByte = 7.5;       // a byte of compressed image data
 constexpr double PngPassPixel = 1.0;      // an interlaced pixel summed into its held pixel
-constexpr double PngWholePixel = 20.0;    // a pixel of a PNG the image reader decodes whole
 constexpr double JpegByte = 9.0;          // a byte of entropy-coded data of a sequential picture
 constexpr double JpegProgressiveByte = 32.0;  // ... of a progressive one (refined bit by bit)
 constexpr double JpegScanBlock = 50.0;    // a block visited by one scan of a progressive picture
@@ -151,13 +142,8 @@ void CostPng(const QSize& AFull, TPlan& APlan)
     // libpng's two rows (the one read and the one before, at their widest).
     const qint64 libpngRows = 2 * (std::max<qint64>(rowBytes, static_cast<qint64>(AFull.width()) * (l.Depth == 16 ? 8 : 4)) + 1);
     TPicture::TDecodeCost& cost = APlan.Cost;
+    // Decoded by libpng at every size, its rows averaged (at its own size, copied) as they come.
     cost.Work = Ns(ns::PngInflatedByte, inflated) + Ns(ns::PngDataByte, l.DataBytes) + Ns(ns::PngPixel, pixels);
-    if (APlan.Held == AFull) {
-        cost.Work += Ns(ns::PngWholePixel, pixels);
-        cost.HeldBytes = ImageBytes(AFull, ReaderBits(l));
-        cost.PeakBytes = cost.HeldBytes + libpngRows;
-        return;
-    }
     cost.HeldBytes = ImageBytes(APlan.Held, 32);
     const qint64 held = static_cast<qint64>(APlan.Held.width()) * APlan.Held.height();
     // A row of RGBA; the column sums of rows in order, or for the passes of an interlaced
@@ -220,8 +206,6 @@ TPlan PlanDecode(const QByteArray& bytes, int AMaxSide)
         cost.Refusal = TPicture::TRefusal::Pixels;
     else if (cost.PeakBytes - cost.HeldBytes > bound || cost.HeldBytes > bound)
         cost.Refusal = TPicture::TRefusal::Memory;
-    else if (cost.Work > TPicture::MaxDecodeWork)
-        cost.Refusal = TPicture::TRefusal::Work;
     else
         cost.Verdict = TPicture::TLoad::Shown;
     return plan;
@@ -239,19 +223,26 @@ void AllowDecodeMemory()
     (void)allowed;
 }
 
-bool Stopped(const std::atomic<bool>* AStop)
+bool Stopped(TDecodeControl* AControl)
 {
-    return AStop && AStop->load(std::memory_order_relaxed);
+    return AControl && AControl->Halted();
 }
 
-// The image reader cannot be stopped once it reads: a stop is looked at before it starts, and
-// before the image is averaged down.
+// What a decoding that gave up made of the picture: too slow when the clock stopped it.
+TPicture::TLoad GaveUp(const TDecodeControl* AControl)
+{
+    return AControl && AControl->TimedOut() ? TPicture::TLoad::TooSlow : TPicture::TLoad::Stopped;
+}
+
+// The image reader cannot be stopped once it reads (what it reads is bounded by the pixels
+// the header declares): a stop is looked at before it starts, and while the image is
+// averaged down.
 TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format, const QSize& ADeclared, int AMaxSide,
-                                 QImage& image, const std::atomic<bool>* AStop)
+                                 QImage& image, TDecodeControl* AControl)
 {
     AllowDecodeMemory();
-    if (Stopped(AStop))
-        return TPicture::TLoad::Stopped;
+    if (Stopped(AControl))
+        return GaveUp(AControl);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -265,9 +256,9 @@ TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format,
     }
     const QSize held = HeldSize(image.size(), AMaxSide);
     if (held != image.size()) {
-        image = AverageDown(image, held, AStop);
+        image = AverageDown(image, held, AControl);
         if (image.isNull())
-            return Stopped(AStop) ? TPicture::TLoad::Stopped : TPicture::TLoad::NoPicture;
+            return Stopped(AControl) ? GaveUp(AControl) : TPicture::TLoad::NoPicture;
     }
     return TPicture::TLoad::Shown;
 }
@@ -275,18 +266,18 @@ TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format,
 // The image of the bytes, held at most AMaxSide on its longest side: their plan, then the
 // decoder when the plan lets them be decoded.
 TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide, QImage& image,
-                       TPicture::TRefusal& ARefusal, const std::atomic<bool>* AStop)
+                       TPicture::TRefusal& ARefusal, TDecodeControl* AControl)
 {
     image = QImage();
     ARefusal = APlan.Cost.Refusal;
     if (APlan.Cost.Verdict != TPicture::TLoad::Shown)
         return APlan.Cost.Verdict;
-    if (Stopped(AStop))
-        return TPicture::TLoad::Stopped;
+    if (Stopped(AControl))
+        return GaveUp(AControl);
     TPicture::TLoad load = TPicture::TLoad::NoPicture;
     if (APlan.Layout.Kind == TKind::Jpeg) {
         switch (DecodeJpeg(bytes, image, AMaxSide, static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20,
-                           TPicture::MaxJpegScans, nullptr, AStop)) {
+                           TPicture::MaxJpegScans, nullptr, AControl)) {
         case TJpegDecode::Decoded:
             return TPicture::TLoad::Shown;
         case TJpegDecode::TooLarge:
@@ -295,23 +286,24 @@ TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide
             load = TPicture::TLoad::TooLarge;
             break;
         case TJpegDecode::Stopped:
-            load = TPicture::TLoad::Stopped;
+            load = GaveUp(AControl);
             break;
         case TJpegDecode::Damaged:
             break;
         }
-    } else if (APlan.Layout.Kind == TKind::Png && APlan.Held != APlan.Layout.Size) {
-        switch (DecodePngScaled(bytes, APlan.Layout.Size, APlan.Held, image, AStop)) {
+    } else if (APlan.Layout.Kind == TKind::Png) {
+        // libpng at every size: the image reader would inflate image data past the last row.
+        switch (DecodePngScaled(bytes, APlan.Layout.Size, APlan.Held, image, AControl)) {
         case TPngDecode::Decoded:
             return TPicture::TLoad::Shown;
         case TPngDecode::Stopped:
-            load = TPicture::TLoad::Stopped;
+            load = GaveUp(AControl);
             break;
         case TPngDecode::Damaged:
             break;
         }
     } else {
-        load = DecodeWithReader(bytes, APlan.Format, APlan.Layout.Size, AMaxSide, image, AStop);
+        load = DecodeWithReader(bytes, APlan.Format, APlan.Layout.Size, AMaxSide, image, AControl);
         if (load == TPicture::TLoad::Shown)
             return load;
     }
@@ -341,41 +333,160 @@ TPicture::TDecodeCost TPicture::DecodeCost(const QByteArray& bytes, int AMaxSide
     return PlanDecode(bytes, AMaxSide).Cost;
 }
 
-bool TPicture::LoadFromBytes(const QByteArray& bytes, int AMaxSide)
+qint64& TPicture::DecodeTimeLimitNs()
 {
-    const TPlan plan = PlanDecode(bytes, AMaxSide);
-    QImage image;
-    TRefusal refusal = TRefusal::None;
-    if (Decode(plan, bytes, AMaxSide, image, refusal, nullptr) != TLoad::Shown)
-        return false;
-    FData = std::make_shared<const TData>(TData{bytes, plan.Format, image, plan.Layout.Size, {}, TLoad::Shown, refusal});
-    return true;
+    static qint64 limit = DefaultDecodeTimeLimitNs;
+    return limit;
+}
+
+int TPicture::HeldSideFor(int ALongest)
+{
+    // 16, 23, 32, 45, 64, 91, 128, ... : powers of two and the steps between them.
+    int side = 16;
+    for (int k = 0; side < ALongest && side < (1 << 28); ++k)
+        side = static_cast<int>(std::ceil(16.0 * std::pow(2.0, (k + 1) / 2.0)));
+    return side;
+}
+
+// --- The picture's source --------------------------------------------------------------------
+
+struct TPicture::TData {
+    QByteArray Bytes;
+    QString Format;
+    QSize Declared;
+    QByteArray Text;
+    int DefaultSide = MaxHeldSide;
+    QString Place;
+    // Shown until a decoding fails or goes past its time; decodings on workers set it.
+    std::atomic<TLoad> Load{TLoad::Shown};
+    TRefusal Refusal = TRefusal::None;
+    // Its images in the cache.
+    quint64 Id = NextId();
+
+    ~TData() { TPictureCache::Instance().Forget(Id); }
+
+    static quint64 NextId()
+    {
+        static std::atomic<quint64> next{1};
+        return next++;
+    }
+};
+
+namespace {
+
+std::shared_ptr<TPicture::TData> MakeData(const QByteArray& ABytes, int AMaxSide)
+{
+    auto data = std::make_shared<TPicture::TData>();
+    data->Bytes = ABytes;
+    data->DefaultSide = AMaxSide > 0 ? AMaxSide : TPicture::MaxHeldSide;
+    return data;
+}
+
+// Decodes ABytes held at ASide on their longest side: the plan, then the decoder.
+TPicture::TLoad DecodeAt(const QByteArray& ABytes, int ASide, QImage& AImage, TPicture::TRefusal& ARefusal,
+                         TDecodeControl* AControl)
+{
+    return Decode(PlanDecode(ABytes, ASide), ABytes, ASide, AImage, ARefusal, AControl);
+}
+
+}  // namespace
+
+bool TPicture::Empty() const
+{
+    return !FData || FData->Bytes.isEmpty() || FData->Load.load(std::memory_order_relaxed) != TLoad::Shown;
+}
+
+void TPicture::Clear()
+{
+    FData.reset();
+}
+
+const QByteArray& TPicture::Bytes() const
+{
+    static const QByteArray none;
+    return FData ? FData->Bytes : none;
+}
+
+const QString& TPicture::Format() const
+{
+    static const QString none;
+    return FData ? FData->Format : none;
+}
+
+const QByteArray& TPicture::KeptText() const
+{
+    static const QByteArray none;
+    return FData ? FData->Text : none;
+}
+
+TPicture::TLoad TPicture::Load() const
+{
+    return FData ? FData->Load.load(std::memory_order_relaxed) : TLoad::Shown;
+}
+
+TPicture::TRefusal TPicture::Refusal() const
+{
+    return FData ? FData->Refusal : TRefusal::None;
+}
+
+const QString& TPicture::Place() const
+{
+    static const QString none;
+    return FData ? FData->Place : none;
+}
+
+void TPicture::SetPlace(const QString& APlace)
+{
+    if (FData && FData->Place.isEmpty())
+        FData->Place = APlace;
+}
+
+QSize TPicture::DeclaredSize() const
+{
+    return FData ? FData->Declared : QSize();
+}
+
+QSize TPicture::HeldSize() const
+{
+    if (Empty())
+        return QSize(0, 0);
+    return ::HeldSize(FData->Declared, std::min(FData->DefaultSide, MaxHeldSide));
+}
+
+TPicture::TLoad TPicture::TakeBytes(const QByteArray& bytes, int AMaxSide)
+{
+    auto data = MakeData(bytes, AMaxSide);
+    const TPlan plan = PlanDecode(bytes, data->DefaultSide);
+    data->Format = plan.Format;
+    data->Declared = plan.Layout.Size;
+    data->Refusal = plan.Cost.Refusal;
+    data->Load = plan.Cost.Verdict;
+    FData = std::move(data);
+    return plan.Cost.Verdict;
 }
 
 TPicture::TLoad TPicture::LoadKeepingBytes(const QByteArray& bytes, int AMaxSide)
 {
-    return LoadKeepingBytes(bytes, AMaxSide, nullptr);
+    if (TakeBytes(bytes, AMaxSide) == TLoad::Shown)
+        Image();
+    return Load();
 }
 
-TPicture::TLoad TPicture::LoadKeepingBytes(const QByteArray& bytes, int AMaxSide, const std::atomic<bool>* AStop)
+bool TPicture::LoadFromBytes(const QByteArray& bytes, int AMaxSide)
 {
-    const TPlan plan = PlanDecode(bytes, AMaxSide);
-    QImage image;
-    TRefusal refusal = TRefusal::None;
-    const TLoad load = Decode(plan, bytes, AMaxSide, image, refusal, AStop);
-    FData = std::make_shared<const TData>(TData{bytes, plan.Format, image, plan.Layout.Size, {}, load, refusal});
-    return load;
-}
-
-void TPicture::KeepUndecoded(const QByteArray& bytes, TLoad AReason)
-{
-    FData = std::make_shared<const TData>(
-        TData{bytes, DetectFormat(bytes), {}, ReadPictureLayout(bytes).Size, {}, AReason, TRefusal::None});
+    TPicture loaded;
+    if (loaded.LoadKeepingBytes(bytes, AMaxSide) != TLoad::Shown)
+        return false;
+    *this = std::move(loaded);
+    return true;
 }
 
 void TPicture::KeepText(const QByteArray& AText)
 {
-    FData = std::make_shared<const TData>(TData{{}, {}, {}, {}, AText, TLoad::Text, TRefusal::None});
+    auto data = std::make_shared<TData>();
+    data->Text = AText;
+    data->Load = TLoad::Text;
+    FData = std::move(data);
 }
 
 bool TPicture::LoadFromFile(const QString& fileName, int AMaxSide)
@@ -384,6 +495,339 @@ bool TPicture::LoadFromFile(const QString& fileName, int AMaxSide)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     return LoadFromBytes(file.readAll(), AMaxSide);
+}
+
+QImage TPicture::Image() const
+{
+    if (Empty())
+        return QImage();
+    return TPictureCache::Instance().ImageAt(FData, std::min(FData->DefaultSide, MaxHeldSide), true, true);
+}
+
+QImage TPicture::ImageFor(const QSize& ADevice, bool AWait) const
+{
+    if (Empty())
+        return QImage();
+    const int longest = std::max(ADevice.width(), ADevice.height());
+    return TPictureCache::Instance().ImageAt(FData, longest > 0 ? longest : FData->DefaultSide, AWait);
+}
+
+bool TPicture::ReadyFor(const QSize& ADevice) const
+{
+    if (Empty())
+        return true;
+    const int longest = std::max(ADevice.width(), ADevice.height());
+    return TPictureCache::Instance().Holds(*FData, longest > 0 ? longest : FData->DefaultSide);
+}
+
+// --- The cache of decoded images ---------------------------------------------------------------
+
+namespace {
+
+constexpr qint64 Megabyte = qint64(1) << 20;
+// The memory the decodings on workers may take together (MB); one that needs more runs alone.
+constexpr int DecodeMemoryMegabytes = 320;
+// A decoding that may take this much gives the freed heap back when it ends.
+constexpr int ReleaseAfterMegabytes = 16;
+
+int Longest(const QSize& ASize)
+{
+    return std::max(ASize.width(), ASize.height());
+}
+
+qint64 ImageCost(const QImage& AImage)
+{
+    return std::max<qint64>(AImage.sizeInBytes(), 64);
+}
+
+}  // namespace
+
+TPictureCache& TPictureCache::Instance()
+{
+    // Lives as long as the process: pictures freed at its end still leave it.
+    static TPictureCache* cache = new TPictureCache;
+    return *cache;
+}
+
+QThreadPool& TPictureCache::Pool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 8)));
+        return p;
+    }();
+    return *pool;
+}
+
+TPictureCache::TPictureCache() : FMemory(DecodeMemoryMegabytes) {}
+
+qint64 TPictureCache::Capacity() const
+{
+    QMutexLocker lock(&FLock);
+    return FCapacity;
+}
+
+void TPictureCache::SetCapacity(qint64 ABytes)
+{
+    QMutexLocker lock(&FLock);
+    FCapacity = ABytes;
+    Trim();
+}
+
+qint64 TPictureCache::HeldBytes() const
+{
+    QMutexLocker lock(&FLock);
+    return FHeld;
+}
+
+int TPictureCache::Count() const
+{
+    QMutexLocker lock(&FLock);
+    return static_cast<int>(FEntries.size());
+}
+
+void TPictureCache::Clear()
+{
+    QMutexLocker lock(&FLock);
+    FEntries.clear();
+    FById.clear();
+    FHeld = 0;
+}
+
+int TPictureCache::Decodings() const
+{
+    QMutexLocker lock(&FLock);
+    return static_cast<int>(FPending.size());
+}
+
+void TPictureCache::WaitForDecodings()
+{
+    Pool().waitForDone();
+}
+
+int TPictureCache::AddReadyListener(std::function<void()> AListener)
+{
+    const int id = ++FNextListener;
+    FReady.emplace_back(id, std::move(AListener));
+    return id;
+}
+
+int TPictureCache::AddFailureListener(std::function<void(const TPicture&)> AListener)
+{
+    const int id = ++FNextListener;
+    FFailed.emplace_back(id, std::move(AListener));
+    return id;
+}
+
+void TPictureCache::RemoveListener(int AId)
+{
+    const auto drop = [AId](auto& AList) {
+        AList.erase(std::remove_if(AList.begin(), AList.end(), [AId](const auto& e) { return e.first == AId; }),
+                    AList.end());
+    };
+    drop(FReady);
+    drop(FFailed);
+}
+
+void TPictureCache::Forget(quint64 AId)
+{
+    QMutexLocker lock(&FLock);
+    const auto [from, to] = FById.equal_range(AId);
+    for (auto it = from; it != to; ++it) {
+        FHeld -= ImageCost(it->second->Image);
+        FEntries.erase(it->second);
+    }
+    FById.erase(from, to);
+}
+
+void TPictureCache::Trim()
+{
+    while (FHeld > FCapacity && FEntries.size() > 1) {
+        const TEntry& last = FEntries.back();
+        const auto [from, to] = FById.equal_range(last.Id);
+        for (auto it = from; it != to; ++it)
+            if (it->second == std::prev(FEntries.end())) {
+                FById.erase(it);
+                break;
+            }
+        FHeld -= ImageCost(last.Image);
+        FEntries.pop_back();
+    }
+}
+
+void TPictureCache::Insert(quint64 AId, const QImage& AImage)
+{
+    const int side = Longest(AImage.size());
+    const auto [from, to] = FById.equal_range(AId);
+    for (auto it = from; it != to; ++it)
+        if (Longest(it->second->Image.size()) == side)
+            return;
+    FEntries.push_front(TEntry{AId, AImage});
+    FById.emplace(AId, FEntries.begin());
+    FHeld += ImageCost(AImage);
+    Trim();
+}
+
+// The cached image of AId to draw ANeed pixels long: the smallest held at least that long and
+// at most AMost (twice the step it needs, so that a picture far larger than drawn is not
+// scaled down every frame), else the nearest below or above to draw meanwhile. AFits says
+// whether it is the first kind. Marks it drawn.
+QImage TPictureCache::Find(quint64 AId, int ANeed, int AMost, bool* AFits)
+{
+    std::list<TEntry>::iterator best = FEntries.end();
+    std::list<TEntry>::iterator fallback = FEntries.end();
+    const auto [from, to] = FById.equal_range(AId);
+    for (auto it = from; it != to; ++it) {
+        const int side = Longest(it->second->Image.size());
+        if (side >= ANeed && side <= AMost) {
+            if (best == FEntries.end() || side < Longest(best->Image.size()))
+                best = it->second;
+        } else if (fallback == FEntries.end() || std::abs(side - ANeed) < std::abs(Longest(fallback->Image.size()) - ANeed)) {
+            fallback = it->second;
+        }
+    }
+    *AFits = best != FEntries.end();
+    const auto found = *AFits ? best : fallback;
+    if (found == FEntries.end())
+        return QImage();
+    FEntries.splice(FEntries.begin(), FEntries, found);
+    return found->Image;
+}
+
+namespace {
+
+// The longest side a picture of AFull is needed at to draw it ALongest long, and the side it
+// is decoded at for that: the step above, or with AExact that side itself.
+std::pair<int, int> Sides(const QSize& AFull, int ALongest, bool AExact = false)
+{
+    const int full = std::max(1, Longest(AFull));
+    const int cap = std::min(full, TPicture::MaxHeldSide);
+    const int need = std::clamp(ALongest, 1, cap);
+    return {need, AExact ? need : std::min(TPicture::HeldSideFor(std::max(1, ALongest)), cap)};
+}
+
+}  // namespace
+
+bool TPictureCache::Holds(const TPicture::TData& AData, int ALongest)
+{
+    const auto [need, target] = Sides(AData.Declared, ALongest);
+    QMutexLocker lock(&FLock);
+    bool fits = false;
+    Find(AData.Id, need, 2 * target, &fits);
+    return fits || AData.Load.load(std::memory_order_relaxed) != TPicture::TLoad::Shown;
+}
+
+QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, int ALongest, bool AWait, bool AExact)
+{
+    const auto [need, target] = Sides(AData->Declared, ALongest, AExact);
+    QImage image;
+    {
+        QMutexLocker lock(&FLock);
+        bool fits = false;
+        image = Find(AData->Id, need, AExact ? target : 2 * target, &fits);
+        if (fits)
+            return image;
+        if (!AWait) {
+            Request(AData, target);
+            return image;
+        }
+    }
+    // Decoded now, on this thread, under the same limit of processor time.
+    TDecodeControl control(nullptr, TPicture::DecodeTimeLimitNs());
+    QImage decoded;
+    TPicture::TRefusal refusal = TPicture::TRefusal::None;
+    const TPicture::TLoad load = DecodeAt(AData->Bytes, target, decoded, refusal, &control);
+    if (load != TPicture::TLoad::Shown) {
+        AData->Refusal = refusal;
+        AData->Load = load;
+        return QImage();
+    }
+    QMutexLocker lock(&FLock);
+    Insert(AData->Id, decoded);
+    return decoded;
+}
+
+// Called with the lock held.
+void TPictureCache::Request(const std::shared_ptr<TPicture::TData>& AData, int ASide)
+{
+    const std::pair<quint64, int> key{AData->Id, ASide};
+    if (!FPending.insert(key).second)
+        return;
+    std::weak_ptr<TPicture::TData> weak = AData;
+    Pool().start([this, weak, key, bytes = AData->Bytes] {
+        const auto gone = [weak] { return weak.expired(); };
+        TPicture::TLoad load = TPicture::TLoad::Stopped;
+        TPicture::TRefusal refusal = TPicture::TRefusal::None;
+        QImage image;
+        if (!gone()) {
+            // The memory it takes, at most all of the bound: a larger one waits to run alone.
+            const int megabytes = std::clamp(TPicture::DecodeMegabytes(bytes, key.second), 1, DecodeMemoryMegabytes);
+            FMemory.acquire(megabytes);
+            if (!gone()) {
+                if (const std::function<void()>& hook = DecodeHook())
+                    hook();
+                TDecodeControl control(nullptr, TPicture::DecodeTimeLimitNs(), gone);
+                load = DecodeAt(bytes, key.second, image, refusal, &control);
+            }
+            // The heap keeps what a large decoding freed for this thread's next one; the next
+            // may run on another thread, so it goes back to the system now.
+            if (megabytes >= ReleaseAfterMegabytes)
+                ReleaseFreeHeap();
+            FMemory.release(megabytes);
+        }
+        // Held until the lock is let go: the last copy of a picture leaves the cache itself.
+        std::shared_ptr<TPicture::TData> data;
+        QMutexLocker lock(&FLock);
+        FPending.erase(key);
+        if (load == TPicture::TLoad::Shown) {
+            if (!weak.expired())
+                Insert(key.first, image);
+        } else if (load != TPicture::TLoad::Stopped && (data = weak.lock())) {
+            data->Refusal = refusal;
+            data->Load = load;
+            FFailures.push_back(weak);
+        }
+        image = QImage();
+        Notify();
+    });
+}
+
+// Called with the lock held: the listeners hear once on the main thread, however many
+// decodings ended before it gets there.
+void TPictureCache::Notify()
+{
+    if (FNotifying)
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    FNotifying = true;
+    QMetaObject::invokeMethod(
+        app,
+        [this] {
+            std::vector<std::weak_ptr<TPicture::TData>> failures;
+            {
+                QMutexLocker lock(&FLock);
+                FNotifying = false;
+                failures.swap(FFailures);
+            }
+            // Copies: a listener may add or remove listeners.
+            const auto failed = FFailed;
+            for (const auto& weak : failures)
+                if (const auto data = weak.lock())
+                    for (const auto& [id, listener] : failed)
+                        listener(TPicture(data));
+            const auto ready = FReady;
+            for (const auto& [id, listener] : ready)
+                listener();
+        },
+        Qt::QueuedConnection);
+}
+
+std::function<void()>& TPictureCache::DecodeHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 QByteArray EncodeImage(const QImage& AImage, const char* AFormat)

@@ -8,31 +8,29 @@
 #include <memory>
 
 // A picture as the model keeps it: the bytes it was given, kept unchanged so that a later
-// save writes them back as they were read, and the image decoded from them. PNG, BMP and
-// GIF are decoded by QImage, JPEG by libjpeg, and a PNG larger than it is held by libpng,
-// averaged down as its rows come (a BMP or GIF larger than it is held is averaged down once
-// decoded); the format is found from the bytes. Copies are
-// independent values: they share one decoded picture, which a load or a clear replaces and
-// never changes, so an empty picture costs a pointer.
+// save writes them back as they were read, and what they declare. Copies are independent
+// values that share one source, so an empty picture costs a pointer.
 //
-// A picture is held no larger than it is drawn: a load names the longest side the image is
-// held at, and a larger picture is decoded scaled down to it, keeping its aspect (JPEG and
-// PNG without ever holding the full size). Before any decoder sees the bytes, their chunks,
-// segments or blocks are walked: bytes that declare more than they hold are damaged and never
-// decoded, and what the decoding would cost is told from what they declare (DecodeCost). A
-// picture that would cost more than one picture may (MaxDeclaredPixels, MaxDecodeMegabytes,
-// MaxDecodeWork, MaxJpegScans) is not decoded at all: its bytes are kept, and the load says
-// why.
+// Its images live in one cache bounded in memory (TPictureCache), each held at the size it
+// is drawn at (a step of headroom above it), decoded from the kept bytes when a size is
+// needed that the cache does not hold; the least recently drawn leave first. PNG is decoded
+// by libpng and JPEG by libjpeg, both averaged down as their rows come, BMP and GIF by
+// QImage and averaged down once decoded; the format is found from the bytes. Before any
+// decoder sees the bytes, their chunks, segments or blocks are walked: bytes that declare
+// more than they hold are damaged and never decoded, and a picture larger than any picture
+// may be (MaxDeclaredPixels, MaxDecodeMegabytes, MaxJpegScans) is refused. Every decoding
+// runs under a limit of processor time measured while it runs (DecodeTimeLimitNs): one past
+// it is stopped, its picture is "too slow" from then on and never tried again.
 class TPicture {
 public:
     // What a load made of the bytes.
     enum class TLoad {
-        Shown,      // decoded
+        Shown,      // decoded, or decodes when drawn
         NoPicture,  // no format this program reads, or a damaged picture
         TooLarge,   // declares more pixels than a picture may have, or needs too much memory
         Text,       // a text kept in a picture's place (KeepText)
-        OverBudget, // not decoded: the pictures of its file together need more than they may
-        Stopped,    // the decoding was stopped before it ended (a cancelled open)
+        TooSlow,    // its decoding went past the limit of processor time
+        Stopped,    // the decoding was stopped before it ended
     };
 
     // Why a picture was refused on its own (TooLarge).
@@ -40,7 +38,6 @@ public:
         None,
         Pixels,  // declares more pixels than MaxPixelsOf
         Memory,  // its decoding would take more than MaxDecodeMegabytes beside the held image
-        Work,    // its decoding would take more than MaxDecodeWork
         Scans,   // a JPEG of more than MaxJpegScans scans
     };
 
@@ -55,54 +52,75 @@ public:
         // The work of decoding it, in nanoseconds of one core (measured on a desktop
         // processor of 2024, figures in bench/README.md): what the decoder visits (inflated
         // bytes, coefficient blocks of every scan, pixels made and averaged down) weighed by
-        // what each costs there.
+        // what each costs there. It orders work; the limit of processor time decides.
         qint64 Work = 0;
     };
 
     TPicture() = default;
 
-    // No image to show (the bytes of a picture that does not decode may still be kept).
-    bool Empty() const { return Data().Image.isNull(); }
+    // No image to show: no bytes, bytes that hold no picture, or a decoding that failed (the
+    // bytes of a picture that does not show may still be kept).
+    bool Empty() const;
     void Clear();
 
-    // Replaces the picture when the bytes hold a picture of a known format that decodes;
-    // otherwise returns false and keeps the picture as it was.
+    // Replaces the picture when the bytes hold a picture of a known format that decodes
+    // (decoded now, at most AMaxSide on its longest side); otherwise returns false and keeps
+    // the picture as it was.
     bool LoadFromBytes(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
     // Takes the bytes whatever the decoder makes of them, so that a save writes back what a
-    // file held: the image stays empty when they do not decode.
+    // file held, and decodes them now: the image stays empty when they do not decode.
     TLoad LoadKeepingBytes(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
-    // The same, giving up with Stopped once AStop is set (looked at between rows and scans).
-    TLoad LoadKeepingBytes(const QByteArray& bytes, int AMaxSide, const std::atomic<bool>* AStop);
-    // Keeps the bytes without decoding them, the load saying why (OverBudget, Stopped).
-    void KeepUndecoded(const QByteArray& bytes, TLoad AReason);
+    // Takes the bytes and walks them without decoding: Shown when they may be decoded (which
+    // happens when they are drawn), or why not. AMaxSide is the side Image() holds it at.
+    TLoad TakeBytes(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
     bool LoadFromFile(const QString& fileName, int AMaxSide = MaxHeldSide);
     // Takes a text that a document held in a picture's place and that is no picture's text
     // (not hexadecimal digits): no image, and the text kept for a save to write back.
     void KeepText(const QByteArray& AText);
 
     // The bytes as given, and their format: "png", "bmp", "gif", "jpeg"; empty for none.
-    const QByteArray& Bytes() const { return Data().Bytes; }
-    const QString& Format() const { return Data().Format; }
+    const QByteArray& Bytes() const;
+    const QString& Format() const;
     // The text kept by KeepText; empty otherwise.
-    const QByteArray& KeptText() const { return Data().Text; }
+    const QByteArray& KeptText() const;
     // Something a file gave is kept for the next save: bytes or a text.
-    bool Kept() const { return !Data().Bytes.isEmpty() || !Data().Text.isEmpty(); }
-    // What the load of the kept bytes made of them; Shown for a picture without any.
-    TLoad Load() const { return Data().Load; }
-    // Why the load refused the picture (None unless it is TooLarge).
-    TRefusal Refusal() const { return Data().Refusal; }
+    bool Kept() const { return !Bytes().isEmpty() || !KeptText().isEmpty(); }
+    // What became of the kept bytes: Shown while they decode (or are still to be decoded);
+    // Shown for a picture without any.
+    TLoad Load() const;
+    // Why the picture was refused (None unless it is TooLarge).
+    TRefusal Refusal() const;
     // The size the picture's header declares (also of one that was not decoded); invalid
     // when the bytes name none.
-    QSize DeclaredSize() const { return Data().Declared; }
-    const QImage& Image() const { return Data().Image; }
-    int Width() const { return Data().Image.width(); }
-    int Height() const { return Data().Image.height(); }
+    QSize DeclaredSize() const;
+    // The image at the side its load named, decoded now unless the cache holds it: for
+    // dialogs and lists that show a picture at its own size.
+    QImage Image() const;
+    // The size Image() has, told from what the bytes declare.
+    int Width() const { return HeldSize().width(); }
+    int Height() const { return HeldSize().height(); }
+
+    // The image to draw into ADevice pixels: held at that size with a step of headroom (at
+    // most the picture's own size and MaxHeldSide). With AWait it is decoded now when the
+    // cache does not hold it (printing). Without, a size not held is decoded on a worker and
+    // the best image the cache holds meanwhile is returned (a null one when it holds none);
+    // TPictureCache tells its listeners once the picture is ready, so that they draw again.
+    QImage ImageFor(const QSize& ADevice, bool AWait) const;
+    // Whether ImageFor(ADevice, false) would have nothing to wait for.
+    bool ReadyFor(const QSize& ADevice) const;
+
+    // Where a project holds the picture, to name it by when its decoding fails once drawn
+    // (the first place set; copies share it). Set and read on the main thread.
+    const QString& Place() const;
+    void SetPlace(const QString& APlace);
 
     void Assign(const TPicture& source) { *this = source; }
+    // The same source (copies of one picture), for tests and caches.
+    bool SameAs(const TPicture& AOther) const { return FData == AOther.FData; }
 
-    // The longest side a picture is held at unless its load names less: near the largest
-    // page a printer draws a picture on (an A4 page at 600 dpi is 4960 x 7016 pixels, a
-    // page picture a part of it), 64 MB at most.
+    // The longest side a picture is held at: near the largest page a printer draws a
+    // picture on (an A4 page at 600 dpi is 4960 x 7016 pixels, a page picture a part of it),
+    // 64 MB at most.
     static constexpr int MaxHeldSide = 4096;
     // The most pixels a picture's header may declare for it to be decoded: a picture decoded
     // at full size (image libraries refuse some 90 to 180 million; a 10000 x 10000 scan is
@@ -116,11 +134,12 @@ public:
     // image may take: the full-size image of a format that is decoded whole before it is
     // scaled (GIF, BMP), or the coefficients a progressive JPEG buffers.
     static constexpr int MaxDecodeMegabytes = 256;
-    // The most work one decoding may take (TDecodeCost::Work): well above a 200-million-pixel
-    // camera photo decoded at an eighth, or a 100-million-pixel PNG.
-    static constexpr qint64 MaxDecodeWork = 4'000'000'000;
     // The most scans a JPEG may have: encoders write a few dozen at most.
     static constexpr int MaxJpegScans = 300;
+    // The processor time one decoding may take (nanoseconds of its thread): 5 s, well above
+    // a 50-million-pixel progressive camera photo. Tests set less.
+    static constexpr qint64 DefaultDecodeTimeLimitNs = 5'000'000'000;
+    static qint64& DecodeTimeLimitNs();
 
     // The megabytes a load of the bytes at AMaxSide takes while it decodes, the held image
     // included (DecodeCost's PeakBytes, at least 1; 1 for bytes that are not decoded at all):
@@ -128,24 +147,18 @@ public:
     static int DecodeMegabytes(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
     // What a load of the bytes at AMaxSide would cost, without decoding them.
     static TDecodeCost DecodeCost(const QByteArray& bytes, int AMaxSide = MaxHeldSide);
+    // The longest side a picture drawn ALongest pixels long is held at: the next of a row of
+    // steps each about 1.41 times the one before, from 16 up.
+    static int HeldSideFor(int ALongest);
 
     // The format of picture bytes by their signature; empty when none is known.
     static QString DetectFormat(const QByteArray& bytes);
 
+    struct TData;
+
 private:
-    struct TData {
-        QByteArray Bytes;
-        QString Format;
-        QImage Image;
-        QSize Declared;
-        QByteArray Text;
-        TLoad Load = TLoad::Shown;
-        TRefusal Refusal = TRefusal::None;
-    };
-    const TData& Data() const
-    {
-        static const TData none;
-        return FData ? *FData : none;
-    }
-    std::shared_ptr<const TData> FData;
+    friend class TPictureCache;
+    explicit TPicture(std::shared_ptr<TData> AData) : FData(std::move(AData)) {}
+    QSize HeldSize() const;
+    std::shared_ptr<TData> FData;
 };

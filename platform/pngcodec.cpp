@@ -9,6 +9,7 @@
 #include <png.h>
 
 #include "boxaverage.h"
+#include "decodecontrol.h"
 #include "picturelayout.h"
 
 namespace {
@@ -27,6 +28,13 @@ void PngWarning(png_structp, png_const_charp) {}
 struct TSource {
     const png_byte* Next;
     size_t Left;
+    TDecodeControl* Control = nullptr;
+    // The last row is being read: once it is made, the decoding ends without inflating what
+    // may follow it (libpng would inflate the rest of the image data to its end, however long).
+    bool LastRow = false;
+    png_bytep Row = nullptr;
+    bool Ended = false;
+    bool Halted = false;
 };
 
 void ReadFromMemory(png_structp png, png_bytep AOut, size_t ALength)
@@ -34,9 +42,26 @@ void ReadFromMemory(png_structp png, png_bytep AOut, size_t ALength)
     auto* source = static_cast<TSource*>(png_get_io_ptr(png));
     if (ALength > source->Left)
         png_error(png, "the picture breaks off");
+    // Between blocks of image data, a decoding stopped or past its time gives up.
+    if (source->Control && source->Control->Halted()) {
+        source->Halted = true;
+        png_longjmp(png, 1);
+    }
     std::memcpy(AOut, source->Next, ALength);
     source->Next += ALength;
     source->Left -= ALength;
+}
+
+// Runs on every row once libpng has made it, before it finishes the row. The last row is
+// taken here and the decoding ends at once.
+void TakeLastRow(png_structp png, png_row_infop AInfo, png_bytep AData)
+{
+    auto* source = static_cast<TSource*>(png_get_io_ptr(png));
+    if (!source->LastRow)
+        return;
+    std::memcpy(source->Row, AData, AInfo->rowbytes);
+    source->Ended = true;
+    png_longjmp(png, 1);
 }
 
 // Reads the header and sets up rows of 8-bit RGBA whatever the picture's own kind: palette
@@ -65,6 +90,7 @@ bool ReadHeader(png_structp png, png_infop info, png_uint_32* AWidth, png_uint_3
         png_set_gray_to_rgb(png);
     if (!*AAlpha)
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_set_read_user_transform_fn(png, TakeLastRow);
     png_read_update_info(png, info);
     return png_get_rowbytes(png, info) == static_cast<size_t>(*AWidth) * 4;
 }
@@ -138,22 +164,46 @@ private:
     std::vector<TSum> FSum;         // per held pixel and channel
 };
 
-bool Stopped(const std::atomic<bool>* AStop)
+bool Stopped(TDecodeControl* AControl)
 {
-    if (PictureRowHookForTests)
-        PictureRowHookForTests();
-    return AStop && AStop->load(std::memory_order_relaxed);
+    if (!AControl) {
+        if (PictureRowHookForTests)
+            PictureRowHookForTests();
+        return false;
+    }
+    return AControl->Halted();
 }
 
-TPngDecode ReadRows(png_structp png, png_bytep ARow, png_uint_32 ARows, TBoxAverage* AAverage,
-                    const std::atomic<bool>* AStop)
+// What a jump out of the reading means: the last row taken, a stop, or damage.
+TPngDecode Jumped(const TSource& ASource)
 {
-    if (setjmp(png_jmpbuf(png)))
-        return TPngDecode::Damaged;
-    for (png_uint_32 y = 0; y < ARows; ++y) {
-        if (Stopped(AStop))
+    return ASource.Ended ? TPngDecode::Decoded : ASource.Halted ? TPngDecode::Stopped : TPngDecode::Damaged;
+}
+
+// Reads a row into ARow; the last one of the picture through TakeLastRow.
+void ReadRow(png_structp png, png_bytep ARow, TSource& ASource, bool ALast)
+{
+    ASource.LastRow = ALast;
+    ASource.Row = ARow;
+    png_read_row(png, ARow, nullptr);
+}
+
+TPngDecode ReadRows(png_structp png, png_bytep ARow, png_uint_32 ARows, TBoxAverage* AAverage, TSource& ASource)
+{
+    // The row being read when a jump comes back here.
+    volatile png_uint_32 y = 0;
+    if (setjmp(png_jmpbuf(png))) {
+        const TPngDecode result = Jumped(ASource);
+        if (result == TPngDecode::Decoded) {
+            AAverage->AddRow(ARow, y);
+            AAverage->Emit();
+        }
+        return result;
+    }
+    for (; y < ARows; y = y + 1) {
+        if (Stopped(ASource.Control))
             return TPngDecode::Stopped;
-        png_read_row(png, ARow, nullptr);
+        ReadRow(png, ARow, ASource, y + 1 == ARows);
         AAverage->AddRow(ARow, y);
     }
     AAverage->Emit();
@@ -163,21 +213,36 @@ TPngDecode ReadRows(png_structp png, png_bytep ARow, png_uint_32 ARows, TBoxAver
 // The seven passes of an interlaced picture, each row at its place in the full picture.
 template <typename TSum>
 TPngDecode ReadPasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, png_uint_32 AHeight,
-                      TGridAverage<TSum>* AAverage, const std::atomic<bool>* AStop)
+                      TGridAverage<TSum>* AAverage, TSource& ASource)
 {
-    if (setjmp(png_jmpbuf(png)))
-        return TPngDecode::Damaged;
-    for (int pass = 0; pass < 7; ++pass) {
+    // The last pass that has pixels: its last row is the picture's last.
+    int lastPass = 6;
+    while (lastPass > 0 && (PNG_PASS_COLS(AWidth, lastPass) == 0 || PNG_PASS_ROWS(AHeight, lastPass) == 0))
+        --lastPass;
+    volatile int pass = 0;
+    volatile png_uint_32 r = 0;
+    const auto add = [&] {
+        AAverage->AddPixels(ARow, PNG_PASS_COLS(AWidth, pass), PNG_ROW_FROM_PASS_ROW(r, pass),
+                            PNG_COL_FROM_PASS_COL(0, pass), 1u << PNG_PASS_COL_SHIFT(pass));
+    };
+    if (setjmp(png_jmpbuf(png))) {
+        const TPngDecode result = Jumped(ASource);
+        if (result == TPngDecode::Decoded) {
+            add();
+            AAverage->Emit();
+        }
+        return result;
+    }
+    for (; pass < 7; pass = pass + 1) {
         const png_uint_32 columns = PNG_PASS_COLS(AWidth, pass), rows = PNG_PASS_ROWS(AHeight, pass);
         // libpng passes over a pass without pixels.
         if (columns == 0 || rows == 0)
             continue;
-        for (png_uint_32 r = 0; r < rows; ++r) {
-            if (Stopped(AStop))
+        for (r = 0; r < rows; r = r + 1) {
+            if (Stopped(ASource.Control))
                 return TPngDecode::Stopped;
-            png_read_row(png, ARow, nullptr);
-            AAverage->AddPixels(ARow, columns, PNG_ROW_FROM_PASS_ROW(r, pass), PNG_COL_FROM_PASS_COL(0, pass),
-                                1u << PNG_PASS_COL_SHIFT(pass));
+            ReadRow(png, ARow, ASource, pass == lastPass && r + 1 == rows);
+            add();
         }
     }
     AAverage->Emit();
@@ -186,10 +251,10 @@ TPngDecode ReadPasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, png_u
 
 template <typename TSum>
 TPngDecode AveragePasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, png_uint_32 AHeight, QImage& AHeld,
-                         bool AAlpha, const std::atomic<bool>* AStop)
+                         bool AAlpha, TSource& ASource)
 {
     TGridAverage<TSum> average(AWidth, AHeight, AHeld, AAlpha);
-    return ReadPasses(png, ARow, AWidth, AHeight, &average, AStop);
+    return ReadPasses(png, ARow, AWidth, AHeight, &average, ASource);
 }
 
 } // namespace
@@ -202,7 +267,7 @@ bool PngGridSumsAreNarrow(const QSize& AFull, const QSize& AHeld)
 }
 
 TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QSize& AHeld, QImage& image,
-                           const std::atomic<bool>* AStop)
+                           TDecodeControl* AControl)
 {
     image = QImage();
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
@@ -217,35 +282,50 @@ TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QS
     if (!info)
         return TPngDecode::Damaged;
     TSource source{reinterpret_cast<const png_byte*>(bytes.constData()), static_cast<size_t>(bytes.size())};
+    source.Control = AControl;
     png_set_read_fn(png, &source, ReadFromMemory);
+    // A picture is judged by the pixels it declares (walked and bounded before any decoding),
+    // not by libpng's default of a million a side.
+    png_set_user_limits(png, 0x7fffffffu, 0x7fffffffu);
     // The chunks' own checksums still find damage; the zlib checksum over every inflated
     // byte would cost a tenth of the decoding again.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_uint_32 width = 0, height = 0;
     bool alpha = false, interlaced = false;
-    if (!ReadHeader(png, info, &width, &height, &alpha, &interlaced) || static_cast<qint64>(width) != AFull.width() ||
+    const bool header = ReadHeader(png, info, &width, &height, &alpha, &interlaced);
+    if (source.Halted)
+        return TPngDecode::Stopped;
+    if (!header || static_cast<qint64>(width) != AFull.width() ||
         static_cast<qint64>(height) != AFull.height() || AHeld.width() < 1 || AHeld.height() < 1 ||
         AHeld.width() > AFull.width() || AHeld.height() > AFull.height())
         return TPngDecode::Damaged;
     QImage held(AHeld, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (held.isNull())
         return TPngDecode::Damaged;
+    // Texts before the image data (a legend's source among them) go with the image.
+    png_textp texts = nullptr;
+    int textCount = 0;
+    png_get_text(png, info, &texts, &textCount);
+    for (int i = 0; i < textCount; ++i)
+        held.setText(QString::fromLatin1(texts[i].key),
+                     texts[i].compression > 0 ? QString::fromUtf8(texts[i].text, static_cast<qsizetype>(texts[i].itxt_length))
+                                               : QString::fromLatin1(texts[i].text, static_cast<qsizetype>(texts[i].text_length)));
     std::vector<png_byte> row(static_cast<size_t>(width) * 4);
     TPngDecode result;
     if (!interlaced) {
         TBoxAverage average(width, height, held, alpha);
-        result = ReadRows(png, row.data(), height, &average, AStop);
+        result = ReadRows(png, row.data(), height, &average, source);
     } else if (PngGridSumsAreNarrow(AFull, AHeld)) {
-        result = AveragePasses<uint16_t>(png, row.data(), width, height, held, alpha, AStop);
+        result = AveragePasses<uint16_t>(png, row.data(), width, height, held, alpha, source);
     } else {
-        result = AveragePasses<uint64_t>(png, row.data(), width, height, held, alpha, AStop);
+        result = AveragePasses<uint64_t>(png, row.data(), width, height, held, alpha, source);
     }
     if (result == TPngDecode::Decoded)
         image = std::move(held);
     return result;
 }
 
-QImage AverageDown(const QImage& AFull, const QSize& AHeld, const std::atomic<bool>* AStop)
+QImage AverageDown(const QImage& AFull, const QSize& AHeld, TDecodeControl* AControl)
 {
     if (AFull.isNull() || AHeld.width() < 1 || AHeld.height() < 1 || AHeld.width() > AFull.width() ||
         AHeld.height() > AFull.height())
@@ -256,12 +336,20 @@ QImage AverageDown(const QImage& AFull, const QSize& AHeld, const std::atomic<bo
         return QImage();
     const auto width = static_cast<png_uint_32>(AFull.width()), height = static_cast<png_uint_32>(AFull.height());
     TBoxAverage average(width, height, held, alpha);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        if (Stopped(AStop))
+    // Rows a band at a time, converted into the byte order the averaging takes whatever the
+    // image's format: a conversion of a band costs what a row's would, so that a picture of
+    // millions of narrow rows pays it a few hundred times, not millions.
+    const png_uint_32 band = std::max<png_uint_32>(1, 65536 / width);
+    for (png_uint_32 y = 0; y < height; y += band) {
+        if (Stopped(AControl))
             return QImage();
-        // A row at a time in the byte order the averaging takes, whatever the image's format.
-        const QImage line = AFull.copy(0, static_cast<int>(y), AFull.width(), 1).convertToFormat(QImage::Format_RGBA8888);
-        average.AddRow(line.constBits(), y);
+        const png_uint_32 rows = std::min(band, height - y);
+        QImage view(AFull.constScanLine(static_cast<int>(y)), AFull.width(), static_cast<int>(rows), AFull.bytesPerLine(),
+                    AFull.format());
+        view.setColorTable(AFull.colorTable());
+        const QImage part = view.convertToFormat(QImage::Format_RGBA8888);
+        for (png_uint_32 i = 0; i < rows; ++i)
+            average.AddRow(part.constScanLine(static_cast<int>(i)), y + i);
     }
     average.Emit();
     return held;

@@ -3,27 +3,29 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
-#include <atomic>
+
+class TDecodeControl;
 
 // What a scaled decoding made of the bytes.
 enum class TPngDecode { Decoded, Damaged, Stopped };
 
 // A PNG decoded through libpng row by row and averaged down into an image of AHeld (no larger
-// than the picture, each side at least 1) as it goes: the full-size picture is never held,
-// only a row of it (16-bit samples rounded to 8 bits). An interlaced picture's passes are
-// summed into a sum for every held pixel (PngGridSumsAreNarrow tells their width), as its
-// pixels come in no order of rows. Every row is still inflated, so the cost is the picture's,
-// but no more. Damaged, with the image left empty, for bytes that are not a PNG, a PNG of
-// another size than AFull, or one that breaks off; Stopped once AStop is set (looked at
-// between rows). A picture with an alpha channel (or a transparent colour) is averaged
-// premultiplied, so that the colour of clear pixels does not bleed into the rest.
+// than the picture, each side at least 1; its own size too) as it goes: the full-size picture
+// is never held, only a row of it (16-bit samples rounded to 8 bits). An interlaced picture's
+// passes are summed into a sum for every held pixel (PngGridSumsAreNarrow tells their width),
+// as its pixels come in no order of rows. Every row is inflated, and nothing after the last
+// one. Damaged, with the image left empty, for bytes that are not a PNG, a PNG of another
+// size than AFull, or one that breaks off; Stopped once AControl halts (looked at between
+// rows and between blocks of image data). A picture with an alpha channel (or a transparent
+// colour) is averaged premultiplied, so that the colour of clear pixels does not bleed into
+// the rest. The texts before the image data go with the image.
 TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QSize& AHeld, QImage& image,
-                           const std::atomic<bool>* AStop = nullptr);
+                           TDecodeControl* AControl = nullptr);
 
 // Whether an interlaced picture of AFull averaged down to AHeld sums each held pixel's
 // channels in 16 bits (2 bytes each, else 8).
 bool PngGridSumsAreNarrow(const QSize& AFull, const QSize& AHeld);
 
-// A decoded image averaged down to AHeld the same way, a row at a time (a null image once
-// AStop is set).
-QImage AverageDown(const QImage& AFull, const QSize& AHeld, const std::atomic<bool>* AStop = nullptr);
+// A decoded image averaged down to AHeld the same way, a band of rows at a time (a null image
+// once AControl halts).
+QImage AverageDown(const QImage& AFull, const QSize& AHeld, TDecodeControl* AControl = nullptr);

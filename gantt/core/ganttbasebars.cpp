@@ -548,9 +548,10 @@ bool SameCPM(const TCPMData& a, const TCPMData& b)
 
 bool SamePicture(const TPicture& a, const TPicture& b)
 {
-    // Pictures are copied by sharing their image, so an unchanged copy has the same image.
-    return a.Format() == b.Format() && a.Bytes() == b.Bytes() && a.KeptText() == b.KeptText() &&
-           a.Image().cacheKey() == b.Image().cacheKey();
+    // Pictures are copied by sharing their source, so an unchanged copy has the same one;
+    // otherwise what a save would write tells them apart.
+    return a.SameAs(b) || (a.Format() == b.Format() && a.Bytes() == b.Bytes() && a.KeptText() == b.KeptText() &&
+                           a.Empty() == b.Empty());
 }
 
 bool TGanttBarEndSettings::SameValues(const TGanttBarEndSettings& o) const

@@ -166,7 +166,7 @@ void TGanttPrintPages::GetPagePreview(TCanvas& ACanvas, int APageX, int APageY, 
         }
         if (s->Background.UsePicture && !s->Background.Picture.Empty()) {
             ACanvas.Painter()->setRenderHint(QPainter::SmoothPixmapTransform, true);
-            ACanvas.StretchDraw(page, s->Background.Picture.Image());
+            ACanvas.StretchDrawPicture(page, s->Background.Picture);
         }
     }
 
@@ -288,8 +288,11 @@ void TGanttPrintPages::DrawHeaderFooterSection(TCanvas& ACanvas, const TRect& AR
     if (ASection.Color != clNone)
         ACanvas.FillRect(ARect);
     if (ASection.IsImage) {
+        // Stretched, it is held at the size of the section; otherwise drawn at its own size.
         if (!ASection.Picture.Empty())
-            DrawGraphicInRect(ACanvas, ASection.Picture.Image(), ARect, static_cast<int>(ASection.ImageMode),
+            DrawGraphicInRect(ACanvas,
+                              static_cast<int>(ASection.ImageMode) == 0 ? ACanvas.PictureImage(ASection.Picture, ARect) : ASection.Picture.Image(),
+                              ARect, static_cast<int>(ASection.ImageMode),
                               static_cast<int>(ASection.VertAlignment), static_cast<int>(ASection.HorzAlignment), true);
         return;
     }
@@ -370,9 +373,10 @@ void TGanttPrintPages::GetOverlayImageRect(TOverlayImageEntity* AImage, const TP
         w = Round(static_cast<double>(pageW) / a.OriginalPage_WidthMM * AImage->WidthMM);
         h = Round(static_cast<double>(pageH) / a.OriginalPage_HeightMM * AImage->HeightMM);
     }
-    const QImage& picture = AImage->Picture.Image();
-    const bool aspect = !AImage->Stretched && !picture.isNull() && picture.width() > 0;
-    const int effH = aspect ? Round(static_cast<double>(w) * picture.height() / picture.width()) : h;
+    // Its proportions from what the picture declares: nothing is decoded to place it.
+    const TPicture& picture = AImage->Picture;
+    const bool aspect = !AImage->Stretched && !picture.Empty() && picture.Width() > 0;
+    const int effH = aspect ? Round(static_cast<double>(w) * picture.Height() / picture.Width()) : h;
     const bool left = AImage->AlignTo == TOverlayAlignToMode::atTopLeft || AImage->AlignTo == TOverlayAlignToMode::atBottomLeft;
     const bool top = AImage->AlignTo == TOverlayAlignToMode::atTopLeft || AImage->AlignTo == TOverlayAlignToMode::atTopRight;
     const int x = left ? AImage->DistanceX_MM : pageW - w - AImage->DistanceX_MM;
@@ -380,7 +384,7 @@ void TGanttPrintPages::GetOverlayImageRect(TOverlayImageEntity* AImage, const TP
     R.Left = Round(x * sx) + base.Left;
     R.Top = Round(y * sy) + base.Top;
     R.Right = R.Left + Round(sx * w);
-    R.Bottom = R.Top + (aspect ? Round(sy * w * picture.height() / picture.width()) : Round(sy * h));
+    R.Bottom = R.Top + (aspect ? Round(sy * w * picture.Height() / picture.Width()) : Round(sy * h));
 }
 
 void TGanttPrintPages::DrawOverlayImage(TCanvas& ACanvas, const TPrepareValues& AValues)
@@ -396,7 +400,7 @@ void TGanttPrintPages::DrawOverlayImage(TCanvas& ACanvas, const TPrepareValues& 
         if (image->Drawing && !image->Drawing->boundingRect().isEmpty())
             DrawLegendDrawing(*ACanvas.Painter(), *image->Drawing, r.ToQRect());
         else if (!image->Picture.Empty())
-            ACanvas.StretchDraw(r, image->Picture.Image());
+            ACanvas.StretchDrawPicture(r, image->Picture);
         else if (!PlaceholderImage.isNull())
             ACanvas.StretchDraw(r, PlaceholderImage);
         else {

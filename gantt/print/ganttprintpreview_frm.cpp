@@ -2,6 +2,7 @@
 // and the preview zoom.
 
 #include "ganttprintpreview_frm.h"
+#include "picturecache.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,10 +170,18 @@ TfrmGanttPrintPreview_2::TfrmGanttPrintPreview_2(TGanttPrintPreview* APrintPrevi
         ApplyPrinter();
     }
     resize(1200, 800);
+    // Pages drawn before their pictures were decoded are drawn again once they are.
+    FPicturesReady = TPictureCache::Instance().AddReadyListener([this] {
+        if (!FPicturesPending)
+            return;
+        FPicturesPending = false;
+        Refresh(true, true);
+    });
 }
 
 TfrmGanttPrintPreview_2::~TfrmGanttPrintPreview_2()
 {
+    TPictureCache::Instance().RemoveListener(FPicturesReady);
     StopRunningThreads();
 }
 
@@ -644,8 +653,11 @@ QImage TfrmGanttPrintPreview_2::RenderPage(TPrepareValues& AValues, int APageID,
     {
         TCanvas canvas(&image);
         canvas.Painter()->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        // The page is shown at once; its pictures, decoded at the size they have on it, follow.
+        canvas.SetPictureWait(TCanvas::TPictureWait::Later);
         Pages.AutoTextCurPage = APageID + 1;
         Pages.GetPagePreview(canvas, page.X, page.Y, AZoom, AThumbnail, AValues);
+        FPicturesPending = FPicturesPending || canvas.PicturesPending() > 0;
     }
     return image;
 }

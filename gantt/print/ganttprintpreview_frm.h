@@ -261,6 +261,9 @@ private:
     bool FShowThumbnails = true;
     bool FFormShown = false;
     bool THREADBLOCK = false;
+    // A page was drawn without a picture's image; the picture cache's listener.
+    bool FPicturesPending = false;
+    int FPicturesReady = 0;
     int FThreadsRunning = 0;
     int FChainRenderCount = 0;
     // Bumped by every stop: posted renders of an older generation do nothing.

@@ -209,6 +209,12 @@ bool TfrmGanttPrintPreview_2::PrintJob(const std::vector<int>* APages, int ACopi
             failure = ResStr(TResId::rsPrintJobNotStarted);
         } else {
             TCanvas canvas(&painter);
+            // A page's pictures are decoded at the printer's resolution on a worker, while the
+            // progress and its Cancel are served.
+            canvas.SetPictureWait(TCanvas::TPictureWait::Poll, [&progress] {
+                QCoreApplication::processEvents();
+                return !progress.Cancelled();
+            });
             int done = 0;
             const int across = std::max(job.Pages.X, 1);
             for (int round = 0; round < rounds && failure.isEmpty() && !cancelled; ++round)

@@ -168,8 +168,8 @@ public:
             out[n] = static_cast<char>(hi * 16 + lo);
         }
         // The bytes are kept whatever the decoder makes of them, so that a save writes them
-        // back; a page picture is held at most at TPicture::MaxHeldSide, near a page's size.
-        APicture.LoadKeepingBytes(bytes);
+        // back; the picture is decoded when a page draws it, at the size it is drawn.
+        APicture.TakeBytes(bytes);
     }
 
     void Font(const QString& APrefix, TFont& AFont) const

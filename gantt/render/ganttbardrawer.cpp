@@ -396,7 +396,7 @@ void TMileStoneBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bo
         const int s = std::min(16, h);
         const int sx = x + (16 - s) / 2;
         const int sy = top + (h - s) / 2;
-        ACanvas.StretchDraw(TRect(sx, sy, sx + s, sy + s), bar->Picture().Image());
+        ACanvas.StretchDrawPicture(TRect(sx, sy, sx + s, sy + s), bar->Picture());
         ACanvas.Pen.Style = TPenStyle::psSolid;
     } else {
         ACanvas.Brush.Color = OpFill(bar, bar->Color());
@@ -480,7 +480,7 @@ void TImageBarDrawer::Draw(TCanvas& ACanvas, TRect& ARect, int ALeftZero, bool P
     if (CustomDrawn(FOwner, bar, ACanvas, R))
         return;
     if (!picture.Empty())
-        ACanvas.StretchDraw(R, picture.Image());
+        ACanvas.StretchDrawPicture(R, picture);
     if (SetOutlinePen(ACanvas, FOwner, bar, Printing, true))
         FrameSides(ACanvas, R);
     FinishBar(ACanvas, FOwner, bar, ARect, R, Printing, PrintFixedSymbol);
@@ -605,8 +605,8 @@ void DrawStartGlyph(TCanvas& ACanvas, const TGanttBaseBar* ABar, const TRect& AR
     if (!bar || bar->StartGlyph().Height() == 0)
         return;
     const int x = BufferLeftEnd(AOwner, bar, AXOffset);
-    ACanvas.StretchDraw(TRect(x, ARect.Top, x + GlyphWidth(ARect, bar->StartGlyph()), ARect.Bottom),
-                        bar->StartGlyph().Image());
+    ACanvas.StretchDrawPicture(TRect(x, ARect.Top, x + GlyphWidth(ARect, bar->StartGlyph()), ARect.Bottom),
+                               bar->StartGlyph());
 }
 
 void DrawEndGlyph(TCanvas& ACanvas, const TGanttBaseBar* ABar, const TRect& ARect, int AXOffset,
@@ -616,8 +616,8 @@ void DrawEndGlyph(TCanvas& ACanvas, const TGanttBaseBar* ABar, const TRect& ARec
     if (!bar || bar->EndGlyph().Height() == 0)
         return;
     const int x = BufferRightStart(AOwner, bar, AXOffset);
-    ACanvas.StretchDraw(TRect(x - GlyphWidth(ARect, bar->EndGlyph()), ARect.Top, x, ARect.Bottom),
-                        bar->EndGlyph().Image());
+    ACanvas.StretchDrawPicture(TRect(x - GlyphWidth(ARect, bar->EndGlyph()), ARect.Top, x, ARect.Bottom),
+                               bar->EndGlyph());
 }
 
 void DrawStartShape(TCanvas& ACanvas, const TGanttBaseBar* ABar, const TRect& ARect, TBarShape AShape,

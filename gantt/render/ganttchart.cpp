@@ -10,6 +10,7 @@
 #include "gantteditorcontrols.h"
 #include "gantttreecelleditor.h"
 #include "messages.h"
+#include "picturecache.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -62,6 +63,11 @@ TGanttChart::TGanttChart(QWidget* parent)
         if (!FFreeDropped->isActive())
             FFreeDropped->start();
     };
+    // A picture drawn before its image was decoded is drawn once it is.
+    FPicturesReady = TPictureCache::Instance().AddReadyListener([this] {
+        if (FPicturesPending)
+            Update();
+    });
     FConstructing = false;
     FModified = false;
     FViewModified = false;
@@ -69,6 +75,7 @@ TGanttChart::TGanttChart(QWidget* parent)
 
 TGanttChart::~TGanttChart()
 {
+    TPictureCache::Instance().RemoveListener(FPicturesReady);
     BeginDestroying();
     // An operation's screen cursor must not outlive the chart.
     SetScreenCursor(crDefault);
@@ -243,6 +250,9 @@ void TGanttChart::DrawChart()
     ++FDrawedCtr;
     FBackBitmap.SetSize(width(), height());
     TCanvas& canvas = FBackBitmap.Canvas();
+    // No frame waits for a picture: one not decoded at the size drawn comes with a later paint.
+    canvas.SetPictureWait(TCanvas::TPictureWait::Later);
+    const int pending = canvas.PicturesPending();
     canvas.Brush.Color = FColor;
     canvas.Brush.Style = TBrushStyle::bsSolid;
     const TRect client(0, 0, width(), height());
@@ -268,6 +278,7 @@ void TGanttChart::DrawChart()
         }
     }
     FDrawer->Draw(canvas, client, true, true, true, true);
+    FPicturesPending = canvas.PicturesPending() != pending;
     QWidget::update();
 }
 

@@ -484,6 +484,10 @@ private:
     // A paint is running: a repaint asked for meanwhile (by a cell a painter refreshes, say)
     // would only paint the same again.
     bool FInDrawChart = false;
+    // The last paint drew a picture without the image it needs; the listener of the picture
+    // cache that paints again once decodings end.
+    bool FPicturesPending = false;
+    int FPicturesReady = 0;
     TBitmap FBackBitmap;
     std::unique_ptr<TAOAChartView2> FAOAChartView;
     std::unique_ptr<TGanttChartView> FGanttChartView;

@@ -302,7 +302,7 @@ void TGanttLegendDrawer::Draw(const TRect& ARect, TCanvas& ACanvas)
                     FGanttDrawer->DrawTextLines(ACanvas, c, cell->HorzAlignment, cell->VertAlignment, lines, true);
                 }
                 if (!cell->Picture.Empty())
-                    ACanvas.StretchDraw(c, cell->Picture.Image());
+                    ACanvas.StretchDrawPicture(c, cell->Picture);
             }
             if (legend->BorderWidth > 0) {
                 ACanvas.Pen.Color = legend->BorderColor;

@@ -1,8 +1,9 @@
-// The pictures of an opened file through the main window: Cancel pressed while they decode ends
-// the open at once, leaving the decodings already running behind; the file's pictures share one
-// budget, and one past it is kept, named once and saved as read; the same picture is decoded
-// once however many places show it; page pictures decode with the others, away from the
-// window, and the previews do not decode them again.
+// The pictures of an opened file through the main window: the open decodes none of them; a
+// picture is decoded on a worker when it comes into view, at the size it is drawn, and shown
+// by the paint that follows; a zoom that draws it larger decodes it again; a file of more
+// pictures than the cache holds shows each one when scrolled to; the same picture is decoded
+// once per size however many places show it; a picture whose decoding goes past its time is
+// named once and written back as read; Cancel still ends an open at once.
 
 #include <QApplication>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QThreadPool>
 #include <QTest>
 #include <atomic>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "ganttbasebars.h"
@@ -19,6 +21,7 @@
 #include "ganttchartview.h"
 #include "ganttdatacontroller.h"
 #include "ganttimagebars.h"
+#include "ganttlayout.h"
 #include "ganttmilestonebars.h"
 #include "ganttprintoptions.h"
 #include "ganttprintpreview.h"
@@ -28,60 +31,49 @@
 #include "main_frm.h"
 #include "mainwindowtests.h"
 #include "pagepicturesdocument.h"
+#include "picturecache.h"
 #include "progresswatch.h"
 #include "projectfiletests.h"
 #include "projectgenerator.h"
 #include "projectpictures.h"
+#include "testutil.h"
 
 namespace {
 
-// Watches the decodings of pictures for its life: counts them, notes those on the window's
-// thread, and with AHold holds each one at its start until Release (or its own end).
+// Watches the decodings of pictures for its life: counts them and notes those on the window's
+// thread.
 class TDecodeWatch {
 public:
-    explicit TDecodeWatch(bool AHold = false)
+    TDecodeWatch()
     {
-        TProjectPictures::DecodeHook() = [this, AHold] {
+        TPictureCache::DecodeHook() = [this] {
             ++Decodes;
             if (QThread::currentThread() == qApp->thread())
                 ++OnWindowThread;
-            if (!AHold)
-                return;
-            ++Held;
-            FEntered.release();
-            FGo.tryAcquire(1, 600000);  // a bound only against a test that never lets go
-            --Held;
         };
     }
     ~TDecodeWatch()
     {
-        Release();
-        TProjectPictures::DecodeHook() = nullptr;
+        TPictureCache::Instance().WaitForDecodings();
+        TPictureCache::DecodeHook() = nullptr;
     }
     TDecodeWatch(const TDecodeWatch&) = delete;
     TDecodeWatch& operator=(const TDecodeWatch&) = delete;
 
-    bool Entered() const { return FEntered.available() > 0; }
-    // Lets every held decoding go, and waits for all of them to end.
-    void Release()
-    {
-        FGo.release(100000);
-        TProjectPictures::Pool().waitForDone();
-    }
-
     std::atomic<int> Decodes{0};
     std::atomic<int> OnWindowThread{0};
-    std::atomic<int> Held{0};  // decodings held right now
-
-private:
-    QSemaphore FEntered, FGo;
 };
 
-// Limits of a file's pictures for its life.
-struct TLimitsGuard {
-    TProjectPictures::TLimits Saved = TProjectPictures::Limits();
-    explicit TLimitsGuard(TProjectPictures::TLimits ALimits) { TProjectPictures::Limits() = ALimits; }
-    ~TLimitsGuard() { TProjectPictures::Limits() = Saved; }
+// The cache's capacity and the limit of a decoding's time for a test's life.
+struct TCacheGuard {
+    qint64 SavedCapacity = TPictureCache::Instance().Capacity();
+    qint64 SavedLimit = TPicture::DecodeTimeLimitNs();
+    ~TCacheGuard()
+    {
+        TPictureCache::Instance().WaitForDecodings();
+        TPictureCache::Instance().SetCapacity(SavedCapacity);
+        TPicture::DecodeTimeLimitNs() = SavedLimit;
+    }
 };
 
 TPicture PictureOf(const QByteArray& ABytes)
@@ -91,12 +83,20 @@ TPicture PictureOf(const QByteArray& ABytes)
     return p;
 }
 
-// APictures distinct small pictures, one of each colour and size.
-std::vector<QByteArray> DistinctPictures(int ACount, int ASize = 24)
+QColor ColourOf(int AIndex, int ACount)
+{
+    return QColor::fromHsv(AIndex * 360 / ACount, 230, 220);
+}
+
+// ACount distinct one-colour pictures of 160 x 120 and more.
+std::vector<QByteArray> DistinctPictures(int ACount)
 {
     std::vector<QByteArray> pictures;
-    for (int i = 0; i < ACount; ++i)
-        pictures.push_back(projectgen::PngBytes(QColor::fromHsv(i * 360 / ACount, 200, 200), ASize + i));
+    for (int i = 0; i < ACount; ++i) {
+        QImage image(160 + i % 7, 120, QImage::Format_RGB32);
+        image.fill(ColourOf(i, ACount));
+        pictures.push_back(EncodeImage(image));
+    }
     return pictures;
 }
 
@@ -108,7 +108,7 @@ QByteArray ImageBarDocument(const std::vector<QByteArray>& APictures)
     TGanttDataController* dc = chart.DataController();
     const TDateTime day = chart.GanttChartView()->StartDate() + 2;
     for (const QByteArray& bytes : APictures)
-        dc->AddImageBar(day, day + 3, dc->AddRow())->SetPicture(PictureOf(bytes));
+        dc->AddImageBar(day, day + 6, dc->AddRow())->SetPicture(PictureOf(bytes));
     return TGanttProjectFile(&chart, &images).WriteDocument();
 }
 
@@ -122,115 +122,132 @@ QByteArray PagePictureDocument(const std::vector<QByteArray>& APictures)
 }
 
 struct MainWindowOpenPictures : TProjectFilesWindow {
+    TCacheGuard cache;
+
     QString Said() const { return messages.Asked.join(QLatin1Char('\n')); }
+
+    void Settle() { testutil::SettlePictures(); }
+    TGanttImageBar* ImageBar(int ARow) const
+    {
+        return dynamic_cast<TGanttImageBar*>(chart()->GetAbsoluteGanttRow(ARow)->GetBar(0));
+    }
+    // The colour the chart shows near the top of the bar's painted rectangle, in the middle
+    // (a picture drawn in proportion reaches over the rows below; they draw over it).
+    QColor Shown(const TGanttBaseBar* ABar) const
+    {
+        const TRect r = PaintedBar(ABar).Rect;
+        return chart()->BackBuffer().pixelColor((r.Left + r.Right) / 2, r.Top + 4);
+    }
+    // The rows whose bars the first paint of an open drew with their tops in view.
+    std::vector<int> DrawnRows(int ARows) const
+    {
+        std::vector<int> drawn;
+        for (int r = 0; r < ARows; ++r) {
+            const TRect rect = PaintedBar(ImageBar(r)).Rect;
+            if (PaintedBar(ImageBar(r)).Info.AVisible && rect.Width() > 4 && rect.Top >= 0 &&
+                rect.Top + 8 <= chart()->height() - 20)
+                drawn.push_back(r);
+        }
+        return drawn;
+    }
 };
+
+bool Near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 4 && std::abs(a.green() - b.green()) <= 4 && std::abs(a.blue() - b.blue()) <= 4;
+}
 
 }  // namespace
 
-// Cancel pressed while a file's pictures decode, bar pictures or page pictures: the open returns
-// with the decodings it started still held (it does not wait for them), the window answers, and
-// the project that was open stays. Let go, the held decodings end without a trace in the
-// project, and none of the pictures that had not started decoding was decoded.
-TEST_F(MainWindowOpenPictures, CancelWhilePicturesDecodeEndsTheOpenAtOnce)
+// An open decodes no picture: the first paint asks for those it shows, which decode on the
+// workers and show with the paint that follows; the rows below decode only when scrolled to.
+// With a cache that holds two screens of pictures, every picture shows when scrolled to, also
+// those that left the cache and came back, and the cache stays within its capacity.
+TEST_F(MainWindowOpenPictures, EachPictureDecodesWhenItComesIntoViewAndShowsHoweverManyTheFileHolds)
 {
-    Open(Write(QStringLiteral("old.gant"), ImageBarDocument(DistinctPictures(2))));
+    constexpr int rows = 120;
+    const std::vector<QByteArray> pictures = DistinctPictures(rows);
+    const QString path = Write(QStringLiteral("photos.gant"), ImageBarDocument(pictures));
+    TDecodeWatch decodes;
+    TPictureCache::Instance().Clear();
+    Open(path);
     ASSERT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
-    ASSERT_EQ(chart()->AbsoluteRowCount(), 2);
-    const QByteArray before = Document();
-    const QString caption = form->windowTitle();
+    ASSERT_EQ(chart()->AbsoluteRowCount(), rows);
+    Settle();
+    EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-image-bars")));
+    const std::vector<int> first = DrawnRows(rows);
+    ASSERT_GE(first.size(), 3u);
+    ASSERT_LT(first.size(), static_cast<size_t>(rows) / 2);
+    // The row drawn in part at the bottom too.
+    EXPECT_LE(decodes.Decodes.load(), static_cast<int>(first.size()) + 1) << "the open decoded pictures out of view";
+    EXPECT_EQ(decodes.OnWindowThread.load(), 0);
+    for (const int r : first)
+        EXPECT_TRUE(Near(Shown(ImageBar(r)), ColourOf(r, rows))) << "row " << r + 1;
 
-    // More pictures than decodings run side by side.
-    const int count = TProjectPictures::Pool().maxThreadCount() + 8;
-    const struct {
-        const char* Kind;
-        QByteArray Document;
-    } files[] = {{"bar pictures", ImageBarDocument(DistinctPictures(count))},
-                 {"page pictures", PagePictureDocument(DistinctPictures(count))}};
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.Kind);
-        const QString path = Write(QStringLiteral("pictures.gant"), f.Document);
-        TDecodeWatch decodes(true);
-        TProgressWatch watch(*form, QStringLiteral("main-window-open-pictures-progress"),
-                             [&] { return decodes.Entered(); });
-        Open(path);
-        ASSERT_TRUE(watch.Pressed);
-        // The open is over while its decodings are held: the window takes events again.
-        EXPECT_GT(decodes.Held.load(), 0) << "the open waited for the decodings it had started";
-        QApplication::processEvents();
-        EXPECT_FALSE(form->findChild<QProgressDialog*>());
-        EXPECT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
-        EXPECT_TRUE(Document() == before) << "the cancelled open changed the project";
-        EXPECT_EQ(form->windowTitle(), caption);
-        const int started = decodes.Decodes;
-        EXPECT_LT(started, count);
-
-        decodes.Release();
-        QApplication::processEvents();
-        EXPECT_EQ(decodes.Decodes.load(), started) << "a decoding started after the cancel";
-        EXPECT_TRUE(Document() == before) << "a decoding left behind changed the project";
-        EXPECT_FALSE(form->Modified());
-    }
-}
-
-// A file whose pictures together need more than a limit of the file's pictures: those that fit,
-// in the file's order, show; one past it is kept undecoded, named once with the budget's reason
-// (never as damaged) however many places show it, and Save As writes every picture back as
-// read. A picture that fits shows in every place of it, also after one that did not fit.
-TEST_F(MainWindowOpenPictures, PicturesPastTheFileBudgetAreKeptNamedOnceAndSavedAsRead)
-{
-    const std::vector<QByteArray> pictures = DistinctPictures(3, 200);
-    std::vector<TPicture::TDecodeCost> costs;
-    for (const QByteArray& bytes : pictures)
-        costs.push_back(TPicture::DecodeCost(bytes, TPicture::MaxHeldSide));
-    // Rows 1 and 2 fit; row 3 does not, nor row 4 of the same picture; row 5 repeats row 1.
-    const std::vector<QByteArray> rows = {pictures[0], pictures[1], pictures[2], pictures[2], pictures[0]};
-    const QString path = Write(QStringLiteral("budget.gant"), ImageBarDocument(rows));
-    constexpr qint64 Unlimited = qint64(1) << 60;
-    const qint64 heldLimit = costs[0].HeldBytes + costs[1].HeldBytes;
-    const qint64 workLimit = TProjectPictures::ChargedWork(costs[0]) + TProjectPictures::ChargedWork(costs[1]);
-    const struct {
-        const char* Limit;
-        TProjectPictures::TLimits Limits;
-        QString Reason;
-    } cases[] = {
-        {"held memory", {heldLimit, Unlimited},
-         QStringLiteral("the file's pictures together need more than %1 MB").arg((heldLimit + (1 << 20) - 1) >> 20)},
-        {"decoding work", {Unlimited, workLimit},
-         QStringLiteral("the file's pictures together need more than %1 s of decoding")
-             .arg((workLimit + 999'999'999) / 1'000'000'000)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Limit);
-        TLimitsGuard limits(c.Limits);
-        messages.Asked.clear();
-        Open(path);
-        ASSERT_EQ(chart()->AbsoluteRowCount(), 5);
-        const QString line = QStringLiteral("Row 3: the picture of a bar (the attribute \"Picture\"): ") + c.Reason;
-        EXPECT_EQ(Said().count(line), 1) << Said().toStdString();
-        EXPECT_FALSE(Said().contains(QLatin1String("Row 4"))) << Said().toStdString();
-        EXPECT_FALSE(Said().contains(QLatin1String("damaged"))) << Said().toStdString();
-        for (int r = 0; r < 5; ++r) {
-            SCOPED_TRACE(r + 1);
-            auto* bar = dynamic_cast<TGanttImageBar*>(chart()->GetAbsoluteGanttRow(r)->GetBar(0));
-            ASSERT_TRUE(bar);
-            EXPECT_EQ(bar->Picture().Empty(), r == 2 || r == 3);
-            EXPECT_TRUE(bar->Picture().Bytes() == rows[static_cast<size_t>(r)]);
+    const qint64 capacity = TPictureCache::Instance().HeldBytes() * 2;
+    TPictureCache::Instance().SetCapacity(capacity);
+    std::set<int> seen;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int step = static_cast<int>(first.size());
+        for (int top = pass == 0 ? 0 : rows - step; pass == 0 ? top < rows : top >= 0; top += pass == 0 ? step : -step) {
+            chart()->SetTopRowIndex(top);
+            chart()->Repaint();
+            Settle();
+            for (int r = top; r < std::min(rows, top + static_cast<int>(first.size())); ++r) {
+                seen.insert(r);
+                EXPECT_TRUE(Near(Shown(ImageBar(r)), ColourOf(r, rows))) << "row " << r + 1 << " at top " << top;
+            }
+            EXPECT_LE(TPictureCache::Instance().HeldBytes(), capacity + 160 * 1024);
         }
-        const QString saved = dir.filePath(QStringLiteral("saved.gant"));
-        QFile::remove(saved);
-        dialogs.SaveFile(saved);
-        QTest::mouseClick(RibbonCommand(*form, "SaveAs_Button"), Qt::LeftButton);
-        const QByteArray document = DocumentInFile(saved);
-        for (const QByteArray& bytes : pictures)
-            EXPECT_EQ(document.count("Picture=\"" + bytes.toHex().toUpper() + '"'), bytes == pictures[1] ? 1 : 2);
     }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(rows));
+    EXPECT_GT(decodes.Decodes.load(), rows) << "no picture left the cache and came back";
+    EXPECT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
 }
 
-// The same picture in many places is decoded once, and every place shows that one image; the
-// page pictures decode with the others on the decodings' threads, once however many settings
-// elements hold them, and the previews take them as decoded: a preview made before the open and
-// those made after it show the same images.
-TEST_F(MainWindowOpenPictures, APictureIsDecodedOnceForEveryPlaceAndEveryPreview)
+// An image bar drawn larger (four times as wide) is decoded again at its new size: the
+// cache then holds its picture at least as large as it is drawn; drawn small again, the
+// picture held already serves.
+TEST_F(MainWindowOpenPictures, AnImageBarDrawnLargerIsDecodedAgainAtItsNewSize)
+{
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    photo.fill(QColor(30, 140, 200));
+    const QString path = Write(QStringLiteral("photo.gant"), ImageBarDocument({EncodeImage(photo)}));
+    TDecodeWatch decodes;
+    Open(path);
+    Settle();
+    const TGanttImageBar* bar = ImageBar(0);
+    const QSize small(PaintedBar(bar).Rect.Width(), PaintedBar(bar).Rect.Height());
+    ASSERT_GT(small.width(), 4);
+    EXPECT_EQ(decodes.Decodes.load(), 1);
+    EXPECT_TRUE(bar->Picture().ReadyFor(small));
+    EXPECT_TRUE(Near(Shown(bar), QColor(30, 140, 200)));
+    const int held = bar->Picture().ImageFor(small, false).width();
+    EXPECT_GE(held, small.width());
+    EXPECT_LT(held, 2 * small.width() + 16) << "held far larger than it is drawn";
+
+    // Drawn four times as wide (its width as the bar's dialog sets it), then as before.
+    TGanttImageBar* drawn = ImageBar(0);
+    const int width = drawn->GetWidth();
+    drawn->SetWidth(4 * width);
+    chart()->Repaint();
+    Settle();
+    const QSize large(PaintedBar(bar).Rect.Width(), PaintedBar(bar).Rect.Height());
+    ASSERT_GT(large.width(), small.width() * 2);
+    EXPECT_EQ(decodes.Decodes.load(), 2);
+    EXPECT_GE(bar->Picture().ImageFor(large, false).width(), std::min(large.width(), 1600));
+    EXPECT_TRUE(Near(Shown(bar), QColor(30, 140, 200)));
+
+    drawn->SetWidth(width);
+    chart()->Repaint();
+    Settle();
+    EXPECT_EQ(decodes.Decodes.load(), 2) << "a size held was decoded again";
+}
+
+// The same picture in many places is decoded once per size, and every place shows it. Page
+// pictures are not decoded by the open at all (no preview shows them yet), and every settings
+// element holds the same source of each.
+TEST_F(MainWindowOpenPictures, APictureIsDecodedOncePerSizeForEveryPlace)
 {
     {
         const QByteArray picture = projectgen::PngBytes(Qt::darkCyan, 40);
@@ -241,39 +258,95 @@ TEST_F(MainWindowOpenPictures, APictureIsDecodedOnceForEveryPlaceAndEveryPreview
         for (int i = 0; i < 60; ++i)
             dc->AddMileStoneBar(day, day, dc->AddRow())->SetPicture(PictureOf(picture));
         const QString path = Write(QStringLiteral("same.gant"), TGanttProjectFile(&source, &images).WriteDocument());
+        TPictureCache::Instance().Clear();
         TDecodeWatch decodes;
         Open(path);
+        Settle();
         ASSERT_EQ(chart()->AbsoluteRowCount(), 60);
         EXPECT_EQ(decodes.Decodes.load(), 1);
-        const auto imageOf = [this](int ARow) {
-            return dynamic_cast<TGanttMileStoneBar*>(chart()->GetAbsoluteGanttRow(ARow)->GetBar(0))->Picture().Image();
+        const auto pictureOf = [this](int ARow) {
+            return dynamic_cast<TGanttMileStoneBar*>(chart()->GetAbsoluteGanttRow(ARow)->GetBar(0))->Picture();
         };
-        ASSERT_FALSE(imageOf(0).isNull());
         for (int r = 1; r < 60; ++r)
-            ASSERT_EQ(imageOf(r).constBits(), imageOf(0).constBits()) << "row " << r + 1;
+            ASSERT_TRUE(pictureOf(r).SameAs(pictureOf(0))) << "row " << r + 1;
     }
 
     const std::vector<QByteArray> pictures = DistinctPictures(5);
     const QString path = Write(QStringLiteral("pages.gant"), PagePictureDocument(pictures));
-    TPrintPreviewOptions* gantt = form->GanttPrintPreview_Gantt()->PageSettings();
     TDecodeWatch decodes;
     TProgressWatch watch(*form, QStringLiteral("main-window-open-page-pictures-progress"));
     Open(path);
+    Settle();
     ASSERT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
     EXPECT_TRUE(watch.Shown);
-    EXPECT_EQ(decodes.Decodes.load(), 5);
-    EXPECT_EQ(decodes.OnWindowThread.load(), 0);
+    EXPECT_EQ(decodes.Decodes.load(), 0) << "the open decoded page pictures no page shows";
+    TPrintPreviewOptions* gantt = form->GanttPrintPreview_Gantt()->PageSettings();
     TPrintPreviewOptions* aoa = form->GanttPrintPreview_AOA()->PageSettings();
     TPrintPreviewOptions* pert = form->GanttPrintPreview_PERT()->PageSettings();
     ASSERT_EQ(gantt->OverlayImages.Count(), 5);
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
-        const QImage& image = gantt->OverlayImages.Items(k)->Picture.Image();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(gantt->OverlayImages.Items(k)->Picture.Bytes() == pictures[static_cast<size_t>(k)]);
+        const TPicture& picture = gantt->OverlayImages.Items(k)->Picture;
+        EXPECT_FALSE(picture.Empty());
+        EXPECT_TRUE(picture.Bytes() == pictures[static_cast<size_t>(k)]);
         for (TPrintPreviewOptions* other : {aoa, pert})
-            EXPECT_EQ(other->OverlayImages.Items(k)->Picture.Image().constBits(), image.constBits());
+            EXPECT_TRUE(other->OverlayImages.Items(k)->Picture.SameAs(picture));
     }
-    EXPECT_EQ(pert->Background.Picture.Image().constBits(), gantt->OverlayImages.Items(0)->Picture.Image().constBits());
-    EXPECT_EQ(decodes.Decodes.load(), 5);
+    EXPECT_TRUE(pert->Background.Picture.SameAs(gantt->OverlayImages.Items(0)->Picture));
+}
+
+// A picture whose decoding goes past its limit of processor time is stopped, named once with
+// its place however many bars show it, not decoded again by later paints, and Save As writes
+// it back as read.
+TEST_F(MainWindowOpenPictures, APictureTooSlowToDecodeIsNamedOnceAndSavedAsRead)
+{
+    const std::vector<QByteArray> pictures = DistinctPictures(2);
+    const std::vector<QByteArray> rows = {pictures[0], pictures[1], pictures[0]};
+    const QString path = Write(QStringLiteral("slow.gant"), ImageBarDocument(rows));
+    TDecodeWatch decodes;
+    TPictureCache::Instance().Clear();
+    TPicture::DecodeTimeLimitNs() = 1;
+    Open(path);
+    Settle();
+    ASSERT_EQ(chart()->AbsoluteRowCount(), 3);
+    EXPECT_EQ(decodes.Decodes.load(), 2);
+    EXPECT_EQ(Said().count(QLatin1String("it takes too long to decode")), 2) << Said().toStdString();
+    EXPECT_EQ(Said().count(QLatin1String("Row 1: the picture of a bar (the attribute \"Picture\"): it takes too long to decode")), 1)
+        << Said().toStdString();
+    EXPECT_FALSE(Said().contains(QLatin1String("Row 3"))) << Said().toStdString();
+    for (int r = 0; r < 3; ++r)
+        EXPECT_TRUE(ImageBar(r)->Picture().Empty());
+    chart()->Repaint();
+    Settle();
+    EXPECT_EQ(decodes.Decodes.load(), 2) << "a picture too slow was tried again";
+
+    const QString saved = dir.filePath(QStringLiteral("saved.gant"));
+    dialogs.SaveFile(saved);
+    QTest::mouseClick(RibbonCommand(*form, "SaveAs_Button"), Qt::LeftButton);
+    const QByteArray document = DocumentInFile(saved);
+    EXPECT_EQ(document.count("Picture=\"" + pictures[0].toHex().toUpper() + '"'), 2);
+    EXPECT_EQ(document.count("Picture=\"" + pictures[1].toHex().toUpper() + '"'), 1);
+}
+
+// Cancel pressed while a file's pictures are read ends the open at once: the project that was
+// open stays, and nothing of the cancelled file is decoded.
+TEST_F(MainWindowOpenPictures, CancelWhilePicturesAreReadEndsTheOpenAtOnce)
+{
+    Open(Write(QStringLiteral("old.gant"), ImageBarDocument(DistinctPictures(2))));
+    Settle();
+    ASSERT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
+    const QByteArray before = Document();
+    const QString caption = form->windowTitle();
+    const QString path = Write(QStringLiteral("pictures.gant"), ImageBarDocument(DistinctPictures(400)));
+    TDecodeWatch decodes;
+    TProgressWatch watch(*form, QStringLiteral("main-window-open-pictures-progress"), [] { return true; });
+    Open(path);
+    ASSERT_TRUE(watch.Pressed);
+    Settle();
+    EXPECT_FALSE(form->findChild<QProgressDialog*>());
+    EXPECT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
+    EXPECT_TRUE(Document() == before) << "the cancelled open changed the project";
+    EXPECT_EQ(form->windowTitle(), caption);
+    EXPECT_EQ(decodes.Decodes.load(), 0);
+    EXPECT_FALSE(form->Modified());
 }

@@ -2,6 +2,7 @@
 // save whatever the decoder makes of them, one too large for the decoder at full size shows, a
 // picture is held no larger than it is drawn, and one that cannot be shown is named.
 
+#include <QApplication>
 #include <QImage>
 #include <QThreadPool>
 #include <QMessageBox>
@@ -29,6 +30,7 @@
 #include "mainwindowtests.h"
 #include "projectfiletests.h"
 #include "projectgenerator.h"
+#include "picturecache.h"
 #include "projectpictures.h"
 #include "testutil.h"
 
@@ -165,7 +167,11 @@ TEST_F(FilePictures, EveryPictureKeepsItsBytesAndATooLargeOneShows)
     auto* imageBar = dynamic_cast<TGanttImageBar*>(chart->GetAbsoluteGanttRow(0)->GetBar(0));
     ASSERT_NE(imageBar, nullptr);
     ASSERT_FALSE(imageBar->Picture().Empty());
+    // Decoded at the size drawn once a paint asks for it (the first grab lays the window out
+    // and paints), and drawn by the paint that follows.
     chart->Repaint();
+    chart->grab();
+    testutil::SettlePictures();
     const QImage shown = chart->grab().toImage();
     const TRect r = PaintedBar(imageBar).Rect;
     ASSERT_GT(r.Width(), 4);
@@ -349,10 +355,10 @@ TEST_F(FilePictures, APictureIsHeldNoLargerThanItIsDrawn)
     EXPECT_EQ(task->StartGlyph().Image().pixelColor(500, 150), QColor(40, 150, 90));
 }
 
-// The pictures of a document decoded side by side come out as a read of each one by one makes
-// them, the same text decoded once; a stop asked for while they decode passes on at once (the
-// decodings it leaves behind end by themselves).
-TEST(ProjectPictures, DecodeSideBySideAsOneByOneAndStopWhenAsked)
+// The pictures of a document read side by side come out as a read of each one by one makes
+// them, the same text read once; a stop asked for while they are read passes on at once (the
+// work it leaves behind ends by itself).
+TEST(ProjectPictures, ReadSideBySideAsOneByOneAndStopWhenAsked)
 {
     std::vector<QByteArray> texts;
     for (int i = 0; i < 12; ++i)
@@ -365,7 +371,7 @@ TEST(ProjectPictures, DecodeSideBySideAsOneByOneAndStopWhenAsked)
     for (const QByteArray& text : texts)
         pictures.Add(text.constData(), 64);
     int waits = 0;
-    pictures.Decode([&waits](int ADone, int ATotal) {
+    pictures.Read([&waits](int ADone, int ATotal) {
         ++waits;
         EXPECT_LE(ADone, ATotal);
         EXPECT_EQ(ATotal, 16);
@@ -389,7 +395,7 @@ TEST(ProjectPictures, DecodeSideBySideAsOneByOneAndStopWhenAsked)
     TProjectPictures stopped;
     for (const QByteArray& text : texts)
         stopped.Add(text.constData(), 64);
-    EXPECT_THROW(stopped.Decode([](int, int) { throw TStopped(); }), TStopped);
-    // The texts go with the test: the decodings left behind end first.
+    EXPECT_THROW(stopped.Read([](int, int) { throw TStopped(); }), TStopped);
+    // The texts go with the test: the work left behind ends first.
     TProjectPictures::Pool().waitForDone();
 }

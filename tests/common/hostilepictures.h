@@ -189,6 +189,8 @@ inline QByteArray WritePng(const QImage& AImage, int ADepth, bool AInterlaced)
         },
         nullptr);
     png_set_compression_level(png, 1);
+    // Pictures wider or taller than a million pixels too.
+    png_set_user_limits(png, 0x7fffffffu, 0x7fffffffu);
     png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width()), static_cast<png_uint_32>(rows.height()),
                  palette ? 8 : ADepth, colour, AInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

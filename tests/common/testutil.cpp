@@ -1,8 +1,11 @@
 #include "testutil.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QWidget>
+
+#include "picturecache.h"
 
 namespace testutil {
 
@@ -16,6 +19,16 @@ QImage BlankImage(int width, int height)
 QString DataPath(const QString& relative)
 {
     return QDir(qEnvironmentVariable("QUORVATEL_TEST_DATA")).filePath(relative);
+}
+
+void SettlePictures()
+{
+    for (int round = 0; round < 20; ++round) {
+        TPictureCache::Instance().WaitForDecodings();
+        QCoreApplication::processEvents();
+        if (round > 0 && TPictureCache::Instance().Decodings() == 0)
+            return;
+    }
 }
 
 QString ScreenshotDir()

@@ -28,6 +28,9 @@ QImage BlankImage(int width, int height);
 
 // Folder of the test fixtures (tests/ in the source tree).
 QString DataPath(const QString& relative);
+// Lets the decodings of pictures that paints asked for end, and the paints they call for run,
+// until a round of events asks for none.
+void SettlePictures();
 
 // Where a person looks at what the tests show: the folder named by QUORVATEL_SCREENSHOT_DIR,
 // empty when none is named.

@@ -1,9 +1,9 @@
 // Picture bytes as a project file gives them, held at a small side so that a larger picture is
-// averaged down as its rows are read. What decoding costs is told first, from the bytes alone,
-// and a picture costing more than a file's pictures may together is kept undecoded, as an open
-// keeps it: an input whose decoding takes far longer, or far more memory, than its cost says
-// is a finding. A damaged picture must end in no image, never in a crash, a hang or a
-// sanitizer report.
+// averaged down as its rows are read. What decoding costs is told first, from the bytes alone;
+// every decoding runs under the limit of processor time that stops it while it runs, as a
+// drawn picture's does: an input whose decoding takes far longer than that limit, or far more
+// memory than its cost says, is a finding. A damaged picture must end in no image, never in a
+// crash, a hang or a sanitizer report.
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdint>
@@ -13,9 +13,9 @@
 
 namespace {
 
-// Well below what libFuzzer's one second allows: the cost is told in nanoseconds of a Release
-// build, and the instrumented build runs the row loops some 50 times slower.
-constexpr qint64 WorkBudget = 15'000'000;
+// Well below what libFuzzer's one second allows, so that a decoding the clock does not stop
+// in time is a finding.
+constexpr qint64 TimeLimitNs = 200'000'000;
 
 } // namespace
 
@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
+    TPicture::DecodeTimeLimitNs() = TimeLimitNs;
     return 0;
 }
 
@@ -32,10 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)TPicture::DecodeMegabytes(bytes, 16);
     const TPicture::TDecodeCost cost = TPicture::DecodeCost(bytes, 16);
     TPicture picture;
-    if (cost.Verdict == TPicture::TLoad::Shown && cost.Work > WorkBudget) {
-        picture.KeepUndecoded(bytes, TPicture::TLoad::OverBudget);
-        return 0;
-    }
     const TPicture::TLoad load = picture.LoadKeepingBytes(bytes, 16);
     // A picture the cost lets through decodes or is damaged; one it refuses is never decoded.
     if (load == TPicture::TLoad::Shown &&

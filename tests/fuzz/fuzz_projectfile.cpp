@@ -37,12 +37,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QApplication app(*argc, *argv);
-    // The file's pictures get what libFuzzer's one second allows: their cost is told in
-    // nanoseconds of a Release build, and the instrumented build decodes some 50 times slower.
-    // An input that still takes longer costs far more than it was told to.
-    TProjectPictures::Limits() = {qint64(16) << 20, 15'000'000};
-    // One decoding at a time: the coverage counters every thread writes make side-by-side
-    // decodings slower than one after another here.
+    // An open decodes only the pictures it shows at once (column glyphs, image lists), each
+    // under the limit of processor time that stops it while it runs: here well within what
+    // libFuzzer's one second allows, so that an input the clock does not stop is a finding.
+    TPicture::DecodeTimeLimitNs() = 200'000'000;
+    // One reader at a time: the coverage counters every thread writes make side-by-side work
+    // slower than one after another here.
     TProjectPictures::Pool().setMaxThreadCount(1);
     Target();
     return 0;

@@ -11,7 +11,9 @@
 
 #include "hostilepictures.h"
 #include "imageencode.h"
+#include "decodecontrol.h"
 #include "picture.h"
+#include "picturecache.h"
 #include "picturelayout.h"
 #include "testutil.h"
 
@@ -463,7 +465,7 @@ TEST(Picture, TheLargestDeclaredSizesCostMostNeverAWrappedNumber)
         const TPicture::TDecodeCost cost = TPicture::DecodeCost(bytes, 1024);
         EXPECT_EQ(cost.Verdict, TPicture::TLoad::TooLarge);
         EXPECT_EQ(cost.Refusal, TPicture::TRefusal::Pixels);
-        EXPECT_GT(cost.Work, TPicture::MaxDecodeWork);
+        EXPECT_GE(cost.Work, qint64(1) << 40);
         EXPECT_GT(cost.PeakBytes, qint64(TPicture::MaxDecodeMegabytes) << 20);
         EXPECT_GT(cost.HeldBytes, 0);
     }
@@ -534,17 +536,19 @@ TEST(Picture, ACameraPhotoOfMoreThanAHundredMillionPixelsIsShown)
     EXPECT_TRUE(Near(picture.Image().pixel(900, 400), qRgb(20, 120, 200)));
 }
 
-// A decoding stopped before it starts, or halfway (between rows of the picture, or of the
-// scans of a progressive JPEG), gives up at once: no image, the bytes kept, the load saying
-// Stopped. Pictures left undecoded keep their bytes and say why.
-TEST(Picture, AStoppedDecodingKeepsTheBytes)
+// A decoding is stopped by the clock: past its limit of processor time, whether reached
+// before the decoder runs or halfway (between rows of the picture, or of the scans of a
+// progressive JPEG), it gives up at once: no image, the bytes kept, the picture "too slow"
+// from then on and never decoded again. The limit is processor time, so a row that burns it
+// makes the test the same on any machine.
+TEST(Picture, ADecodingPastItsTimeIsStoppedAndNotTriedAgain)
 {
     QImage image(300, 200, QImage::Format_RGB32);
     image.fill(qRgb(40, 150, 90));
     const struct {
         const char* Name;
         QByteArray Bytes;
-        bool Rows;  // decoded by rows that a stop is looked at between
+        bool Rows;  // decoded by rows that the clock is looked at between
     } cases[] = {
         {"png", EncodeImage(image), true},
         {"png interlaced", hostile::WritePng(image, 8, true), true},
@@ -553,11 +557,25 @@ TEST(Picture, AStoppedDecodingKeepsTheBytes)
         {"bmp", EncodeImage(image, "BMP"), false},
         {"gif", hostile::GifDeclaringScreen(GifBytes, 300, 200), false},
     };
+    constexpr qint64 limit = 50'000'000;
     static int rows = 0;
-    static std::atomic<bool> stop{false};
+    static bool burn = false;
     struct THook {
-        THook() { PictureRowHookForTests = [] { stop = stop || ++rows == 5; }; }
-        ~THook() { PictureRowHookForTests = nullptr; }
+        qint64 Saved = TPicture::DecodeTimeLimitNs();
+        THook()
+        {
+            TPicture::DecodeTimeLimitNs() = limit;
+            PictureRowHookForTests = [] {
+                if (++rows == 5 && burn)
+                    for (const qint64 from = TDecodeControl::ThreadNs(); TDecodeControl::ThreadNs() - from < limit + limit / 5;) {
+                    }
+            };
+        }
+        ~THook()
+        {
+            PictureRowHookForTests = nullptr;
+            TPicture::DecodeTimeLimitNs() = Saved;
+        }
     } hook;
     for (const auto& c : cases)
         for (const bool before : {true, false}) {
@@ -565,22 +583,137 @@ TEST(Picture, AStoppedDecodingKeepsTheBytes)
                 continue;
             SCOPED_TRACE(std::string(c.Name) + (before ? " before" : " halfway"));
             rows = 0;
-            stop = before;
+            burn = !before;
+            TPicture::DecodeTimeLimitNs() = before ? 1 : limit;
             TPicture picture;
-            EXPECT_EQ(picture.LoadKeepingBytes(c.Bytes, 100, &stop), TPicture::TLoad::Stopped);
+            EXPECT_EQ(picture.LoadKeepingBytes(c.Bytes, 100), TPicture::TLoad::TooSlow);
             EXPECT_TRUE(picture.Image().isNull());
-            EXPECT_EQ(picture.Load(), TPicture::TLoad::Stopped);
+            EXPECT_TRUE(picture.Empty());
             EXPECT_EQ(picture.Bytes(), c.Bytes);
             EXPECT_EQ(picture.DeclaredSize(), QSize(300, 200));
             if (!before) {
                 EXPECT_GE(rows, 5);
             }
+            // Not tried again, even with time to spare.
+            TPicture::DecodeTimeLimitNs() = limit;
+            const int seen = rows;
+            EXPECT_TRUE(picture.ImageFor(QSize(50, 50), true).isNull());
+            EXPECT_EQ(rows, seen);
+            // The same bytes taken anew decode.
+            burn = false;
+            TPicture fresh;
+            EXPECT_EQ(fresh.LoadKeepingBytes(c.Bytes, 100), TPicture::TLoad::Shown);
         }
-    TPicture kept;
-    kept.KeepUndecoded(GifBytes, TPicture::TLoad::OverBudget);
-    EXPECT_EQ(kept.Load(), TPicture::TLoad::OverBudget);
-    EXPECT_EQ(kept.Bytes(), GifBytes);
-    EXPECT_EQ(kept.Format(), QStringLiteral("gif"));
-    EXPECT_TRUE(kept.Empty());
-    EXPECT_EQ(kept.DeclaredSize(), QSize(2, 1));
+}
+
+namespace {
+
+QByteArray CorpusPicture(const char* AName)
+{
+    QFile file(testutil::DataPath(QStringLiteral("fuzz/picture/%1").arg(QLatin1String(AName))));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AName;
+    return file.readAll();
+}
+
+// Counts the looks a decoding takes between its rows and blocks of image data, and gives it
+// time enough for any machine: what is checked is how much work it does, not how fast.
+struct TLookCount {
+    static inline int Looks = 0;
+    qint64 SavedLimit = TPicture::DecodeTimeLimitNs();
+    TLookCount()
+    {
+        Looks = 0;
+        TPicture::DecodeTimeLimitNs() = qint64(600) * 1'000'000'000;
+        PictureRowHookForTests = [] { ++Looks; };
+    }
+    ~TLookCount()
+    {
+        PictureRowHookForTests = nullptr;
+        TPicture::DecodeTimeLimitNs() = SavedLimit;
+    }
+};
+
+}  // namespace
+
+// Shapes whose decoding paid far more than their pixels: a PNG of 16 rows followed by a
+// gigabyte of inflated zeros in its image data (nothing after its last row is inflated: a
+// handful of blocks are read, not the 128 of the whole megabyte), a BMP of one column and 30
+// million rows (decoded, held at the side its load names), and a valid PNG wider than a
+// million pixels, which is judged by its real size.
+TEST(Picture, WorkPastTheLastRowOrPerNarrowRowIsNotPaid)
+{
+    {
+        SCOPED_TRACE("png with a gigabyte after its rows");
+        TLookCount looks;
+        const QByteArray png = CorpusPicture("png-16px-image-data-inflates-1gib.png");
+        TPicture picture;
+        ASSERT_EQ(picture.LoadKeepingBytes(png), TPicture::TLoad::Shown);
+        EXPECT_EQ(picture.Image().size(), QSize(16, 16));
+        EXPECT_LT(TLookCount::Looks, 40);
+    }
+    {
+        SCOPED_TRACE("bmp of 1 x 30,000,000");
+        TLookCount looks;
+        const QByteArray bmp = CorpusPicture("bmp-64-bytes-declares-1x30000000.bmp");
+        ASSERT_EQ(ReadPictureLayout(bmp).Size, QSize(1, 30'000'000));
+        TPicture picture;
+        ASSERT_EQ(picture.LoadKeepingBytes(bmp, 256), TPicture::TLoad::Shown);
+        EXPECT_EQ(picture.Image().size(), QSize(1, 256));
+        // Bands of rows, not a look a row.
+        EXPECT_LT(TLookCount::Looks, 1000);
+    }
+    {
+        SCOPED_TRACE("png 2,000,000 pixels wide");
+        QImage wide(2'000'000, 3, QImage::Format_Grayscale8);
+        wide.fill(Qt::white);
+        const QByteArray png = hostile::WritePng(wide, 8, false);
+        ASSERT_EQ(ReadPictureLayout(png).Size, QSize(2'000'000, 3));
+        TPicture picture;
+        ASSERT_EQ(picture.LoadKeepingBytes(png, 1000), TPicture::TLoad::Shown);
+        EXPECT_EQ(picture.Image().width(), 1000);
+    }
+}
+
+// Decoded images live in one cache bounded in memory: a picture is held at the step above the
+// size it is drawn at, never above its own size; the least recently drawn leave first once the
+// cache is full and are decoded again when drawn; a picture's images leave with its last copy.
+TEST(PictureCache, HoldsEachSizeDrawnWithinItsCapacity)
+{
+    TPictureCache& cache = TPictureCache::Instance();
+    const qint64 saved = cache.Capacity();
+    cache.Clear();
+    EXPECT_EQ(TPicture::HeldSideFor(1), 16);
+    EXPECT_EQ(TPicture::HeldSideFor(100), 128);
+    EXPECT_EQ(TPicture::HeldSideFor(129), 182);
+    EXPECT_EQ(TPicture::HeldSideFor(1000), 1024);
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 60, 30));
+    std::vector<TPicture> pictures(6);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        photo.setPixel(0, 0, qRgb(static_cast<int>(i), 0, 0));
+        ASSERT_EQ(pictures[i].TakeBytes(EncodeImage(photo)), TPicture::TLoad::Shown);
+    }
+    EXPECT_EQ(cache.Count(), 0) << "taking bytes decoded them";
+    const QImage drawn = pictures[0].ImageFor(QSize(100, 75), true);
+    EXPECT_EQ(drawn.size(), QSize(128, 96));
+    EXPECT_TRUE(pictures[0].ReadyFor(QSize(120, 90)));
+    EXPECT_FALSE(pictures[0].ReadyFor(QSize(400, 300)));
+    EXPECT_EQ(pictures[0].ImageFor(QSize(5000, 5000), true).size(), QSize(800, 600));
+    EXPECT_EQ(cache.Count(), 2);
+    // Room for three images of 128 x 96: drawing six keeps the last three.
+    cache.SetCapacity(3 * 128 * 96 * 4);
+    EXPECT_EQ(cache.Count(), 1);
+    for (const TPicture& p : pictures)
+        EXPECT_FALSE(p.ImageFor(QSize(100, 75), true).isNull());
+    EXPECT_EQ(cache.Count(), 3);
+    EXPECT_LE(cache.HeldBytes(), 3 * 128 * 96 * 4);
+    EXPECT_FALSE(pictures[0].ReadyFor(QSize(100, 75)));
+    EXPECT_TRUE(pictures[5].ReadyFor(QSize(100, 75)));
+    // Asked without waiting, a picture not held comes from a worker.
+    EXPECT_TRUE(pictures[0].ImageFor(QSize(100, 75), false).isNull());
+    cache.WaitForDecodings();
+    EXPECT_TRUE(pictures[0].ReadyFor(QSize(100, 75)));
+    pictures.clear();
+    EXPECT_EQ(cache.Count(), 0);
+    cache.SetCapacity(saved);
 }
