@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QThreadPool>
 #include <QByteArray>
+#include <QFontMetrics>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "ganttchart.h"
 #include "ganttprojectfile.h"
@@ -21,14 +23,31 @@ struct TTarget {
     TGanttProjectFile File{&Chart, &Images};
 };
 
+QApplication* App = nullptr;
+TTarget* TheTarget = nullptr;
+
 TTarget* Target()
 {
-    static TTarget* target = [] {
-        auto* t = new TTarget;
-        t->Chart.resize(800, 600);
-        return t;
-    }();
-    return target;
+    return TheTarget;
+}
+
+// At the exit, the target goes first and then the application, which empties this thread's
+// font cache; a run then ends without a leak report.
+void EndRun()
+{
+    delete std::exchange(TheTarget, nullptr);
+    delete std::exchange(App, nullptr);
+}
+
+// The target, once the application is made. Qt keeps this thread's font cache in a holder that
+// its first measure makes and the exit frees; handlers registered with atexit run before what
+// was made ahead of them is freed, so the holder is made before EndRun is registered.
+void StartRun()
+{
+    TheTarget = new TTarget;
+    TheTarget->Chart.resize(800, 600);
+    QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("0"));
+    std::atexit(EndRun);
 }
 
 }  // namespace
@@ -36,7 +55,7 @@ TTarget* Target()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(*argc, *argv);
+    App = new QApplication(*argc, *argv);
     // The file's pictures get what libFuzzer's one second allows: their cost is told in
     // nanoseconds of a Release build, and the instrumented build decodes some 50 times slower.
     // An input that still takes longer costs far more than it was told to.
@@ -44,7 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // One decoding at a time: the coverage counters every thread writes make side-by-side
     // decodings slower than one after another here.
     TProjectPictures::Pool().setMaxThreadCount(1);
-    Target();
+    StartRun();
     return 0;
 }
 
