@@ -82,6 +82,22 @@ void ExpectOneCleanKeyHeader(const TFakeService& AFake, const QByteArray& AHeade
     EXPECT_EQ(keyLines, QList<QByteArray>{AHeader + '\r'});
 }
 
+// Asks each case's service in turn (AAsk with the case's Item): nothing is refused, and each
+// goes as one request with the case's key Header once.
+template <class TCases>
+void ExpectKeyHeaders(TFakeService& AFake, const TfrmAI_Assistant& AWindow, const TCases& ACases,
+                      const std::function<void(int)>& AAsk)
+{
+    for (const auto& c : ACases) {
+        SCOPED_TRACE(c.Header.toStdString());
+        AFake.Requests.clear();
+        AFake.Received.clear();
+        AAsk(c.Item);
+        EXPECT_FALSE(AWindow.Memo2->toPlainText().contains(QStringLiteral("cannot have")));
+        ExpectOneCleanKeyHeader(AFake, c.Header);
+    }
+}
+
 } // namespace
 
 // A key that holds a line break, a tab or a NUL would write headers, or a whole second request,
@@ -143,13 +159,7 @@ TEST_F(AiAnswers, AKeyCopiedWithWhiteSpaceAroundItGoesAsOneCleanHeader)
         {3, "Authorization: Bearer test-key-grok"},
     };
     InAssistant([&](TfrmAI_Assistant& window) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.Header.toStdString());
-            fake.Requests.clear();
-            fake.Received.clear();
-            Ask(window, c.Item, QByteArray());
-            ExpectOneCleanKeyHeader(fake, c.Header);
-        }
+        ExpectKeyHeaders(fake, window, cases, [&](int item) { Ask(window, item, QByteArray()); });
     });
     // The keys as the dialog shows them again.
     PasteKeys(*form, {});
@@ -191,14 +201,7 @@ TEST_F(AiAnswers, AKeyCopiedWithUnicodeBlanksAtItsEndsGoesTrimmed)
     stored.DeepSeek = cases[5].Key;
     ASSERT_TRUE(stored.SaveToFile(AIKeysFileName(), AIKeysPassword()));
     InAssistant([&](TfrmAI_Assistant& window) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.Header.toStdString());
-            fake.Requests.clear();
-            fake.Received.clear();
-            Ask(window, c.Item, QByteArray());
-            EXPECT_FALSE(window.Memo2->toPlainText().contains(QStringLiteral("cannot have")));
-            ExpectOneCleanKeyHeader(fake, c.Header);
-        }
+        ExpectKeyHeaders(fake, window, cases, [&](int item) { Ask(window, item, QByteArray()); });
     });
     EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('|').toStdString();
 }
