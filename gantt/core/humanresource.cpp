@@ -288,8 +288,12 @@ bool TCollectionBase::DeleteItem(TCollectionItem* AItem, TItemPlace* APlace)
     const size_t slot = AItem->FSlot;
     if (APlace) {
         int after = -1;
-        if (slot > 0)
-            after = FItems[slot - 1] ? FItems[slot - 1]->FID : FLeftSlots.at(slot - 1);
+        if (slot > 0 && FItems[slot - 1]) {
+            after = FItems[slot - 1]->FID;
+        } else if (slot > 0) {
+            const auto left = FLeftSlots.find(slot - 1);
+            after = left == FLeftSlots.end() ? -1 : left->second;
+        }
         *APlace = TItemPlace{AItem->FID, after, ++FLeaves};
     }
     FLeftSlots[slot] = AItem->FID;
