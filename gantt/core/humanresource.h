@@ -9,7 +9,8 @@
 // rate edited in the list reaches every bar, a removed person is assigned nowhere any more,
 // and a bar's drag and undo copies (which share its GUID) see the same people. When the last
 // bar with a GUID leaves the chart, the assignments that name it are taken from the people
-// (and kept aside, so that an undo that brings the bar back brings them back too).
+// (and kept aside, so that an undo that brings the bar back brings them back too, each to its
+// place in its person's list).
 
 #include <QString>
 #include <QVariant>
