@@ -319,7 +319,7 @@ void TfrmAI_Assistant::Button_SendClick()
         ShowMessage(ResStr(TResId::rsAiSelectServer));
         return;
     }
-    if (TrimControls(CloudAI1->APIKeys.Key(service)).isEmpty()) {
+    if (TrimBlanksAndInvisibles(CloudAI1->APIKeys.Key(service)).isEmpty()) {
         MessageDlg(ResStr(TResId::rsAiConfigureKey).replace(QLatin1String("%s"), GetServiceName(service)),
                    TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
         return;
@@ -537,7 +537,7 @@ bool TfrmAIOption::SaveKeys()
 {
     // A key copied from a page often brings a line break or blanks along.
     for (int i = 0; i < 6; ++i)
-        FKeys.Key(KeyServices[i]) = TrimControls(Edits[i]->text());
+        FKeys.Key(KeyServices[i]) = TrimBlanksAndInvisibles(Edits[i]->text());
     QString error;
     if (FKeys.SaveToFile(AIKeysFileName(), AIKeysPassword(), &error))
         return true;

@@ -299,7 +299,7 @@ void TCloudAIAPIKeys::LoadFromFile(const QString& AFileName, const QString& APas
 {
     TIniFile ini(AFileName);
     for (const auto& [name, member] : KeyValues)
-        this->*member = TrimControls(DecipherKeyValue(ini.ReadString(KeysSection, name, QString()), APassword));
+        this->*member = TrimBlanksAndInvisibles(DecipherKeyValue(ini.ReadString(KeysSection, name, QString()), APassword));
 }
 
 bool TCloudAIAPIKeys::SaveToFile(const QString& AFileName, const QString& APassword, QString* AError) const
@@ -320,8 +320,8 @@ bool TCloudAIAPIKeys::SaveToFile(const QString& AFileName, const QString& APassw
 
 QString KeyFault(TCloudAIService AService, const QString& AKey)
 {
-    const bool control = std::any_of(AKey.begin(), AKey.end(),
-                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    const QList<uint> chars = AKey.toUcs4();
+    const bool control = std::any_of(chars.begin(), chars.end(), [](uint c) { return IsBlankOrInvisible(c); });
     return control ? ResStr(TResId::rsAiKeyBadCharacter).replace(QLatin1String("%s"), ServiceName(AService)) : QString();
 }
 

@@ -17,6 +17,7 @@
 #include "ganttselection.h"
 #include "ganttsuite.h"
 #include "ganttundoredo.h"
+#include "humanresource.h"
 
 #include "benchprojects.h"
 #include "plannernetwork.h"
@@ -168,6 +169,72 @@ void BM_ClearRows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ClearRows)->ArgName("people")->Arg(0)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- Deleting half of 100,000 assigned rows, and its undo ---------------------------------------
+
+// 100,000 rows with a task bar each, assigned to one of APeople people in turn, and the first
+// 51,041 rows selected; the undo stack holds a first entry, as a session's does.
+std::unique_ptr<TCustomGanttChart> AssignedProject(int APeople)
+{
+    auto chart = MakeProject(100000, 1);
+    plannernet::AssignPeople(*chart, APeople);
+    chart->UndoRedoStack()->PushUndo("warm-up");
+    chart->Selection()->SelectRange(0, 51040, TSelectionAddMode::omDefaultSelect);
+    return chart;
+}
+
+// Each person's list read through, as a save or the people dialog reads it.
+int ReadAssignments(const TCustomGanttChart& AChart)
+{
+    int n = 0;
+    for (int p = 0; p < AChart.HumanResource()->Count(); ++p) {
+        const TAssignmentTasks* tasks = AChart.HumanResource()->GetItem(p)->AssignmentTasks();
+        for (int i = 0; i < tasks->Count(); ++i)
+            n += tasks->GetItem(i)->TaskBar_GUID().isNull() ? 0 : 1;
+    }
+    return n;
+}
+
+// The delete of 51,041 rows with state.range(0) people; undone between iterations, outside
+// the measurement.
+void BM_DeleteAssignedRows(benchmark::State& state)
+{
+    auto chart = AssignedProject(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        chart->DataController()->DeleteSelectedRows(false);
+        ReadAssignments(*chart);
+        state.PauseTiming();
+        if (chart->RowCount() != 100000 - 51041)
+            state.SkipWithError("not 51,041 rows deleted");
+        chart->UndoRedoStack()->Undo();
+        ReadAssignments(*chart);
+        chart->Selection()->SelectRange(0, 51040, TSelectionAddMode::omDefaultSelect);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteAssignedRows)->ArgName("people")->Arg(10)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Its undo, which gives each person the returning assignments in their old places (the lists
+// read once after it, so that the placing is measured too); the delete is done again between
+// iterations, outside the measurement.
+void BM_UndoAssignedRowDelete(benchmark::State& state)
+{
+    auto chart = AssignedProject(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        chart->DataController()->DeleteSelectedRows(false);
+        ReadAssignments(*chart);
+        state.ResumeTiming();
+        chart->UndoRedoStack()->Undo();
+        const int held = ReadAssignments(*chart);
+        state.PauseTiming();
+        if (held != 100000)
+            state.SkipWithError("not every assignment back");
+        chart->Selection()->SelectRange(0, 51040, TSelectionAddMode::omDefaultSelect);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoAssignedRowDelete)->ArgName("people")->Arg(10)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // --- Undo snapshots of 10,000 rows with 20,000 bars --------------------------------------------
 

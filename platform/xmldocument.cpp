@@ -151,6 +151,10 @@ const char* EntityOf(char16_t c)
     case '<': return "&lt;";
     case '>': return "&gt;";
     case '"': return "&quot;";
+    // A reader normalises raw line breaks and tabs in an attribute into blanks.
+    case '\n': return "&#10;";
+    case '\r': return "&#13;";
+    case '\t': return "&#9;";
     default: return nullptr;
     }
 }

@@ -14,9 +14,11 @@
 // A small XML element tree that writes the exact bytes project files are known by: a UTF-8
 // byte-order mark, the declaration line, one element per line indented by two blanks per
 // level, CRLF line ends, attributes in the order they were first set (setting one again
-// replaces its value in place), and only &, <, > and " escaped; a character no XML document
-// can hold is written as U+FFFD (see storabletext.h). Line breaks and tabs stay raw
-// inside attribute values; readers must not normalise them (see XmlParseOptions).
+// replaces its value in place), and only &, <, > and " escaped, and line feeds, carriage
+// returns and tabs as character references (&#10; &#13; &#9;), so that a reader that
+// normalises attribute values reads them as written; a character no XML document can hold is
+// written as U+FFFD (see storabletext.h). Raw line breaks and tabs that older files hold are
+// read as they stand (see XmlParseOptions).
 // Names and values are kept as UTF-8.
 class TXmlNode {
 public:
@@ -113,7 +115,8 @@ private:
     bool FInStartTag = false;
 };
 
-// Appends value with &, <, > and " replaced by their entities.
+// Appends value with &, <, > and " replaced by their entities, line feeds, carriage returns
+// and tabs by character references.
 void AppendXmlEscaped(QByteArray& out, std::string_view value);
 inline void AppendXmlEscaped(QByteArray& out, const QByteArray& value)
 {

@@ -131,8 +131,13 @@ uint64_t TCollectionBase::ItemVisits()
 
 void TCollectionBase::CloseGaps() const
 {
+    if (!FReturned.empty()) {
+        PlaceReturned();
+        return;
+    }
     if (FGaps == 0)
         return;
+    FLeftSlots.clear();
     ItemVisitCount += FItems.size();
     size_t to = 0;
     for (size_t from = 0; from < FItems.size(); ++from)
@@ -144,6 +149,75 @@ void TCollectionBase::CloseGaps() const
         }
     FItems.resize(to);
     FGaps = 0;
+}
+
+void TCollectionBase::PlaceReturned() const
+{
+    ItemVisitCount += FItems.size();
+    // The returned items by the number of the item each followed; of several that followed
+    // one, the one that left first stood nearest to it.
+    std::stable_sort(FReturned.begin(), FReturned.end(),
+                     [](const TReturned& a, const TReturned& b) { return a.Place.Left < b.Place.Left; });
+    std::unordered_map<int, std::vector<TCollectionItem*>> followers;
+    std::unordered_map<TCollectionItem*, std::unique_ptr<TCollectionItem>> waiting;
+    waiting.reserve(FReturned.size());
+    for (const TReturned& r : FReturned) {
+        followers[r.Place.After].push_back(r.Item);
+        waiting.emplace(r.Item, nullptr);
+    }
+    std::vector<std::unique_ptr<TCollectionItem>> stayed;
+    stayed.reserve(FItems.size() - FGaps - FReturned.size());
+    for (std::unique_ptr<TCollectionItem>& item : FItems) {
+        if (!item)
+            continue;
+        const auto it = waiting.find(item.get());
+        if (it != waiting.end())
+            it->second = std::move(item);
+        else
+            stayed.push_back(std::move(item));
+    }
+    std::vector<std::unique_ptr<TCollectionItem>> placed;
+    placed.reserve(stayed.size() + waiting.size());
+    // Puts the items that followed AID after it, each followed by its own followers.
+    const auto follow = [&](int AID) {
+        std::vector<std::pair<const std::vector<TCollectionItem*>*, size_t>> open;
+        const auto push = [&](int id) {
+            const auto it = followers.find(id);
+            if (it != followers.end())
+                open.emplace_back(&it->second, 0);
+        };
+        push(AID);
+        while (!open.empty()) {
+            auto& [list, next] = open.back();
+            if (next == list->size()) {
+                open.pop_back();
+                continue;
+            }
+            TCollectionItem* item = (*list)[next++];
+            std::unique_ptr<TCollectionItem>& own = waiting.at(item);
+            if (!own)
+                continue;
+            placed.push_back(std::move(own));
+            push(item->FID);
+        }
+    };
+    follow(-1);
+    for (std::unique_ptr<TCollectionItem>& item : stayed) {
+        const int id = item->FID;
+        placed.push_back(std::move(item));
+        follow(id);
+    }
+    // Those whose neighbour is not here, in the order they left.
+    for (const TReturned& r : FReturned)
+        if (std::unique_ptr<TCollectionItem>& own = waiting.at(r.Item)) {
+            placed.push_back(std::move(own));
+            follow(r.Item->FID);
+        }
+    FItems = std::move(placed);
+    FGaps = 0;
+    FLeftSlots.clear();
+    FReturned.clear();
+    Renumber(0);
 }
 
 void TCollectionBase::Renumber(size_t AFrom) const
@@ -203,12 +277,27 @@ void TCollectionBase::Delete(int Index)
     Changed(nullptr);
 }
 
-bool TCollectionBase::DeleteItem(TCollectionItem* AItem)
+bool TCollectionBase::DeleteItem(TCollectionItem* AItem, TItemPlace* APlace)
 {
+    // The slots stand in the items' order again before a neighbour is named.
+    if (!FReturned.empty())
+        CloseGaps();
     if (!AItem || AItem->FCollection != this || AItem->FSlot >= FItems.size() || FItems[AItem->FSlot].get() != AItem)
         return false;
     ++ItemVisitCount;
-    std::unique_ptr<TCollectionItem> item = std::move(FItems[AItem->FSlot]);
+    const size_t slot = AItem->FSlot;
+    if (APlace) {
+        int after = -1;
+        if (slot > 0 && FItems[slot - 1]) {
+            after = FItems[slot - 1]->FID;
+        } else if (slot > 0) {
+            const auto left = FLeftSlots.find(slot - 1);
+            after = left == FLeftSlots.end() ? -1 : left->second;
+        }
+        *APlace = TItemPlace{AItem->FID, after, ++FLeaves};
+    }
+    FLeftSlots[slot] = AItem->FID;
+    std::unique_ptr<TCollectionItem> item = std::move(FItems[slot]);
     ++FGaps;
     item.reset();
     // Closing the gaps when half the slots are empty keeps the list within twice its items
@@ -217,6 +306,19 @@ bool TCollectionBase::DeleteItem(TCollectionItem* AItem)
         CloseGaps();
     Changed(nullptr);
     return true;
+}
+
+TCollectionItem* TCollectionBase::ReturnItem(std::unique_ptr<TCollectionItem> AItem, const TItemPlace& APlace)
+{
+    AItem->FCollection = this;
+    AItem->FID = APlace.ID;
+    FNextID = std::max(FNextID, APlace.ID + 1);
+    TCollectionItem* item = AItem.get();
+    item->FSlot = FItems.size();
+    FItems.push_back(std::move(AItem));
+    FReturned.push_back({item, APlace});
+    Changed(nullptr);
+    return item;
 }
 
 void TCollectionBase::Clear()
@@ -857,10 +959,16 @@ THuman* THumanResource::FindHumanID(int Id) const
 
 THuman* THumanResource::FindByID(int AID) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (GetItem(i)->ID() == AID)
-            return GetItem(i);
-    return nullptr;
+    // Many bars come back at once in an undo: each of their people is found without a pass
+    // over the list.
+    if (!FByIDValid) {
+        FByID.clear();
+        for (int i = 0; i < Count(); ++i)
+            FByID.emplace(GetItem(i)->ID(), GetItem(i));
+        FByIDValid = true;
+    }
+    const auto it = FByID.find(AID);
+    return it == FByID.end() ? nullptr : it->second;
 }
 
 TRole* THumanResource::AddRole(const QString& ARoleName, const QString& ADescription)
@@ -887,8 +995,10 @@ void THumanResource::Update(TCollectionItem*)
     Refresh();
 }
 
-void THumanResource::Notify(TCollectionItem*)
+void THumanResource::Notify(TCollectionItem* AItem)
 {
+    if (!AItem)
+        FByIDValid = false;
     AssignmentsChanged();
 }
 
@@ -956,16 +1066,17 @@ void THumanResource::TaskBarLeft(const TGUID& ABarGUID)
         return;
     const std::vector<TBarAssignment> assignments = it->second;
     std::vector<TKeptAssignment>& kept = FKeptAssignments[ABarGUID];
+    // The index names every assignment of the bar: each goes without a search of what its
+    // person holds, so that many bars leaving cost what their assignments count. Each keeps
+    // its place in its person's list, for the way back.
+    FKeepAssignmentIndex = true;
     for (const TBarAssignment& a : assignments) {
         const TAssignmentTask* t = a.Task;
-        kept.push_back({a.Human->ID(), t->AssignmentOrder(), t->TaskName(), t->Units(), t->StartDate(), t->EndDate(),
-                        t->Description(), t->IsCompleted()});
+        TKeptAssignment k{a.Human->ID(), {}, t->AssignmentOrder(), t->TaskName(), t->Units(), t->StartDate(),
+                          t->EndDate(), t->Description(), t->IsCompleted()};
+        a.Human->AssignmentTasks()->DeleteTask(a.Task, &k.Place);
+        kept.push_back(std::move(k));
     }
-    // The index names every assignment of the bar: each goes without a search of what its
-    // person holds, so that many bars leaving cost what their assignments count.
-    FKeepAssignmentIndex = true;
-    for (const TBarAssignment& a : assignments)
-        a.Human->AssignmentTasks()->DeleteTask(a.Task);
     FKeepAssignmentIndex = false;
     // The other bars' entries point to assignments that stay where they are.
     FAssignmentIndex.erase(ABarGUID);
@@ -986,8 +1097,9 @@ void THumanResource::TaskBarEntered(const TGUID& ABarGUID)
         THuman* human = FindByID(k.HumanID);
         if (!human)
             continue;
-        // Added, so the list's look-up of bars is rebuilt when next asked.
-        TAssignmentTask* task = human->AssignmentTasks()->Add();
+        // Back in its place in the person's list, under its old number; the list's look-up
+        // of bars is rebuilt when next asked.
+        TAssignmentTask* task = human->AssignmentTasks()->ReturnTask(k.Place);
         task->FTaskBar_GUID = ABarGUID;
         task->FTaskName = k.TaskName;
         task->FUnits = k.Units;

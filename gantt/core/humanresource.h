@@ -9,7 +9,8 @@
 // rate edited in the list reaches every bar, a removed person is assigned nowhere any more,
 // and a bar's drag and undo copies (which share its GUID) see the same people. When the last
 // bar with a GUID leaves the chart, the assignments that name it are taken from the people
-// (and kept aside, so that an undo that brings the bar back brings them back too).
+// (and kept aside, so that an undo that brings the bar back brings them back too, each to its
+// place in its person's list).
 
 #include <QString>
 #include <QVariant>
@@ -70,6 +71,15 @@ private:
     size_t FSlot = 0;
 };
 
+// Where an item stood when it was taken out of its collection: its number, the number of the
+// item just before it (-1 at the front; it may be one that left before it), and when it left
+// among the items of that collection.
+struct TItemPlace {
+    int ID = -1;
+    int After = -1;
+    uint64_t Left = 0;
+};
+
 class TCollectionBase : public TObject {
 public:
     TCollectionBase() = default;
@@ -97,8 +107,14 @@ protected:
     // Deletes that item of this collection without a search and without moving the others
     // at once: its slot stays empty until the items are next reached by index (or until
     // half of the slots are empty), so that taking many items out costs one pass over the
-    // list, not one per item. False for an item of another collection.
-    bool DeleteItem(TCollectionItem* AItem);
+    // list, not one per item. False for an item of another collection. With APlace, tells
+    // where the item stood, for ReturnItem.
+    bool DeleteItem(TCollectionItem* AItem, TItemPlace* APlace = nullptr);
+    // Appends an item that DeleteItem took out, under its old number; before the items are
+    // next reached by index it moves back after the item it followed (when that one is here
+    // again), so that items taken out and returned in any order stand as they stood. One
+    // whose neighbour is gone for good stays last.
+    TCollectionItem* ReturnItem(std::unique_ptr<TCollectionItem> AItem, const TItemPlace& APlace);
     // An item changed (AItem) or the list changed (nullptr); not called inside a bracket,
     // whose end calls it once with nullptr.
     virtual void Update(TCollectionItem* AItem) {}
@@ -108,12 +124,25 @@ protected:
 
 private:
     friend class TCollectionItem;
-    // Closes the empty slots that DeleteItem left, keeping the items' order.
+    // Closes the empty slots that DeleteItem left, keeping the items' order, and puts the
+    // returned items in their places.
     void CloseGaps() const;
+    void PlaceReturned() const;
     void Renumber(size_t AFrom) const;
+
+    struct TReturned {
+        TCollectionItem* Item;
+        TItemPlace Place;
+    };
 
     mutable std::vector<std::unique_ptr<TCollectionItem>> FItems;
     mutable size_t FGaps = 0;
+    // The number of the item that left each empty slot, so that the next one taken out
+    // beside it can name it.
+    mutable std::unordered_map<size_t, int> FLeftSlots;
+    // Returned items, appended, waiting for their places.
+    mutable std::vector<TReturned> FReturned;
+    uint64_t FLeaves = 0;
     int FNextID = 0;
     int FUpdateCount = 0;
 };
@@ -258,7 +287,12 @@ public:
     // Deletes the first assignment of that bar; False when there is none.
     bool DeleteByTaskBarGUID(const TGUID& AGUID);
     // Deletes that assignment of this list (see DeleteItem); False for one of another list.
-    bool DeleteTask(TAssignmentTask* ATask) { return DeleteItem(ATask); }
+    bool DeleteTask(TAssignmentTask* ATask, TItemPlace* APlace = nullptr) { return DeleteItem(ATask, APlace); }
+    // A new assignment in the place that DeleteTask told (see ReturnItem).
+    TAssignmentTask* ReturnTask(const TItemPlace& APlace)
+    {
+        return static_cast<TAssignmentTask*>(ReturnItem(CreateItem(), APlace));
+    }
     // Appends an assignment of that bar.
     TAssignmentTask* AddForTaskBar(const TGUID& AGUID);
 
@@ -449,6 +483,7 @@ private:
 
     struct TKeptAssignment {
         int HumanID = 0;
+        TItemPlace Place;
         int64_t Order = 0;
         QString TaskName;
         double Units = 0;
@@ -469,4 +504,8 @@ private:
     // bar's entry, so that deleting many bars does not rebuild it for each.
     bool FKeepAssignmentIndex = false;
     std::unordered_map<TGUID, std::vector<TKeptAssignment>> FKeptAssignments;
+    // The people by their numbers in this list; rebuilt on the first look-up after the list
+    // changed.
+    mutable std::unordered_map<int, THuman*> FByID;
+    mutable bool FByIDValid = false;
 };

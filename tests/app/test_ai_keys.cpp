@@ -60,6 +60,44 @@ TRawRequest Split(const TFakeService::TRequest& ARequest)
     return raw;
 }
 
+// The one request received went with the whole body and clean header lines, and holds the
+// key's header (e.g. "x-api-key: key") once.
+void ExpectOneCleanKeyHeader(const TFakeService& AFake, const QByteArray& AHeader)
+{
+    ASSERT_EQ(AFake.Requests.size(), 1u);
+    EXPECT_EQ(AFake.Received, AFake.Requests[0].Raw);
+    const TRawRequest raw = Split(AFake.Requests[0]);
+    EXPECT_TRUE(raw.BodyAlone);
+    const QByteArray name = AHeader.left(AHeader.indexOf(':') + 1).toLower();
+    QList<QByteArray> keyLines;
+    for (const QByteArray& line : raw.Lines) {
+        // Every line ends in CR LF and names a header; the key's is there once.
+        EXPECT_TRUE(line.endsWith('\r')) << line.toStdString();
+        if (&line != &raw.Lines.front()) {
+            EXPECT_GT(line.indexOf(':'), 0) << line.toStdString();
+        }
+        if (line.toLower().startsWith(name))
+            keyLines << line;
+    }
+    EXPECT_EQ(keyLines, QList<QByteArray>{AHeader + '\r'});
+}
+
+// Asks each case's service in turn (AAsk with the case's Item): nothing is refused, and each
+// goes as one request with the case's key Header once.
+template <class TCases>
+void ExpectKeyHeaders(TFakeService& AFake, const TfrmAI_Assistant& AWindow, const TCases& ACases,
+                      const std::function<void(int)>& AAsk)
+{
+    for (const auto& c : ACases) {
+        SCOPED_TRACE(c.Header.toStdString());
+        AFake.Requests.clear();
+        AFake.Received.clear();
+        AAsk(c.Item);
+        EXPECT_FALSE(AWindow.Memo2->toPlainText().contains(QStringLiteral("cannot have")));
+        ExpectOneCleanKeyHeader(AFake, c.Header);
+    }
+}
+
 } // namespace
 
 // A key that holds a line break, a tab or a NUL would write headers, or a whole second request,
@@ -73,6 +111,8 @@ TEST_F(AiAnswers, AKeyHoldingAControlCharacterIsNeverSent)
         {3, "test-key-grok\r\nContent-Length: 0\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
         {2, "test-key\tgemini"},
         {4, QStringLiteral("test-key") + QChar(0) + QStringLiteral("mistral")},
+        // White space or an invisible character inside a key, which trimming keeps.
+        {5, QStringLiteral("test-key\u00A0deep\u200Bseek")},
     };
     PasteKeys(*form, keys);
     InAssistant([&](TfrmAI_Assistant& window) {
@@ -119,28 +159,7 @@ TEST_F(AiAnswers, AKeyCopiedWithWhiteSpaceAroundItGoesAsOneCleanHeader)
         {3, "Authorization: Bearer test-key-grok"},
     };
     InAssistant([&](TfrmAI_Assistant& window) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.Header.toStdString());
-            fake.Requests.clear();
-            fake.Received.clear();
-            Ask(window, c.Item, QByteArray());
-            ASSERT_EQ(fake.Requests.size(), 1u);
-            EXPECT_EQ(fake.Received, fake.Requests[0].Raw);
-            const TRawRequest raw = Split(fake.Requests[0]);
-            EXPECT_TRUE(raw.BodyAlone);
-            const QByteArray name = c.Header.left(c.Header.indexOf(':') + 1).toLower();
-            QList<QByteArray> keyLines;
-            for (const QByteArray& line : raw.Lines) {
-                // Every line ends in CR LF and names a header; the key's is there once.
-                EXPECT_TRUE(line.endsWith('\r')) << line.toStdString();
-                if (&line != &raw.Lines.front()) {
-                    EXPECT_GT(line.indexOf(':'), 0) << line.toStdString();
-                }
-                if (line.toLower().startsWith(name))
-                    keyLines << line;
-            }
-            EXPECT_EQ(keyLines, QList<QByteArray>{c.Header + '\r'});
-        }
+        ExpectKeyHeaders(fake, window, cases, [&](int item) { Ask(window, item, QByteArray()); });
     });
     // The keys as the dialog shows them again.
     PasteKeys(*form, {});
@@ -149,4 +168,40 @@ TEST_F(AiAnswers, AKeyCopiedWithWhiteSpaceAroundItGoesAsOneCleanHeader)
     EXPECT_EQ(back.OpenAI, "test-key-openai");
     EXPECT_EQ(back.Claude, "test-key-claude");
     EXPECT_EQ(back.Grok, "test-key-grok");
+}
+
+// A key copied with Unicode white space or invisible characters at its ends (a no-break space
+// from a web page, a line or paragraph separator, a byte order mark, a zero-width space, U+0085,
+// DEL) goes trimmed, as one clean header: pasted into AI › Options, or given back by the key
+// file as an earlier build wrote it.
+TEST_F(AiAnswers, AKeyCopiedWithUnicodeBlanksAtItsEndsGoesTrimmed)
+{
+    const struct {
+        int Item;
+        bool Pasted;  // else written into the key file
+        QString Key;
+        QByteArray Header;
+    } cases[] = {
+        {0, true, QStringLiteral("test-key-openai\u00A0"), "Authorization: Bearer test-key-openai"},
+        {1, true, QStringLiteral("\uFEFFtest-key-claude\u2028"), "x-api-key: test-key-claude"},
+        {2, true, QStringLiteral("\u200B test-key-gemini\u0085"), "x-goog-api-key: test-key-gemini"},
+        {4, true, QStringLiteral("\u3000test-key-mistral\u007F"), "Authorization: Bearer test-key-mistral"},
+        {3, false, QStringLiteral("\u00A0test-key-grok\u2029\r\n"), "Authorization: Bearer test-key-grok"},
+        {5, false, QStringLiteral("\u2060test-key-deepseek\u007F\u200B\u00A0"),
+         "Authorization: Bearer test-key-deepseek"},
+    };
+    QList<QPair<int, QString>> pasted;
+    for (const auto& c : cases)
+        if (c.Pasted)
+            pasted.push_back({c.Item, c.Key});
+    PasteKeys(*form, pasted);
+    TCloudAIAPIKeys stored;
+    stored.LoadFromFile(AIKeysFileName(), AIKeysPassword());
+    stored.Grok = cases[4].Key;
+    stored.DeepSeek = cases[5].Key;
+    ASSERT_TRUE(stored.SaveToFile(AIKeysFileName(), AIKeysPassword()));
+    InAssistant([&](TfrmAI_Assistant& window) {
+        ExpectKeyHeaders(fake, window, cases, [&](int item) { Ask(window, item, QByteArray()); });
+    });
+    EXPECT_TRUE(messages.Asked.isEmpty()) << messages.Asked.join('|').toStdString();
 }

@@ -87,7 +87,8 @@ TEST_F(CloudAIExchange, EachServiceGetsItsRequestAndGivesItsAnswer)
         PointAt(c.Service, service.Address(QString::fromLatin1(c.Path)));
         TCloudAI client;
         client.Service = c.Service;
-        const QString key = QStringLiteral(" key-of-") + name;  // sent as stored, blank included
+        // Sent as stored (a key holding a blank is refused, see the key tests).
+        const QString key = QStringLiteral("key-of-") + name;
         client.APIKeys.Key(c.Service) = key;
         client.Context = QStringList{QStringLiteral("Plan"), QStringLiteral("a house")};
         const TOutcome outcome = RunRequest(client);
@@ -102,7 +103,7 @@ TEST_F(CloudAIExchange, EachServiceGetsItsRequestAndGivesItsAnswer)
         EXPECT_EQ(QString::fromLatin1(request.Path),
                   QString::fromLatin1(c.Path).replace("{model}", defaults.Model));
         EXPECT_EQ(QString::fromUtf8(request.Headers.value(c.KeyHeader)),
-                  QString::fromLatin1(c.KeyValue).arg(key).trimmed());
+                  QString::fromLatin1(c.KeyValue).arg(key));
         const QJsonObject body = BodyOf(request);
         QString prompt;
         if (c.Service == TCloudAIService::aiGemini) {

@@ -312,6 +312,32 @@ TEST_F(FilePictures, APictureThatCannotBeShownIsNamedAndSavedAsRead)
     }
 }
 
+// A damaged picture text holding a line feed, a carriage return and a tab as character
+// references is written back with them escaped, so that any reader, one that turns raw line
+// breaks into blanks too, reads the text the file had; opened again it is the same text.
+TEST_F(FilePictures, ADamagedPictureTextIsWrittenBackAsRead)
+{
+    TfrmMain form;
+    TGanttChart* chart = ChartWithRows(form, 2);
+    const QByteArray png = projectgen::PngBytes(Qt::red, 8);
+    const TDateTime day = chart->GanttChartView()->StartDate() + 2;
+    chart->DataController()->AddMileStoneBar(day, day, chart->GetAbsoluteGanttRow(1))->SetPicture(PictureOf(png));
+    const QByteArray damaged = "89504E47&#10;0D0A&#13;1A&#9;0A";
+    const QByteArray doc = WithPicture(SavedDocument(form, "Save_Button", QStringLiteral("made.gant")), Hex(png), damaged);
+    OpenBytes(form, PackedProject(doc), QStringLiteral("damaged.gant"));
+    ASSERT_TRUE(Said().contains(NotShown)) << Said().toStdString();
+    const auto keptText = [&] {
+        auto* milestone = dynamic_cast<TGanttMileStoneBar*>(form.GanttChart1->GetAbsoluteGanttRow(1)->GetBar(0));
+        return milestone ? milestone->Picture().KeptText() : QByteArray("no milestone");
+    };
+    ASSERT_EQ(keptText(), QByteArray("89504E47\n0D0A\r1A\t0A"));
+
+    const QByteArray saved = SavedDocument(form, "SaveAs_Button", QStringLiteral("saved.gant"));
+    EXPECT_TRUE(saved.contains("Picture=\"" + damaged + '"')) << PictureTexts(saved).join('\n').toStdString();
+    OpenBytes(form, PackedProject(saved), QStringLiteral("again.gant"));
+    EXPECT_EQ(keptText(), QByteArray("89504E47\n0D0A\r1A\t0A"));
+}
+
 // A picture is held no larger than the chart draws it: a glyph at a bar's height, an image bar
 // as wide as its bar. A glyph from a PNG of 3000 x 1000 pixels and an image bar from a JPEG of
 // 4800 x 1200 are held smaller, with their aspect; the file keeps their bytes.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -209,7 +210,8 @@ QStringList Holds(const THuman* AHuman, const std::map<TGUID, int>& ARowOf)
 // assignment of a deleted bar leaves its person, the others stay in their order, and the
 // people's lists are looked at a few times per assignment, not once per assignment that
 // stays (the collections count what they look at and move). Undo brings each back to its
-// person after the ones that stayed, in row order, at the same cost; redo takes them again.
+// person in its old place, at the same cost; redo takes them again, and a second undo brings
+// them back in place again.
 TEST_F(People, DeletingManyRowsTakesTheirAssignmentsInOnePassAndUndoBringsThemBack)
 {
     constexpr int Rows = 400, Persons = 4;
@@ -250,10 +252,10 @@ TEST_F(People, DeletingManyRowsTakesTheirAssignmentsInOnePassAndUndoBringsThemBa
     ASSERT_TRUE(dc->DeleteSelectedRows(false));
     ASSERT_EQ(chart.AbsoluteRowCount(), Rows - static_cast<int>(deleted.size()));
     std::vector<QStringList> after(Persons);
-    std::vector<QStringList> returned(Persons);
     for (int p = 0; p < Persons; ++p)
         for (const QString& held : before[p])
-            (deleted.count(held.section(QLatin1Char(':'), 0, 0).toInt()) ? returned : after)[p] << held;
+            if (!deleted.count(held.section(QLatin1Char(':'), 0, 0).toInt()))
+                after[p] << held;
     for (int p = 0; p < Persons; ++p)
         EXPECT_EQ(Holds(staff[p], rowOf), after[p]) << "person " << p;
     EXPECT_LE(TCollectionBase::ItemVisits() - visits, 4u * assignments);
@@ -266,10 +268,11 @@ TEST_F(People, DeletingManyRowsTakesTheirAssignmentsInOnePassAndUndoBringsThemBa
 
     const uint64_t visitsBeforeUndo = TCollectionBase::ItemVisits();
     chart.UndoRedoStack()->Undo();
+    staff[0]->AssignmentTasks()->GetItem(0);
     EXPECT_LE(TCollectionBase::ItemVisits() - visitsBeforeUndo, 4u * assignments);
     ASSERT_EQ(chart.AbsoluteRowCount(), Rows);
     for (int p = 0; p < Persons; ++p)
-        EXPECT_EQ(Holds(staff[p], rowOf), after[p] + returned[p]) << "person " << p;
+        EXPECT_EQ(Holds(staff[p], rowOf), before[p]) << "person " << p;
     for (int i = 0; i < Rows; ++i) {
         auto* bar = dynamic_cast<TGanttTaskBar*>(chart.GetAbsoluteGanttRow(i)->GetBar(0));
         ASSERT_EQ(bar->AssignedHumansCount(), i % 3 == 0 ? 2 : 1);
@@ -282,6 +285,9 @@ TEST_F(People, DeletingManyRowsTakesTheirAssignmentsInOnePassAndUndoBringsThemBa
     chart.UndoRedoStack()->Redo();
     for (int p = 0; p < Persons; ++p)
         EXPECT_EQ(Holds(staff[p], rowOf), after[p]) << "person " << p;
+    chart.UndoRedoStack()->Undo();
+    for (int p = 0; p < Persons; ++p)
+        EXPECT_EQ(Holds(staff[p], rowOf), before[p]) << "person " << p;
 }
 
 TEST_F(People, TheListStartsWithDefaultRolesThatNewPeopleCopy)
@@ -438,6 +444,60 @@ TEST_F(People, DayOffAndDisplayNames)
     EXPECT_TRUE(human->IsOnDayOff(Monday + 2));
     EXPECT_FALSE(human->IsOnDayOff(Monday + 2.5));
     EXPECT_EQ(human->TotalDuration(), 2);
+}
+
+// Items taken out of a list one by one, in any order, and returned in any order (several undo
+// steps back, each returning what one step took), stand where they stood among the others,
+// under their old numbers; with many taken out, the empty slots are closed on the way.
+TEST(Collections, ItemsTakenOutAndReturnedStandWhereTheyStood)
+{
+    constexpr int Items = 10;
+    // Rounds of items (by number) taken out; the rounds come back last first.
+    const std::vector<std::vector<std::vector<int>>> cases = {
+        {{0, 1, 2, 3}},
+        {{3, 2, 1, 0}},
+        {{9, 0, 5, 4, 6}},
+        {{1, 3, 5, 7, 9, 0, 2, 4, 6, 8}},
+        {{2, 5, 7}, {3, 4}},
+        {{4}, {3, 5}, {0, 9, 6}},
+    };
+    for (const auto& rounds : cases) {
+        TAssignmentTasks tasks;
+        for (int i = 0; i < Items; ++i)
+            tasks.Add();
+        const auto order = [&] {
+            QStringList ids;
+            for (int i = 0; i < tasks.Count(); ++i)
+                ids << QString::number(tasks.GetItem(i)->ID());
+            return ids.join(QLatin1Char(' '));
+        };
+        const QString all = order();
+        std::vector<std::vector<TItemPlace>> places;
+        std::vector<QString> before;
+        for (const auto& round : rounds) {
+            before.push_back(order());
+            places.emplace_back();
+            for (const int id : round) {
+                TAssignmentTask* item = nullptr;
+                for (int i = 0; i < tasks.Count() && !item; ++i)
+                    if (tasks.GetItem(i)->ID() == id)
+                        item = tasks.GetItem(i);
+                ASSERT_NE(item, nullptr);
+                places.back().emplace_back();
+                ASSERT_TRUE(tasks.DeleteTask(item, &places.back().back()));
+            }
+        }
+        for (size_t r = rounds.size(); r-- > 0;) {
+            // Returned in an order of their own: the middle one first, then the rest back to front.
+            std::vector<TItemPlace> round = places[r];
+            std::rotate(round.begin(), round.begin() + static_cast<std::ptrdiff_t>(round.size() / 2), round.end());
+            std::reverse(round.begin() + 1, round.end());
+            for (const TItemPlace& place : round)
+                tasks.ReturnTask(place);
+            EXPECT_EQ(order(), before[r]) << "round " << r << " of the case beginning " << rounds[0][0];
+        }
+        EXPECT_EQ(order(), all);
+    }
 }
 
 TEST(CustomFields, ValuesAreCheckedByDataTypeAndAMismatchReadsAsEmptyText)

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QThreadPool>
 #include <QByteArray>
+#include <QFontMetrics>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "ganttchart.h"
 #include "ganttprojectfile.h"
@@ -21,14 +23,31 @@ struct TTarget {
     TGanttProjectFile File{&Chart, &Images};
 };
 
+QApplication* App = nullptr;
+TTarget* TheTarget = nullptr;
+
 TTarget* Target()
 {
-    static TTarget* target = [] {
-        auto* t = new TTarget;
-        t->Chart.resize(800, 600);
-        return t;
-    }();
-    return target;
+    return TheTarget;
+}
+
+// At the exit, the target goes first and then the application, which empties this thread's
+// font cache; a run then ends without a leak report.
+void EndRun()
+{
+    delete std::exchange(TheTarget, nullptr);
+    delete std::exchange(App, nullptr);
+}
+
+// The target, once the application is made. Qt keeps this thread's font cache in a holder that
+// its first measure makes and the exit frees; handlers registered with atexit run before what
+// was made ahead of them is freed, so the holder is made before EndRun is registered.
+void StartRun()
+{
+    TheTarget = new TTarget;
+    TheTarget->Chart.resize(800, 600);
+    QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("0"));
+    std::atexit(EndRun);
 }
 
 }  // namespace
@@ -36,7 +55,7 @@ TTarget* Target()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(*argc, *argv);
+    App = new QApplication(*argc, *argv);
     // An open decodes only the pictures it shows at once (column glyphs, image lists), each
     // under the limit of processor time that stops it while it runs: here well within what
     // libFuzzer's one second allows, so that an input the clock does not stop is a finding.
@@ -44,8 +63,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // One reader at a time: the coverage counters every thread writes make side-by-side work
     // slower than one after another here.
     TProjectPictures::Pool().setMaxThreadCount(1);
-    Target();
+    StartRun();
     return 0;
+}
+
+// fontconfig keeps what it read of its configuration behind offsets instead of pointers, which
+// the leak check cannot follow: the check libFuzzer makes after an input calls it lost, though
+// fontconfig frees it when the application ends. Its own allocations are left out of the check.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

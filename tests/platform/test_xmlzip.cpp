@@ -45,7 +45,7 @@ TEST(XmlDocument, WritesTheExactBytes)
     const QByteArray expected = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
                                 "<GanttData>\r\n"
                                 "  <GanttChart B=\"2\" A=\"a&amp;b&lt;c&gt;d&quot;e'f\">\r\n"
-                                "    <DateLines X=\"line1\r\nline2\tend\"/>\r\n"
+                                "    <DateLines X=\"line1&#13;&#10;line2&#9;end\"/>\r\n"
                                 "  </GanttChart>\r\n"
                                 "  <Col/>\r\n"
                                 "</GanttData>\r\n";
