@@ -35,6 +35,7 @@
 #include "openbench.h"
 #include "plannernetwork.h"
 #include "processmemory.h"
+#include "procfields.h"
 #include "widgetsbench.h"
 
 namespace {
@@ -258,15 +259,10 @@ BENCHMARK(BM_OpenOverAssigned)->Args({100000, 20})->Args({50000, 50000})->Iterat
 
 constexpr const char* IdleOption = "--idle-after-open-over=";
 
-// Megabytes of this process in huge pages (AnonHugePages of smaps_rollup).
+// Megabytes of this process in huge pages.
 double HugePagesMB()
 {
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
-    if (rollup.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : rollup.readAll().split('\n'))
-            if (line.startsWith("AnonHugePages:"))
-                return line.simplified().split(' ').value(1).toDouble() / 1024;
-    return 0;
+    return ProcFieldMB(QStringLiteral("/proc/self/smaps_rollup"), "AnonHugePages:");
 }
 
 // The child: a fresh window's resident megabytes; the longest the window was blocked while the
