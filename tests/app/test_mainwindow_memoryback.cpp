@@ -145,7 +145,7 @@ struct MainWindowMemoryBack : TProjectFilesWindow {
 // cancelled after its pictures were decoded, while its rows are made: the process is back within
 // 30 MB of what it was before (each decoding thread's heap kept up to 64 MB, the top pad asked
 // for huge pages). Opened and closed: the heaps of those threads hold no more than a few
-// megabytes of free memory (Close is undone in one step, so the closed project itself stays).
+// megabytes of free memory (Close can be undone: its undo entry keeps the closed project).
 TEST_F(MainWindowMemoryBack, ACancelledOpenAndCloseGiveTheDecodingHeapsBack)
 {
     if (!GlibcMalloc)
