@@ -177,8 +177,21 @@ void TProjectCommands::Open()
 
 bool TProjectCommands::OpenPath(const QString& AFileName, TOpenSource ASource)
 {
-    FFile->OnBeforeReplace = InitEmptyProject;
-    FFile->OnProgress = OpenProgress ? OpenProgress() : nullptr;
+    // The heap stops growing in large steps before a project is freed: the old one when the
+    // read one replaces it, the read one when Cancel drops it. The heaps of the threads that
+    // decoded their pictures then give back what is freed into them.
+    FFile->OnBeforeReplace = [this] {
+        EndHeapGrowth();
+        if (InitEmptyProject)
+            InitEmptyProject();
+    };
+    if (OpenProgress)
+        FFile->OnProgress = [progress = OpenProgress()](int APercent, bool ACancellable) {
+            const bool goOn = progress(APercent, ACancellable);
+            if (!goOn && ACancellable)
+                EndHeapGrowth();
+            return goOn;
+        };
     enum class TOutcome { Read, Cancelled, OutOfMemory, Damaged } outcome = TOutcome::Read;
     QString damage;
     try {
@@ -344,6 +357,7 @@ void TProjectCommands::CloseProject()
         if (answer != mrNo)
             return;
     }
+    EndHeapGrowth();
     if (ClearAll)
         ClearAll();
     ReleaseFreeHeap();

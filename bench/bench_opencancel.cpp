@@ -4,7 +4,9 @@
 // clicks only then). The files: a project whose task name is 400 MiB of words, and a planner's
 // project of 100,000 rows. The open itself runs to its end; each gap is named by the stage in
 // which it ended (the per cent the progress showed). Beside them, the time a Cancel pressed at
-// one stage of the open of 100,000 rows takes to give the window back.
+// one stage of the open of 100,000 rows takes to give the window back. And a file opened in place
+// of a large project whose people hold assignments: the window's longest block during that open,
+// and, in a child of its own, the resident memory while the window then sits idle.
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +16,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -30,6 +34,9 @@
 #include "messages.h"
 #include "openbench.h"
 #include "plannernetwork.h"
+#include "processmemory.h"
+#include "procfields.h"
+#include "widgetsbench.h"
 
 namespace {
 
@@ -198,4 +205,144 @@ void BM_CancelRowsAt(benchmark::State& state)
 }
 BENCHMARK(BM_CancelRowsAt)->Arg(10)->Arg(32)->Arg(39)->Arg(69)->Arg(79)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The file of a planner's project of ARows rows whose bars are assigned to ten people in turn;
+// ASuffix tells two such files apart.
+QString AssignedFile(int ARows, const QString& ASuffix = {})
+{
+    return PlannerFile(QStringLiteral("plan-people-%1%2.gant").arg(ARows).arg(ASuffix), ARows,
+                       [](TGanttChart& AChart) { plannernet::AssignPeople(AChart, 10); });
+}
+
+// BM_OpenOverAssigned/<rows>/<new rows>: a project of <rows> rows whose bars are assigned to ten
+// people is opened, then a file of <new rows> in its place (one of the same kind when it has as
+// many rows, a planner's project without people otherwise). The counters are those of the second
+// open: gap_ms is the longest the window was blocked, the old project freed and the new one shown.
+void BM_OpenOverAssigned(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const int newRows = static_cast<int>(state.range(1));
+    const QString old = AssignedFile(rows);
+    const QString replacing = newRows == rows ? AssignedFile(rows, QStringLiteral("-b"))
+                                              : ProjectFile(QStringLiteral("plan-%1.gant").arg(newRows), newRows, 0);
+    TBenchWindow shown;
+    TfrmMain& window = shown.Window;
+    window.ProgressAfterMs = 0;
+    QCoreApplication::processEvents();
+    TLooks looks;
+    looks.Window = &window;
+    bool timing = false;
+    TBulkProgress::SetClock([&] {
+        if (timing)
+            looks.Look();
+        return looks.Timer.elapsed();
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        timing = false;
+        window.Open_File(old);
+        PaintWindow(window);
+        state.ResumeTiming();
+        timing = true;
+        looks.Timer.start();
+        looks.Last = 0;
+        window.Open_File(replacing);
+        looks.Note(looks.Timer.elapsed() - looks.Last, 100, false);
+    }
+    TBulkProgress::SetClock(nullptr);
+    if (window.GanttChart1->AbsoluteRowCount() != newRows) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    Report(state, looks);
+}
+BENCHMARK(BM_OpenOverAssigned)->Args({100000, 20})->Args({50000, 50000})->Iterations(3)->Unit(benchmark::kMillisecond);
+
+constexpr const char* IdleOption = "--idle-after-open-over=";
+
+// Megabytes of this process in huge pages.
+double HugePagesMB()
+{
+    return ProcFieldMB(QStringLiteral("/proc/self/smaps_rollup"), "AnonHugePages:");
+}
+
+// The child: a fresh window's resident megabytes; the longest the window was blocked while the
+// file ANew was opened in place of AOld, and the resident megabytes then; and the highest and last
+// resident and huge-page megabytes over ASeconds of the window idle afterwards (a look a second).
+int RunIdleAfterOpenOver(int argc, char** argv, int ASeconds, const QString& AOld, const QString& ANew)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TBenchWindow shown;
+    TfrmMain& window = shown.Window;
+    window.ProgressAfterMs = 0;
+    PaintWindow(window);
+    const double fresh = ResidentMB().first;
+    window.Open_File(AOld);
+    PaintWindow(window);
+    TLooks looks;
+    looks.Window = &window;
+    TBulkProgress::SetClock([&looks] {
+        looks.Look();
+        return looks.Timer.elapsed();
+    });
+    looks.Timer.start();
+    window.Open_File(ANew);
+    looks.Note(looks.Timer.elapsed() - looks.Last, 100, false);
+    TBulkProgress::SetClock(nullptr);
+    PaintWindow(window);
+    const double opened = ResidentMB().first;
+    double highest = opened, last = opened, huge = HugePagesMB(), highestHuge = huge;
+    int seconds = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        last = ResidentMB().first;
+        huge = HugePagesMB();
+        highest = std::max(highest, last);
+        highestHuge = std::max(highestHuge, huge);
+        if (++seconds >= ASeconds)
+            QCoreApplication::quit();
+    });
+    look.start(1000);
+    QCoreApplication::exec();
+    std::printf("%.1f %lld %.1f %.1f %.1f %.1f %.1f\n", fresh, static_cast<long long>(looks.Any.Ms), opened, highest,
+                last, highestHuge, huge);
+    std::fflush(stdout);
+    _exit(0);
+}
+
+// BM_IdleAfterOpenOver/<seconds>: the child above for a file of 20 rows opened in place of
+// 100,000 rows assigned to ten people, idle that long; the counters are its figures.
+void BM_IdleAfterOpenOver(benchmark::State& state)
+{
+    const std::string command =
+        ChildCommand(IdleOption, QString::number(state.range(0)) + QLatin1Char(' ') + AssignedFile(100000) +
+                                     QLatin1Char(' ') + ProjectFile(QStringLiteral("plan-20.gant"), 20, 0));
+    for (auto _ : state) {
+        double figures[7] = {};
+        FILE* child = popen(command.c_str(), "r");
+        const bool read = child && std::fscanf(child, "%lf %lf %lf %lf %lf %lf %lf", &figures[0], &figures[1], &figures[2],
+                                               &figures[3], &figures[4], &figures[5], &figures[6]) == 7;
+        if (child)
+            pclose(child);
+        if (!read) {
+            state.SkipWithError("the child said nothing");
+            return;
+        }
+        const char* names[] = {"fresh_MB",     "gap_ms",          "opened_MB",   "idle_highest_MB",
+                               "idle_last_MB", "huge_highest_MB", "huge_last_MB"};
+        for (int i = 0; i < 7; ++i)
+            state.counters[names[i]] = figures[i];
+    }
+}
+BENCHMARK(BM_IdleAfterOpenOver)->Arg(300)->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], IdleOption, std::strlen(IdleOption)) == 0 && i + 2 < argc)
+            return RunIdleAfterOpenOver(argc, argv, std::atoi(argv[i] + std::strlen(IdleOption)),
+                                        QFile::decodeName(argv[i + 1]), QFile::decodeName(argv[i + 2]));
+    return RunWidgetBenchmarks(argc, argv);
+}

@@ -19,6 +19,7 @@
 #include "gantttextbars.h"
 #include "gantttimescale.h"
 #include "ganttundoredo.h"
+#include "heappages.h"
 #include "humanresource.h"
 #include "pertchartview.h"
 
@@ -145,6 +146,8 @@ bool TCustomGanttChart::EndUpdate()
     RefreshCriticalPath();
     if (FAutoValuesStale)
         RefreshAutoValues();
+    // The bulk change is over: its heap stops growing in large steps.
+    EndHeapGrowth();
     Repaint();
     return true;
 }
@@ -167,6 +170,8 @@ void TCustomGanttChart::EndBlockUpdate(bool AState)
         FRefreshPendingAfterBlock = false;
         RefreshCriticalPath();
     }
+    if (!FUpdateBlock && FUpdateCount == 0)
+        EndHeapGrowth();
 }
 
 void TCustomGanttChart::EndBlockUpdate_RestoreOldState()
