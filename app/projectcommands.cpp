@@ -16,6 +16,7 @@
 #include "messages.h"
 #include "paths.h"
 #include "standarddialogs.h"
+#include "picturecache.h"
 
 const QString TProjectCommands::NewGanttFile = QStringLiteral("NewGanttFile");
 const QString TProjectCommands::OpenGanttFile = QStringLiteral("OpenGanttFile");
@@ -360,6 +361,9 @@ void TProjectCommands::CloseProject()
     EndHeapGrowth();
     if (ClearAll)
         ClearAll();
+    // The closed project's pictures stay with its undo entry as their bytes; their images go,
+    // decoded again should an undo bring them back into view.
+    TPictureCache::Instance().Clear();
     ReleaseFreeHeap();
     GantteFileName = ProductName;
     SetCaption(ProductName);

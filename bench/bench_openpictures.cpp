@@ -199,6 +199,13 @@ QByteArray TallBmp(int AHeight, int ASeed)
         bmp[22 + k] = static_cast<char>((AHeight >> (8 * k)) & 0xFF);
     bmp[54] = static_cast<char>(ASeed % 256);
     bmp[55] = static_cast<char>(ASeed / 256);
+    // The file's size and the pixel data's, as they now are.
+    const auto put = [&bmp](int AAt, int AValue) {
+        for (int k = 0; k < 4; ++k)
+            bmp[AAt + k] = static_cast<char>((AValue >> (8 * k)) & 0xFF);
+    };
+    put(2, static_cast<int>(bmp.size()));
+    put(34, 2);
     return bmp;
 }
 

@@ -13,7 +13,6 @@
 
 #include "imageencode.h"
 #include "picturecache.h"
-#include "heappages.h"
 
 #include "decodecontrol.h"
 #include "jpegcodec.h"
@@ -527,8 +526,6 @@ namespace {
 constexpr qint64 Megabyte = qint64(1) << 20;
 // The memory the decodings on workers may take together (MB); one that needs more runs alone.
 constexpr int DecodeMemoryMegabytes = 320;
-// A decoding that may take this much gives the freed heap back when it ends.
-constexpr int ReleaseAfterMegabytes = 16;
 
 int Longest(const QSize& ASize)
 {
@@ -769,10 +766,6 @@ void TPictureCache::Request(const std::shared_ptr<TPicture::TData>& AData, int A
                 TDecodeControl control(nullptr, TPicture::DecodeTimeLimitNs(), gone);
                 load = DecodeAt(bytes, key.second, image, refusal, &control);
             }
-            // The heap keeps what a large decoding freed for this thread's next one; the next
-            // may run on another thread, so it goes back to the system now.
-            if (megabytes >= ReleaseAfterMegabytes)
-                ReleaseFreeHeap();
             FMemory.release(megabytes);
         }
         // Held until the lock is let go: the last copy of a picture leaves the cache itself.

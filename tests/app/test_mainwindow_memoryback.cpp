@@ -25,10 +25,12 @@
 #include "mainwindowtests.h"
 #include "menu_file_frm.h"
 #include "picture.h"
+#include "picturecache.h"
 #include "plannernetwork.h"
 #include "procfields.h"
 #include "progresswatch.h"
 #include "projectfiletests.h"
+#include "testutil.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUORVATEL_OTHER_MALLOC 1
@@ -145,7 +147,8 @@ struct MainWindowMemoryBack : TProjectFilesWindow {
 // cancelled after its pictures were decoded, while its rows are made: the process is back within
 // 30 MB of what it was before (each decoding thread's heap kept up to 64 MB, the top pad asked
 // for huge pages). Opened and closed: the heaps of those threads hold no more than a few
-// megabytes of free memory (Close can be undone: its undo entry keeps the closed project).
+// megabytes of free memory, and the process is back within 30 MB too (Close can be undone: its
+// undo entry keeps the closed project's pictures as their bytes, not their images).
 TEST_F(MainWindowMemoryBack, ACancelledOpenAndCloseGiveTheDecodingHeapsBack)
 {
     if (!GlibcMalloc)
@@ -173,9 +176,15 @@ TEST_F(MainWindowMemoryBack, ACancelledOpenAndCloseGiveTheDecodingHeapsBack)
             Open(path);
             ASSERT_TRUE(messages.Asked.isEmpty()) << Said();
             ASSERT_EQ(chart()->AbsoluteRowCount(), 12);
+            // Its pictures drawn, decoded on the workers at the size they are drawn.
             form->grab();
+            testutil::SettlePictures();
+            ASSERT_GT(TPictureCache::Instance().Count(), 0);
             CloseProject();
             ASSERT_EQ(chart()->AbsoluteRowCount(), 0);
+            // The closed project's images left with it (its undo entry keeps the bytes).
+            EXPECT_EQ(TPictureCache::Instance().Count(), 0);
+            EXPECT_LT(ResidentMB(), before + 30) << "before the open: " << before << " MB";
         }
         EXPECT_LT(WorkerHeapsFreeMB(), 16.0);
     }
