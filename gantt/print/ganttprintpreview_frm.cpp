@@ -175,6 +175,12 @@ TfrmGanttPrintPreview_2::TfrmGanttPrintPreview_2(TGanttPrintPreview* APrintPrevi
         if (!FPicturesPending)
             return;
         FPicturesPending = false;
+        for (TPageInfo& page : Pages.PreviewPages) {
+            page.thumbBitmap = QImage();
+            page.thumbBitmapState = TPagePreviewBitmapState::pbsEmpty;
+            page.whpBitmap = QImage();
+            page.whpBitmapState = TPagePreviewBitmapState::pbsEmpty;
+        }
         Refresh(true, true);
     });
 }

@@ -350,3 +350,24 @@ TEST_F(MainWindowOpenPictures, CancelWhilePicturesAreReadEndsTheOpenAtOnce)
     EXPECT_EQ(decodes.Decodes.load(), 0);
     EXPECT_FALSE(form->Modified());
 }
+
+// A picture that cannot be shown is named once with one reason however many places hold it,
+// and a list longer than the warnings hold ends with how many more there are.
+TEST_F(MainWindowOpenPictures, EachPictureNotShownIsNamedOnceAndALongListSaysHowManyMore)
+{
+    const std::vector<QByteArray> pictures = DistinctPictures(70);
+    std::vector<QByteArray> rows = pictures;
+    rows.insert(rows.end(), 10, pictures[0]);  // the first in eleven places
+    QByteArray document = ImageBarDocument(rows);
+    // Each cut in its image data: damaged, found before any decoder runs.
+    for (const QByteArray& bytes : pictures)
+        document.replace(bytes.toHex().toUpper(), bytes.left(bytes.size() - 20).toHex().toUpper());
+    Open(Write(QStringLiteral("damaged.gant"), document));
+    ASSERT_EQ(chart()->AbsoluteRowCount(), 80);
+    const QString said = Said();
+    EXPECT_EQ(said.count(QLatin1String("its bytes hold no picture of a format this program reads, or a damaged one")), 50)
+        << said.toStdString();
+    EXPECT_EQ(said.count(QLatin1String("Row 1: ")), 1) << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("Row 71:"))) << said.toStdString();
+    EXPECT_TRUE(said.trimmed().endsWith(QStringLiteral("\u2026 and 20 more"))) << said.toStdString();
+}

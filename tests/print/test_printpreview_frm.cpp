@@ -14,11 +14,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
 #include <map>
 
 #include "dlgganttprintform.h"
@@ -26,9 +28,11 @@
 #include "dlgganttprintformprogress.h"
 #include "ganttprintpreview_frm.h"
 #include "ganttresources.h"
+#include "imageencode.h"
 #include "mathutil.h"
 #include "messages.h"
 #include "messagewatch.h"
+#include "picturecache.h"
 #include "previewwindowfixture.h"
 
 using namespace printfixture;
@@ -526,4 +530,50 @@ TEST(PrintPreviewWindow, ThePictureMenuAnchorsAndDeletes)
     w.W->ImagePopUP->findChild<QAction*>(QStringLiteral("delete11"))->trigger();
     w.W->ImagePopUP->hide();
     EXPECT_EQ(w.Sample.Settings()->OverlayImages.Count(), 0);
+}
+
+// A page picture that no page has drawn is not decoded until the preview draws its page: the
+// page shows at once without it (the window does not wait for the decoding), and with it once
+// it is ready, held at about the size the preview draws it rather than its own.
+TEST(PrintPreviewWindow, APagePictureIsDecodedAtThePreviewSizeAndShownOnceReady)
+{
+    TWindowSample sample;
+    TOverlayImageEntity* overlay = sample.Sample.Settings()->OverlayImages.Add();
+    QImage photo(3000, 2250, QImage::Format_RGB32);
+    photo.fill(qRgb(30, 140, 200));
+    ASSERT_EQ(overlay->Picture.TakeBytes(EncodeImage(photo)), TPicture::TLoad::Shown);
+    overlay->Stretched = true;
+    overlay->WidthMM = 80;
+    overlay->HeightMM = 60;
+    overlay->AlignTo = TOverlayAlignToMode::atTopLeft;
+    overlay->DistanceX_MM = 20;
+    overlay->DistanceY_MM = 30;
+    overlay->AutoAlignTo = false;
+    // Every decoding held until the page without the picture was seen.
+    QSemaphore go;
+    std::atomic<int> decodes{0};
+    TPictureCache::DecodeHook() = [&] {
+        ++decodes;
+        go.acquire();
+    };
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    TRect r;
+    w->Pages.GetOverlayImageRect(overlay, w->Pages.PrepValues_Preview, r, true, w->ADrawRectPage);
+    ASSERT_GT(r.Width(), 20);
+    const QPoint centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    EXPECT_NE(w->Preview->Bitmap.pixel(centre) | 0xFF000000u, qRgb(30, 140, 200));
+    go.release(1000);
+    TPictureCache::Instance().WaitForDecodings();
+    TPictureCache::DecodeHook() = nullptr;
+    EXPECT_GE(decodes.load(), 1);
+    testutil::SettlePictures();
+    sample.Settle();
+    // Within what a page of 16 bits a pixel keeps of a colour.
+    const QColor shown = w->Preview->Bitmap.pixelColor(centre);
+    EXPECT_NEAR(shown.red(), 30, 8);
+    EXPECT_NEAR(shown.green(), 140, 8);
+    EXPECT_NEAR(shown.blue(), 200, 8);
+    EXPECT_TRUE(overlay->Picture.ReadyFor(QSize(r.Width(), r.Height())));
+    EXPECT_FALSE(overlay->Picture.ReadyFor(QSize(3000, 2250)));
+    ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_page_picture")));
 }
