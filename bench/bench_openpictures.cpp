@@ -99,31 +99,34 @@ QByteArray MonoPng(int ASide, int ASeed)
     return EncodeImage(image);
 }
 
-// The file written as AName into the benchmark's folder.
-QString WriteCase(const QString& AName, const QByteArray& ADocument)
+// The file AName of the benchmark's folder, of the document AMake makes; written once per name.
+QString WriteCase(const QString& AName, const std::function<QByteArray()>& AMake)
 {
     static auto* folder = new QTemporaryDir;
-    const QString path = QDir(folder->path()).filePath(AName);
+    static auto* files = new std::map<QString, QString>;
+    QString& path = (*files)[AName];
+    if (!path.isEmpty())
+        return path;
+    path = QDir(folder->path()).filePath(AName);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
-        file.write(ZipWriteEntry({}, QStringLiteral("data.xml"), ADocument, ProjectPassword()));
+        file.write(ZipWriteEntry({}, QStringLiteral("data.xml"), AMake(), ProjectPassword()));
     return path;
+}
+
+// A picture of the bytes, undecoded: the document carries them as they are.
+TPicture Taken(const QByteArray& ABytes)
+{
+    TPicture picture;
+    picture.TakeBytes(ABytes);
+    return picture;
 }
 
 // The file of one row whose three page-settings elements each hold AOverlays overlays, the
 // pictures APicture(i) gives.
 QString OverlaysFile(const QString& AName, int AOverlays, const std::function<QByteArray(int)>& APicture)
 {
-    static auto* files = new std::map<QString, QString>;
-    QString& path = (*files)[AName];
-    if (!path.isEmpty())
-        return path;
-    path = WriteCase(AName, PagePicturesDocument(AOverlays, [&](int i) {
-                         TPicture picture;
-                         picture.TakeBytes(APicture(i));
-                         return picture;
-                     }));
-    return path;
+    return WriteCase(AName, [&] { return PagePicturesDocument(AOverlays, [&](int i) { return Taken(APicture(i)); }); });
 }
 
 // A PNG of ASide x ASide pixels that packs small: one colour with a few lines across.
@@ -144,26 +147,20 @@ QByteArray LargePng(int ASide, int ASeed, QImage::Format AFormat = QImage::Forma
 QString PicturesFile(const QString& AName, int ABars, const std::function<QByteArray(int)>& APicture,
                      bool AImageBars = false)
 {
-    static auto* files = new std::map<QString, QString>;
-    QString& path = (*files)[AName];
-    if (!path.isEmpty())
-        return path;
-    TImageList images;
-    TGanttChart chart;
-    TGanttDataController* dc = chart.DataController();
-    const TDateTime start = EncodeDate(2026, 1, 5);
-    // Each bar gets its picture's bytes, undecoded: the document carries them as they are.
-    for (int i = 0; i < ABars; ++i) {
-        TPicture picture;
-        picture.TakeBytes(APicture(i));
-        TGanttRow* row = dc->AddRow();
-        if (AImageBars)
-            dc->AddImageBar(start + i, start + i + 3, row)->SetPicture(picture);
-        else
-            dc->AddTaskBar(start + i, start + i + 3, row)->SetEndGlyph(picture);
-    }
-    path = WriteCase(AName, TGanttProjectFile(&chart, &images).WriteDocument());
-    return path;
+    return WriteCase(AName, [&] {
+        TImageList images;
+        TGanttChart chart;
+        TGanttDataController* dc = chart.DataController();
+        const TDateTime start = EncodeDate(2026, 1, 5);
+        for (int i = 0; i < ABars; ++i) {
+            TGanttRow* row = dc->AddRow();
+            if (AImageBars)
+                dc->AddImageBar(start + i, start + i + 3, row)->SetPicture(Taken(APicture(i)));
+            else
+                dc->AddTaskBar(start + i, start + i + 3, row)->SetEndGlyph(Taken(APicture(i)));
+        }
+        return TGanttProjectFile(&chart, &images).WriteDocument();
+    });
 }
 
 // A photo as a camera might give it: smooth light across, a pattern of fine stripes, and a
@@ -228,42 +225,34 @@ QByteArray WithTextChunk(const QByteArray& APng, int ASeed)
 // AOverlays overlays of 2000 x 1500 photos.
 QString PagesFile(const QString& AName, int ABars, int AGlyphs, int AOverlays)
 {
-    static auto* files = new std::map<QString, QString>;
-    QString& path = (*files)[AName];
-    if (!path.isEmpty())
-        return path;
-    TImageList images;
-    TGanttChart chart;
-    TGanttDataController* dc = chart.DataController();
-    const TDateTime start = EncodeDate(2026, 1, 5);
-    const auto taken = [](const QByteArray& ABytes) {
-        TPicture picture;
-        picture.TakeBytes(ABytes);
-        return picture;
-    };
-    for (int i = 0; i < ABars; ++i)
-        dc->AddImageBar(start + i % 20, start + i % 20 + 3, dc->AddRow())->SetPicture(taken(PhotoJpeg(1600, 1200, i)));
-    for (int i = 0; i < AGlyphs; ++i)
-        dc->AddTaskBar(start + i % 20, start + i % 20 + 3, dc->AddRow())
-            ->SetEndGlyph(taken(EncodeImage(PhotoImage(800, 600, 1000 + i))));
-    if (chart.AbsoluteRowCount() == 0)
-        dc->AddRow();
-    const TPicture background = taken(PhotoJpeg(6000, 4000, 7));
-    std::vector<TPicture> overlays;
-    for (int i = 0; i < AOverlays; ++i)
-        overlays.push_back(taken(PhotoJpeg(2000, 1500, 2000 + i)));
-    TPrintPreviewOptions gantt, aoa, pert;
-    for (TPrintPreviewOptions* settings : {&gantt, &aoa, &pert}) {
-        ResetPrintSettings(*settings);
-        settings->Background.UsePicture = true;
-        settings->Background.Picture = background;
-        for (const TPicture& overlay : overlays)
-            settings->OverlayImages.Add()->Picture = overlay;
-    }
-    TGanttProjectFile file(&chart, &images);
-    file.SetPrintSettings({&gantt, &aoa, &pert});
-    path = WriteCase(AName, file.WriteDocument());
-    return path;
+    return WriteCase(AName, [&] {
+        TImageList images;
+        TGanttChart chart;
+        TGanttDataController* dc = chart.DataController();
+        const TDateTime start = EncodeDate(2026, 1, 5);
+        for (int i = 0; i < ABars; ++i)
+            dc->AddImageBar(start + i % 20, start + i % 20 + 3, dc->AddRow())->SetPicture(Taken(PhotoJpeg(1600, 1200, i)));
+        for (int i = 0; i < AGlyphs; ++i)
+            dc->AddTaskBar(start + i % 20, start + i % 20 + 3, dc->AddRow())
+                ->SetEndGlyph(Taken(EncodeImage(PhotoImage(800, 600, 1000 + i))));
+        if (chart.AbsoluteRowCount() == 0)
+            dc->AddRow();
+        const TPicture background = Taken(PhotoJpeg(6000, 4000, 7));
+        std::vector<TPicture> overlays;
+        for (int i = 0; i < AOverlays; ++i)
+            overlays.push_back(Taken(PhotoJpeg(2000, 1500, 2000 + i)));
+        TPrintPreviewOptions gantt, aoa, pert;
+        for (TPrintPreviewOptions* settings : {&gantt, &aoa, &pert}) {
+            ResetPrintSettings(*settings);
+            settings->Background.UsePicture = true;
+            settings->Background.Picture = background;
+            for (const TPicture& overlay : overlays)
+                settings->OverlayImages.Add()->Picture = overlay;
+        }
+        TGanttProjectFile file(&chart, &images);
+        file.SetPrintSettings({&gantt, &aoa, &pert});
+        return file.WriteDocument();
+    });
 }
 
 // The testers' files, when QUORVATEL_PICTURE_FIXTURES names their folder.

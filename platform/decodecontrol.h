@@ -66,3 +66,15 @@ private:
     bool FHalted = false;
     bool FTimedOut = false;
 };
+
+// Whether a decoding given AControl (or none) must give up now; one without a control never
+// does, and still calls the tests' hook where a control would look.
+inline bool DecodeHalted(TDecodeControl* AControl)
+{
+    if (!AControl) {
+        if (PictureRowHookForTests)
+            PictureRowHookForTests();
+        return false;
+    }
+    return AControl->Halted();
+}

@@ -85,15 +85,6 @@ struct TJpegProgress {
     TJpegDecode Verdict = TJpegDecode::Damaged;
 };
 
-bool Halted(TDecodeControl* AControl)
-{
-    if (!AControl) {
-        if (PictureRowHookForTests)
-            PictureRowHookForTests();
-        return false;
-    }
-    return AControl->Halted();
-}
 
 void JpegProgress(j_common_ptr cinfo)
 {
@@ -101,7 +92,7 @@ void JpegProgress(j_common_ptr cinfo)
     const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (progress->MaxScans > 0 && d->input_scan_number > progress->MaxScans)
         progress->Verdict = TJpegDecode::TooLarge;
-    else if (Halted(progress->Control))
+    else if (DecodeHalted(progress->Control))
         progress->Verdict = TJpegDecode::Stopped;
     else
         return;
@@ -185,7 +176,7 @@ TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qin
         line.resize(static_cast<qsizetype>(width) * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
         // Between rows, a stopped decoding gives up (libjpeg looks only once a call).
-        if (Halted(AControl)) {
+        if (DecodeHalted(AControl)) {
             jpeg_destroy_decompress(&cinfo);
             return TJpegDecode::Stopped;
         }

@@ -523,7 +523,6 @@ bool TPicture::ReadyFor(const QSize& ADevice) const
 
 namespace {
 
-constexpr qint64 Megabyte = qint64(1) << 20;
 // The memory the decodings on workers may take together (MB); one that needs more runs alone.
 constexpr int DecodeMemoryMegabytes = 320;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <zlib.h>
+
 namespace {
 
 using TKind = TPictureLayout::TKind;
@@ -329,4 +331,63 @@ TPictureLayout ReadPictureLayout(const QByteArray& bytes)
         ReadBmp(b, layout);
     }
     return layout;
+}
+
+QString PngText(const QByteArray& bytes, const QByteArray& AKey)
+{
+    if (!bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QString();
+    const TBytes b(bytes);
+    constexpr quint32 Text = 0x74455874u, Compressed = 0x7A545874u, International = 0x69545874u;
+    constexpr quint32 Data = 0x49444154u, End = 0x49454E44u;
+    for (qint64 at = 8; b.Has(at, 8);) {
+        const quint32 length = b.Be32(at);
+        const quint32 type = b.Be32(at + 4);
+        if (length > 0x7FFFFFFFu || !b.Has(at + 8, static_cast<qint64>(length) + 4) || type == Data || type == End)
+            break;
+        const QByteArray data = bytes.mid(at + 8, length);
+        at += 12 + static_cast<qint64>(length);
+        if ((type != Text && type != Compressed && type != International) || !data.startsWith(AKey + '\0'))
+            continue;
+        QByteArray rest = data.mid(AKey.size() + 1);
+        bool compressed = type == Compressed;
+        if (type == Compressed) {
+            rest = rest.mid(1);  // the method: deflate
+        } else if (type == International) {
+            // Compressed or not, the method, a language and a translated keyword.
+            if (rest.size() < 2)
+                break;
+            compressed = rest[0] != 0;
+            const qsizetype language = rest.indexOf('\0', 2);
+            const qsizetype translated = language < 0 ? -1 : rest.indexOf('\0', language + 1);
+            if (translated < 0)
+                break;
+            rest = rest.mid(translated + 1);
+        }
+        if (compressed) {
+            // Inflated a piece at a time, never past MaxTextBytes.
+            QByteArray out;
+            z_stream z{};
+            if (inflateInit(&z) != Z_OK)
+                break;
+            z.next_in = reinterpret_cast<Bytef*>(rest.data());
+            z.avail_in = static_cast<uInt>(rest.size());
+            int result = Z_OK;
+            while (result == Z_OK && out.size() < MaxPngTextBytes) {
+                char piece[16384];
+                z.next_out = reinterpret_cast<Bytef*>(piece);
+                z.avail_out = sizeof(piece);
+                result = inflate(&z, Z_NO_FLUSH);
+                out.append(piece, static_cast<qsizetype>(sizeof(piece) - z.avail_out));
+                if (z.avail_out == sizeof(piece) && result == Z_OK)
+                    break;
+            }
+            inflateEnd(&z);
+            if (result != Z_STREAM_END)
+                break;
+            rest = out;
+        }
+        return type == International ? QString::fromUtf8(rest) : QString::fromLatin1(rest);
+    }
+    return QString();
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
 
 // What picture bytes declare, read by walking their chunks (PNG), segments (JPEG), blocks
 // (GIF) or headers (BMP) without decoding anything: linear in the bytes, allocating nothing.
@@ -50,6 +51,12 @@ struct TPictureLayout {
 };
 
 TPictureLayout ReadPictureLayout(const QByteArray& bytes);
+
+// The text a PNG's text chunk before its image data holds under AKey (plain, compressed or
+// international), read from the bytes without decoding the picture; empty when there is none,
+// or when a compressed one inflates past MaxPngTextBytes.
+constexpr qsizetype MaxPngTextBytes = qsizetype(16) << 20;
+QString PngText(const QByteArray& bytes, const QByteArray& AKey);
 
 // Tests only: called by the decoders between rows (of the output, and of every scan libjpeg
 // reads) when set, so that a test can stop a decoding halfway.

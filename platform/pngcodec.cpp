@@ -164,15 +164,6 @@ private:
     std::vector<TSum> FSum;         // per held pixel and channel
 };
 
-bool Stopped(TDecodeControl* AControl)
-{
-    if (!AControl) {
-        if (PictureRowHookForTests)
-            PictureRowHookForTests();
-        return false;
-    }
-    return AControl->Halted();
-}
 
 // What a jump out of the reading means: the last row taken, a stop, or damage.
 TPngDecode Jumped(const TSource& ASource)
@@ -201,7 +192,7 @@ TPngDecode ReadRows(png_structp png, png_bytep ARow, png_uint_32 ARows, TBoxAver
         return result;
     }
     for (; y < ARows; y = y + 1) {
-        if (Stopped(ASource.Control))
+        if (DecodeHalted(ASource.Control))
             return TPngDecode::Stopped;
         ReadRow(png, ARow, ASource, y + 1 == ARows);
         AAverage->AddRow(ARow, y);
@@ -239,7 +230,7 @@ TPngDecode ReadPasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, png_u
         if (columns == 0 || rows == 0)
             continue;
         for (r = 0; r < rows; r = r + 1) {
-            if (Stopped(ASource.Control))
+            if (DecodeHalted(ASource.Control))
                 return TPngDecode::Stopped;
             ReadRow(png, ARow, ASource, pass == lastPass && r + 1 == rows);
             add();
@@ -341,7 +332,7 @@ QImage AverageDown(const QImage& AFull, const QSize& AHeld, TDecodeControl* ACon
     // millions of narrow rows pays it a few hundred times, not millions.
     const png_uint_32 band = std::max<png_uint_32>(1, 65536 / width);
     for (png_uint_32 y = 0; y < height; y += band) {
-        if (Stopped(AControl))
+        if (DecodeHalted(AControl))
             return QImage();
         const png_uint_32 rows = std::min(band, height - y);
         QImage view(AFull.constScanLine(static_cast<int>(y)), AFull.width(), static_cast<int>(rows), AFull.bytesPerLine(),

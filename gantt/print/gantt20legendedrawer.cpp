@@ -1,4 +1,5 @@
 #include "gantt20legendedrawer.h"
+#include "picturelayout.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -280,7 +281,9 @@ std::shared_ptr<const QPicture> LegendDrawingOfPicture(const TPicture& APicture)
 {
     if (APicture.Empty())
         return nullptr;
-    const QString text = APicture.Image().text(LegendSourceKey);
+    // Read from the picture's text chunk: a page picture is not decoded to learn whether it
+    // is a legend.
+    const QString text = PngText(APicture.Bytes(), LegendSourceKey.toLatin1());
     if (text.isEmpty())
         return nullptr;
     const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
