@@ -15,7 +15,7 @@
 //   text1.8gb             the 57-byte PNG whose text chunk declares 1.8 GB.
 // Glyphs are held at 1024, as the project file's reader holds them. With
 // QUORVATEL_PICTURE_FIXTURES naming a folder of project files, every distinct picture of each
-// file is a case too.
+// file is a case too, and so is every picture file there.
 
 #include <benchmark/benchmark.h>
 
@@ -134,6 +134,14 @@ std::vector<TCase> FixtureCases(const QString& AFolder)
         std::sort(largest.begin(), largest.end(), [](const QByteArray& a, const QByteArray& b) { return a.size() > b.size(); });
         for (size_t n = 0; n < std::min<size_t>(2, largest.size()); ++n)
             cases.push_back({(name + QStringLiteral("#%1").arg(n + 1)).toStdString(), [bytes = largest[n]] { return bytes; }});
+    }
+    // And every picture file of the folder.
+    for (const QString& name : QDir(AFolder).entryList({QStringLiteral("*.png"), QStringLiteral("*.bmp"),
+                                                         QStringLiteral("*.jpg"), QStringLiteral("*.gif")},
+                                                        QDir::Files, QDir::Name)) {
+        QFile file(QDir(AFolder).filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            cases.push_back({name.toStdString(), [bytes = file.readAll()] { return bytes; }});
     }
     return cases;
 }
