@@ -3,13 +3,14 @@
 // every decoding runs under the limit of processor time that stops it while it runs, as a
 // drawn picture's does: an input whose decoding takes far longer than that limit, or far more
 // memory than its cost says, is a finding. A damaged picture must end in no image, never in a
-// crash, a hang or a sanitizer report.
+// crash, a hang or a sanitizer report. A text chunk is read as a legend's source is.
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 
 #include "picture.h"
+#include "picturelayout.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     (void)TPicture::DecodeMegabytes(bytes, 16);
+    // A legend's source, read from a text chunk without decoding the picture.
+    if (PngText(bytes, "QuorvatelLegend").size() > MaxPngTextBytes)
+        __builtin_trap();
     const TPicture::TDecodeCost cost = TPicture::DecodeCost(bytes, 16);
     TPicture picture;
     const TPicture::TLoad load = picture.LoadKeepingBytes(bytes, 16);

@@ -717,3 +717,38 @@ TEST(PictureCache, HoldsEachSizeDrawnWithinItsCapacity)
     EXPECT_EQ(cache.Count(), 0);
     cache.SetCapacity(saved);
 }
+
+// A PNG's text under a key is read from its chunks without decoding the picture: plain,
+// compressed and international ones; none after the image data, none of another key, and none
+// from a compressed text that does not inflate.
+TEST(Picture, APngTextIsReadFromItsChunks)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString longText = QString(300, QLatin1Char('x'));
+    image.setText(QStringLiteral("Short"), QStringLiteral("plain"));
+    image.setText(QStringLiteral("Long"), longText);
+    image.setText(QStringLiteral("Wide"), QStringLiteral("gr\u00fc\u00dfe \u4e16\u754c"));
+    const QByteArray png = EncodeImage(image);
+    EXPECT_EQ(PngText(png, "Short"), QStringLiteral("plain"));
+    EXPECT_EQ(PngText(png, "Long"), longText);
+    EXPECT_EQ(PngText(png, "Wide"), QStringLiteral("gr\u00fc\u00dfe \u4e16\u754c"));
+    EXPECT_TRUE(PngText(png, "Missing").isEmpty());
+    EXPECT_TRUE(PngText(EncodeImage(image, "BMP"), "Short").isEmpty());
+    // A chunk after the image data is not read; nor is a compressed text that is no deflate.
+    const auto chunk = [](const QByteArray& AType, const QByteArray& AData) {
+        QByteArray c(4, '\0');
+        for (int k = 0; k < 4; ++k)
+            c[k] = static_cast<char>((AData.size() >> (24 - 8 * k)) & 0xFF);
+        c += AType + AData;
+        const uint32_t crc = hostile::Crc32(c.constData() + 4, c.size() - 4);
+        for (int k = 0; k < 4; ++k)
+            c += static_cast<char>((crc >> (24 - 8 * k)) & 0xFF);
+        return c;
+    };
+    const qsizetype end = png.lastIndexOf("IEND") - 4;
+    EXPECT_TRUE(PngText(png.left(end) + chunk("tEXt", QByteArray("After\0late", 10)) + png.mid(end), "After").isEmpty());
+    const QByteArray broken = png.left(33) + chunk("zTXt", QByteArray("Bad\0\0not deflate", 17)) + png.mid(33);
+    EXPECT_TRUE(PngText(broken, "Bad").isEmpty());
+    EXPECT_EQ(PngText(broken, "Short"), QStringLiteral("plain"));
+}
