@@ -739,7 +739,10 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
             if (w < 1 || h < 1 || w > MaxImageSide || h > MaxImageSide)
                 Damaged(QStringLiteral("An image of the column \"%1\" has an impossible size.").arg(col->Caption()));
             TPicture picture;
-            if (!ReadPictureAttribute(imageText, picture, std::max(w, h))) {
+            // The list holds images, so an item's picture is decoded here, at the list's size.
+            const bool read = ReadPictureAttribute(imageText, picture, std::max(w, h));
+            const QImage image = read ? picture.Image() : QImage();
+            if (image.isNull()) {
                 // Kept in its place without an image, for the save to write back.
                 if (FNamedImageItems.emplace(imageNumber, imageText).second)
                     WarnNotShown(QStringLiteral("The column \"%1\": the picture of item %2 (\"%3\") (the attribute \"Image\")")
@@ -754,7 +757,7 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
             // scaled to it when the list takes them, so that every item keeps its place.
             width = w;
             height = h;
-            list.emplace_back(picture.Image().scaled(w, h), TPicture());
+            list.emplace_back(image.scaled(w, h), TPicture());
         }
         for (pugi::xml_node item : node.children("ColCellEditor_Items"))
             items << QString::fromUtf8(item.attribute("ItemCaption").value());

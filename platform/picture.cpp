@@ -358,7 +358,7 @@ struct TPicture::TData {
     QString Place;
     // Shown until a decoding fails or goes past its time; decodings on workers set it.
     std::atomic<TLoad> Load{TLoad::Shown};
-    TRefusal Refusal = TRefusal::None;
+    std::atomic<TRefusal> Refusal{TRefusal::None};
     // Its images in the cache.
     quint64 Id = NextId();
 
@@ -425,7 +425,7 @@ TPicture::TLoad TPicture::Load() const
 
 TPicture::TRefusal TPicture::Refusal() const
 {
-    return FData ? FData->Refusal : TRefusal::None;
+    return FData ? FData->Refusal.load(std::memory_order_relaxed) : TRefusal::None;
 }
 
 const QString& TPicture::Place() const
