@@ -152,12 +152,14 @@ QString PicturesFile(const QString& AName, int ABars, const std::function<QByteA
         TGanttChart chart;
         TGanttDataController* dc = chart.DataController();
         const TDateTime start = EncodeDate(2026, 1, 5);
+        // Within the first two weeks, so that scrolling down shows every bar.
         for (int i = 0; i < ABars; ++i) {
             TGanttRow* row = dc->AddRow();
+            const TDateTime from = start + i % 10;
             if (AImageBars)
-                dc->AddImageBar(start + i, start + i + 3, row)->SetPicture(Taken(APicture(i)));
+                dc->AddImageBar(from, from + 3, row)->SetPicture(Taken(APicture(i)));
             else
-                dc->AddTaskBar(start + i, start + i + 3, row)->SetEndGlyph(Taken(APicture(i)));
+                dc->AddTaskBar(from, from + 3, row)->SetEndGlyph(Taken(APicture(i)));
         }
         return TGanttProjectFile(&chart, &images).WriteDocument();
     });
@@ -231,9 +233,9 @@ QString PagesFile(const QString& AName, int ABars, int AGlyphs, int AOverlays)
         TGanttDataController* dc = chart.DataController();
         const TDateTime start = EncodeDate(2026, 1, 5);
         for (int i = 0; i < ABars; ++i)
-            dc->AddImageBar(start + i % 20, start + i % 20 + 3, dc->AddRow())->SetPicture(Taken(PhotoJpeg(1600, 1200, i)));
+            dc->AddImageBar(start + i % 10, start + i % 10 + 3, dc->AddRow())->SetPicture(Taken(PhotoJpeg(1600, 1200, i)));
         for (int i = 0; i < AGlyphs; ++i)
-            dc->AddTaskBar(start + i % 20, start + i % 20 + 3, dc->AddRow())
+            dc->AddTaskBar(start + i % 10, start + i % 10 + 3, dc->AddRow())
                 ->SetEndGlyph(Taken(EncodeImage(PhotoImage(800, 600, 1000 + i))));
         if (chart.AbsoluteRowCount() == 0)
             dc->AddRow();

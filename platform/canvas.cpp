@@ -523,16 +523,20 @@ QImage TCanvas::PictureImage(const TPicture& APicture, const TRect& r)
     const QSize device = DeviceSize(r);
     if (FPictureWait == TPictureWait::Decode)
         return APicture.ImageFor(device, true);
-    QImage image = APicture.ImageFor(device, false);
+    bool ready = false;
+    QImage image = APicture.ImageFor(device, false, &ready);
     if (FPictureWait == TPictureWait::Poll) {
-        while (!APicture.ReadyFor(device)) {
+        // Asked again until the image the size needs comes (it is taken in the same look that
+        // finds it, so that the cache cannot let it go in between).
+        while (!ready) {
             if (FPicturePoll && !FPicturePoll())
                 return image;
             QThread::msleep(2);
+            image = APicture.ImageFor(device, false, &ready);
         }
-        return APicture.ImageFor(device, false);
+        return image;
     }
-    if (!APicture.ReadyFor(device))
+    if (!ready)
         ++FPicturesPending;
     return image;
 }

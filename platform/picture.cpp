@@ -503,12 +503,14 @@ QImage TPicture::Image() const
     return TPictureCache::Instance().ImageAt(FData, std::min(FData->DefaultSide, MaxHeldSide), true, true);
 }
 
-QImage TPicture::ImageFor(const QSize& ADevice, bool AWait) const
+QImage TPicture::ImageFor(const QSize& ADevice, bool AWait, bool* AReady) const
 {
+    if (AReady)
+        *AReady = true;
     if (Empty())
         return QImage();
     const int longest = std::max(ADevice.width(), ADevice.height());
-    return TPictureCache::Instance().ImageAt(FData, longest > 0 ? longest : FData->DefaultSide, AWait);
+    return TPictureCache::Instance().ImageAt(FData, longest > 0 ? longest : FData->DefaultSide, AWait, false, AReady);
 }
 
 bool TPicture::ReadyFor(const QSize& ADevice) const
@@ -713,9 +715,12 @@ bool TPictureCache::Holds(const TPicture::TData& AData, int ALongest)
     return fits || AData.Load.load(std::memory_order_relaxed) != TPicture::TLoad::Shown;
 }
 
-QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, int ALongest, bool AWait, bool AExact)
+QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, int ALongest, bool AWait, bool AExact,
+                              bool* AReady)
 {
     const auto [need, target] = Sides(AData->Declared, ALongest, AExact);
+    if (AReady)
+        *AReady = true;
     QImage image;
     {
         QMutexLocker lock(&FLock);
@@ -724,6 +729,11 @@ QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, int
         if (fits)
             return image;
         if (!AWait) {
+            // A picture whose decoding failed meanwhile has nothing more to wait for.
+            if (AData->Load.load(std::memory_order_relaxed) != TPicture::TLoad::Shown)
+                return QImage();
+            if (AReady)
+                *AReady = false;
             Request(AData, target);
             return image;
         }

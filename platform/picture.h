@@ -105,7 +105,9 @@ public:
     // cache does not hold it (printing). Without, a size not held is decoded on a worker and
     // the best image the cache holds meanwhile is returned (a null one when it holds none);
     // TPictureCache tells its listeners once the picture is ready, so that they draw again.
-    QImage ImageFor(const QSize& ADevice, bool AWait) const;
+    // AReady, when given, says whether the image returned is the one the size needs (or the
+    // picture has none to wait for).
+    QImage ImageFor(const QSize& ADevice, bool AWait, bool* AReady = nullptr) const;
     // Whether ImageFor(ADevice, false) would have nothing to wait for.
     bool ReadyFor(const QSize& ADevice) const;
 

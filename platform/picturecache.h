@@ -58,7 +58,8 @@ public:
 
     // For TPicture: the image of AData to draw ALongest pixels long (see TPicture::ImageFor);
     // with AExact held at that side itself, not the step above it.
-    QImage ImageAt(const std::shared_ptr<TPicture::TData>& AData, int ALongest, bool AWait, bool AExact = false);
+    QImage ImageAt(const std::shared_ptr<TPicture::TData>& AData, int ALongest, bool AWait, bool AExact = false,
+                   bool* AReady = nullptr);
     bool Holds(const TPicture::TData& AData, int ALongest);
     void Forget(quint64 AId);
 
