@@ -576,4 +576,18 @@ TEST(PrintPreviewWindow, APagePictureIsDecodedAtThePreviewSizeAndShownOnceReady)
     EXPECT_TRUE(overlay->Picture.ReadyFor(QSize(r.Width(), r.Height())));
     EXPECT_FALSE(overlay->Picture.ReadyFor(QSize(3000, 2250)));
     ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_page_picture")));
+
+    // On paper it is decoded at the printer's resolution (80 mm at 1200 dpi: its own size).
+    TScriptedMessageService messages;
+    TPdfOutput pdf;
+    TfrmGanttPrintForm dialog;
+    dialog.PageCount = w->Pages.PageCount;
+    dialog.cbPrintCurrent->setChecked(true);
+    dialog.accept();
+    ASSERT_TRUE(w->PrintFromDialog(dialog));
+    EXPECT_TRUE(overlay->Picture.ReadyFor(QSize(3000, 2250)));
+    QFile printed(pdf.FileName);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().contains("/Subtype /Image"));
+    EXPECT_TRUE(messages.Asked.isEmpty());
 }
