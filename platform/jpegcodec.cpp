@@ -99,6 +99,13 @@ void JpegProgress(j_common_ptr cinfo)
     std::longjmp(progress->Errors->jump, 1);
 }
 
+// Made apart from DecodeJpeg, whose frame a jump comes back to: nothing of its making is held
+// in that frame's registers.
+[[gnu::noinline]] void StartAverage(std::optional<TBoxAverage>& AAverage, int AWidth, int AHeight, QImage& AImage)
+{
+    AAverage.emplace(static_cast<uint32_t>(AWidth), static_cast<uint32_t>(AHeight), AImage, false);
+}
+
 } // namespace
 
 int JpegScaleDenominator(const QSize& AFull, int AMaxSide)
@@ -163,7 +170,7 @@ TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qin
         decoded = QImage(std::max(1, static_cast<int>(width * f + 0.5)), std::max(1, static_cast<int>(height * f + 0.5)),
                          QImage::Format_RGB32);
         if (!decoded.isNull())
-            average.emplace(static_cast<uint32_t>(width), static_cast<uint32_t>(height), decoded, false);
+            StartAverage(average, width, height, decoded);
     } else {
         decoded = QImage(width, height, cmyk ? QImage::Format_RGB32 : QImage::Format_RGB888);
     }

@@ -35,6 +35,9 @@ struct TSource {
     png_bytep Row = nullptr;
     bool Ended = false;
     bool Halted = false;
+    // The pass and row being read, for the frame a jump comes back to.
+    int Pass = 0;
+    png_uint_32 Y = 0;
 };
 
 void ReadFromMemory(png_structp png, png_bytep AOut, size_t ALength)
@@ -182,23 +185,33 @@ void ReadRow(png_structp png, png_bytep ARow, TSource& ASource, bool ALast)
 TPngDecode ReadRows(png_structp png, png_bytep ARow, png_uint_32 ARows, TBoxAverage* AAverage, TSource& ASource)
 {
     // The row being read when a jump comes back here.
-    volatile png_uint_32 y = 0;
+    // The row being read lives in ASource, outside this frame, so a jump back keeps it.
+    ASource.Y = 0;
     if (setjmp(png_jmpbuf(png))) {
         const TPngDecode result = Jumped(ASource);
         if (result == TPngDecode::Decoded) {
-            AAverage->AddRow(ARow, y);
+            AAverage->AddRow(ARow, ASource.Y);
             AAverage->Emit();
         }
         return result;
     }
-    for (; y < ARows; y = y + 1) {
+    for (; ASource.Y < ARows; ++ASource.Y) {
         if (DecodeHalted(ASource.Control))
             return TPngDecode::Stopped;
-        ReadRow(png, ARow, ASource, y + 1 == ARows);
-        AAverage->AddRow(ARow, y);
+        ReadRow(png, ARow, ASource, ASource.Y + 1 == ARows);
+        AAverage->AddRow(ARow, ASource.Y);
     }
     AAverage->Emit();
     return TPngDecode::Decoded;
+}
+
+// The last of the seven passes that has pixels: its last row is the picture's last.
+int LastPass(png_uint_32 AWidth, png_uint_32 AHeight)
+{
+    int pass = 6;
+    while (pass > 0 && (PNG_PASS_COLS(AWidth, pass) == 0 || PNG_PASS_ROWS(AHeight, pass) == 0))
+        --pass;
+    return pass;
 }
 
 // The seven passes of an interlaced picture, each row at its place in the full picture.
@@ -206,12 +219,12 @@ template <typename TSum>
 TPngDecode ReadPasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, png_uint_32 AHeight,
                       TGridAverage<TSum>* AAverage, TSource& ASource)
 {
-    // The last pass that has pixels: its last row is the picture's last.
-    int lastPass = 6;
-    while (lastPass > 0 && (PNG_PASS_COLS(AWidth, lastPass) == 0 || PNG_PASS_ROWS(AHeight, lastPass) == 0))
-        --lastPass;
-    volatile int pass = 0;
-    volatile png_uint_32 r = 0;
+    const int lastPass = LastPass(AWidth, AHeight);
+    // The pass and its row being read live in ASource, outside this frame.
+    int& pass = ASource.Pass;
+    png_uint_32& r = ASource.Y;
+    pass = 0;
+    r = 0;
     const auto add = [&] {
         AAverage->AddPixels(ARow, PNG_PASS_COLS(AWidth, pass), PNG_ROW_FROM_PASS_ROW(r, pass),
                             PNG_COL_FROM_PASS_COL(0, pass), 1u << PNG_PASS_COL_SHIFT(pass));
@@ -224,12 +237,12 @@ TPngDecode ReadPasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, png_u
         }
         return result;
     }
-    for (; pass < 7; pass = pass + 1) {
+    for (; pass < 7; ++pass) {
         const png_uint_32 columns = PNG_PASS_COLS(AWidth, pass), rows = PNG_PASS_ROWS(AHeight, pass);
         // libpng passes over a pass without pixels.
         if (columns == 0 || rows == 0)
             continue;
-        for (r = 0; r < rows; r = r + 1) {
+        for (r = 0; r < rows; ++r) {
             if (DecodeHalted(ASource.Control))
                 return TPngDecode::Stopped;
             ReadRow(png, ARow, ASource, pass == lastPass && r + 1 == rows);
