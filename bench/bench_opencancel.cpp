@@ -116,28 +116,47 @@ void Report(benchmark::State& state, const TLooks& looks)
     state.counters["replace_gap_ms"] = static_cast<double>(looks.Replacing.Ms);
 }
 
+// A shown window whose opens are timed: the progress's looks at its clock, while Timing, and
+// the stretch from the last look to the end of each open (the window takes no click meanwhile).
+struct TTimedOpens {
+    TBenchWindow Shown;
+    TfrmMain& Window = Shown.Window;
+    TLooks Looks;
+    bool Timing = true;
+
+    TTimedOpens()
+    {
+        Window.ProgressAfterMs = 0;
+        QCoreApplication::processEvents();
+        Looks.Window = &Window;
+        TBulkProgress::SetClock([this] {
+            if (Timing)
+                Looks.Look();
+            return Looks.Timer.elapsed();
+        });
+    }
+    ~TTimedOpens() { TBulkProgress::SetClock(nullptr); }
+    TTimedOpens(const TTimedOpens&) = delete;
+    TTimedOpens& operator=(const TTimedOpens&) = delete;
+
+    void Open(const QString& APath)
+    {
+        Looks.Timer.start();
+        Looks.Last = 0;
+        Window.Open_File(APath);
+        Looks.Note(Looks.Timer.elapsed() - Looks.Last, 100, false);
+    }
+};
+
 // One open of the file through the window's Open procedure, as the command runs it.
 void OpenAndTime(benchmark::State& state, const QString& APath, int ARows, qsizetype ANameLength)
 {
-    TBenchWindow shown;
-    TfrmMain& window = shown.Window;
-    window.ProgressAfterMs = 0;
-    QCoreApplication::processEvents();
-    TLooks looks;
-    looks.Window = &window;
-    TBulkProgress::SetClock([&looks] {
-        looks.Look();
-        return looks.Timer.elapsed();
-    });
-    for (auto _ : state) {
-        looks.Timer.start();
-        looks.Last = 0;
-        window.Open_File(APath);
-        // From the last look to the end of the open: the window takes no click meanwhile.
-        looks.Note(looks.Timer.elapsed() - looks.Last, 100, false);
-    }
-    TBulkProgress::SetClock(nullptr);
-    TGanttChart* chart = window.GanttChart1;
+    TTimedOpens opens;
+    for (auto _ : state)
+        opens.Open(APath);
+    TBenchWindow& shown = opens.Shown;
+    const TLooks& looks = opens.Looks;
+    TGanttChart* chart = opens.Window.GanttChart1;
     if (chart->AbsoluteRowCount() != ARows ||
         (ANameLength > 0 && chart->GetAbsoluteGanttRow(1)->GetGanttCell(0)->Text().size() != ANameLength)) {
         state.SkipWithError(shown.Messages.Asked.isEmpty() ? "the project did not open"
@@ -224,36 +243,21 @@ void BM_OpenOverAssigned(benchmark::State& state)
     const QString old = AssignedFile(rows);
     const QString replacing = newRows == rows ? AssignedFile(rows, QStringLiteral("-b"))
                                               : ProjectFile(QStringLiteral("plan-%1.gant").arg(newRows), newRows, 0);
-    TBenchWindow shown;
-    TfrmMain& window = shown.Window;
-    window.ProgressAfterMs = 0;
-    QCoreApplication::processEvents();
-    TLooks looks;
-    looks.Window = &window;
-    bool timing = false;
-    TBulkProgress::SetClock([&] {
-        if (timing)
-            looks.Look();
-        return looks.Timer.elapsed();
-    });
+    TTimedOpens opens;
     for (auto _ : state) {
         state.PauseTiming();
-        timing = false;
-        window.Open_File(old);
-        PaintWindow(window);
+        opens.Timing = false;
+        opens.Window.Open_File(old);
+        PaintWindow(opens.Window);
         state.ResumeTiming();
-        timing = true;
-        looks.Timer.start();
-        looks.Last = 0;
-        window.Open_File(replacing);
-        looks.Note(looks.Timer.elapsed() - looks.Last, 100, false);
+        opens.Timing = true;
+        opens.Open(replacing);
     }
-    TBulkProgress::SetClock(nullptr);
-    if (window.GanttChart1->AbsoluteRowCount() != newRows) {
+    if (opens.Window.GanttChart1->AbsoluteRowCount() != newRows) {
         state.SkipWithError("the project did not open");
         return;
     }
-    Report(state, looks);
+    Report(state, opens.Looks);
 }
 BENCHMARK(BM_OpenOverAssigned)->Args({100000, 20})->Args({50000, 50000})->Iterations(3)->Unit(benchmark::kMillisecond);
 

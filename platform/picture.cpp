@@ -222,11 +222,6 @@ void AllowDecodeMemory()
     (void)allowed;
 }
 
-bool Stopped(TDecodeControl* AControl)
-{
-    return AControl && AControl->Halted();
-}
-
 // What a decoding that gave up made of the picture: too slow when the clock stopped it.
 TPicture::TLoad GaveUp(const TDecodeControl* AControl)
 {
@@ -240,7 +235,7 @@ TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format,
                                  QImage& image, TDecodeControl* AControl)
 {
     AllowDecodeMemory();
-    if (Stopped(AControl))
+    if (DecodeHalted(AControl))
         return GaveUp(AControl);
     QBuffer buffer;
     buffer.setData(bytes);
@@ -257,7 +252,7 @@ TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format,
     if (held != image.size()) {
         image = AverageDown(image, held, AControl);
         if (image.isNull())
-            return Stopped(AControl) ? GaveUp(AControl) : TPicture::TLoad::NoPicture;
+            return DecodeHalted(AControl) ? GaveUp(AControl) : TPicture::TLoad::NoPicture;
     }
     return TPicture::TLoad::Shown;
 }
@@ -271,7 +266,7 @@ TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide
     ARefusal = APlan.Cost.Refusal;
     if (APlan.Cost.Verdict != TPicture::TLoad::Shown)
         return APlan.Cost.Verdict;
-    if (Stopped(AControl))
+    if (DecodeHalted(AControl))
         return GaveUp(AControl);
     TPicture::TLoad load = TPicture::TLoad::NoPicture;
     if (APlan.Layout.Kind == TKind::Jpeg) {
@@ -310,15 +305,20 @@ TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide
     return load;
 }
 
+// The megabytes the plan's decoding takes while it runs (see TPicture::DecodeMegabytes).
+int PlanMegabytes(const TPlan& APlan)
+{
+    AllowDecodeMemory();
+    if (APlan.Cost.Verdict != TPicture::TLoad::Shown)
+        return 1;
+    return static_cast<int>(std::clamp<qint64>((APlan.Cost.PeakBytes + (1 << 20) - 1) >> 20, 1, INT_MAX));
+}
+
 }  // namespace
 
 int TPicture::DecodeMegabytes(const QByteArray& bytes, int AMaxSide)
 {
-    AllowDecodeMemory();
-    const TDecodeCost cost = DecodeCost(bytes, AMaxSide);
-    if (cost.Verdict != TLoad::Shown)
-        return 1;
-    return static_cast<int>(std::clamp<qint64>((cost.PeakBytes + (1 << 20) - 1) >> 20, 1, INT_MAX));
+    return PlanMegabytes(PlanDecode(bytes, AMaxSide));
 }
 
 qint64 TPicture::MaxPixelsOf(const QByteArray& bytes)
@@ -766,14 +766,16 @@ void TPictureCache::Request(const std::shared_ptr<TPicture::TData>& AData, int A
         TPicture::TRefusal refusal = TPicture::TRefusal::None;
         QImage image;
         if (!gone()) {
-            // The memory it takes, at most all of the bound: a larger one waits to run alone.
-            const int megabytes = std::clamp(TPicture::DecodeMegabytes(bytes, key.second), 1, DecodeMemoryMegabytes);
+            // The bytes walked once: for the memory the decoding takes (at most all of the bound:
+            // a larger one waits to run alone), and for the decoding.
+            const TPlan plan = PlanDecode(bytes, key.second);
+            const int megabytes = std::clamp(PlanMegabytes(plan), 1, DecodeMemoryMegabytes);
             FMemory.acquire(megabytes);
             if (!gone()) {
                 if (const std::function<void()>& hook = DecodeHook())
                     hook();
                 TDecodeControl control(nullptr, TPicture::DecodeTimeLimitNs(), gone);
-                load = DecodeAt(bytes, key.second, image, refusal, &control);
+                load = Decode(plan, bytes, key.second, image, refusal, &control);
             }
             FMemory.release(megabytes);
         }

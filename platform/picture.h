@@ -52,7 +52,8 @@ public:
         // The work of decoding it, in nanoseconds of one core (measured on a desktop
         // processor of 2024, figures in bench/README.md): what the decoder visits (inflated
         // bytes, coefficient blocks of every scan, pixels made and averaged down) weighed by
-        // what each costs there. It orders work; the limit of processor time decides.
+        // what each costs there. Told for benchmarks and the fuzz target; what a decoding may
+        // take is decided by the limit of processor time while it runs.
         qint64 Work = 0;
     };
 
