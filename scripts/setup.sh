@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev libxkbcommon-dev
-  libzip-dev libpugixml-dev libpcre2-dev libjpeg-dev libpng-dev zlib1g-dev
+  libzip-dev libpugixml-dev libpcre2-dev libjpeg-dev libpng-dev libgif-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   python3 libxml2-utils zip unzip

@@ -1,0 +1,57 @@
+#pragma once
+
+// What the picture and its cache share inside the platform layer: a picture's source, and the
+// plan and decoders that make its images.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <atomic>
+
+#include "picture.h"
+#include "picturecache.h"
+#include "picturelayout.h"
+
+class TDecodeControl;
+
+struct TPicture::TData {
+    QByteArray Bytes;
+    QString Format;
+    QSize Declared;
+    QByteArray Text;
+    int DefaultSide = MaxHeldSide;
+    QString Place;
+    // Shown until a decoding fails or goes past its time; decodings on workers set it.
+    std::atomic<TLoad> Load{TLoad::Shown};
+    std::atomic<TRefusal> Refusal{TRefusal::None};
+    // Its images in the cache.
+    quint64 Id = NextId();
+
+    ~TData() { TPictureCache::Instance().Forget(Id); }
+
+    static quint64 NextId()
+    {
+        static std::atomic<quint64> next{1};
+        return next++;
+    }
+};
+
+// How the bytes are decoded at AMaxSide and what that costs.
+struct TPlan {
+    TPictureLayout Layout;
+    QString Format;
+    QSize Held;
+    TPicture::TDecodeCost Cost;
+};
+
+TPlan PlanDecode(const QByteArray& bytes, int AMaxSide);
+// The image of the bytes, held at most AMaxSide on its longest side, when the plan lets them
+// be decoded.
+TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide, QImage& image,
+                       TPicture::TRefusal& ARefusal, TDecodeControl* AControl);
+// The megabytes the plan's decoding takes while it runs (see TPicture::DecodeMegabytes).
+int PlanMegabytes(const TPlan& APlan);
+// Decodes ABytes held at ASide on their longest side: the plan, then the decoder.
+TPicture::TLoad DecodeAt(const QByteArray& ABytes, int ASide, QImage& AImage, TPicture::TRefusal& ARefusal,
+                         TDecodeControl* AControl);
