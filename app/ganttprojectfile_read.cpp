@@ -739,25 +739,26 @@ void TReader::ReadEditorBlock(TAttrs& a, pugi::xml_node node, TGanttColumn* col)
             if (w < 1 || h < 1 || w > MaxImageSide || h > MaxImageSide)
                 Damaged(QStringLiteral("An image of the column \"%1\" has an impossible size.").arg(col->Caption()));
             TPicture picture;
-            // The list holds images, so an item's picture is decoded here, at the list's size.
+            // The item keeps its picture, decoded at the list's size when it is drawn.
             const bool read = ReadPictureAttribute(imageText, picture, std::max(w, h));
-            const QImage image = read ? picture.Image() : QImage();
-            if (image.isNull()) {
+            const QString place = QStringLiteral("The column \"%1\": the picture of item %2 (\"%3\") (the attribute \"Image\")")
+                                      .arg(col->Caption())
+                                      .arg(imageNumber)
+                                      .arg(caption);
+            if (!read || picture.Empty()) {
                 // Kept in its place without an image, for the save to write back.
                 if (FNamedImageItems.emplace(imageNumber, imageText).second)
-                    WarnNotShown(QStringLiteral("The column \"%1\": the picture of item %2 (\"%3\") (the attribute \"Image\")")
-                                     .arg(col->Caption())
-                                     .arg(imageNumber)
-                                     .arg(caption),
-                                 picture);
+                    WarnNotShown(place, picture);
                 list.emplace_back(QImage(), picture);
                 continue;
             }
-            // An image list holds one size, the last one read; the images before it are
-            // scaled to it when the list takes them, so that every item keeps its place.
+            if (picture.Place().isEmpty())
+                picture.SetPlace(place);
+            // An image list holds one size, the last one read; every item is drawn at it, so
+            // that every item keeps its place.
             width = w;
             height = h;
-            list.emplace_back(image.scaled(w, h), TPicture());
+            list.emplace_back(QImage(), picture);
         }
         for (pugi::xml_node item : node.children("ColCellEditor_Items"))
             items << QString::fromUtf8(item.attribute("ItemCaption").value());

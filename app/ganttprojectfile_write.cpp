@@ -629,7 +629,7 @@ void WriteColumns(TXmlNode* root, TGanttChart* c, TImageList* images)
             for (int k = 0; k < count; ++k) {
                 TOut io(o.N->AddChild("ColCellEditor_Images"));
                 io.I("ItemIndex", k).S("ItemCaption", k < e->Items().size() ? e->Items()[k] : QString());
-                const QImage image = images->GetImage(k);
+                const QImage image = images->StoredImage(k);
                 if (image.isNull()) {
                     // A picture the list could not show goes back as the file held it.
                     const TPicture kept = images->Kept(k);

@@ -182,6 +182,7 @@ bool TProjectCommands::OpenPath(const QString& AFileName, TOpenSource ASource)
     // read one replaces it, the read one when Cancel drops it. The heaps of the threads that
     // decoded their pictures then give back what is freed into them.
     FFile->OnBeforeReplace = [this] {
+        FChart->ReleasePictures();
         EndHeapGrowth();
         if (InitEmptyProject)
             InitEmptyProject();
@@ -359,6 +360,8 @@ void TProjectCommands::CloseProject()
             return;
     }
     EndHeapGrowth();
+    // Nobody is shown the closed project's pictures: their decodings stop now.
+    FChart->ReleasePictures();
     if (ClearAll)
         ClearAll();
     // The closed project's pictures stay with its undo entry as their bytes; their images go,

@@ -1,7 +1,9 @@
 #include "projectpictures.h"
 
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -26,7 +28,13 @@ struct TProjectPictures::TShared {
 
 QThreadPool& TProjectPictures::Pool()
 {
-    return TPictureCache::Pool();
+    // Threads of its own: an open never waits behind the decodings of pictures drawn.
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 8)));
+        return p;
+    }();
+    return *pool;
 }
 
 TProjectPictures::~TProjectPictures()

@@ -33,6 +33,11 @@
 // With QUORVATEL_PICTURE_FIXTURES naming a folder, the project files of that folder named in
 // FixtureNames are cases too. BM_CancelOpenPictures presses the open's Cancel a while into the
 // open of some of these files and measures how long the open takes to return after it.
+// The life of decodings: BM_CloseWhileDecoding closes a project whose forty progressive photos
+// of many scans all decode on the first screen, and measures the processor time after it;
+// BM_OpenWhileDecoding opens a small file then; BM_QuietAfterScroll scrolls through the 500
+// photo bars without waiting and measures what decodes after the last frame; BM_ZoomBurst
+// zooms 50 steps 20 ms apart over 40 photos and measures how far the window is behind.
 
 #include <benchmark/benchmark.h>
 
@@ -44,8 +49,10 @@
 #include <QPainter>
 #include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +60,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,6 +78,7 @@
 #include "imageencode.h"
 #include "imagelist.h"
 #include "main_frm.h"
+#include "menu_file_frm.h"
 #include "messages.h"
 #include "picturecache.h"
 #include "openbench.h"
@@ -504,6 +513,178 @@ void BM_ScrollPhotoBars(benchmark::State& state)
     state.counters["cache_MB"] = static_cast<double>(TPictureCache::Instance().HeldBytes()) / (1 << 20);
 }
 BENCHMARK(BM_ScrollPhotoBars)->Unit(benchmark::kMillisecond);
+
+// The processor time of the whole process so far (seconds, every thread).
+double ProcessCpuSeconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// Serves the window's events for AMs milliseconds.
+void ServeFor(int AMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+// Forty image bars of distinct progressive photos of 2400 x 2400 pixels with 290 scans each
+// (a few seconds of one core each), all on the first screen; the testers' file of 3600 x 3600
+// photos when QUORVATEL_PICTURE_FIXTURES names its folder.
+QString BusyPicturesFile()
+{
+    const QByteArray folder = qgetenv("QUORVATEL_PICTURE_FIXTURES");
+    const QString fixture =
+        QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("jpeg-progressive-3600px-299-scans-x40-one-screen.gant"));
+    if (!folder.isEmpty() && QFile::exists(fixture))
+        return fixture;
+    return PicturesFile(QStringLiteral("scans290x40.gant"), 40, [](int i) {
+        const QImage image = PhotoImage(2400, 2400, i).convertToFormat(QImage::Format_RGB888);
+        return hostile::JpegWithExtraScans(
+            hostile::WriteJpeg(2400, 2400, JCS_RGB, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); },
+                               [&image](JDIMENSION y) { return image.constScanLine(static_cast<int>(y)); }),
+            280);
+    }, true);
+}
+
+// The busy file opened and painted, its decodings let run for a second.
+void OpenBusy(TfrmMain& AWindow)
+{
+    AWindow.Open_File(BusyPicturesFile());
+    PaintWindow(AWindow);
+    ServeFor(1000);
+}
+
+// BM_CloseWhileDecoding: File > Close a second into the busy file's decodings: the processor
+// seconds of the process in the second after it (cpu_1s) and from 100 to 200 ms after it
+// (cpu_100ms), the decodings left after 100 ms, and the cache's megabytes after it.
+void BM_CloseWhileDecoding(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TBenchWindow shown;
+        OpenBusy(shown.Window);
+        const double before = ProcessCpuSeconds();
+        shown.Window.frmMenu_File()->OnCloseProject();
+        ServeFor(100);
+        const double at100 = ProcessCpuSeconds();
+        state.counters["decodings_100ms"] = TPictureCache::Instance().Decodings();
+        ServeFor(100);
+        const double at200 = ProcessCpuSeconds();
+        ServeFor(800);
+        state.counters["cpu_1s"] = ProcessCpuSeconds() - before;
+        state.counters["cpu_100ms"] = at200 - at100;
+        state.counters["cache_MB"] = static_cast<double>(TPictureCache::Instance().HeldBytes()) / (1 << 20);
+    }
+}
+BENCHMARK(BM_CloseWhileDecoding)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// BM_OpenWhileDecoding: File > Open of a small file (two photo bars) a second into the busy
+// file's decodings (open_s), and the same open in a quiet window (alone_s).
+void BM_OpenWhileDecoding(benchmark::State& state)
+{
+    const QString small = PicturesFile(QStringLiteral("photos2.gant"), 2, [](int i) { return PhotoJpeg(1600, 1200, i); }, true);
+    for (auto _ : state) {
+        double busy = 0;
+        {
+            TBenchWindow shown;
+            OpenBusy(shown.Window);
+            QElapsedTimer timer;
+            timer.start();
+            shown.Window.Open_File(small);
+            busy = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+            TPictureCache::Instance().WaitForDecodings();
+        }
+        TBenchWindow quiet;
+        QElapsedTimer timer;
+        timer.start();
+        quiet.Window.Open_File(small);
+        state.counters["alone_s"] = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        state.counters["open_s"] = busy;
+        TPictureCache::Instance().WaitForDecodings();
+    }
+}
+BENCHMARK(BM_OpenWhileDecoding)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// BM_QuietAfterScroll: the 500 photo bars scrolled through a screen every 20 ms, none waited
+// for: the seconds from the last frame until no decoding runs (quiet_s), the processor seconds
+// in the second after it (cpu_1s) and the pictures decoded in all.
+void BM_QuietAfterScroll(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TPictureCache::Instance().Clear();
+        TBenchWindow shown;
+        shown.Window.Open_File(CaseFile(11));
+        PaintWindow(shown.Window);
+        std::atomic<int> decodes{0};
+        TPictureCache::DecodeHook() = [&decodes] { ++decodes; };
+        TGanttChart* chart = shown.Window.GanttChart1;
+        for (int top = 0; top < chart->AbsoluteRowCount(); top += 20) {
+            chart->SetTopRowIndex(top);
+            chart->Repaint();
+            ServeFor(20);
+        }
+        const double before = ProcessCpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
+        double quiet = -1;
+        while (timer.elapsed() < 1000) {
+            if (quiet < 0 && TPictureCache::Instance().Decodings() == 0)
+                quiet = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+            ServeFor(2);
+        }
+        state.counters["quiet_s"] = quiet;
+        state.counters["cpu_1s"] = ProcessCpuSeconds() - before;
+        TPictureCache::Instance().WaitForDecodings();
+        TPictureCache::DecodeHook() = nullptr;
+        state.counters["decodes"] = decodes.load();
+    }
+}
+BENCHMARK(BM_QuietAfterScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// BM_ZoomBurst/<pictures>: the cell width stepped up and down 50 times, a step due every 20 ms,
+// over 40 photo bars (or none): how far behind its last step the window is once it has drawn
+// it and served what came meanwhile (behind_ms).
+void BM_ZoomBurst(benchmark::State& state)
+{
+    const bool pictures = state.range(0) != 0;
+    const QString path = pictures ? PicturesFile(QStringLiteral("photos40.gant"), 40, [](int i) { return PhotoJpeg(1600, 1200, i); }, true)
+                                  : WriteCase(QStringLiteral("plain40.gant"), [] {
+                                        TImageList images;
+                                        TGanttChart chart;
+                                        TGanttDataController* dc = chart.DataController();
+                                        const TDateTime start = EncodeDate(2026, 1, 5);
+                                        for (int i = 0; i < 40; ++i)
+                                            dc->AddImageBar(start + i % 10, start + i % 10 + 3, dc->AddRow());
+                                        return TGanttProjectFile(&chart, &images).WriteDocument();
+                                    });
+    for (auto _ : state) {
+        TPictureCache::Instance().Clear();
+        TBenchWindow shown;
+        TfrmMain& window = shown.Window;
+        window.Open_File(path);
+        PaintWindow(window);
+        const int width = window.scSpinEdit2->value();
+        const auto start = std::chrono::steady_clock::now();
+        for (int step = 0; step < 50; ++step) {
+            const auto due = start + std::chrono::milliseconds(20 * step);
+            while (std::chrono::steady_clock::now() < due)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            window.scSpinEdit2->setValue(width + (step % 10 < 5 ? step % 5 + 1 : 5 - step % 5) * 4);
+            window.GanttChart1->Repaint();
+        }
+        QCoreApplication::processEvents();
+        const auto last = start + std::chrono::milliseconds(20 * 49);
+        state.counters["behind_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
+        TPictureCache::Instance().WaitForDecodings();
+    }
+}
+BENCHMARK(BM_ZoomBurst)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -524,7 +524,7 @@ QImage TCanvas::PictureImage(const TPicture& APicture, const TRect& r)
     if (FPictureWait == TPictureWait::Decode)
         return APicture.ImageFor(device, true);
     bool ready = false;
-    QImage image = APicture.ImageFor(device, false, &ready);
+    QImage image = APicture.ImageFor(device, false, &ready, FPictureRequester);
     if (FPictureWait == TPictureWait::Poll) {
         // Asked again until the image the size needs comes (it is taken in the same look that
         // finds it, so that the cache cannot let it go in between).
@@ -532,12 +532,23 @@ QImage TCanvas::PictureImage(const TPicture& APicture, const TRect& r)
             if (FPicturePoll && !FPicturePoll())
                 return image;
             QThread::msleep(2);
-            image = APicture.ImageFor(device, false, &ready);
+            image = APicture.ImageFor(device, false, &ready, FPictureRequester);
         }
         return image;
     }
     if (!ready)
         ++FPicturesPending;
+    return image;
+}
+
+QImage TCanvas::GlyphImage(const QImage& AImage, const TPicture& APicture, const QSize& ASize)
+{
+    if (!AImage.isNull() || APicture.Empty() || ASize.isEmpty())
+        return AImage;
+    QImage image = PictureImage(APicture, TRect(0, 0, ASize.width(), ASize.height()));
+    // An image of a nearby size drawn meanwhile, or one for a finer device, at the glyph's size.
+    if (!image.isNull() && image.size() != ASize)
+        image = image.scaled(ASize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 

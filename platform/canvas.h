@@ -99,8 +99,14 @@ public:
         Later,   // drawn with what the cache holds, decoded on a worker for the next paint (screen)
     };
     void SetPictureWait(TPictureWait AWait, std::function<bool()> APoll = nullptr);
+    // Who wants the decodings this canvas's pictures start (Later and Poll): they run while
+    // it wants them. None: while the pictures live.
+    void SetPictureRequester(TPictureRequester* ARequester) { FPictureRequester = ARequester; }
     // The image of APicture to draw into r (logical units), held at the device pixels r spans.
     QImage PictureImage(const TPicture& APicture, const TRect& r);
+    // A glyph drawn ASize large: AImage when it has one, else the picture kept in its place,
+    // had as PictureImage has it (null while a decoding it waits for runs).
+    QImage GlyphImage(const QImage& AImage, const TPicture& APicture, const QSize& ASize);
     // Pictures drawn without the image they need, since the canvas was made (Later).
     int PicturesPending() const { return FPicturesPending; }
     // The device pixels a rectangle of logical units spans.
@@ -141,6 +147,7 @@ private:
     bool Smooth() const;
     TPictureWait FPictureWait = TPictureWait::Decode;
     std::function<bool()> FPicturePoll;
+    TPictureRequester* FPictureRequester = nullptr;
     int FPicturesPending = 0;
     QPainter* FPainter = nullptr;
     std::unique_ptr<QPainter> FOwnedPainter;

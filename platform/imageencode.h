@@ -13,3 +13,10 @@ QByteArray EncodeImage(const QImage& AImage, const char* AFormat = "PNG");
 
 // A picture holding the image as PNG bytes; empty for a null image.
 TPicture PictureFromImage(const QImage& AImage);
+// The picture of a glyph set either as an image or as a picture a file gave (kept in its
+// place while the image is null): for dialogs that show and edit it.
+inline TPicture GlyphPicture(const QImage& AImage, const TPicture& ASource)
+{
+    return AImage.isNull() && ASource.Load() == TPicture::TLoad::Shown && ASource.Kept() ? ASource
+                                                                                           : PictureFromImage(AImage);
+}

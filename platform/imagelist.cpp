@@ -43,9 +43,21 @@ void TImageList::Delete(int index)
     }
 }
 
-QImage TImageList::GetImage(int index) const
+QImage TImageList::StoredImage(int index) const
 {
     if (index < 0 || index >= Count())
         return QImage();
     return FImages[static_cast<size_t>(index)];
+}
+
+QImage TImageList::GetImage(int index) const
+{
+    const QImage stored = StoredImage(index);
+    const TPicture kept = Kept(index);
+    if (!stored.isNull() || kept.Empty() || FWidth <= 0 || FHeight <= 0)
+        return stored;
+    QImage image = kept.ImageFor(QSize(FWidth, FHeight), true);
+    if (!image.isNull() && image.size() != QSize(FWidth, FHeight))
+        image = image.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

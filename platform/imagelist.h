@@ -24,8 +24,9 @@ public:
     int Count() const { return static_cast<int>(FImages.size()); }
     // Index of the new picture.
     int Add(const QImage& image);
-    // Index of a new item without an image that keeps a picture the list cannot show (one
-    // that does not decode, as a file held it), so that a save writes it back.
+    // Index of a new item without an image that keeps a picture as a file held it, so that a
+    // save writes it back: drawn at the list's size, decoded when it is drawn (DrawnImage),
+    // or kept without an image when it does not decode.
     int AddKept(const TPicture& APicture);
     // What the item keeps in place of an image; an empty picture for any other item.
     TPicture Kept(int index) const;
@@ -36,8 +37,11 @@ public:
         FImages.clear();
         FKept.clear();
     }
-    // A null image outside the list.
+    // A null image outside the list. A kept picture is decoded now, at the list's size (for
+    // editors of the list; painting asks DrawnImage).
     QImage GetImage(int index) const;
+    // The image the item was given; null for a kept picture.
+    QImage StoredImage(int index) const;
 
 private:
     int FWidth;

@@ -172,9 +172,14 @@ void CostWhole(const QSize& AFull, TPlan& APlan)
 
 TPlan PlanDecode(const QByteArray& bytes, int AMaxSide)
 {
+    return PlanDecode(ReadPictureLayout(bytes), TPicture::DetectFormat(bytes), AMaxSide);
+}
+
+TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMaxSide)
+{
     TPlan plan;
-    plan.Layout = ReadPictureLayout(bytes);
-    plan.Format = TPicture::DetectFormat(bytes);
+    plan.Layout = ALayout;
+    plan.Format = AFormat;
     const TPictureLayout& l = plan.Layout;
     TPicture::TDecodeCost& cost = plan.Cost;
     if (l.Kind == TKind::None || l.Damaged)
@@ -361,12 +366,6 @@ std::shared_ptr<TPicture::TData> MakeData(const QByteArray& ABytes, int AMaxSide
 
 }  // namespace
 
-// Decodes ABytes held at ASide on their longest side: the plan, then the decoder.
-TPicture::TLoad DecodeAt(const QByteArray& ABytes, int ASide, QImage& AImage, TPicture::TRefusal& ARefusal,
-                         TDecodeControl* AControl)
-{
-    return Decode(PlanDecode(ABytes, ASide), ABytes, ASide, AImage, ARefusal, AControl);
-}
 
 
 bool TPicture::Empty() const
@@ -437,6 +436,7 @@ TPicture::TLoad TPicture::TakeBytes(const QByteArray& bytes, int AMaxSide)
     const TPlan plan = PlanDecode(bytes, data->DefaultSide);
     data->Format = plan.Format;
     data->Declared = plan.Layout.Size;
+    data->Layout = plan.Layout;
     data->Refusal = plan.Cost.Refusal;
     data->Load = plan.Cost.Verdict;
     FData = std::move(data);
@@ -482,14 +482,15 @@ QImage TPicture::Image() const
     return TPictureCache::Instance().ImageAt(FData, std::min(FData->DefaultSide, MaxHeldSide), true, true);
 }
 
-QImage TPicture::ImageFor(const QSize& ADevice, bool AWait, bool* AReady) const
+QImage TPicture::ImageFor(const QSize& ADevice, bool AWait, bool* AReady, TPictureRequester* ARequester) const
 {
     if (AReady)
         *AReady = true;
     if (Empty())
         return QImage();
     const int longest = std::max(ADevice.width(), ADevice.height());
-    return TPictureCache::Instance().ImageAt(FData, longest > 0 ? longest : FData->DefaultSide, AWait, false, AReady);
+    return TPictureCache::Instance().ImageAt(FData, longest > 0 ? longest : FData->DefaultSide, AWait, false, AReady,
+                                             ARequester);
 }
 
 bool TPicture::ReadyFor(const QSize& ADevice) const

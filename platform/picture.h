@@ -7,6 +7,8 @@
 #include <atomic>
 #include <memory>
 
+class TPictureRequester;
+
 // A picture as the model keeps it: the bytes it was given, kept unchanged so that a later
 // save writes them back as they were read, and what they declare. Copies are independent
 // values that share one source, so an empty picture costs a pointer.
@@ -107,8 +109,10 @@ public:
     // the best image the cache holds meanwhile is returned (a null one when it holds none);
     // TPictureCache tells its listeners once the picture is ready, so that they draw again.
     // AReady, when given, says whether the image returned is the one the size needs (or the
-    // picture has none to wait for).
-    QImage ImageFor(const QSize& ADevice, bool AWait, bool* AReady = nullptr) const;
+    // picture has none to wait for). A decoding it starts runs while ARequester wants it (none:
+    // while the picture lives).
+    QImage ImageFor(const QSize& ADevice, bool AWait, bool* AReady = nullptr,
+                    TPictureRequester* ARequester = nullptr) const;
     // Whether ImageFor(ADevice, false) would have nothing to wait for.
     bool ReadyFor(const QSize& ADevice) const;
 

@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "decodecontrol.h"
 #include "picturedecode.h"
 
 namespace {
-
-// The memory the decodings on workers may take together (MB); one that needs more runs alone.
-constexpr int DecodeMemoryMegabytes = 320;
 
 int Longest(const QSize& ASize)
 {
@@ -45,7 +46,21 @@ QThreadPool& TPictureCache::Pool()
     return *pool;
 }
 
-TPictureCache::TPictureCache() : FMemory(DecodeMemoryMegabytes) {}
+TPictureCache::TPictureCache() = default;
+
+int TPictureCache::DecodeMemory() const
+{
+    QMutexLocker lock(&FLock);
+    return FDecodeMemory;
+}
+
+void TPictureCache::SetDecodeMemory(int AMegabytes)
+{
+    QMutexLocker lock(&FLock);
+    FFreeMegabytes += AMegabytes - FDecodeMemory;
+    FDecodeMemory = AMegabytes;
+    StartQueued();
+}
 
 qint64 TPictureCache::Capacity() const
 {
@@ -83,7 +98,7 @@ void TPictureCache::Clear()
 int TPictureCache::Decodings() const
 {
     QMutexLocker lock(&FLock);
-    return static_cast<int>(FPending.size());
+    return static_cast<int>(FJobs.size());
 }
 
 void TPictureCache::WaitForDecodings()
@@ -141,14 +156,13 @@ void TPictureCache::Trim()
     }
 }
 
-void TPictureCache::Insert(quint64 AId, const QImage& AImage)
+void TPictureCache::Insert(quint64 AId, int ASide, const QImage& AImage)
 {
-    const int side = Longest(AImage.size());
     const auto [from, to] = FById.equal_range(AId);
     for (auto it = from; it != to; ++it)
-        if (Longest(it->second->Image.size()) == side)
+        if (it->second->Side == ASide)
             return;
-    FEntries.push_front(TEntry{AId, AImage});
+    FEntries.push_front(TEntry{AId, ASide, AImage});
     FById.emplace(AId, FEntries.begin());
     FHeld += ImageCost(AImage);
     Trim();
@@ -157,8 +171,8 @@ void TPictureCache::Insert(quint64 AId, const QImage& AImage)
 // The cached image of AId to draw ANeed pixels long: the smallest held at least that long and
 // at most AMost (twice the step it needs, so that a picture far larger than drawn is not
 // scaled down every frame), else the nearest below or above to draw meanwhile. AFits says
-// whether it is the first kind. Marks it drawn.
-QImage TPictureCache::Find(quint64 AId, int ANeed, int AMost, bool* AFits)
+// whether it is the first kind, AExact whether it was decoded for that side. Marks it drawn.
+QImage TPictureCache::Find(quint64 AId, int ANeed, int AMost, bool* AFits, bool* AExact)
 {
     std::list<TEntry>::iterator best = FEntries.end();
     std::list<TEntry>::iterator fallback = FEntries.end();
@@ -174,6 +188,8 @@ QImage TPictureCache::Find(quint64 AId, int ANeed, int AMost, bool* AFits)
     }
     *AFits = best != FEntries.end();
     const auto found = *AFits ? best : fallback;
+    if (AExact)
+        *AExact = *AFits && found->Side == ANeed;
     if (found == FEntries.end())
         return QImage();
     FEntries.splice(FEntries.begin(), FEntries, found);
@@ -182,47 +198,76 @@ QImage TPictureCache::Find(quint64 AId, int ANeed, int AMost, bool* AFits)
 
 namespace {
 
-// The longest side a picture of AFull is needed at to draw it ALongest long, and the side it
-// is decoded at for that: the step above, or with AExact that side itself.
-std::pair<int, int> Sides(const QSize& AFull, int ALongest, bool AExact = false)
+// The longest side a picture of AFull is needed at to draw it ALongest long, and the longest
+// side an image held for it may have to be drawn from (twice the step above it).
+std::pair<int, int> Sides(const QSize& AFull, int ALongest)
 {
     const int full = std::max(1, Longest(AFull));
     const int cap = std::min(full, TPicture::MaxHeldSide);
     const int need = std::clamp(ALongest, 1, cap);
-    return {need, AExact ? need : std::min(TPicture::HeldSideFor(std::max(1, ALongest)), cap)};
+    return {need, 2 * std::min(TPicture::HeldSideFor(std::max(1, ALongest)), cap)};
+}
+
+// Decodings run beside the window and the reading of files: below them in the scheduler, so
+// that a burst of them never makes the window or an open wait for a core.
+void LowerThisThread()
+{
+    static thread_local const bool lowered = [] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+        return true;
+    }();
+    (void)lowered;
 }
 
 }  // namespace
 
+// One decoding of a picture at one side, queued or running.
+struct TPictureCache::TJob {
+    TKey Key;
+    std::weak_ptr<TPicture::TData> Data;
+    QByteArray Bytes;
+    TPlan Plan;
+    int Megabytes = 1;
+    bool Started = false;
+    std::atomic<bool> Stop{false};
+    // Who wants it: requesters' ids, 0 for one asked without a requester (wanted while the
+    // picture lives).
+    std::set<quint64> Wanters;
+};
+
 bool TPictureCache::Holds(const TPicture::TData& AData, int ALongest)
 {
-    const auto [need, target] = Sides(AData.Declared, ALongest);
+    const auto [need, most] = Sides(AData.Declared, ALongest);
     QMutexLocker lock(&FLock);
     bool fits = false;
-    Find(AData.Id, need, 2 * target, &fits);
+    Find(AData.Id, need, most, &fits);
     return fits || AData.Load.load(std::memory_order_relaxed) != TPicture::TLoad::Shown;
 }
 
 QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, int ALongest, bool AWait, bool AExact,
-                              bool* AReady)
+                              bool* AReady, TPictureRequester* ARequester)
 {
-    const auto [need, target] = Sides(AData->Declared, ALongest, AExact);
+    const auto [need, most] = Sides(AData->Declared, ALongest);
     if (AReady)
         *AReady = true;
     QImage image;
     {
         QMutexLocker lock(&FLock);
         bool fits = false;
-        image = Find(AData->Id, need, AExact ? target : 2 * target, &fits);
-        if (fits)
+        bool exact = false;
+        image = Find(AData->Id, need, AExact ? need : most, &fits, &exact);
+        // Waited for, one that fits serves: no decoding on the caller's thread for a sharper one.
+        if (exact || (fits && AWait))
             return image;
         if (!AWait) {
             // A picture whose decoding failed meanwhile has nothing more to wait for.
             if (AData->Load.load(std::memory_order_relaxed) != TPicture::TLoad::Shown)
                 return QImage();
+            // A picture is decoded at the size drawn itself: one resampling of its source, as
+            // sharp as a direct resize. An image of a nearby size is drawn meanwhile.
             if (AReady)
                 *AReady = false;
-            Request(AData, target);
+            Request(AData, need, ARequester ? ARequester->Id() : 0);
             return image;
         }
     }
@@ -230,58 +275,172 @@ QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, int
     TDecodeControl control(nullptr, TPicture::DecodeTimeLimitNs());
     QImage decoded;
     TPicture::TRefusal refusal = TPicture::TRefusal::None;
-    const TPicture::TLoad load = DecodeAt(AData->Bytes, target, decoded, refusal, &control);
+    const TPicture::TLoad load = Decode(PlanDecode(AData->Layout, AData->Format, need), AData->Bytes, need, decoded,
+                                        refusal, &control);
     if (load != TPicture::TLoad::Shown) {
         AData->Refusal = refusal;
         AData->Load = load;
         return QImage();
     }
     QMutexLocker lock(&FLock);
-    Insert(AData->Id, decoded);
+    Insert(AData->Id, need, decoded);
     return decoded;
 }
 
 // Called with the lock held.
-void TPictureCache::Request(const std::shared_ptr<TPicture::TData>& AData, int ASide)
+void TPictureCache::Request(const std::shared_ptr<TPicture::TData>& AData, int ASide, quint64 ARequester)
 {
-    const std::pair<quint64, int> key{AData->Id, ASide};
-    if (!FPending.insert(key).second)
+    const TKey key{AData->Id, ASide};
+    std::shared_ptr<TJob>& job = FJobs[key];
+    if (!job) {
+        job = std::make_shared<TJob>();
+        job->Key = key;
+        job->Data = AData;
+        job->Bytes = AData->Bytes;
+        job->Plan = PlanDecode(AData->Layout, AData->Format, ASide);
+        // At most all of the bound: a larger one waits to run alone.
+        job->Megabytes = std::clamp(PlanMegabytes(job->Plan), 1, FDecodeMemory);
+        FQueue.push_back(job);
+    }
+    job->Wanters.insert(ARequester);
+    if (ARequester != 0) {
+        TWants& wants = FRequesters[ARequester];
+        (wants.InFrame ? wants.Frame : wants.Asked).insert(key);
+    }
+    StartQueued();
+}
+
+// Called with the lock held: ARequester no longer wants AKey decoded; a decoding nobody wants
+// stops, or never starts.
+void TPictureCache::Unwant(const TKey& AKey, quint64 ARequester)
+{
+    const auto it = FJobs.find(AKey);
+    if (it == FJobs.end())
         return;
-    std::weak_ptr<TPicture::TData> weak = AData;
-    Pool().start([this, weak, key, bytes = AData->Bytes] {
+    const std::shared_ptr<TJob> job = it->second;
+    job->Wanters.erase(ARequester);
+    if (!job->Wanters.empty())
+        return;
+    job->Stop = true;
+    FJobs.erase(it);
+    if (!job->Started)
+        FQueue.erase(std::find(FQueue.begin(), FQueue.end(), job));
+}
+
+// Called with the lock held: starts what waits while workers and memory allow, in the order
+// asked (one that needs more memory than is free waits for the ones running to end).
+void TPictureCache::StartQueued()
+{
+    const int workers = Pool().maxThreadCount();
+    while (!FQueue.empty() && FRunning < workers) {
+        const std::shared_ptr<TJob> job = FQueue.front();
+        // One that needs more memory than is free waits for the ones running to end (a bound
+        // lowered meanwhile is met the same way).
+        if (std::min(job->Megabytes, FDecodeMemory) > FFreeMegabytes && FRunning > 0)
+            break;
+        FQueue.pop_front();
+        job->Started = true;
+        FFreeMegabytes -= job->Megabytes;
+        ++FRunning;
+        Run(job);
+    }
+}
+
+void TPictureCache::Run(const std::shared_ptr<TJob>& AJob)
+{
+    Pool().start([this, job = AJob] {
+        LowerThisThread();
+        const std::weak_ptr<TPicture::TData> weak = job->Data;
         const auto gone = [weak] { return weak.expired(); };
         TPicture::TLoad load = TPicture::TLoad::Stopped;
         TPicture::TRefusal refusal = TPicture::TRefusal::None;
         QImage image;
-        if (!gone()) {
-            // The bytes walked once: for the memory the decoding takes (at most all of the bound:
-            // a larger one waits to run alone), and for the decoding.
-            const TPlan plan = PlanDecode(bytes, key.second);
-            const int megabytes = std::clamp(PlanMegabytes(plan), 1, DecodeMemoryMegabytes);
-            FMemory.acquire(megabytes);
-            if (!gone()) {
-                if (const std::function<void()>& hook = DecodeHook())
-                    hook();
-                TDecodeControl control(nullptr, TPicture::DecodeTimeLimitNs(), gone);
-                load = Decode(plan, bytes, key.second, image, refusal, &control);
-            }
-            FMemory.release(megabytes);
+        if (!job->Stop && !gone()) {
+            if (const std::function<void()>& hook = DecodeHook())
+                hook();
+            TDecodeControl control(&job->Stop, TPicture::DecodeTimeLimitNs(), gone);
+            load = Decode(job->Plan, job->Bytes, job->Key.second, image, refusal, &control);
         }
         // Held until the lock is let go: the last copy of a picture leaves the cache itself.
         std::shared_ptr<TPicture::TData> data;
         QMutexLocker lock(&FLock);
-        FPending.erase(key);
+        FFreeMegabytes += job->Megabytes;
+        --FRunning;
+        const auto it = FJobs.find(job->Key);
+        if (it != FJobs.end() && it->second == job)
+            FJobs.erase(it);
         if (load == TPicture::TLoad::Shown) {
-            if (!weak.expired())
-                Insert(key.first, image);
-        } else if (load != TPicture::TLoad::Stopped && (data = weak.lock())) {
+            // Nobody wants the image of a decoding let go (a closed project's).
+            if (!job->Stop && !weak.expired())
+                Insert(job->Key.first, job->Key.second, image);
+        } else if (load != TPicture::TLoad::Stopped && !job->Stop && (data = weak.lock())) {
             data->Refusal = refusal;
             data->Load = load;
             FFailures.push_back(weak);
         }
         image = QImage();
+        StartQueued();
         Notify();
     });
+}
+
+void TPictureCache::BeginFrame(quint64 ARequester)
+{
+    QMutexLocker lock(&FLock);
+    TWants& wants = FRequesters[ARequester];
+    wants.InFrame = true;
+    wants.Frame.clear();
+}
+
+void TPictureCache::EndFrame(quint64 ARequester)
+{
+    QMutexLocker lock(&FLock);
+    TWants& wants = FRequesters[ARequester];
+    for (const TKey& key : wants.Asked)
+        if (!wants.Frame.count(key))
+            Unwant(key, ARequester);
+    wants.Asked.swap(wants.Frame);
+    wants.Frame.clear();
+    wants.InFrame = false;
+}
+
+void TPictureCache::Release(quint64 ARequester)
+{
+    QMutexLocker lock(&FLock);
+    const auto it = FRequesters.find(ARequester);
+    if (it == FRequesters.end())
+        return;
+    for (const TKey& key : it->second.Asked)
+        Unwant(key, ARequester);
+    for (const TKey& key : it->second.Frame)
+        Unwant(key, ARequester);
+    FRequesters.erase(it);
+}
+
+TPictureRequester::TPictureRequester()
+{
+    static std::atomic<quint64> next{1};
+    FId = next++;
+}
+
+TPictureRequester::~TPictureRequester()
+{
+    Release();
+}
+
+void TPictureRequester::BeginFrame()
+{
+    TPictureCache::Instance().BeginFrame(FId);
+}
+
+void TPictureRequester::EndFrame()
+{
+    TPictureCache::Instance().EndFrame(FId);
+}
+
+void TPictureRequester::Release()
+{
+    TPictureCache::Instance().Release(FId);
 }
 
 // Called with the lock held: the listeners hear once on the main thread, however many
@@ -320,4 +479,27 @@ std::function<void()>& TPictureCache::DecodeHook()
 {
     static std::function<void()> hook;
     return hook;
+}
+
+TPicturesShown::TPicturesShown(std::function<void()> AReady) : FReady(std::move(AReady))
+{
+    FListener = TPictureCache::Instance().AddReadyListener([this] {
+        if (!std::exchange(FPending, false))
+            return;
+        if (FReady)
+            FReady();
+    });
+}
+
+TPicturesShown::~TPicturesShown()
+{
+    TPictureCache::Instance().RemoveListener(FListener);
+}
+
+QImage TPicturesShown::ImageFor(const TPicture& APicture, const QSize& ASize)
+{
+    bool ready = true;
+    const QImage image = APicture.ImageFor(ASize, false, &ready, &FRequester);
+    FPending = FPending || !ready;
+    return image;
 }

@@ -19,6 +19,8 @@ struct TPicture::TData {
     QByteArray Bytes;
     QString Format;
     QSize Declared;
+    // What the walk of the bytes found (for planning a decoding without walking them again).
+    TPictureLayout Layout;
     QByteArray Text;
     int DefaultSide = MaxHeldSide;
     QString Place;
@@ -46,12 +48,11 @@ struct TPlan {
 };
 
 TPlan PlanDecode(const QByteArray& bytes, int AMaxSide);
+// The same from what a walk of the bytes found, walking nothing again.
+TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMaxSide);
 // The image of the bytes, held at most AMaxSide on its longest side, when the plan lets them
 // be decoded.
 TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide, QImage& image,
                        TPicture::TRefusal& ARefusal, TDecodeControl* AControl);
 // The megabytes the plan's decoding takes while it runs (see TPicture::DecodeMegabytes).
 int PlanMegabytes(const TPlan& APlan);
-// Decodes ABytes held at ASide on their longest side: the plan, then the decoder.
-TPicture::TLoad DecodeAt(const QByteArray& ABytes, int ASide, QImage& AImage, TPicture::TRefusal& ARefusal,
-                         TDecodeControl* AControl);

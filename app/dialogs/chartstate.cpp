@@ -327,7 +327,8 @@ bool TColumnIndicatorsState::SameAs(const TColumnIndicatorsState& AOther) const
         const TIndicatorItem* a = A.Items(i);
         const TIndicatorItem* b = B.Items(i);
         if (a->Caption() != b->Caption() || a->HintDescription() != b->HintDescription() ||
-            a->AutoBehaviour() != b->AutoBehaviour() || a->Glpyh() != b->Glpyh() || a->GlyphInactive() != b->GlyphInactive())
+            a->AutoBehaviour() != b->AutoBehaviour() || a->Glpyh() != b->Glpyh() || a->GlyphInactive() != b->GlyphInactive() ||
+            !a->GlyphSource().SameAs(b->GlyphSource()) || !a->GlyphInactiveSource().SameAs(b->GlyphInactiveSource()))
             return false;
     }
     return true;

@@ -387,8 +387,8 @@ void TfrmCol_Edit::ShowIndicator(int AIndex)
         return;
     const TIndicatorItem* item = items->Items(AIndex);
     Edit2->setText(item->Caption());
-    Image3->SetPicture(PictureFromImage(item->Glpyh()));
-    Image4->SetPicture(PictureFromImage(item->GlyphInactive()));
+    Image3->SetPicture(GlyphPicture(item->Glpyh(), item->GlyphSource()));
+    Image4->SetPicture(GlyphPicture(item->GlyphInactive(), item->GlyphInactiveSource()));
 }
 
 void TfrmCol_Edit::ChangeIndicators(const std::function<void()>& AChange)
@@ -413,7 +413,7 @@ void TfrmCol_Edit::ShowData(TGanttColumn* AColumn)
     CheckBoxSort->setChecked(AColumn->ColumnMenueOptions().Sorting());
     CheckBoxFixedTillHere->setChecked(AColumn->FixedTillHere());
     UI_font->SetFont(AColumn->Font());
-    Image1->SetPicture(PictureFromImage(AColumn->HeaderGlyph()));
+    Image1->SetPicture(GlyphPicture(AColumn->HeaderGlyph(), AColumn->HeaderGlyphSource()));
     FPictureTouched = false;
     CheckBox1->setChecked(AColumn->Printable());
     SpinEdit1->SetValue(AColumn->Width());
@@ -512,7 +512,7 @@ bool TfrmCol_Edit::PictureChanged(const TGanttColumn* AColumn) const
     if (!FPictureTouched)
         return false;
     const QImage& now = Image1->Picture().Image();
-    const QImage& was = AColumn->HeaderGlyph();
+    const QImage was = AColumn->HeaderGlyph().isNull() ? AColumn->HeaderGlyphSource().Image() : AColumn->HeaderGlyph();
     if (now.isNull() || was.isNull())
         return now.isNull() != was.isNull();
     return now.convertToFormat(QImage::Format_ARGB32) != was.convertToFormat(QImage::Format_ARGB32);

@@ -200,9 +200,18 @@ void TGanttColumn::SetHeaderGlyph(const QImage& Value)
 
 void TGanttColumn::SetHeaderGlyph(const TPicture& Value)
 {
-    FHeaderGlyph = Value.Image();
+    FHeaderGlyph = QImage();
     FHeaderGlyphSource = Value;
     Changed();
+}
+
+QSize TGanttColumn::HeaderGlyphSize() const
+{
+    if (!FHeaderGlyph.isNull())
+        return FHeaderGlyph.size();
+    if (FHeaderGlyphSource.Empty())
+        return QSize(0, 0);
+    return QSize(FHeaderGlyphSource.Width(), FHeaderGlyphSource.Height());
 }
 
 void TGanttColumn::SetHeaderGlyphVertAlignmnet(TCellVerticalAlign Value)

@@ -112,11 +112,14 @@ public:
     void SetVertAlignment(TCellVerticalAlign Value);
     TCellHorzAlign HorzAlignment() const { return FHorzAlign; }
     void SetHorzAlignment(TCellHorzAlign Value);
+    // The glyph set as an image; null for one a file gave, drawn from HeaderGlyphSource.
     const QImage& HeaderGlyph() const { return FHeaderGlyph; }
     void SetHeaderGlyph(const QImage& Value);
     // A glyph read from a file: its bytes are written back as they were, also when they do not
-    // decode, until the glyph is set otherwise.
+    // decode, until the glyph is set otherwise. It is decoded when it is drawn, never here.
     void SetHeaderGlyph(const TPicture& Value);
+    // The size the glyph takes in the header, either kind (0 x 0 for none).
+    QSize HeaderGlyphSize() const;
     // The glyph as a file gave it; empty once the glyph is set otherwise.
     const TPicture& HeaderGlyphSource() const { return FHeaderGlyphSource; }
     TCellVerticalAlign HeaderGlyphVertAlignmnet() const { return FHeaderGlyphVertAlignment; }

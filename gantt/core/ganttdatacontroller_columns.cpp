@@ -121,8 +121,7 @@ int RowNumberHeight(TMeasureCanvas& ACanvas, const TGanttIndicatorColumn* AIndic
 int ColumnCaptionWidth(TMeasureCanvas& ACanvas, const TGanttColumn* AColumn)
 {
     int width = ACanvas.TextWidth(Bold(AColumn->Font()), AColumn->Caption());
-    if (!AColumn->HeaderGlyph().isNull())
-        width += AColumn->HeaderGlyph().width();
+    width += AColumn->HeaderGlyphSize().width();
     if (AColumn->ColumnMenueOptions().Visible())
         width += 20;
     return width;

@@ -48,17 +48,21 @@ public:
         FGlyphInactiveSource.Clear();
     }
     // Pictures read from a file: their bytes are written back as they were, also when they do
-    // not decode, until the picture is set otherwise.
+    // not decode, until the picture is set otherwise. They are decoded when drawn, never here
+    // (the images above stay null for them).
     void SetGlpyh(const TPicture& Value)
     {
-        FGlyph = Value.Image();
+        FGlyph = QImage();
         FGlyphSource = Value;
     }
     void SetGlyphInactive(const TPicture& Value)
     {
-        FGlyphInactive = Value.Image();
+        FGlyphInactive = QImage();
         FGlyphInactiveSource = Value;
     }
+    // The size each glyph takes, either kind (0 x 0 for none).
+    QSize GlyphSize() const { return SizeOf(FGlyph, FGlyphSource); }
+    QSize GlyphInactiveSize() const { return SizeOf(FGlyphInactive, FGlyphInactiveSource); }
     // The pictures as a file gave them; empty once they are set otherwise.
     const TPicture& GlyphSource() const { return FGlyphSource; }
     const TPicture& GlyphInactiveSource() const { return FGlyphInactiveSource; }
@@ -66,6 +70,12 @@ public:
     void SetAutoBehaviour(TGanttIndicatorAutoItem Value) { FAutoBehaviour = Value; }
 
 private:
+    static QSize SizeOf(const QImage& AImage, const TPicture& ASource)
+    {
+        if (!AImage.isNull())
+            return AImage.size();
+        return ASource.Empty() ? QSize(0, 0) : QSize(ASource.Width(), ASource.Height());
+    }
     TIndicatorItems* FCollection;
     QString FCaption;
     QString FHintDescription;

@@ -169,6 +169,10 @@ public:
     bool DarkPreview = false;
     std::function<void(int)> OnSelect;
 
+private:
+    // The section's picture is decoded on a worker; the box draws again once it is.
+    TPicturesShown FPictures{[this] { update(); }};
+
 protected:
     void mousePressEvent(QMouseEvent*) override
     {
@@ -199,7 +203,14 @@ protected:
         image.fill(Qt::white);
         {
             TCanvas canvas(&image);
-            DrawGraphicInRect(canvas, Section->Picture.Image(), TRect(0, 0, image.width(), image.height()),
+            // Stretched it fills the box; otherwise it is drawn at its own size.
+            const QSize size = static_cast<int>(Section->ImageMode) == 0
+                                   ? image.size()
+                                   : QSize(Section->Picture.Width(), Section->Picture.Height());
+            QImage picture = FPictures.ImageFor(Section->Picture, size);
+            if (!picture.isNull() && static_cast<int>(Section->ImageMode) != 0 && picture.size() != size)
+                picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            DrawGraphicInRect(canvas, picture, TRect(0, 0, image.width(), image.height()),
                               static_cast<int>(Section->ImageMode), static_cast<int>(Section->VertAlignment),
                               static_cast<int>(Section->HorzAlignment), true);
         }

@@ -291,7 +291,10 @@ void TGanttPrintPages::DrawHeaderFooterSection(TCanvas& ACanvas, const TRect& AR
         // Stretched, it is held at the size of the section; otherwise drawn at its own size.
         if (!ASection.Picture.Empty())
             DrawGraphicInRect(ACanvas,
-                              static_cast<int>(ASection.ImageMode) == 0 ? ACanvas.PictureImage(ASection.Picture, ARect) : ASection.Picture.Image(),
+                              static_cast<int>(ASection.ImageMode) == 0
+                                  ? ACanvas.PictureImage(ASection.Picture, ARect)
+                                  : ACanvas.GlyphImage(QImage(), ASection.Picture,
+                                                       QSize(ASection.Picture.Width(), ASection.Picture.Height())),
                               ARect, static_cast<int>(ASection.ImageMode),
                               static_cast<int>(ASection.VertAlignment), static_cast<int>(ASection.HorzAlignment), true);
         return;

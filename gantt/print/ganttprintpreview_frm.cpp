@@ -661,6 +661,7 @@ QImage TfrmGanttPrintPreview_2::RenderPage(TPrepareValues& AValues, int APageID,
         canvas.Painter()->setRenderHint(QPainter::SmoothPixmapTransform, true);
         // The page is shown at once; its pictures, decoded at the size they have on it, follow.
         canvas.SetPictureWait(TCanvas::TPictureWait::Later);
+        canvas.SetPictureRequester(&FPictureRequester);
         Pages.AutoTextCurPage = APageID + 1;
         Pages.GetPagePreview(canvas, page.X, page.Y, AZoom, AThumbnail, AValues);
         FPicturesPending = FPicturesPending || canvas.PicturesPending() > 0;

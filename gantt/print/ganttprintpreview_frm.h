@@ -21,6 +21,7 @@
 #include "ganttprintoptions.h"
 #include "ganttprintpages.h"
 #include "ganttprintpreview.h"
+#include "picturecache.h"
 
 class QAction;
 class QComboBox;
@@ -263,6 +264,8 @@ private:
     bool THREADBLOCK = false;
     // A page was drawn without a picture's image; the picture cache's listener.
     bool FPicturesPending = false;
+    // The decodings of the pictures its pages draw: they stop when the preview closes.
+    TPictureRequester FPictureRequester;
     int FPicturesReady = 0;
     int FThreadsRunning = 0;
     int FChainRenderCount = 0;

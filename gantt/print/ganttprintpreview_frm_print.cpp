@@ -19,6 +19,7 @@
 #include "dlgganttprintform.h"
 #include "dlgganttprintformprogress.h"
 #include "ganttprintpreview_frm.h"
+#include "picturecache.h"
 #include "ganttresources.h"
 #include "messages.h"
 #include "standarddialogs.h"
@@ -210,7 +211,9 @@ bool TfrmGanttPrintPreview_2::PrintJob(const std::vector<int>* APages, int ACopi
         } else {
             TCanvas canvas(&painter);
             // A page's pictures are decoded at the printer's resolution on a worker, while the
-            // progress and its Cancel are served.
+            // progress and its Cancel are served; a cancel or the job's end stops what it asked.
+            TPictureRequester pictures;
+            canvas.SetPictureRequester(&pictures);
             canvas.SetPictureWait(TCanvas::TPictureWait::Poll, [&progress] {
                 QCoreApplication::processEvents();
                 return !progress.Cancelled();

@@ -607,7 +607,8 @@ void TfrmGanttPrintPreview_2::DrawImageHighlight(QImage& AImage, int AIndex)
         DrawLegendDrawing(p, *image->Drawing, target);
         p.restore();
     } else if (!image->Picture.Empty()) {
-        p.drawImage(target, image->Picture.Image());
+        // What the cache holds, never a decoding on the window's thread while the user drags.
+        p.drawImage(target, image->Picture.ImageFor(target.size(), false, nullptr, &FPictureRequester));
     }
     p.setPen(QPen(ColorToQColor(clGuide), 2));
     p.drawRect(QRect(r.Left - 1, r.Top - 1, r.Width() + 1, r.Height() + 1));
@@ -842,7 +843,8 @@ void TfrmGanttPrintPreview_2::DrawDragFeedback(const QPoint& APoint)
         }
         const TOverlayImageEntity* image = PrintPreviewOptions->OverlayImages.Items(AClickedImgID);
         if (!image->Picture.Empty())
-            p.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), image->Picture.Image());
+            p.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()),
+                        image->Picture.ImageFor(QSize(r.Width(), r.Height()), false, nullptr, &FPictureRequester));
         p.setPen(QPen(ColorToQColor(clGuide), 2));
         p.drawRect(QRect(r.Left - 1, r.Top - 1, r.Width() + 1, r.Height() + 1));
     }
@@ -986,8 +988,9 @@ TRect TfrmGanttPrintPreview_2::ResizedRect(int AIndex, int AHandle, const QPoint
         n.Bottom = std::max(R.Bottom + dy, R.Top);
     if (AHandle == 1 || AHandle == 7 || AHandle == 8)
         n.Left = std::min(R.Left + dx, R.Right);
-    const QImage& picture = image->Picture.Image();
-    if (!image->Stretched && !picture.isNull() && picture.width() > 0) {
+    // The picture's proportions, from what its bytes declare: nothing is decoded to learn them.
+    const QSize picture(image->Picture.Width(), image->Picture.Height());
+    if (!image->Stretched && !picture.isEmpty()) {
         const int h = RoundHalfEven(double(n.Width()) * picture.height() / picture.width());
         if (AHandle == 1 || AHandle == 3)
             n.Top = n.Bottom - h;

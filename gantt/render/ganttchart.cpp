@@ -252,6 +252,8 @@ void TGanttChart::DrawChart()
     TCanvas& canvas = FBackBitmap.Canvas();
     // No frame waits for a picture: one not decoded at the size drawn comes with a later paint.
     canvas.SetPictureWait(TCanvas::TPictureWait::Later);
+    canvas.SetPictureRequester(&FPictureRequester);
+    FPictureRequester.BeginFrame();
     const int pending = canvas.PicturesPending();
     canvas.Brush.Color = FColor;
     canvas.Brush.Style = TBrushStyle::bsSolid;
@@ -278,6 +280,7 @@ void TGanttChart::DrawChart()
         }
     }
     FDrawer->Draw(canvas, client, true, true, true, true);
+    FPictureRequester.EndFrame();
     FPicturesPending = canvas.PicturesPending() != pending;
     QWidget::update();
 }

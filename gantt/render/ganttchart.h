@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "canvas.h"
+#include "picturecache.h"
 #include "input.h"
 #include "ganttdraftbars.h"
 #include "ganttbarconnections.h"
@@ -168,6 +169,8 @@ public:
 
     // The back buffer of the last paint (tests read it) and its canvas.
     const QImage& BackBuffer() { return FBackBitmap.Image(); }
+    // The project shown is closed or replaced: the decodings its pictures started stop.
+    void ReleasePictures() { FPictureRequester.Release(); }
     TCanvas* GetBackCanvas() override;
     int DrawedCtr() const { return FDrawedCtr; }
 
@@ -488,6 +491,8 @@ private:
     // cache that paints again once decodings end.
     bool FPicturesPending = false;
     int FPicturesReady = 0;
+    // The decodings of the pictures the last frame drew (each frame's replace the last's).
+    TPictureRequester FPictureRequester;
     TBitmap FBackBitmap;
     std::unique_ptr<TAOAChartView2> FAOAChartView;
     std::unique_ptr<TGanttChartView> FGanttChartView;

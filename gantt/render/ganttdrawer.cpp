@@ -483,7 +483,8 @@ void TGanttDrawer::DrawImageComboCell(TCanvas& ACanvas, const TRect& ARect, TGan
         const int index = editor->Items().indexOf(ACell->Text());
         if (index >= 0 && index < images->Count()) {
             TDrawerClip clip(*this, ARect, ACanvas);
-            ACanvas.Draw(x, y, images->GetImage(index));
+            // A picture a file gave the list is decoded on a worker; the cell shows it once it is.
+            ACanvas.Draw(x, y, ACanvas.GlyphImage(images->StoredImage(index), images->Kept(index), QSize(iw, ih)));
         }
         textRect.Left = std::min(ARect.Right, x + iw);
     }
@@ -768,8 +769,7 @@ int TGanttDrawer::GetColumnCaptionWidth(TCanvas& ACanvas, const TGanttColumn* AC
     if (!AColumn)
         return 0;
     int width = GetBoldTextWidth(ACanvas, &AColumn->Font(), AColumn->Caption());
-    if (!AColumn->HeaderGlyph().isNull())
-        width += AColumn->HeaderGlyph().width();
+    width += AColumn->HeaderGlyphSize().width();
     if (AColumn->ColumnMenueOptions().Visible())
         width += 20;
     return width;

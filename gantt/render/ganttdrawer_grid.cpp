@@ -302,7 +302,8 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
     int shown = 0;
     for (int k = 0; k < items->Count(); ++k) {
         TIndicatorItem* item = items->Items(k);
-        if (item->Glpyh().isNull())
+        const QSize glyphSize = item->GlyphSize();
+        if (glyphSize.isEmpty())
             continue;
         if (!APrinting && selector && selector->ColumnID() == AColumnIndex && selector->IndicatorID() == k) {
             ACanvas.Brush.Color = options->ColorHot();
@@ -315,7 +316,7 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
             FOwner->OnShowIndicatorItem(item, ARow, AColumn, active);
         const bool inactiveWanted = AEditor->ShowInactiveGlyph() && !active;
         // Slots are as wide as the active glyph, also where the inactive one is shown.
-        const int slot = item->Glpyh().width() + 3;
+        const int slot = glyphSize.width() + 3;
         const TRect box(xg, ACell.Top, xg + slot, ACell.Bottom);
 
         if (AEditor->DrawVerticalLines() && ((shown > 0 && active) || columnStyle)) {
@@ -324,9 +325,13 @@ void TTreeDrawer::DrawIndicatorGlyphs(TCanvas& ACanvas, TGanttRow* ARow, TGanttC
             ACanvas.LineTo(xg, ACell.Bottom);
         }
         if (active || inactiveWanted) {
-            const QImage& picture =
-                !active && !item->GlyphInactive().isNull() ? item->GlyphInactive() : item->Glpyh();
-            FGanttDrawer->DrawAlignedGraphic(ACanvas, box, picture, AVertAlign, TCellHorzAlign::chaCenter);
+            // Glyphs a file gave are decoded on a worker: the slot stays empty meanwhile.
+            const bool inactive = !active && !item->GlyphInactiveSize().isEmpty();
+            const QImage picture =
+                inactive ? ACanvas.GlyphImage(item->GlyphInactive(), item->GlyphInactiveSource(), item->GlyphInactiveSize())
+                         : ACanvas.GlyphImage(item->Glpyh(), item->GlyphSource(), glyphSize);
+            if (!picture.isNull())
+                FGanttDrawer->DrawAlignedGraphic(ACanvas, box, picture, AVertAlign, TCellHorzAlign::chaCenter);
             ++shown;
             if (!columnStyle) {
                 FGanttDrawer->Layout().Row(ARow).IndicatorState.push_back({xg, xg + slot, k, AColumnIndex, true});

@@ -142,17 +142,21 @@ void THeaderDrawer::Draw(const TRect& ARect, TCanvas& ACanvas, bool)
                 ACanvas.LineTo(right - 1, top + hh);
                 ACanvas.Pen.Width = 1;
             }
-            const QImage& glyph = column->HeaderGlyph();
-            if (!glyph.isNull()) {
+            const QSize glyphSize = column->HeaderGlyphSize();
+            if (!glyphSize.isEmpty()) {
                 const TCellHorzAlign glyphAlign = column->HeaderGlyphHorzAlignmnet();
                 if (glyphAlign == TCellHorzAlign::chaLeft && column->HorzAlignment() == TCellHorzAlign::chaLeft)
-                    text.Left += glyph.width();
+                    text.Left += glyphSize.width();
                 else if (glyphAlign == TCellHorzAlign::chaRight &&
                          column->HorzAlignment() == TCellHorzAlign::chaRight)
-                    text.Right -= glyph.width();
+                    text.Right -= glyphSize.width();
             }
             FGanttDrawer->DrawAlignedText(ACanvas, text, column->Caption(), column->VertAlignment(),
                                           column->HorzAlignment());
+            // A glyph a file gave is decoded on a worker: the header is drawn without it meanwhile.
+            const QImage glyph = glyphSize.isEmpty()
+                                     ? QImage()
+                                     : ACanvas.GlyphImage(column->HeaderGlyph(), column->HeaderGlyphSource(), glyphSize);
             if (!glyph.isNull())
                 FGanttDrawer->DrawAlignedGraphic(ACanvas, cell, glyph, column->HeaderGlyphVertAlignmnet(),
                                                  column->HeaderGlyphHorzAlignmnet());

@@ -321,7 +321,9 @@ public:
         int textLeft = r.left() + 2;
         if (const TImageList* images = FCombo->Images()) {
             if (index.row() < images->Count())
-                canvas.Draw(r.left() + 2, r.top() + (r.height() - images->Height()) / 2, images->GetImage(index.row()));
+                canvas.Draw(r.left() + 2, r.top() + (r.height() - images->Height()) / 2,
+                            canvas.GlyphImage(images->StoredImage(index.row()), images->Kept(index.row()),
+                                              QSize(images->Width(), images->Height())));
             textLeft = r.left() + images->Width() + 6;
         }
         if (!FCombo->ShowCaptions())

@@ -14,12 +14,15 @@
 #include <QTest>
 #include <atomic>
 #include <set>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "ganttbasebars.h"
 #include "ganttchart.h"
 #include "ganttchartview.h"
+#include "ganttcolumns.h"
 #include "ganttdatacontroller.h"
+#include "gantteditors.h"
 #include "ganttimagebars.h"
 #include "ganttlayout.h"
 #include "ganttmilestonebars.h"
@@ -29,9 +32,11 @@
 #include "ganttrows.h"
 #include "imagelist.h"
 #include "main_frm.h"
+#include "menu_file_frm.h"
 #include "mainwindowtests.h"
 #include "pagepicturesdocument.h"
 #include "picturecache.h"
+#include "picturelayout.h"
 #include "progresswatch.h"
 #include "projectfiletests.h"
 #include "projectgenerator.h"
@@ -370,4 +375,228 @@ TEST_F(MainWindowOpenPictures, EachPictureNotShownIsNamedOnceAndALongListSaysHow
     EXPECT_EQ(said.count(QLatin1String("Row 1: ")), 1) << said.toStdString();
     EXPECT_FALSE(said.contains(QLatin1String("Row 71:"))) << said.toStdString();
     EXPECT_TRUE(said.trimmed().endsWith(QStringLiteral("\u2026 and 20 more"))) << said.toStdString();
+}
+
+namespace {
+
+// Holds every decoding on a worker at its first look between rows until let go, and counts the
+// looks after that; looks on the window's thread are counted and never held (a decoding there
+// is one that blocks the window).
+struct TRowGate {
+    static inline std::atomic<bool> Held{false};
+    static inline std::atomic<int> Waiting{0};
+    static inline std::atomic<int> LooksAfter{0};
+    static inline std::atomic<int> OnWindowThread{0};
+    static inline QThread* Window = nullptr;
+    static void Look()
+    {
+        if (QThread::currentThread() == Window) {
+            ++OnWindowThread;
+            return;
+        }
+        if (Held) {
+            ++Waiting;
+            while (Held)
+                QThread::msleep(1);
+            return;
+        }
+        ++LooksAfter;
+    }
+    explicit TRowGate(bool AHeld)
+    {
+        Window = qApp->thread();
+        Held = AHeld;
+        Waiting = 0;
+        LooksAfter = 0;
+        OnWindowThread = 0;
+        PictureRowHookForTests = &Look;
+    }
+    ~TRowGate()
+    {
+        LetGo();
+        TPictureCache::Instance().WaitForDecodings();
+        PictureRowHookForTests = nullptr;
+    }
+    TRowGate(const TRowGate&) = delete;
+    TRowGate& operator=(const TRowGate&) = delete;
+    void LetGo() { Held = false; }
+    void WaitUntilWaiting(int ACount) const
+    {
+        while (Waiting < ACount)
+            QThread::msleep(1);
+    }
+};
+
+// Pictures decode on two workers for a test's life, so that how many run at once is known.
+struct TTwoDecodeWorkers {
+    const int Saved = TPictureCache::Pool().maxThreadCount();
+    TTwoDecodeWorkers() { TPictureCache::Pool().setMaxThreadCount(2); }
+    ~TTwoDecodeWorkers() { TPictureCache::Pool().setMaxThreadCount(Saved); }
+};
+
+struct MainWindowPictureDecodings : MainWindowOpenPictures {
+    void CloseProject()
+    {
+        QTest::mouseClick(form->scGPButton1, Qt::LeftButton);
+        QTest::mouseClick(form->frmMenu_File()->Item(6), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+// File > Close while the first screen's pictures decode: the decodings running stop at their
+// next look and leave no image, the queued ones never start, and the cache holds nothing of the
+// closed project (its undo entry keeps only the bytes). Undo brings every picture back,
+// decoded again when drawn.
+TEST_F(MainWindowPictureDecodings, CloseStopsTheClosedProjectsDecodings)
+{
+    constexpr int rows = 12;
+    const QString path = Write(QStringLiteral("photos.gant"), ImageBarDocument(DistinctPictures(rows)));
+    TTwoDecodeWorkers workers;
+    TDecodeWatch decodes;
+    TRowGate gate(true);
+    TPictureCache::Instance().Clear();
+    Open(path);
+    ASSERT_EQ(chart()->AbsoluteRowCount(), rows);
+    gate.WaitUntilWaiting(2);
+    ASSERT_GE(TPictureCache::Instance().Decodings(), 3) << "the first screen shows too few pictures";
+    CloseProject();
+    ASSERT_EQ(chart()->AbsoluteRowCount(), 0) << Said().toStdString();
+    gate.LetGo();
+    TPictureCache::Instance().WaitForDecodings();
+    QApplication::processEvents();
+    EXPECT_LE(decodes.Decodes.load(), 2) << "a queued decoding of the closed project started";
+    EXPECT_LE(TRowGate::LooksAfter.load(), 4) << "the closed project's decodings went on";
+    EXPECT_EQ(TPictureCache::Instance().Count(), 0);
+    EXPECT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
+
+    QTest::mouseClick(RibbonCommand(*form, "UndoButton"), Qt::LeftButton);
+    ASSERT_EQ(chart()->AbsoluteRowCount(), rows);
+    chart()->Repaint();
+    Settle();
+    const std::vector<int> drawn = DrawnRows(rows);
+    ASSERT_FALSE(drawn.empty());
+    for (const int r : drawn)
+        EXPECT_TRUE(Near(Shown(ImageBar(r)), ColourOf(r, rows))) << "row " << r + 1;
+}
+
+// File > Open of another file while every worker decodes the shown project's pictures: the
+// file's own pictures are read on threads the decodings cannot hold, so the open ends without
+// waiting for them, and its pictures show.
+TEST_F(MainWindowPictureDecodings, AnOpenNeverWaitsBehindDecodings)
+{
+    const QString busy = Write(QStringLiteral("busy.gant"), ImageBarDocument(DistinctPictures(12)));
+    const std::vector<QByteArray> small = DistinctPictures(2);
+    const QString next = Write(QStringLiteral("small.gant"), ImageBarDocument(small));
+    TTwoDecodeWorkers workers;
+    TDecodeWatch decodes;
+    TRowGate gate(true);
+    Open(busy);
+    gate.WaitUntilWaiting(2);
+    // Should the open wait for the held decodings, they are let go after a minute (the test
+    // fails then) rather than never.
+    std::atomic<bool> opened{false};
+    std::atomic<bool> rescued{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 600 && !opened; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!opened) {
+            rescued = true;
+            gate.LetGo();
+        }
+    });
+    Open(next);
+    opened = true;
+    watchdog.join();
+    EXPECT_FALSE(rescued) << "the open waited for the decodings of the project it replaced";
+    ASSERT_EQ(chart()->AbsoluteRowCount(), 2) << Said().toStdString();
+    gate.LetGo();
+    Settle();
+    for (int r = 0; r < 2; ++r)
+        EXPECT_TRUE(Near(Shown(ImageBar(r)), ColourOf(r, 2))) << "row " << r + 1;
+}
+
+// Scrolled three screens down while the first screen's pictures decode: the pictures scrolled
+// past are not decoded (those running stop, the queued never start); the screen scrolled to is.
+TEST_F(MainWindowPictureDecodings, PicturesScrolledPastAreNotDecoded)
+{
+    constexpr int rows = 120;
+    const QString path = Write(QStringLiteral("photos.gant"), ImageBarDocument(DistinctPictures(rows)));
+    TTwoDecodeWorkers workers;
+    TDecodeWatch decodes;
+    TRowGate gate(true);
+    TPictureCache::Instance().Clear();
+    Open(path);
+    gate.WaitUntilWaiting(2);
+    const std::vector<int> first = DrawnRows(rows);
+    ASSERT_GE(first.size(), 3u);
+    std::vector<QSize> sizes;
+    for (const int r : first)
+        sizes.emplace_back(PaintedBar(ImageBar(r)).Rect.Width(), PaintedBar(ImageBar(r)).Rect.Height());
+    const int top = 3 * static_cast<int>(first.size());
+    chart()->SetTopRowIndex(top);
+    chart()->Repaint();
+    gate.LetGo();
+    Settle();
+    std::vector<int> second;
+    for (const int r : DrawnRows(rows))
+        if (r >= top)
+            second.push_back(r);
+    ASSERT_FALSE(second.empty());
+    for (const int r : second)
+        EXPECT_TRUE(Near(Shown(ImageBar(r)), ColourOf(r, rows))) << "row " << r + 1;
+    EXPECT_LE(decodes.Decodes.load(), 2 + static_cast<int>(second.size()) + 1) << "pictures scrolled past were decoded";
+    for (size_t k = 0; k < first.size(); ++k)
+        EXPECT_FALSE(ImageBar(first[k])->Picture().ReadyFor(sizes[k])) << "row " << first[k] + 1 << " was decoded";
+}
+
+// A column's header glyph and the image list's pictures a file gives are decoded on workers
+// when they are drawn, never by the open on the window's thread; the header then shows its
+// glyph.
+TEST_F(MainWindowPictureDecodings, HeaderGlyphsAndImageListPicturesDecodeOffTheWindowsThread)
+{
+    // Its bottom-left pixel's colour is drawn transparent: the bottom row is white.
+    QImage glyph(300, 20, QImage::Format_RGB32);
+    glyph.fill(QColor(255, 0, 255));
+    for (int x = 0; x < glyph.width(); ++x)
+        glyph.setPixel(x, 19, qRgb(255, 255, 255));
+    QByteArray document;
+    {
+        TImageList images(16, 16);
+        TGanttChart source;
+        TGanttDataController* dc = source.DataController();
+        dc->AddRow();
+        dc->AddColumn(TGanttColumnEditorType::etSingleLineText)->SetHeaderGlyph(PictureOf(EncodeImage(glyph)));
+        auto* combo = static_cast<TImageComboBoxEditorProperties*>(
+            dc->AddColumn(TGanttColumnEditorType::etImageComboBox)->CellEditor());
+        combo->SetItems({QStringLiteral("one"), QStringLiteral("two")});
+        QImage item(16, 16, QImage::Format_RGB32);
+        item.fill(Qt::darkGreen);
+        images.AddKept(PictureOf(EncodeImage(item)));
+        images.AddKept(PictureOf(EncodeImage(item.scaled(64, 64))));
+        combo->SetImages(&images);
+        document = TGanttProjectFile(&source, &images).WriteDocument();
+    }
+    ASSERT_EQ(document.count("<ColCellEditor_Images"), 2);
+    TRowGate gate(false);
+    TDecodeWatch decodes;
+    Open(Write(QStringLiteral("glyphs.gant"), document));
+    ASSERT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
+    EXPECT_EQ(TRowGate::OnWindowThread.load(), 0) << "the open decoded a glyph on the window's thread";
+    chart()->Repaint();
+    Settle();
+    chart()->Repaint();
+    EXPECT_EQ(TRowGate::OnWindowThread.load(), 0) << "a paint decoded a glyph on the window's thread";
+    EXPECT_GE(decodes.Decodes.load(), 1);
+    const QImage shown = chart()->BackBuffer();
+    int magenta = 0;
+    for (int y = 0; y < std::min(shown.height(), 80); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            magenta += shown.pixel(x, y) == qRgb(255, 0, 255);
+    EXPECT_GE(magenta, 50 * 10) << "the header does not show its glyph";
+    EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-header-glyph")));
+    TImageList* list = form->ImageComboBoxEditor_ImageList();
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->GetImage(1).pixel(8, 8), QColor(Qt::darkGreen).rgb());
 }

@@ -1,5 +1,8 @@
 #include <QImage>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -694,19 +697,20 @@ TEST(PictureCache, HoldsEachSizeDrawnWithinItsCapacity)
         ASSERT_EQ(pictures[i].TakeBytes(EncodeImage(photo)), TPicture::TLoad::Shown);
     }
     EXPECT_EQ(cache.Count(), 0) << "taking bytes decoded them";
+    // Held at the size drawn itself: one resampling of the source, as sharp as a direct resize.
     const QImage drawn = pictures[0].ImageFor(QSize(100, 75), true);
-    EXPECT_EQ(drawn.size(), QSize(128, 96));
-    EXPECT_TRUE(pictures[0].ReadyFor(QSize(120, 90)));
+    EXPECT_EQ(drawn.size(), QSize(100, 75));
+    EXPECT_TRUE(pictures[0].ReadyFor(QSize(90, 68))) << "an image a little larger does not serve meanwhile";
     EXPECT_FALSE(pictures[0].ReadyFor(QSize(400, 300)));
     EXPECT_EQ(pictures[0].ImageFor(QSize(5000, 5000), true).size(), QSize(800, 600));
     EXPECT_EQ(cache.Count(), 2);
-    // Room for three images of 128 x 96: drawing six keeps the last three.
-    cache.SetCapacity(3 * 128 * 96 * 4);
+    // Room for three images of 100 x 75: drawing six keeps the last three.
+    cache.SetCapacity(3 * 100 * 75 * 4);
     EXPECT_EQ(cache.Count(), 1);
     for (const TPicture& p : pictures)
         EXPECT_FALSE(p.ImageFor(QSize(100, 75), true).isNull());
     EXPECT_EQ(cache.Count(), 3);
-    EXPECT_LE(cache.HeldBytes(), 3 * 128 * 96 * 4);
+    EXPECT_LE(cache.HeldBytes(), 3 * 100 * 75 * 4);
     EXPECT_FALSE(pictures[0].ReadyFor(QSize(100, 75)));
     EXPECT_TRUE(pictures[5].ReadyFor(QSize(100, 75)));
     // Asked without waiting, a picture not held comes from a worker.
@@ -751,4 +755,136 @@ TEST(Picture, APngTextIsReadFromItsChunks)
     const QByteArray broken = png.left(33) + chunk("zTXt", QByteArray("Bad\0\0not deflate", 17)) + png.mid(33);
     EXPECT_TRUE(PngText(broken, "Bad").isEmpty());
     EXPECT_EQ(PngText(broken, "Short"), QStringLiteral("plain"));
+}
+
+namespace {
+
+// Holds the decodings on workers right before they decode, until let go, on AThreads workers;
+// counts those that began.
+struct THeldDecodings {
+    std::atomic<bool> Held{true};
+    std::atomic<int> Began{0};
+    const int SavedThreads = TPictureCache::Pool().maxThreadCount();
+    explicit THeldDecodings(int AThreads)
+    {
+        TPictureCache::Pool().setMaxThreadCount(AThreads);
+        TPictureCache::DecodeHook() = [this] {
+            ++Began;
+            while (Held)
+                QThread::msleep(1);
+        };
+    }
+    ~THeldDecodings()
+    {
+        LetGo();
+        TPictureCache::Instance().WaitForDecodings();
+        TPictureCache::DecodeHook() = nullptr;
+        TPictureCache::Pool().setMaxThreadCount(SavedThreads);
+    }
+    THeldDecodings(const THeldDecodings&) = delete;
+    THeldDecodings& operator=(const THeldDecodings&) = delete;
+    void LetGo() { Held = false; }
+    void WaitUntilBegun(int ACount) const
+    {
+        while (Began < ACount)
+            QThread::msleep(1);
+    }
+};
+
+// ACount distinct pictures of ASide x ASide, taken (not decoded).
+std::vector<TPicture> DistinctPictures(int ACount, int ASide = 200)
+{
+    std::vector<TPicture> pictures(static_cast<size_t>(ACount));
+    for (int i = 0; i < ACount; ++i) {
+        QImage image(ASide, ASide, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 360 / ACount, 200, 200));
+        EXPECT_EQ(pictures[static_cast<size_t>(i)].TakeBytes(EncodeImage(image)), TPicture::TLoad::Shown);
+    }
+    return pictures;
+}
+
+}  // namespace
+
+// What a view asks in a frame replaces what it asked in the frame before: a decoding still
+// queued for a picture the new frame does not draw never starts, and one the frame draws again
+// goes on. A decoding two viewers want goes on while one of them does; once none does, the
+// running one stops and leaves no image behind, and its picture is not taken for a failed one.
+TEST(PictureCache, ADecodingRunsWhileSomeoneWantsItsImage)
+{
+    TPictureCache& cache = TPictureCache::Instance();
+    cache.Clear();
+    const QSize drawn(100, 100);
+    {
+        std::vector<TPicture> pictures = DistinctPictures(3);
+        THeldDecodings held(1);
+        TPictureRequester view;
+        view.BeginFrame();
+        for (const TPicture& p : pictures)
+            EXPECT_TRUE(p.ImageFor(drawn, false, nullptr, &view).isNull());
+        view.EndFrame();
+        held.WaitUntilBegun(1);
+        EXPECT_EQ(cache.Decodings(), 3);
+        view.BeginFrame();
+        pictures[0].ImageFor(drawn, false, nullptr, &view);
+        view.EndFrame();
+        EXPECT_EQ(cache.Decodings(), 1);
+        held.LetGo();
+        cache.WaitForDecodings();
+        EXPECT_EQ(held.Began.load(), 1) << "a picture no longer drawn was decoded";
+        EXPECT_TRUE(pictures[0].ReadyFor(drawn));
+        EXPECT_FALSE(pictures[1].ReadyFor(drawn));
+        EXPECT_FALSE(pictures[2].ReadyFor(drawn));
+    }
+    cache.Clear();
+    {
+        std::vector<TPicture> pictures = DistinctPictures(2);
+        THeldDecodings held(1);
+        TPictureRequester chart;
+        TPictureRequester preview;
+        pictures[0].ImageFor(drawn, false, nullptr, &chart);
+        pictures[0].ImageFor(drawn, false, nullptr, &preview);
+        pictures[1].ImageFor(drawn, false, nullptr, &chart);
+        held.WaitUntilBegun(1);
+        chart.Release();
+        EXPECT_EQ(cache.Decodings(), 1) << "the preview still wants the first";
+        preview.Release();
+        EXPECT_EQ(cache.Decodings(), 0);
+        held.LetGo();
+        cache.WaitForDecodings();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(held.Began.load(), 1);
+        EXPECT_EQ(cache.Count(), 0) << "a decoding let go left its image";
+        EXPECT_EQ(pictures[0].Load(), TPicture::TLoad::Shown);
+        // Asked again, it decodes.
+        pictures[0].ImageFor(drawn, false);
+        cache.WaitForDecodings();
+        EXPECT_TRUE(pictures[0].ReadyFor(drawn));
+    }
+}
+
+// A decoding that waits for memory waits in the cache's queue, not on a worker: with room for
+// one decoding at a time, one worker is busy and the others are free for what else runs.
+TEST(PictureCache, ADecodingWaitingForMemoryHoldsNoWorker)
+{
+    TPictureCache& cache = TPictureCache::Instance();
+    cache.Clear();
+    const int saved = cache.DecodeMemory();
+    {
+        // Each takes 4 MB held at its own size: with a bound of 2 MB each runs alone.
+        std::vector<TPicture> pictures = DistinctPictures(4, 1000);
+        cache.SetDecodeMemory(2);
+        THeldDecodings held(4);
+        for (const TPicture& p : pictures)
+            p.ImageFor(QSize(1000, 1000), false);
+        held.WaitUntilBegun(1);
+        EXPECT_EQ(cache.Decodings(), 4);
+        EXPECT_EQ(TPictureCache::Pool().activeThreadCount(), 1);
+        held.LetGo();
+        cache.WaitForDecodings();
+        EXPECT_EQ(held.Began.load(), 4);
+        for (const TPicture& p : pictures)
+            EXPECT_TRUE(p.ReadyFor(QSize(1000, 1000)));
+    }
+    cache.SetDecodeMemory(saved);
+    cache.Clear();
 }
