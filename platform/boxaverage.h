@@ -1,14 +1,26 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-// Averages the full-size rows of a picture (RGBA, 8 bits a channel, in order) into the held
-// image as they come, so that the full-size picture is never held: each source column and
-// row counts towards the one held column and row it falls in. Rows are first summed column
+// A pixel as the averagings read it: the bytes R, G, B, A in memory, whatever the byte order.
+constexpr uint32_t PackRgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+{
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    return r | g << 8 | b << 16 | a << 24;
+#else
+    return r << 24 | g << 16 | b << 8 | a;
+#endif
+}
+
+// Averages the full-size rows of a picture (RGBA, 8 bits a channel) into the held image as
+// they come, so that the full-size picture is never held: each source column and row counts
+// towards the one held column and row it falls in. Rows come in order, top down or bottom up
+// (a BMP's): each held row's rows arrive together. Rows are first summed column
 // by column, a channel to an array (a loop the compiler vectorises), and those sums folded
 // into the held columns once per held row. With alpha the colours are summed premultiplied,
 // so that the colour of clear pixels does not bleed into the rest (the held image is then
@@ -134,3 +146,80 @@ private:
     uint32_t FPending = 0;           // of those, rows not yet folded
 };
 
+// The average of every held pixel's box summed cell by cell, for pixels that come in no order
+// of rows (an interlaced picture's passes): a sum of each channel, premultiplied by alpha as
+// an 8-bit premultiplied image has it, for every held pixel. Sums of 16 bits where a box is of
+// at most 257 pixels (the most of 255 that fit them), of 64 bits otherwise (a box that large
+// makes the held picture a 258th of the full one at most).
+template <typename TSum>
+class TGridAverage {
+public:
+    TGridAverage(uint32_t AFullWidth, uint32_t AFullHeight, QImage& AOut, bool AAlpha)
+        : FOut(AOut), FAlpha(AAlpha), FColumn(AFullWidth), FRowOf(AFullHeight),
+          FRunX(static_cast<size_t>(AOut.width())), FRunY(static_cast<size_t>(AOut.height())),
+          FSum(static_cast<size_t>(AOut.width()) * static_cast<size_t>(AOut.height()) * 4)
+    {
+        for (uint32_t x = 0; x < AFullWidth; ++x)
+            ++FRunX[FColumn[x] = static_cast<uint32_t>(static_cast<uint64_t>(x) * AOut.width() / AFullWidth)];
+        for (uint32_t y = 0; y < AFullHeight; ++y)
+            ++FRunY[FRowOf[y] = static_cast<uint32_t>(static_cast<uint64_t>(y) * AOut.height() / AFullHeight)];
+    }
+
+    // ACount RGBA pixels of row AY, at columns AX, AX + AStep, ...
+    void AddPixels(const unsigned char* ARgba, uint32_t ACount, uint32_t AY, uint32_t AX, uint32_t AStep)
+    {
+        TSum* row = FSum.data() + static_cast<size_t>(FRowOf[AY]) * FRunX.size() * 4;
+        for (uint32_t i = 0; i < ACount; ++i, AX += AStep, ARgba += 4) {
+            TSum* s = row + static_cast<size_t>(FColumn[AX]) * 4;
+            if (FAlpha) {
+                const unsigned a = ARgba[3];
+                s[0] += Premultiplied(ARgba[0], a);
+                s[1] += Premultiplied(ARgba[1], a);
+                s[2] += Premultiplied(ARgba[2], a);
+                s[3] += a;
+            } else {
+                s[0] += ARgba[0];
+                s[1] += ARgba[1];
+                s[2] += ARgba[2];
+            }
+        }
+    }
+
+    void Emit()
+    {
+        const TSum* s = FSum.data();
+        for (size_t y = 0; y < FRunY.size(); ++y) {
+            auto* out = reinterpret_cast<QRgb*>(FOut.scanLine(static_cast<int>(y)));
+            for (size_t x = 0; x < FRunX.size(); ++x, s += 4) {
+                const double f = 1.0 / (static_cast<double>(FRunX[x]) * FRunY[y]);
+                const auto avg = [f](TSum v) { return static_cast<int>(static_cast<double>(v) * f + 0.5); };
+                out[x] = qRgba(avg(s[0]), avg(s[1]), avg(s[2]), FAlpha ? avg(s[3]) : 255);
+            }
+        }
+    }
+
+private:
+    // As an 8-bit premultiplied image rounds it.
+    static unsigned Premultiplied(unsigned c, unsigned a)
+    {
+        const unsigned t = c * a + 0x80;
+        return (t + (t >> 8)) >> 8;
+    }
+
+    QImage& FOut;
+    bool FAlpha;
+    std::vector<uint32_t> FColumn;  // the held column of each source column
+    std::vector<uint32_t> FRowOf;   // the held row of each source row
+    std::vector<uint32_t> FRunX;    // source columns in each held column
+    std::vector<uint32_t> FRunY;    // source rows in each held row
+    std::vector<TSum> FSum;         // per held pixel and channel
+};
+
+// Whether pixels of AFull averaged down to AHeld cell by cell fit sums of 16 bits (2 bytes a
+// channel, else 8): boxes of at most 257 pixels.
+inline bool GridSumsAreNarrow(const QSize& AFull, const QSize& AHeld)
+{
+    const qint64 across = (qint64(AFull.width()) + AHeld.width() - 1) / AHeld.width() + 1;
+    const qint64 down = (qint64(AFull.height()) + AHeld.height() - 1) / AHeld.height() + 1;
+    return across * down <= 257;
+}

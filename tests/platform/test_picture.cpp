@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <array>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "bmpcodec.h"
 #include "hostilepictures.h"
 #include "imageencode.h"
 #include "decodecontrol.h"
@@ -410,16 +413,16 @@ TEST(Picture, ItsCostIsToldFromWhatTheBytesDeclare)
     const QByteArray png8000 = hostile::PngDeclaring(QtEncoded("PNG"), side, side);
     const auto cost = [](const QByteArray& bytes) { return TPicture::DecodeCost(bytes, held); };
 
-    // Decoded whole at the size of its screen, then averaged down.
+    // A GIF's screen and a run-length coded BMP composed and averaged down a row at a time:
+    // the held image and rows, never the full picture, but every pixel of it made and summed.
     const TPicture::TDecodeCost gif = cost(hostile::GifDeclaringScreen(GifBytes, side, side));
-    EXPECT_EQ(gif.Verdict, TPicture::TLoad::Shown);
-    EXPECT_GE(gif.PeakBytes, full * 4);
-    EXPECT_EQ(gif.HeldBytes, static_cast<qint64>(held) * held * 4);
-    // Run-length coded into an image of a byte a pixel.
     const TPicture::TDecodeCost bmp = cost(hostile::Rle8Bmp(side, side));
-    EXPECT_EQ(bmp.Verdict, TPicture::TLoad::Shown);
-    EXPECT_GE(bmp.PeakBytes, full);
-    EXPECT_GE(bmp.Work, full);
+    for (const auto& c : {gif, bmp}) {
+        EXPECT_EQ(c.Verdict, TPicture::TLoad::Shown);
+        EXPECT_EQ(c.HeldBytes, static_cast<qint64>(held) * held * 4);
+        EXPECT_LT(c.PeakBytes, c.HeldBytes + side * 64);
+        EXPECT_GE(c.Work, full);
+    }
     // Averaged down pass by pass into sums of the held size, never the full image; but every
     // pixel is inflated and summed, and 16 bits a channel inflate twice the bytes.
     const TPicture::TDecodeCost plain = cost(PngHeaderSaying(png8000, 8, 6, false));
@@ -751,4 +754,192 @@ TEST(Picture, APngTextIsReadFromItsChunks)
     const QByteArray broken = png.left(33) + chunk("zTXt", QByteArray("Bad\0\0not deflate", 17)) + png.mid(33);
     EXPECT_TRUE(PngText(broken, "Bad").isEmpty());
     EXPECT_EQ(PngText(broken, "Short"), QStringLiteral("plain"));
+}
+
+namespace {
+
+// Pseudo-random bytes, the same every run.
+QByteArray Noise(qsizetype ACount, uint32_t ASeed)
+{
+    QByteArray bytes(ACount, '\0');
+    for (char& c : bytes) {
+        ASeed = ASeed * 1664525u + 1013904223u;
+        c = static_cast<char>(ASeed >> 24);
+    }
+    return bytes;
+}
+
+// Rows of 1, 4 or 8-bit indexes below AColours, padded to four bytes.
+QByteArray IndexRows(int AWidth, int AHeight, int ABits, int AColours)
+{
+    const qsizetype stride = (static_cast<qsizetype>(AWidth) * ABits + 31) / 32 * 4;
+    QByteArray rows(stride * AHeight, '\0');
+    for (int y = 0; y < AHeight; ++y)
+        for (int x = 0; x < AWidth; ++x) {
+            const int index = (x * 7 + y * 3 + x * y) % AColours;
+            const qsizetype at = y * stride + static_cast<qsizetype>(x) * ABits / 8;
+            const int shift = 8 - ABits - (x * ABits) % 8;
+            rows[at] = static_cast<char>(static_cast<unsigned char>(rows[at]) | index << shift);
+        }
+    return rows;
+}
+
+// Run-length coded rows that write every pixel: each row an absolute run of five indexes
+// (padded), then repeated runs of one to nine pixels, then the end of the row; 4-bit runs
+// alternate two indexes.
+QByteArray RunRows(int AWidth, int AHeight, bool AFour, int AColours)
+{
+    QByteArray rows;
+    const auto index = [AColours](int x, int y) { return static_cast<char>((x * 5 + y * 3) % AColours); };
+    for (int y = 0; y < AHeight; ++y) {
+        rows += QByteArray("\0\5", 2);
+        if (AFour)
+            rows += QByteArray(1, static_cast<char>(index(0, y) << 4 | index(1, y))) +
+                    static_cast<char>(index(2, y) << 4 | index(3, y)) + static_cast<char>(index(4, y) << 4) + '\0';
+        else
+            rows += QByteArray(1, index(0, y)) + index(1, y) + index(2, y) + index(3, y) + index(4, y) + '\0';
+        for (int x = 5, n = 1; x < AWidth; x += n, n = n % 9 + 1) {
+            n = std::min(n, AWidth - x);
+            rows += static_cast<char>(n);
+            rows += AFour ? static_cast<char>(index(x, y) << 4 | index(x + 1, y)) : index(x, y);
+        }
+        rows += QByteArray("\0\0", 2);
+    }
+    return rows + QByteArray("\0\1", 2);
+}
+
+std::vector<QRgb> Colours(int ACount)
+{
+    std::vector<QRgb> colours;
+    for (int i = 0; i < ACount; ++i)
+        colours.push_back(qRgb(i * 37 % 256, 255 - i * 11 % 256, i * 91 % 256));
+    return colours;
+}
+
+// The picture decoded at its own size against the image reader's decoding of the same bytes
+// (or of AReaderBytes, the same picture in a form the reader reads).
+void ExpectAsTheImageReaderDecodes(const QByteArray& ABytes, const QByteArray& AReaderBytes = {})
+{
+    QImage expected;
+    ASSERT_TRUE(expected.loadFromData(AReaderBytes.isEmpty() ? ABytes : AReaderBytes));
+    TPicture picture;
+    ASSERT_EQ(picture.LoadKeepingBytes(ABytes), TPicture::TLoad::Shown);
+    const QImage image = picture.Image();
+    ASSERT_EQ(image.size(), expected.size());
+    EXPECT_EQ(image.hasAlphaChannel(), expected.hasAlphaChannel());
+    // Without alpha the reader's pixels are opaque whatever its image's fourth byte holds.
+    EXPECT_LE(LargestDifference(image, expected.hasAlphaChannel() ? expected : expected.convertToFormat(QImage::Format_RGB32)), 1);
+}
+
+} // namespace
+
+// Every row form of BMP decodes, row by row, to what the image reader made of the same bytes:
+// every header, 1 to 32 bits a pixel, palettes shorter than the bits allow, masks of bit fields
+// (alpha among them), rows bottom up and top down, runs of 8 and 4 bits with their absolute
+// runs and padding. Larger ones are the mean of the reader's picture over each held pixel.
+TEST(PictureBmp, EveryRowFormDecodesAsTheImageReaderDoes)
+{
+    constexpr int w = 37, h = 23;
+    const auto parts = [](int AHeader, int ABits, int ACompression = 0) {
+        hostile::TBmpParts p;
+        p.Header = AHeader;
+        p.Width = w;
+        p.Height = h;
+        p.Bits = ABits;
+        p.Compression = ACompression;
+        const qsizetype stride = (static_cast<qsizetype>(w) * ABits + 31) / 32 * 4;
+        p.Rows = Noise(stride * h, static_cast<uint32_t>(AHeader * 100 + ABits));
+        return p;
+    };
+    const auto masked = [&](int AHeader, int ABits, int ACompression, std::array<uint32_t, 4> AMasks) {
+        hostile::TBmpParts p = parts(AHeader, ABits, ACompression);
+        std::copy(AMasks.begin(), AMasks.end(), p.Masks);
+        return p;
+    };
+    const auto indexed = [&](int AHeader, int ABits, int AColours, int ACompression = 0) {
+        hostile::TBmpParts p = parts(AHeader, ABits, ACompression);
+        p.Palette = Colours(AColours);
+        p.ColoursUsed = AHeader == 12 || AColours == 1 << ABits ? 0 : static_cast<uint32_t>(AColours);
+        p.Rows = ACompression ? RunRows(w, h, ACompression == 2, AColours) : IndexRows(w, h, ABits, AColours);
+        return p;
+    };
+    const auto topDown = [](hostile::TBmpParts p) {
+        p.TopDown = true;
+        return p;
+    };
+    // Headers the image reader does not read, against the same picture in a V5 header.
+    const auto asV5 = [](hostile::TBmpParts p) {
+        p.Header = 124;
+        p.Compression = 3;
+        return p;
+    };
+    const struct {
+        const char* Name;
+        hostile::TBmpParts Parts;
+        std::optional<hostile::TBmpParts> ReaderParts = std::nullopt;
+    } cases[] = {
+        {"1 bit, core header", indexed(12, 1, 2)},
+        {"4 bits, core header", indexed(12, 4, 16)},
+        {"8 bits, core header", indexed(12, 8, 256)},
+        {"1 bit", indexed(40, 1, 2)},
+        {"4 bits, 5 colours", indexed(40, 4, 5)},
+        {"8 bits, 100 colours", indexed(40, 8, 100)},
+        {"8 bits, top down", topDown(indexed(40, 8, 256))},
+        {"16 bits 5-5-5", parts(40, 16)},
+        {"16 bits 5-6-5 bit fields", masked(40, 16, 3, {0xF800, 0x7E0, 0x1F, 0})},
+        {"16 bits 1-5-5-5 bit fields with alpha, V5 header", masked(124, 16, 3, {0x7C00, 0x3E0, 0x1F, 0x8000})},
+        {"16 bits 4-4-4-4 bit fields, 56-byte header", masked(56, 16, 3, {0xF00, 0xF0, 0xF, 0xF000}),
+         asV5(masked(56, 16, 3, {0xF00, 0xF0, 0xF, 0xF000}))},
+        {"32 bits bit fields, 52-byte header", masked(52, 32, 3, {0xFF00, 0xFF0000, 0xFF000000, 0}),
+         asV5(masked(52, 32, 3, {0xFF00, 0xFF0000, 0xFF000000, 0}))},
+        {"32 bits bit fields with alpha after a 40-byte header", masked(40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
+         asV5(masked(40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}))},
+        {"24 bits", parts(40, 24)},
+        {"24 bits, top down", topDown(parts(40, 24))},
+        {"32 bits", parts(40, 32)},
+        {"32 bits with alpha, V4 header", masked(108, 32, 0, {0xFF0000, 0xFF00, 0xFF, 0xFF000000})},
+        {"32 bits bit fields blue first with alpha, V5 header, top down",
+         topDown(masked(124, 32, 3, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}))},
+        {"32 bits bit fields in the high bytes", masked(40, 32, 3, {0xFF000000, 0xFF0000, 0xFF00, 0})},
+        {"RLE8", indexed(40, 8, 200, 1)},
+        {"RLE8, top down", topDown(indexed(40, 8, 200, 1))},
+        {"RLE4", indexed(40, 4, 16, 2)},
+        {"RLE4, 7 colours, top down", topDown(indexed(40, 4, 7, 2))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectAsTheImageReaderDecodes(hostile::WriteBmp(c.Parts),
+                                      c.ReaderParts ? hostile::WriteBmp(*c.ReaderParts) : QByteArray());
+    }
+    for (const char* name : {"bmp-rgb.bmp", "bmp-rle8-40x30.bmp"}) {
+        SCOPED_TRACE(name);
+        ExpectAsTheImageReaderDecodes(CorpusPicture(name));
+    }
+    // Averaged down, bottom up and top down, with alpha and without.
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_Indexed8}) {
+        const QImage busy = Busy(611, 407, format);
+        const QByteArray bmp = EncodeImage(busy, "BMP");
+        QImage full;
+        ASSERT_TRUE(full.loadFromData(bmp));
+        for (const bool flipped : {false, true}) {
+            SCOPED_TRACE(std::to_string(format) + (flipped ? " top down" : ""));
+            QByteArray bytes = bmp;
+            if (flipped) {
+                // The same rows in the other order, the height negated.
+                TBmpHeader header;
+                ASSERT_TRUE(ReadBmpHeader(bmp, header));
+                const qsizetype stride = header.Stride();
+                for (int y = 0; y < busy.height(); ++y)
+                    bytes.replace(header.DataStart + y * stride, stride,
+                                  bmp.mid(header.DataStart + (busy.height() - 1 - y) * stride, stride));
+                const uint32_t height = 0u - static_cast<uint32_t>(busy.height());
+                for (int k = 0; k < 4; ++k)
+                    bytes[22 + k] = static_cast<char>((height >> (8 * k)) & 0xFF);
+            }
+            TPicture picture;
+            ASSERT_EQ(picture.LoadKeepingBytes(bytes, 100), TPicture::TLoad::Shown);
+            EXPECT_EQ(picture.Image().size(), QSize(100, 67));
+            EXPECT_LE(LargestDifference(picture.Image(), BoxAverage(full, QSize(100, 67))), 1);
+        }
+    }
 }
