@@ -541,24 +541,34 @@ TEST(Picture, ACameraPhotoOfMoreThanAHundredMillionPixelsIsShown)
 
 // A decoding is stopped by the clock: past its limit of processor time, whether reached
 // before the decoder runs or halfway (between rows of the picture, or of the scans of a
-// progressive JPEG), it gives up at once: no image, the bytes kept, the picture "too slow"
+// progressive JPEG, or bands of rows of a BMP or of a GIF's screen), it gives up at once: no image, the bytes kept, the picture "too slow"
 // from then on and never decoded again. The limit is processor time, so a row that burns it
 // makes the test the same on any machine.
 TEST(Picture, ADecodingPastItsTimeIsStoppedAndNotTriedAgain)
 {
     QImage image(300, 200, QImage::Format_RGB32);
     image.fill(qRgb(40, 150, 90));
+    // BMP and GIF rows are looked between in bands of 65,536 pixels: taller pictures.
+    QImage tall(300, 2000, QImage::Format_RGB32);
+    tall.fill(qRgb(40, 150, 90));
+    hostile::TGifParts interlaced;
+    interlaced.ScreenWidth = interlaced.Width = 300;
+    interlaced.ScreenHeight = interlaced.Height = 2000;
+    interlaced.Global = {qRgb(40, 150, 90)};
+    interlaced.Interlaced = true;
     const struct {
         const char* Name;
         QByteArray Bytes;
-        bool Rows;  // decoded by rows that the clock is looked at between
+        QSize Size = {300, 200};
     } cases[] = {
-        {"png", EncodeImage(image), true},
-        {"png interlaced", hostile::WritePng(image, 8, true), true},
-        {"jpeg", hostile::JpegBytes(300, 200, false), true},
-        {"jpeg progressive", hostile::JpegBytes(300, 200, true), true},
-        {"bmp", EncodeImage(image, "BMP"), false},
-        {"gif", hostile::GifDeclaringScreen(GifBytes, 300, 200), false},
+        {"png", EncodeImage(image)},
+        {"png interlaced", hostile::WritePng(image, 8, true)},
+        {"jpeg", hostile::JpegBytes(300, 200, false)},
+        {"jpeg progressive", hostile::JpegBytes(300, 200, true)},
+        {"bmp", EncodeImage(tall, "BMP"), tall.size()},
+        {"bmp run-length coded", hostile::Rle8Bmp(300, 2000), tall.size()},
+        {"gif", hostile::GifDeclaringScreen(GifBytes, 300, 2000), tall.size()},
+        {"gif interlaced", hostile::WriteGif(interlaced), tall.size()},
     };
     constexpr qint64 limit = 50'000'000;
     static int rows = 0;
@@ -582,8 +592,6 @@ TEST(Picture, ADecodingPastItsTimeIsStoppedAndNotTriedAgain)
     } hook;
     for (const auto& c : cases)
         for (const bool before : {true, false}) {
-            if (!before && !c.Rows)
-                continue;
             SCOPED_TRACE(std::string(c.Name) + (before ? " before" : " halfway"));
             rows = 0;
             burn = !before;
@@ -593,7 +601,7 @@ TEST(Picture, ADecodingPastItsTimeIsStoppedAndNotTriedAgain)
             EXPECT_TRUE(picture.Image().isNull());
             EXPECT_TRUE(picture.Empty());
             EXPECT_EQ(picture.Bytes(), c.Bytes);
-            EXPECT_EQ(picture.DeclaredSize(), QSize(300, 200));
+            EXPECT_EQ(picture.DeclaredSize(), c.Size);
             if (!before) {
                 EXPECT_GE(rows, 5);
             }
@@ -942,4 +950,177 @@ TEST(PictureBmp, EveryRowFormDecodesAsTheImageReaderDoes)
             EXPECT_LE(LargestDifference(picture.Image(), BoxAverage(full, QSize(100, 67))), 1);
         }
     }
+}
+
+// Run-length coded rows leave the pixels no run reaches clear (the image reader left whatever
+// its memory held there): after a jump, after the end of a row or of the picture, and past
+// bytes that end early. A run reaching past its row is cut at its end, and the bytes of an
+// absolute run past it are passed over, so that the runs after it are read in step.
+TEST(PictureBmp, PixelsNoRunReachesAreClear)
+{
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), clear = 0;
+    const auto bmp = [](const char* AHexRuns) {
+        hostile::TBmpParts p;
+        p.Width = 8;
+        p.Height = 4;
+        p.Bits = 8;
+        p.Compression = 1;
+        p.Palette = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+        p.Rows = QByteArray::fromHex(AHexRuns);
+        return hostile::WriteBmp(p);
+    };
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        std::vector<std::vector<QRgb>> Rows;  // top down, as shown
+    } cases[] = {
+        {"a jump, an end of row and of the picture",
+         // Bottom row: 2 green, a jump 2 right and 1 up, 2 blue, end of row, 12 red cut at 8,
+         // end of row, an absolute run of green blue green (padded), end of the picture.
+         bmp("0201" "00020201" "0202" "0000" "0c00" "0000" "0003010201" "00" "0001"),
+         {{green, blue, green, clear, clear, clear, clear, clear},
+          {red, red, red, red, red, red, red, red},
+          {clear, clear, clear, clear, blue, blue, clear, clear},
+          {green, green, clear, clear, clear, clear, clear, clear}}},
+        {"an absolute run past its row, a jump past the last row",
+         bmp("000a" "00010201000102010002" "0000" "0202" "00020009" "0201"),
+         {{clear, clear, clear, clear, clear, clear, clear, clear},
+          {clear, clear, clear, clear, clear, clear, clear, clear},
+          {blue, blue, clear, clear, clear, clear, clear, clear},
+          {red, green, blue, green, red, green, blue, green}}},
+        {"bytes that end inside an absolute run", bmp("0801" "0000" "00050102"),
+         {{clear, clear, clear, clear, clear, clear, clear, clear},
+          {clear, clear, clear, clear, clear, clear, clear, clear},
+          {green, blue, clear, clear, clear, clear, clear, clear},
+          {green, green, green, green, green, green, green, green}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPicture picture;
+        ASSERT_EQ(picture.LoadKeepingBytes(c.Bytes), TPicture::TLoad::Shown);
+        const QImage image = picture.Image().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(8, 4));
+        EXPECT_TRUE(image.hasAlphaChannel());
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(image.pixel(x, y), c.Rows[y][x]) << x << ", " << y;
+    }
+}
+
+// A run-length coded BMP of 9000 x 9000 and one of 10000 x 10000 (81 and 100 million pixels in
+// under a megabyte) are shown, averaged down as their rows come: the image reader refused the
+// 324 MB it wanted for them at once, and they were named damaged.
+TEST(PictureBmp, ARunLengthPictureOfUpToAHundredMillionPixelsIsShown)
+{
+    for (const int side : {9000, 10000}) {
+        SCOPED_TRACE(side);
+        const QByteArray bmp = hostile::Rle8Bmp(side, side);
+        const TPicture::TDecodeCost cost = TPicture::DecodeCost(bmp, 256);
+        EXPECT_EQ(cost.Verdict, TPicture::TLoad::Shown);
+        EXPECT_LT(cost.PeakBytes, 2 << 20);
+        TPicture picture;
+        ASSERT_EQ(picture.LoadKeepingBytes(bmp, 256), TPicture::TLoad::Shown);
+        const QImage image = picture.Image();
+        ASSERT_EQ(image.size(), QSize(256, 256));
+        EXPECT_FALSE(image.hasAlphaChannel());
+        // Red runs of 255 up to the middle, blue after them.
+        for (const int y : {0, 128, 255}) {
+            EXPECT_EQ(image.pixel(0, y), qRgb(255, 0, 0));
+            EXPECT_EQ(image.pixel(120, y), qRgb(255, 0, 0));
+            EXPECT_EQ(image.pixel(135, y), qRgb(0, 0, 255));
+            EXPECT_EQ(image.pixel(255, y), qRgb(0, 0, 255));
+        }
+    }
+}
+
+namespace {
+
+// A palette of seven colours and a pattern of its indexes.
+hostile::TGifParts GifOf(int AWidth, int AHeight)
+{
+    hostile::TGifParts p;
+    p.ScreenWidth = p.Width = AWidth;
+    p.ScreenHeight = p.Height = AHeight;
+    p.Global = Colours(7);
+    p.Index = [](int x, int y) { return (x * 3 + y * 5 + x * y / 7) % 7; };
+    return p;
+}
+
+} // namespace
+
+// A GIF's first image decodes, composed onto its screen row by row, to what the image reader
+// made of the same bytes: plain and interlaced, with a transparent colour, smaller than the
+// screen (on its background colour, or clear), with a palette of its own. Larger ones are the
+// mean of the reader's picture over each held pixel.
+TEST(PictureGif, DecodesAsTheImageReaderDoes)
+{
+    const auto with = [](hostile::TGifParts p, const std::function<void(hostile::TGifParts&)>& AChange) {
+        AChange(p);
+        return p;
+    };
+    const auto interlaced = [](hostile::TGifParts& p) { p.Interlaced = true; };
+    const auto smaller = [](hostile::TGifParts& p) {
+        p.Left = 5, p.Top = 4, p.Width -= 12, p.Height -= 9;
+        p.Background = 3;
+    };
+    const auto transparent = [](hostile::TGifParts& p) { p.Transparent = 2; };
+    const struct {
+        const char* Name;
+        hostile::TGifParts Parts;
+    } cases[] = {
+        {"plain", GifOf(37, 23)},
+        {"interlaced", with(GifOf(37, 23), interlaced)},
+        {"transparent", with(GifOf(37, 23), transparent)},
+        {"smaller than its screen", with(GifOf(37, 23), smaller)},
+        {"smaller than its screen, transparent, interlaced",
+         with(GifOf(37, 23), [&](hostile::TGifParts& p) { smaller(p), transparent(p), interlaced(p); })},
+        {"a palette of its own", with(GifOf(37, 23), [&](hostile::TGifParts& p) { p.Local = Colours(5); })},
+        {"no global palette", with(GifOf(37, 23), [&](hostile::TGifParts& p) { smaller(p), p.Local = Colours(7), p.Global = {}; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectAsTheImageReaderDecodes(hostile::WriteGif(c.Parts));
+    }
+    ExpectAsTheImageReaderDecodes(CorpusPicture("gif-2x1.gif"));
+    // The screen around an image with a palette of its own is the global background colour
+    // (the image reader took it from the image's palette before reading it: any colour).
+    const QByteArray local = hostile::WriteGif(with(GifOf(37, 23), [&](hostile::TGifParts& p) { smaller(p), p.Local = Colours(5); }));
+    TPicture picture;
+    ASSERT_EQ(picture.LoadKeepingBytes(local), TPicture::TLoad::Shown);
+    EXPECT_EQ(picture.Image().pixel(0, 0), Colours(7)[3]);
+    EXPECT_EQ(picture.Image().pixel(10, 10), Colours(5)[GifOf(37, 23).Index(5, 6)]);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + ", averaged down");
+        hostile::TGifParts parts = c.Parts;
+        parts.ScreenWidth *= 9, parts.ScreenHeight *= 9, parts.Width *= 9, parts.Height *= 9;
+        const QByteArray gif = hostile::WriteGif(parts);
+        QImage full;
+        ASSERT_TRUE(full.loadFromData(gif));
+        TPicture picture;
+        ASSERT_EQ(picture.LoadKeepingBytes(gif, 100), TPicture::TLoad::Shown);
+        EXPECT_EQ(picture.Image().size(), QSize(100, 62));
+        EXPECT_EQ(picture.Image().hasAlphaChannel(), full.hasAlphaChannel());
+        EXPECT_LE(LargestDifference(picture.Image(), BoxAverage(full, QSize(100, 62))), 1);
+    }
+}
+
+// Image data that breaks off before the last row (its blocks whole) leaves the rows it did not
+// reach as the screen below them: black under an image that covers the screen, as the image
+// reader left them.
+TEST(PictureGif, ImageDataThatBreaksOffLeavesTheScreenBelow)
+{
+    hostile::TGifParts parts = GifOf(64, 64);
+    const QByteArray noise = Noise(64 * 64, 5);
+    parts.Index = [&noise](int x, int y) { return static_cast<unsigned char>(noise[y * 64 + x]) % 7; };
+    const QByteArray whole = hostile::WriteGif(parts);
+    // Header, palette of 8, graphic control... none: the image descriptor, the code size, then
+    // the first block of image data alone.
+    const qsizetype data = 13 + 3 * 8 + 10 + 1;
+    const QByteArray cut = whole.left(data + 1 + static_cast<unsigned char>(whole[data])) + QByteArray("\0;", 2);
+    TPicture full, broken;
+    ASSERT_EQ(full.LoadKeepingBytes(whole), TPicture::TLoad::Shown);
+    ASSERT_EQ(broken.LoadKeepingBytes(cut), TPicture::TLoad::Shown);
+    EXPECT_EQ(broken.Image().copy(0, 0, 64, 1), full.Image().copy(0, 0, 64, 1));
+    for (int x = 0; x < 64; ++x)
+        EXPECT_EQ(broken.Image().pixel(x, 63), qRgb(0, 0, 0));
 }
