@@ -14,7 +14,7 @@ struct TPictureLayout {
     // A part declares more bytes than are left, or a header is not one of its format.
     bool Damaged = false;
     // The size the header declares (a GIF: its logical screen, grown to hold its first image,
-    // which is what its decoding allocates).
+    // which is what its decoding composes).
     QSize Size;
 
     // PNG: bits a sample, colour type, interlaced (Adam7; a GIF's first image interlaced), a
