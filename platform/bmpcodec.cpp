@@ -54,6 +54,13 @@ public:
         FAverage.AddRow(reinterpret_cast<const unsigned char*>(ARow.data()), FTopDown ? row : FLast - row);
         return !FLook.Halted();
     }
+    // A row of clear pixels (of a picture averaged with alpha).
+    bool PutClear(qint64 ARowOfBytes)
+    {
+        const auto row = static_cast<uint32_t>(ARowOfBytes);
+        FAverage.AddClearRow(FTopDown ? row : FLast - row);
+        return !FLook.Halted();
+    }
 
 private:
     TBoxAverage& FAverage;
@@ -109,6 +116,8 @@ public:
         // The row being written goes out and the next one begins clear, at the same column.
         const auto nextRow = [&] {
             AClear = AClear || written < width;
+            if (written == 0)
+                return AOut.PutClear(y++);
             const bool going = AOut.Put(FRow, y++);
             std::fill(FRow.begin(), FRow.end(), 0);
             written = 0;
@@ -117,7 +126,7 @@ public:
         const auto clearRowsTo = [&](qint64 AEnd) {
             for (; y < std::min(AEnd, height); ++y) {
                 AClear = true;
-                if (!AOut.Put(FRow, y))
+                if (!AOut.PutClear(y))
                     return false;
             }
             return true;

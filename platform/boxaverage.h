@@ -38,20 +38,7 @@ public:
 
     void AddRow(const unsigned char* ARgba, uint32_t ARow)
     {
-        // The held row is worked out only where a new one may begin: a picture of millions
-        // of narrow rows pays a comparison a row, not a division.
-        if (ARow >= FNextRowStart || ARow < FRowStart) {
-            const int row = static_cast<int>(static_cast<uint64_t>(ARow) * static_cast<uint64_t>(FOut.height()) / FFullHeight);
-            if (row != FRow) {
-                Emit();
-                FRow = row;
-            }
-            // The first source row of held rows FRow and FRow + 1.
-            const auto h = static_cast<uint64_t>(FOut.height());
-            FRowStart = static_cast<uint32_t>((static_cast<uint64_t>(FRow) * FFullHeight + h - 1) / h);
-            FNextRowStart = static_cast<uint32_t>(std::min<uint64_t>(
-                (static_cast<uint64_t>(FRow + 1) * FFullHeight + h - 1) / h, UINT32_MAX));
-        }
+        Advance(ARow);
         ++FRows;
         const size_t n = FColumns.size() / 4;
         uint32_t* r = FColumns.data();
@@ -76,6 +63,13 @@ public:
         // 65,536 rows of 255 * 255 still fit the column sums.
         if (++FPending == 65536)
             Fold();
+    }
+
+    // A row of clear pixels, with alpha: it counts, and adds nothing to the sums.
+    void AddClearRow(uint32_t ARow)
+    {
+        Advance(ARow);
+        ++FRows;
     }
 
     // The held row being summed, averaged into the image. Multiplied by reciprocals: a
@@ -103,6 +97,25 @@ public:
     }
 
 private:
+    // Emits the held row being summed when ARow belongs to another. The held row is worked out
+    // only where a new one may begin: a picture of millions of narrow rows pays a comparison a
+    // row, not a division.
+    void Advance(uint32_t ARow)
+    {
+        if (ARow >= FNextRowStart || ARow < FRowStart) {
+            const int row = static_cast<int>(static_cast<uint64_t>(ARow) * static_cast<uint64_t>(FOut.height()) / FFullHeight);
+            if (row != FRow) {
+                Emit();
+                FRow = row;
+            }
+            // The first source row of held rows FRow and FRow + 1.
+            const auto h = static_cast<uint64_t>(FOut.height());
+            FRowStart = static_cast<uint32_t>((static_cast<uint64_t>(FRow) * FFullHeight + h - 1) / h);
+            FNextRowStart = static_cast<uint32_t>(std::min<uint64_t>(
+                (static_cast<uint64_t>(FRow + 1) * FFullHeight + h - 1) / h, UINT32_MAX));
+        }
+    }
+
     // The column sums into the held columns' sums.
     void Fold()
     {

@@ -93,6 +93,7 @@ public:
         }
         if (ATransparent >= 0)
             FColours[ATransparent] = screen;
+        FScreenClear = ATransparent >= 0;
         std::fill(FScreen.begin(), FScreen.end(), screen);
         FRow = FScreen;
         FReading = FFrame.Width > 0 && FFrame.Height > 0;
@@ -112,6 +113,8 @@ public:
         return reinterpret_cast<const unsigned char*>(FRow.data());
     }
     const unsigned char* ScreenRow() const { return reinterpret_cast<const unsigned char*>(FScreen.data()); }
+    // The screen is clear (there is a transparent colour).
+    bool ScreenClear() const { return FScreenClear; }
 
     int Top() const { return FFrame.Top; }
     int Height() const { return FFrame.Height; }
@@ -125,6 +128,7 @@ private:
     std::vector<uint32_t> FRow;
     uint32_t FColours[256];
     bool FReading = false;
+    bool FScreenClear = false;
 };
 
 // The row of the image each row of an interlaced image's bytes is: every eighth from 0, every
@@ -147,7 +151,12 @@ TStreamDecode ReadInOrder(TComposer& AComposer, const QSize& AScreen, QImage& AH
     TBandLook look(width, AControl);
     const auto top = static_cast<uint32_t>(AComposer.Top()), bottom = top + static_cast<uint32_t>(AComposer.Height());
     for (uint32_t y = 0; y < height; ++y) {
-        average.AddRow(y >= top && y < bottom ? AComposer.ImageRow() : AComposer.ScreenRow(), y);
+        if (y >= top && y < bottom)
+            average.AddRow(AComposer.ImageRow(), y);
+        else if (AComposer.ScreenClear())
+            average.AddClearRow(y);
+        else
+            average.AddRow(AComposer.ScreenRow(), y);
         if (look.Halted())
             return TStreamDecode::Stopped;
     }
