@@ -39,26 +39,35 @@ struct TChannel {
     uint32_t Of(uint32_t APixel) const { return ((APixel & Mask) >> Shift >> Down) * Scale; }
 };
 
-// The rows as the bytes give them, each put at its place in the picture and averaged down.
+// Pixels are made and averaged down a part of a row at a time: all of it, or this many pixels
+// of a wider one, so that a row of a hundred million pixels takes no more than a narrow one.
+constexpr qint64 PartPixels = TBoxAverage::WideColumns;
+
+// The rows as the bytes give them, each put at its place in the picture and averaged down, in
+// parts. The decoding looks at its control after a band of rows (or each part of a wide row).
 class TRowsOut {
 public:
     TRowsOut(const TBmpHeader& AHeader, TBoxAverage& AAverage, TDecodeControl* AControl)
-        : FAverage(AAverage), FLook(AHeader.Width, AControl), FTopDown(AHeader.TopDown),
-          FLast(static_cast<uint32_t>(AHeader.Height - 1))
+        : FAverage(AAverage), FLook(std::min(AHeader.Width, PartPixels), AControl), FTopDown(AHeader.TopDown),
+          FLast(static_cast<uint32_t>(AHeader.Height - 1)), FWide(AHeader.Width > PartPixels)
     {
     }
-    // Row ARow of the bytes' order; false once the decoding must give up.
-    bool Put(const std::vector<uint32_t>& ARow, qint64 ARowOfBytes)
+    // Row ARow of the bytes' order begins.
+    void Begin(qint64 ARow)
     {
-        const auto row = static_cast<uint32_t>(ARowOfBytes);
-        FAverage.AddRow(reinterpret_cast<const unsigned char*>(ARow.data()), FTopDown ? row : FLast - row);
-        return !FLook.Halted();
+        const auto row = static_cast<uint32_t>(ARow);
+        FAverage.BeginRow(FTopDown ? row : FLast - row);
     }
-    // A row of clear pixels (of a picture averaged with alpha).
-    bool PutClear(qint64 ARowOfBytes)
+    // ACount pixels of it from column AFirst; false once the decoding must give up.
+    bool Add(const std::vector<uint32_t>& APixels, qint64 AFirst, qint64 ACount)
     {
-        const auto row = static_cast<uint32_t>(ARowOfBytes);
-        FAverage.AddClearRow(FTopDown ? row : FLast - row);
+        FAverage.AddPixels(reinterpret_cast<const unsigned char*>(APixels.data()), static_cast<uint32_t>(AFirst),
+                           static_cast<uint32_t>(ACount));
+        return !FWide || !FLook.Halted();
+    }
+    bool End()
+    {
+        FAverage.EndRow();
         return !FLook.Halted();
     }
 
@@ -67,13 +76,14 @@ private:
     TBandLook FLook;
     bool FTopDown;
     uint32_t FLast;
+    bool FWide;
 };
 
 class TBmpReader {
 public:
     TBmpReader(const QByteArray& ABytes, const TBmpHeader& AHeader)
         : FHeader(AHeader), FData(reinterpret_cast<const unsigned char*>(ABytes.constData()) + AHeader.DataStart),
-          FRow(static_cast<size_t>(AHeader.Width))
+          FRow(static_cast<size_t>(std::min(AHeader.Width, PartPixels)))
     {
         const TLittle b{reinterpret_cast<const unsigned char*>(ABytes.constData())};
         std::fill(std::begin(FPalette), std::end(FPalette), Black);
@@ -93,17 +103,25 @@ public:
     // Rows padded to four bytes, every one of them there (the header's walk saw to that).
     TStreamDecode ReadRows(TRowsOut& AOut)
     {
-        const qint64 stride = FHeader.Stride();
+        const qint64 stride = FHeader.Stride(), width = FHeader.Width;
         for (qint64 y = 0; y < FHeader.Height; ++y) {
-            Convert(FData + y * stride);
-            if (!AOut.Put(FRow, y))
+            AOut.Begin(y);
+            for (qint64 x = 0; x < width; x += PartPixels) {
+                const qint64 n = std::min(PartPixels, width - x);
+                Convert(FData + y * stride, x, n);
+                if (!AOut.Add(FRow, x, n))
+                    return TStreamDecode::Stopped;
+            }
+            if (!AOut.End())
                 return TStreamDecode::Stopped;
         }
         return TStreamDecode::Decoded;
     }
 
     // Runs and escapes. Runs reaching past the row are cut at its end; a jump past the last row,
-    // and bytes that end early, end the picture. AClear tells whether a pixel was left unwritten.
+    // and bytes that end early, end the picture. Pixels are written into a part of the row at a
+    // time, and only parts written to are averaged (the rest is clear). AClear tells whether a
+    // pixel was left unwritten.
     TStreamDecode ReadRuns(TRowsOut& AOut, bool& AClear)
     {
         const qint64 width = FHeader.Width, height = FHeader.Height;
@@ -111,45 +129,56 @@ public:
         const unsigned char* p = FData;
         const unsigned char* const end = FData + FHeader.DataBytes;
         std::fill(FRow.begin(), FRow.end(), 0);
-        qint64 x = 0, y = 0, written = 0;
+        qint64 x = 0, y = 0, written = 0, part = 0;
+        bool partWritten = false;
         AClear = false;
-        // The row being written goes out and the next one begins clear, at the same column.
-        const auto nextRow = [&] {
-            AClear = AClear || written < width;
-            if (written == 0)
-                return AOut.PutClear(y++);
-            const bool going = AOut.Put(FRow, y++);
+        // The part written to, averaged and cleared.
+        const auto flush = [&] {
+            if (!partWritten)
+                return true;
+            partWritten = false;
+            const bool going = AOut.Add(FRow, part, std::min(PartPixels, width - part));
             std::fill(FRow.begin(), FRow.end(), 0);
-            written = 0;
             return going;
         };
-        const auto clearRowsTo = [&](qint64 AEnd) {
-            for (; y < std::min(AEnd, height); ++y) {
-                AClear = true;
-                if (!AOut.PutClear(y))
-                    return false;
-            }
+        // The row being written ends and the next one begins clear, at the same column.
+        const auto nextRow = [&] {
+            AClear = AClear || written < width;
+            if (!flush() || !AOut.End())
+                return false;
+            if (++y < height)
+                AOut.Begin(y);
+            written = part = 0;
             return true;
         };
         // ACount pixels from x on, the i-th of them APixel(i), cut at the row's end.
         const auto write = [&](qint64 ACount, const auto& APixel) {
             const qint64 n = std::min(ACount, width - x);
-            for (qint64 i = 0; i < n; ++i)
-                FRow[static_cast<size_t>(x + i)] = APixel(i);
+            for (qint64 i = 0; i < n;) {
+                if (x + i >= part + PartPixels) {
+                    if (!flush())
+                        return false;
+                    part = (x + i) / PartPixels * PartPixels;
+                }
+                const qint64 to = std::min(n, part + PartPixels - x);
+                for (; i < to; ++i)
+                    FRow[static_cast<size_t>(x + i - part)] = APixel(i);
+                partWritten = true;
+            }
             x += n;
             written += n;
+            return true;
         };
-        while (y < height && end - p >= 2) {
+        bool going = true;
+        AOut.Begin(0);
+        while (going && y < height && end - p >= 2) {
             const unsigned count = p[0], value = p[1];
             p += 2;
             if (count > 0) {
                 const uint32_t first = FPalette[four ? value >> 4 : value], second = FPalette[four ? value & 15 : value];
-                write(count, [&](qint64 i) { return i & 1 ? second : first; });
-                continue;
-            }
-            if (value == 0) {  // end of row
-                if (!nextRow())
-                    return TStreamDecode::Stopped;
+                going = write(count, [&](qint64 i) { return i & 1 ? second : first; });
+            } else if (value == 0) {  // end of row
+                going = nextRow();
                 x = 0;
             } else if (value == 1) {  // end of picture
                 break;
@@ -158,15 +187,15 @@ public:
                     break;
                 const unsigned right = p[0], down = p[1];
                 p += 2;
+                for (unsigned k = 0; going && k < down && y < height; ++k)
+                    going = nextRow();
                 x = std::min(x + right, width);
-                if (down > 0 && (!nextRow() || !clearRowsTo(y + down - 1)))
-                    return TStreamDecode::Stopped;
             } else {  // that many pixels as they are, padded to two bytes
                 const qint64 bytes = four ? (value + 1) / 2 : value;
                 const qint64 there = std::min<qint64>(bytes, end - p);
                 const qint64 pixels = four ? std::min<qint64>(value, there * 2) : there;
                 const unsigned char* from = p;
-                write(pixels, [&](qint64 i) {
+                going = write(pixels, [&](qint64 i) {
                     return FPalette[four ? (from[i >> 1] >> (i & 1 ? 0 : 4)) & 15 : from[i]];
                 });
                 if (there < bytes)
@@ -174,46 +203,51 @@ public:
                 p += std::min<qint64>(bytes + (bytes & 1), end - p);
             }
         }
-        if (y < height && !nextRow())
-            return TStreamDecode::Stopped;
-        return clearRowsTo(height) ? TStreamDecode::Decoded : TStreamDecode::Stopped;
+        // The row written last and the rows no run reached.
+        while (going && y < height)
+            going = nextRow();
+        return going ? TStreamDecode::Decoded : TStreamDecode::Stopped;
     }
 
 private:
-    // A row of the bytes into pixels.
-    void Convert(const unsigned char* s)
+    // ACount pixels of a row of the bytes from column AFirst on.
+    void Convert(const unsigned char* s, qint64 AFirst, qint64 ACount)
     {
-        const size_t w = FRow.size();
+        const auto first = static_cast<size_t>(AFirst), w = static_cast<size_t>(ACount);
         uint32_t* out = FRow.data();
         switch (FHeader.Bits) {
         case 1:
-            for (size_t x = 0; x < w; ++x)
-                out[x] = FPalette[(s[x >> 3] >> (7 - (x & 7))) & 1];
+            for (size_t i = 0, x = first; i < w; ++i, ++x)
+                out[i] = FPalette[(s[x >> 3] >> (7 - (x & 7))) & 1];
             break;
         case 4:
-            for (size_t x = 0; x < w; ++x)
-                out[x] = FPalette[(s[x >> 1] >> (x & 1 ? 0 : 4)) & 15];
+            for (size_t i = 0, x = first; i < w; ++i, ++x)
+                out[i] = FPalette[(s[x >> 1] >> (x & 1 ? 0 : 4)) & 15];
             break;
         case 8:
-            for (size_t x = 0; x < w; ++x)
-                out[x] = FPalette[s[x]];
+            s += first;
+            for (size_t i = 0; i < w; ++i)
+                out[i] = FPalette[s[i]];
             break;
         case 16:
-            for (size_t x = 0; x < w; ++x)
-                out[x] = Masked(s[2 * x] | s[2 * x + 1] << 8);
+            s += 2 * first;
+            for (size_t i = 0; i < w; ++i)
+                out[i] = Masked(s[2 * i] | s[2 * i + 1] << 8);
             break;
         case 24:
-            for (size_t x = 0; x < w; ++x)
-                out[x] = PackRgba(s[3 * x + 2], s[3 * x + 1], s[3 * x], 255);
+            s += 3 * first;
+            for (size_t i = 0; i < w; ++i)
+                out[i] = PackRgba(s[3 * i + 2], s[3 * i + 1], s[3 * i], 255);
             break;
         default:
+            s += 4 * first;
             if (FPlain) {
-                for (size_t x = 0; x < w; ++x)
-                    out[x] = PackRgba(s[4 * x + 2], s[4 * x + 1], s[4 * x], 255);
+                for (size_t i = 0; i < w; ++i)
+                    out[i] = PackRgba(s[4 * i + 2], s[4 * i + 1], s[4 * i], 255);
             } else {
                 const TLittle b{s};
-                for (size_t x = 0; x < w; ++x)
-                    out[x] = Masked(b.U32(static_cast<qint64>(4 * x)));
+                for (size_t i = 0; i < w; ++i)
+                    out[i] = Masked(b.U32(static_cast<qint64>(4 * i)));
             }
             break;
         }

@@ -20,56 +20,62 @@ constexpr uint32_t PackRgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 // Averages the full-size rows of a picture (RGBA, 8 bits a channel) into the held image as
 // they come, so that the full-size picture is never held: each source column and row counts
 // towards the one held column and row it falls in. Rows come in order, top down or bottom up
-// (a BMP's): each held row's rows arrive together. Rows are first summed column
-// by column, a channel to an array (a loop the compiler vectorises), and those sums folded
-// into the held columns once per held row. With alpha the colours are summed premultiplied,
-// so that the colour of clear pixels does not bleed into the rest (the held image is then
-// ARGB32_Premultiplied, else RGB32, and the fourth byte of a row is not read).
+// (a BMP's): each held row's rows arrive together. Rows are first summed column by column, a
+// channel to an array (a loop the compiler vectorises), and those sums folded into the held
+// columns once per held row. A picture wider than WideColumns is summed straight into the held
+// columns instead, so that nothing a source column is allocated; its rows may come in parts.
+// With alpha the colours are summed premultiplied, so that the colour of clear pixels does not
+// bleed into the rest (the held image is then ARGB32_Premultiplied, else RGB32, and the fourth
+// byte of a row is not read); clear pixels add nothing, and may be left out of a row.
 class TBoxAverage {
 public:
+    static constexpr uint32_t WideColumns = 65536;
+
     TBoxAverage(uint32_t AFullWidth, uint32_t AFullHeight, QImage& AOut, bool AAlpha)
-        : FOut(AOut), FFullHeight(AFullHeight), FAlpha(AAlpha), FRun(static_cast<size_t>(AOut.width())),
-          FColumns(static_cast<size_t>(AFullWidth) * 4), FSum(static_cast<size_t>(AOut.width()) * 4)
+        : FOut(AOut), FFullWidth(AFullWidth), FFullHeight(AFullHeight), FAlpha(AAlpha), FWide(AFullWidth > WideColumns),
+          FRun(static_cast<size_t>(AOut.width())), FColumns(FWide ? 0 : static_cast<size_t>(AFullWidth) * 4),
+          FSum(static_cast<size_t>(AOut.width()) * 4)
     {
+        // The source columns of each held column: from the first x with x * w / W of it.
         const auto w = static_cast<uint64_t>(AOut.width());
-        for (uint32_t x = 0; x < AFullWidth; ++x)
-            ++FRun[static_cast<size_t>(x * w / AFullWidth)];
+        for (uint64_t c = 0; c < w; ++c)
+            FRun[c] = static_cast<uint32_t>(FirstColumn(c + 1) - FirstColumn(c));
     }
 
+    // A whole row.
     void AddRow(const unsigned char* ARgba, uint32_t ARow)
     {
-        Advance(ARow);
-        ++FRows;
-        const size_t n = FColumns.size() / 4;
-        uint32_t* r = FColumns.data();
-        uint32_t* g = r + n;
-        uint32_t* b = g + n;
-        uint32_t* a = b + n;
-        if (FAlpha) {
-            for (size_t x = 0; x < n; ++x) {
-                const uint32_t alpha = ARgba[4 * x + 3];
-                r[x] += ARgba[4 * x] * alpha;
-                g[x] += ARgba[4 * x + 1] * alpha;
-                b[x] += ARgba[4 * x + 2] * alpha;
-                a[x] += alpha;
-            }
-        } else {
-            for (size_t x = 0; x < n; ++x) {
-                r[x] += ARgba[4 * x];
-                g[x] += ARgba[4 * x + 1];
-                b[x] += ARgba[4 * x + 2];
-            }
-        }
-        // 65,536 rows of 255 * 255 still fit the column sums.
-        if (++FPending == 65536)
-            Fold();
+        BeginRow(ARow);
+        AddPixels(ARgba, 0, FFullWidth);
+        EndRow();
     }
 
     // A row of clear pixels, with alpha: it counts, and adds nothing to the sums.
     void AddClearRow(uint32_t ARow)
     {
+        BeginRow(ARow);
+        EndRow();
+    }
+
+    // A row in parts: begun, its pixels ACount from column AFirst (with alpha, the rest of it
+    // is clear), ended.
+    void BeginRow(uint32_t ARow)
+    {
         Advance(ARow);
         ++FRows;
+    }
+    void AddPixels(const unsigned char* ARgba, uint32_t AFirst, uint32_t ACount)
+    {
+        if (FWide)
+            SumIntoHeldColumns(ARgba, AFirst, ACount);
+        else
+            SumIntoColumns(ARgba, AFirst, ACount);
+    }
+    void EndRow()
+    {
+        // 65,536 rows of 255 * 255 still fit the column sums.
+        if (!FWide && ++FPending == 65536)
+            Fold();
     }
 
     // The held row being summed, averaged into the image. Multiplied by reciprocals: a
@@ -97,6 +103,59 @@ public:
     }
 
 private:
+    // The first source column of held column AColumn.
+    uint64_t FirstColumn(uint64_t AColumn) const
+    {
+        const auto w = static_cast<uint64_t>(FOut.width());
+        return (AColumn * FFullWidth + w - 1) / w;
+    }
+
+    void SumIntoColumns(const unsigned char* ARgba, uint32_t AFirst, uint32_t ACount)
+    {
+        const size_t n = FColumns.size() / 4;
+        uint32_t* r = FColumns.data() + AFirst;
+        uint32_t* g = r + n;
+        uint32_t* b = g + n;
+        uint32_t* a = b + n;
+        if (FAlpha) {
+            for (size_t x = 0; x < ACount; ++x) {
+                const uint32_t alpha = ARgba[4 * x + 3];
+                r[x] += ARgba[4 * x] * alpha;
+                g[x] += ARgba[4 * x + 1] * alpha;
+                b[x] += ARgba[4 * x + 2] * alpha;
+                a[x] += alpha;
+            }
+        } else {
+            for (size_t x = 0; x < ACount; ++x) {
+                r[x] += ARgba[4 * x];
+                g[x] += ARgba[4 * x + 1];
+                b[x] += ARgba[4 * x + 2];
+            }
+        }
+    }
+
+    // Each run of pixels of one held column summed and added to its sums.
+    void SumIntoHeldColumns(const unsigned char* ARgba, uint32_t AFirst, uint32_t ACount)
+    {
+        uint64_t column = static_cast<uint64_t>(AFirst) * static_cast<uint64_t>(FOut.width()) / FFullWidth;
+        for (uint64_t x = AFirst, end = static_cast<uint64_t>(AFirst) + ACount; x < end; ++column) {
+            const uint64_t to = std::min(end, FirstColumn(column + 1));
+            uint64_t sr = 0, sg = 0, sb = 0, sa = 0;
+            for (const unsigned char* p = ARgba + 4 * (x - AFirst); x < to; ++x, p += 4) {
+                const uint32_t alpha = FAlpha ? p[3] : 1;
+                sr += p[0] * alpha;
+                sg += p[1] * alpha;
+                sb += p[2] * alpha;
+                sa += p[3];
+            }
+            uint64_t* s = FSum.data() + 4 * column;
+            s[0] += sr;
+            s[1] += sg;
+            s[2] += sb;
+            s[3] += sa;
+        }
+    }
+
     // Emits the held row being summed when ARow belongs to another. The held row is worked out
     // only where a new one may begin: a picture of millions of narrow rows pays a comparison a
     // row, not a division.
@@ -147,8 +206,10 @@ private:
     }
 
     QImage& FOut;
+    uint32_t FFullWidth;
     uint32_t FFullHeight;
     bool FAlpha;
+    bool FWide;
     std::vector<uint32_t> FRun;      // source columns in each held column
     std::vector<uint32_t> FColumns;  // per channel, per source column: the rows' sums
     std::vector<uint64_t> FSum;      // per held column and channel

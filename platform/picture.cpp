@@ -142,10 +142,13 @@ void CostPng(const QSize& AFull, TPlan& APlan)
         cost.Work += Ns(ns::PngPassPixel, pixels);
 }
 
-// The held image, a row of RGBA and the column sums of rows in order (TBoxAverage).
+// The held image, a row of RGBA (a part of a wider one) and the column sums of rows in order
+// (TBoxAverage: none for a picture summed straight into the held columns).
 qint64 RowAveragingBytes(const QSize& AFull, const QSize& AHeld)
 {
-    return ImageBytes(AHeld, 32) + static_cast<qint64>(AFull.width()) * (4 + 16) + static_cast<qint64>(AHeld.width()) * 36;
+    const qint64 width = AFull.width(), wide = TBoxAverage::WideColumns;
+    return ImageBytes(AHeld, 32) + std::min(width, wide) * 4 + (width > wide ? 0 : width * 16) +
+           static_cast<qint64>(AHeld.width()) * 36;
 }
 
 // BMP: its rows made pixels and averaged down as they come, bottom up or top down.

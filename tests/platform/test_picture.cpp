@@ -610,8 +610,9 @@ TEST(Picture, ADecodingPastItsTimeIsStoppedAndNotTriedAgain)
             const int seen = rows;
             EXPECT_TRUE(picture.ImageFor(QSize(50, 50), true).isNull());
             EXPECT_EQ(rows, seen);
-            // The same bytes taken anew decode.
+            // The same bytes taken anew decode (with time for any machine).
             burn = false;
+            TPicture::DecodeTimeLimitNs() = hook.Saved;
             TPicture fresh;
             EXPECT_EQ(fresh.LoadKeepingBytes(c.Bytes, 100), TPicture::TLoad::Shown);
         }
@@ -1009,22 +1010,23 @@ TEST(PictureBmp, PixelsNoRunReachesAreClear)
 
 // A run-length coded BMP of 9000 x 9000 and one of 10000 x 10000 (81 and 100 million pixels in
 // under a megabyte) are shown, averaged down as their rows come: the image reader refused the
-// 324 MB it wanted for them at once, and they were named damaged.
+// 324 MB it wanted for them at once, and they were named damaged. So is one of a single row of
+// 100 million pixels, which needs no more memory.
 TEST(PictureBmp, ARunLengthPictureOfUpToAHundredMillionPixelsIsShown)
 {
-    for (const int side : {9000, 10000}) {
-        SCOPED_TRACE(side);
-        const QByteArray bmp = hostile::Rle8Bmp(side, side);
+    for (const QSize full : {QSize(9000, 9000), QSize(10000, 10000), QSize(100'000'000, 1)}) {
+        SCOPED_TRACE(full.width());
+        const QByteArray bmp = hostile::Rle8Bmp(full.width(), full.height());
         const TPicture::TDecodeCost cost = TPicture::DecodeCost(bmp, 256);
         EXPECT_EQ(cost.Verdict, TPicture::TLoad::Shown);
         EXPECT_LT(cost.PeakBytes, 2 << 20);
         TPicture picture;
         ASSERT_EQ(picture.LoadKeepingBytes(bmp, 256), TPicture::TLoad::Shown);
         const QImage image = picture.Image();
-        ASSERT_EQ(image.size(), QSize(256, 256));
+        ASSERT_EQ(image.width(), 256);
         EXPECT_FALSE(image.hasAlphaChannel());
         // Red runs of 255 up to the middle, blue after them.
-        for (const int y : {0, 128, 255}) {
+        for (const int y : {0, image.height() / 2, image.height() - 1}) {
             EXPECT_EQ(image.pixel(0, y), qRgb(255, 0, 0));
             EXPECT_EQ(image.pixel(120, y), qRgb(255, 0, 0));
             EXPECT_EQ(image.pixel(135, y), qRgb(0, 0, 255));
