@@ -469,8 +469,9 @@ TEST(Picture, TheLargestDeclaredSizesCostMostNeverAWrappedNumber)
         EXPECT_EQ(cost.Verdict, TPicture::TLoad::TooLarge);
         EXPECT_EQ(cost.Refusal, TPicture::TRefusal::Pixels);
         EXPECT_GE(cost.Work, qint64(1) << 40);
-        EXPECT_GT(cost.PeakBytes, qint64(TPicture::MaxDecodeMegabytes) << 20);
         EXPECT_GT(cost.HeldBytes, 0);
+        // libpng's rows of 2^31 pixels; a BMP's rows come in parts.
+        EXPECT_GT(cost.PeakBytes, bytes == png ? qint64(TPicture::MaxDecodeMegabytes) << 20 : cost.HeldBytes);
     }
 }
 
