@@ -70,6 +70,12 @@ public:
         FAverage.EndRow();
         return !FLook.Halted();
     }
+    // Rows AFirst to ALast of the bytes' order, clear.
+    void Clear(qint64 AFirst, qint64 ALast)
+    {
+        const auto first = static_cast<uint32_t>(AFirst), last = static_cast<uint32_t>(ALast);
+        FAverage.AddClearRows(FTopDown ? first : FLast - first, FTopDown ? last : FLast - last);
+    }
 
 private:
     TBoxAverage& FAverage;
@@ -203,9 +209,15 @@ public:
                 p += std::min<qint64>(bytes + (bytes & 1), end - p);
             }
         }
-        // The row written last and the rows no run reached.
-        while (going && y < height)
+        // The row written last, and the rows no run reached (one begun, the rest at once).
+        if (going && y < height)
             going = nextRow();
+        if (going && y < height) {
+            AClear = true;
+            going = AOut.End();
+            if (y + 1 < height)
+                AOut.Clear(y + 1, height - 1);
+        }
         return going ? TStreamDecode::Decoded : TStreamDecode::Stopped;
     }
 

@@ -57,6 +57,21 @@ public:
         EndRow();
     }
 
+    // Clear rows AFirst to ALast, counting up or down as they come: each held row they fall in
+    // counts them at once, so that millions of them cost what the held rows do.
+    void AddClearRows(uint32_t AFirst, uint32_t ALast)
+    {
+        for (uint32_t row = AFirst;;) {
+            Advance(row);
+            // The rows of this held row from here on, in the order they come.
+            const uint32_t to = AFirst <= ALast ? std::min(ALast, FNextRowStart - 1) : std::max(ALast, FRowStart);
+            FRows += (to > row ? to - row : row - to) + 1;
+            if (to == ALast)
+                return;
+            row = AFirst <= ALast ? to + 1 : to - 1;
+        }
+    }
+
     // A row in parts: begun, its pixels ACount from column AFirst (with alpha, the rest of it
     // is clear), ended.
     void BeginRow(uint32_t ARow)

@@ -74,7 +74,7 @@ namespace ns {
 constexpr double PngInflatedByte = 0.2;   // inflating and unfiltering a byte of rows
 constexpr double PngPixel = 10.0;         // a pixel expanded to RGBA and averaged down
 constexpr double PngDataByte = 7.5;       // a byte of compressed image data
-constexpr double PngPassPixel = 1.0;      // an interlaced pixel summed into its held pixel
+constexpr double GridPixel = 1.0;         // an interlaced pixel summed into its held pixel
 constexpr double JpegByte = 9.0;          // a byte of entropy-coded data of a sequential picture
 constexpr double JpegProgressiveByte = 32.0;  // ... of a progressive one (refined bit by bit)
 constexpr double JpegScanBlock = 50.0;    // a block visited by one scan of a progressive picture
@@ -82,10 +82,10 @@ constexpr double JpegBlock[4] = {400, 80, 25, 12};  // a block made pixels at 1,
 constexpr double JpegPixel = 8.0;         // a pixel made at the decoded scale
 constexpr double JpegRow = 1000.0;        // a row of the full-size picture (libjpeg's rows of blocks)
 constexpr double RowAveragedPixel = 1.5;  // a pixel averaged down as its row comes
-constexpr double GifScreenPixel = 2.0;    // a pixel of a GIF's screen composed and averaged down
-constexpr double GifImagePixel = 6.0;     // a pixel of its first image decoded by giflib
-constexpr double BmpPixel = 2.0;          // a pixel of a BMP made from its row and averaged down
-constexpr double BmpByte = 1.0;           // a byte of its pixel data read
+constexpr double GifImagePixel = 6.0;     // a pixel of a GIF's first image decoded by giflib
+constexpr double BmpPixel = 0.5;          // a pixel of a BMP made from its row
+constexpr double BmpByte = 0.2;           // a byte of its pixel data read
+constexpr double BmpRow = 5.0;            // a row begun and ended
 } // namespace ns
 
 qint64 Ns(double APerUnit, double AUnits)
@@ -139,7 +139,7 @@ void CostPng(const QSize& AFull, TPlan& APlan)
                                      : static_cast<qint64>(AFull.width()) * 16;
     cost.PeakBytes = cost.HeldBytes + libpngRows + static_cast<qint64>(AFull.width()) * 4 + sums;
     if (l.Interlaced)
-        cost.Work += Ns(ns::PngPassPixel, pixels);
+        cost.Work += Ns(ns::GridPixel, pixels);
 }
 
 // The held image, a row of RGBA (a part of a wider one) and the column sums of rows in order
@@ -158,7 +158,8 @@ void CostBmp(const QSize& AFull, TPlan& APlan)
     TPicture::TDecodeCost& cost = APlan.Cost;
     cost.HeldBytes = ImageBytes(APlan.Held, 32);
     cost.PeakBytes = RowAveragingBytes(AFull, APlan.Held);
-    cost.Work = Ns(ns::BmpPixel + ns::RowAveragedPixel, static_cast<double>(l.Pixels())) + Ns(ns::BmpByte, l.DataBytes);
+    cost.Work = Ns(ns::BmpPixel + ns::RowAveragedPixel, static_cast<double>(l.Pixels())) + Ns(ns::BmpByte, l.DataBytes) +
+                Ns(ns::BmpRow, AFull.height());
 }
 
 // GIF: its first image's rows decoded by giflib, composed onto rows of the screen and averaged
@@ -181,7 +182,10 @@ void CostGif(const QSize& AFull, TPlan& APlan)
         cost.PeakBytes = cost.HeldBytes + rows + held * 4 * (GridSumsAreNarrow(AFull, APlan.Held) ? 2 : 8) +
                          (static_cast<qint64>(AFull.width()) + AFull.height()) * 4;
     const double frame = static_cast<double>(l.Frame.width()) * l.Frame.height();
-    cost.Work = Ns(ns::GifScreenPixel + ns::RowAveragedPixel, static_cast<double>(l.Pixels())) + Ns(ns::GifImagePixel, frame);
+    // Every pixel of the screen composed and averaged (an interlaced image's summed into its
+    // held pixel), every pixel of the image decoded.
+    cost.Work = Ns(ns::RowAveragedPixel + (l.Interlaced ? ns::GridPixel : 0), static_cast<double>(l.Pixels())) +
+                Ns(ns::GifImagePixel, frame);
 }
 
 }  // namespace

@@ -672,6 +672,8 @@ TEST(Picture, WorkPastTheLastRowOrPerNarrowRowIsNotPaid)
         TPicture picture;
         ASSERT_EQ(picture.LoadKeepingBytes(bmp, 256), TPicture::TLoad::Shown);
         EXPECT_EQ(picture.Image().size(), QSize(1, 256));
+        // Its runs end at once: no pixel is written.
+        EXPECT_EQ(qAlpha(picture.Image().pixel(0, 128)), 0);
         // Bands of rows, not a look a row.
         EXPECT_LT(TLookCount::Looks, 1000);
     }
