@@ -8,7 +8,10 @@
 //   progressive5000scans  one declaring 2000 x 2000 with 5000 extra scans;
 //   interlaced8000        an interlaced PNG glyph of 8000 x 8000 (a few lines on one colour);
 //   gifscreen8000         a GIF glyph of 2 x 1 pixels whose screen is 8000 x 8000;
-//   rle8bmp8000           a run-length coded BMP of 8000 x 8000;
+//   gif8000, gif8000interlaced  a GIF of 8000 x 8000 pixels of seven colours (lines across and
+//                         down on blocks), plain and interlaced;
+//   rle8bmp8000, rle8bmp9000, rle8bmp10000  run-length coded BMPs of 8000 x 8000, 9000 x 9000 and
+//                         10000 x 10000;
 //   png16bit8000          a PNG of 16 bits a channel of 8000 x 8000;
 //   photo12000x9000       a baseline JPEG of 12000 x 9000 (camera noise), held as a glyph;
 //   jpeg65500             a baseline JPEG whose header says 65500 x 65500;
@@ -80,6 +83,18 @@ QByteArray Jpeg(int AWidth, int AHeight, bool AProgressive, int AQuality)
         });
 }
 
+QByteArray Gif(int ASide, bool AInterlaced)
+{
+    hostile::TGifParts parts;
+    parts.ScreenWidth = parts.Width = ASide;
+    parts.ScreenHeight = parts.Height = ASide;
+    parts.Interlaced = AInterlaced;
+    for (int i = 0; i < 7; ++i)
+        parts.Global.push_back(qRgb(i * 37, 255 - i * 30, i * 20));
+    parts.Index = [](int x, int y) { return x % 97 < 3 ? 1 : y % 89 < 2 ? 2 : (x / 500 + y / 700) % 7; };
+    return hostile::WriteGif(parts);
+}
+
 struct TCase {
     std::string Name;
     std::function<QByteArray()> Bytes;
@@ -98,7 +113,11 @@ std::vector<TCase> MadeCases()
          [] { return hostile::JpegDeclaring(hostile::JpegWithExtraScans(hostile::JpegBytes(16, 16, true), 5000), 2000, 2000); }},
         {"interlaced8000", [] { return hostile::WritePng(Lines(8000, QImage::Format_RGB32), 8, true); }},
         {"gifscreen8000", [gif] { return hostile::GifDeclaringScreen(gif, 8000, 8000); }},
+        {"gif8000", [] { return Gif(8000, false); }},
+        {"gif8000interlaced", [] { return Gif(8000, true); }},
         {"rle8bmp8000", [] { return hostile::Rle8Bmp(8000, 8000); }},
+        {"rle8bmp9000", [] { return hostile::Rle8Bmp(9000, 9000); }},
+        {"rle8bmp10000", [] { return hostile::Rle8Bmp(10000, 10000); }},
         {"png16bit8000", [] { return hostile::WritePng(Lines(8000, QImage::Format_RGB32), 16, false); }},
         {"photo12000x9000", [] { return Jpeg(12000, 9000, false, 90); }},
         {"jpeg65500", [] { return hostile::JpegDeclaring(hostile::JpegBytes(16, 16, false), 65500, 65500); }},
@@ -207,7 +226,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // The image reader's plugins loaded once, before the children are forked.
+    // Qt's image plugins (the PNG encoder below) loaded once, before the children are forked.
     TPicture().LoadFromBytes(EncodeImage(QImage(2, 2, QImage::Format_RGB32)));
     std::vector<TCase> cases = MadeCases();
     const QString fixtures = qEnvironmentVariable("QUORVATEL_PICTURE_FIXTURES");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -78,3 +79,29 @@ inline bool DecodeHalted(TDecodeControl* AControl)
     }
     return AControl->Halted();
 }
+
+// What a decoder that reads rows made of the bytes.
+enum class TStreamDecode { Decoded, Damaged, Stopped };
+
+// A decoder of rows looks at its control once a band of rows of about 65,536 pixels, so that a
+// picture of millions of narrow rows pays a few hundred looks, not one a row.
+class TBandLook {
+public:
+    TBandLook(qint64 AWidth, TDecodeControl* AControl)
+        : FBand(std::max<qint64>(1, 65536 / std::max<qint64>(1, AWidth))), FControl(AControl)
+    {
+    }
+    // Called after each row: true once the decoding must give up.
+    bool Halted()
+    {
+        if (++FRows < FBand)
+            return false;
+        FRows = 0;
+        return DecodeHalted(FControl);
+    }
+
+private:
+    qint64 FBand;
+    qint64 FRows = 0;
+    TDecodeControl* FControl;
+};

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QThread>
 #include <QThreadPool>
 
@@ -15,7 +14,10 @@
 #include "picturecache.h"
 #include "picturedecode.h"
 
+#include "bmpcodec.h"
+#include "boxaverage.h"
 #include "decodecontrol.h"
+#include "gifcodec.h"
 #include "jpegcodec.h"
 #include "picturelayout.h"
 #include "pngcodec.h"
@@ -66,22 +68,13 @@ qint64 ImageBytes(const QSize& ASize, int ABits)
     return Saturated(static_cast<double>((static_cast<qint64>(ASize.width()) * ABits + 31) / 32 * 4) * ASize.height());
 }
 
-// The bits a pixel of the image the image reader gives for a picture decoded whole (GIF and
-// BMP): 1-bit pictures as a mono image, palettes and grey as 8-bit ones, the rest as 32.
-int ReaderBits(const TPictureLayout& ALayout)
-{
-    if (ALayout.Kind == TKind::Bmp)
-        return ALayout.BitsPerPixel == 1 ? 1 : ALayout.BitsPerPixel <= 8 ? 8 : 32;
-    return 32;
-}
-
 // What each thing a decoder visits costs, in nanoseconds of one core (Release build, fitted
 // to the decodings of bench_picturedecode; see bench/README.md).
 namespace ns {
 constexpr double PngInflatedByte = 0.2;   // inflating and unfiltering a byte of rows
 constexpr double PngPixel = 10.0;         // a pixel expanded to RGBA and averaged down
 constexpr double PngDataByte = 7.5;       // a byte of compressed image data
-constexpr double PngPassPixel = 1.0;      // an interlaced pixel summed into its held pixel
+constexpr double GridPixel = 1.0;         // an interlaced pixel summed into its held pixel
 constexpr double JpegByte = 9.0;          // a byte of entropy-coded data of a sequential picture
 constexpr double JpegProgressiveByte = 32.0;  // ... of a progressive one (refined bit by bit)
 constexpr double JpegScanBlock = 50.0;    // a block visited by one scan of a progressive picture
@@ -89,10 +82,10 @@ constexpr double JpegBlock[4] = {400, 80, 25, 12};  // a block made pixels at 1,
 constexpr double JpegPixel = 8.0;         // a pixel made at the decoded scale
 constexpr double JpegRow = 1000.0;        // a row of the full-size picture (libjpeg's rows of blocks)
 constexpr double RowAveragedPixel = 1.5;  // a pixel averaged down as its row comes
-constexpr double GifPixel = 24.0;         // a pixel of a GIF's screen decoded whole
-constexpr double BmpPixel = 4.0;          // a pixel of a BMP decoded whole, and 5 more a byte of it
-constexpr double BmpPixelByte = 5.0;
-constexpr double AveragedPixel = 6.0;     // a pixel of a decoded image averaged down
+constexpr double GifImagePixel = 6.0;     // a pixel of a GIF's first image decoded by giflib
+constexpr double BmpPixel = 0.5;          // a pixel of a BMP made from its row
+constexpr double BmpByte = 0.2;           // a byte of its pixel data read
+constexpr double BmpRow = 5.0;            // a row begun and ended
 } // namespace ns
 
 qint64 Ns(double APerUnit, double AUnits)
@@ -141,31 +134,58 @@ void CostPng(const QSize& AFull, TPlan& APlan)
     const qint64 held = static_cast<qint64>(APlan.Held.width()) * APlan.Held.height();
     // A row of RGBA; the column sums of rows in order, or for the passes of an interlaced
     // picture a sum a held pixel and the maps of columns and rows to held ones.
-    const qint64 sums = l.Interlaced ? held * 4 * (PngGridSumsAreNarrow(AFull, APlan.Held) ? 2 : 8) +
+    const qint64 sums = l.Interlaced ? held * 4 * (GridSumsAreNarrow(AFull, APlan.Held) ? 2 : 8) +
                                            (static_cast<qint64>(AFull.width()) + AFull.height()) * 4
                                      : static_cast<qint64>(AFull.width()) * 16;
     cost.PeakBytes = cost.HeldBytes + libpngRows + static_cast<qint64>(AFull.width()) * 4 + sums;
     if (l.Interlaced)
-        cost.Work += Ns(ns::PngPassPixel, pixels);
+        cost.Work += Ns(ns::GridPixel, pixels);
 }
 
-// GIF and BMP: decoded whole by the image reader (a GIF's whole screen), then averaged down.
-void CostWhole(const QSize& AFull, TPlan& APlan)
+// The held image, a row of RGBA (a part of a wider one) and the column sums of rows in order
+// (TBoxAverage: none for a picture summed straight into the held columns).
+qint64 RowAveragingBytes(const QSize& AFull, const QSize& AHeld)
+{
+    const qint64 width = AFull.width(), wide = TBoxAverage::WideColumns;
+    return ImageBytes(AHeld, 32) + std::min(width, wide) * 4 + (width > wide ? 0 : width * 16) +
+           static_cast<qint64>(AHeld.width()) * 36;
+}
+
+// BMP: its rows made pixels and averaged down as they come, bottom up or top down.
+void CostBmp(const QSize& AFull, TPlan& APlan)
 {
     const TPictureLayout& l = APlan.Layout;
     TPicture::TDecodeCost& cost = APlan.Cost;
-    const qint64 whole = ImageBytes(AFull, ReaderBits(l));
-    const qint64 pixels = l.Pixels();
-    cost.Work = l.Kind == TKind::Gif ? Ns(ns::GifPixel, pixels)
-                                     : Ns(ns::BmpPixel + ns::BmpPixelByte * l.BitsPerPixel / 8, pixels);
-    if (APlan.Held == AFull) {
-        cost.HeldBytes = cost.PeakBytes = whole;
-        return;
-    }
     cost.HeldBytes = ImageBytes(APlan.Held, 32);
-    // The whole image, the held one, and a row of it copied and converted.
-    cost.PeakBytes = whole + cost.HeldBytes + static_cast<qint64>(AFull.width()) * 8;
-    cost.Work += Ns(ns::AveragedPixel, pixels);
+    cost.PeakBytes = RowAveragingBytes(AFull, APlan.Held);
+    cost.Work = Ns(ns::BmpPixel + ns::RowAveragedPixel, static_cast<double>(l.Pixels())) + Ns(ns::BmpByte, l.DataBytes) +
+                Ns(ns::BmpRow, AFull.height());
+}
+
+// GIF: its first image's rows decoded by giflib, composed onto rows of the screen and averaged
+// down; an interlaced image's rows summed into a sum a held pixel (or written straight into an
+// image of the screen's size).
+void CostGif(const QSize& AFull, TPlan& APlan)
+{
+    const TPictureLayout& l = APlan.Layout;
+    TPicture::TDecodeCost& cost = APlan.Cost;
+    // giflib's tables of codes, and a row of the image's indexes.
+    constexpr qint64 giflib = 32 << 10;
+    const qint64 rows = giflib + l.Frame.width() + static_cast<qint64>(AFull.width()) * 8;
+    cost.HeldBytes = ImageBytes(APlan.Held, 32);
+    const qint64 held = static_cast<qint64>(APlan.Held.width()) * APlan.Held.height();
+    if (!l.Interlaced)
+        cost.PeakBytes = RowAveragingBytes(AFull, APlan.Held) + rows;
+    else if (APlan.Held == AFull)
+        cost.PeakBytes = cost.HeldBytes + rows;
+    else
+        cost.PeakBytes = cost.HeldBytes + rows + held * 4 * (GridSumsAreNarrow(AFull, APlan.Held) ? 2 : 8) +
+                         (static_cast<qint64>(AFull.width()) + AFull.height()) * 4;
+    const double frame = static_cast<double>(l.Frame.width()) * l.Frame.height();
+    // Every pixel of the screen composed and averaged (an interlaced image's summed into its
+    // held pixel), every pixel of the image decoded.
+    cost.Work = Ns(ns::RowAveragedPixel + (l.Interlaced ? ns::GridPixel : 0), static_cast<double>(l.Pixels())) +
+                Ns(ns::GifImagePixel, frame);
 }
 
 }  // namespace
@@ -193,8 +213,11 @@ TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMax
     case TKind::Png:
         CostPng(full, plan);
         break;
+    case TKind::Bmp:
+        CostBmp(full, plan);
+        break;
     default:
-        CostWhole(full, plan);
+        CostGif(full, plan);
         break;
     }
     const bool sequentialJpeg = l.Kind == TKind::Jpeg && !l.Progressive;
@@ -213,51 +236,10 @@ TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMax
 
 namespace {
 
-// The reader's allocation limit allows what a decoding may take (set once, never lowered:
-// the limit is the process's and decodings may run at the same time).
-void AllowDecodeMemory()
-{
-    static const bool allowed = [] {
-        if (QImageReader::allocationLimit() < TPicture::MaxDecodeMegabytes)
-            QImageReader::setAllocationLimit(TPicture::MaxDecodeMegabytes);
-        return true;
-    }();
-    (void)allowed;
-}
-
 // What a decoding that gave up made of the picture: too slow when the clock stopped it.
 TPicture::TLoad GaveUp(const TDecodeControl* AControl)
 {
     return AControl && AControl->TimedOut() ? TPicture::TLoad::TooSlow : TPicture::TLoad::Stopped;
-}
-
-// The image reader cannot be stopped once it reads (what it reads is bounded by the pixels
-// the header declares): a stop is looked at before it starts, and while the image is
-// averaged down.
-TPicture::TLoad DecodeWithReader(const QByteArray& bytes, const QString& format, const QSize& ADeclared, int AMaxSide,
-                                 QImage& image, TDecodeControl* AControl)
-{
-    AllowDecodeMemory();
-    if (DecodeHalted(AControl))
-        return GaveUp(AControl);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format.toLatin1());
-    // A picture that fails on the way may leave a part of an image behind: none is kept. One
-    // the reader makes of another size than its bytes declare (a GIF of an empty screen and
-    // images out of it) is no picture its cost was told for.
-    if (!reader.read(&image) || image.isNull() || image.size() != ADeclared) {
-        image = QImage();
-        return TPicture::TLoad::NoPicture;
-    }
-    const QSize held = HeldSize(image.size(), AMaxSide);
-    if (held != image.size()) {
-        image = AverageDown(image, held, AControl);
-        if (image.isNull())
-            return DecodeHalted(AControl) ? GaveUp(AControl) : TPicture::TLoad::NoPicture;
-    }
-    return TPicture::TLoad::Shown;
 }
 
 }  // namespace
@@ -290,21 +272,23 @@ TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide
         case TJpegDecode::Damaged:
             break;
         }
-    } else if (APlan.Layout.Kind == TKind::Png) {
-        // libpng at every size: the image reader would inflate image data past the last row.
-        switch (DecodePngScaled(bytes, APlan.Layout.Size, APlan.Held, image, AControl)) {
-        case TPngDecode::Decoded:
+    } else {
+        // libpng at every size (the image reader would inflate image data past the last row);
+        // BMP and GIF by readers of rows.
+        const TPlan& p = APlan;
+        const TStreamDecode result =
+            p.Layout.Kind == TKind::Png   ? DecodePngScaled(bytes, p.Layout.Size, p.Held, image, AControl)
+            : p.Layout.Kind == TKind::Bmp ? DecodeBmp(bytes, p.Held, image, AControl)
+                                          : DecodeGif(bytes, p.Layout.Size, p.Held, image, AControl);
+        switch (result) {
+        case TStreamDecode::Decoded:
             return TPicture::TLoad::Shown;
-        case TPngDecode::Stopped:
+        case TStreamDecode::Stopped:
             load = GaveUp(AControl);
             break;
-        case TPngDecode::Damaged:
+        case TStreamDecode::Damaged:
             break;
         }
-    } else {
-        load = DecodeWithReader(bytes, APlan.Format, APlan.Layout.Size, AMaxSide, image, AControl);
-        if (load == TPicture::TLoad::Shown)
-            return load;
     }
     image = QImage();
     return load;
@@ -313,7 +297,6 @@ TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide
 // The megabytes the plan's decoding takes while it runs (see TPicture::DecodeMegabytes).
 int PlanMegabytes(const TPlan& APlan)
 {
-    AllowDecodeMemory();
     if (APlan.Cost.Verdict != TPicture::TLoad::Shown)
         return 1;
     return static_cast<int>(std::clamp<qint64>((APlan.Cost.PeakBytes + (1 << 20) - 1) >> 20, 1, INT_MAX));

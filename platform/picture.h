@@ -16,8 +16,8 @@ class TPictureRequester;
 // Its images live in one cache bounded in memory (TPictureCache), each held at the size it
 // is drawn at (a step of headroom above it), decoded from the kept bytes when a size is
 // needed that the cache does not hold; the least recently drawn leave first. PNG is decoded
-// by libpng and JPEG by libjpeg, both averaged down as their rows come, BMP and GIF by
-// QImage and averaged down once decoded; the format is found from the bytes. Before any
+// by libpng, JPEG by libjpeg, GIF by giflib and BMP by a reader of its own, each averaged down
+// as its rows come; the format is found from the bytes. Before any
 // decoder sees the bytes, their chunks, segments or blocks are walked: bytes that declare
 // more than they hold are damaged and never decoded, and a picture larger than any picture
 // may be (MaxDeclaredPixels, MaxDecodeMegabytes, MaxJpegScans) is refused. Every decoding
@@ -138,8 +138,8 @@ public:
     // The most pixels a picture of the bytes may declare (one of the two above).
     static qint64 MaxPixelsOf(const QByteArray& bytes);
     // The most memory one decoding may take beyond the held image (MB), and the most the held
-    // image may take: the full-size image of a format that is decoded whole before it is
-    // scaled (GIF, BMP), or the coefficients a progressive JPEG buffers.
+    // image may take: the coefficients a progressive JPEG buffers, or the column sums of a
+    // picture millions of pixels wide.
     static constexpr int MaxDecodeMegabytes = 256;
     // The most scans a JPEG may have: encoders write a few dozen at most.
     static constexpr int MaxJpegScans = 300;

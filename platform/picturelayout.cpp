@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include "bmpcodec.h"
+
 namespace {
 
 using TKind = TPictureLayout::TKind;
@@ -254,6 +256,7 @@ void ReadGif(const TBytes& b, TPictureLayout& ALayout)
             if (!image) {
                 image = true;
                 ALayout.Frame = QSize(w, h);
+                ALayout.Interlaced = (imageFlags & 0x40) != 0;
                 // The decoder allocates the screen, grown to hold an image reaching past it.
                 ALayout.Size = QSize(std::max(screenWidth, left + w), std::max(screenHeight, top + h));
             }
@@ -266,47 +269,16 @@ void ReadGif(const TBytes& b, TPictureLayout& ALayout)
     ALayout.Damaged = !image || ALayout.Size.isEmpty();
 }
 
-void ReadBmp(const TBytes& b, TPictureLayout& ALayout)
+// The headers, read as the decoder reads them.
+void ReadBmp(const QByteArray& bytes, TPictureLayout& ALayout)
 {
-    ALayout.Damaged = true;
-    if (!b.Has(0, 18))
-        return;
-    const qint64 offset = b.Le32(10);
-    const qint64 headerSize = b.Le32(14);
-    if (headerSize < 12 || !b.Has(14, headerSize))
-        return;
-    qint64 width = 0, height = 0;
-    if (headerSize == 12) {
-        width = b.Le16(18);
-        height = b.Le16(20);
-        ALayout.BitsPerPixel = static_cast<int>(b.Le16(24));
-    } else {
-        if (headerSize < 40)
-            return;
-        width = static_cast<qint32>(b.Le32(18));
-        height = static_cast<qint32>(b.Le32(22));
-        ALayout.BitsPerPixel = static_cast<int>(b.Le16(28));
-        ALayout.Compression = static_cast<int>(b.Le32(30));
-    }
-    height = height < 0 ? -height : height;
-    const int bits = ALayout.BitsPerPixel;
-    if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
-        !(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32) || offset > b.Size())
-        return;
-    ALayout.Size = QSize(static_cast<int>(width), static_cast<int>(height));
-    ALayout.DataBytes = b.Size() - offset;
-    const int compression = ALayout.Compression;
-    if (compression == 0 || compression == 3) {
-        // Rows padded to four bytes: every one of them must be there.
-        const qint64 stride = (width * bits + 31) / 32 * 4;
-        if (ALayout.DataBytes / stride < height)
-            return;
-    } else if (compression == 1 || compression == 2) {
-        // Run-length coded: the header's own size of the data, when it gives one, must fit.
-        if (headerSize >= 40 && b.Le32(34) > ALayout.DataBytes)
-            return;
-    }
-    ALayout.Damaged = false;
+    TBmpHeader header;
+    ALayout.Damaged = !ReadBmpHeader(bytes, header);
+    if (header.Width > 0)
+        ALayout.Size = QSize(static_cast<int>(header.Width), static_cast<int>(header.Height));
+    ALayout.BitsPerPixel = header.Bits;
+    ALayout.Compression = header.Compression;
+    ALayout.DataBytes = header.DataBytes;
 }
 
 } // namespace
@@ -328,7 +300,7 @@ TPictureLayout ReadPictureLayout(const QByteArray& bytes)
         ReadJpeg(b, layout);
     } else if (bytes.startsWith("BM") && bytes.size() > 14) {
         layout.Kind = TKind::Bmp;
-        ReadBmp(b, layout);
+        ReadBmp(bytes, layout);
     }
     return layout;
 }

@@ -14,10 +14,11 @@ struct TPictureLayout {
     // A part declares more bytes than are left, or a header is not one of its format.
     bool Damaged = false;
     // The size the header declares (a GIF: its logical screen, grown to hold its first image,
-    // which is what its decoding allocates).
+    // which is what its decoding composes).
     QSize Size;
 
-    // PNG: bits a sample, colour type, interlaced (Adam7), a transparent colour (tRNS).
+    // PNG: bits a sample, colour type, interlaced (Adam7; a GIF's first image interlaced), a
+    // transparent colour (tRNS).
     int Depth = 0;
     int Colour = 0;
     bool Interlaced = false;
@@ -34,13 +35,13 @@ struct TPictureLayout {
     int Components = 0;
 
     // GIF: the first image's own size. BMP: bits a pixel and compression (0 none, 1 RLE8,
-    // 2 RLE4, others as the header says).
+    // 2 RLE4, 3 and 6 bit fields).
     QSize Frame;
     int BitsPerPixel = 0;
     int Compression = 0;
 
     // The bytes of the pixel data: PNG image data chunks, JPEG entropy-coded segments,
-    // GIF image data, BMP pixel data.
+    // GIF image data, BMP pixel data (from where its rows begin to the end).
     qint64 DataBytes = 0;
 
     qint64 Pixels() const { return static_cast<qint64>(Size.width()) * Size.height(); }

@@ -98,76 +98,6 @@ bool ReadHeader(png_structp png, png_infop info, png_uint_32* AWidth, png_uint_3
     return png_get_rowbytes(png, info) == static_cast<size_t>(*AWidth) * 4;
 }
 
-// The average of every held pixel's box summed cell by cell, for pixels that come in no order
-// of rows (an interlaced picture's passes): a sum of each channel, premultiplied by alpha as
-// an 8-bit premultiplied image has it, for every held pixel. Sums of 16 bits where a box is of
-// at most 257 pixels (the most of 255 that fit them), of 64 bits otherwise (a box that large
-// makes the held picture a 258th of the full one at most).
-template <typename TSum>
-class TGridAverage {
-public:
-    TGridAverage(png_uint_32 AFullWidth, png_uint_32 AFullHeight, QImage& AOut, bool AAlpha)
-        : FOut(AOut), FAlpha(AAlpha), FColumn(AFullWidth), FRowOf(AFullHeight),
-          FRunX(static_cast<size_t>(AOut.width())), FRunY(static_cast<size_t>(AOut.height())),
-          FSum(static_cast<size_t>(AOut.width()) * static_cast<size_t>(AOut.height()) * 4)
-    {
-        for (png_uint_32 x = 0; x < AFullWidth; ++x)
-            ++FRunX[FColumn[x] = static_cast<uint32_t>(static_cast<uint64_t>(x) * AOut.width() / AFullWidth)];
-        for (png_uint_32 y = 0; y < AFullHeight; ++y)
-            ++FRunY[FRowOf[y] = static_cast<uint32_t>(static_cast<uint64_t>(y) * AOut.height() / AFullHeight)];
-    }
-
-    // ACount RGBA pixels of row AY, at columns AX, AX + AStep, ...
-    void AddPixels(const png_byte* ARgba, png_uint_32 ACount, png_uint_32 AY, png_uint_32 AX, png_uint_32 AStep)
-    {
-        TSum* row = FSum.data() + static_cast<size_t>(FRowOf[AY]) * FRunX.size() * 4;
-        for (png_uint_32 i = 0; i < ACount; ++i, AX += AStep, ARgba += 4) {
-            TSum* s = row + static_cast<size_t>(FColumn[AX]) * 4;
-            if (FAlpha) {
-                const unsigned a = ARgba[3];
-                s[0] += Premultiplied(ARgba[0], a);
-                s[1] += Premultiplied(ARgba[1], a);
-                s[2] += Premultiplied(ARgba[2], a);
-                s[3] += a;
-            } else {
-                s[0] += ARgba[0];
-                s[1] += ARgba[1];
-                s[2] += ARgba[2];
-            }
-        }
-    }
-
-    void Emit()
-    {
-        const TSum* s = FSum.data();
-        for (size_t y = 0; y < FRunY.size(); ++y) {
-            auto* out = reinterpret_cast<QRgb*>(FOut.scanLine(static_cast<int>(y)));
-            for (size_t x = 0; x < FRunX.size(); ++x, s += 4) {
-                const double f = 1.0 / (static_cast<double>(FRunX[x]) * FRunY[y]);
-                const auto avg = [f](TSum v) { return static_cast<int>(static_cast<double>(v) * f + 0.5); };
-                out[x] = qRgba(avg(s[0]), avg(s[1]), avg(s[2]), FAlpha ? avg(s[3]) : 255);
-            }
-        }
-    }
-
-private:
-    // As an 8-bit premultiplied image rounds it.
-    static unsigned Premultiplied(unsigned c, unsigned a)
-    {
-        const unsigned t = c * a + 0x80;
-        return (t + (t >> 8)) >> 8;
-    }
-
-    QImage& FOut;
-    bool FAlpha;
-    std::vector<uint32_t> FColumn;  // the held column of each source column
-    std::vector<uint32_t> FRowOf;   // the held row of each source row
-    std::vector<uint32_t> FRunX;    // source columns in each held column
-    std::vector<uint32_t> FRunY;    // source rows in each held row
-    std::vector<TSum> FSum;         // per held pixel and channel
-};
-
-
 // What a jump out of the reading means: the last row taken, a stop, or damage.
 TPngDecode Jumped(const TSource& ASource)
 {
@@ -263,13 +193,6 @@ TPngDecode AveragePasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, pn
 
 } // namespace
 
-bool PngGridSumsAreNarrow(const QSize& AFull, const QSize& AHeld)
-{
-    const qint64 across = (qint64(AFull.width()) + AHeld.width() - 1) / AHeld.width() + 1;
-    const qint64 down = (qint64(AFull.height()) + AHeld.height() - 1) / AHeld.height() + 1;
-    return across * down <= 257;
-}
-
 TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QSize& AHeld, QImage& image,
                            TDecodeControl* AControl)
 {
@@ -319,7 +242,7 @@ TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QS
     if (!interlaced) {
         TBoxAverage average(width, height, held, alpha);
         result = ReadRows(png, row.data(), height, &average, source);
-    } else if (PngGridSumsAreNarrow(AFull, AHeld)) {
+    } else if (GridSumsAreNarrow(AFull, AHeld)) {
         result = AveragePasses<uint16_t>(png, row.data(), width, height, held, alpha, source);
     } else {
         result = AveragePasses<uint64_t>(png, row.data(), width, height, held, alpha, source);

@@ -4,15 +4,15 @@
 #include <QImage>
 #include <QSize>
 
-class TDecodeControl;
+#include "decodecontrol.h"
 
 // What a scaled decoding made of the bytes.
-enum class TPngDecode { Decoded, Damaged, Stopped };
+using TPngDecode = TStreamDecode;
 
 // A PNG decoded through libpng row by row and averaged down into an image of AHeld (no larger
 // than the picture, each side at least 1; its own size too) as it goes: the full-size picture
 // is never held, only a row of it (16-bit samples rounded to 8 bits). An interlaced picture's
-// passes are summed into a sum for every held pixel (PngGridSumsAreNarrow tells their width),
+// passes are summed into a sum for every held pixel (GridSumsAreNarrow tells their width),
 // as its pixels come in no order of rows. Every row is inflated, and nothing after the last
 // one. Damaged, with the image left empty, for bytes that are not a PNG, a PNG of another
 // size than AFull, or one that breaks off; Stopped once AControl halts (looked at between
@@ -21,10 +21,6 @@ enum class TPngDecode { Decoded, Damaged, Stopped };
 // the rest. The texts before the image data go with the image.
 TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QSize& AHeld, QImage& image,
                            TDecodeControl* AControl = nullptr);
-
-// Whether an interlaced picture of AFull averaged down to AHeld sums each held pixel's
-// channels in 16 bits (2 bytes each, else 8).
-bool PngGridSumsAreNarrow(const QSize& AFull, const QSize& AHeld);
 
 // A decoded image averaged down to AHeld the same way, a band of rows at a time (a null image
 // once AControl halts).

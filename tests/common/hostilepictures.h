@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -215,6 +216,124 @@ inline QByteArray WritePng(const QImage& AImage, int ADepth, bool AInterlaced)
     png_write_image(png, pointers.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// A BMP of the parts given, in the order the format has them: file header, a header of
+// AParts.Header bytes (12: the core header of OS/2 1.x), the masks after a 40-byte header for bit
+// fields, the palette (3 bytes an entry after a core header, else 4), the rows.
+struct TBmpParts {
+    int Header = 40;
+    int Width = 1;
+    int Height = 1;
+    int Bits = 24;
+    int Compression = 0;  // 1 RLE8, 2 RLE4, 3 bit fields, 6 bit fields with alpha
+    bool TopDown = false;
+    std::vector<QRgb> Palette;
+    uint32_t ColoursUsed = 0;
+    uint32_t Masks[4] = {};  // red, green, blue, alpha
+    QByteArray Rows;
+};
+
+inline QByteArray WriteBmp(const TBmpParts& AParts)
+{
+    const auto le = [](uint32_t v, int ABytes) {
+        QByteArray b;
+        for (int k = 0; k < ABytes; ++k)
+            b += static_cast<char>((v >> (8 * k)) & 0xFF);
+        return b;
+    };
+    QByteArray header;
+    if (AParts.Header == 12) {
+        header = le(12, 4) + le(AParts.Width, 2) + le(AParts.Height, 2) + le(1, 2) + le(AParts.Bits, 2);
+    } else {
+        const uint32_t height = AParts.TopDown ? 0u - static_cast<uint32_t>(AParts.Height) : AParts.Height;
+        header = le(AParts.Header, 4) + le(AParts.Width, 4) + le(height, 4) + le(1, 2) + le(AParts.Bits, 2) +
+                 le(AParts.Compression, 4) + le(AParts.Rows.size(), 4) + le(2835, 4) + le(2835, 4) +
+                 le(AParts.ColoursUsed, 4) + le(0, 4);
+        QByteArray masks;
+        for (const uint32_t m : AParts.Masks)
+            masks += le(m, 4);
+        if (AParts.Header > 40)
+            header += (masks + QByteArray(AParts.Header, '\0')).left(AParts.Header - 40);
+        else if (AParts.Compression == 3 || AParts.Compression == 6)
+            header += masks.left(AParts.Compression == 6 ? 16 : 12);
+    }
+    for (const QRgb c : AParts.Palette)
+        header += le(c & 0xFFFFFF, AParts.Header == 12 ? 3 : 4);
+    const uint32_t offset = 14 + static_cast<uint32_t>(header.size());
+    return "BM" + le(offset + AParts.Rows.size(), 4) + le(0, 4) + le(offset, 4) + header + AParts.Rows;
+}
+
+// A GIF written by giflib: a screen with its global palette (none when empty) and background
+// index, a graphic control with a transparent index (none when negative), and one image at
+// Left, Top of AIndex(x, y) indexes, interlaced or not, with its own palette when given.
+struct TGifParts {
+    int ScreenWidth = 1;
+    int ScreenHeight = 1;
+    int Background = 0;
+    std::vector<QRgb> Global;
+    int Transparent = -1;
+    int Left = 0;
+    int Top = 0;
+    int Width = 1;
+    int Height = 1;
+    bool Interlaced = false;
+    std::vector<QRgb> Local;
+    std::function<int(int, int)> Index = [](int, int) { return 0; };
+};
+
+inline QByteArray WriteGif(const TGifParts& AParts)
+{
+    QByteArray bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes,
+                                [](GifFileType* g, const GifByteType* data, int length) {
+                                    static_cast<QByteArray*>(g->UserData)->append(reinterpret_cast<const char*>(data), length);
+                                    return length;
+                                },
+                                &error);
+    EGifSetGifVersion(gif, true);
+    const auto map = [](const std::vector<QRgb>& AColours) -> ColorMapObject* {
+        if (AColours.empty())
+            return nullptr;
+        int count = 2;
+        while (count < static_cast<int>(AColours.size()))
+            count *= 2;
+        std::vector<GifColorType> colours(static_cast<size_t>(count), GifColorType{0, 0, 0});
+        for (size_t i = 0; i < AColours.size(); ++i)
+            colours[i] = {static_cast<GifByteType>(qRed(AColours[i])), static_cast<GifByteType>(qGreen(AColours[i])),
+                          static_cast<GifByteType>(qBlue(AColours[i]))};
+        return GifMakeMapObject(count, colours.data());
+    };
+    ColorMapObject* global = map(AParts.Global);
+    ColorMapObject* local = map(AParts.Local);
+    EGifPutScreenDesc(gif, AParts.ScreenWidth, AParts.ScreenHeight, 8, AParts.Background, global);
+    if (AParts.Transparent >= 0) {
+        GraphicsControlBlock control{};
+        control.TransparentColor = AParts.Transparent;
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+    }
+    EGifPutImageDesc(gif, AParts.Left, AParts.Top, AParts.Width, AParts.Height, AParts.Interlaced, local);
+    std::vector<GifPixelType> line(static_cast<size_t>(AParts.Width));
+    const auto put = [&](int y) {
+        for (int x = 0; x < AParts.Width; ++x)
+            line[x] = static_cast<GifPixelType>(AParts.Index(x, y));
+        EGifPutLine(gif, line.data(), AParts.Width);
+    };
+    if (AParts.Interlaced) {
+        for (const auto& [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+            for (int y = first; y < AParts.Height; y += step)
+                put(y);
+    } else {
+        for (int y = 0; y < AParts.Height; ++y)
+            put(y);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(global);
+    GifFreeMapObject(local);
     return bytes;
 }
 

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <array>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "bmpcodec.h"
 #include "hostilepictures.h"
 #include "imageencode.h"
 #include "decodecontrol.h"
@@ -413,16 +416,16 @@ TEST(Picture, ItsCostIsToldFromWhatTheBytesDeclare)
     const QByteArray png8000 = hostile::PngDeclaring(QtEncoded("PNG"), side, side);
     const auto cost = [](const QByteArray& bytes) { return TPicture::DecodeCost(bytes, held); };
 
-    // Decoded whole at the size of its screen, then averaged down.
+    // A GIF's screen and a run-length coded BMP composed and averaged down a row at a time:
+    // the held image and rows, never the full picture, but every pixel of it made and summed.
     const TPicture::TDecodeCost gif = cost(hostile::GifDeclaringScreen(GifBytes, side, side));
-    EXPECT_EQ(gif.Verdict, TPicture::TLoad::Shown);
-    EXPECT_GE(gif.PeakBytes, full * 4);
-    EXPECT_EQ(gif.HeldBytes, static_cast<qint64>(held) * held * 4);
-    // Run-length coded into an image of a byte a pixel.
     const TPicture::TDecodeCost bmp = cost(hostile::Rle8Bmp(side, side));
-    EXPECT_EQ(bmp.Verdict, TPicture::TLoad::Shown);
-    EXPECT_GE(bmp.PeakBytes, full);
-    EXPECT_GE(bmp.Work, full);
+    for (const auto& c : {gif, bmp}) {
+        EXPECT_EQ(c.Verdict, TPicture::TLoad::Shown);
+        EXPECT_EQ(c.HeldBytes, static_cast<qint64>(held) * held * 4);
+        EXPECT_LT(c.PeakBytes, c.HeldBytes + side * 64);
+        EXPECT_GE(c.Work, full);
+    }
     // Averaged down pass by pass into sums of the held size, never the full image; but every
     // pixel is inflated and summed, and 16 bits a channel inflate twice the bytes.
     const TPicture::TDecodeCost plain = cost(PngHeaderSaying(png8000, 8, 6, false));
@@ -469,8 +472,9 @@ TEST(Picture, TheLargestDeclaredSizesCostMostNeverAWrappedNumber)
         EXPECT_EQ(cost.Verdict, TPicture::TLoad::TooLarge);
         EXPECT_EQ(cost.Refusal, TPicture::TRefusal::Pixels);
         EXPECT_GE(cost.Work, qint64(1) << 40);
-        EXPECT_GT(cost.PeakBytes, qint64(TPicture::MaxDecodeMegabytes) << 20);
         EXPECT_GT(cost.HeldBytes, 0);
+        // libpng's rows of 2^31 pixels; a BMP's rows come in parts.
+        EXPECT_GT(cost.PeakBytes, bytes == png ? qint64(TPicture::MaxDecodeMegabytes) << 20 : cost.HeldBytes);
     }
 }
 
@@ -541,24 +545,34 @@ TEST(Picture, ACameraPhotoOfMoreThanAHundredMillionPixelsIsShown)
 
 // A decoding is stopped by the clock: past its limit of processor time, whether reached
 // before the decoder runs or halfway (between rows of the picture, or of the scans of a
-// progressive JPEG), it gives up at once: no image, the bytes kept, the picture "too slow"
+// progressive JPEG, or bands of rows of a BMP or of a GIF's screen), it gives up at once: no image, the bytes kept, the picture "too slow"
 // from then on and never decoded again. The limit is processor time, so a row that burns it
 // makes the test the same on any machine.
 TEST(Picture, ADecodingPastItsTimeIsStoppedAndNotTriedAgain)
 {
     QImage image(300, 200, QImage::Format_RGB32);
     image.fill(qRgb(40, 150, 90));
+    // BMP and GIF rows are looked between in bands of 65,536 pixels: taller pictures.
+    QImage tall(300, 2000, QImage::Format_RGB32);
+    tall.fill(qRgb(40, 150, 90));
+    hostile::TGifParts interlaced;
+    interlaced.ScreenWidth = interlaced.Width = 300;
+    interlaced.ScreenHeight = interlaced.Height = 2000;
+    interlaced.Global = {qRgb(40, 150, 90)};
+    interlaced.Interlaced = true;
     const struct {
         const char* Name;
         QByteArray Bytes;
-        bool Rows;  // decoded by rows that the clock is looked at between
+        QSize Size = {300, 200};
     } cases[] = {
-        {"png", EncodeImage(image), true},
-        {"png interlaced", hostile::WritePng(image, 8, true), true},
-        {"jpeg", hostile::JpegBytes(300, 200, false), true},
-        {"jpeg progressive", hostile::JpegBytes(300, 200, true), true},
-        {"bmp", EncodeImage(image, "BMP"), false},
-        {"gif", hostile::GifDeclaringScreen(GifBytes, 300, 200), false},
+        {"png", EncodeImage(image)},
+        {"png interlaced", hostile::WritePng(image, 8, true)},
+        {"jpeg", hostile::JpegBytes(300, 200, false)},
+        {"jpeg progressive", hostile::JpegBytes(300, 200, true)},
+        {"bmp", EncodeImage(tall, "BMP"), tall.size()},
+        {"bmp run-length coded", hostile::Rle8Bmp(300, 2000), tall.size()},
+        {"gif", hostile::GifDeclaringScreen(GifBytes, 300, 2000), tall.size()},
+        {"gif interlaced", hostile::WriteGif(interlaced), tall.size()},
     };
     constexpr qint64 limit = 50'000'000;
     static int rows = 0;
@@ -582,8 +596,6 @@ TEST(Picture, ADecodingPastItsTimeIsStoppedAndNotTriedAgain)
     } hook;
     for (const auto& c : cases)
         for (const bool before : {true, false}) {
-            if (!before && !c.Rows)
-                continue;
             SCOPED_TRACE(std::string(c.Name) + (before ? " before" : " halfway"));
             rows = 0;
             burn = !before;
@@ -593,7 +605,7 @@ TEST(Picture, ADecodingPastItsTimeIsStoppedAndNotTriedAgain)
             EXPECT_TRUE(picture.Image().isNull());
             EXPECT_TRUE(picture.Empty());
             EXPECT_EQ(picture.Bytes(), c.Bytes);
-            EXPECT_EQ(picture.DeclaredSize(), QSize(300, 200));
+            EXPECT_EQ(picture.DeclaredSize(), c.Size);
             if (!before) {
                 EXPECT_GE(rows, 5);
             }
@@ -602,8 +614,9 @@ TEST(Picture, ADecodingPastItsTimeIsStoppedAndNotTriedAgain)
             const int seen = rows;
             EXPECT_TRUE(picture.ImageFor(QSize(50, 50), true).isNull());
             EXPECT_EQ(rows, seen);
-            // The same bytes taken anew decode.
+            // The same bytes taken anew decode (with time for any machine).
             burn = false;
+            TPicture::DecodeTimeLimitNs() = hook.Saved;
             TPicture fresh;
             EXPECT_EQ(fresh.LoadKeepingBytes(c.Bytes, 100), TPicture::TLoad::Shown);
         }
@@ -662,6 +675,8 @@ TEST(Picture, WorkPastTheLastRowOrPerNarrowRowIsNotPaid)
         TPicture picture;
         ASSERT_EQ(picture.LoadKeepingBytes(bmp, 256), TPicture::TLoad::Shown);
         EXPECT_EQ(picture.Image().size(), QSize(1, 256));
+        // Its runs end at once: no pixel is written.
+        EXPECT_EQ(qAlpha(picture.Image().pixel(0, 128)), 0);
         // Bands of rows, not a look a row.
         EXPECT_LT(TLookCount::Looks, 1000);
     }
@@ -887,4 +902,362 @@ TEST(PictureCache, ADecodingWaitingForMemoryHoldsNoWorker)
     }
     cache.SetDecodeMemory(saved);
     cache.Clear();
+// Pseudo-random bytes, the same every run.
+QByteArray Noise(qsizetype ACount, uint32_t ASeed)
+{
+    QByteArray bytes(ACount, '\0');
+    for (char& c : bytes) {
+        ASeed = ASeed * 1664525u + 1013904223u;
+        c = static_cast<char>(ASeed >> 24);
+    }
+    return bytes;
+}
+
+// Rows of 1, 4 or 8-bit indexes below AColours, padded to four bytes.
+QByteArray IndexRows(int AWidth, int AHeight, int ABits, int AColours)
+{
+    const qsizetype stride = (static_cast<qsizetype>(AWidth) * ABits + 31) / 32 * 4;
+    QByteArray rows(stride * AHeight, '\0');
+    for (int y = 0; y < AHeight; ++y)
+        for (int x = 0; x < AWidth; ++x) {
+            const int index = (x * 7 + y * 3 + x * y) % AColours;
+            const qsizetype at = y * stride + static_cast<qsizetype>(x) * ABits / 8;
+            const int shift = 8 - ABits - (x * ABits) % 8;
+            rows[at] = static_cast<char>(static_cast<unsigned char>(rows[at]) | index << shift);
+        }
+    return rows;
+}
+
+// Run-length coded rows that write every pixel: each row an absolute run of five indexes
+// (padded), then repeated runs of one to nine pixels, then the end of the row; 4-bit runs
+// alternate two indexes.
+QByteArray RunRows(int AWidth, int AHeight, bool AFour, int AColours)
+{
+    QByteArray rows;
+    const auto index = [AColours](int x, int y) { return static_cast<char>((x * 5 + y * 3) % AColours); };
+    for (int y = 0; y < AHeight; ++y) {
+        rows += QByteArray("\0\5", 2);
+        if (AFour)
+            rows += QByteArray(1, static_cast<char>(index(0, y) << 4 | index(1, y))) +
+                    static_cast<char>(index(2, y) << 4 | index(3, y)) + static_cast<char>(index(4, y) << 4) + '\0';
+        else
+            rows += QByteArray(1, index(0, y)) + index(1, y) + index(2, y) + index(3, y) + index(4, y) + '\0';
+        for (int x = 5, n = 1; x < AWidth; x += n, n = n % 9 + 1) {
+            n = std::min(n, AWidth - x);
+            rows += static_cast<char>(n);
+            rows += AFour ? static_cast<char>(index(x, y) << 4 | index(x + 1, y)) : index(x, y);
+        }
+        rows += QByteArray("\0\0", 2);
+    }
+    return rows + QByteArray("\0\1", 2);
+}
+
+std::vector<QRgb> Colours(int ACount)
+{
+    std::vector<QRgb> colours;
+    for (int i = 0; i < ACount; ++i)
+        colours.push_back(qRgb(i * 37 % 256, 255 - i * 11 % 256, i * 91 % 256));
+    return colours;
+}
+
+// The picture decoded at its own size against the image reader's decoding of the same bytes
+// (or of AReaderBytes, the same picture in a form the reader reads).
+void ExpectAsTheImageReaderDecodes(const QByteArray& ABytes, const QByteArray& AReaderBytes = {})
+{
+    QImage expected;
+    ASSERT_TRUE(expected.loadFromData(AReaderBytes.isEmpty() ? ABytes : AReaderBytes));
+    TPicture picture;
+    ASSERT_EQ(picture.LoadKeepingBytes(ABytes), TPicture::TLoad::Shown);
+    const QImage image = picture.Image();
+    ASSERT_EQ(image.size(), expected.size());
+    EXPECT_EQ(image.hasAlphaChannel(), expected.hasAlphaChannel());
+    // Without alpha the reader's pixels are opaque whatever its image's fourth byte holds.
+    EXPECT_LE(LargestDifference(image, expected.hasAlphaChannel() ? expected : expected.convertToFormat(QImage::Format_RGB32)), 1);
+}
+
+} // namespace
+
+// Every row form of BMP decodes, row by row, to what the image reader made of the same bytes:
+// every header, 1 to 32 bits a pixel, palettes shorter than the bits allow, masks of bit fields
+// (alpha among them), rows bottom up and top down, runs of 8 and 4 bits with their absolute
+// runs and padding. Larger ones are the mean of the reader's picture over each held pixel.
+TEST(PictureBmp, EveryRowFormDecodesAsTheImageReaderDoes)
+{
+    constexpr int w = 37, h = 23;
+    const auto parts = [](int AHeader, int ABits, int ACompression = 0) {
+        hostile::TBmpParts p;
+        p.Header = AHeader;
+        p.Width = w;
+        p.Height = h;
+        p.Bits = ABits;
+        p.Compression = ACompression;
+        const qsizetype stride = (static_cast<qsizetype>(w) * ABits + 31) / 32 * 4;
+        p.Rows = Noise(stride * h, static_cast<uint32_t>(AHeader * 100 + ABits));
+        return p;
+    };
+    const auto masked = [&](int AHeader, int ABits, int ACompression, std::array<uint32_t, 4> AMasks) {
+        hostile::TBmpParts p = parts(AHeader, ABits, ACompression);
+        std::copy(AMasks.begin(), AMasks.end(), p.Masks);
+        return p;
+    };
+    const auto indexed = [&](int AHeader, int ABits, int AColours, int ACompression = 0) {
+        hostile::TBmpParts p = parts(AHeader, ABits, ACompression);
+        p.Palette = Colours(AColours);
+        p.ColoursUsed = AHeader == 12 || AColours == 1 << ABits ? 0 : static_cast<uint32_t>(AColours);
+        p.Rows = ACompression ? RunRows(w, h, ACompression == 2, AColours) : IndexRows(w, h, ABits, AColours);
+        return p;
+    };
+    const auto topDown = [](hostile::TBmpParts p) {
+        p.TopDown = true;
+        return p;
+    };
+    // Headers the image reader does not read, against the same picture in a V5 header.
+    const auto asV5 = [](hostile::TBmpParts p) {
+        p.Header = 124;
+        p.Compression = 3;
+        return p;
+    };
+    const struct {
+        const char* Name;
+        hostile::TBmpParts Parts;
+        std::optional<hostile::TBmpParts> ReaderParts = std::nullopt;
+    } cases[] = {
+        {"1 bit, core header", indexed(12, 1, 2)},
+        {"4 bits, core header", indexed(12, 4, 16)},
+        {"8 bits, core header", indexed(12, 8, 256)},
+        {"1 bit", indexed(40, 1, 2)},
+        {"4 bits, 5 colours", indexed(40, 4, 5)},
+        {"8 bits, 100 colours", indexed(40, 8, 100)},
+        {"8 bits, top down", topDown(indexed(40, 8, 256))},
+        {"16 bits 5-5-5", parts(40, 16)},
+        {"16 bits 5-6-5 bit fields", masked(40, 16, 3, {0xF800, 0x7E0, 0x1F, 0})},
+        {"16 bits 1-5-5-5 bit fields with alpha, V5 header", masked(124, 16, 3, {0x7C00, 0x3E0, 0x1F, 0x8000})},
+        {"16 bits 4-4-4-4 bit fields, 56-byte header", masked(56, 16, 3, {0xF00, 0xF0, 0xF, 0xF000}),
+         asV5(masked(56, 16, 3, {0xF00, 0xF0, 0xF, 0xF000}))},
+        {"32 bits bit fields, 52-byte header", masked(52, 32, 3, {0xFF00, 0xFF0000, 0xFF000000, 0}),
+         asV5(masked(52, 32, 3, {0xFF00, 0xFF0000, 0xFF000000, 0}))},
+        {"32 bits bit fields with alpha after a 40-byte header", masked(40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
+         asV5(masked(40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}))},
+        {"24 bits", parts(40, 24)},
+        {"24 bits, top down", topDown(parts(40, 24))},
+        {"32 bits", parts(40, 32)},
+        {"32 bits with alpha, V4 header", masked(108, 32, 0, {0xFF0000, 0xFF00, 0xFF, 0xFF000000})},
+        {"32 bits bit fields blue first with alpha, V5 header, top down",
+         topDown(masked(124, 32, 3, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}))},
+        {"32 bits bit fields in the high bytes", masked(40, 32, 3, {0xFF000000, 0xFF0000, 0xFF00, 0})},
+        {"RLE8", indexed(40, 8, 200, 1)},
+        {"RLE8, top down", topDown(indexed(40, 8, 200, 1))},
+        {"RLE4", indexed(40, 4, 16, 2)},
+        {"RLE4, 7 colours, top down", topDown(indexed(40, 4, 7, 2))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectAsTheImageReaderDecodes(hostile::WriteBmp(c.Parts),
+                                      c.ReaderParts ? hostile::WriteBmp(*c.ReaderParts) : QByteArray());
+    }
+    for (const char* name : {"bmp-rgb.bmp", "bmp-rle8-40x30.bmp"}) {
+        SCOPED_TRACE(name);
+        ExpectAsTheImageReaderDecodes(CorpusPicture(name));
+    }
+    // Averaged down, bottom up and top down, with alpha and without.
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_Indexed8}) {
+        const QImage busy = Busy(611, 407, format);
+        const QByteArray bmp = EncodeImage(busy, "BMP");
+        QImage full;
+        ASSERT_TRUE(full.loadFromData(bmp));
+        for (const bool flipped : {false, true}) {
+            SCOPED_TRACE(std::to_string(format) + (flipped ? " top down" : ""));
+            QByteArray bytes = bmp;
+            if (flipped) {
+                // The same rows in the other order, the height negated.
+                TBmpHeader header;
+                ASSERT_TRUE(ReadBmpHeader(bmp, header));
+                const qsizetype stride = header.Stride();
+                for (int y = 0; y < busy.height(); ++y)
+                    bytes.replace(header.DataStart + y * stride, stride,
+                                  bmp.mid(header.DataStart + (busy.height() - 1 - y) * stride, stride));
+                const uint32_t height = 0u - static_cast<uint32_t>(busy.height());
+                for (int k = 0; k < 4; ++k)
+                    bytes[22 + k] = static_cast<char>((height >> (8 * k)) & 0xFF);
+            }
+            TPicture picture;
+            ASSERT_EQ(picture.LoadKeepingBytes(bytes, 100), TPicture::TLoad::Shown);
+            EXPECT_EQ(picture.Image().size(), QSize(100, 67));
+            EXPECT_LE(LargestDifference(picture.Image(), BoxAverage(full, QSize(100, 67))), 1);
+        }
+    }
+}
+
+// Run-length coded rows leave the pixels no run reaches clear (the image reader left whatever
+// its memory held there): after a jump, after the end of a row or of the picture, and past
+// bytes that end early. A run reaching past its row is cut at its end, and the bytes of an
+// absolute run past it are passed over, so that the runs after it are read in step.
+TEST(PictureBmp, PixelsNoRunReachesAreClear)
+{
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), clear = 0;
+    const auto bmp = [](const char* AHexRuns) {
+        hostile::TBmpParts p;
+        p.Width = 8;
+        p.Height = 4;
+        p.Bits = 8;
+        p.Compression = 1;
+        p.Palette = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+        p.Rows = QByteArray::fromHex(AHexRuns);
+        return hostile::WriteBmp(p);
+    };
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        std::vector<std::vector<QRgb>> Rows;  // top down, as shown
+    } cases[] = {
+        {"a jump, an end of row and of the picture",
+         // Bottom row: 2 green, a jump 2 right and 1 up, 2 blue, end of row, 12 red cut at 8,
+         // end of row, an absolute run of green blue green (padded), end of the picture.
+         bmp("0201" "00020201" "0202" "0000" "0c00" "0000" "0003010201" "00" "0001"),
+         {{green, blue, green, clear, clear, clear, clear, clear},
+          {red, red, red, red, red, red, red, red},
+          {clear, clear, clear, clear, blue, blue, clear, clear},
+          {green, green, clear, clear, clear, clear, clear, clear}}},
+        {"an absolute run past its row, a jump past the last row",
+         bmp("000a" "00010201000102010002" "0000" "0202" "00020009" "0201"),
+         {{clear, clear, clear, clear, clear, clear, clear, clear},
+          {clear, clear, clear, clear, clear, clear, clear, clear},
+          {blue, blue, clear, clear, clear, clear, clear, clear},
+          {red, green, blue, green, red, green, blue, green}}},
+        {"bytes that end inside an absolute run", bmp("0801" "0000" "00050102"),
+         {{clear, clear, clear, clear, clear, clear, clear, clear},
+          {clear, clear, clear, clear, clear, clear, clear, clear},
+          {green, blue, clear, clear, clear, clear, clear, clear},
+          {green, green, green, green, green, green, green, green}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPicture picture;
+        ASSERT_EQ(picture.LoadKeepingBytes(c.Bytes), TPicture::TLoad::Shown);
+        const QImage image = picture.Image().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(8, 4));
+        EXPECT_TRUE(image.hasAlphaChannel());
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(image.pixel(x, y), c.Rows[y][x]) << x << ", " << y;
+    }
+}
+
+// A run-length coded BMP of 9000 x 9000 and one of 10000 x 10000 (81 and 100 million pixels in
+// under a megabyte) are shown, averaged down as their rows come: the image reader refused the
+// 324 MB it wanted for them at once, and they were named damaged. So is one of a single row of
+// 100 million pixels, which needs no more memory.
+TEST(PictureBmp, ARunLengthPictureOfUpToAHundredMillionPixelsIsShown)
+{
+    for (const QSize full : {QSize(9000, 9000), QSize(10000, 10000), QSize(100'000'000, 1)}) {
+        SCOPED_TRACE(full.width());
+        const QByteArray bmp = hostile::Rle8Bmp(full.width(), full.height());
+        const TPicture::TDecodeCost cost = TPicture::DecodeCost(bmp, 256);
+        EXPECT_EQ(cost.Verdict, TPicture::TLoad::Shown);
+        EXPECT_LT(cost.PeakBytes, 2 << 20);
+        TPicture picture;
+        ASSERT_EQ(picture.LoadKeepingBytes(bmp, 256), TPicture::TLoad::Shown);
+        const QImage image = picture.Image();
+        ASSERT_EQ(image.width(), 256);
+        EXPECT_FALSE(image.hasAlphaChannel());
+        // Red runs of 255 up to the middle, blue after them.
+        for (const int y : {0, image.height() / 2, image.height() - 1}) {
+            EXPECT_EQ(image.pixel(0, y), qRgb(255, 0, 0));
+            EXPECT_EQ(image.pixel(120, y), qRgb(255, 0, 0));
+            EXPECT_EQ(image.pixel(135, y), qRgb(0, 0, 255));
+            EXPECT_EQ(image.pixel(255, y), qRgb(0, 0, 255));
+        }
+    }
+}
+
+namespace {
+
+// A palette of seven colours and a pattern of its indexes.
+hostile::TGifParts GifOf(int AWidth, int AHeight)
+{
+    hostile::TGifParts p;
+    p.ScreenWidth = p.Width = AWidth;
+    p.ScreenHeight = p.Height = AHeight;
+    p.Global = Colours(7);
+    p.Index = [](int x, int y) { return (x * 3 + y * 5 + x * y / 7) % 7; };
+    return p;
+}
+
+} // namespace
+
+// A GIF's first image decodes, composed onto its screen row by row, to what the image reader
+// made of the same bytes: plain and interlaced, with a transparent colour, smaller than the
+// screen (on its background colour, or clear), with a palette of its own. Larger ones are the
+// mean of the reader's picture over each held pixel.
+TEST(PictureGif, DecodesAsTheImageReaderDoes)
+{
+    const auto with = [](hostile::TGifParts p, const std::function<void(hostile::TGifParts&)>& AChange) {
+        AChange(p);
+        return p;
+    };
+    const auto interlaced = [](hostile::TGifParts& p) { p.Interlaced = true; };
+    const auto smaller = [](hostile::TGifParts& p) {
+        p.Left = 5, p.Top = 4, p.Width -= 12, p.Height -= 9;
+        p.Background = 3;
+    };
+    const auto transparent = [](hostile::TGifParts& p) { p.Transparent = 2; };
+    const struct {
+        const char* Name;
+        hostile::TGifParts Parts;
+    } cases[] = {
+        {"plain", GifOf(37, 23)},
+        {"interlaced", with(GifOf(37, 23), interlaced)},
+        {"transparent", with(GifOf(37, 23), transparent)},
+        {"smaller than its screen", with(GifOf(37, 23), smaller)},
+        {"smaller than its screen, transparent, interlaced",
+         with(GifOf(37, 23), [&](hostile::TGifParts& p) { smaller(p), transparent(p), interlaced(p); })},
+        {"a palette of its own", with(GifOf(37, 23), [&](hostile::TGifParts& p) { p.Local = Colours(5); })},
+        {"no global palette", with(GifOf(37, 23), [&](hostile::TGifParts& p) { smaller(p), p.Local = Colours(7), p.Global = {}; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectAsTheImageReaderDecodes(hostile::WriteGif(c.Parts));
+    }
+    ExpectAsTheImageReaderDecodes(CorpusPicture("gif-2x1.gif"));
+    // The screen around an image with a palette of its own is the global background colour
+    // (the image reader took it from the image's palette before reading it: any colour).
+    const QByteArray local = hostile::WriteGif(with(GifOf(37, 23), [&](hostile::TGifParts& p) { smaller(p), p.Local = Colours(5); }));
+    TPicture picture;
+    ASSERT_EQ(picture.LoadKeepingBytes(local), TPicture::TLoad::Shown);
+    EXPECT_EQ(picture.Image().pixel(0, 0), Colours(7)[3]);
+    EXPECT_EQ(picture.Image().pixel(10, 10), Colours(5)[GifOf(37, 23).Index(5, 6)]);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + ", averaged down");
+        hostile::TGifParts parts = c.Parts;
+        parts.ScreenWidth *= 9, parts.ScreenHeight *= 9, parts.Width *= 9, parts.Height *= 9;
+        const QByteArray gif = hostile::WriteGif(parts);
+        QImage full;
+        ASSERT_TRUE(full.loadFromData(gif));
+        TPicture picture;
+        ASSERT_EQ(picture.LoadKeepingBytes(gif, 100), TPicture::TLoad::Shown);
+        EXPECT_EQ(picture.Image().size(), QSize(100, 62));
+        EXPECT_EQ(picture.Image().hasAlphaChannel(), full.hasAlphaChannel());
+        EXPECT_LE(LargestDifference(picture.Image(), BoxAverage(full, QSize(100, 62))), 1);
+    }
+}
+
+// Image data that breaks off before the last row (its blocks whole) leaves the rows it did not
+// reach as the screen below them: black under an image that covers the screen, as the image
+// reader left them.
+TEST(PictureGif, ImageDataThatBreaksOffLeavesTheScreenBelow)
+{
+    hostile::TGifParts parts = GifOf(64, 64);
+    const QByteArray noise = Noise(64 * 64, 5);
+    parts.Index = [&noise](int x, int y) { return static_cast<unsigned char>(noise[y * 64 + x]) % 7; };
+    const QByteArray whole = hostile::WriteGif(parts);
+    // Header, palette of 8, graphic control... none: the image descriptor, the code size, then
+    // the first block of image data alone.
+    const qsizetype data = 13 + 3 * 8 + 10 + 1;
+    const QByteArray cut = whole.left(data + 1 + static_cast<unsigned char>(whole[data])) + QByteArray("\0;", 2);
+    TPicture full, broken;
+    ASSERT_EQ(full.LoadKeepingBytes(whole), TPicture::TLoad::Shown);
+    ASSERT_EQ(broken.LoadKeepingBytes(cut), TPicture::TLoad::Shown);
+    EXPECT_EQ(broken.Image().copy(0, 0, 64, 1), full.Image().copy(0, 0, 64, 1));
+    for (int x = 0; x < 64; ++x)
+        EXPECT_EQ(broken.Image().pixel(x, 63), qRgb(0, 0, 0));
 }
