@@ -320,9 +320,19 @@ bool TCloudAIAPIKeys::SaveToFile(const QString& AFileName, const QString& APassw
 
 QString KeyFault(TCloudAIService AService, const QString& AKey)
 {
+    // The first character a key cannot have names what to remove: a blank looks like one, an
+    // invisible format character (a zero-width space) does not show at all, and the rest break
+    // lines or are controls.
     const QList<uint> chars = AKey.toUcs4();
-    const bool control = std::any_of(chars.begin(), chars.end(), [](uint c) { return IsBlankOrInvisible(c); });
-    return control ? ResStr(TResId::rsAiKeyBadCharacter).replace(QLatin1String("%s"), ServiceName(AService)) : QString();
+    const auto bad = std::find_if(chars.begin(), chars.end(), [](uint c) { return IsBlankOrInvisible(c); });
+    if (bad == chars.end())
+        return QString();
+    TResId text = TResId::rsAiKeyBadCharacter;
+    if (QChar::category(*bad) == QChar::Separator_Space)
+        text = TResId::rsAiKeyBlank;
+    else if (QChar::category(*bad) == QChar::Other_Format)
+        text = TResId::rsAiKeyInvisible;
+    return ResStr(text).replace(QLatin1String("%s"), ServiceName(AService));
 }
 
 QString AIKeysFileName()

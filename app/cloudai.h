@@ -56,7 +56,8 @@ public:
 
 // Why a key of a service cannot go into a request, empty when it can: a key that holds a
 // control character (a line break, a tab, a NUL) would write headers, or a whole request, of
-// its own into the request. The text never holds the key.
+// its own into the request; a blank or an invisible character inside is no part of any key.
+// The text names which of these the key holds, never the key itself.
 QString KeyFault(TCloudAIService AService, const QString& AKey);
 
 // <configuration folder>/aikeys.cfg; the folder is created when missing.

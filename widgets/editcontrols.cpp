@@ -123,6 +123,9 @@ TPicturePreview::TPicturePreview(QWidget* AParent, const QString& ACaption) : QW
     Image = new QLabel;
     Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ScrollBox->setWidget(Image);
+    // The picture is fitted to the box as laid out: the box gets its size from the layout only
+    // when it is shown (a dialog's later tab), after this widget was resized.
+    ScrollBox->viewport()->installEventFilter(this);
     lay->addWidget(ScrollBox, 1);
     auto* buttons = new QHBoxLayout;
     LoadButton = new QPushButton(QStringLiteral("..."), Group);
@@ -167,10 +170,11 @@ void TPicturePreview::Clear()
     SetPicture(TPicture());
 }
 
-void TPicturePreview::resizeEvent(QResizeEvent* AEvent)
+bool TPicturePreview::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
-    QWidget::resizeEvent(AEvent);
-    Fit();
+    if (AWatched == ScrollBox->viewport() && AEvent->type() == QEvent::Resize)
+        Fit();
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 void TPicturePreview::SetKeepAspect(bool AOn)

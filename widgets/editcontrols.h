@@ -103,7 +103,7 @@ signals:
     void UserChanged();
 
 protected:
-    void resizeEvent(QResizeEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     void Fit();

@@ -51,4 +51,6 @@
     X(rsAiRedirectFailed, Lang) /* "A redirect of the request to %1 failed: %2" */ \
     /* a key that cannot go into a request */ \
     X(rsAiKeyBadCharacter, Lang) /* "The %s API key holds a character a key cannot have (a line break, a tab or another control character), so nothing was sent. Enter the key again under AI › Options." */ \
+    X(rsAiKeyBlank, Lang) /* "The %s API key holds a blank (a space or a no-break space), which a key cannot have, so nothing was sent. Enter the key again without it under AI › Options." */ \
+    X(rsAiKeyInvisible, Lang) /* "The %s API key holds an invisible character (such as a zero-width space), which a key cannot have, so nothing was sent. Enter the key again without it under AI › Options." */ \
     /* end of the list */

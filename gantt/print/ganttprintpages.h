@@ -94,6 +94,10 @@ struct TPageInfo {
     bool thumbnailShown = false;
     bool thumbnailEmptyDrawn = false;
     TRect thmbRect;
+    // Drawn before pictures on the page were decoded: still shown, and ready, until the page's
+    // new drawing replaces it.
+    bool thumbOutdated = false;
+    bool whpOutdated = false;
 };
 using TPagesArr = std::vector<TPageInfo>;
 

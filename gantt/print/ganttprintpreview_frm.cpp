@@ -170,16 +170,15 @@ TfrmGanttPrintPreview_2::TfrmGanttPrintPreview_2(TGanttPrintPreview* APrintPrevi
         ApplyPrinter();
     }
     resize(1200, 800);
-    // Pages drawn before their pictures were decoded are drawn again once they are.
+    // Pages drawn before their pictures were decoded are drawn again once they are; what was
+    // drawn stays shown until then.
     FPicturesReady = TPictureCache::Instance().AddReadyListener([this] {
         if (!FPicturesPending)
             return;
         FPicturesPending = false;
         for (TPageInfo& page : Pages.PreviewPages) {
-            page.thumbBitmap = QImage();
-            page.thumbBitmapState = TPagePreviewBitmapState::pbsEmpty;
-            page.whpBitmap = QImage();
-            page.whpBitmapState = TPagePreviewBitmapState::pbsEmpty;
+            page.thumbOutdated = page.thumbBitmapState == TPagePreviewBitmapState::bpsReady;
+            page.whpOutdated = page.whpBitmapState == TPagePreviewBitmapState::bpsReady;
         }
         Refresh(true, true);
     });
@@ -770,11 +769,14 @@ void TfrmGanttPrintPreview_2::StopRunningThreads()
 void TfrmGanttPrintPreview_2::StartWorker(TWorkerThreadMode AMode, int APageID)
 {
     TPageInfo& page = Pages.PreviewPages[static_cast<size_t>(APageID)];
+    // An outdated drawing stays ready: a refresh before its new one keeps showing it.
     if (AMode == TWorkerThreadMode::tmThumbnail) {
-        page.thumbBitmapState = TPagePreviewBitmapState::bpsThreadRunning;
+        if (page.thumbBitmapState != TPagePreviewBitmapState::bpsReady)
+            page.thumbBitmapState = TPagePreviewBitmapState::bpsThreadRunning;
         FThumbWorker = true;
     } else {
-        page.whpBitmapState = TPagePreviewBitmapState::bpsThreadRunning;
+        if (page.whpBitmapState != TPagePreviewBitmapState::bpsReady)
+            page.whpBitmapState = TPagePreviewBitmapState::bpsThreadRunning;
         FPagesWorker = true;
     }
     ++FThreadsRunning;
@@ -797,6 +799,7 @@ void TfrmGanttPrintPreview_2::WorkerDone(TWorkerThreadMode AMode, int APageID, q
         TPrepareValues& t = Pages.PrepValues_Thumb;
         page.thumbBitmap = RenderPage(t, APageID, t.zoomPreview, true);
         page.thumbBitmapState = TPagePreviewBitmapState::bpsReady;
+        page.thumbOutdated = false;
         ShowThumbnail(APageID);
         ThumbnailsImg->update();
         ShowThumbnailsThreaded();
@@ -804,6 +807,7 @@ void TfrmGanttPrintPreview_2::WorkerDone(TWorkerThreadMode AMode, int APageID, q
         TPrepareValues& v = Pages.PrepValues_Preview;
         page.whpBitmap = RenderPage(v, APageID, v.MultiplePagesZoomFactor, false);
         page.whpBitmapState = TPagePreviewBitmapState::bpsReady;
+        page.whpOutdated = false;
         ShowPreview_MultiplePage(APageID);
         Preview->update();
         ShowPreview_MultiplePages_Threading();
@@ -815,14 +819,19 @@ void TfrmGanttPrintPreview_2::ShowPreview_MultiplePages_Threading()
     if (THREADBLOCK || FPagesWorker || !PrintPreviewOptions ||
         PrintPreviewOptions->PreviewZoomMode != TPreviewZoomMode::pzmMultiplePages)
         return;
+    // Every page drawn is shown first, an outdated one too; then the next one to draw.
     for (int i = 0; i < static_cast<int>(Pages.PreviewPages.size()); ++i) {
         TPageInfo& page = Pages.PreviewPages[static_cast<size_t>(i)];
-        if (page.whpBitmapState == TPagePreviewBitmapState::pbsEmpty) {
+        if (page.whpBitmapState == TPagePreviewBitmapState::bpsReady && !page.whpBitmapShown)
+            ShowPreview_MultiplePage(i);
+    }
+    for (int i = 0; i < static_cast<int>(Pages.PreviewPages.size()); ++i) {
+        const TPageInfo& page = Pages.PreviewPages[static_cast<size_t>(i)];
+        if (page.whpBitmapState == TPagePreviewBitmapState::pbsEmpty ||
+            (page.whpBitmapState == TPagePreviewBitmapState::bpsReady && page.whpOutdated)) {
             StartWorker(TWorkerThreadMode::tmWholePageZoom, i);
             return;
         }
-        if (page.whpBitmapState == TPagePreviewBitmapState::bpsReady && !page.whpBitmapShown)
-            ShowPreview_MultiplePage(i);
     }
 }
 
@@ -871,20 +880,24 @@ void TfrmGanttPrintPreview_2::ShowThumbnailsThreaded()
 {
     if (!FShowThumbnails || THREADBLOCK || FThumbWorker)
         return;
+    // Every thumbnail drawn is shown first, an outdated one too, and the others wait; then the
+    // next one to draw.
     const int count = static_cast<int>(Pages.PreviewPages.size());
     for (int i = 0; i < count; ++i) {
         TPageInfo& page = Pages.PreviewPages[static_cast<size_t>(i)];
-        if (page.thumbBitmapState != TPagePreviewBitmapState::bpsReady && !page.thumbnailEmptyDrawn)
+        if (page.thumbBitmapState == TPagePreviewBitmapState::bpsReady) {
+            if (!page.thumbnailShown)
+                ShowThumbnail(i);
+        } else if (!page.thumbnailEmptyDrawn)
             ShowWaitingThumbnail(i);
     }
     for (int i = 0; i < count; ++i) {
-        TPageInfo& page = Pages.PreviewPages[static_cast<size_t>(i)];
-        if (page.thumbBitmapState == TPagePreviewBitmapState::pbsEmpty) {
+        const TPageInfo& page = Pages.PreviewPages[static_cast<size_t>(i)];
+        if (page.thumbBitmapState == TPagePreviewBitmapState::pbsEmpty ||
+            (page.thumbBitmapState == TPagePreviewBitmapState::bpsReady && page.thumbOutdated)) {
             StartWorker(TWorkerThreadMode::tmThumbnail, i);
             return;
         }
-        if (page.thumbBitmapState == TPagePreviewBitmapState::bpsReady && !page.thumbnailShown)
-            ShowThumbnail(i);
     }
 }
 

@@ -124,9 +124,13 @@ TEST_F(AiAnswers, AKeyHoldingAControlCharacterIsNeverSent)
             window.Button_Send->click();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !window.CloudAI1->Running(); }, 60000));  // a bound only
             const QString shown = window.Memo2->toPlainText();
-            EXPECT_EQ(shown, "The " + service +
-                                 " API key holds a character a key cannot have (a line break, a tab or another "
-                                 "control character), so nothing was sent. Enter the key again under AI › Options.");
+            // The DeepSeek key's first fault is its no-break space: the box names a blank.
+            const QString holds = item == 5 ? QStringLiteral("a blank (a space or a no-break space), which a key cannot "
+                                                             "have, so nothing was sent. Enter the key again without it")
+                                            : QStringLiteral("a character a key cannot have (a line break, a tab or "
+                                                             "another control character), so nothing was sent. Enter "
+                                                             "the key again");
+            EXPECT_EQ(shown, "The " + service + " API key holds " + holds + " under AI › Options.");
             EXPECT_FALSE(shown.contains("test-key"));
             EXPECT_TRUE(window.Button_Send->isEnabled());
             if (item == 3) {

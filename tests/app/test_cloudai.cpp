@@ -193,6 +193,39 @@ TEST_F(CloudAIExchange, AKeyHoldingAControlCharacterStartsNoRequest)
     EXPECT_TRUE(service.Received.isEmpty());
 }
 
+// What a refused key holds is named, so that the user knows what to take out: a blank that looks
+// like one, a character that does not show at all, or a control; the first of them when it holds
+// several. The key itself is in no message.
+TEST(CloudAIKeyFault, NamesTheBlankTheInvisibleCharacterOrTheControlTheKeyHolds)
+{
+    const QString blank = QStringLiteral("holds a blank (a space or a no-break space)");
+    const QString invisible = QStringLiteral("holds an invisible character (such as a zero-width space)");
+    const QString control = QStringLiteral("(a line break, a tab or another control character)");
+    const struct {
+        const char* Name;
+        QString Inside;
+        QString Named;
+    } cases[] = {
+        {"plain blank", QStringLiteral(" "), blank},
+        {"no-break space", QString(QChar(0x00A0)), blank},
+        {"ideographic space", QString(QChar(0x3000)), blank},
+        {"zero-width space", QString(QChar(0x200B)), invisible},
+        {"byte order mark", QString(QChar(0xFEFF)), invisible},
+        {"tab", QStringLiteral("\t"), control},
+        {"line feed", QStringLiteral("\n"), control},
+        {"line separator", QString(QChar(0x2028)), control},
+        {"a blank before a tab", QStringLiteral(" x\t"), blank},
+        {"a tab before a blank", QStringLiteral("\tx "), control},
+    };
+    for (const auto& c : cases) {
+        const QString fault = KeyFault(TCloudAIService::aiClaude, QStringLiteral("sk-front") + c.Inside + QStringLiteral("q9tail"));
+        EXPECT_TRUE(fault.startsWith(QStringLiteral("The Claude API key "))) << c.Name << ": " << fault.toStdString();
+        EXPECT_TRUE(fault.contains(c.Named)) << c.Name << ": " << fault.toStdString();
+        EXPECT_FALSE(fault.contains(QStringLiteral("sk-front")) || fault.contains(QStringLiteral("q9tail"))) << c.Name;
+    }
+    EXPECT_TRUE(KeyFault(TCloudAIService::aiClaude, QStringLiteral("sk-frontq9tail")).isEmpty());
+}
+
 TEST_F(CloudAIExchange, ACancelledRequestReportsNothing)
 {
     service.Silent = true;

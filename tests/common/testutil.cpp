@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QWidget>
+#include <cstdlib>
 
 #include "picturecache.h"
 
@@ -14,6 +15,20 @@ QImage BlankImage(int width, int height)
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
+}
+
+QRect ColourBounds(const QImage& image, QRgb colour)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QRect bounds;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb p = rgb.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) <= 8 && std::abs(qGreen(p) - qGreen(colour)) <= 8 &&
+                std::abs(qBlue(p) - qBlue(colour)) <= 8)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds;
 }
 
 QString DataPath(const QString& relative)

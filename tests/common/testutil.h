@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -25,6 +26,9 @@ namespace testutil {
 
 // A white image of the given size for painting tests.
 QImage BlankImage(int width, int height);
+
+// The smallest rectangle holding every pixel of the colour (within 8 a channel); empty when none.
+QRect ColourBounds(const QImage& image, QRgb colour);
 
 // Folder of the test fixtures (tests/ in the source tree).
 QString DataPath(const QString& relative);

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 
 #include "dialogfixture.h"
 #include "drawstylepages.h"
+#include "editcontrols.h"
 #include "ganttimagebars.h"
 #include "ganttmilestonebars.h"
 #include "ganttprogressbars.h"
@@ -269,6 +275,43 @@ TEST_F(BarDialogs, MilestoneTaskBarDialogWritesColourTextsAndFontOnly)
     EXPECT_EQ(Task->TextSettings().TextCenter, "centre");
     EXPECT_DOUBLE_EQ(Task->StartDate(), kDay + 8.0 / 24);
     EXPECT_EQ(LastUndoCaption(), ResStr(TResId::rsDlgMileStoneTaskBar));
+}
+
+// A picture tab opened as a double click opens it: a picture smaller than its box fills the box
+// as the box is laid out when the tab shows (the dialog sized the preview before).
+TEST_F(BarDialogs, APictureThatFitsFillsItsBoxWhenItsTabShows)
+{
+    const QRgb green = qRgb(40, 170, 60);
+    QImage img(96, 64, QImage::Format_RGB32);
+    img.fill(green);
+    auto* image = AddBar<TGanttImageBar>(Row, TGanttBarType::btImageBar, kDay, kDay + 1);
+    image->SetPicture(PictureFromImage(img));
+    auto* milestone = AddBar<TGanttMileStoneBar>(Row, TGanttBarType::btMileStoneBar, kDay, kDay);
+    milestone->SetPicture(PictureFromImage(img.scaled(24, 16)));
+    Task->SetStartGlyph(PictureFromImage(img.scaled(24, 16)));
+    Settle();
+    for (TGanttBaseBar* bar : {static_cast<TGanttBaseBar*>(image), static_cast<TGanttBaseBar*>(milestone),
+                               static_cast<TGanttBaseBar*>(Task)}) {
+        TDialogRunnerGuard runner([&](QDialog* d) {
+            d->show();
+            auto* tabs = d->findChild<QTabWidget*>();
+            auto* preview = d->findChild<TPicturePreview*>();
+            int tab = 0;
+            while (tab < tabs->count() && !tabs->widget(tab)->isAncestorOf(preview))
+                ++tab;
+            QTabBar* tabBar = tabs->tabBar();
+            QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(tab).center());
+            QApplication::processEvents();
+            EXPECT_EQ(tabs->currentIndex(), tab);
+            QWidget* box = preview->ScrollBox->viewport();
+            EXPECT_GT(box->width(), 96);
+            EXPECT_GT(box->height(), 64);
+            EXPECT_EQ(testutil::ColourBounds(box->grab().toImage(), green), box->rect()) << d->metaObject()->className();
+            EXPECT_TRUE(testutil::SaveScreenshot(d, QStringLiteral("dialog_picture_tab_") + d->metaObject()->className()));
+            return mrCancel;
+        });
+        EditBar(nullptr, &Chart, bar);
+    }
 }
 
 TEST_F(BarDialogs, Screenshots)

@@ -67,14 +67,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-// fontconfig keeps what it read of its configuration behind offsets instead of pointers, which
-// the leak check cannot follow: the check libFuzzer makes after an input calls it lost, though
-// fontconfig frees it when the application ends. Its own allocations are left out of the check.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -10,22 +10,28 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSemaphore>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 
 #include "dlgganttprintform.h"
 #include "dlgganttprintpreview_pagesetupdlg.h"
 #include "dlgganttprintformprogress.h"
+#include "editcontrols.h"
 #include "ganttprintpreview_frm.h"
 #include "ganttresources.h"
 #include "imageencode.h"
@@ -590,4 +596,129 @@ TEST(PrintPreviewWindow, APagePictureIsDecodedAtThePreviewSizeAndShownOnceReady)
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.readAll().contains("/Subtype /Image"));
     EXPECT_TRUE(messages.Asked.isEmpty());
+}
+
+// Thumbnails drawn before a page picture was decoded stay as they were drawn until their new
+// drawing, with the picture, replaces them: at no turn of the event loop does one go back to
+// the waiting box (or to the bare strip). The pages of the all-pages view likewise.
+TEST(PrintPreviewWindow, DrawnThumbnailsStayShownUntilTheirPicturesAreDrawnIn)
+{
+    TWindowSample sample;
+    TOverlayImageEntity* overlay = sample.Sample.Settings()->OverlayImages.Add();
+    const QRgb blue = qRgb(30, 140, 200);
+    QImage photo(600, 450, QImage::Format_RGB32);
+    photo.fill(blue);
+    ASSERT_EQ(overlay->Picture.TakeBytes(EncodeImage(photo)), TPicture::TLoad::Shown);
+    overlay->Stretched = true;
+    overlay->WidthMM = 120;
+    overlay->HeightMM = 90;
+    overlay->AlignTo = TOverlayAlignToMode::atTopLeft;
+    overlay->DistanceX_MM = 20;
+    overlay->DistanceY_MM = 30;
+    overlay->AutoAlignTo = false;
+    // Every decoding held until the thumbnails were drawn without the picture.
+    QSemaphore go;
+    TPictureCache::DecodeHook() = [&] { go.acquire(); };
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    w->SetZoomMode(TPreviewZoomMode::pzmMultiplePages);
+    sample.Settle();
+    const QImage& strip = w->ThumbnailsImg->Bitmap;
+    TRect place;
+    w->Pages.GetOverlayImageRect(overlay, w->Pages.PrepValues_Thumb, place, true, w->Pages.PreviewPages[0].thmbRect);
+    ASSERT_GT(place.Width(), 4);
+    const QPoint centre((place.Left + place.Right) / 2, (place.Top + place.Bottom) / 2);
+    auto shows = [&](QPoint AAt, QRgb AColour, const QImage& AOn = QImage()) {
+        const QColor c = (AOn.isNull() ? strip : AOn).pixelColor(AAt);
+        return std::abs(c.red() - qRed(AColour)) <= 8 && std::abs(c.green() - qGreen(AColour)) <= 8 &&
+               std::abs(c.blue() - qBlue(AColour)) <= 8;
+    };
+    ASSERT_FALSE(shows(centre, blue));
+    // A drawn thumbnail's corner is the white of its page margin; a waiting box shows the strip.
+    int notShown = 0;
+    auto look = [&] {
+        for (const TPageInfo& page : w->Pages.PreviewPages) {
+            notShown += shows(QPoint(page.thmbRect.Left + 1, page.thmbRect.Top + 1), qRgb(255, 255, 255)) ? 0 : 1;
+            const QPoint corner(page.whpDrawRect.Left + 1, page.whpDrawRect.Top + 1);
+            notShown += shows(corner, qRgb(255, 255, 255), w->Preview->Bitmap) ? 0 : 1;
+        }
+    };
+    look();
+    ASSERT_EQ(notShown, 0);
+    const int drawn = w->ChainRenderCount();
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, look);
+    tick.start();
+    go.release(1000);
+    TPictureCache::Instance().WaitForDecodings();
+    TPictureCache::DecodeHook() = nullptr;
+    testutil::SettlePictures();
+    sample.Settle();
+    tick.stop();
+    look();
+    EXPECT_EQ(notShown, 0) << "thumbnails went back to waiting";
+    EXPECT_GE(w->ChainRenderCount(), drawn + 2 * w->Pages.PageCount);
+    EXPECT_TRUE(shows(centre, blue)) << "the thumbnail was not drawn again with its picture";
+    ASSERT_TRUE(testutil::SaveScreenshot(w, QStringLiteral("print_preview_thumbnail_pictures")));
+}
+
+// Page setup opened as a user opens it, with its button and its Legend and Images tab clicked,
+// or on that tab from a picture's menu: the picture of the entry chosen at the open, and of each
+// one clicked after, fills the preview box as laid out then, its aspect kept and centred.
+TEST(PrintPreviewWindow, PageSetupShowsEveryOverlayPictureFillingItsBox)
+{
+    TWindowSample sample;
+    const QRgb colours[] = {qRgb(200, 40, 40), qRgb(40, 170, 60), qRgb(40, 60, 200)};
+    for (const QRgb colour : colours) {
+        QImage image(96, 64, QImage::Format_RGB32);
+        image.fill(colour);
+        TOverlayImageEntity* overlay = sample.Sample.Settings()->OverlayImages.Add();
+        overlay->Picture = PictureFromImage(image);
+        overlay->WidthMM = 30;
+        overlay->HeightMM = 20;
+    }
+    TfrmGanttPrintPreview_2* w = sample.Open();
+    for (const bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu ? "from the picture menu" : "with the button");
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<TPageSetupDlg*>(QApplication::activeModalWidget());
+            seen = dlg != nullptr;
+            if (!dlg)
+                return;
+            if (!fromMenu) {
+                QTabBar* tabs = dlg->findChild<QTabWidget*>()->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TPageSetupDlg::tsOverlays).center());
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(dlg->ActivePage(), TPageSetupDlg::tsOverlays);
+            QWidget* box = dlg->prOverlayImagePreview->ScrollBox->viewport();
+            for (int entry = 0; entry < 3; ++entry) {
+                SCOPED_TRACE(entry);
+                if (entry > 0) {
+                    QListWidget* list = dlg->lbOverlayImages;
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      list->visualItemRect(list->item(entry)).center());
+                    QApplication::processEvents();
+                }
+                EXPECT_EQ(dlg->CurImgID, entry);
+                const QSize fitted = QSize(96, 64).scaled(box->size(), Qt::KeepAspectRatio);
+                EXPECT_GT(fitted.width(), 96);
+                const QRect drawn = testutil::ColourBounds(box->grab().toImage(), colours[entry]);
+                EXPECT_NEAR(drawn.width(), fitted.width(), 1);
+                EXPECT_NEAR(drawn.height(), fitted.height(), 1);
+                EXPECT_NEAR(drawn.center().x(), box->rect().center().x(), 1);
+                EXPECT_NEAR(drawn.center().y(), box->rect().center().y(), 1);
+                if (entry == 0) {
+                    EXPECT_TRUE(testutil::SaveScreenshot(dlg, QStringLiteral("pagesetup_overlays_first")));
+                }
+            }
+            dlg->reject();
+        });
+        if (fromMenu)
+            w->OpenPageSetup(8, 0);  // what the picture menu's page setup does
+        else
+            QTest::mouseClick(w->bnPageSetup, Qt::LeftButton);
+        EXPECT_TRUE(seen);
+    }
 }
