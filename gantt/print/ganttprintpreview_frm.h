@@ -261,9 +261,11 @@ private:
     bool FShowThumbnails = true;
     bool FFormShown = false;
     bool THREADBLOCK = false;
-    // A page was drawn without a picture's image; the picture cache's listener.
+    // A page was drawn without a picture's image or a legend's drawing; the listeners of the
+    // picture cache and of the legend drawings.
     bool FPicturesPending = false;
     int FPicturesReady = 0;
+    int FLegendsReady = 0;
     int FThreadsRunning = 0;
     int FChainRenderCount = 0;
     // Bumped by every stop: posted renders of an older generation do nothing.

@@ -32,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     (void)TPicture::DecodeMegabytes(bytes, 16);
-    // A legend's source, read from a text chunk without decoding the picture.
-    if (PngText(bytes, "QuorvatelLegend").size() > MaxPngTextBytes)
+    // A legend's source, read from a text chunk without decoding the picture, in whatever
+    // form the chunk stores it: never longer than a text may be.
+    if (PngText(bytes, "QuorvatelLegend").size() > MaxPngTextBytes ||
+        PngTextBytes(bytes, "QuorvatelLegend").size() > MaxPngTextBytes)
         __builtin_trap();
     const TPicture::TDecodeCost cost = TPicture::DecodeCost(bytes, 16);
     TPicture picture;
