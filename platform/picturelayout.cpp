@@ -399,20 +399,21 @@ QByteArray InflatedText(QByteArrayView AIn, TDecodeControl* AControl)
         return {};
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AIn.data()));
     z.avail_in = static_cast<uInt>(AIn.size());
-    constexpr qsizetype Piece = qsizetype(1) << 16;
+    // As much as the input can inflate to (deflate packs at most 1032 to 1), within the bound:
+    // the text is written once, never moved as it grows.
     QByteArray out;
+    out.reserve(std::min<qint64>(MaxPngTextBytes + 1, static_cast<qint64>(AIn.size()) * 1032 + 64));
     int result = Z_OK;
     while (result == Z_OK) {
         // Room for one byte past the bound: a text that fills it is longer than a text may be.
-        const qsizetype at = out.size();
-        const qsizetype room = std::min(Piece, MaxPngTextBytes + 1 - at);
+        char piece[65536];
+        const qsizetype room = std::min<qsizetype>(sizeof(piece), MaxPngTextBytes + 1 - out.size());
         if (room <= 0 || DecodeHalted(AControl))
             break;
-        out.resize(at + room);
-        z.next_out = reinterpret_cast<Bytef*>(out.data() + at);
+        z.next_out = reinterpret_cast<Bytef*>(piece);
         z.avail_out = static_cast<uInt>(room);
         result = inflate(&z, Z_NO_FLUSH);
-        out.resize(at + room - static_cast<qsizetype>(z.avail_out));
+        out.append(piece, room - static_cast<qsizetype>(z.avail_out));
     }
     inflateEnd(&z);
     if (result != Z_STREAM_END || out.size() > MaxPngTextBytes)

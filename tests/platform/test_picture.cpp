@@ -766,8 +766,9 @@ TEST(Picture, APngTextIsBoundedInEveryForm)
             const QByteArray bytes = hostile::PngWithChunks(
                 png, hostile::PngTextChunk(form.Type, "Key", form.Compressed ? deflated : text, form.Compressed));
             EXPECT_EQ(PngTextBytes(bytes, "Key").size(), expected);
-            if (form.Type == std::string("tEXt"))
+            if (form.Type == std::string("tEXt")) {
                 EXPECT_EQ(PngText(bytes, "Key").size(), expected);
+            }
         }
     }
 }
