@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QPicture>
+#include <QSemaphore>
 #include <atomic>
 
 #include "gantt20legendedrawer.h"
@@ -62,13 +63,18 @@ TEST(LegendDrawings, AreReadOncePerSourceOnlyWhenAskedAndLeaveWithTheirPictures)
     TPicture copy = first;
     EXPECT_EQ(Inflations.load(), 0) << "taking the bytes read the legend";
 
-    // Asked without waiting: read on the worker, once for both copies; the listeners hear once.
+    // Asked without waiting: read on the worker (held there until both copies asked), once for
+    // both copies; the listeners hear once.
+    QSemaphore held;
+    TLegendDrawings::ReadHook() = [&held] { held.acquire(); };
     bool ready = true;
     EXPECT_EQ(drawings.DrawingOf(first, false, &ready), nullptr);
     EXPECT_FALSE(ready);
     EXPECT_EQ(drawings.DrawingOf(copy, false, &ready), nullptr);
     EXPECT_FALSE(ready);
+    held.release();
     drawings.WaitForReadings();
+    TLegendDrawings::ReadHook() = nullptr;
     QCoreApplication::processEvents();
     EXPECT_EQ(heard, 1);
     const std::shared_ptr<const QPicture> drawing = drawings.DrawingOf(copy, false, &ready);
