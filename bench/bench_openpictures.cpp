@@ -25,13 +25,20 @@
 //   tallbmp500     500 image bars, each a distinct BMP of 1 x 3,000,000 pixels (run-length
 //                  coded, only its end marker);
 //   inflate40      40 image bars, each the 16-pixel PNG whose image data inflates to a
-//                  gigabyte (from QUORVATEL_PICTURE_FIXTURES, a text chunk making each distinct).
+//                  gigabyte (from QUORVATEL_PICTURE_FIXTURES, a text chunk making each distinct);
+//   legend32       32 overlays of the Gantt page settings, each the same 1 x 1 PNG whose
+//                  compressed text under the legend's key inflates to 16 MiB;
+//   legend256      the same with 256 overlays;
+//   plain32        32 overlays of the same 1 x 1 PNG without a text, to compare;
+//   texts100       an image bar of a 1 x 1 PNG with 100 compressed texts before its image
+//                  data, each inflating to 7.9 MB.
 // The child opens the file and paints it (open_s), lets the pictures of the first screen
 // decode and show (shown_s), then scrolls through every row a screen at a time, each shown
 // before the next, and reports the peak resident megabytes of it all (peak_MB) and the
 // pictures named as not shown (not_shown).
 // With QUORVATEL_PICTURE_FIXTURES naming a folder, the project files of that folder named in
-// FixtureNames are cases too. BM_CancelOpenPictures presses the open's Cancel a while into the
+// FixtureNames are cases too. BM_ReadLegendText times the reading of legend32's text that a
+// page drawing it asks for. BM_CancelOpenPictures presses the open's Cancel a while into the
 // open of some of these files and measures how long the open takes to return after it.
 // The life of decodings: BM_CloseWhileDecoding closes a project whose forty progressive photos
 // of many scans all decode on the first screen, and measures the processor time after it;
@@ -66,6 +73,7 @@
 
 #include "datetime.h"
 #include "pagepicturesdocument.h"
+#include "gantt20legendedrawer.h"
 #include "ganttchart.h"
 #include "ganttdatacontroller.h"
 #include "ganttimagebars.h"
@@ -220,15 +228,22 @@ QByteArray TallBmp(int AHeight, int ASeed)
 // The PNG with a text chunk naming ASeed after its header: other bytes, the same picture.
 QByteArray WithTextChunk(const QByteArray& APng, int ASeed)
 {
-    const QByteArray data = "Comment" + QByteArray(1, '\0') + QByteArray::number(ASeed);
-    QByteArray chunk(4, '\0');
-    for (int k = 0; k < 4; ++k)
-        chunk[k] = static_cast<char>((data.size() >> (24 - 8 * k)) & 0xFF);
-    chunk += "tEXt" + data;
-    const uint32_t crc = hostile::Crc32(chunk.constData() + 4, chunk.size() - 4);
-    for (int k = 0; k < 4; ++k)
-        chunk += static_cast<char>((crc >> (24 - 8 * k)) & 0xFF);
-    return APng.left(33) + chunk + APng.mid(33);
+    return hostile::PngWithChunks(APng, hostile::PngTextChunk("tEXt", "Comment", QByteArray::number(ASeed)));
+}
+
+QByteArray OnePixelPng()
+{
+    QImage pixel(1, 1, QImage::Format_Grayscale8);
+    pixel.fill(128);
+    return hostile::WritePng(pixel, 8, false);
+}
+
+// A 1 x 1 PNG whose compressed text under the legend's key inflates to 16 MiB (of base64
+// digits that stand for no legend file).
+QByteArray LegendTextPng()
+{
+    return hostile::PngWithChunks(OnePixelPng(), hostile::PngTextChunk("zTXt", "QuorvatelLegend",
+                                                                       hostile::Deflated(QByteArray(16 << 20, 'A'))));
 }
 
 // A file of ABars photo image bars and AGlyphs photo end glyphs (on rows of their own), and
@@ -271,7 +286,7 @@ const char* const FixtureNames[] = {"progressive-jpeg-1000-scans.gant", "interla
                                     "gif-screen-8000px-x40.gant",       "page-overlays-4000px-x256.gant",
                                     "glyphs-40-of-5000px.gant",         "jpeg-declares-20000px-x10.gant",
                                     "bmp-1px-wide-3000000-tall-x50.gant"};
-constexpr int GeneratedCases = 18;
+constexpr int GeneratedCases = 22;
 constexpr int FixtureCases = static_cast<int>(std::size(FixtureNames));
 
 QString CaseFile(int ACase)
@@ -334,6 +349,15 @@ QString CaseFile(int ACase)
         const QByteArray bytes = png.readAll();
         return PicturesFile(QStringLiteral("inflate40.gant"), 40, [&bytes](int i) { return WithTextChunk(bytes, i); }, true);
     }
+    case 18:
+        return WriteCase(QStringLiteral("legend32.gant"), [] { return OverlaysOfOnePictureDocument(32, LegendTextPng()); });
+    case 19:
+        return WriteCase(QStringLiteral("legend256.gant"), [] { return OverlaysOfOnePictureDocument(256, LegendTextPng()); });
+    case 20:
+        return WriteCase(QStringLiteral("plain32.gant"), [] { return OverlaysOfOnePictureDocument(32, OnePixelPng()); });
+    case 21:
+        return PicturesFile(QStringLiteral("texts100.gant"), 1,
+                            [](int) { return hostile::PngWithCompressedTexts(100, 7'900'000); }, true);
     default: {
         const QByteArray folder = qgetenv("QUORVATEL_PICTURE_FIXTURES");
         const QString path = QDir(QString::fromLocal8Bit(folder)).filePath(QLatin1String(FixtureNames[ACase - GeneratedCases]));
@@ -346,7 +370,8 @@ const char* const CaseNames[] = {"jpeg20000x10", "glyphs5000x40", "imagebar6000"
                                  "png16bit8000", "distinct5000",  "same5000",     "overlays256",
                                  "scans5000x10", "rle8bmp8000x10", "overlays10000", "photos500",
                                  "camera60",     "glyphs300",     "pages40",      "mix",
-                                 "tallbmp500",   "inflate40"};
+                                 "tallbmp500",   "inflate40",     "legend32",     "legend256",
+                                 "plain32",      "texts100"};
 static_assert(std::size(CaseNames) == GeneratedCases);
 
 QString CaseName(int ACase)
@@ -685,6 +710,15 @@ void BM_ZoomBurst(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ZoomBurst)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+// BM_ReadLegendText: what the first page that draws legend32's overlays reads once, on the
+// legends' worker: the 16 MiB text inflated and decoded (it stands for no legend file).
+void BM_ReadLegendText(benchmark::State& state)
+{
+    const QByteArray png = LegendTextPng();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LegendDrawingOfPicture(png));
+}
+BENCHMARK(BM_ReadLegendText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -109,6 +109,12 @@ public:
     QImage GlyphImage(const QImage& AImage, const TPicture& APicture, const QSize& ASize);
     // Pictures drawn without the image they need, since the canvas was made (Later).
     int PicturesPending() const { return FPicturesPending; }
+    // For what else a page draws that is made on a worker as pictures are: how it is waited
+    // for here, the poll of a wait (false once it stops the wait; true without one), and one
+    // drawn without it (counted with PicturesPending).
+    TPictureWait PictureWait() const { return FPictureWait; }
+    bool PollPictureWait() const { return !FPicturePoll || FPicturePoll(); }
+    void NotePicturePending() { ++FPicturesPending; }
     // The device pixels a rectangle of logical units spans.
     QSize DeviceSize(const TRect& r) const;
     void CopyRect(const TRect& dest, const QImage& source, const TRect& sourceRect);

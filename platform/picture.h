@@ -124,6 +124,9 @@ public:
     void Assign(const TPicture& source) { *this = source; }
     // The same source (copies of one picture), for tests and caches.
     bool SameAs(const TPicture& AOther) const { return FData == AOther.FData; }
+    // The source copies share, watched without keeping it: caches of what is read from a
+    // picture's bytes key their entries by it and let them go once it is gone.
+    std::weak_ptr<const void> Source() const { return FData; }
 
     // The longest side a picture is held at: near the largest page a printer draws a
     // picture on (an A4 page at 600 dpi is 4960 x 7016 pixels, a page picture a part of it),

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "bmpcodec.h"
+#include "decodecontrol.h"
 
 namespace {
 
@@ -305,61 +306,122 @@ TPictureLayout ReadPictureLayout(const QByteArray& bytes)
     return layout;
 }
 
-QString PngText(const QByteArray& bytes, const QByteArray& AKey)
+namespace {
+
+// A text chunk under a key: its text as it stands in the chunk.
+struct TPngTextChunk {
+    QByteArrayView Text;
+    bool Compressed = false;
+    bool International = false;
+};
+
+// The first text chunk before the image data whose keyword is AKey. False when there is none,
+// or when that one is malformed (the chunks after it are not looked at).
+bool FindPngText(const QByteArray& bytes, const QByteArray& AKey, TPngTextChunk& AChunk)
 {
     if (!bytes.startsWith("\x89PNG\r\n\x1a\n"))
-        return QString();
+        return false;
     const TBytes b(bytes);
     constexpr quint32 Text = 0x74455874u, Compressed = 0x7A545874u, International = 0x69545874u;
     constexpr quint32 Data = 0x49444154u, End = 0x49454E44u;
+    const QByteArray keyword = AKey + '\0';
     for (qint64 at = 8; b.Has(at, 8);) {
         const quint32 length = b.Be32(at);
         const quint32 type = b.Be32(at + 4);
         if (length > 0x7FFFFFFFu || !b.Has(at + 8, static_cast<qint64>(length) + 4) || type == Data || type == End)
-            break;
-        const QByteArray data = bytes.mid(at + 8, length);
+            return false;
+        const QByteArrayView data(bytes.constData() + at + 8, static_cast<qsizetype>(length));
         at += 12 + static_cast<qint64>(length);
-        if ((type != Text && type != Compressed && type != International) || !data.startsWith(AKey + '\0'))
+        if ((type != Text && type != Compressed && type != International) || !data.startsWith(keyword))
             continue;
-        QByteArray rest = data.mid(AKey.size() + 1);
-        bool compressed = type == Compressed;
+        QByteArrayView rest = data.sliced(keyword.size());
+        AChunk.International = type == International;
         if (type == Compressed) {
-            rest = rest.mid(1);  // the method: deflate
+            // The method: deflate.
+            if (rest.isEmpty())
+                return false;
+            rest = rest.sliced(1);
+            AChunk.Compressed = true;
         } else if (type == International) {
             // Compressed or not, the method, a language and a translated keyword.
             if (rest.size() < 2)
-                break;
-            compressed = rest[0] != 0;
+                return false;
+            AChunk.Compressed = rest[0] != 0;
             const qsizetype language = rest.indexOf('\0', 2);
             const qsizetype translated = language < 0 ? -1 : rest.indexOf('\0', language + 1);
             if (translated < 0)
-                break;
-            rest = rest.mid(translated + 1);
+                return false;
+            rest = rest.sliced(translated + 1);
         }
-        if (compressed) {
-            // Inflated a piece at a time, never past MaxTextBytes.
-            QByteArray out;
-            z_stream z{};
-            if (inflateInit(&z) != Z_OK)
-                break;
-            z.next_in = reinterpret_cast<Bytef*>(rest.data());
-            z.avail_in = static_cast<uInt>(rest.size());
-            int result = Z_OK;
-            while (result == Z_OK && out.size() < MaxPngTextBytes) {
-                char piece[16384];
-                z.next_out = reinterpret_cast<Bytef*>(piece);
-                z.avail_out = sizeof(piece);
-                result = inflate(&z, Z_NO_FLUSH);
-                out.append(piece, static_cast<qsizetype>(sizeof(piece) - z.avail_out));
-                if (z.avail_out == sizeof(piece) && result == Z_OK)
-                    break;
-            }
-            inflateEnd(&z);
-            if (result != Z_STREAM_END)
-                break;
-            rest = out;
-        }
-        return type == International ? QString::fromUtf8(rest) : QString::fromLatin1(rest);
+        AChunk.Text = rest;
+        return true;
     }
-    return QString();
+    return false;
+}
+
+// A compressed text inflated a piece at a time, never past MaxPngTextBytes; empty when it
+// holds more, does not inflate whole, or AControl halts it.
+QByteArray InflatedText(QByteArrayView AIn, TDecodeControl* AControl)
+{
+    if (PngTextInflateHookForTests)
+        PngTextInflateHookForTests();
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return {};
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AIn.data()));
+    z.avail_in = static_cast<uInt>(AIn.size());
+    // As much as the input can inflate to (deflate packs at most 1032 to 1), within the bound:
+    // the text is written once, never moved as it grows.
+    QByteArray out;
+    out.reserve(std::min<qint64>(MaxPngTextBytes + 1, static_cast<qint64>(AIn.size()) * 1032 + 64));
+    int result = Z_OK;
+    while (result == Z_OK) {
+        // Room for one byte past the bound: a text that fills it is longer than a text may be.
+        char piece[65536];
+        const qsizetype room = std::min<qsizetype>(sizeof(piece), MaxPngTextBytes + 1 - out.size());
+        if (room <= 0 || DecodeHalted(AControl))
+            break;
+        z.next_out = reinterpret_cast<Bytef*>(piece);
+        z.avail_out = static_cast<uInt>(room);
+        result = inflate(&z, Z_NO_FLUSH);
+        out.append(piece, room - static_cast<qsizetype>(z.avail_out));
+    }
+    inflateEnd(&z);
+    if (result != Z_STREAM_END || out.size() > MaxPngTextBytes)
+        return {};
+    return out;
+}
+
+QByteArray TextOf(const TPngTextChunk& AChunk, TDecodeControl* AControl)
+{
+    if (AChunk.Compressed)
+        return InflatedText(AChunk.Text, AControl);
+    if (AChunk.Text.size() > MaxPngTextBytes)
+        return {};
+    return AChunk.Text.toByteArray();
+}
+
+}  // namespace
+
+void (*PngTextInflateHookForTests)() = nullptr;
+
+bool PngHasText(const QByteArray& bytes, const QByteArray& AKey)
+{
+    TPngTextChunk chunk;
+    return FindPngText(bytes, AKey, chunk);
+}
+
+QByteArray PngTextBytes(const QByteArray& bytes, const QByteArray& AKey, TDecodeControl* AControl)
+{
+    TPngTextChunk chunk;
+    return FindPngText(bytes, AKey, chunk) ? TextOf(chunk, AControl) : QByteArray();
+}
+
+QString PngText(const QByteArray& bytes, const QByteArray& AKey)
+{
+    TPngTextChunk chunk;
+    if (!FindPngText(bytes, AKey, chunk))
+        return QString();
+    const QByteArray text = TextOf(chunk, nullptr);
+    return chunk.International ? QString::fromUtf8(text) : QString::fromLatin1(text);
 }

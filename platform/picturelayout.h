@@ -53,11 +53,22 @@ struct TPictureLayout {
 
 TPictureLayout ReadPictureLayout(const QByteArray& bytes);
 
+class TDecodeControl;
+
 // The text a PNG's text chunk before its image data holds under AKey (plain, compressed or
-// international), read from the bytes without decoding the picture; empty when there is none,
-// or when a compressed one inflates past MaxPngTextBytes.
+// international), read from the bytes without decoding the picture. Only the first chunk
+// under the key is read, no other: empty when there is none, when it is malformed or does not
+// inflate, and when its text is longer than MaxPngTextBytes, stored so or once inflated (the
+// inflating stops there).
 constexpr qsizetype MaxPngTextBytes = qsizetype(16) << 20;
 QString PngText(const QByteArray& bytes, const QByteArray& AKey);
+// The same text's bytes as the chunk holds them (Latin-1, or UTF-8 in an international one);
+// empty too once AControl halts the inflating.
+QByteArray PngTextBytes(const QByteArray& bytes, const QByteArray& AKey, TDecodeControl* AControl = nullptr);
+// Whether a text chunk before the image data is under AKey, nothing inflated.
+bool PngHasText(const QByteArray& bytes, const QByteArray& AKey);
+// Tests only: called each time a compressed text is inflated.
+extern void (*PngTextInflateHookForTests)();
 
 // Tests only: called by the decoders between rows (of the output, and of every scan libjpeg
 // reads) when set, so that a test can stop a decoding halfway.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,6 +26,48 @@ void PngError(png_structp png, png_const_charp)
 
 // Warnings (an ancillary chunk out of place, extra data after the image) do not stop it.
 void PngWarning(png_structp, png_const_charp) {}
+
+// What libpng allocates, counted: each block carries its size ahead of it.
+struct TPngMemory {
+    size_t Held = 0;
+    size_t Peak = 0;
+};
+constexpr size_t BlockHeader = alignof(std::max_align_t);
+
+png_voidp PngMalloc(png_structp png, png_alloc_size_t ASize)
+{
+    auto* memory = static_cast<TPngMemory*>(png_get_mem_ptr(png));
+    auto* block = static_cast<unsigned char*>(std::malloc(ASize + BlockHeader));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &ASize, sizeof(ASize));
+    memory->Held += ASize;
+    memory->Peak = std::max(memory->Peak, memory->Held);
+    return block + BlockHeader;
+}
+
+void PngFree(png_structp png, png_voidp APointer)
+{
+    if (!APointer)
+        return;
+    auto* block = static_cast<unsigned char*>(APointer) - BlockHeader;
+    size_t size = 0;
+    std::memcpy(&size, block, sizeof(size));
+    static_cast<TPngMemory*>(png_get_mem_ptr(png))->Held -= size;
+    std::free(block);
+}
+
+// No ancillary chunk but a transparent colour is read: libpng would inflate every text and
+// keep it (and others: profiles, palettes of suggestions) with the picture, which nothing
+// draws. They are passed over unread, checked only by their checksums; what libpng may take
+// for one chunk or keep of them is bounded all the same. A chunk may be as long as a legend's
+// text, so that a picture carrying one still decodes.
+void IgnoreAncillaryChunks(png_structp png)
+{
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_cache_max(png, 1);
+    png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(MaxPngTextBytes) + 65536);
+}
 
 struct TSource {
     const png_byte* Next;
@@ -194,10 +238,22 @@ TPngDecode AveragePasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, pn
 } // namespace
 
 TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QSize& AHeld, QImage& image,
-                           TDecodeControl* AControl)
+                           TDecodeControl* AControl, qint64* ALibraryPeakBytes)
 {
     image = QImage();
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    // Outlives the library's structures, which it counts until they are freed.
+    TPngMemory memory;
+    struct TPeak {
+        const TPngMemory& Memory;
+        qint64* Out;
+        ~TPeak()
+        {
+            if (Out)
+                *Out = static_cast<qint64>(Memory.Peak);
+        }
+    } peak{memory, ALibraryPeakBytes};
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning, &memory,
+                                               PngMalloc, PngFree);
     if (!png)
         return TPngDecode::Damaged;
     png_infop info = png_create_info_struct(png);
@@ -217,6 +273,7 @@ TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QS
     // The chunks' own checksums still find damage; the zlib checksum over every inflated
     // byte would cost a tenth of the decoding again.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    IgnoreAncillaryChunks(png);
     png_uint_32 width = 0, height = 0;
     bool alpha = false, interlaced = false;
     const bool header = ReadHeader(png, info, &width, &height, &alpha, &interlaced);
@@ -229,14 +286,6 @@ TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QS
     QImage held(AHeld, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (held.isNull())
         return TPngDecode::Damaged;
-    // Texts before the image data (a legend's source among them) go with the image.
-    png_textp texts = nullptr;
-    int textCount = 0;
-    png_get_text(png, info, &texts, &textCount);
-    for (int i = 0; i < textCount; ++i)
-        held.setText(QString::fromLatin1(texts[i].key),
-                     texts[i].compression > 0 ? QString::fromUtf8(texts[i].text, static_cast<qsizetype>(texts[i].itxt_length))
-                                               : QString::fromLatin1(texts[i].text, static_cast<qsizetype>(texts[i].text_length)));
     std::vector<png_byte> row(static_cast<size_t>(width) * 4);
     TPngDecode result;
     if (!interlaced) {

@@ -18,9 +18,10 @@ using TPngDecode = TStreamDecode;
 // size than AFull, or one that breaks off; Stopped once AControl halts (looked at between
 // rows and between blocks of image data). A picture with an alpha channel (or a transparent
 // colour) is averaged premultiplied, so that the colour of clear pixels does not bleed into
-// the rest. The texts before the image data go with the image.
+// the rest. No text chunk is read (nor any other ancillary chunk but the transparent colour):
+// the image carries none. ALibraryPeakBytes, when given, is told the most libpng held at once.
 TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QSize& AHeld, QImage& image,
-                           TDecodeControl* AControl = nullptr);
+                           TDecodeControl* AControl = nullptr, qint64* ALibraryPeakBytes = nullptr);
 
 // A decoded image averaged down to AHeld the same way, a band of rows at a time (a null image
 // once AControl halts).

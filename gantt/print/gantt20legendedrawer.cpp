@@ -6,6 +6,7 @@
 #include <QPicture>
 
 #include "canvas.h"
+#include "decodecontrol.h"
 #include "imageencode.h"
 #include "mathutil.h"
 
@@ -277,17 +278,20 @@ void DrawLegendDrawing(QPainter& APainter, const QPicture& ADrawing, const QRect
     APainter.restore();
 }
 
-std::shared_ptr<const QPicture> LegendDrawingOfPicture(const TPicture& APicture)
+bool CarriesLegend(const QByteArray& APictureBytes)
 {
-    if (APicture.Empty())
-        return nullptr;
+    return PngHasText(APictureBytes, LegendSourceKey.toLatin1());
+}
+
+std::shared_ptr<const QPicture> LegendDrawingOfPicture(const QByteArray& APictureBytes, TDecodeControl* AControl)
+{
     // Read from the picture's text chunk: a page picture is not decoded to learn whether it
     // is a legend.
-    const QString text = PngText(APicture.Bytes(), LegendSourceKey.toLatin1());
-    if (text.isEmpty())
+    const QByteArray text = PngTextBytes(APictureBytes, LegendSourceKey.toLatin1(), AControl);
+    if (text.isEmpty() || DecodeHalted(AControl))
         return nullptr;
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
+    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || DecodeHalted(AControl))
         return nullptr;
     TLegendHandler legend;
     try {
@@ -295,7 +299,7 @@ std::shared_ptr<const QPicture> LegendDrawingOfPicture(const TPicture& APicture)
     } catch (const ELegendFileError&) {
         return nullptr;
     }
-    if (legend.Legende.LegendRow.empty())
+    if (legend.Legende.LegendRow.empty() || DecodeHalted(AControl))
         return nullptr;
     return LegendToDrawing(legend);
 }

@@ -16,6 +16,7 @@ class QPainter;
 class QPicture;
 class QRect;
 class TCanvas;
+class TDecodeControl;
 
 // Breaks a cell text into lines no wider than AWidth: after the last space that fits, else
 // between characters; a character wider than AWidth stands alone; CR LF breaks the line, and
@@ -54,6 +55,10 @@ std::shared_ptr<const QPicture> LegendToDrawing(TLegendHandler& ALegend);
 // Replays a drawing of LegendToDrawing stretched into ATarget (device pixels of APainter's
 // current mapping), on a screen image and a printer page alike.
 void DrawLegendDrawing(QPainter& APainter, const QPicture& ADrawing, const QRect& ATarget);
-// The drawing of the legend a picture of LegendToPicture carries; empty for any other
-// picture, and for a legend that does not read or has no rows.
-std::shared_ptr<const QPicture> LegendDrawingOfPicture(const TPicture& APicture);
+// Whether picture bytes carry a legend's source, as a picture of LegendToPicture does: only
+// the headers of their chunks are read.
+bool CarriesLegend(const QByteArray& APictureBytes);
+// The drawing of the legend the bytes of a picture of LegendToPicture carry; empty for any
+// other picture, for a legend that does not read or has no rows, and once AControl halts the
+// reading (looked at as its text is inflated and between the steps after).
+std::shared_ptr<const QPicture> LegendDrawingOfPicture(const QByteArray& APictureBytes, TDecodeControl* AControl = nullptr);

@@ -126,7 +126,9 @@ public:
     TAutoScaleOptions AutoScaleOptions;
     // A legend as drawn, in legend pixels: pages replay it, so that it prints as lines and
     // searchable text at any size. Picture holds the same legend as a bitmap for the project
-    // file. Empty for pictures from picture files.
+    // file, with the legend file in a text chunk. Set when the legend was just read from its
+    // file; a picture read from a project is read back into its drawing when a page draws it
+    // (OverlayDrawing). Empty for pictures from picture files.
     std::shared_ptr<const QPicture> Drawing;
 
     TOverlayImages* Collection() const { return FCollection; }

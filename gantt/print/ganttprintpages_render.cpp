@@ -12,6 +12,7 @@
 #include "ganttchart.h"
 #include "ganttdrawer.h"
 #include "gantt20legendedrawer.h"
+#include "legenddrawings.h"
 #include "ganttdrawutils.h"
 #include "ganttprintoptions.h"
 #include "ganttprintpages.h"
@@ -400,8 +401,9 @@ void TGanttPrintPages::DrawOverlayImage(TCanvas& ACanvas, const TPrepareValues& 
         GetOverlayImageRect(image, AValues, r);
         if (r.IsEmpty())
             continue;
-        if (image->Drawing && !image->Drawing->boundingRect().isEmpty())
-            DrawLegendDrawing(*ACanvas.Painter(), *image->Drawing, r.ToQRect());
+        const std::shared_ptr<const QPicture> drawing = OverlayDrawing(*image, ACanvas);
+        if (drawing && !drawing->boundingRect().isEmpty())
+            DrawLegendDrawing(*ACanvas.Painter(), *drawing, r.ToQRect());
         else if (!image->Picture.Empty())
             ACanvas.StretchDrawPicture(r, image->Picture);
         else if (!PlaceholderImage.isNull())

@@ -2,6 +2,7 @@
 // and the preview zoom.
 
 #include "ganttprintpreview_frm.h"
+#include "legenddrawings.h"
 #include "picturecache.h"
 
 #include <QAction>
@@ -170,9 +171,9 @@ TfrmGanttPrintPreview_2::TfrmGanttPrintPreview_2(TGanttPrintPreview* APrintPrevi
         ApplyPrinter();
     }
     resize(1200, 800);
-    // Pages drawn before their pictures were decoded are drawn again once they are; what was
-    // drawn stays shown until then.
-    FPicturesReady = TPictureCache::Instance().AddReadyListener([this] {
+    // Pages drawn before their pictures were decoded, or their legends read, are drawn again
+    // once they are; what was drawn stays shown until then.
+    const auto ready = [this] {
         if (!FPicturesPending)
             return;
         FPicturesPending = false;
@@ -181,12 +182,15 @@ TfrmGanttPrintPreview_2::TfrmGanttPrintPreview_2(TGanttPrintPreview* APrintPrevi
             page.whpOutdated = page.whpBitmapState == TPagePreviewBitmapState::bpsReady;
         }
         Refresh(true, true);
-    });
+    };
+    FPicturesReady = TPictureCache::Instance().AddReadyListener(ready);
+    FLegendsReady = TLegendDrawings::Instance().AddReadyListener(ready);
 }
 
 TfrmGanttPrintPreview_2::~TfrmGanttPrintPreview_2()
 {
     TPictureCache::Instance().RemoveListener(FPicturesReady);
+    TLegendDrawings::Instance().RemoveListener(FLegendsReady);
     StopRunningThreads();
 }
 

@@ -262,11 +262,13 @@ private:
     bool FShowThumbnails = true;
     bool FFormShown = false;
     bool THREADBLOCK = false;
-    // A page was drawn without a picture's image; the picture cache's listener.
+    // A page was drawn without a picture's image or a legend's drawing; the listeners of the
+    // picture cache and of the legend drawings.
     bool FPicturesPending = false;
     // The decodings of the pictures its pages draw: they stop when the preview closes.
     TPictureRequester FPictureRequester;
     int FPicturesReady = 0;
+    int FLegendsReady = 0;
     int FThreadsRunning = 0;
     int FChainRenderCount = 0;
     // Bumped by every stop: posted renders of an older generation do nothing.

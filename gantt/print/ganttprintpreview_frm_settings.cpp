@@ -33,6 +33,7 @@
 #include "dlgganttprintpreview_columnsselect.h"
 #include "dlgganttprintpreview_pagesetupdlg.h"
 #include "gantt20legendedrawer.h"
+#include "legenddrawings.h"
 #include "ganttprintprepare.h"
 #include "ganttprintpreviewutils.h"
 #include "ganttprintpreview_frm.h"
@@ -601,10 +602,13 @@ void TfrmGanttPrintPreview_2::DrawImageHighlight(QImage& AImage, int AIndex)
     QPainter p(&AImage);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect target(r.Left, r.Top, r.Width(), r.Height());
-    if (image->Drawing && !image->Drawing->boundingRect().isEmpty()) {
+    bool ready = true;
+    const std::shared_ptr<const QPicture> drawing = OverlayDrawing(*image, false, &ready);
+    FPicturesPending = FPicturesPending || !ready;
+    if (drawing && !drawing->boundingRect().isEmpty()) {
         p.save();
         p.setClipRect(target);
-        DrawLegendDrawing(p, *image->Drawing, target);
+        DrawLegendDrawing(p, *drawing, target);
         p.restore();
     } else if (!image->Picture.Empty()) {
         // What the cache holds, never a decoding on the window's thread while the user drags.

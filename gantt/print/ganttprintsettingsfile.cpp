@@ -7,7 +7,6 @@
 #include <string_view>
 #include <variant>
 
-#include "gantt20legendedrawer.h"
 #include "ganttprintoptions.h"
 #include "storabletext.h"
 
@@ -456,7 +455,6 @@ void ReadPrintSettings(const pugi::xml_node& ANode, TPrintPreviewOptions& S, con
         const QString n = QString::number(i);
         img->Caption = r.Text(QStringLiteral("Overlayimagespic") + n);
         r.Picture(OverlayPictureName(i), img->Picture);
-        img->Drawing = LegendDrawingOfPicture(img->Picture);
         img->DistanceX_MM = r.Int(QStringLiteral("OverlayimagesdistX") + n, 0, -MaxMillimetres, MaxMillimetres);
         img->DistanceY_MM = r.Int(QStringLiteral("OverlayimagesdistY") + n, 0, -MaxMillimetres, MaxMillimetres);
         img->WidthMM = r.Int(QStringLiteral("Overlayimageswidth") + n, 50, 0, MaxMillimetres);

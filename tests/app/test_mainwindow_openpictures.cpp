@@ -3,7 +3,8 @@
 // by the paint that follows; a zoom that draws it larger decodes it again; a file of more
 // pictures than the cache holds shows each one when scrolled to; the same picture is decoded
 // once per size however many places show it; a picture whose decoding goes past its time is
-// named once and written back as read; Cancel still ends an open at once.
+// named once and written back as read; Cancel still ends an open at once. A legend overlay's
+// text is read once, when a page draws it, not by the open.
 
 #include <QApplication>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTest>
 #include <atomic>
 #include <set>
@@ -28,6 +30,10 @@
 #include "ganttmilestonebars.h"
 #include "ganttprintoptions.h"
 #include "ganttprintpreview.h"
+#include "ganttprintpreview_frm.h"
+#include "legenddrawings.h"
+#include "legendpicture.h"
+#include "picturelayout.h"
 #include "ganttprojectfile.h"
 #include "ganttrows.h"
 #include "imagelist.h"
@@ -599,4 +605,75 @@ TEST_F(MainWindowPictureDecodings, HeaderGlyphsAndImageListPicturesDecodeOffTheW
     TImageList* list = form->ImageComboBoxEditor_ImageList();
     ASSERT_EQ(list->Count(), 2);
     EXPECT_EQ(list->GetImage(1).pixel(8, 8), QColor(Qt::darkGreen).rgb());
+// A legend overlay's text (here of nearly 16 MiB, as 32 overlays of one picture) is not read
+// by the open: the first page the preview draws asks for it, draws the picture meanwhile, and
+// shows the legend's cells once it is read on the worker, from a text inflated once.
+TEST_F(MainWindowOpenPictures, ALegendOverlayIsReadOnceWhenAPageDrawsItNotByTheOpen)
+{
+    static std::atomic<int> inflations{0};
+    inflations = 0;
+    PngTextInflateHookForTests = [] { ++inflations; };
+    TLegendDrawings::Instance().Clear();
+    TGanttPrintPreview::SetInstalledPrinterCountForTest(0);
+    TGanttPrintPreview::SetWindowFactory(nullptr);
+    // The reading waits until the first page was looked at.
+    QSemaphore held;
+    TLegendDrawings::ReadHook() = [&held] { held.acquire(); };
+    struct TRestore {
+        QSemaphore& Held;
+        ~TRestore()
+        {
+            Held.release(100);
+            TLegendDrawings::Instance().WaitForReadings();
+            TLegendDrawings::ReadHook() = nullptr;
+            PngTextInflateHookForTests = nullptr;
+            TGanttPrintPreview::SetInstalledPrinterCountForTest(-1);
+        }
+    } restore{held};
+    const QByteArray legend =
+        "[Legende]\r\nRows=1\r\nBorders=0\r\n[Row0]\r\nCells=1\r\nHeight=30\r\n[Cell_R0_C0]\r\nWidth=200\r\n"
+        "Color=16777215\r\nText=Critical path\r\n[Padding]\r\nText=" + QByteArray(11 << 20, 'x') + "\r\n";
+    const QColor bitmap(200, 0, 200);
+    const QByteArray picture = LegendPictureBytes(legend, bitmap.rgb());
+    ASSERT_GT(PngTextBytes(picture, "QuorvatelLegend").size(), 14 << 20);
+    inflations = 0;
+    Open(Write(QStringLiteral("legends.gant"), OverlaysOfOnePictureDocument(32, picture)));
+    Settle();
+    ASSERT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
+    ASSERT_EQ(form->GanttPrintPreview_Gantt()->PageSettings()->OverlayImages.Count(), 32);
+    EXPECT_EQ(inflations.load(), 0) << "the open read a legend's text";
+
+    QColor first, settled;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TfrmGanttPrintPreview_2*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        const auto shown = [window] {
+            TRect r;
+            window->Pages.GetOverlayImageRect(window->PrintPreviewOptions->OverlayImages.Items(0),
+                                              window->Pages.PrepValues_Preview, r, true, window->ADrawRectPage);
+            // In the cell, left of its text.
+            return window->Preview->Bitmap.pixelColor(QPoint(r.Left + 2, r.Top + r.Height() / 2));
+        };
+        while (window->ThreadsRunning() > 0)
+            QCoreApplication::processEvents();
+        first = shown();
+        held.release();
+        for (int round = 0; round < 20; ++round) {
+            TLegendDrawings::Instance().WaitForReadings();
+            Settle();
+            while (window->ThreadsRunning() > 0)
+                QCoreApplication::processEvents();
+        }
+        settled = shown();
+        EXPECT_TRUE(testutil::SaveScreenshot(window, QStringLiteral("preview-legend-overlays")));
+        window->close();
+    });
+    form->bnPrintPreview();
+    EXPECT_EQ(inflations.load(), 1);
+    // Within the smoothing of a picture of 4 x 2 pixels stretched over the overlay.
+    EXPECT_LE(std::abs(first.red() - bitmap.red()) + std::abs(first.green() - bitmap.green()) +
+                  std::abs(first.blue() - bitmap.blue()),
+              30)
+        << first.name().toStdString();
+    EXPECT_TRUE(Near(settled, Qt::white)) << settled.name().toStdString();
 }

@@ -14,6 +14,7 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace hostile {
 
@@ -94,6 +95,48 @@ inline uint32_t Crc32(const char* AData, qsizetype ALength)
             crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
+}
+
+// A PNG chunk of AType holding AData, its check sum made to match.
+inline QByteArray PngChunk(const QByteArray& AType, const QByteArray& AData)
+{
+    QByteArray chunk(4, '\0');
+    for (int k = 0; k < 4; ++k)
+        chunk[k] = static_cast<char>((AData.size() >> (24 - 8 * k)) & 0xFF);
+    chunk += AType + AData;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.constData() + 4), static_cast<uInt>(chunk.size() - 4));
+    for (int k = 0; k < 4; ++k)
+        chunk += static_cast<char>((crc >> (24 - 8 * k)) & 0xFF);
+    return chunk;
+}
+
+// The PNG with AChunks right after its header chunk.
+inline QByteArray PngWithChunks(const QByteArray& APng, const QByteArray& AChunks)
+{
+    return APng.left(33) + AChunks + APng.mid(33);
+}
+
+inline QByteArray Deflated(const QByteArray& AText)
+{
+    uLongf size = compressBound(static_cast<uLong>(AText.size()));
+    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(AText.constData()),
+              static_cast<uLong>(AText.size()), Z_BEST_SPEED);
+    out.resize(static_cast<qsizetype>(size));
+    return out;
+}
+
+// A text chunk of AType ("tEXt", "zTXt" or "iTXt") under AKey. ABody is the text as the
+// chunk stores it: deflated already for zTXt, and for iTXt when ACompressed says so.
+inline QByteArray PngTextChunk(const QByteArray& AType, const QByteArray& AKey, const QByteArray& ABody,
+                               bool ACompressed = false)
+{
+    QByteArray data = AKey + '\0';
+    if (AType == "zTXt")
+        data += '\0';  // deflate
+    else if (AType == "iTXt")
+        data += QByteArray(ACompressed ? "\1\0" : "\0\0", 2) + "en" + '\0' + '\0';
+    return PngChunk(AType, data + ABody);
 }
 
 // The PNG with its header chunk declaring AWidth x AHeight (its check sum made to match).
@@ -335,6 +378,17 @@ inline QByteArray WriteGif(const TGifParts& AParts)
     GifFreeMapObject(global);
     GifFreeMapObject(local);
     return bytes;
+// A 1 x 1 grey PNG carrying ACount compressed texts before its image data (keys k000, k001,
+// ...), each inflating to AInflated bytes: small, however much its texts inflate to.
+inline QByteArray PngWithCompressedTexts(int ACount, qsizetype AInflated)
+{
+    QImage pixel(1, 1, QImage::Format_Grayscale8);
+    pixel.fill(128);
+    const QByteArray body = Deflated(QByteArray(AInflated, 'A'));
+    QByteArray chunks;
+    for (int i = 0; i < ACount; ++i)
+        chunks += PngTextChunk("zTXt", QByteArray("k") + QByteArray::number(i).rightJustified(3, '0'), body);
+    return PngWithChunks(WritePng(pixel, 8, false), chunks);
 }
 
 } // namespace hostile

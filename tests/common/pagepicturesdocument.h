@@ -33,3 +33,28 @@ inline QByteArray PagePicturesDocument(int ACount, const std::function<TPicture(
     file.SetPrintSettings({&gantt, &aoa, &pert});
     return file.WriteDocument();
 }
+
+// The document of a project of one row whose Gantt page settings hold ACount overlays of the
+// same picture bytes, each 60 x 20 mm, in columns down the page.
+inline QByteArray OverlaysOfOnePictureDocument(int ACount, const QByteArray& APicture)
+{
+    TImageList images;
+    TGanttChart chart;
+    chart.DataController()->AddRow();
+    TPrintPreviewOptions gantt;
+    ResetPrintSettings(gantt);
+    TPicture picture;
+    picture.TakeBytes(APicture);
+    for (int i = 0; i < ACount; ++i) {
+        TOverlayImageEntity* overlay = gantt.OverlayImages.Add();
+        overlay->Picture = picture;
+        overlay->WidthMM = 60;
+        overlay->HeightMM = 20;
+        overlay->Stretched = true;
+        overlay->DistanceX_MM = 10 + i / 8 % 4 * 65;
+        overlay->DistanceY_MM = 10 + i % 8 * 22;
+    }
+    TGanttProjectFile file(&chart, &images);
+    file.SetPrintSettings({&gantt, nullptr, nullptr});
+    return file.WriteDocument();
+}

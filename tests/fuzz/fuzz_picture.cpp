@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "decodecontrol.h"
 #include "picture.h"
 #include "picturelayout.h"
 
@@ -32,8 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     (void)TPicture::DecodeMegabytes(bytes, 16);
-    // A legend's source, read from a text chunk without decoding the picture.
-    if (PngText(bytes, "QuorvatelLegend").size() > MaxPngTextBytes)
+    // A legend's source, read from a text chunk without decoding the picture, in whatever
+    // form the chunk stores it, under the limit its reading has: never longer than a text may
+    // be (its characters are no more than its bytes).
+    TDecodeControl control(nullptr, TimeLimitNs);
+    if (PngTextBytes(bytes, "QuorvatelLegend", &control).size() > MaxPngTextBytes)
         __builtin_trap();
     const TPicture::TDecodeCost cost = TPicture::DecodeCost(bytes, 16);
     TPicture picture;

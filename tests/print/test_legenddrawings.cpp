@@ -1,0 +1,119 @@
+// The drawings of the legends page pictures carry: read only when asked for, once per picture
+// source, on the worker (or now, when waited for), and let go with their pictures; a legend
+// past its limit of processor time is drawn as its picture and not read again.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPicture>
+#include <QSemaphore>
+#include <atomic>
+
+#include "gantt20legendedrawer.h"
+#include "gantt20legendestruktur.h"
+#include "imageencode.h"
+#include "legenddrawings.h"
+#include "legendpicture.h"
+#include "picture.h"
+#include "picturelayout.h"
+
+namespace {
+
+std::atomic<int> Inflations{0};
+
+// Counts the texts inflated for its life, and keeps the limit of a decoding's time.
+struct TLegendReads {
+    qint64 SavedLimit = TPicture::DecodeTimeLimitNs();
+    TLegendReads()
+    {
+        Inflations = 0;
+        PngTextInflateHookForTests = [] { ++Inflations; };
+        TLegendDrawings::Instance().Clear();
+    }
+    ~TLegendReads()
+    {
+        TLegendDrawings::Instance().WaitForReadings();
+        QCoreApplication::processEvents();
+        PngTextInflateHookForTests = nullptr;
+        TPicture::DecodeTimeLimitNs() = SavedLimit;
+    }
+};
+
+const QByteArray TwoCellLegend =
+    "[Legende]\r\nVersion=1.0\r\nRows=1\r\nBorders=0\r\n[Row0]\r\nCells=2\r\nHeight=30\r\n"
+    "[Cell_R0_C0]\r\nWidth=120\r\nText=Critical path\r\n[Cell_R0_C1]\r\nWidth=120\r\nText=Milestone\r\n";
+
+TPicture Taken(const QByteArray& ABytes)
+{
+    TPicture picture;
+    picture.TakeBytes(ABytes);
+    return picture;
+}
+
+}  // namespace
+
+TEST(LegendDrawings, AreReadOncePerSourceOnlyWhenAskedAndLeaveWithTheirPictures)
+{
+    TLegendReads reads;
+    TLegendDrawings& drawings = TLegendDrawings::Instance();
+    int heard = 0;
+    const int listener = drawings.AddReadyListener([&heard] { ++heard; });
+    const QByteArray bytes = LegendPictureBytes(TwoCellLegend);
+    TPicture first = Taken(bytes);
+    TPicture copy = first;
+    EXPECT_EQ(Inflations.load(), 0) << "taking the bytes read the legend";
+
+    // Asked without waiting: read on the worker (held there until both copies asked), once for
+    // both copies; the listeners hear once.
+    QSemaphore held;
+    TLegendDrawings::ReadHook() = [&held] { held.acquire(); };
+    bool ready = true;
+    EXPECT_EQ(drawings.DrawingOf(first, false, &ready), nullptr);
+    EXPECT_FALSE(ready);
+    EXPECT_EQ(drawings.DrawingOf(copy, false, &ready), nullptr);
+    EXPECT_FALSE(ready);
+    held.release();
+    drawings.WaitForReadings();
+    TLegendDrawings::ReadHook() = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 1);
+    const std::shared_ptr<const QPicture> drawing = drawings.DrawingOf(copy, false, &ready);
+    EXPECT_TRUE(ready);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->boundingRect().size(), QSize(241, 31));
+    EXPECT_EQ(drawings.DrawingOf(first, true), drawing);
+    EXPECT_EQ(Inflations.load(), 1);
+
+    // Waited for, another source is read now, on this thread.
+    TPicture other = Taken(bytes);
+    EXPECT_NE(drawings.DrawingOf(other, true, &ready), nullptr);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(Inflations.load(), 2);
+
+    // A picture that carries no legend has nothing to wait for.
+    EXPECT_EQ(drawings.DrawingOf(Taken(EncodeImage(QImage(4, 2, QImage::Format_RGB32))), false, &ready), nullptr);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(Inflations.load(), 2);
+    EXPECT_EQ(heard, 1);
+
+    EXPECT_EQ(drawings.Count(), 2);
+    first = copy = TPicture();
+    EXPECT_EQ(drawings.Count(), 1);
+    drawings.RemoveListener(listener);
+}
+
+TEST(LegendDrawings, ALegendPastItsTimeIsNotReadAgain)
+{
+    TLegendReads reads;
+    TLegendDrawings& drawings = TLegendDrawings::Instance();
+    TPicture::DecodeTimeLimitNs() = 1;
+    const TPicture picture = Taken(LegendPictureBytes(TwoCellLegend));
+    bool ready = false;
+    EXPECT_EQ(drawings.DrawingOf(picture, false, &ready), nullptr);
+    drawings.WaitForReadings();
+    EXPECT_EQ(drawings.DrawingOf(picture, false, &ready), nullptr);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(drawings.DrawingOf(picture, true), nullptr);
+    EXPECT_EQ(Inflations.load(), 1);
+    EXPECT_FALSE(picture.Empty());
+}
