@@ -710,6 +710,7 @@ void BM_ZoomBurst(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ZoomBurst)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // BM_ReadLegendText: what the first page that draws legend32's overlays reads once, on the
 // legends' worker: the 16 MiB text inflated and decoded (it stands for no legend file).
 void BM_ReadLegendText(benchmark::State& state)

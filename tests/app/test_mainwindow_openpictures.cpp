@@ -605,6 +605,8 @@ TEST_F(MainWindowPictureDecodings, HeaderGlyphsAndImageListPicturesDecodeOffTheW
     TImageList* list = form->ImageComboBoxEditor_ImageList();
     ASSERT_EQ(list->Count(), 2);
     EXPECT_EQ(list->GetImage(1).pixel(8, 8), QColor(Qt::darkGreen).rgb());
+}
+
 // A legend overlay's text (here of nearly 16 MiB, as 32 overlays of one picture) is not read
 // by the open: the first page the preview draws asks for it, draws the picture meanwhile, and
 // shows the legend's cells once it is read on the worker, from a text inflated once.

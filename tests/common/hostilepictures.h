@@ -378,6 +378,8 @@ inline QByteArray WriteGif(const TGifParts& AParts)
     GifFreeMapObject(global);
     GifFreeMapObject(local);
     return bytes;
+}
+
 // A 1 x 1 grey PNG carrying ACount compressed texts before its image data (keys k000, k001,
 // ...), each inflating to AInflated bytes: small, however much its texts inflate to.
 inline QByteArray PngWithCompressedTexts(int ACount, qsizetype AInflated)

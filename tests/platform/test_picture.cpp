@@ -764,6 +764,59 @@ TEST(Picture, APngTextIsReadFromItsChunks)
     EXPECT_EQ(PngText(broken, "Short"), QStringLiteral("plain"));
 }
 
+// The text under a key is bounded at MaxPngTextBytes in every form a chunk stores it in:
+// plain, compressed, international plain or compressed. A text of that length is read whole;
+// one byte more and it is none.
+TEST(Picture, APngTextIsBoundedInEveryForm)
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QByteArray png = EncodeImage(image);
+    const struct {
+        const char* Type;
+        bool Compressed;
+    } forms[] = {{"tEXt", false}, {"zTXt", true}, {"iTXt", false}, {"iTXt", true}};
+    for (const qsizetype length : {MaxPngTextBytes, MaxPngTextBytes + 1}) {
+        const qsizetype expected = length <= MaxPngTextBytes ? length : 0;
+        const QByteArray text(length, 'A');
+        const QByteArray deflated = hostile::Deflated(text);
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(form.Type) + (form.Compressed ? " compressed, " : ", ") + std::to_string(length));
+            const QByteArray bytes = hostile::PngWithChunks(
+                png, hostile::PngTextChunk(form.Type, "Key", form.Compressed ? deflated : text, form.Compressed));
+            EXPECT_EQ(PngTextBytes(bytes, "Key").size(), expected);
+            if (form.Type == std::string("tEXt")) {
+                EXPECT_EQ(PngText(bytes, "Key").size(), expected);
+            }
+        }
+    }
+}
+
+// A PNG's text chunks are passed over by its decoder: none is inflated (libpng holds no more
+// for ten texts of 7.9 MB each than for none), and the image, also the one the cache keeps,
+// carries no text. The texts are still there to be read by their key.
+TEST(Picture, APngDecodesWithoutReadingItsTexts)
+{
+    const QByteArray texts = hostile::PngWithCompressedTexts(10, 7'900'000);
+    QImage pixel(1, 1, QImage::Format_Grayscale8);
+    pixel.fill(128);
+    const QByteArray plain = hostile::WritePng(pixel, 8, false);
+    QImage image;
+    qint64 plainPeak = 0, textsPeak = 0;
+    ASSERT_EQ(DecodePngScaled(plain, QSize(1, 1), QSize(1, 1), image, nullptr, &plainPeak), TPngDecode::Decoded);
+    ASSERT_EQ(DecodePngScaled(texts, QSize(1, 1), QSize(1, 1), image, nullptr, &textsPeak), TPngDecode::Decoded);
+    EXPECT_GT(plainPeak, 0);
+    EXPECT_LE(textsPeak, plainPeak + 4096) << "libpng held " << textsPeak << " bytes";
+    EXPECT_TRUE(image.textKeys().isEmpty());
+    EXPECT_EQ(qGray(image.pixel(0, 0)), 128);
+
+    TPicture picture;
+    ASSERT_EQ(picture.LoadKeepingBytes(texts), TPicture::TLoad::Shown);
+    EXPECT_TRUE(picture.Image().textKeys().isEmpty());
+    EXPECT_TRUE(picture.ImageFor(QSize(1, 1), true).textKeys().isEmpty());
+    EXPECT_EQ(PngTextBytes(texts, "k009").size(), 7'900'000);
+}
+
 namespace {
 
 // Holds the decodings on workers right before they decode, until let go, on AThreads workers;
@@ -894,6 +947,10 @@ TEST(PictureCache, ADecodingWaitingForMemoryHoldsNoWorker)
     }
     cache.SetDecodeMemory(saved);
     cache.Clear();
+}
+
+namespace {
+
 // Pseudo-random bytes, the same every run.
 QByteArray Noise(qsizetype ACount, uint32_t ASeed)
 {
@@ -1252,55 +1309,4 @@ TEST(PictureGif, ImageDataThatBreaksOffLeavesTheScreenBelow)
     EXPECT_EQ(broken.Image().copy(0, 0, 64, 1), full.Image().copy(0, 0, 64, 1));
     for (int x = 0; x < 64; ++x)
         EXPECT_EQ(broken.Image().pixel(x, 63), qRgb(0, 0, 0));
-// The text under a key is bounded at MaxPngTextBytes in every form a chunk stores it in:
-// plain, compressed, international plain or compressed. A text of that length is read whole;
-// one byte more and it is none.
-TEST(Picture, APngTextIsBoundedInEveryForm)
-{
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    const QByteArray png = EncodeImage(image);
-    const struct {
-        const char* Type;
-        bool Compressed;
-    } forms[] = {{"tEXt", false}, {"zTXt", true}, {"iTXt", false}, {"iTXt", true}};
-    for (const qsizetype length : {MaxPngTextBytes, MaxPngTextBytes + 1}) {
-        const qsizetype expected = length <= MaxPngTextBytes ? length : 0;
-        const QByteArray text(length, 'A');
-        const QByteArray deflated = hostile::Deflated(text);
-        for (const auto& form : forms) {
-            SCOPED_TRACE(std::string(form.Type) + (form.Compressed ? " compressed, " : ", ") + std::to_string(length));
-            const QByteArray bytes = hostile::PngWithChunks(
-                png, hostile::PngTextChunk(form.Type, "Key", form.Compressed ? deflated : text, form.Compressed));
-            EXPECT_EQ(PngTextBytes(bytes, "Key").size(), expected);
-            if (form.Type == std::string("tEXt")) {
-                EXPECT_EQ(PngText(bytes, "Key").size(), expected);
-            }
-        }
-    }
-}
-
-// A PNG's text chunks are passed over by its decoder: none is inflated (libpng holds no more
-// for ten texts of 7.9 MB each than for none), and the image, also the one the cache keeps,
-// carries no text. The texts are still there to be read by their key.
-TEST(Picture, APngDecodesWithoutReadingItsTexts)
-{
-    const QByteArray texts = hostile::PngWithCompressedTexts(10, 7'900'000);
-    QImage pixel(1, 1, QImage::Format_Grayscale8);
-    pixel.fill(128);
-    const QByteArray plain = hostile::WritePng(pixel, 8, false);
-    QImage image;
-    qint64 plainPeak = 0, textsPeak = 0;
-    ASSERT_EQ(DecodePngScaled(plain, QSize(1, 1), QSize(1, 1), image, nullptr, &plainPeak), TPngDecode::Decoded);
-    ASSERT_EQ(DecodePngScaled(texts, QSize(1, 1), QSize(1, 1), image, nullptr, &textsPeak), TPngDecode::Decoded);
-    EXPECT_GT(plainPeak, 0);
-    EXPECT_LE(textsPeak, plainPeak + 4096) << "libpng held " << textsPeak << " bytes";
-    EXPECT_TRUE(image.textKeys().isEmpty());
-    EXPECT_EQ(qGray(image.pixel(0, 0)), 128);
-
-    TPicture picture;
-    ASSERT_EQ(picture.LoadKeepingBytes(texts), TPicture::TLoad::Shown);
-    EXPECT_TRUE(picture.Image().textKeys().isEmpty());
-    EXPECT_TRUE(picture.ImageFor(QSize(1, 1), true).textKeys().isEmpty());
-    EXPECT_EQ(PngTextBytes(texts, "k009").size(), 7'900'000);
 }
