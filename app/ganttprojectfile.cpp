@@ -101,15 +101,15 @@ void TGanttProjectFile::SetPrintSettings(const TProjectPrintSettings& ASettings)
 QByteArray TGanttProjectFile::WriteArchive(const QByteArray& ABase) const
 {
     try {
-        QByteArray document = WriteDocumentInto(std::move(FDocumentBuffer));
+        // A new buffer each time: one kept for the next save would hold what the largest save
+        // wrote (hundreds of megabytes for a project of photos) while the window sits idle.
+        const QByteArray document = WriteDocument();
         if (document.size() > FMaxDocumentSize)
             throw EProjectFileError(
                 QStringLiteral("The project is too large to be saved: its data takes %1 MB, a project file holds at most %2 MB.")
                     .arg((document.size() + (1 << 20) - 1) >> 20)
                     .arg(FMaxDocumentSize >> 20));
-        QByteArray archive = ZipWriteEntry(ABase, QString::fromLatin1(DocumentEntry), document, ProjectPassword());
-        FDocumentBuffer = std::move(document);
-        return archive;
+        return ZipWriteEntry(ABase, QString::fromLatin1(DocumentEntry), document, ProjectPassword());
     } catch (const EZipError& e) {
         throw EProjectFileError(e.Message());
     }

@@ -138,8 +138,5 @@ private:
     std::array<TXmlAttributeList, 3> FPrintSettings;
     // The pictures the elements hold, as the open decoded them or the previews gave them.
     std::array<TPrintPictures, 3> FPrintPictures;
-    // The memory of the last saved document: the next save writes into it instead of
-    // growing a new buffer of tens of megabytes for a large project.
-    mutable QByteArray FDocumentBuffer;
     qint64 FMaxDocumentSize = MaxProjectDocumentSize;
 };

@@ -119,14 +119,22 @@ bool TProjectCommands::WriteTo(const QString& AFileName, bool AUpdate)
 {
     if (PrintPreviewSettings)
         FFile->SetPrintSettings(PrintPreviewSettings());
+    QString failure;
+    bool failed = false;
     try {
         FFile->SaveToFile(AFileName, AUpdate);
     } catch (const EProjectFileError& e) {
-        // The previous file is untouched and the project stays modified.
-        MessageDlg(ResStr(TResId::rsSaveFailed) + e.Message(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
-        return false;
+        failed = true;
+        failure = e.Message();
     } catch (const std::bad_alloc&) {
-        MessageDlg(ResStr(TResId::rsSaveFailed), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        failed = true;
+    }
+    // The document and its archive were built in memory (a project of photos takes hundreds of
+    // megabytes there); freed, that goes back to the system as after an open, failed or not.
+    ReleaseFreeHeap();
+    if (failed) {
+        // The previous file is untouched and the project stays modified.
+        MessageDlg(ResStr(TResId::rsSaveFailed) + failure, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
         return false;
     }
     GantteFileName = AFileName;

@@ -6,12 +6,14 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -115,8 +117,8 @@ QByteArray LargePng(int AHue, int ASide)
     return bytes;
 }
 
-// A project whose rows hold an image bar each, of ACount distinct pictures of ASide² pixels.
-QByteArray ImageBarDocument(int ACount, int ASide)
+// A project whose rows hold an image bar each, picture i of ACount with the bytes APicture(i).
+QByteArray ImageBarDocument(int ACount, const std::function<QByteArray(int)>& APicture)
 {
     TImageList images;
     TGanttChart chart;
@@ -124,10 +126,38 @@ QByteArray ImageBarDocument(int ACount, int ASide)
     const TDateTime day = chart.GanttChartView()->StartDate() + 2;
     for (int i = 0; i < ACount; ++i) {
         TPicture picture;
-        EXPECT_TRUE(picture.LoadFromBytes(LargePng(i * 360 / ACount, ASide)));
+        EXPECT_TRUE(picture.LoadFromBytes(APicture(i)));
         dc->AddImageBar(day, day + 3, dc->AddRow())->SetPicture(picture);
     }
     return TGanttProjectFile(&chart, &images).WriteDocument();
+}
+
+// ACount distinct pictures of ASide² pixels.
+QByteArray ImageBarDocument(int ACount, int ASide)
+{
+    return ImageBarDocument(ACount, [&](int i) { return LargePng(i * 360 / ACount, ASide); });
+}
+
+// A photo of AWidth × AHeight pixels of noise, as PNG: bytes that no compression makes smaller,
+// as a camera's are.
+QByteArray NoisePng(int AWidth, int AHeight, quint32 ASeed)
+{
+    QImage image(AWidth, AHeight, QImage::Format_RGB32);
+    quint32 x = ASeed * 2654435761u + 1;
+    for (int y = 0; y < AHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int i = 0; i < AWidth; ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            line[i] = 0xFF000000u | (x & 0xFFFFFFu);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 struct MainWindowMemoryBack : TProjectFilesWindow {
@@ -238,5 +268,31 @@ TEST_F(MainWindowMemoryBack, AReplacedOrClosedProjectLeavesNoHeapAskedForInHugeP
         }
         ASSERT_EQ(chart()->AbsoluteRowCount(), close ? 0 : 1);
         EXPECT_FALSE(HeapAdvisedForHugePages());
+    }
+}
+
+// Save As of a project of 60 photos (55 MB of picture bytes that no compression shrinks): the
+// save builds its document, the pictures as text, and its archive in memory, twice the pictures'
+// bytes and more; afterwards the process is back within 30 MB of what it was before the save, as
+// after an open.
+TEST_F(MainWindowMemoryBack, SaveAsGivesTheMemoryOfTheSaveBack)
+{
+    if (!GlibcMalloc)
+        GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in its quarantine; glibc's heaps are not used";
+    Open(Write(QStringLiteral("photos.gant"),
+               ImageBarDocument(60, [](int i) { return NoisePng(640, 480, static_cast<quint32>(i)); })));
+    ASSERT_TRUE(messages.Asked.isEmpty()) << Said();
+    ASSERT_EQ(chart()->AbsoluteRowCount(), 60);
+    form->grab();
+    testutil::SettlePictures();
+    for (const char* name : {"copy.gant", "second copy.gant"}) {
+        SCOPED_TRACE(name);
+        const double before = ResidentMB();
+        const QString saved = dir.filePath(QString::fromLatin1(name));
+        dialogs.SaveFile(saved);
+        QTest::mouseClick(RibbonCommand(*form, "SaveAs_Button"), Qt::LeftButton);
+        ASSERT_TRUE(messages.Asked.isEmpty()) << Said();
+        ASSERT_GT(QFileInfo(saved).size(), 50'000'000);
+        EXPECT_LT(ResidentMB(), before + 30) << "before the save: " << before << " MB";
     }
 }
