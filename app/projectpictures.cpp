@@ -9,6 +9,7 @@
 
 #include "picturecache.h"
 #include "projectfilevalues.h"
+#include "threadpools.h"
 
 // One picture to read: its text and what became of it.
 struct TProjectPictures::TJob {
@@ -29,11 +30,7 @@ struct TProjectPictures::TShared {
 QThreadPool& TProjectPictures::Pool()
 {
     // Threads of its own: an open never waits behind the decodings of pictures drawn.
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 8)));
-        return p;
-    }();
+    static QThreadPool* pool = NewWorkerPool();
     return *pool;
 }
 

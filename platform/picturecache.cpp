@@ -14,6 +14,7 @@
 
 #include "decodecontrol.h"
 #include "picturedecode.h"
+#include "threadpools.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ TPictureCache& TPictureCache::Instance()
 
 QThreadPool& TPictureCache::Pool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 8)));
-        return p;
-    }();
+    static QThreadPool* pool = NewWorkerPool();
     return *pool;
 }
 

@@ -11,6 +11,7 @@
 #include "decodecontrol.h"
 #include "gantt20legendedrawer.h"
 #include "ganttprintoptions.h"
+#include "threadpools.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ TLegendDrawings& TLegendDrawings::Instance()
 QThreadPool& TLegendDrawings::Pool()
 {
     // One reading at a time: each may hold a text of 16 MiB and what it makes of it.
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
+    static QThreadPool* pool = NewWorkerPool(1);
     return *pool;
 }
 
