@@ -186,30 +186,40 @@ void TPicturePreview::SetKeepAspect(bool AOn)
 
 void TPicturePreview::Fit()
 {
-    const QImage& img = FPicture.Image();
-    if (img.isNull()) {
+    // Laid out from the size the picture's bytes declare: the image itself is decoded on a
+    // worker and shown once ready, so a large picture never holds the dialog.
+    const QSize natural(FPicture.Width(), FPicture.Height());
+    if (natural.isEmpty()) {
+        FShownSize = QSize();
         Image->setPixmap(QPixmap());
         Image->resize(0, 0);
         FFills = false;
         return;
     }
+    const QSize view = ScrollBox->viewport()->size();
     if (FKeepAspect) {
-        const QSize view = ScrollBox->viewport()->size();
-        Image->setPixmap(QPixmap::fromImage(img.scaled(view, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        FShownSize = natural.scaled(view, Qt::KeepAspectRatio);
         Image->resize(view);
         FFills = false;
+    } else {
+        const QSize box = Group->contentsRect().size();
+        FFills = natural.width() <= box.width() && natural.height() <= box.height();
+        FShownSize = FFills ? view : natural;
+        Image->resize(FShownSize);
+    }
+    ShowImage();
+}
+
+void TPicturePreview::ShowImage()
+{
+    if (FShownSize.isEmpty()) {
+        Image->setPixmap(QPixmap());
         return;
     }
-    QSize box = Group->contentsRect().size();
-    FFills = img.width() <= box.width() && img.height() <= box.height();
-    if (FFills) {
-        QSize view = ScrollBox->viewport()->size();
-        Image->setPixmap(QPixmap::fromImage(img.scaled(view, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-        Image->resize(view);
-    } else {
-        Image->setPixmap(QPixmap::fromImage(img));
-        Image->resize(img.size());
-    }
+    QImage image = FShown.ImageFor(FPicture, FShownSize);
+    if (!image.isNull() && image.size() != FShownSize)
+        image = image.scaled(FShownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Image->setPixmap(QPixmap::fromImage(image));
 }
 
 // --- Spin edit ------------------------------------------------------------------------------

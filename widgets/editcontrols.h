@@ -14,6 +14,7 @@
 #include "datetime.h"
 #include "fonts.h"
 #include "picture.h"
+#include "picturecache.h"
 
 class QBoxLayout;
 class QGroupBox;
@@ -77,7 +78,8 @@ QGroupBox* MakeFontGroup(QWidget* AParent, const QString& ACaption, const QStrin
 // --- Picture preview ------------------------------------------------------------------------
 // A picture in a scroll box inside a group box, with a load and a delete button. A picture that
 // fits the box fills it; a larger one keeps its natural size at the top left and scrolls. With
-// KeepAspect set, every picture is scaled into the box with its aspect kept, centred.
+// KeepAspect set, every picture is scaled into the box with its aspect kept, centred. The box
+// stays empty until the picture is decoded on a worker.
 class TPicturePreview : public QWidget {
     Q_OBJECT
 public:
@@ -107,9 +109,12 @@ protected:
 
 private:
     void Fit();
+    void ShowImage();
     TPicture FPicture;
+    QSize FShownSize;  // the size the picture is drawn at in the box
     bool FFills = false;
     bool FKeepAspect = false;
+    TPicturesShown FShown{[this] { ShowImage(); }};
 };
 
 // --- Spin edit ------------------------------------------------------------------------------

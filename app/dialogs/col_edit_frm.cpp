@@ -335,11 +335,11 @@ void TfrmCol_Edit::BuildCellTab(QWidget* APage)
         });
         connect(Image3, &TPicturePreview::UserChanged, this, [this] {
             if (TIndicatorItem* item = EditedIndicator())
-                item->SetGlpyh(Image3->Picture().Image());
+                item->SetGlpyh(Image3->Picture());
         });
         connect(Image4, &TPicturePreview::UserChanged, this, [this] {
             if (TIndicatorItem* item = EditedIndicator())
-                item->SetGlyphInactive(Image4->Picture().Image());
+                item->SetGlyphInactive(Image4->Picture());
         });
         return;
     }
@@ -511,11 +511,8 @@ bool TfrmCol_Edit::PictureChanged(const TGanttColumn* AColumn) const
 {
     if (!FPictureTouched)
         return false;
-    const QImage& now = Image1->Picture().Image();
-    const QImage was = AColumn->HeaderGlyph().isNull() ? AColumn->HeaderGlyphSource().Image() : AColumn->HeaderGlyph();
-    if (now.isNull() || was.isNull())
-        return now.isNull() != was.isNull();
-    return now.convertToFormat(QImage::Format_ARGB32) != was.convertToFormat(QImage::Format_ARGB32);
+    // Told from the bytes, as the preview was filled: nothing is decoded for it.
+    return Image1->Picture().Bytes() != GlyphPicture(AColumn->HeaderGlyph(), AColumn->HeaderGlyphSource()).Bytes();
 }
 
 bool TfrmCol_Edit::Changes(const TGanttColumn* AColumn) const
@@ -599,7 +596,7 @@ void TfrmCol_Edit::AssignValue(TGanttColumn* AColumn)
     AColumn->SetFixedTillHere(CheckBoxFixedTillHere->isChecked());
     AColumn->SetFont(UI_font->Font());
     if (FPictureTouched)
-        AColumn->SetHeaderGlyph(Image1->Picture().Image());
+        AColumn->SetHeaderGlyph(Image1->Picture());
     AColumn->SetPrintable(CheckBox1->isChecked());
     AColumn->SetWidth(SpinEdit1->Value());
     AColumn->SetVisible(CheckBox2->isChecked());

@@ -302,6 +302,7 @@ TEST_F(BarDialogs, APictureThatFitsFillsItsBoxWhenItsTabShows)
             QTabBar* tabBar = tabs->tabBar();
             QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(tab).center());
             QApplication::processEvents();
+            testutil::SettlePictures();
             EXPECT_EQ(tabs->currentIndex(), tab);
             QWidget* box = preview->ScrollBox->viewport();
             EXPECT_GT(box->width(), 96);

@@ -422,9 +422,10 @@ TEST_F(ColumnDialogs, IndicatorPicturesAreCopiedOnlyWhenConfirmed)
     TfrmCol_Edit dlg(nullptr, K::etIndicator);
     dlg.ShowData(col);
     dlg.Image3->LoadButton->click();
-    EXPECT_EQ(editor->Items()->Items(0)->Glpyh().pixelColor(0, 0), QColor(Qt::blue));
+    // The loaded file is kept as a picture, decoded when drawn.
+    EXPECT_EQ(editor->Items()->Items(0)->GlyphSource().Image().pixelColor(0, 0), QColor(Qt::blue));
     dlg.Image4->LoadButton->click(); // cancelled: the inactive picture stays
     EXPECT_EQ(editor->Items()->Items(0)->GlyphInactive().pixelColor(0, 0), QColor(Qt::red));
     dlg.Image4->DeleteButton->click();
-    EXPECT_TRUE(editor->Items()->Items(0)->GlyphInactive().isNull());
+    EXPECT_EQ(editor->Items()->Items(0)->GlyphInactiveSize(), QSize(0, 0));
 }

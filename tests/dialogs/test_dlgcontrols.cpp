@@ -2,14 +2,19 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 #include "dlgcontrols.h"
 #include "imageencode.h"
 #include "messages.h"
+#include "picturelayout.h"
 #include "standarddialogs.h"
 #include "testutil.h"
 
@@ -20,6 +25,16 @@ TPicture Square(int side, Qt::GlobalColor color)
     QImage img(side, side, QImage::Format_ARGB32);
     img.fill(color);
     return PictureFromImage(img);
+}
+
+// A picture as a project file gives it: its bytes taken, nothing decoded yet.
+TPicture UndecodedSquare(int width, int height, Qt::GlobalColor color)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(color);
+    TPicture picture;
+    picture.TakeBytes(EncodeImage(img));
+    return picture;
 }
 
 } // namespace
@@ -152,6 +167,33 @@ TEST(PicturePreview, AFileThatIsNoPictureKeepsThePreviousPictureAndSaysSo)
     EXPECT_EQ(messages.Asked.size(), 1);
     preview.DeleteButton->click();
     EXPECT_TRUE(preview.Picture().Empty());
+}
+
+// The preview is laid out from the size the bytes declare and the picture decoded on a worker:
+// no row of it is decoded on the dialog's thread, and the box shows it once it is ready.
+TEST(PicturePreview, APictureIsDecodedOffTheDialogsThreadAndShownOnceReady)
+{
+    static std::atomic<int> rowsOnWindowThread{0};
+    rowsOnWindowThread = 0;
+    PictureRowHookForTests = [] {
+        if (QThread::currentThread() == qApp->thread())
+            ++rowsOnWindowThread;
+    };
+    TPicturePreview preview(nullptr, "Bild");
+    preview.resize(300, 200);
+    preview.show();
+    QApplication::processEvents();
+    for (const auto& [size, fills] : {std::pair{QSize(60, 40), true}, std::pair{QSize(900, 500), false}}) {
+        preview.SetPicture(UndecodedSquare(size.width(), size.height(), Qt::blue));
+        EXPECT_EQ(preview.FillsBox(), fills);
+        EXPECT_EQ(preview.Image->size(), fills ? preview.ScrollBox->viewport()->size() : size);
+        testutil::SettlePictures();
+        const QImage shown = preview.Image->pixmap().toImage();
+        ASSERT_EQ(shown.size(), preview.Image->size());
+        EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+    }
+    PictureRowHookForTests = nullptr;
+    EXPECT_EQ(rowsOnWindowThread.load(), 0) << "the preview decoded its picture on the dialog's thread";
 }
 
 TEST(PicturePreview, ASmallPictureFillsTheBoxALargeOneKeepsItsSize)
