@@ -673,7 +673,7 @@ TEST(PrintPreviewWindow, PageSetupShowsEveryOverlayPictureFillingItsBox)
         QImage image(96, 64, QImage::Format_RGB32);
         image.fill(colour);
         TOverlayImageEntity* overlay = sample.Sample.Settings()->OverlayImages.Add();
-        overlay->Picture = PictureFromImage(image);
+        overlay->Picture.TakeBytes(EncodeImage(image));  // undecoded, as a file gives it
         overlay->WidthMM = 30;
         overlay->HeightMM = 20;
     }
@@ -702,6 +702,7 @@ TEST(PrintPreviewWindow, PageSetupShowsEveryOverlayPictureFillingItsBox)
                     QApplication::processEvents();
                 }
                 EXPECT_EQ(dlg->CurImgID, entry);
+                testutil::SettlePictures();
                 const QSize fitted = QSize(96, 64).scaled(box->size(), Qt::KeepAspectRatio);
                 EXPECT_GT(fitted.width(), 96);
                 const QRect drawn = testutil::ColourBounds(box->grab().toImage(), colours[entry]);
