@@ -285,7 +285,7 @@ QString PagesFile(const QString& AName, int ABars, int AGlyphs, int AOverlays)
 const char* const FixtureNames[] = {"progressive-jpeg-1000-scans.gant", "interlaced-png-8000px-x10.gant",
                                     "gif-screen-8000px-x40.gant",       "page-overlays-4000px-x256.gant",
                                     "glyphs-40-of-5000px.gant",         "jpeg-declares-20000px-x10.gant",
-                                    "bmp-1px-wide-3000000-tall-x50.gant"};
+                                    "bmp-1px-wide-3000000-tall-x50.gant", "png-5000000x20-1bit-as-column-header-glyph.gant"};
 constexpr int GeneratedCases = 22;
 constexpr int FixtureCases = static_cast<int>(std::size(FixtureNames));
 
