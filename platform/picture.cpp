@@ -220,6 +220,18 @@ TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMax
         CostGif(full, plan);
         break;
     }
+    // Averaging whole pixels into held ones weighs them unevenly when a held pixel takes one or
+    // two (held at 80 of 96, some count alone and others in pairs), which shows on fine detail:
+    // a small picture held at more than half its size is decoded at its own size and resized
+    // once with fractional weights, as a direct resize does.
+    constexpr qint64 WholeResizedPixels = qint64(4) << 20;
+    const auto longest = [](const QSize& ASize) { return std::max(ASize.width(), ASize.height()); };
+    // (libjpeg scales only by halves: a JPEG held at more than half its size is decoded whole anyway.)
+    if (plan.Held != full && l.Pixels() <= WholeResizedPixels && longest(full) < 2 * longest(plan.Held)) {
+        plan.Decoded = full;
+        cost.PeakBytes += ImageBytes(full, 32);
+        cost.Work += Ns(ns::RowAveragedPixel, static_cast<double>(l.Pixels()));
+    }
     const bool sequentialJpeg = l.Kind == TKind::Jpeg && !l.Progressive;
     constexpr qint64 bound = static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20;
     cost.Verdict = TPicture::TLoad::TooLarge;
@@ -256,11 +268,19 @@ TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide
     if (DecodeHalted(AControl))
         return GaveUp(AControl);
     TPicture::TLoad load = TPicture::TLoad::NoPicture;
+    const bool resized = APlan.Decoded.isValid();
+    const QSize target = resized ? APlan.Decoded : APlan.Held;
+    const auto done = [&] {
+        if (resized && !image.isNull())
+            image = image.scaled(APlan.Held, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return TPicture::TLoad::Shown;
+    };
     if (APlan.Layout.Kind == TKind::Jpeg) {
-        switch (DecodeJpeg(bytes, image, AMaxSide, static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20,
-                           TPicture::MaxJpegScans, nullptr, AControl)) {
+        switch (DecodeJpeg(bytes, image, resized ? std::max(target.width(), target.height()) : AMaxSide,
+                           static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20, TPicture::MaxJpegScans, nullptr,
+                           AControl)) {
         case TJpegDecode::Decoded:
-            return TPicture::TLoad::Shown;
+            return done();
         case TJpegDecode::TooLarge:
             // libjpeg counted more scans, or needed more memory, than the walk found.
             ARefusal = TPicture::TRefusal::Scans;
@@ -277,12 +297,12 @@ TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide
         // BMP and GIF by readers of rows.
         const TPlan& p = APlan;
         const TStreamDecode result =
-            p.Layout.Kind == TKind::Png   ? DecodePngScaled(bytes, p.Layout.Size, p.Held, image, AControl)
-            : p.Layout.Kind == TKind::Bmp ? DecodeBmp(bytes, p.Held, image, AControl)
-                                          : DecodeGif(bytes, p.Layout.Size, p.Held, image, AControl);
+            p.Layout.Kind == TKind::Png   ? DecodePngScaled(bytes, p.Layout.Size, target, image, AControl)
+            : p.Layout.Kind == TKind::Bmp ? DecodeBmp(bytes, target, image, AControl)
+                                          : DecodeGif(bytes, p.Layout.Size, target, image, AControl);
         switch (result) {
         case TStreamDecode::Decoded:
-            return TPicture::TLoad::Shown;
+            return done();
         case TStreamDecode::Stopped:
             load = GaveUp(AControl);
             break;

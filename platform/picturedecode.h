@@ -44,6 +44,8 @@ struct TPlan {
     TPictureLayout Layout;
     QString Format;
     QSize Held;
+    // When valid, the size the decoder makes, resized to Held afterwards (see PlanDecode).
+    QSize Decoded;
     TPicture::TDecodeCost Cost;
 };
 

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <cstdio>
 #include <optional>
@@ -297,7 +298,7 @@ TEST(Picture, ALargePngIsAveragedDownFromEveryKindOfPng)
         {"palette interlaced", QImage::Format_Indexed8, {1500, 301}, 8, true},
         {"grey of 16 bits interlaced", QImage::Format_Grayscale16, {999, 1000}, 16, true},
         {"RGB of 16 bits", QImage::Format_RGB32, {611, 1237}, 16, false},
-        {"RGBA of 16 bits interlaced, small", QImage::Format_ARGB32, {131, 67}, 16, true},
+        {"RGBA of 16 bits interlaced, small", QImage::Format_ARGB32, {211, 67}, 16, true},
     };
     // What a person looks at: each kind held (left) beside the mean of the full picture.
     QImage sheet(220, 110 * static_cast<int>(std::size(cases)), QImage::Format_ARGB32_Premultiplied);
@@ -690,6 +691,77 @@ TEST(Picture, WorkPastTheLastRowOrPerNarrowRowIsNotPaid)
         TPicture picture;
         ASSERT_EQ(picture.LoadKeepingBytes(png, 1000), TPicture::TLoad::Shown);
         EXPECT_EQ(picture.Image().width(), 1000);
+    }
+}
+
+namespace {
+
+// The image resized in one step, each pixel the average of the source area it covers (the
+// fractions of pixels at its edges weighted by how much of them it covers).
+QImage AreaResize(const QImage& ASource, QSize ASize)
+{
+    const QImage src = ASource.convertToFormat(QImage::Format_RGB32);
+    QImage out(ASize, QImage::Format_RGB32);
+    const double fx = static_cast<double>(src.width()) / ASize.width();
+    const double fy = static_cast<double>(src.height()) / ASize.height();
+    for (int y = 0; y < ASize.height(); ++y)
+        for (int x = 0; x < ASize.width(); ++x) {
+            double sum[3] = {0, 0, 0};
+            double area = 0;
+            for (int sy = static_cast<int>(y * fy); sy < std::min<double>(src.height(), (y + 1) * fy); ++sy)
+                for (int sx = static_cast<int>(x * fx); sx < std::min<double>(src.width(), (x + 1) * fx); ++sx) {
+                    const double w = (std::min<double>(sx + 1, (x + 1) * fx) - std::max<double>(sx, x * fx)) *
+                                     (std::min<double>(sy + 1, (y + 1) * fy) - std::max<double>(sy, y * fy));
+                    const QRgb p = src.pixel(sx, sy);
+                    sum[0] += w * qRed(p);
+                    sum[1] += w * qGreen(p);
+                    sum[2] += w * qBlue(p);
+                    area += w;
+                }
+            out.setPixel(x, y, qRgb(qRound(sum[0] / area), qRound(sum[1] / area), qRound(sum[2] / area)));
+        }
+    return out;
+}
+
+double Psnr(const QImage& A, const QImage& B)
+{
+    double squares = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x) {
+            const QRgb a = A.pixel(x, y);
+            const QRgb b = B.pixel(x, y);
+            for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)})
+                squares += d * d;
+        }
+    const double mse = squares / (3.0 * A.width() * A.height());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+} // namespace
+
+// A small picture drawn smaller (96 x 64 drawn at 80 x 53, as an image bar) is resampled once,
+// not held at a step above the size and scaled again: as close to a direct resize of its source
+// as a drawing can be. Detailed pictures (noise, fine stripes) show a second resampling most.
+TEST(PictureCache, ASmallPictureDrawnSmallerIsResampledOnce)
+{
+    TPictureCache::Instance().Clear();
+    QImage noise(96, 64, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, qRgb(seed >> 24, (seed >> 16) & 255, (seed >> 8) & 255));
+        }
+    QImage stripes(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, (x / 2 + y / 3) % 2 ? qRgb(250, 240, 20) : qRgb(10, 30, 160));
+    for (const QImage& source : {noise, stripes}) {
+        TPicture picture;
+        ASSERT_EQ(picture.TakeBytes(EncodeImage(source)), TPicture::TLoad::Shown);
+        const QImage drawn = picture.ImageFor(QSize(80, 53), true).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(drawn.size(), QSize(80, 53));
+        EXPECT_GE(Psnr(drawn, AreaResize(source, QSize(80, 53))), 40.0);
     }
 }
 
