@@ -15,6 +15,13 @@ QByteArray EncodeImage(const QImage& AImage, const char* AFormat = "PNG");
 TPicture PictureFromImage(const QImage& AImage);
 // The picture of a glyph set either as an image or as a picture a file gave (kept in its
 // place while the image is null): for dialogs that show and edit it.
+// The size such a glyph takes, either kind (0 x 0 for none), told without decoding it.
+inline QSize GlyphSize(const QImage& AImage, const TPicture& ASource)
+{
+    if (!AImage.isNull())
+        return AImage.size();
+    return ASource.Empty() ? QSize(0, 0) : QSize(ASource.Width(), ASource.Height());
+}
 inline TPicture GlyphPicture(const QImage& AImage, const TPicture& ASource)
 {
     return AImage.isNull() && ASource.Load() == TPicture::TLoad::Shown && ASource.Kept() ? ASource

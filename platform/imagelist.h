@@ -25,8 +25,9 @@ public:
     // Index of the new picture.
     int Add(const QImage& image);
     // Index of a new item without an image that keeps a picture as a file held it, so that a
-    // save writes it back: drawn at the list's size, decoded when it is drawn (DrawnImage),
-    // or kept without an image when it does not decode.
+    // save writes it back: drawn at the list's size, decoded when it is drawn (painting draws
+    // StoredImage, else Kept through the canvas), or kept without an image when it does not
+    // decode.
     int AddKept(const TPicture& APicture);
     // What the item keeps in place of an image; an empty picture for any other item.
     TPicture Kept(int index) const;
@@ -38,7 +39,7 @@ public:
         FKept.clear();
     }
     // A null image outside the list. A kept picture is decoded now, at the list's size (for
-    // editors of the list; painting asks DrawnImage).
+    // editors of the list).
     QImage GetImage(int index) const;
     // The image the item was given; null for a kept picture.
     QImage StoredImage(int index) const;

@@ -369,8 +369,6 @@ std::shared_ptr<TPicture::TData> MakeData(const QByteArray& ABytes, int AMaxSide
 
 }  // namespace
 
-
-
 bool TPicture::Empty() const
 {
     return !FData || FData->Bytes.isEmpty() || FData->Load.load(std::memory_order_relaxed) != TLoad::Shown;
@@ -423,14 +421,14 @@ void TPicture::SetPlace(const QString& APlace)
 
 QSize TPicture::DeclaredSize() const
 {
-    return FData ? FData->Declared : QSize();
+    return FData ? FData->Layout.Size : QSize();
 }
 
 QSize TPicture::HeldSize() const
 {
     if (Empty())
         return QSize(0, 0);
-    return ::HeldSize(FData->Declared, std::min(FData->DefaultSide, MaxHeldSide));
+    return ::HeldSize(FData->Layout.Size, std::min(FData->DefaultSide, MaxHeldSide));
 }
 
 TPicture::TLoad TPicture::TakeBytes(const QByteArray& bytes, int AMaxSide)
@@ -438,7 +436,6 @@ TPicture::TLoad TPicture::TakeBytes(const QByteArray& bytes, int AMaxSide)
     auto data = MakeData(bytes, AMaxSide);
     const TPlan plan = PlanDecode(bytes, data->DefaultSide);
     data->Format = plan.Format;
-    data->Declared = plan.Layout.Size;
     data->Layout = plan.Layout;
     data->Refusal = plan.Cost.Refusal;
     data->Load = plan.Cost.Verdict;

@@ -234,7 +234,7 @@ struct TPictureCache::TJob {
 
 bool TPictureCache::Holds(const TPicture::TData& AData, int ALongest)
 {
-    const auto [need, most] = Sides(AData.Declared, ALongest);
+    const auto [need, most] = Sides(AData.Layout.Size, ALongest);
     QMutexLocker lock(&FLock);
     bool fits = false;
     Find(AData.Id, need, most, &fits);
@@ -244,7 +244,7 @@ bool TPictureCache::Holds(const TPicture::TData& AData, int ALongest)
 QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, int ALongest, bool AWait, bool AExact,
                               bool* AReady, TPictureRequester* ARequester)
 {
-    const auto [need, most] = Sides(AData->Declared, ALongest);
+    const auto [need, most] = Sides(AData->Layout.Size, ALongest);
     if (AReady)
         *AReady = true;
     QImage image;
@@ -496,7 +496,10 @@ TPicturesShown::~TPicturesShown()
 QImage TPicturesShown::ImageFor(const TPicture& APicture, const QSize& ASize)
 {
     bool ready = true;
-    const QImage image = APicture.ImageFor(ASize, false, &ready, &FRequester);
+    QImage image = APicture.ImageFor(ASize, false, &ready, &FRequester);
     FPending = FPending || !ready;
+    // One held for a nearby size is drawn meanwhile, at the size asked.
+    if (!image.isNull() && image.size() != ASize && !ASize.isEmpty())
+        image = image.scaled(ASize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }

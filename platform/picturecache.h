@@ -150,8 +150,8 @@ public:
     TPicturesShown(const TPicturesShown&) = delete;
     TPicturesShown& operator=(const TPicturesShown&) = delete;
 
-    // The image of APicture ASize device pixels large (held with its proportions at the longest
-    // side of ASize); null while none of it is held.
+    // The image of APicture ASize device pixels large (decoded at the longest side of ASize, one
+    // held for a nearby size scaled to it meanwhile); null while none of it is held.
     QImage ImageFor(const TPicture& APicture, const QSize& ASize);
 
 private:

@@ -18,8 +18,8 @@ class TDecodeControl;
 struct TPicture::TData {
     QByteArray Bytes;
     QString Format;
-    QSize Declared;
-    // What the walk of the bytes found (for planning a decoding without walking them again).
+    // What the walk of the bytes found (for planning a decoding without walking them again),
+    // the size they declare among it.
     TPictureLayout Layout;
     QByteArray Text;
     int DefaultSide = MaxHeldSide;

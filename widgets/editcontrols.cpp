@@ -216,10 +216,7 @@ void TPicturePreview::ShowImage()
         Image->setPixmap(QPixmap());
         return;
     }
-    QImage image = FShown.ImageFor(FPicture, FShownSize);
-    if (!image.isNull() && image.size() != FShownSize)
-        image = image.scaled(FShownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    Image->setPixmap(QPixmap::fromImage(image));
+    Image->setPixmap(QPixmap::fromImage(FShown.ImageFor(FPicture, FShownSize)));
 }
 
 // --- Spin edit ------------------------------------------------------------------------------

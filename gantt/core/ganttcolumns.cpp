@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ganttcell.h"
+#include "imageencode.h"
 #include "gantteditors.h"
 #include "ganttlayout.h"
 #include "ganttrows.h"
@@ -207,11 +208,7 @@ void TGanttColumn::SetHeaderGlyph(const TPicture& Value)
 
 QSize TGanttColumn::HeaderGlyphSize() const
 {
-    if (!FHeaderGlyph.isNull())
-        return FHeaderGlyph.size();
-    if (FHeaderGlyphSource.Empty())
-        return QSize(0, 0);
-    return QSize(FHeaderGlyphSource.Width(), FHeaderGlyphSource.Height());
+    return GlyphSize(FHeaderGlyph, FHeaderGlyphSource);
 }
 
 void TGanttColumn::SetHeaderGlyphVertAlignmnet(TCellVerticalAlign Value)

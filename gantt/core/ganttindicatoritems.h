@@ -11,6 +11,7 @@
 
 #include "ganttconsts.h"
 #include "object.h"
+#include "imageencode.h"
 #include "picture.h"
 
 class TCustomGanttChart;
@@ -61,8 +62,8 @@ public:
         FGlyphInactiveSource = Value;
     }
     // The size each glyph takes, either kind (0 x 0 for none).
-    QSize GlyphSize() const { return SizeOf(FGlyph, FGlyphSource); }
-    QSize GlyphInactiveSize() const { return SizeOf(FGlyphInactive, FGlyphInactiveSource); }
+    QSize GlyphSize() const { return ::GlyphSize(FGlyph, FGlyphSource); }
+    QSize GlyphInactiveSize() const { return ::GlyphSize(FGlyphInactive, FGlyphInactiveSource); }
     // The pictures as a file gave them; empty once they are set otherwise.
     const TPicture& GlyphSource() const { return FGlyphSource; }
     const TPicture& GlyphInactiveSource() const { return FGlyphInactiveSource; }
@@ -70,12 +71,6 @@ public:
     void SetAutoBehaviour(TGanttIndicatorAutoItem Value) { FAutoBehaviour = Value; }
 
 private:
-    static QSize SizeOf(const QImage& AImage, const TPicture& ASource)
-    {
-        if (!AImage.isNull())
-            return AImage.size();
-        return ASource.Empty() ? QSize(0, 0) : QSize(ASource.Width(), ASource.Height());
-    }
     TIndicatorItems* FCollection;
     QString FCaption;
     QString FHintDescription;

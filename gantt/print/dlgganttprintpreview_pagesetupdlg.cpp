@@ -207,9 +207,7 @@ protected:
             const QSize size = static_cast<int>(Section->ImageMode) == 0
                                    ? image.size()
                                    : QSize(Section->Picture.Width(), Section->Picture.Height());
-            QImage picture = FPictures.ImageFor(Section->Picture, size);
-            if (!picture.isNull() && static_cast<int>(Section->ImageMode) != 0 && picture.size() != size)
-                picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage picture = FPictures.ImageFor(Section->Picture, size);
             DrawGraphicInRect(canvas, picture, TRect(0, 0, image.width(), image.height()),
                               static_cast<int>(Section->ImageMode), static_cast<int>(Section->VertAlignment),
                               static_cast<int>(Section->HorzAlignment), true);

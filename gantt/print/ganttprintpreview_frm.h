@@ -267,6 +267,9 @@ private:
     bool FPicturesPending = false;
     // The decodings of the pictures its pages draw: they stop when the preview closes.
     TPictureRequester FPictureRequester;
+    // Those of the picture an overlay's drag and highlight draw: each drawing's replace the
+    // last's, so that a resize decodes the size it ends at, not every size it passed.
+    TPictureRequester FDragPictures;
     int FPicturesReady = 0;
     int FLegendsReady = 0;
     int FThreadsRunning = 0;

@@ -611,8 +611,11 @@ void TfrmGanttPrintPreview_2::DrawImageHighlight(QImage& AImage, int AIndex)
         DrawLegendDrawing(p, *drawing, target);
         p.restore();
     } else if (!image->Picture.Empty()) {
-        // What the cache holds, never a decoding on the window's thread while the user drags.
-        p.drawImage(target, image->Picture.ImageFor(target.size(), false, nullptr, &FPictureRequester));
+        // What the cache holds, never a decoding on the window's thread while the user drags;
+        // each drawing's decoding replaces the last's, so a resize asks for its last size only.
+        FDragPictures.BeginFrame();
+        p.drawImage(target, image->Picture.ImageFor(target.size(), false, nullptr, &FDragPictures));
+        FDragPictures.EndFrame();
     }
     p.setPen(QPen(ColorToQColor(clGuide), 2));
     p.drawRect(QRect(r.Left - 1, r.Top - 1, r.Width() + 1, r.Height() + 1));
@@ -846,9 +849,12 @@ void TfrmGanttPrintPreview_2::DrawDragFeedback(const QPoint& APoint)
             r = TRect(r.Left + d.x(), r.Top + d.y(), r.Right + d.x(), r.Bottom + d.y());
         }
         const TOverlayImageEntity* image = PrintPreviewOptions->OverlayImages.Items(AClickedImgID);
-        if (!image->Picture.Empty())
+        if (!image->Picture.Empty()) {
+            FDragPictures.BeginFrame();
             p.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()),
-                        image->Picture.ImageFor(QSize(r.Width(), r.Height()), false, nullptr, &FPictureRequester));
+                        image->Picture.ImageFor(QSize(r.Width(), r.Height()), false, nullptr, &FDragPictures));
+            FDragPictures.EndFrame();
+        }
         p.setPen(QPen(ColorToQColor(clGuide), 2));
         p.drawRect(QRect(r.Left - 1, r.Top - 1, r.Width() + 1, r.Height() + 1));
     }

@@ -15,6 +15,7 @@
 #include "ganttresourcefiles.h"
 #include "ganttresources.h"
 #include "imagelist.h"
+#include "picturecache.h"
 
 namespace {
 
@@ -320,10 +321,13 @@ public:
         canvas.FillRect(TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
         int textLeft = r.left() + 2;
         if (const TImageList* images = FCombo->Images()) {
-            if (index.row() < images->Count())
-                canvas.Draw(r.left() + 2, r.top() + (r.height() - images->Height()) / 2,
-                            canvas.GlyphImage(images->StoredImage(index.row()), images->Kept(index.row()),
-                                              QSize(images->Width(), images->Height())));
+            if (index.row() < images->Count()) {
+                // A picture a file gave the list is decoded on a worker; the item shows it once it is.
+                QImage image = images->StoredImage(index.row());
+                if (image.isNull() && !images->Kept(index.row()).Empty())
+                    image = FShown.ImageFor(images->Kept(index.row()), QSize(images->Width(), images->Height()));
+                canvas.Draw(r.left() + 2, r.top() + (r.height() - images->Height()) / 2, image);
+            }
             textLeft = r.left() + images->Width() + 6;
         }
         if (!FCombo->ShowCaptions())
@@ -346,6 +350,8 @@ public:
 
 private:
     TGanttImageComboBox* FCombo;
+    // The list's pictures a file gave it, decoded on workers while the list is open.
+    mutable TPicturesShown FShown{[this] { FCombo->view()->viewport()->update(); }};
 };
 
 } // namespace

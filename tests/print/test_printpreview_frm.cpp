@@ -538,23 +538,36 @@ TEST(PrintPreviewWindow, ThePictureMenuAnchorsAndDeletes)
     EXPECT_EQ(w.Sample.Settings()->OverlayImages.Count(), 0);
 }
 
+namespace {
+
+// A photo of one colour as an overlay stretched over AWidthMM x AHeightMM, 20 mm from the left
+// and 30 mm from the top of the page, its bytes taken undecoded as a file gives them.
+TOverlayImageEntity* AddPhotoOverlay(TWindowSample& ASample, QSize ASize, QRgb AColour, int AWidthMM, int AHeightMM)
+{
+    TOverlayImageEntity* overlay = ASample.Sample.Settings()->OverlayImages.Add();
+    QImage photo(ASize, QImage::Format_RGB32);
+    photo.fill(AColour);
+    overlay->Picture.TakeBytes(EncodeImage(photo));
+    overlay->Stretched = true;
+    overlay->WidthMM = AWidthMM;
+    overlay->HeightMM = AHeightMM;
+    overlay->AlignTo = TOverlayAlignToMode::atTopLeft;
+    overlay->DistanceX_MM = 20;
+    overlay->DistanceY_MM = 30;
+    overlay->AutoAlignTo = false;
+    return overlay;
+}
+
+} // namespace
+
 // A page picture that no page has drawn is not decoded until the preview draws its page: the
 // page shows at once without it (the window does not wait for the decoding), and with it once
 // it is ready, held at about the size the preview draws it rather than its own.
 TEST(PrintPreviewWindow, APagePictureIsDecodedAtThePreviewSizeAndShownOnceReady)
 {
     TWindowSample sample;
-    TOverlayImageEntity* overlay = sample.Sample.Settings()->OverlayImages.Add();
-    QImage photo(3000, 2250, QImage::Format_RGB32);
-    photo.fill(qRgb(30, 140, 200));
-    ASSERT_EQ(overlay->Picture.TakeBytes(EncodeImage(photo)), TPicture::TLoad::Shown);
-    overlay->Stretched = true;
-    overlay->WidthMM = 80;
-    overlay->HeightMM = 60;
-    overlay->AlignTo = TOverlayAlignToMode::atTopLeft;
-    overlay->DistanceX_MM = 20;
-    overlay->DistanceY_MM = 30;
-    overlay->AutoAlignTo = false;
+    TOverlayImageEntity* overlay = AddPhotoOverlay(sample, QSize(3000, 2250), qRgb(30, 140, 200), 80, 60);
+    ASSERT_EQ(overlay->Picture.Load(), TPicture::TLoad::Shown);
     // Every decoding held until the page without the picture was seen.
     QSemaphore go;
     std::atomic<int> decodes{0};
@@ -604,18 +617,9 @@ TEST(PrintPreviewWindow, APagePictureIsDecodedAtThePreviewSizeAndShownOnceReady)
 TEST(PrintPreviewWindow, DrawnThumbnailsStayShownUntilTheirPicturesAreDrawnIn)
 {
     TWindowSample sample;
-    TOverlayImageEntity* overlay = sample.Sample.Settings()->OverlayImages.Add();
     const QRgb blue = qRgb(30, 140, 200);
-    QImage photo(600, 450, QImage::Format_RGB32);
-    photo.fill(blue);
-    ASSERT_EQ(overlay->Picture.TakeBytes(EncodeImage(photo)), TPicture::TLoad::Shown);
-    overlay->Stretched = true;
-    overlay->WidthMM = 120;
-    overlay->HeightMM = 90;
-    overlay->AlignTo = TOverlayAlignToMode::atTopLeft;
-    overlay->DistanceX_MM = 20;
-    overlay->DistanceY_MM = 30;
-    overlay->AutoAlignTo = false;
+    TOverlayImageEntity* overlay = AddPhotoOverlay(sample, QSize(600, 450), blue, 120, 90);
+    ASSERT_EQ(overlay->Picture.Load(), TPicture::TLoad::Shown);
     // Every decoding held until the thumbnails were drawn without the picture.
     QSemaphore go;
     TPictureCache::DecodeHook() = [&] { go.acquire(); };

@@ -7,7 +7,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QAbstractItemView>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 #include "../core/chartfixture.h"
 #include "ganttautoedit.h"
@@ -18,6 +21,10 @@
 #include "gantteditors.h"
 #include "ganttoptions.h"
 #include "../core/helperpins.h"
+#include "imageencode.h"
+#include "imagelist.h"
+#include "picturelayout.h"
+#include "testutil.h"
 
 using ET = TGanttColumnEditorType;
 using R = TCellEditorKeyReactionsEl;
@@ -143,6 +150,43 @@ TEST_F(EditorControls, ComboBoxOffersExactlyItsItems)
     EXPECT_FALSE(combo->isEditable());
     EXPECT_EQ(combo->currentIndex(), 1);
     EXPECT_EQ(kind->Text(editor.get()), QStringLiteral("In Arbeit"));
+}
+
+// The image list a file gave an image combo column keeps its pictures undecoded: the cell's
+// open list draws them once they are decoded on a worker, never on the window's thread.
+TEST_F(EditorControls, AnImageComboListDecodesAFilesPicturesOffTheWindowsThread)
+{
+    static std::atomic<int> rowsOnWindowThread{0};
+    rowsOnWindowThread = 0;
+    PictureRowHookForTests = [] {
+        if (QThread::currentThread() == qApp->thread())
+            ++rowsOnWindowThread;
+    };
+    QImage green(64, 64, QImage::Format_RGB32);
+    green.fill(qRgb(30, 160, 60));
+    TPicture kept;
+    ASSERT_EQ(kept.TakeBytes(EncodeImage(green)), TPicture::TLoad::Shown);
+    TImageList images(16, 16);
+    images.AddKept(kept);
+    TGanttColumn* column = AddColumn(ET::etImageComboBox);
+    auto* kind = static_cast<TImageComboBoxEditorProperties*>(column->CellEditor());
+    kind->SetItems({QStringLiteral("Grün")});
+    kind->SetImages(&images);
+    TGanttCell* cell = DrawnCell(AddTopRow(*chart), 0);
+    TCellEditorKeyReactions keys;
+    auto editor = Open(column, cell, keys);
+    auto* combo = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QWidget* list = combo->view()->viewport();
+    list->grab();
+    testutil::SettlePictures();
+    const QRect item = combo->view()->visualRect(combo->model()->index(0, 0));
+    const QImage shown = list->grab(item).toImage();
+    PictureRowHookForTests = nullptr;
+    EXPECT_EQ(rowsOnWindowThread.load(), 0) << "the open list decoded a picture on the window's thread";
+    EXPECT_EQ(shown.pixelColor(2 + 8, shown.height() / 2), QColor(30, 160, 60));
+    combo->hidePopup();
 }
 
 TEST_F(EditorControls, PredecessorOffersTheRowNumbersInOrder)
