@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 #include <QWidget>
+#include <atomic>
 #include <cstdlib>
 
 #include "picturecache.h"
+#include "picturelayout.h"
 
 namespace testutil {
 
@@ -44,6 +47,29 @@ void SettlePictures()
         if (round > 0 && TPictureCache::Instance().Decodings() == 0)
             return;
     }
+}
+
+namespace {
+std::atomic<int> RowsOnWindowThread{0};
+} // namespace
+
+TWindowThreadDecodes::TWindowThreadDecodes()
+{
+    RowsOnWindowThread = 0;
+    PictureRowHookForTests = [] {
+        if (QThread::currentThread() == qApp->thread())
+            ++RowsOnWindowThread;
+    };
+}
+
+TWindowThreadDecodes::~TWindowThreadDecodes()
+{
+    PictureRowHookForTests = nullptr;
+}
+
+int TWindowThreadDecodes::Rows() const
+{
+    return RowsOnWindowThread.load();
 }
 
 QString ScreenshotDir()

@@ -36,6 +36,16 @@ QString DataPath(const QString& relative);
 // until a round of events asks for none.
 void SettlePictures();
 
+// Counts, while it lives, the rows of pictures decoded on the window's thread (none should be).
+class TWindowThreadDecodes {
+public:
+    TWindowThreadDecodes();
+    ~TWindowThreadDecodes();
+    TWindowThreadDecodes(const TWindowThreadDecodes&) = delete;
+    TWindowThreadDecodes& operator=(const TWindowThreadDecodes&) = delete;
+    int Rows() const;
+};
+
 // Where a person looks at what the tests show: the folder named by QUORVATEL_SCREENSHOT_DIR,
 // empty when none is named.
 QString ScreenshotDir();

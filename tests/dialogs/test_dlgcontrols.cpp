@@ -8,13 +8,10 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QTest>
-#include <QThread>
-#include <atomic>
 
 #include "dlgcontrols.h"
 #include "imageencode.h"
 #include "messages.h"
-#include "picturelayout.h"
 #include "standarddialogs.h"
 #include "testutil.h"
 
@@ -173,12 +170,7 @@ TEST(PicturePreview, AFileThatIsNoPictureKeepsThePreviousPictureAndSaysSo)
 // no row of it is decoded on the dialog's thread, and the box shows it once it is ready.
 TEST(PicturePreview, APictureIsDecodedOffTheDialogsThreadAndShownOnceReady)
 {
-    static std::atomic<int> rowsOnWindowThread{0};
-    rowsOnWindowThread = 0;
-    PictureRowHookForTests = [] {
-        if (QThread::currentThread() == qApp->thread())
-            ++rowsOnWindowThread;
-    };
+    testutil::TWindowThreadDecodes onWindowThread;
     TPicturePreview preview(nullptr, "Bild");
     preview.resize(300, 200);
     preview.show();
@@ -192,8 +184,7 @@ TEST(PicturePreview, APictureIsDecodedOffTheDialogsThreadAndShownOnceReady)
         ASSERT_EQ(shown.size(), preview.Image->size());
         EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
     }
-    PictureRowHookForTests = nullptr;
-    EXPECT_EQ(rowsOnWindowThread.load(), 0) << "the preview decoded its picture on the dialog's thread";
+    EXPECT_EQ(onWindowThread.Rows(), 0) << "the preview decoded its picture on the dialog's thread";
 }
 
 TEST(PicturePreview, ASmallPictureFillsTheBoxALargeOneKeepsItsSize)

@@ -9,8 +9,6 @@
 #include <QSpinBox>
 #include <QAbstractItemView>
 #include <QTest>
-#include <QThread>
-#include <atomic>
 
 #include "../core/chartfixture.h"
 #include "ganttautoedit.h"
@@ -23,7 +21,6 @@
 #include "../core/helperpins.h"
 #include "imageencode.h"
 #include "imagelist.h"
-#include "picturelayout.h"
 #include "testutil.h"
 
 using ET = TGanttColumnEditorType;
@@ -156,12 +153,7 @@ TEST_F(EditorControls, ComboBoxOffersExactlyItsItems)
 // open list draws them once they are decoded on a worker, never on the window's thread.
 TEST_F(EditorControls, AnImageComboListDecodesAFilesPicturesOffTheWindowsThread)
 {
-    static std::atomic<int> rowsOnWindowThread{0};
-    rowsOnWindowThread = 0;
-    PictureRowHookForTests = [] {
-        if (QThread::currentThread() == qApp->thread())
-            ++rowsOnWindowThread;
-    };
+    testutil::TWindowThreadDecodes onWindowThread;
     QImage green(64, 64, QImage::Format_RGB32);
     green.fill(qRgb(30, 160, 60));
     TPicture kept;
@@ -183,8 +175,7 @@ TEST_F(EditorControls, AnImageComboListDecodesAFilesPicturesOffTheWindowsThread)
     testutil::SettlePictures();
     const QRect item = combo->view()->visualRect(combo->model()->index(0, 0));
     const QImage shown = list->grab(item).toImage();
-    PictureRowHookForTests = nullptr;
-    EXPECT_EQ(rowsOnWindowThread.load(), 0) << "the open list decoded a picture on the window's thread";
+    EXPECT_EQ(onWindowThread.Rows(), 0) << "the open list decoded a picture on the window's thread";
     EXPECT_EQ(shown.pixelColor(2 + 8, shown.height() / 2), QColor(30, 160, 60));
     combo->hidePopup();
 }
