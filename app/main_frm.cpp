@@ -95,23 +95,16 @@ TfrmMain::TfrmMain(const QStringList& AArguments, QWidget* AParent) : QMainWindo
     BindChartEvents();
     FormCreate(AArguments);
     // A picture whose decoding fails once it is drawn (damage its bytes did not show, or more
-    // processor time than a decoding may take) is named once, with those that failed by then.
+    // processor time than a decoding may take) is named once, with the others that the same
+    // action made fail, when the decodings it asked for have ended.
     FPictureFailures = TPictureCache::Instance().AddFailureListener([this](const TPicture& APicture) {
         const QString place = APicture.Place().isEmpty() ? QStringLiteral("A picture") : APicture.Place();
-        FFailedPictures << place + QStringLiteral(": ") + projectfile::PictureNotShownReason(APicture);
-        if (FFailedPictures.size() > 1)
-            return;
-        QTimer::singleShot(0, this, [this] {
-            QStringList lines = std::exchange(FFailedPictures, {});
-            constexpr int MaxLines = 50;
-            if (lines.size() > MaxLines) {
-                const qsizetype more = lines.size() - MaxLines;
-                lines.resize(MaxLines);
-                lines << QStringLiteral("\u2026 and %1 more").arg(QLocale(QLocale::English).toString(more));
-            }
-            ShowWarning(ResStr(TResId::rsOpenPicturesNotShown) + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
-        });
+        const QString line = place + QStringLiteral(": ") + projectfile::PictureNotShownReason(APicture);
+        if (!FFailedPictures.contains(line))
+            FFailedPictures << line;
+        SayFailedPicturesOnceSettled();
     });
+    FPicturesSettled = TPictureCache::Instance().AddReadyListener([this] { SayFailedPicturesOnceSettled(); });
     if (!frmMain)
         frmMain = this;
 }
@@ -119,6 +112,33 @@ TfrmMain::TfrmMain(const QStringList& AArguments, QWidget* AParent) : QMainWindo
 TfrmMain::~TfrmMain()
 {
     TPictureCache::Instance().RemoveListener(FPictureFailures);
+    TPictureCache::Instance().RemoveListener(FPicturesSettled);
+}
+
+void TfrmMain::SayFailedPicturesOnceSettled()
+{
+    if (FFailedPictures.isEmpty() || FFailuresSaying || TPictureCache::Instance().Decodings() > 0)
+        return;
+    FFailuresSaying = true;
+    // After the listeners of this round: a view they redraw may ask for more decodings of the
+    // same action, whose failures then join this message.
+    QTimer::singleShot(0, this, [this] {
+        if (TPictureCache::Instance().Decodings() > 0) {
+            FFailuresSaying = false;
+            return;
+        }
+        QStringList lines = std::exchange(FFailedPictures, {});
+        constexpr int MaxLines = 50;
+        if (lines.size() > MaxLines) {
+            const qsizetype more = lines.size() - MaxLines;
+            lines.resize(MaxLines);
+            lines << QStringLiteral("\u2026 and %1 more").arg(QLocale(QLocale::English).toString(more));
+        }
+        // Failures found while the message is open wait for it to close.
+        ShowWarning(ResStr(TResId::rsOpenPicturesNotShown) + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
+        FFailuresSaying = false;
+        SayFailedPicturesOnceSettled();
+    });
 }
 
 bool TfrmMain::Modified() const

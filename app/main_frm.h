@@ -310,9 +310,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The picture cache's listener of failed decodings, and what failed since it last said so.
+    // The picture cache's listeners of failed and ended decodings, and what failed since it
+    // last said so (each picture named once). What one action makes fail is said in one
+    // message once its decodings have ended; one message at a time, never one over another.
     int FPictureFailures = 0;
+    int FPicturesSettled = 0;
     QStringList FFailedPictures;
+    bool FFailuresSaying = false;
+    void SayFailedPicturesOnceSettled();
     // Made on first use (shared: the deleter is fixed where the type is known).
     std::shared_ptr<TGanttPrintPreview> FPrintPreviews[3];
     TGanttPrintPreview* PrintPreviewAt(int AIndex);

@@ -155,6 +155,8 @@ TScriptedMessageService::~TScriptedMessageService()
 int TScriptedMessageService::MessageDlg(const QString& text, const QString&, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn)
 {
     Asked << text;
+    if (OnAsked)
+        OnAsked();
     if (Answers.empty())
         return mrOk;
     const int a = Answers.front();

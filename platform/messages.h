@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "sets.h"
@@ -52,6 +53,7 @@ public:
     std::deque<int> Answers;           // modal results handed out in order; mrOk when empty
     std::deque<QString> MemoAnswers;   // texts for EditMemo; an empty queue cancels
     QStringList Asked;                 // texts of the messages shown
+    std::function<void()> OnAsked;     // runs while a message is "open", after it is recorded
 
     int MessageDlg(const QString& text, const QString& caption, TMsgDlgType type,
                    TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override;

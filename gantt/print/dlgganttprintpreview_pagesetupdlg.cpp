@@ -203,10 +203,12 @@ protected:
         image.fill(Qt::white);
         {
             TCanvas canvas(&image);
-            // Stretched it fills the box; otherwise it is drawn at its own size.
+            // Stretched it fills the box with its aspect kept, as the printed page draws it;
+            // otherwise it is drawn at its own size.
+            const QSize own(Section->Picture.Width(), Section->Picture.Height());
             const QSize size = static_cast<int>(Section->ImageMode) == 0
-                                   ? image.size()
-                                   : QSize(Section->Picture.Width(), Section->Picture.Height());
+                                   ? StretchedGraphicSize(own, TRect(0, 0, image.width(), image.height()))
+                                   : own;
             const QImage picture = FPictures.ImageFor(Section->Picture, size);
             DrawGraphicInRect(canvas, picture, TRect(0, 0, image.width(), image.height()),
                               static_cast<int>(Section->ImageMode), static_cast<int>(Section->VertAlignment),

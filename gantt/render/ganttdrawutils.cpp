@@ -779,6 +779,18 @@ void DrawExpandCollapseBox(TCanvas& canvas, const TPoint& p, bool plus)
 // ---------------------------------------------------------------------------------------
 // Pictures
 
+QSize StretchedGraphicSize(const QSize& picture, const TRect& rect)
+{
+    const int bw = picture.width();
+    const int bh = picture.height();
+    if (bw <= 0 || bh <= 0)
+        return QSize();
+    const int rw = rect.Width();
+    const int rh = rect.Height();
+    const double scale = double(bh) / (rh + 1) <= double(bw) / (rw + 1) ? double(rw) / bw : double(rh) / bh;
+    return QSize(RoundHalfEven(bw * scale), RoundHalfEven(bh * scale));
+}
+
 void DrawGraphicInRect(TCanvas& canvas, const QImage& picture, const TRect& rect, int displayMode,
                        int vertAlignment, int horzAlignment, bool keepAspectRatio)
 {
@@ -795,11 +807,9 @@ void DrawGraphicInRect(TCanvas& canvas, const QImage& picture, const TRect& rect
 
     if (displayMode == 0) {
         if (keepAspectRatio) {
-            const int rw = rect.Width();
-            const int rh = rect.Height();
-            const double scale = double(bh) / (rh + 1) <= double(bw) / (rw + 1) ? double(rw) / bw : double(rh) / bh;
-            const int sw = RoundHalfEven(bw * scale);
-            const int sh = RoundHalfEven(bh * scale);
+            const QSize fitted = StretchedGraphicSize(QSize(bw, bh), rect);
+            const int sw = fitted.width();
+            const int sh = fitted.height();
             dest.Right = rect.Left + sw;
             dest.Bottom = rect.Top + sh;
             const int g = rect.Right - dest.Right;

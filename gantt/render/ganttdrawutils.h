@@ -51,6 +51,9 @@ void DrawExpandCollapseBox(TCanvas& canvas, const TPoint& p, bool plus);
 // nothing.
 void DrawGraphicInRect(TCanvas& canvas, const QImage& picture, const TRect& rect, int displayMode,
                        int vertAlignment, int horzAlignment, bool keepAspectRatio);
+// The size DrawGraphicInRect stretches a picture of the given size to in rect with its aspect
+// kept (so that a picture decoded at that size is drawn without a second resampling).
+QSize StretchedGraphicSize(const QSize& picture, const TRect& rect);
 void DrawResourcePNG(TCanvas& canvas, const QString& resourceName, int x, int y, int width, int height);
 void DrawResourcePNGAligned(TCanvas& canvas, const QString& resourceName, int boxLeft, int boxTop, int boxWidth,
                             int boxHeight, int horzAlignment, int vertAlignment, int size);

@@ -679,3 +679,87 @@ TEST_F(MainWindowOpenPictures, ALegendOverlayIsReadOnceWhenAPageDrawsItNotByTheO
         << first.name().toStdString();
     EXPECT_TRUE(Near(settled, Qt::white)) << settled.name().toStdString();
 }
+
+// What one action makes fail is said in one message once its decodings have ended, each
+// picture named once, and never one message over another: here the first paint after an open
+// asks for three pictures whose decodings end one by one, then the preview draws the header's
+// picture on its page and thumbnail, at two sizes that both fail.
+TEST_F(MainWindowOpenPictures, ThePicturesOneActionCannotShowAreNamedInOneMessageEachOnce)
+{
+    TGanttPrintPreview::SetInstalledPrinterCountForTest(0);
+    TGanttPrintPreview::SetWindowFactory(nullptr);
+    // Each decoding waits at its start until the test lets one through.
+    QSemaphore gate;
+    TPictureCache::DecodeHook() = [&gate] { gate.acquire(); };
+    struct TRestore {
+        QSemaphore& Gate;
+        ~TRestore()
+        {
+            Gate.release(1000);
+            TPictureCache::Instance().WaitForDecodings();
+            TPictureCache::DecodeHook() = nullptr;
+            TGanttPrintPreview::SetInstalledPrinterCountForTest(-1);
+        }
+    } restore{gate};
+    // A message box is modal: events run while it is open, and a box opened meanwhile would
+    // stand over it.
+    int depth = 0, deepest = 0;
+    messages.OnAsked = [&] {
+        deepest = std::max(deepest, ++depth);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        --depth;
+    };
+
+    const std::vector<QByteArray> pictures = DistinctPictures(4);
+    TImageList images;
+    TGanttChart project;
+    TGanttDataController* dc = project.DataController();
+    const TDateTime day = project.GanttChartView()->StartDate() + 2;
+    for (int i = 0; i < 3; ++i)
+        dc->AddImageBar(day, day + 6, dc->AddRow())->SetPicture(PictureOf(pictures[static_cast<size_t>(i)]));
+    TPrintPreviewOptions gantt;
+    ResetPrintSettings(gantt);
+    gantt.Header.LeftSection.IsImage = true;
+    gantt.Header.LeftSection.Picture = PictureOf(pictures[3]);
+    TGanttProjectFile file(&project, &images);
+    file.SetPrintSettings({&gantt, nullptr, nullptr});
+    // Every decoding goes past its limit.
+    TPicture::DecodeTimeLimitNs() = 1;
+    TPictureCache::Instance().Clear();
+    Open(Write(QStringLiteral("slow.gant"), file.WriteDocument()));
+    ASSERT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
+    ASSERT_GE(TPictureCache::Instance().Decodings(), 3);
+    while (const int left = TPictureCache::Instance().Decodings()) {
+        gate.release();
+        while (TPictureCache::Instance().Decodings() >= left)
+            QThread::msleep(1);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    Settle();
+    ASSERT_EQ(messages.Asked.size(), 1) << Said().toStdString();
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(Said().count(QStringLiteral("Row %1: ").arg(row)), 1) << Said().toStdString();
+
+    messages.Asked.clear();
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TfrmGanttPrintPreview_2*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        while (window->ThreadsRunning() > 0)
+            QCoreApplication::processEvents();
+        EXPECT_GE(TPictureCache::Instance().Decodings(), 2) << "the page and a thumbnail draw the header";
+        gate.release(1000);
+        for (int round = 0; round < 5; ++round) {
+            Settle();
+            while (window->ThreadsRunning() > 0)
+                QCoreApplication::processEvents();
+        }
+        window->close();
+    });
+    form->bnPrintPreview();
+    Settle();
+    ASSERT_EQ(messages.Asked.size(), 1) << Said().toStdString();
+    EXPECT_EQ(Said().count(QLatin1String("left section of the header")), 1) << Said().toStdString();
+    EXPECT_EQ(deepest, 1) << "a message opened over another";
+}

@@ -319,6 +319,33 @@ TEST(PageSetupDialog, HeaderFooterSections)
     EXPECT_EQ(f.Dialog.ActivePage(), TPageSetupDlg::tsTitle);
 }
 
+// A stretched section picture keeps its aspect in the section's preview, placed by the
+// section's alignments, as the printed page draws it.
+TEST(PageSetupDialog, AStretchedSectionPictureKeepsItsAspectInThePreview)
+{
+    TDialogFixture f;
+    QTemporaryDir dir;
+    f.Dialog.resize(900, 620);
+    f.Dialog.ShowPrintPreviewOptions(&f.Options);
+    f.Dialog.SetActivePage(TPageSetupDlg::tsHeaderFooter);
+    f.Dialog.show();
+    f.Dialog.SelectSection(1);
+    ASSERT_TRUE(f.Dialog.LoadSectionPicture(WritePicture(dir, QStringLiteral("wide.png"), 120, 40)));
+    ASSERT_EQ(static_cast<int>(f.Dialog.HeaderLocal().LeftSection.ImageMode), 0) << "stretched";
+    auto* box = f.Dialog.findChild<QFrame*>(QStringLiteral("pnSection1"));
+    ASSERT_NE(box, nullptr);
+    box->repaint();
+    testutil::SettlePictures();
+    const QImage shown = box->grab().toImage();
+    const QRect drawn = testutil::ColourBounds(shown, qRgb(40, 120, 200));
+    ASSERT_FALSE(drawn.isEmpty());
+    // 120 x 40 keeps 3 : 1 within the rounding of a pixel.
+    EXPECT_NEAR(double(drawn.width()) / drawn.height(), 3.0, 3.0 / drawn.height() + 0.1)
+        << drawn.width() << " x " << drawn.height();
+    EXPECT_LT(drawn.width(), box->width() - 20) << "the picture is stretched over the whole box";
+    EXPECT_TRUE(testutil::SaveScreenshot(&f.Dialog, QStringLiteral("pagesetup_section_aspect")));
+}
+
 TEST(PageSetupDialog, Screenshots)
 {
     TDialogFixture f;
