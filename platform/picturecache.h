@@ -189,7 +189,7 @@ public:
     TPicturesShown(const TPicturesShown&) = delete;
     TPicturesShown& operator=(const TPicturesShown&) = delete;
 
-    // The image of APicture ASize device pixels large (decoded at the longest side of ASize, one
+    // The image of APicture ASize device pixels large (decoded at ASize itself, one
     // held for a nearby size scaled to it meanwhile); null while none of it is held.
     QImage ImageFor(const TPicture& APicture, const QSize& ASize);
 
