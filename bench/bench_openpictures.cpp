@@ -44,7 +44,9 @@
 // of many scans all decode on the first screen, and measures the processor time after it;
 // BM_OpenWhileDecoding opens a small file then; BM_QuietAfterScroll scrolls through the 500
 // photo bars without waiting and measures what decodes after the last frame; BM_ZoomBurst
-// zooms 50 steps 20 ms apart over 40 photos and measures how far the window is behind.
+// zooms 50 steps 20 ms apart over 40 photos and measures how far the window is behind;
+// BM_ZoomStorm steps the cell width up 50 and down 50 as its field does and measures the
+// processor time of the storm and after it, and the peak memory.
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +57,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -159,10 +162,10 @@ QByteArray LargePng(int ASide, int ASeed, QImage::Format AFormat = QImage::Forma
     return EncodeImage(image);
 }
 
-// The file of ABars task bars (ABars image bars with AImageBars) whose pictures are the bytes
-// APicture(i) gives; written once per name.
+// The file of ABars task bars (ABars image bars with AImageBars, as wide as their dates with
+// AByDate) whose pictures are the bytes APicture(i) gives; written once per name.
 QString PicturesFile(const QString& AName, int ABars, const std::function<QByteArray(int)>& APicture,
-                     bool AImageBars = false)
+                     bool AImageBars = false, bool AByDate = false)
 {
     return WriteCase(AName, [&] {
         TImageList images;
@@ -173,8 +176,12 @@ QString PicturesFile(const QString& AName, int ABars, const std::function<QByteA
         for (int i = 0; i < ABars; ++i) {
             TGanttRow* row = dc->AddRow();
             const TDateTime from = start + i % 10;
-            if (AImageBars)
-                dc->AddImageBar(from, from + 3, row)->SetPicture(Taken(APicture(i)));
+            if (AImageBars) {
+                TGanttImageBar* bar = dc->AddImageBar(from, from + 3, row);
+                bar->SetPicture(Taken(APicture(i)));
+                if (AByDate)
+                    bar->SetWidthMode(TBarWidthMode::bwmByDate);
+            }
             else
                 dc->AddTaskBar(from, from + 3, row)->SetEndGlyph(Taken(APicture(i)));
         }
@@ -671,13 +678,29 @@ void BM_QuietAfterScroll(benchmark::State& state)
 }
 BENCHMARK(BM_QuietAfterScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Forty image bars of distinct 1600 x 1200 photos, on one screen, as wide as their dates (a
+// zoom draws them at other sizes).
+QString Photos40File()
+{
+    return PicturesFile(QStringLiteral("photos40-bydate.gant"), 40, [](int i) { return PhotoJpeg(1600, 1200, i); },
+                        true, true);
+}
+
+// The file opened and painted in the window, with nothing of earlier runs in the cache.
+void OpenFresh(TfrmMain& AWindow, const QString& APath)
+{
+    TPictureCache::Instance().Clear();
+    AWindow.Open_File(APath);
+    PaintWindow(AWindow);
+}
+
 // BM_ZoomBurst/<pictures>: the cell width stepped up and down 50 times, a step due every 20 ms,
 // over 40 photo bars (or none): how far behind its last step the window is once it has drawn
 // it and served what came meanwhile (behind_ms).
 void BM_ZoomBurst(benchmark::State& state)
 {
     const bool pictures = state.range(0) != 0;
-    const QString path = pictures ? PicturesFile(QStringLiteral("photos40.gant"), 40, [](int i) { return PhotoJpeg(1600, 1200, i); }, true)
+    const QString path = pictures ? Photos40File()
                                   : WriteCase(QStringLiteral("plain40.gant"), [] {
                                         TImageList images;
                                         TGanttChart chart;
@@ -688,11 +711,9 @@ void BM_ZoomBurst(benchmark::State& state)
                                         return TGanttProjectFile(&chart, &images).WriteDocument();
                                     });
     for (auto _ : state) {
-        TPictureCache::Instance().Clear();
         TBenchWindow shown;
         TfrmMain& window = shown.Window;
-        window.Open_File(path);
-        PaintWindow(window);
+        OpenFresh(window, path);
         const int width = window.scSpinEdit2->value();
         const auto start = std::chrono::steady_clock::now();
         for (int step = 0; step < 50; ++step) {
@@ -710,6 +731,56 @@ void BM_ZoomBurst(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ZoomBurst)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// BM_ZoomStorm: Project > Cell Width stepped up 50 times and down 50 times, a step due every
+// 20 ms, as the field's arrow keys step it, over 40 image bars of distinct 1600 x 1200 photos
+// whose images at the width the storm starts and ends at were decoded before it: processor
+// seconds of the process during the storm (cpu_storm_s) and in the second after the last key
+// (cpu_after_s), how far behind the last key the window is once it has drawn it (behind_ms),
+// the pictures decoded from the first key on, and the peak resident megabytes from the first
+// key on (peak_MB, VmHWM reset before it).
+void BM_ZoomStorm(benchmark::State& state)
+{
+    const QString path = Photos40File();
+    for (auto _ : state) {
+        TBenchWindow shown;
+        TfrmMain& window = shown.Window;
+        OpenFresh(window, path);
+        TPictureCache::Instance().WaitForDecodings();
+        ServeFor(500);
+        TPictureCache::Instance().WaitForDecodings();
+        ServeFor(100);
+        std::atomic<int> decodes{0};
+        TPictureCache::DecodeHook() = [&decodes] { ++decodes; };
+        {
+            QFile refs(QStringLiteral("/proc/self/clear_refs"));
+            if (refs.open(QIODevice::WriteOnly))
+                refs.write("5");
+        }
+        QSpinBox* field = window.scSpinEdit2;
+        const double before = ProcessCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        for (int step = 0; step < 100; ++step) {
+            const auto due = start + std::chrono::milliseconds(20 * step);
+            while (std::chrono::steady_clock::now() < due)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            field->stepBy(step < 50 ? 1 : -1);
+        }
+        QCoreApplication::processEvents();
+        const auto last = start + std::chrono::milliseconds(20 * 99);
+        state.counters["behind_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
+        const double atLast = ProcessCpuSeconds();
+        ServeFor(1000);
+        state.counters["cpu_storm_s"] = atLast - before;
+        state.counters["cpu_after_s"] = ProcessCpuSeconds() - atLast;
+        TPictureCache::Instance().WaitForDecodings();
+        state.counters["decodes"] = decodes.load();
+        state.counters["peak_MB"] = ResidentMB().second;
+        TPictureCache::DecodeHook() = nullptr;
+    }
+}
+BENCHMARK(BM_ZoomStorm)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // BM_ReadLegendText: what the first page that draws legend32's overlays reads once, on the
 // legends' worker: the 16 MiB text inflated and decoded (it stands for no legend file).

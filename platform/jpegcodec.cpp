@@ -118,7 +118,7 @@ int JpegScaleDenominator(const QSize& AFull, int AMaxSide)
 }
 
 TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qint64 AMaxBufferBytes, int AMaxScans,
-                       QSize* ADeclared, TDecodeControl* AControl)
+                       QSize* ADeclared, TDecodeControl* AControl, const QSize& AHeld)
 {
     if (bytes.size() < 4)
         return TJpegDecode::Damaged;
@@ -167,7 +167,8 @@ TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qin
     }
     if (averaged) {
         const double f = static_cast<double>(AMaxSide) / std::max(width, height);
-        decoded = QImage(std::max(1, static_cast<int>(width * f + 0.5)), std::max(1, static_cast<int>(height * f + 0.5)),
+        decoded = QImage(AHeld.isValid() ? AHeld.width() : std::max(1, static_cast<int>(width * f + 0.5)),
+                         AHeld.isValid() ? AHeld.height() : std::max(1, static_cast<int>(height * f + 0.5)),
                          QImage::Format_RGB32);
         if (!decoded.isNull())
             StartAverage(average, width, height, decoded);

@@ -20,9 +20,11 @@ enum class TJpegDecode { Decoded, Damaged, TooLarge, Stopped };
 // AMaxBufferBytes (0: no bound), or one of more than AMaxScans scans (counted as libjpeg reads
 // them), is not decoded: TooLarge. Once AControl halts (looked at between rows of the output and
 // of every scan) the decoding gives up: Stopped. ADeclared, when given, gets the size the
-// header declares.
+// header declares. AHeld, when valid, is the size averaged down to (its longest side
+// AMaxSide), as a drawing rounded it, instead of the aspect rounded here.
 TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide = 0, qint64 AMaxBufferBytes = 0,
-                       int AMaxScans = 0, QSize* ADeclared = nullptr, TDecodeControl* AControl = nullptr);
+                       int AMaxScans = 0, QSize* ADeclared = nullptr, TDecodeControl* AControl = nullptr,
+                       const QSize& AHeld = QSize());
 
 // The reduction libjpeg decodes a picture of AFull at for it to be held at AMaxSide: 1, 2, 4
 // or 8, the largest that still gives at least the held size.

@@ -35,13 +35,6 @@ QString TPicture::DetectFormat(const QByteArray& bytes)
     return QString();
 }
 
-namespace {
-
-using TKind = TPictureLayout::TKind;
-static_assert(TPictureLayout::MaxScans == TPicture::MaxJpegScans);
-
-// The size a picture of AFull pixels is held at: its own, or scaled down with its aspect so
-// that its longest side is AMaxSide.
 QSize HeldSize(const QSize& AFull, int AMaxSide)
 {
     const int longest = std::max(AFull.width(), AFull.height());
@@ -51,6 +44,11 @@ QSize HeldSize(const QSize& AFull, int AMaxSide)
     return QSize(std::max(1, static_cast<int>(AFull.width() * f + 0.5)),
                  std::max(1, static_cast<int>(AFull.height() * f + 0.5)));
 }
+
+namespace {
+
+using TKind = TPictureLayout::TKind;
+static_assert(TPictureLayout::MaxScans == TPicture::MaxJpegScans);
 
 // The bytes of an image of ASize at ABits a pixel, its rows padded to four bytes as QImage
 // pads them.
@@ -195,7 +193,7 @@ TPlan PlanDecode(const QByteArray& bytes, int AMaxSide)
     return PlanDecode(ReadPictureLayout(bytes), TPicture::DetectFormat(bytes), AMaxSide);
 }
 
-TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMaxSide)
+TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMaxSide, const QSize& AHeld)
 {
     TPlan plan;
     plan.Layout = ALayout;
@@ -220,6 +218,10 @@ TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMax
         CostGif(full, plan);
         break;
     }
+    // Held at the size drawn, not at the aspect rounded here: a side that ends in half a pixel
+    // is drawn rounded one way or the other, and an image a pixel off is resampled again.
+    if (AHeld.isValid() && AHeld.width() <= full.width() && AHeld.height() <= full.height())
+        plan.Held = AHeld;
     // Averaging whole pixels into held ones weighs them unevenly when a held pixel takes one or
     // two (held at 80 of 96, some count alone and others in pairs), which shows on fine detail:
     // a small picture held at more than half its size is decoded at its own size and resized
@@ -271,14 +273,15 @@ TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide
     const bool resized = APlan.Decoded.isValid();
     const QSize target = resized ? APlan.Decoded : APlan.Held;
     const auto done = [&] {
-        if (resized && !image.isNull())
+        // (libjpeg's scaled rows may come a pixel off the size held, rounded the other way.)
+        if (!image.isNull() && image.size() != APlan.Held)
             image = image.scaled(APlan.Held, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return TPicture::TLoad::Shown;
     };
     if (APlan.Layout.Kind == TKind::Jpeg) {
         switch (DecodeJpeg(bytes, image, resized ? std::max(target.width(), target.height()) : AMaxSide,
                            static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20, TPicture::MaxJpegScans, nullptr,
-                           AControl)) {
+                           AControl, resized ? QSize() : APlan.Held)) {
         case TJpegDecode::Decoded:
             return done();
         case TJpegDecode::TooLarge:
@@ -479,8 +482,18 @@ QImage TPicture::Image() const
 {
     if (Empty())
         return QImage();
-    return TPictureCache::Instance().ImageAt(FData, std::min(FData->DefaultSide, MaxHeldSide), true, true);
+    return TPictureCache::Instance().ImageAt(FData, HeldSize(), true, true);
 }
+
+namespace {
+
+// The size a picture is asked for at: the size drawn, or the size held when none is drawn.
+QSize AskedSize(const QSize& ADevice, const QSize& AHeld)
+{
+    return std::max(ADevice.width(), ADevice.height()) > 0 ? ADevice : AHeld;
+}
+
+}  // namespace
 
 QImage TPicture::ImageFor(const QSize& ADevice, bool AWait, bool* AReady, TPictureRequester* ARequester) const
 {
@@ -488,17 +501,14 @@ QImage TPicture::ImageFor(const QSize& ADevice, bool AWait, bool* AReady, TPictu
         *AReady = true;
     if (Empty())
         return QImage();
-    const int longest = std::max(ADevice.width(), ADevice.height());
-    return TPictureCache::Instance().ImageAt(FData, longest > 0 ? longest : FData->DefaultSide, AWait, false, AReady,
-                                             ARequester);
+    return TPictureCache::Instance().ImageAt(FData, AskedSize(ADevice, HeldSize()), AWait, false, AReady, ARequester);
 }
 
 bool TPicture::ReadyFor(const QSize& ADevice) const
 {
     if (Empty())
         return true;
-    const int longest = std::max(ADevice.width(), ADevice.height());
-    return TPictureCache::Instance().Holds(*FData, longest > 0 ? longest : FData->DefaultSide);
+    return TPictureCache::Instance().Holds(*FData, AskedSize(ADevice, HeldSize()));
 }
 
 QByteArray EncodeImage(const QImage& AImage, const char* AFormat)

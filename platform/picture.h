@@ -103,8 +103,9 @@ public:
     int Width() const { return HeldSize().width(); }
     int Height() const { return HeldSize().height(); }
 
-    // The image to draw into ADevice pixels: held at that size with a step of headroom (at
-    // most the picture's own size and MaxHeldSide). With AWait it is decoded now when the
+    // The image to draw into ADevice pixels: decoded at that size itself, as the drawing
+    // rounded it (at most the picture's own size and MaxHeldSide); one held a little larger
+    // serves meanwhile. With AWait it is decoded now when the
     // cache does not hold it (printing). Without, a size not held is decoded on a worker and
     // the best image the cache holds meanwhile is returned (a null one when it holds none);
     // TPictureCache tells its listeners once the picture is ready, so that they draw again.

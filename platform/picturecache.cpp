@@ -1,12 +1,16 @@
 #include "picturecache.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -153,24 +157,25 @@ void TPictureCache::Trim()
     }
 }
 
-void TPictureCache::Insert(quint64 AId, int ASide, const QImage& AImage)
+void TPictureCache::Insert(quint64 AId, const QSize& ATarget, const QImage& AImage)
 {
     const auto [from, to] = FById.equal_range(AId);
     for (auto it = from; it != to; ++it)
-        if (it->second->Side == ASide)
+        if (it->second->Target == ATarget)
             return;
-    FEntries.push_front(TEntry{AId, ASide, AImage});
+    FEntries.push_front(TEntry{AId, ATarget, AImage});
     FById.emplace(AId, FEntries.begin());
     FHeld += ImageCost(AImage);
     Trim();
 }
 
-// The cached image of AId to draw ANeed pixels long: the smallest held at least that long and
-// at most AMost (twice the step it needs, so that a picture far larger than drawn is not
-// scaled down every frame), else the nearest below or above to draw meanwhile. AFits says
-// whether it is the first kind, AExact whether it was decoded for that side. Marks it drawn.
-QImage TPictureCache::Find(quint64 AId, int ANeed, int AMost, bool* AFits, bool* AExact)
+// The cached image of AId to draw at ATarget: the smallest held at least that long and at most
+// AMost (twice the step it needs, so that a picture far larger than drawn is not scaled down
+// every frame), else the nearest below or above to draw meanwhile. AFits says whether it is
+// the first kind, AExact whether it was decoded for that size. Marks it drawn.
+QImage TPictureCache::Find(quint64 AId, const QSize& ATarget, int AMost, bool* AFits, bool* AExact)
 {
+    const int ANeed = Longest(ATarget);
     std::list<TEntry>::iterator best = FEntries.end();
     std::list<TEntry>::iterator fallback = FEntries.end();
     const auto [from, to] = FById.equal_range(AId);
@@ -186,7 +191,7 @@ QImage TPictureCache::Find(quint64 AId, int ANeed, int AMost, bool* AFits, bool*
     *AFits = best != FEntries.end();
     const auto found = *AFits ? best : fallback;
     if (AExact)
-        *AExact = *AFits && found->Side == ANeed;
+        *AExact = *AFits && found->Target == ATarget;
     if (found == FEntries.end())
         return QImage();
     FEntries.splice(FEntries.begin(), FEntries, found);
@@ -195,14 +200,22 @@ QImage TPictureCache::Find(quint64 AId, int ANeed, int AMost, bool* AFits, bool*
 
 namespace {
 
-// The longest side a picture of AFull is needed at to draw it ALongest long, and the longest
-// side an image held for it may have to be drawn from (twice the step above it).
-std::pair<int, int> Sides(const QSize& AFull, int ALongest)
+// The size a picture of AFull is decoded at to draw it into ASize, and the longest side an
+// image held for it may have to be drawn from (twice the step above it): the size drawn itself,
+// rounded as the drawing rounded it (a bar 82.5 pixels tall is drawn 82, and an image of 83
+// rows would be resampled again), also out of proportion; never more than its own size, nor
+// larger than a picture is held at (then its own aspect).
+std::pair<QSize, int> Targets(const QSize& AFull, const QSize& ASize)
 {
     const int full = std::max(1, Longest(AFull));
     const int cap = std::min(full, TPicture::MaxHeldSide);
-    const int need = std::clamp(ALongest, 1, cap);
-    return {need, 2 * std::min(TPicture::HeldSideFor(std::max(1, ALongest)), cap)};
+    const int longest = std::max(1, Longest(ASize));
+    const int most = 2 * std::min(TPicture::HeldSideFor(longest), cap);
+    if (longest >= cap)
+        return {HeldSize(AFull, cap), most};
+    if (ASize.isEmpty())
+        return {HeldSize(AFull, longest), most};
+    return {ASize.boundedTo(AFull), most};
 }
 
 // Decodings run beside the window and the reading of files: below them in the scheduler, so
@@ -221,6 +234,7 @@ void LowerThisThread()
 // One decoding of a picture at one side, queued or running.
 struct TPictureCache::TJob {
     TKey Key;
+    QSize Target;
     std::weak_ptr<TPicture::TData> Data;
     QByteArray Bytes;
     TPlan Plan;
@@ -232,19 +246,19 @@ struct TPictureCache::TJob {
     std::set<quint64> Wanters;
 };
 
-bool TPictureCache::Holds(const TPicture::TData& AData, int ALongest)
+bool TPictureCache::Holds(const TPicture::TData& AData, const QSize& ASize)
 {
-    const auto [need, most] = Sides(AData.Layout.Size, ALongest);
+    const auto [need, most] = Targets(AData.Layout.Size, ASize);
     QMutexLocker lock(&FLock);
     bool fits = false;
     Find(AData.Id, need, most, &fits);
     return fits || AData.Load.load(std::memory_order_relaxed) != TPicture::TLoad::Shown;
 }
 
-QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, int ALongest, bool AWait, bool AExact,
-                              bool* AReady, TPictureRequester* ARequester)
+QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, const QSize& ASize, bool AWait,
+                              bool AExact, bool* AReady, TPictureRequester* ARequester)
 {
-    const auto [need, most] = Sides(AData->Layout.Size, ALongest);
+    const auto [need, most] = Targets(AData->Layout.Size, ASize);
     if (AReady)
         *AReady = true;
     QImage image;
@@ -252,7 +266,7 @@ QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, int
         QMutexLocker lock(&FLock);
         bool fits = false;
         bool exact = false;
-        image = Find(AData->Id, need, AExact ? need : most, &fits, &exact);
+        image = Find(AData->Id, need, AExact ? Longest(need) : most, &fits, &exact);
         // Waited for, one that fits serves: no decoding on the caller's thread for a sharper one.
         if (exact || (fits && AWait))
             return image;
@@ -264,7 +278,9 @@ QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, int
             // sharp as a direct resize. An image of a nearby size is drawn meanwhile.
             if (AReady)
                 *AReady = false;
-            Request(AData, need, ARequester ? ARequester->Id() : 0);
+            // Held at another size, a settling view's new size waits until it holds.
+            if (image.isNull() || !Wait(AData, need, ARequester))
+                Request(AData, need, ARequester ? ARequester->Id() : 0);
             return image;
         }
     }
@@ -272,8 +288,8 @@ QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, int
     TDecodeControl control(nullptr, TPicture::DecodeTimeLimitNs());
     QImage decoded;
     TPicture::TRefusal refusal = TPicture::TRefusal::None;
-    const TPicture::TLoad load = Decode(PlanDecode(AData->Layout, AData->Format, need), AData->Bytes, need, decoded,
-                                        refusal, &control);
+    const TPicture::TLoad load = Decode(PlanDecode(AData->Layout, AData->Format, Longest(need), need), AData->Bytes,
+                                        Longest(need), decoded, refusal, &control);
     if (load != TPicture::TLoad::Shown) {
         AData->Refusal = refusal;
         AData->Load = load;
@@ -285,16 +301,17 @@ QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, int
 }
 
 // Called with the lock held.
-void TPictureCache::Request(const std::shared_ptr<TPicture::TData>& AData, int ASide, quint64 ARequester)
+void TPictureCache::Request(const std::shared_ptr<TPicture::TData>& AData, const QSize& ATarget, quint64 ARequester)
 {
-    const TKey key{AData->Id, ASide};
+    const TKey key = KeyOf(AData->Id, ATarget);
     std::shared_ptr<TJob>& job = FJobs[key];
     if (!job) {
         job = std::make_shared<TJob>();
         job->Key = key;
+        job->Target = ATarget;
         job->Data = AData;
         job->Bytes = AData->Bytes;
-        job->Plan = PlanDecode(AData->Layout, AData->Format, ASide);
+        job->Plan = PlanDecode(AData->Layout, AData->Format, Longest(ATarget), ATarget);
         // At most all of the bound: a larger one waits to run alone.
         job->Megabytes = std::clamp(PlanMegabytes(job->Plan), 1, FDecodeMemory);
         FQueue.push_back(job);
@@ -356,7 +373,7 @@ void TPictureCache::Run(const std::shared_ptr<TJob>& AJob)
             if (const std::function<void()>& hook = DecodeHook())
                 hook();
             TDecodeControl control(&job->Stop, TPicture::DecodeTimeLimitNs(), gone);
-            load = Decode(job->Plan, job->Bytes, job->Key.second, image, refusal, &control);
+            load = Decode(job->Plan, job->Bytes, Longest(job->Target), image, refusal, &control);
         }
         // Held until the lock is let go: the last copy of a picture leaves the cache itself.
         std::shared_ptr<TPicture::TData> data;
@@ -369,7 +386,7 @@ void TPictureCache::Run(const std::shared_ptr<TJob>& AJob)
         if (load == TPicture::TLoad::Shown) {
             // Nobody wants the image of a decoding let go (a closed project's).
             if (!job->Stop && !weak.expired())
-                Insert(job->Key.first, job->Key.second, image);
+                Insert(job->Key.first, job->Target, image);
         } else if (load != TPicture::TLoad::Stopped && !job->Stop && (data = weak.lock())) {
             data->Refusal = refusal;
             data->Load = load;
@@ -391,14 +408,124 @@ void TPictureCache::BeginFrame(quint64 ARequester)
 
 void TPictureCache::EndFrame(quint64 ARequester)
 {
+    qint64 due = -1;
+    {
+        QMutexLocker lock(&FLock);
+        TWants& wants = FRequesters[ARequester];
+        for (const TKey& key : wants.Asked)
+            if (!wants.Frame.count(key))
+                Unwant(key, ARequester);
+        wants.Asked.swap(wants.Frame);
+        wants.Frame.clear();
+        wants.InFrame = false;
+        // A size the frame no longer asks was passed through: it is never decoded.
+        for (auto it = wants.Waiting.begin(); it != wants.Waiting.end();)
+            it = std::exchange(it->second.Asked, false) ? std::next(it) : wants.Waiting.erase(it);
+        due = RequestHeld(SettleClock().NowMs());
+    }
+    Wake(due);
+}
+
+// Called with the lock held, in a frame of a settling view that asks ATarget of a picture held
+// at another size: the size waits until it holds (true), unless it is being decoded already.
+bool TPictureCache::Wait(const std::shared_ptr<TPicture::TData>& AData, const QSize& ATarget,
+                         TPictureRequester* ARequester)
+{
+    if (!ARequester || !ARequester->Settling())
+        return false;
+    const TKey key = KeyOf(AData->Id, ATarget);
+    TWants& wants = FRequesters[ARequester->Id()];
+    if (!wants.InFrame || FJobs.count(key))
+        return false;
+    const auto [it, added] = wants.Waiting.try_emplace(key);
+    if (added) {
+        it->second.Data = AData;
+        it->second.Since = SettleClock().NowMs();
+    }
+    it->second.Asked = true;
+    return true;
+}
+
+// Called with the lock held: requests every size that has held since AUntil - SettleMs; the
+// time the next one will have held, -1 when none waits.
+qint64 TPictureCache::RequestHeld(qint64 AUntil)
+{
+    qint64 next = -1;
+    for (auto& [requester, wants] : FRequesters)
+        for (auto it = wants.Waiting.begin(); it != wants.Waiting.end();) {
+            const qint64 due = it->second.Since + SettleMs;
+            if (due > AUntil) {
+                next = next < 0 ? due : std::min(next, due);
+                ++it;
+                continue;
+            }
+            if (const auto data = it->second.Data.lock();
+                data && data->Load.load(std::memory_order_relaxed) == TPicture::TLoad::Shown)
+                Request(data, QSize(it->first.second.first, it->first.second.second), requester);
+            it = wants.Waiting.erase(it);
+        }
+    return next;
+}
+
+// A wake once sizes may have held at ADue (none for -1); one armed earlier serves.
+void TPictureCache::Wake(qint64 ADue)
+{
+    if (ADue < 0)
+        return;
+    const TSettleClock& clock = SettleClock();
+    {
+        QMutexLocker lock(&FLock);
+        if (FWakeAt >= 0 && FWakeAt <= ADue)
+            return;
+        FWakeAt = ADue;
+    }
+    if (clock.WakeIn)
+        clock.WakeIn(std::max<qint64>(0, ADue - clock.NowMs()));
+}
+
+void TPictureCache::SettleDue()
+{
+    qint64 due = -1;
+    {
+        QMutexLocker lock(&FLock);
+        FWakeAt = -1;
+        due = RequestHeld(SettleClock().NowMs());
+    }
+    Wake(due);
+}
+
+void TPictureCache::SettleNow()
+{
     QMutexLocker lock(&FLock);
-    TWants& wants = FRequesters[ARequester];
-    for (const TKey& key : wants.Asked)
-        if (!wants.Frame.count(key))
-            Unwant(key, ARequester);
-    wants.Asked.swap(wants.Frame);
-    wants.Frame.clear();
-    wants.InFrame = false;
+    FWakeAt = -1;
+    RequestHeld(std::numeric_limits<qint64>::max() - SettleMs);
+}
+
+int TPictureCache::Settling() const
+{
+    QMutexLocker lock(&FLock);
+    int count = 0;
+    for (const auto& [requester, wants] : FRequesters)
+        count += static_cast<int>(wants.Waiting.size());
+    return count;
+}
+
+TPictureCache::TSettleClock& TPictureCache::SettleClock()
+{
+    static TSettleClock clock{[] {
+                                  static const QElapsedTimer started = [] {
+                                      QElapsedTimer timer;
+                                      timer.start();
+                                      return timer;
+                                  }();
+                                  return started.elapsed();
+                              },
+                              [](qint64 ADelay) {
+                                  if (QCoreApplication* app = QCoreApplication::instance())
+                                      QTimer::singleShot(std::chrono::milliseconds(ADelay), app,
+                                                         [] { Instance().SettleDue(); });
+                              }};
+    return clock;
 }
 
 void TPictureCache::Release(quint64 ARequester)

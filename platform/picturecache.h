@@ -35,8 +35,16 @@ public:
     void Release();
     quint64 Id() const { return FId; }
 
+    // A view whose sizes change in bursts (the chart, zoomed step by step): a size it asks
+    // for a picture the cache holds at another size is decoded only once the size holds (its
+    // frames asked it for TPictureCache::SettleMs without moving on, as a zoom settles); the
+    // size held is drawn scaled meanwhile. Sizes passed through are never decoded.
+    void SetSettling(bool AOn) { FSettling = AOn; }
+    bool Settling() const { return FSettling; }
+
 private:
     quint64 FId;
+    bool FSettling = false;
 };
 
 // The decoded images of every picture, bounded in memory: an image is kept at each size a
@@ -84,12 +92,29 @@ public:
     // Runs on a worker right before each decoding: tests count decodings there, or hold one.
     static std::function<void()>& DecodeHook();
 
-    // For TPicture: the image of AData to draw ALongest pixels long (see TPicture::ImageFor);
-    // with AExact held at that side itself, not the step above it. ARequester (none: wanted
+    // How long a size a settling view asks for must hold before it is decoded (ms).
+    static constexpr int SettleMs = 150;
+    // The clock sizes hold by: its time in milliseconds, and a wake that calls SettleDue on
+    // the main thread once ADelay ms have passed. Tests put a clock of their own here, which
+    // they step (their wake may do nothing: they call SettleDue themselves).
+    struct TSettleClock {
+        std::function<qint64()> NowMs;
+        std::function<void(qint64 ADelay)> WakeIn;
+    };
+    static TSettleClock& SettleClock();
+    // Decodes the sizes that have held long enough by the clock (main thread).
+    void SettleDue();
+    // Decodes every size waiting to hold, as if each view had stood still (tests).
+    void SettleNow();
+    // Sizes asked by settling views that wait to hold.
+    int Settling() const;
+
+    // For TPicture: the image of AData to draw into ASize pixels (see TPicture::ImageFor);
+    // with AExact held at that size itself, not the step above it. ARequester (none: wanted
     // as long as the picture lives) is who wants a decoding it starts.
-    QImage ImageAt(const std::shared_ptr<TPicture::TData>& AData, int ALongest, bool AWait, bool AExact = false,
+    QImage ImageAt(const std::shared_ptr<TPicture::TData>& AData, const QSize& ASize, bool AWait, bool AExact = false,
                    bool* AReady = nullptr, TPictureRequester* ARequester = nullptr);
-    bool Holds(const TPicture::TData& AData, int ALongest);
+    bool Holds(const TPicture::TData& AData, const QSize& ASize);
     void Forget(quint64 AId);
 
 private:
@@ -97,21 +122,34 @@ private:
     TPictureCache();
     struct TEntry {
         quint64 Id;
-        int Side;  // the side it was decoded for
+        QSize Target;  // the size it was decoded for
         QImage Image;
     };
-    using TKey = std::pair<quint64, int>;  // a picture and the side it is decoded at
+    // A picture and the size it is decoded at.
+    using TKey = std::pair<quint64, std::pair<int, int>>;
+    static TKey KeyOf(quint64 AId, const QSize& ATarget) { return {AId, {ATarget.width(), ATarget.height()}}; }
     struct TJob;
+    // A size a settling view asks, waiting to hold: since when its frames ask it.
+    struct TWaiting {
+        std::weak_ptr<TPicture::TData> Data;
+        qint64 Since = 0;
+        bool Asked = false;  // by the frame being drawn
+    };
     // What a requester asked in its last frame and in the one it is drawing.
     struct TWants {
         std::set<TKey> Asked;
         std::set<TKey> Frame;
+        std::map<TKey, TWaiting> Waiting;
         bool InFrame = false;
     };
-    QImage Find(quint64 AId, int ANeed, int AMost, bool* AFits, bool* AExact = nullptr);
-    void Insert(quint64 AId, int ASide, const QImage& AImage);
+    QImage Find(quint64 AId, const QSize& ATarget, int AMost, bool* AFits, bool* AExact = nullptr);
+    void Insert(quint64 AId, const QSize& ATarget, const QImage& AImage);
     void Trim();
-    void Request(const std::shared_ptr<TPicture::TData>& AData, int ASide, quint64 ARequester);
+    void Request(const std::shared_ptr<TPicture::TData>& AData, const QSize& ATarget, quint64 ARequester);
+    bool Wait(const std::shared_ptr<TPicture::TData>& AData, const QSize& ATarget, TPictureRequester* ARequester);
+    // Requests what has held until AUntil (ms by the clock); the time the next may be due, or -1.
+    qint64 RequestHeld(qint64 AUntil);
+    void Wake(qint64 ADue);
     void Unwant(const TKey& AKey, quint64 ARequester);
     void StartQueued();
     void Run(const std::shared_ptr<TJob>& AJob);
@@ -133,6 +171,7 @@ private:
     std::unordered_map<quint64, TWants> FRequesters;
     std::vector<std::weak_ptr<TPicture::TData>> FFailures;
     bool FNotifying = false;
+    qint64 FWakeAt = -1;  // when the settle wake is due by the clock, -1 when none is
 
     // Main thread only.
     int FNextListener = 0;
@@ -150,7 +189,7 @@ public:
     TPicturesShown(const TPicturesShown&) = delete;
     TPicturesShown& operator=(const TPicturesShown&) = delete;
 
-    // The image of APicture ASize device pixels large (decoded at the longest side of ASize, one
+    // The image of APicture ASize device pixels large (decoded at ASize itself, one
     // held for a nearby size scaled to it meanwhile); null while none of it is held.
     QImage ImageFor(const TPicture& APicture, const QSize& ASize);
 

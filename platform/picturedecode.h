@@ -49,9 +49,15 @@ struct TPlan {
     TPicture::TDecodeCost Cost;
 };
 
+// The size a picture of AFull pixels is held at: its own, or scaled down with its aspect so
+// that its longest side is AMaxSide.
+QSize HeldSize(const QSize& AFull, int AMaxSide);
+
 TPlan PlanDecode(const QByteArray& bytes, int AMaxSide);
-// The same from what a walk of the bytes found, walking nothing again.
-TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMaxSide);
+// The same from what a walk of the bytes found, walking nothing again. AHeld, when valid, is
+// the size to hold it at (the size a drawing asked, its longest side AMaxSide), rounded as the
+// drawing rounded it.
+TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMaxSide, const QSize& AHeld = QSize());
 // The image of the bytes, held at most AMaxSide on its longest side, when the plan lets them
 // be decoded.
 TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide, QImage& image,

@@ -1,6 +1,7 @@
 #include "editcontrols.h"
 
 #include <QBoxLayout>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -155,8 +156,11 @@ void TPicturePreview::SetPicture(const TPicture& APicture)
 
 bool TPicturePreview::LoadFromFile(const QString& AFileName)
 {
+    // Told a picture by the walk of its bytes, which names its format and size: it is decoded
+    // on a worker once shown, so that a large one never holds the dialog.
+    QFile file(AFileName);
     TPicture loaded;
-    if (!loaded.LoadFromFile(AFileName)) {
+    if (!file.open(QIODevice::ReadOnly) || loaded.TakeBytes(file.readAll()) != TPicture::TLoad::Shown) {
         // A file that is no readable picture keeps the previous picture.
         ShowMessage(QStringLiteral("%1: %2").arg(AFileName, ResStr(TResId::rsDlgInvalidPicture)));
         return false;
@@ -203,7 +207,10 @@ void TPicturePreview::Fit()
         FFills = false;
     } else {
         const QSize box = Group->contentsRect().size();
-        FFills = natural.width() <= box.width() && natural.height() <= box.height();
+        // A picture larger than any picture is held at has no natural size to show (one of
+        // 5,000,000 x 20 would be a line of one pixel): it is scaled to the box like one that fits.
+        const bool heldSmaller = natural != FPicture.DeclaredSize();
+        FFills = heldSmaller || (natural.width() <= box.width() && natural.height() <= box.height());
         FShownSize = FFills ? view : natural;
         Image->resize(FShownSize);
     }

@@ -77,9 +77,10 @@ QGroupBox* MakeFontGroup(QWidget* AParent, const QString& ACaption, const QStrin
 
 // --- Picture preview ------------------------------------------------------------------------
 // A picture in a scroll box inside a group box, with a load and a delete button. A picture that
-// fits the box fills it; a larger one keeps its natural size at the top left and scrolls. With
-// KeepAspect set, every picture is scaled into the box with its aspect kept, centred. The box
-// stays empty until the picture is decoded on a worker.
+// fits the box fills it, and so does one larger than a picture is held at; a larger one keeps
+// its natural size at the top left and scrolls. With KeepAspect set, every picture is scaled
+// into the box with its aspect kept, centred. The box stays empty until the picture is decoded
+// on a worker; a file loaded is told a picture without decoding it.
 class TPicturePreview : public QWidget {
     Q_OBJECT
 public:

@@ -63,6 +63,9 @@ TGanttChart::TGanttChart(QWidget* parent)
         if (!FFreeDropped->isActive())
             FFreeDropped->start();
     };
+    // A zoom passes through many sizes a step at a time: only the size it stops at is decoded,
+    // the size held drawn scaled meanwhile.
+    FPictureRequester.SetSettling(true);
     // A picture drawn before its image was decoded is drawn once it is.
     FPicturesReady = TPictureCache::Instance().AddReadyListener([this] {
         if (FPicturesPending)

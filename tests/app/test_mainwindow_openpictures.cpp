@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QSemaphore>
+#include <QSpinBox>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -253,6 +254,127 @@ TEST_F(MainWindowOpenPictures, AnImageBarDrawnLargerIsDecodedAgainAtItsNewSize)
     chart()->Repaint();
     Settle();
     EXPECT_EQ(decodes.Decodes.load(), 2) << "a size held was decoded again";
+}
+
+namespace {
+
+// The clock the sizes a view asks hold by, for a test's life: it stands still until the test
+// lets time pass, and then the sizes that held are decoded as the wake would have them.
+struct TSteppedSettleClock {
+    TPictureCache::TSettleClock Saved = TPictureCache::SettleClock();
+    static inline std::atomic<qint64> Now{0};
+    TSteppedSettleClock() { TPictureCache::SettleClock() = {[] { return Now.load(); }, [](qint64) {}}; }
+    ~TSteppedSettleClock() { TPictureCache::SettleClock() = Saved; }
+    TSteppedSettleClock(const TSteppedSettleClock&) = delete;
+    TSteppedSettleClock& operator=(const TSteppedSettleClock&) = delete;
+    void Pass(qint64 AMs)
+    {
+        Now += AMs;
+        TPictureCache::Instance().SettleDue();
+    }
+};
+
+}  // namespace
+
+// Project > Cell Width stepped up and down with the field's arrow keys, as a user zooms, over
+// image bars of pictures larger than drawn: no size passed through is decoded, every frame
+// meanwhile shows each picture (the size held drawn scaled, no empty bar), and once the view
+// has stood still only the size it stopped at is decoded: nothing when it came back to the
+// width it started from (whose images the sizes passed did not push out), the missing images
+// of a new width otherwise.
+TEST_F(MainWindowOpenPictures, AZoomStormDecodesOnlyTheSizeItStopsAt)
+{
+    constexpr int rows = 4;
+    QByteArray document;
+    {
+        TImageList images;
+        TGanttChart source;
+        source.GanttChartView()->SetGanttCellWidth(20);
+        TGanttDataController* dc = source.DataController();
+        const TDateTime day = source.GanttChartView()->StartDate() + 2;
+        for (int i = 0; i < rows; ++i) {
+            QImage photo(480, 360, QImage::Format_RGB32);
+            photo.fill(ColourOf(i, rows));
+            TGanttImageBar* bar = dc->AddImageBar(day + i, day + i + 6, dc->AddRow());
+            bar->SetPicture(PictureOf(EncodeImage(photo)));
+            // As wide as its dates: a zoom draws it at another size.
+            bar->SetWidthMode(TBarWidthMode::bwmByDate);
+        }
+        document = TGanttProjectFile(&source, &images).WriteDocument();
+    }
+    TSteppedSettleClock clock;
+    TDecodeWatch decodes;
+    TPictureCache::Instance().Clear();
+    Open(Write(QStringLiteral("zoom.gant"), document));
+    Settle();
+    ASSERT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
+    QSpinBox* cellWidth = form->scSpinEdit2;
+    ASSERT_EQ(cellWidth->value(), 20);
+    const auto sizes = [this] {
+        std::vector<QSize> drawn;
+        for (int r = 0; r < rows; ++r)
+            drawn.emplace_back(PaintedBar(ImageBar(r)).Rect.Width(), PaintedBar(ImageBar(r)).Rect.Height());
+        return drawn;
+    };
+    const std::vector<QSize> first = sizes();
+    for (const QSize& size : first)
+        ASSERT_LT(size.width(), 300) << "the pictures are not drawn smaller than they are";
+    const int decoded = decodes.Decodes.load();
+    ASSERT_EQ(decoded, rows);
+    ASSERT_EQ(TPictureCache::Instance().Count(), rows);
+
+    // Each key drawn at once; the decodings a frame would start end before the next key.
+    const auto storm = [&](std::initializer_list<std::pair<Qt::Key, int>> AKeys) {
+        cellWidth->setFocus();
+        for (const auto& [key, count] : AKeys)
+            for (int k = 0; k < count; ++k) {
+                QTest::keyClick(cellWidth, key);
+                QApplication::processEvents();
+                TPictureCache::Instance().WaitForDecodings();
+                QApplication::processEvents();
+                for (int r = 0; r < rows; ++r)
+                    EXPECT_TRUE(Near(Shown(ImageBar(r)), ColourOf(r, rows)))
+                        << "row " << r + 1 << " at width " << cellWidth->value();
+            }
+        EXPECT_EQ(decodes.Decodes.load(), decoded) << "a size passed through was decoded";
+    };
+    storm({{Qt::Key_Up, 10}, {Qt::Key_Down, 10}});
+    ASSERT_EQ(cellWidth->value(), 20);
+    EXPECT_EQ(sizes(), first);
+    EXPECT_EQ(TPictureCache::Instance().Settling(), 0) << "the size held is waited for";
+    clock.Pass(TPictureCache::SettleMs);
+    Settle();
+    EXPECT_EQ(decodes.Decodes.load(), decoded) << "the size come back to was decoded again";
+    EXPECT_EQ(TPictureCache::Instance().Count(), rows);
+    for (int r = 0; r < rows; ++r) {
+        bool ready = false;
+        EXPECT_EQ(ImageBar(r)->Picture().ImageFor(first[static_cast<size_t>(r)], false, &ready).size(),
+                  first[static_cast<size_t>(r)]);
+        EXPECT_TRUE(ready) << "row " << r + 1;
+    }
+
+    // Ending on a new width: the frames show the sizes held until the view stands still.
+    storm({{Qt::Key_Up, 10}, {Qt::Key_Down, 3}});
+    ASSERT_EQ(cellWidth->value(), 27);
+    const std::vector<QSize> last = sizes();
+    for (int r = 0; r < rows; ++r)
+        ASSERT_GT(last[static_cast<size_t>(r)].width(), first[static_cast<size_t>(r)].width());
+    EXPECT_EQ(TPictureCache::Instance().Settling(), rows);
+    clock.Pass(TPictureCache::SettleMs - 1);
+    TPictureCache::Instance().WaitForDecodings();
+    EXPECT_EQ(decodes.Decodes.load(), decoded) << "decoded before the size held";
+    clock.Pass(1);
+    Settle();
+    EXPECT_EQ(decodes.Decodes.load(), decoded + rows);
+    EXPECT_EQ(TPictureCache::Instance().Count(), 2 * rows);
+    for (int r = 0; r < rows; ++r) {
+        bool ready = false;
+        EXPECT_EQ(ImageBar(r)->Picture().ImageFor(last[static_cast<size_t>(r)], false, &ready).size(),
+                  last[static_cast<size_t>(r)]);
+        EXPECT_TRUE(ready) << "row " << r + 1;
+        EXPECT_TRUE(Near(Shown(ImageBar(r)), ColourOf(r, rows))) << "row " << r + 1;
+    }
+    EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-zoom-settled")));
 }
 
 // The same picture in many places is decoded once per size, and every place shows it. Page

@@ -33,7 +33,7 @@ QRect ColourBounds(const QImage& image, QRgb colour);
 // Folder of the test fixtures (tests/ in the source tree).
 QString DataPath(const QString& relative);
 // Lets the decodings of pictures that paints asked for end, and the paints they call for run,
-// until a round of events asks for none.
+// until a round of events asks for none; sizes a view waits for to hold are taken as held.
 void SettlePictures();
 
 // Counts, while it lives, the rows of pictures decoded on the window's thread (none should be).
@@ -45,6 +45,12 @@ public:
     TWindowThreadDecodes& operator=(const TWindowThreadDecodes&) = delete;
     int Rows() const;
 };
+
+// The image resized in one step, each pixel the average of the source area it covers (the
+// fractions of pixels at its edges weighted by how much of them it covers).
+QImage AreaResize(const QImage& ASource, QSize ASize);
+// How close two images of one size are (dB of peak signal to noise; 99 when equal).
+double Psnr(const QImage& A, const QImage& B);
 
 // Where a person looks at what the tests show: the folder named by QUORVATEL_SCREENSHOT_DIR,
 // empty when none is named.

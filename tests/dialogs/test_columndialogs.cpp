@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QFile>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <QListWidget>
@@ -22,6 +25,8 @@
 #include "ganttresources.h"
 #include "ganttselection.h"
 #include "gantttreecelleditor.h"
+#include "hostilepictures.h"
+#include "picturecache.h"
 #include "propertydialogs.h"
 #include "standarddialogs.h"
 #include "testutil.h"
@@ -428,4 +433,69 @@ TEST_F(ColumnDialogs, IndicatorPicturesAreCopiedOnlyWhenConfirmed)
     EXPECT_EQ(editor->Items()->Items(0)->GlyphInactive().pixelColor(0, 0), QColor(Qt::red));
     dlg.Image4->DeleteButton->click();
     EXPECT_EQ(editor->Items()->Items(0)->GlyphInactiveSize(), QSize(0, 0));
+}
+
+namespace {
+
+// A 1-bit PNG of AWidth x 20 pixels with a palette: its top ten rows red, the others blue.
+QByteArray StripPng(quint32 AWidth)
+{
+    const auto be32 = [](quint32 AValue) {
+        QByteArray bytes(4, '\0');
+        for (int k = 0; k < 4; ++k)
+            bytes[k] = static_cast<char>((AValue >> (24 - 8 * k)) & 0xFF);
+        return bytes;
+    };
+    const QByteArray header = be32(AWidth) + be32(20) + QByteArray("\x01\x03\x00\x00\x00", 5);
+    QByteArray rows;
+    const qsizetype rowBytes = (AWidth + 7) / 8;
+    for (int y = 0; y < 20; ++y)
+        rows += QByteArray(1, '\0') + QByteArray(rowBytes, y < 10 ? '\x00' : '\xFF');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + hostile::PngChunk("IHDR", header) +
+           hostile::PngChunk("PLTE", QByteArray("\xFF\x00\x00\x00\x00\xFF", 6)) +
+           hostile::PngChunk("IDAT", hostile::Deflated(rows)) + hostile::PngChunk("IEND", QByteArray());
+}
+
+} // namespace
+
+// Columns > Options > Picture with a picture far wider than any picture is held at (500,000 x
+// 20, held 4,096 x 1): the file picked is told a picture without decoding a row of it on the
+// window's thread, and the box shows it scaled to fill it, red above blue, as it shows a small
+// picture.
+TEST_F(ColumnDialogs, APictureFarLargerThanHeldFillsThePreviewAndLoadsWithoutBlocking)
+{
+    TGanttColumn* col = AddColumn(K::etSingleLineText);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("strip.png"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(StripPng(500'000));
+    }
+    TStandardDialogsGuard dialogs;
+    dialogs.OpenFile(file);
+    TfrmCol_Edit dlg(nullptr, K::etSingleLineText);
+    dlg.ShowData(col);
+    dlg.resize(520, 420);
+    dlg.show();
+    QTabWidget* tabs = dlg.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+
+    testutil::TWindowThreadDecodes onWindowThread;
+    dlg.Image1->LoadButton->click();
+    EXPECT_EQ(onWindowThread.Rows(), 0) << "the file was decoded on the window's thread";
+    ASSERT_FALSE(dlg.Image1->Picture().Empty());
+    EXPECT_TRUE(dlg.Image1->FillsBox());
+    testutil::SettlePictures();
+    EXPECT_EQ(onWindowThread.Rows(), 0) << "the preview decoded the picture on the window's thread";
+    const QImage shown = dlg.Image1->Image->pixmap().toImage();
+    ASSERT_EQ(shown.size(), dlg.Image1->ScrollBox->viewport()->size());
+    ASSERT_GT(shown.height(), 40);
+    for (const int x : {2, shown.width() / 2, shown.width() - 3}) {
+        EXPECT_EQ(shown.pixelColor(x, shown.height() / 5), QColor(Qt::red)) << "x " << x;
+        EXPECT_EQ(shown.pixelColor(x, shown.height() * 4 / 5), QColor(Qt::blue)) << "x " << x;
+    }
+    EXPECT_TRUE(testutil::SaveScreenshot(&dlg, QStringLiteral("column-dialog-picture-500000x20")));
 }

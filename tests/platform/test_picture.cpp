@@ -694,50 +694,6 @@ TEST(Picture, WorkPastTheLastRowOrPerNarrowRowIsNotPaid)
     }
 }
 
-namespace {
-
-// The image resized in one step, each pixel the average of the source area it covers (the
-// fractions of pixels at its edges weighted by how much of them it covers).
-QImage AreaResize(const QImage& ASource, QSize ASize)
-{
-    const QImage src = ASource.convertToFormat(QImage::Format_RGB32);
-    QImage out(ASize, QImage::Format_RGB32);
-    const double fx = static_cast<double>(src.width()) / ASize.width();
-    const double fy = static_cast<double>(src.height()) / ASize.height();
-    for (int y = 0; y < ASize.height(); ++y)
-        for (int x = 0; x < ASize.width(); ++x) {
-            double sum[3] = {0, 0, 0};
-            double area = 0;
-            for (int sy = static_cast<int>(y * fy); sy < std::min<double>(src.height(), (y + 1) * fy); ++sy)
-                for (int sx = static_cast<int>(x * fx); sx < std::min<double>(src.width(), (x + 1) * fx); ++sx) {
-                    const double w = (std::min<double>(sx + 1, (x + 1) * fx) - std::max<double>(sx, x * fx)) *
-                                     (std::min<double>(sy + 1, (y + 1) * fy) - std::max<double>(sy, y * fy));
-                    const QRgb p = src.pixel(sx, sy);
-                    sum[0] += w * qRed(p);
-                    sum[1] += w * qGreen(p);
-                    sum[2] += w * qBlue(p);
-                    area += w;
-                }
-            out.setPixel(x, y, qRgb(qRound(sum[0] / area), qRound(sum[1] / area), qRound(sum[2] / area)));
-        }
-    return out;
-}
-
-double Psnr(const QImage& A, const QImage& B)
-{
-    double squares = 0;
-    for (int y = 0; y < A.height(); ++y)
-        for (int x = 0; x < A.width(); ++x) {
-            const QRgb a = A.pixel(x, y);
-            const QRgb b = B.pixel(x, y);
-            for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)})
-                squares += d * d;
-        }
-    const double mse = squares / (3.0 * A.width() * A.height());
-    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
-} // namespace
 
 // A small picture drawn smaller (96 x 64 drawn at 80 x 53, as an image bar) is resampled once,
 // not held at a step above the size and scaled again: as close to a direct resize of its source
@@ -761,7 +717,7 @@ TEST(PictureCache, ASmallPictureDrawnSmallerIsResampledOnce)
         ASSERT_EQ(picture.TakeBytes(EncodeImage(source)), TPicture::TLoad::Shown);
         const QImage drawn = picture.ImageFor(QSize(80, 53), true).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(drawn.size(), QSize(80, 53));
-        EXPECT_GE(Psnr(drawn, AreaResize(source, QSize(80, 53))), 40.0);
+        EXPECT_GE(testutil::Psnr(drawn, testutil::AreaResize(source, QSize(80, 53))), 40.0);
     }
 }
 

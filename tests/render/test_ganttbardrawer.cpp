@@ -10,7 +10,9 @@
 #include "ganttsummarybar.h"
 #include "gantttextbars.h"
 #include "imageencode.h"
+#include "picturecache.h"
 #include "renderfixture.h"
+#include "testutil.h"
 
 using namespace renderfixture;
 
@@ -330,4 +332,59 @@ TEST(GanttBarPainters, CustomDrawingLockIconAndResizeMarks)
     EXPECT_EQ(PixelColor(marked, r.Right - 3, Mid(r).Y), clBlack);
     SetResizerArrow(bar, 0);
     EXPECT_EQ(PixelColor(chart.Render(), r.Right + 3, Mid(r).Y), clWhite);
+}
+
+// An image bar drawn in proportion whose height ends in half a pixel (a 200 x 150 picture drawn
+// 110 wide is 82.5 tall, drawn 82) is decoded at the size drawn, rounded as the drawing rounds
+// it, and drawn without a second resampling: as close to an area resize of its source as a
+// bar of whole pixels.
+TEST(GanttBarPainters, AnImageBarIsDecodedAtTheSizeItIsDrawnAlsoWhenItsHeightEndsInHalfAPixel)
+{
+    const auto noise = [](int AWidth, int AHeight) {
+        QImage image(AWidth, AHeight, QImage::Format_RGB32);
+        quint32 seed = 4711;
+        for (int y = 0; y < AHeight; ++y)
+            for (int x = 0; x < AWidth; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                image.setPixel(x, y, qRgb(seed >> 24, (seed >> 16) & 255, (seed >> 8) & 255));
+            }
+        return image;
+    };
+    const struct {
+        QSize Picture;
+        int Width;
+    } cases[] = {{{200, 150}, 110}, {{200, 150}, 112}, {{200, 150}, 114}, {{200, 150}, 118},
+                 {{200, 150}, 190}, {{100, 50}, 73}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Picture.width()) + " x " + std::to_string(c.Picture.height()) + " drawn " +
+                     std::to_string(c.Width) + " wide");
+        TPictureCache::Instance().Clear();
+        TSampleChart chart;
+        const QImage source = noise(c.Picture.width(), c.Picture.height());
+        auto* bar = static_cast<TGanttImageBar*>(AddBar(chart.GetVisibleGanttRow(0), TGanttBarType::btImageBar, Day(2), Day(4)));
+        TPicture picture;
+        ASSERT_EQ(picture.TakeBytes(EncodeImage(source)), TPicture::TLoad::Shown);
+        bar->SetPicture(picture);
+        bar->SetBorder(false);
+        bar->SetWidthMode(TBarWidthMode::bwmByWidth);
+        bar->SetWidth(c.Width);
+        chart.Render();
+        testutil::SettlePictures();
+        const QImage drawn = chart.Render().copy();
+        const TRect r = PaintedBar(bar).Rect;
+        ASSERT_EQ(r.Width(), c.Width);
+        const QSize size(r.Width(), r.Height());
+        bool ready = false;
+        const QImage decoded = bar->Picture().ImageFor(size, false, &ready);
+        EXPECT_TRUE(ready);
+        ASSERT_EQ(decoded.size(), size) << "decoded at another size than drawn";
+        const QImage resized = testutil::AreaResize(source, size);
+        EXPECT_GE(testutil::Psnr(decoded.convertToFormat(QImage::Format_RGB32), resized), 40.0);
+        const QRect inside = QRect(r.Left, r.Top, r.Width(), r.Height()).adjusted(1, 1, -1, -1);
+        EXPECT_GE(testutil::Psnr(drawn.copy(inside).convertToFormat(QImage::Format_RGB32),
+                                 resized.copy(inside.translated(-r.Left, -r.Top))),
+                  40.0)
+            << "drawn resampled again";
+    }
+    TPictureCache::Instance().Clear();
 }
