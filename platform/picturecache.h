@@ -34,6 +34,9 @@ public:
     void EndFrame();
     void Release();
     quint64 Id() const { return FId; }
+    // Who holds more for requesters than the decodings (the drawings of legends) hears of each
+    // Release, on the thread that releases.
+    static void AddReleaseListener(std::function<void(quint64)> AListener);
 
 private:
     quint64 FId;
