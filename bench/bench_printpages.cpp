@@ -279,7 +279,7 @@ void BM_PreviewDistinctLegends(benchmark::State& state)
         SettleLegendPreview(window);
         const double settled = ProcessCpuSeconds();
         state.counters["settle_cpu_s"] = settled - start;
-        state.counters["reads"] = count.Reads;
+        state.counters["reads"] = count.Reads.load();
         state.PauseTiming();
         ServeFor(2000);
         state.counters["idle_cpu_2s"] = ProcessCpuSeconds() - settled;
@@ -315,7 +315,7 @@ void BM_PrintDistinctLegends(benchmark::State& state)
         windowNs += static_cast<double>(TDecodeControl::ThreadNs() - before);
     }
     state.counters["pages"] = static_cast<double>(pages.size());
-    state.counters["reads"] = count.Reads;
+    state.counters["reads"] = count.Reads.load();
     state.counters["window_cpu_ms"] = windowNs / 1e6 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_PrintDistinctLegends)->Arg(16)->Arg(17)->Arg(32)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
