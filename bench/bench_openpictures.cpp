@@ -94,6 +94,7 @@
 #include "picturecache.h"
 #include "openbench.h"
 #include "processmemory.h"
+#include "processtime.h"
 #include "widgetsbench.h"
 #include "ziparchive.h"
 
@@ -545,25 +546,6 @@ void BM_ScrollPhotoBars(benchmark::State& state)
     state.counters["cache_MB"] = static_cast<double>(TPictureCache::Instance().HeldBytes()) / (1 << 20);
 }
 BENCHMARK(BM_ScrollPhotoBars)->Unit(benchmark::kMillisecond);
-
-// The processor time of the whole process so far (seconds, every thread).
-double ProcessCpuSeconds()
-{
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-}
-
-// Serves the window's events for AMs milliseconds.
-void ServeFor(int AMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
-    while (std::chrono::steady_clock::now() < end) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-}
 
 // Forty image bars of distinct progressive photos of 2400 x 2400 pixels with 290 scans each
 // (a few seconds of one core each), all on the first screen; the testers' file of 3600 x 3600

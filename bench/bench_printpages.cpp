@@ -9,9 +9,12 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "canvas.h"
+#include "decodecontrol.h"
 #include "ganttbasebars.h"
 #include "ganttcell.h"
 #include "ganttchart.h"
@@ -23,7 +26,11 @@
 #include "ganttprintpreview.h"
 #include "ganttprintpreview_frm.h"
 #include "ganttrows.h"
+#include "legenddrawings.h"
+#include "legendpicture.h"
 #include "pdfoutput.h"
+#include "picturecache.h"
+#include "processtime.h"
 
 namespace {
 
@@ -174,20 +181,31 @@ BENCHMARK(BM_PreviewWindowThumbnails)->Unit(benchmark::kMillisecond)->Iterations
 
 // A whole print job to a PDF file through the preview window: the 2,025-row project scaled
 // onto 20 pages in height, every page printed. pages_per_second is the job's rate.
+// The preview window on a printout, its page chains run and stopped, and the indices of all
+// its pages.
+struct TShownPreview {
+    TfrmGanttPrintPreview_2 Window;
+    std::vector<int> Pages;
+    explicit TShownPreview(TGanttPrintPreview* APreview) : Window(APreview)
+    {
+        Window.resize(1200, 800);
+        Window.show();
+        while (Window.ThreadsRunning() > 0)
+            QCoreApplication::processEvents();
+        for (int i = 0; i < Window.Pages.PageCount; ++i)
+            Pages.push_back(i);
+        Window.StopRunningThreads();
+    }
+};
+
 void BM_PrintToPdf(benchmark::State& state)
 {
     TPrintProject project(2025);
     project.Preview.PageSettings()->ScaleToPageHeightCount = 20;
     const TPdfOutput pdf;
-    TfrmGanttPrintPreview_2 window(&project.Preview);
-    window.resize(1200, 800);
-    window.show();
-    while (window.ThreadsRunning() > 0)
-        QCoreApplication::processEvents();
-    std::vector<int> pages;
-    for (int i = 0; i < window.Pages.PageCount; ++i)
-        pages.push_back(i);
-    window.StopRunningThreads();
+    TShownPreview shown(&project.Preview);
+    TfrmGanttPrintPreview_2& window = shown.Window;
+    const std::vector<int>& pages = shown.Pages;
     for (auto _ : state)
         if (!window.PrintPages(pages, 1)) {
             state.SkipWithError("the print job failed");
@@ -200,3 +218,104 @@ void BM_PrintToPdf(benchmark::State& state)
 BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
+
+// Pages that carry ALegends overlays of distinct legends (16 across, 11 x 5 mm each) over the
+// 300-row project scaled onto 3 pages in height.
+struct TLegendsProject : TPrintProject {
+    explicit TLegendsProject(int ALegends) : TPrintProject(300)
+    {
+        Preview.PageSettings()->ScaleToPageHeightCount = 3;
+        AddDistinctLegendOverlays(Preview.PageSettings()->OverlayImages, static_cast<int>(ALegends));
+    }
+};
+
+// Counts the legends read for its life.
+struct TLegendReadCount {
+    static inline std::atomic<int> Reads{0};
+    TLegendReadCount()
+    {
+        Reads = 0;
+        TLegendDrawings::ReadHook() = [] { ++Reads; };
+    }
+    ~TLegendReadCount()
+    {
+        TLegendDrawings::Instance().WaitForReadings();
+        TLegendDrawings::ReadHook() = nullptr;
+    }
+};
+
+// Until the preview has read its legends and drawn its pages and thumbnails with them: two
+// rounds of its events in a row read nothing more (at most 200 rounds).
+void SettleLegendPreview(TfrmGanttPrintPreview_2& AWindow)
+{
+    int quiet = 0;
+    for (int round = 0; round < 200 && quiet < 2; ++round) {
+        const int before = TLegendReadCount::Reads;
+        TLegendDrawings::Instance().WaitForReadings();
+        TPictureCache::Instance().WaitForDecodings();
+        QCoreApplication::processEvents();
+        while (AWindow.ThreadsRunning() > 0)
+            QCoreApplication::processEvents();
+        quiet = TLegendReadCount::Reads == before && TPictureCache::Instance().Decodings() == 0 ? quiet + 1 : 0;
+    }
+}
+
+// The preview window opened on pages of ALegends distinct legends until its page and
+// thumbnails show every legend: the processor seconds of the process until then (settle_cpu_s),
+// the legends read (reads: once each), and the processor seconds in the 2 s after it
+// (idle_cpu_2s: a preview whose reading never ends spends cores there).
+void BM_PreviewDistinctLegends(benchmark::State& state)
+{
+    TLegendsProject project(static_cast<int>(state.range(0)));
+    TLegendReadCount count;
+    for (auto _ : state) {
+        TLegendDrawings::Instance().Clear();
+        TPictureCache::Instance().Clear();
+        count.Reads = 0;
+        const double start = ProcessCpuSeconds();
+        TfrmGanttPrintPreview_2 window(&project.Preview);
+        window.resize(1200, 800);
+        window.show();
+        SettleLegendPreview(window);
+        const double settled = ProcessCpuSeconds();
+        state.counters["settle_cpu_s"] = settled - start;
+        state.counters["reads"] = count.Reads.load();
+        state.PauseTiming();
+        ServeFor(2000);
+        state.counters["idle_cpu_2s"] = ProcessCpuSeconds() - settled;
+        state.ResumeTiming();
+        window.StopRunningThreads();
+    }
+}
+BENCHMARK(BM_PreviewDistinctLegends)->Arg(17)->Arg(32)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A whole print job to a PDF file of the 3 pages of ALegends distinct legends, the drawings
+// dropped before each job so that it reads every legend itself: reads is the legends a job
+// read (once each), window_cpu_ms the window thread's processor time per job.
+void BM_PrintDistinctLegends(benchmark::State& state)
+{
+    TLegendsProject project(static_cast<int>(state.range(0)));
+    const TPdfOutput pdf;
+    TShownPreview shown(&project.Preview);
+    TfrmGanttPrintPreview_2& window = shown.Window;
+    const std::vector<int>& pages = shown.Pages;
+    TLegendReadCount count;
+    double windowNs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TLegendDrawings::Instance().WaitForReadings();
+        TLegendDrawings::Instance().Clear();
+        count.Reads = 0;
+        state.ResumeTiming();
+        const qint64 before = TDecodeControl::ThreadNs();
+        if (!window.PrintPages(pages, 1)) {
+            state.SkipWithError("the print job failed");
+            break;
+        }
+        windowNs += static_cast<double>(TDecodeControl::ThreadNs() - before);
+    }
+    state.counters["pages"] = static_cast<double>(pages.size());
+    state.counters["reads"] = count.Reads.load();
+    state.counters["window_cpu_ms"] = windowNs / 1e6 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_PrintDistinctLegends)->Arg(16)->Arg(17)->Arg(32)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

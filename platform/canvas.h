@@ -102,6 +102,7 @@ public:
     // Who wants the decodings this canvas's pictures start (Later and Poll): they run while
     // it wants them. None: while the pictures live.
     void SetPictureRequester(TPictureRequester* ARequester) { FPictureRequester = ARequester; }
+    TPictureRequester* PictureRequester() const { return FPictureRequester; }
     // The image of APicture to draw into r (logical units), held at the device pixels r spans.
     QImage PictureImage(const TPicture& APicture, const TRect& r);
     // A glyph drawn ASize large: AImage when it has one, else the picture kept in its place,

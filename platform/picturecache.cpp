@@ -562,9 +562,39 @@ void TPictureRequester::EndFrame()
     TPictureCache::Instance().EndFrame(FId);
 }
 
+namespace {
+
+// Live as long as the process: requesters may be released at its end.
+QMutex& ReleaseListenersLock()
+{
+    static QMutex* lock = new QMutex;
+    return *lock;
+}
+
+std::vector<std::function<void(quint64)>>& ReleaseListeners()
+{
+    static auto* listeners = new std::vector<std::function<void(quint64)>>;
+    return *listeners;
+}
+
+}  // namespace
+
+void TPictureRequester::AddReleaseListener(std::function<void(quint64)> AListener)
+{
+    QMutexLocker lock(&ReleaseListenersLock());
+    ReleaseListeners().push_back(std::move(AListener));
+}
+
 void TPictureRequester::Release()
 {
     TPictureCache::Instance().Release(FId);
+    std::vector<std::function<void(quint64)>> listeners;
+    {
+        QMutexLocker lock(&ReleaseListenersLock());
+        listeners = ReleaseListeners();
+    }
+    for (const auto& listener : listeners)
+        listener(FId);
 }
 
 // Called with the lock held: the listeners hear once on the main thread, however many

@@ -34,6 +34,9 @@ public:
     void EndFrame();
     void Release();
     quint64 Id() const { return FId; }
+    // Who holds more for requesters than the decodings (the drawings of legends) hears of each
+    // Release, on the thread that releases.
+    static void AddReleaseListener(std::function<void(quint64)> AListener);
 
     // A view whose sizes change in bursts (the chart, zoomed step by step): a size it asks
     // for a picture the cache holds at another size is decoded only once the size holds (its

@@ -21,6 +21,7 @@
 #include "ganttprintpreview_frm.h"
 #include "picturecache.h"
 #include "ganttresources.h"
+#include "legenddrawings.h"
 #include "messages.h"
 #include "standarddialogs.h"
 
@@ -214,6 +215,9 @@ bool TfrmGanttPrintPreview_2::PrintJob(const std::vector<int>* APages, int ACopi
             // progress and its Cancel are served; a cancel or the job's end stops what it asked.
             TPictureRequester pictures;
             canvas.SetPictureRequester(&pictures);
+            // Its legends are read on the worker one after the other from the start, each once
+            // for the job: the pages wait only for those not read yet.
+            AskOverlayDrawings(PrintPreviewOptions->OverlayImages, pictures);
             canvas.SetPictureWait(TCanvas::TPictureWait::Poll, [&progress] {
                 QCoreApplication::processEvents();
                 return !progress.Cancelled();

@@ -603,7 +603,8 @@ void TfrmGanttPrintPreview_2::DrawImageHighlight(QImage& AImage, int AIndex)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect target(r.Left, r.Top, r.Width(), r.Height());
     bool ready = true;
-    const std::shared_ptr<const QPicture> drawing = OverlayDrawing(*image, false, &ready);
+    // The legend the pages draw, held for them as long as the preview is open.
+    const std::shared_ptr<const QPicture> drawing = OverlayDrawing(*image, false, &ready, &FPictureRequester);
     FPicturesPending = FPicturesPending || !ready;
     if (drawing && !drawing->boundingRect().isEmpty()) {
         p.save();

@@ -11,6 +11,7 @@
 #include "decodecontrol.h"
 #include "gantt20legendedrawer.h"
 #include "ganttprintoptions.h"
+#include "picturecache.h"
 #include "threadpools.h"
 
 namespace {
@@ -20,13 +21,17 @@ bool Same(const std::weak_ptr<const void>& A, const std::weak_ptr<const void>& B
     return !A.owner_before(B) && !B.owner_before(A);
 }
 
+// The memory a drawing takes: its recorded commands, and what holds them.
+qint64 DrawingBytes(const std::shared_ptr<const QPicture>& ADrawing)
+{
+    return 256 + (ADrawing ? static_cast<qint64>(ADrawing->size()) : 0);
+}
+
 } // namespace
 
-TLegendDrawings::TEntry TLegendDrawings::Pending(const std::weak_ptr<const void>& ASource)
+TLegendDrawings::TLegendDrawings()
 {
-    TEntry entry;
-    entry.Source = ASource;
-    return entry;
+    TPictureRequester::AddReleaseListener([this](quint64 ARequester) { Release(ARequester); });
 }
 
 TLegendDrawings& TLegendDrawings::Instance()
@@ -51,32 +56,52 @@ std::vector<TLegendDrawings::TEntry>::iterator TLegendDrawings::Find(const std::
     return std::find_if(FEntries.begin(), FEntries.end(), [&](const TEntry& e) { return Same(e.Source, ASource); });
 }
 
+void TLegendDrawings::Want(TEntry& AEntry, TPictureRequester* ARequester)
+{
+    if (ARequester)
+        AEntry.Wanters.insert(ARequester->Id());
+    else
+        AEntry.Anyone = true;
+}
+
 void TLegendDrawings::Store(const std::weak_ptr<const void>& ASource, std::shared_ptr<const QPicture> ADrawing)
 {
     auto it = Find(ASource);
     if (it == FEntries.end()) {
         if (ASource.expired())
             return;
-        it = FEntries.insert(FEntries.end(), Pending(ASource));
+        TEntry entry;
+        entry.Source = ASource;
+        it = FEntries.insert(FEntries.end(), std::move(entry));
     }
     it->Ready = true;
+    it->Stop.reset();
+    it->Bytes = DrawingBytes(ADrawing);
     it->Drawing = std::move(ADrawing);
     it->Used = ++FClock;
     Trim();
 }
 
+// Called with the lock held: the drawings nobody wants leave, the least recently drawn first,
+// until those left take no more than the spare capacity.
 void TLegendDrawings::Trim()
 {
-    while (std::count_if(FEntries.begin(), FEntries.end(), [](const TEntry& e) { return e.Ready; }) > MaxHeld) {
+    qint64 spare = 0;
+    for (const TEntry& e : FEntries)
+        if (e.Ready && e.Wanters.empty())
+            spare += e.Bytes;
+    while (spare > FSpareCapacity) {
         auto oldest = FEntries.end();
         for (auto it = FEntries.begin(); it != FEntries.end(); ++it)
-            if (it->Ready && (oldest == FEntries.end() || it->Used < oldest->Used))
+            if (it->Ready && it->Wanters.empty() && (oldest == FEntries.end() || it->Used < oldest->Used))
                 oldest = it;
+        spare -= oldest->Bytes;
         FEntries.erase(oldest);
     }
 }
 
-std::shared_ptr<const QPicture> TLegendDrawings::DrawingOf(const TPicture& APicture, bool AWait, bool* AReady)
+std::shared_ptr<const QPicture> TLegendDrawings::DrawingOf(const TPicture& APicture, bool AWait, bool* AReady,
+                                                           TPictureRequester* ARequester)
 {
     if (AReady)
         *AReady = true;
@@ -86,27 +111,38 @@ std::shared_ptr<const QPicture> TLegendDrawings::DrawingOf(const TPicture& APict
     const std::weak_ptr<const void> source = APicture.Source();
     {
         QMutexLocker lock(&FLock);
-        const auto it = Find(source);
-        if (it != FEntries.end() && it->Ready) {
-            it->Used = ++FClock;
-            return it->Drawing;
+        auto it = Find(source);
+        if (it != FEntries.end()) {
+            Want(*it, ARequester);
+            if (it->Ready) {
+                it->Used = ++FClock;
+                return it->Drawing;
+            }
         }
         if (!AWait) {
             if (AReady)
                 *AReady = false;
             if (it != FEntries.end())
                 return nullptr;
-            FEntries.push_back(Pending(source));
-            Pool().start([this, source, bytes] {
+            TEntry entry;
+            entry.Source = source;
+            entry.Stop = std::make_shared<std::atomic<bool>>(false);
+            Want(entry, ARequester);
+            const std::shared_ptr<std::atomic<bool>> stop = entry.Stop;
+            FEntries.push_back(std::move(entry));
+            Pool().start([this, source, bytes, stop] {
                 const auto gone = [&source] { return source.expired(); };
                 std::shared_ptr<const QPicture> drawing;
+                if (*stop || gone())
+                    return;
                 if (const std::function<void()>& hook = ReadHook())
                     hook();
-                if (!gone()) {
-                    TDecodeControl control(nullptr, TPicture::DecodeTimeLimitNs(), gone);
-                    drawing = LegendDrawingOfPicture(bytes, &control);
-                }
+                TDecodeControl control(stop.get(), TPicture::DecodeTimeLimitNs(), gone);
+                drawing = LegendDrawingOfPicture(bytes, &control);
                 QMutexLocker lock(&FLock);
+                // Nobody wants a reading let go: it is read again when drawn.
+                if (*stop)
+                    return;
                 Store(source, std::move(drawing));
                 Notify();
             });
@@ -114,11 +150,41 @@ std::shared_ptr<const QPicture> TLegendDrawings::DrawingOf(const TPicture& APict
         }
     }
     // Read now, on this thread, under the same limit of processor time.
+    if (const std::function<void()>& hook = ReadHook())
+        hook();
     TDecodeControl control(nullptr, TPicture::DecodeTimeLimitNs());
     std::shared_ptr<const QPicture> drawing = LegendDrawingOfPicture(bytes, &control);
     QMutexLocker lock(&FLock);
     Store(source, drawing);
+    const auto it = Find(source);
+    if (it != FEntries.end()) {
+        Want(*it, ARequester);
+        Trim();
+    }
     return drawing;
+}
+
+// Called on the thread that releases: ARequester wants nothing held any longer; a reading
+// nobody wants stops, or never starts.
+void TLegendDrawings::Release(quint64 ARequester)
+{
+    QMutexLocker lock(&FLock);
+    bool any = false;
+    for (auto it = FEntries.begin(); it != FEntries.end();) {
+        if (it->Wanters.erase(ARequester) == 0) {
+            ++it;
+            continue;
+        }
+        any = true;
+        if (!it->Ready && it->Wanters.empty() && !it->Anyone) {
+            it->Stop->store(true);
+            it = FEntries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (any)
+        Trim();
 }
 
 // Called with the lock held: the listeners hear once on the main thread, however many
@@ -182,20 +248,46 @@ int TLegendDrawings::Count() const
         std::count_if(FEntries.begin(), FEntries.end(), [](const TEntry& e) { return e.Ready && !e.Source.expired(); }));
 }
 
-std::shared_ptr<const QPicture> OverlayDrawing(const TOverlayImageEntity& AImage, bool AWait, bool* AReady)
+qint64 TLegendDrawings::SpareBytes() const
+{
+    QMutexLocker lock(&FLock);
+    qint64 spare = 0;
+    for (const TEntry& e : FEntries)
+        if (e.Ready && e.Wanters.empty() && !e.Source.expired())
+            spare += e.Bytes;
+    return spare;
+}
+
+qint64 TLegendDrawings::SpareCapacity() const
+{
+    QMutexLocker lock(&FLock);
+    return FSpareCapacity;
+}
+
+void TLegendDrawings::SetSpareCapacity(qint64 ABytes)
+{
+    QMutexLocker lock(&FLock);
+    FSpareCapacity = ABytes;
+    Trim();
+}
+
+std::shared_ptr<const QPicture> OverlayDrawing(const TOverlayImageEntity& AImage, bool AWait, bool* AReady,
+                                               TPictureRequester* ARequester)
 {
     if (AReady)
         *AReady = true;
     if (AImage.Drawing)
         return AImage.Drawing;
-    return TLegendDrawings::Instance().DrawingOf(AImage.Picture, AWait, AReady);
+    return TLegendDrawings::Instance().DrawingOf(AImage.Picture, AWait, AReady, ARequester);
 }
 
 std::shared_ptr<const QPicture> OverlayDrawing(const TOverlayImageEntity& AImage, TCanvas& ACanvas)
 {
     const TCanvas::TPictureWait wait = ACanvas.PictureWait();
+    TPictureRequester* requester = ACanvas.PictureRequester();
     bool ready = true;
-    std::shared_ptr<const QPicture> drawing = OverlayDrawing(AImage, wait == TCanvas::TPictureWait::Decode, &ready);
+    std::shared_ptr<const QPicture> drawing =
+        OverlayDrawing(AImage, wait == TCanvas::TPictureWait::Decode, &ready, requester);
     if (wait == TCanvas::TPictureWait::Later) {
         if (!ready)
             ACanvas.NotePicturePending();
@@ -204,7 +296,13 @@ std::shared_ptr<const QPicture> OverlayDrawing(const TOverlayImageEntity& AImage
     // Asked again until it comes, the poll serving the progress and its Cancel meanwhile.
     while (!ready && ACanvas.PollPictureWait()) {
         QThread::msleep(2);
-        drawing = OverlayDrawing(AImage, false, &ready);
+        drawing = OverlayDrawing(AImage, false, &ready, requester);
     }
     return drawing;
+}
+
+void AskOverlayDrawings(const TOverlayImages& AImages, TPictureRequester& ARequester)
+{
+    for (int i = 0; i < AImages.Count(); ++i)
+        OverlayDrawing(*AImages.Items(i), false, nullptr, &ARequester);
 }

@@ -6,12 +6,21 @@
 // drawing) happens only when a page draws the picture, once per picture source (pictures of
 // the same bytes in a project share one), on a worker of its own under the limit of processor
 // time a decoding has. Meanwhile the page draws the picture itself; the listeners hear once
-// the drawing is ready, so that they draw again. A few drawings are held, the least recently
-// drawn leave first, and those of pictures gone leave with them.
+// the drawing is ready, so that they draw again.
+//
+// A drawing is held while someone who draws it wants it, as the pictures' decodings are
+// (TPictureRequester: a preview's pages and thumbnails, a print job), until that one's Release:
+// a page of more legends than any count never reads one of its own legends in place of
+// another. Those nobody wants any longer stay within a bound of memory, the least recently
+// drawn leaving first, and those of pictures gone leave with them. A reading that everyone who
+// asked for it let go of stops, or never starts.
 
 #include <QMutex>
+#include <QtGlobal>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -21,17 +30,22 @@ class QPicture;
 class QThreadPool;
 class TCanvas;
 class TOverlayImageEntity;
+class TOverlayImages;
+class TPictureRequester;
 
 class TLegendDrawings {
 public:
     static TLegendDrawings& Instance();
-    static constexpr int MaxHeld = 16;
+    // The memory the drawings nobody wants may take together.
+    static constexpr qint64 DefaultSpare = qint64(64) << 20;
 
     // The drawing of the legend APicture carries; null for a picture that carries none, and
     // for a legend that does not read or took longer than its limit (not read again). With
     // AWait it is read now on this thread unless held; without, it is read on the worker and
     // null is returned meanwhile. AReady, when given, says whether there is nothing to wait for.
-    std::shared_ptr<const QPicture> DrawingOf(const TPicture& APicture, bool AWait, bool* AReady = nullptr);
+    // ARequester (none: read while the picture lives, then kept as spare) wants it held.
+    std::shared_ptr<const QPicture> DrawingOf(const TPicture& APicture, bool AWait, bool* AReady = nullptr,
+                                              TPictureRequester* ARequester = nullptr);
 
     // Called on the main thread once readings on the worker have ended (once for all that
     // ended before it got there).
@@ -40,31 +54,45 @@ public:
     // Waits until every reading asked for has ended (tests; the listeners still hear through
     // the event loop).
     void WaitForReadings();
-    // Runs on the worker right before each reading: tests hold one there.
+    // Runs right before each reading, on the thread that reads: tests count readings there,
+    // or hold one.
     static std::function<void()>& ReadHook();
     // Drops every drawing held (they are read again when drawn).
     void Clear();
+    // The drawings held, and the memory those nobody wants take.
     int Count() const;
+    qint64 SpareBytes() const;
+    qint64 SpareCapacity() const;
+    void SetSpareCapacity(qint64 ABytes);
 
 private:
-    TLegendDrawings() = default;
+    TLegendDrawings();
     struct TEntry {
         std::weak_ptr<const void> Source;
         bool Ready = false;
         std::shared_ptr<const QPicture> Drawing;
+        qint64 Bytes = 0;
         quint64 Used = 0;
+        // The requesters that want it held; Anyone for one asked without a requester, whose
+        // reading runs while its picture lives.
+        std::set<quint64> Wanters;
+        bool Anyone = false;
+        // Set once nobody wants the reading asked for it.
+        std::shared_ptr<std::atomic<bool>> Stop;
     };
     static QThreadPool& Pool();
-    static TEntry Pending(const std::weak_ptr<const void>& ASource);
     // Called with the lock held.
     std::vector<TEntry>::iterator Find(const std::weak_ptr<const void>& ASource);
+    void Want(TEntry& AEntry, TPictureRequester* ARequester);
     void Store(const std::weak_ptr<const void>& ASource, std::shared_ptr<const QPicture> ADrawing);
     void Trim();
     void Notify();
+    void Release(quint64 ARequester);
 
     mutable QMutex FLock;
     std::vector<TEntry> FEntries;
     quint64 FClock = 0;
+    qint64 FSpareCapacity = DefaultSpare;
     bool FNotifying = false;
 
     // Main thread only.
@@ -73,8 +101,13 @@ private:
 };
 
 // The drawing to replay for an overlay: its own (a legend just read from its file), else the
-// legend its picture carries. With a canvas, had as the canvas has pictures: read now, waited
-// for while its poll serves the progress (printing), or read on the worker for a later paint
-// (the screen; counted as a picture pending). Null meanwhile, and for a picture without one.
+// legend its picture carries. With a canvas, had as the canvas has pictures, for the canvas's
+// requester: read now, waited for while its poll serves the progress (printing), or read on
+// the worker for a later paint (the screen; counted as a picture pending). Null meanwhile, and
+// for a picture without one.
 std::shared_ptr<const QPicture> OverlayDrawing(const TOverlayImageEntity& AImage, TCanvas& ACanvas);
-std::shared_ptr<const QPicture> OverlayDrawing(const TOverlayImageEntity& AImage, bool AWait, bool* AReady = nullptr);
+std::shared_ptr<const QPicture> OverlayDrawing(const TOverlayImageEntity& AImage, bool AWait, bool* AReady = nullptr,
+                                               TPictureRequester* ARequester = nullptr);
+// Asks for the drawings of all the overlays at once, for ARequester (a print job before its
+// first page): they are read one after the other on the worker while the pages wait for them.
+void AskOverlayDrawings(const TOverlayImages& AImages, TPictureRequester& ARequester);

@@ -778,8 +778,13 @@ TEST_F(MainWindowOpenPictures, ALegendOverlayIsReadOnceWhenAPageDrawsItNotByTheO
             // In the cell, left of its text.
             return window->Preview->Bitmap.pixelColor(QPoint(r.Left + 2, r.Top + r.Height() / 2));
         };
-        while (window->ThreadsRunning() > 0)
-            QCoreApplication::processEvents();
+        // The first frame that shows the overlay's picture (its legend held meanwhile): the
+        // picture's own decodings end and the preview draws its page again with it.
+        do {
+            Settle();
+            while (window->ThreadsRunning() > 0)
+                QCoreApplication::processEvents();
+        } while (TPictureCache::Instance().Decodings() > 0);
         first = shown();
         held.release();
         for (int round = 0; round < 20; ++round) {

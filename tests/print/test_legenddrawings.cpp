@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QPicture>
 #include <QSemaphore>
+#include <QThread>
 #include <atomic>
+#include <vector>
 
 #include "gantt20legendedrawer.h"
 #include "gantt20legendestruktur.h"
@@ -15,6 +17,7 @@
 #include "legenddrawings.h"
 #include "legendpicture.h"
 #include "picture.h"
+#include "picturecache.h"
 #include "picturelayout.h"
 
 namespace {
@@ -116,4 +119,58 @@ TEST(LegendDrawings, ALegendPastItsTimeIsNotReadAgain)
     EXPECT_EQ(drawings.DrawingOf(picture, true), nullptr);
     EXPECT_EQ(Inflations.load(), 1);
     EXPECT_FALSE(picture.Empty());
+}
+
+// Drawings a requester wants are held however many there are, and leave once it lets them go
+// beyond the memory kept spare; a reading it let go of before it ended stops, stores nothing
+// and is read again when asked.
+TEST(LegendDrawings, AreHeldWhileWantedAndStopWhenLetGo)
+{
+    TLegendReads reads;
+    TLegendDrawings& drawings = TLegendDrawings::Instance();
+    const qint64 savedSpare = drawings.SpareCapacity();
+    drawings.SetSpareCapacity(0);
+    std::vector<TPicture> pictures;
+    for (int i = 0; i < 40; ++i)
+        pictures.push_back(Taken(LegendPictureBytes(OneCellLegend(DistinctLegendWords(i).toLatin1()))));
+    {
+        TPictureRequester page;
+        for (const TPicture& picture : pictures)
+            EXPECT_EQ(drawings.DrawingOf(picture, false, nullptr, &page), nullptr);
+        drawings.WaitForReadings();
+        EXPECT_EQ(Inflations.load(), 40);
+        EXPECT_EQ(drawings.Count(), 40);
+        bool ready = false;
+        for (const TPicture& picture : pictures) {
+            EXPECT_NE(drawings.DrawingOf(picture, false, &ready, &page), nullptr);
+            EXPECT_TRUE(ready);
+        }
+        EXPECT_EQ(Inflations.load(), 40) << "a drawing wanted was let go";
+        EXPECT_EQ(drawings.SpareBytes(), 0);
+    }
+    EXPECT_EQ(drawings.Count(), 0) << "drawings let go stay beyond the spare memory";
+
+    Inflations = 0;
+    QSemaphore held;
+    std::atomic<int> started{0};
+    TLegendDrawings::ReadHook() = [&] {
+        ++started;
+        held.acquire();
+    };
+    {
+        TPictureRequester job;
+        drawings.DrawingOf(pictures[0], false, nullptr, &job);
+        drawings.DrawingOf(pictures[1], false, nullptr, &job);
+        while (started.load() == 0)
+            QThread::msleep(1);
+        job.Release();
+        held.release(2);
+        drawings.WaitForReadings();
+    }
+    TLegendDrawings::ReadHook() = nullptr;
+    EXPECT_EQ(started.load(), 1) << "a reading nobody wanted started";
+    EXPECT_EQ(drawings.Count(), 0);
+    EXPECT_NE(drawings.DrawingOf(pictures[1], true), nullptr);
+    EXPECT_NE(drawings.DrawingOf(pictures[0], true), nullptr) << "a reading let go was taken as failed";
+    drawings.SetSpareCapacity(savedSpare);
 }
