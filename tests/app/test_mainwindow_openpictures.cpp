@@ -44,6 +44,7 @@
 #include "pagepicturesdocument.h"
 #include "picturecache.h"
 #include "picturelayout.h"
+#include "previewsettle.h"
 #include "progresswatch.h"
 #include "projectfiletests.h"
 #include "projectgenerator.h"
@@ -780,11 +781,7 @@ TEST_F(MainWindowOpenPictures, ALegendOverlayIsReadOnceWhenAPageDrawsItNotByTheO
         };
         // The first frame that shows the overlay's picture (its legend held meanwhile): the
         // picture's own decodings end and the preview draws its page again with it.
-        do {
-            Settle();
-            while (window->ThreadsRunning() > 0)
-                QCoreApplication::processEvents();
-        } while (TPictureCache::Instance().Decodings() > 0);
+        SettlePreview(window);
         first = shown();
         held.release();
         for (int round = 0; round < 20; ++round) {
@@ -877,11 +874,7 @@ TEST_F(MainWindowOpenPictures, ThePicturesOneActionCannotShowAreNamedInOneMessag
             QCoreApplication::processEvents();
         EXPECT_GE(TPictureCache::Instance().Decodings(), 2) << "the page and a thumbnail draw the header";
         gate.release(1000);
-        for (int round = 0; round < 5; ++round) {
-            Settle();
-            while (window->ThreadsRunning() > 0)
-                QCoreApplication::processEvents();
-        }
+        SettlePreview(window);
         window->close();
     });
     form->bnPrintPreview();

@@ -15,6 +15,7 @@
 #include "mainwindowtests.h"
 #include "projectfiletests.h"
 #include "projectgenerator.h"
+#include "previewsettle.h"
 #include "testutil.h"
 
 namespace {
@@ -91,8 +92,8 @@ TEST_F(LargeOverlayPicture, IsShownAndSavedWithItsBytes)
     QTimer::singleShot(0, [&] {
         auto* window = qobject_cast<TfrmGanttPrintPreview_2*>(QApplication::activeModalWidget());
         ASSERT_NE(window, nullptr);
-        while (window->ThreadsRunning() > 0)
-            QCoreApplication::processEvents();
+        // The overlay's picture is decoded on a worker once the page asks for it.
+        SettlePreview(window);
         TOverlayImageEntity* picture = window->PrintPreviewOptions->OverlayImages.Items(0);
         TRect r;
         window->Pages.GetOverlayImageRect(picture, window->Pages.PrepValues_Preview, r, true, window->ADrawRectPage);
