@@ -74,6 +74,8 @@ namespace ns {
 constexpr double PngInflatedByte = 0.2;   // inflating and unfiltering a byte of rows
 constexpr double PngPixel = 10.0;         // a pixel expanded to RGBA and averaged down
 constexpr double PngDataByte = 7.5;       // a byte of compressed image data
+constexpr double PngRow = 60.0;           // a row read through libpng (a call into inflate, each transform)
+constexpr double PngRunRow = 4.0;         // a row of a narrow picture read in runs (its filter, its set-up)
 constexpr double GridPixel = 1.0;         // an interlaced pixel summed into its held pixel
 constexpr double JpegByte = 9.0;          // a byte of entropy-coded data of a sequential picture
 constexpr double JpegProgressiveByte = 32.0;  // ... of a progressive one (refined bit by bit)
@@ -83,6 +85,7 @@ constexpr double JpegPixel = 8.0;         // a pixel made at the decoded scale
 constexpr double JpegRow = 1000.0;        // a row of the full-size picture (libjpeg's rows of blocks)
 constexpr double RowAveragedPixel = 1.5;  // a pixel averaged down as its row comes
 constexpr double GifImagePixel = 6.0;     // a pixel of a GIF's first image decoded by giflib
+constexpr double GifDataByte = 1000.0;    // a byte of its image data read as codes (see CostGif)
 constexpr double BmpPixel = 0.5;          // a pixel of a BMP made from its row
 constexpr double BmpByte = 0.2;           // a byte of its pixel data read
 constexpr double BmpRow = 5.0;            // a row begun and ended
@@ -128,8 +131,11 @@ void CostPng(const QSize& AFull, TPlan& APlan)
     // libpng's two rows (the one read and the one before, at their widest).
     const qint64 libpngRows = 2 * (std::max<qint64>(rowBytes, static_cast<qint64>(AFull.width()) * (l.Depth == 16 ? 8 : 4)) + 1);
     TPicture::TDecodeCost& cost = APlan.Cost;
-    // Decoded by libpng at every size, its rows averaged (at its own size, copied) as they come.
-    cost.Work = Ns(ns::PngInflatedByte, inflated) + Ns(ns::PngDataByte, l.DataBytes) + Ns(ns::PngPixel, pixels);
+    // Decoded by libpng at every size (a narrow one's rows read in runs past it), its rows
+    // averaged (at its own size, copied) as they come.
+    const bool runs = PngReadInRuns(AFull, l.Interlaced);
+    cost.Work = Ns(ns::PngInflatedByte, inflated) + Ns(ns::PngDataByte, l.DataBytes) + Ns(ns::PngPixel, pixels) +
+                Ns(runs ? ns::PngRunRow : ns::PngRow, AFull.height());
     cost.HeldBytes = ImageBytes(APlan.Held, 32);
     const qint64 held = static_cast<qint64>(APlan.Held.width()) * APlan.Held.height();
     // A row of RGBA; the column sums of rows in order, or for the passes of an interlaced
@@ -138,6 +144,9 @@ void CostPng(const QSize& AFull, TPlan& APlan)
                                            (static_cast<qint64>(AFull.width()) + AFull.height()) * 4
                                      : static_cast<qint64>(AFull.width()) * 16;
     cost.PeakBytes = cost.HeldBytes + libpngRows + static_cast<qint64>(AFull.width()) * 4 + sums;
+    // A run of rows as inflated and made RGBA, and zlib's window.
+    if (runs)
+        cost.PeakBytes += PngRunBytes(AFull.width(), l.Colour, l.Depth) + (48 << 10);
     if (l.Interlaced)
         cost.Work += Ns(ns::GridPixel, pixels);
 }
@@ -183,9 +192,11 @@ void CostGif(const QSize& AFull, TPlan& APlan)
                          (static_cast<qint64>(AFull.width()) + AFull.height()) * 4;
     const double frame = static_cast<double>(l.Frame.width()) * l.Frame.height();
     // Every pixel of the screen composed and averaged (an interlaced image's summed into its
-    // held pixel), every pixel of the image decoded.
+    // held pixel), every pixel of the image decoded, and every byte of its image data read as
+    // codes: at what the dearest bytes cost, codes that clear giflib's table (3 bits each at
+    // the smallest code size; they make no pixel, however many there are).
     cost.Work = Ns(ns::RowAveragedPixel + (l.Interlaced ? ns::GridPixel : 0), static_cast<double>(l.Pixels())) +
-                Ns(ns::GifImagePixel, frame);
+                Ns(ns::GifImagePixel, frame) + Ns(ns::GifDataByte, static_cast<double>(l.DataBytes));
 }
 
 }  // namespace
