@@ -146,7 +146,7 @@ void CostPng(const QSize& AFull, TPlan& APlan)
     cost.PeakBytes = cost.HeldBytes + libpngRows + static_cast<qint64>(AFull.width()) * 4 + sums;
     // A run of rows as inflated and made RGBA, and zlib's window.
     if (runs)
-        cost.PeakBytes += PngRunBytes(AFull.width(), l.Colour, l.Depth) + (48 << 10);
+        cost.PeakBytes += PngRunBytes(AFull, l.Colour, l.Depth) + (48 << 10);
     if (l.Interlaced)
         cost.Work += Ns(ns::GridPixel, pixels);
 }

@@ -352,7 +352,7 @@ class TRunReader {
 public:
     TRunReader(const TSamples& ASamples, png_uint_32 AWidth, png_uint_32 AHeight, TSource& ASource)
         : FSamples(ASamples), FWidth(AWidth), FHeight(AHeight), FSource(ASource),
-          FRowBytes(ASamples.RowBytes(AWidth)), FRun(RunRows(AWidth)),
+          FRowBytes(ASamples.RowBytes(AWidth)), FRun(std::min(RunRows(AWidth), AHeight)),
           FRaw(static_cast<size_t>(FRun) * (FRowBytes + 1)), FPrevious(FRowBytes + 1, 0),
           FRgba(static_cast<size_t>(FRun) * AWidth)
     {
@@ -365,7 +365,7 @@ public:
     TRunReader(const TRunReader&) = delete;
     TRunReader& operator=(const TRunReader&) = delete;
 
-    // Rows a run holds: about 65,536 pixels.
+    // Rows a run holds: about 65,536 pixels (a picture's own rows, when fewer).
     static png_uint_32 RunRows(png_uint_32 AWidth) { return std::max<png_uint_32>(1, 65536 / std::max<png_uint_32>(1, AWidth)); }
 
     TPngDecode Read(TBoxAverage& AAverage)
@@ -585,11 +585,11 @@ TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QS
     return result;
 }
 
-qint64 PngRunBytes(int AWidth, int AColour, int ADepth)
+qint64 PngRunBytes(const QSize& AFull, int AColour, int ADepth)
 {
     const int channels = AColour == 2 ? 3 : AColour == 4 ? 2 : AColour == 6 ? 4 : 1;
-    const auto width = static_cast<png_uint_32>(std::max(1, AWidth));
-    const qint64 rows = TRunReader::RunRows(width);
+    const auto width = static_cast<png_uint_32>(std::max(1, AFull.width()));
+    const qint64 rows = std::min<qint64>(TRunReader::RunRows(width), AFull.height());
     const qint64 rowBytes = (static_cast<qint64>(width) * channels * ADepth + 7) / 8;
     return rows * (rowBytes + 1 + 4 * static_cast<qint64>(width)) + rowBytes + 1;
 }

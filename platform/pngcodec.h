@@ -36,7 +36,7 @@ inline bool PngReadInRuns(const QSize& AFull, bool AInterlaced)
 }
 
 // The bytes a narrow picture's run of rows takes while it is read: as inflated, and made RGBA.
-qint64 PngRunBytes(int AWidth, int AColour, int ADepth);
+qint64 PngRunBytes(const QSize& AFull, int AColour, int ADepth);
 
 // A decoded image averaged down to AHeld the same way, a band of rows at a time (a null image
 // once AControl halts).
