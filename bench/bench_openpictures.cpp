@@ -566,6 +566,21 @@ void ServeFor(int AMs)
     }
 }
 
+// Serves the window's events for a second: the seconds until no decoding ran (-1: one ran all
+// along).
+double ServeASecondUntilQuiet()
+{
+    QElapsedTimer timer;
+    timer.start();
+    double quiet = -1;
+    while (timer.elapsed() < 1000) {
+        if (quiet < 0 && TPictureCache::Instance().Decodings() == 0)
+            quiet = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        ServeFor(1);
+    }
+    return quiet;
+}
+
 // Forty image bars of distinct progressive photos of 2400 x 2400 pixels with 290 scans each
 // (a few seconds of one core each), all on the first screen; the testers' file of 3600 x 3600
 // photos when QUORVATEL_PICTURE_FIXTURES names its folder.
@@ -662,15 +677,7 @@ void BM_QuietAfterScroll(benchmark::State& state)
             ServeFor(20);
         }
         const double before = ProcessCpuSeconds();
-        QElapsedTimer timer;
-        timer.start();
-        double quiet = -1;
-        while (timer.elapsed() < 1000) {
-            if (quiet < 0 && TPictureCache::Instance().Decodings() == 0)
-                quiet = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-            ServeFor(2);
-        }
-        state.counters["quiet_s"] = quiet;
+        state.counters["quiet_s"] = ServeASecondUntilQuiet();
         state.counters["cpu_1s"] = ProcessCpuSeconds() - before;
         TPictureCache::Instance().WaitForDecodings();
         TPictureCache::DecodeHook() = nullptr;
@@ -751,18 +758,12 @@ void BM_ClearCodesGif(benchmark::State& state)
         }
         ServeFor(500);
         const double atClick = ProcessCpuSeconds();
-        timer.restart();
         if (end == 1)
             shown.Window.frmMenu_File()->OnCloseProject();
         else
             shown.Window.Open_File(other);
-        double stopped = -1;
-        while (timer.elapsed() < 1000) {
-            if (stopped < 0 && TPictureCache::Instance().Decodings() == 0)
-                stopped = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-            ServeFor(1);
-        }
-        state.counters["stop_ms"] = stopped;
+        const double quiet = ServeASecondUntilQuiet();
+        state.counters["stop_ms"] = quiet < 0 ? -1 : quiet * 1000;
         state.counters["cpu_1s"] = ProcessCpuSeconds() - atClick;
         TPictureCache::Instance().WaitForDecodings();
     }

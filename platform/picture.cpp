@@ -75,7 +75,8 @@ constexpr double PngInflatedByte = 0.2;   // inflating and unfiltering a byte of
 constexpr double PngPixel = 10.0;         // a pixel expanded to RGBA and averaged down
 constexpr double PngDataByte = 7.5;       // a byte of compressed image data
 constexpr double PngRow = 60.0;           // a row read through libpng (a call into inflate, each transform)
-constexpr double PngRunRow = 4.0;         // a row of a narrow picture read in runs (its filter, its set-up)
+constexpr double PngRunRow = 3.0;         // a row of a narrow picture read in runs (its filter, its set-up)
+constexpr double PngRunPixel = 3.0;       // a pixel of it made RGBA and averaged down
 constexpr double GridPixel = 1.0;         // an interlaced pixel summed into its held pixel
 constexpr double JpegByte = 9.0;          // a byte of entropy-coded data of a sequential picture
 constexpr double JpegProgressiveByte = 32.0;  // ... of a progressive one (refined bit by bit)
@@ -85,7 +86,8 @@ constexpr double JpegPixel = 8.0;         // a pixel made at the decoded scale
 constexpr double JpegRow = 1000.0;        // a row of the full-size picture (libjpeg's rows of blocks)
 constexpr double RowAveragedPixel = 1.5;  // a pixel averaged down as its row comes
 constexpr double GifImagePixel = 6.0;     // a pixel of a GIF's first image decoded by giflib
-constexpr double GifDataByte = 1000.0;    // a byte of its image data read as codes (see CostGif)
+constexpr double GifCode = 3.0;           // an LZW code of its image data read
+constexpr double GifClearCode = 550.0;    // a code that clears giflib's table (4096 codes reset)
 constexpr double BmpPixel = 0.5;          // a pixel of a BMP made from its row
 constexpr double BmpByte = 0.2;           // a byte of its pixel data read
 constexpr double BmpRow = 5.0;            // a row begun and ended
@@ -134,8 +136,8 @@ void CostPng(const QSize& AFull, TPlan& APlan)
     // Decoded by libpng at every size (a narrow one's rows read in runs past it), its rows
     // averaged (at its own size, copied) as they come.
     const bool runs = PngReadInRuns(AFull, l.Interlaced);
-    cost.Work = Ns(ns::PngInflatedByte, inflated) + Ns(ns::PngDataByte, l.DataBytes) + Ns(ns::PngPixel, pixels) +
-                Ns(runs ? ns::PngRunRow : ns::PngRow, AFull.height());
+    cost.Work = Ns(ns::PngInflatedByte, inflated) + Ns(ns::PngDataByte, l.DataBytes) +
+                Ns(runs ? ns::PngRunPixel : ns::PngPixel, pixels) + Ns(runs ? ns::PngRunRow : ns::PngRow, AFull.height());
     cost.HeldBytes = ImageBytes(APlan.Held, 32);
     const qint64 held = static_cast<qint64>(APlan.Held.width()) * APlan.Held.height();
     // A row of RGBA; the column sums of rows in order, or for the passes of an interlaced
@@ -192,11 +194,11 @@ void CostGif(const QSize& AFull, TPlan& APlan)
                          (static_cast<qint64>(AFull.width()) + AFull.height()) * 4;
     const double frame = static_cast<double>(l.Frame.width()) * l.Frame.height();
     // Every pixel of the screen composed and averaged (an interlaced image's summed into its
-    // held pixel), every pixel of the image decoded, and every byte of its image data read as
-    // codes: at what the dearest bytes cost, codes that clear giflib's table (3 bits each at
-    // the smallest code size; they make no pixel, however many there are).
+    // held pixel), every pixel of the image decoded, and every code of its image data read:
+    // codes that clear giflib's table cost most, and make no pixel however many there are.
     cost.Work = Ns(ns::RowAveragedPixel + (l.Interlaced ? ns::GridPixel : 0), static_cast<double>(l.Pixels())) +
-                Ns(ns::GifImagePixel, frame) + Ns(ns::GifDataByte, static_cast<double>(l.DataBytes));
+                Ns(ns::GifImagePixel, frame) + Ns(ns::GifCode, static_cast<double>(l.Codes)) +
+                Ns(ns::GifClearCode, static_cast<double>(l.ClearCodes));
 }
 
 }  // namespace

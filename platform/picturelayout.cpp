@@ -206,6 +206,45 @@ void ReadJpeg(const TBytes& b, TPictureLayout& ALayout)
     ALayout.Damaged = !frame.Components || ALayout.Scans == 0;
 }
 
+// The LZW codes of a GIF image's data (sub-blocks from AAt, whole), read as giflib reads
+// them, counted with the codes among them that clear its table: giflib resets its table of
+// 4096 codes for each, so that data of nothing but clear codes costs far more a byte than
+// any picture's codes.
+void CountGifCodes(const TBytes& b, qint64 AAt, unsigned ACodeSize, TPictureLayout& ALayout)
+{
+    if (ACodeSize > 8)
+        return;
+    const uint32_t clear = 1u << ACodeSize, end = clear + 1;
+    int bits = static_cast<int>(ACodeSize) + 1;
+    uint32_t running = end + 1, most = 1u << bits;
+    uint64_t pending = 0;
+    int pendingBits = 0;
+    for (unsigned n = b.Byte(AAt++); n != 0; AAt += n, n = b.Byte(AAt++)) {
+        for (qint64 i = AAt; i < AAt + n; ++i) {
+            pending |= static_cast<uint64_t>(b.Byte(i)) << pendingBits;
+            pendingBits += 8;
+            while (pendingBits >= bits) {
+                const uint32_t code = static_cast<uint32_t>(pending & ((1u << bits) - 1));
+                pending >>= bits;
+                pendingBits -= bits;
+                ++ALayout.Codes;
+                if (running < 4097 && ++running > most && bits < 12) {
+                    most <<= 1;
+                    ++bits;
+                }
+                if (code == clear) {
+                    ++ALayout.ClearCodes;
+                    bits = static_cast<int>(ACodeSize) + 1;
+                    running = end + 1;
+                    most = 1u << bits;
+                } else if (code == end) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
 void ReadGif(const TBytes& b, TPictureLayout& ALayout)
 {
     ALayout.Damaged = true;
@@ -251,11 +290,13 @@ void ReadGif(const TBytes& b, TPictureLayout& ALayout)
             at += 9 + ((imageFlags & 0x80) ? 3LL << ((imageFlags & 7) + 1) : 0);
             if (!b.Has(at, 1))
                 return;
-            ++at;
+            const unsigned codeSize = b.Byte(at++);
+            const qint64 data = at;
             if (!skipBlocks(at, &ALayout.DataBytes))
                 return;
             if (!image) {
                 image = true;
+                CountGifCodes(b, data, codeSize, ALayout);
                 ALayout.Frame = QSize(w, h);
                 ALayout.Interlaced = (imageFlags & 0x40) != 0;
                 // The decoder allocates the screen, grown to hold an image reaching past it.

@@ -37,6 +37,10 @@ struct TPictureLayout {
     // GIF: the first image's own size. BMP: bits a pixel and compression (0 none, 1 RLE8,
     // 2 RLE4, 3 and 6 bit fields).
     QSize Frame;
+    // GIF: the LZW codes of the first image's data as giflib reads them, and those among them
+    // that clear its table.
+    qint64 Codes = 0;
+    qint64 ClearCodes = 0;
     int BitsPerPixel = 0;
     int Compression = 0;
 

@@ -1589,16 +1589,12 @@ TEST(PicturePng, ANarrowPictureIsDamagedWhereLibpngFindsDamage)
 
 // A 1-bit PNG of one column and 2,000,000 rows is read in runs of rows, not a row at a time
 // through libpng: a few dozen looks at the clock, not one a row, and every held row the mean
-// of its rows. It is told to cost more than the same pixels in rows 2,000 wide, for the work
-// each row takes.
+// of its rows.
 TEST(PicturePng, ATallNarrowPictureIsReadInRunsOfRows)
 {
     constexpr int height = 2'000'000;
     const QByteArray png = hostile::TallOneBitPng(height);
     ASSERT_EQ(ReadPictureLayout(png).Size, QSize(1, height));
-    QImage square(2000, 1000, QImage::Format_Mono);
-    square.fill(0);
-    EXPECT_GT(TPicture::DecodeCost(png).Work, TPicture::DecodeCost(EncodeImage(square)).Work);
     TLookCount looks;
     TPicture picture;
     ASSERT_EQ(picture.LoadKeepingBytes(png), TPicture::TLoad::Shown);
@@ -1614,8 +1610,8 @@ TEST(PicturePng, ATallNarrowPictureIsReadInRunsOfRows)
 
 // A GIF whose image data is clear codes (giflib goes through all of it inside the call for its
 // first row, making no pixel) is looked at between its blocks: a stop is heard at the next
-// block, and so is the clock, however few rows the image has. Its image data counts in its
-// cost: ten times the codes, ten times the work told.
+// block, and so is the clock, however few rows the image has. Its codes count in its cost:
+// ten times the codes, ten times the work told.
 TEST(PictureGif, ClearCodesAreLookedBetweenAndTheClockHoldsInThem)
 {
     const QByteArray gif = hostile::ClearCodesGif(400);
@@ -1658,8 +1654,22 @@ TEST(PictureGif, ClearCodesAreLookedBetweenAndTheClockHoldsInThem)
     EXPECT_EQ(DecodeGif(hostile::ClearCodesGif(10), QSize(1, 1), QSize(1, 1), image), TStreamDecode::Decoded);
     EXPECT_EQ(image.size(), QSize(1, 1));
     EXPECT_GE(looks, 10);
+    const TPictureLayout layout = ReadPictureLayout(gif);
+    EXPECT_EQ(layout.ClearCodes, 400 * 255 * 8 / 3);
+    EXPECT_EQ(layout.Codes, layout.ClearCodes);
     const qint64 few = TPicture::DecodeCost(gif).Work, many = TPicture::DecodeCost(hostile::ClearCodesGif(4000)).Work;
     EXPECT_GE(many, 9 * few);
+    // A picture's codes are counted as giflib reads them (widths growing to 12 bits), up to its
+    // end code, and few of them clear the table.
+    hostile::TGifParts picture;
+    picture.ScreenWidth = picture.Width = 300;
+    picture.ScreenHeight = picture.Height = 200;
+    picture.Global = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    picture.Index = [](int x, int y) { return (x * 7 + y * 3 + x * y) % 4; };
+    const TPictureLayout plain = ReadPictureLayout(hostile::WriteGif(picture));
+    EXPECT_GT(plain.Codes, 300 * 200 / 50);
+    EXPECT_LT(plain.Codes, 300 * 200);
+    EXPECT_LT(plain.ClearCodes, plain.Codes / 1000 + 2);
 }
 
 // A channel of a 16 or 32-bit BMP of n bits is v * 255 / (2^n - 1), rounded: a full one is
