@@ -194,11 +194,9 @@ void CostGif(const QSize& AFull, TPlan& APlan)
                          (static_cast<qint64>(AFull.width()) + AFull.height()) * 4;
     const double frame = static_cast<double>(l.Frame.width()) * l.Frame.height();
     // Every pixel of the screen composed and averaged (an interlaced image's summed into its
-    // held pixel), every pixel of the image decoded, and every code of its image data read:
-    // codes that clear giflib's table cost most, and make no pixel however many there are.
+    // held pixel), every pixel of the image decoded (its codes are counted by DecodeCost).
     cost.Work = Ns(ns::RowAveragedPixel + (l.Interlaced ? ns::GridPixel : 0), static_cast<double>(l.Pixels())) +
-                Ns(ns::GifImagePixel, frame) + Ns(ns::GifCode, static_cast<double>(l.Codes)) +
-                Ns(ns::GifClearCode, static_cast<double>(l.ClearCodes));
+                Ns(ns::GifImagePixel, frame);
 }
 
 }  // namespace
@@ -349,7 +347,16 @@ qint64 TPicture::MaxPixelsOf(const QByteArray& bytes)
 
 TPicture::TDecodeCost TPicture::DecodeCost(const QByteArray& bytes, int AMaxSide)
 {
-    return PlanDecode(bytes, AMaxSide).Cost;
+    TDecodeCost cost = PlanDecode(bytes, AMaxSide).Cost;
+    // Every code of a GIF's image data read: codes that clear giflib's table cost most, and
+    // make no pixel however many there are. Counted here alone, code by code: a load or a
+    // decoding does not read them twice.
+    if (cost.Verdict == TLoad::Shown && DetectFormat(bytes) == QLatin1String("gif")) {
+        const TGifCodes codes = CountGifCodes(bytes);
+        cost.Work = Saturated(static_cast<double>(cost.Work) + ns::GifCode * static_cast<double>(codes.Codes) +
+                              ns::GifClearCode * static_cast<double>(codes.ClearCodes));
+    }
+    return cost;
 }
 
 qint64& TPicture::DecodeTimeLimitNs()

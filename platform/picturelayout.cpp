@@ -210,7 +210,7 @@ void ReadJpeg(const TBytes& b, TPictureLayout& ALayout)
 // them, counted with the codes among them that clear its table: giflib resets its table of
 // 4096 codes for each, so that data of nothing but clear codes costs far more a byte than
 // any picture's codes.
-void CountGifCodes(const TBytes& b, qint64 AAt, unsigned ACodeSize, TPictureLayout& ALayout)
+void CountGifCodes(const TBytes& b, qint64 AAt, unsigned ACodeSize, TGifCodes& ACodes)
 {
     if (ACodeSize > 8)
         return;
@@ -227,13 +227,13 @@ void CountGifCodes(const TBytes& b, qint64 AAt, unsigned ACodeSize, TPictureLayo
                 const uint32_t code = static_cast<uint32_t>(pending & ((1u << bits) - 1));
                 pending >>= bits;
                 pendingBits -= bits;
-                ++ALayout.Codes;
+                ++ACodes.Codes;
                 if (running < 4097 && ++running > most && bits < 12) {
                     most <<= 1;
                     ++bits;
                 }
                 if (code == clear) {
-                    ++ALayout.ClearCodes;
+                    ++ACodes.ClearCodes;
                     bits = static_cast<int>(ACodeSize) + 1;
                     running = end + 1;
                     most = 1u << bits;
@@ -245,7 +245,7 @@ void CountGifCodes(const TBytes& b, qint64 AAt, unsigned ACodeSize, TPictureLayo
     }
 }
 
-void ReadGif(const TBytes& b, TPictureLayout& ALayout)
+void ReadGif(const TBytes& b, TPictureLayout& ALayout, TGifCodes* ACodes = nullptr)
 {
     ALayout.Damaged = true;
     if (!b.Has(0, 13))
@@ -296,7 +296,8 @@ void ReadGif(const TBytes& b, TPictureLayout& ALayout)
                 return;
             if (!image) {
                 image = true;
-                CountGifCodes(b, data, codeSize, ALayout);
+                if (ACodes)
+                    CountGifCodes(b, data, codeSize, *ACodes);
                 ALayout.Frame = QSize(w, h);
                 ALayout.Interlaced = (imageFlags & 0x40) != 0;
                 // The decoder allocates the screen, grown to hold an image reaching past it.
@@ -326,6 +327,15 @@ void ReadBmp(const QByteArray& bytes, TPictureLayout& ALayout)
 } // namespace
 
 void (*PictureRowHookForTests)() = nullptr;
+
+TGifCodes CountGifCodes(const QByteArray& bytes)
+{
+    TGifCodes codes;
+    TPictureLayout layout;
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        ReadGif(TBytes(bytes), layout, &codes);
+    return layout.Damaged ? TGifCodes() : codes;
+}
 
 TPictureLayout ReadPictureLayout(const QByteArray& bytes)
 {

@@ -37,10 +37,6 @@ struct TPictureLayout {
     // GIF: the first image's own size. BMP: bits a pixel and compression (0 none, 1 RLE8,
     // 2 RLE4, 3 and 6 bit fields).
     QSize Frame;
-    // GIF: the LZW codes of the first image's data as giflib reads them, and those among them
-    // that clear its table.
-    qint64 Codes = 0;
-    qint64 ClearCodes = 0;
     int BitsPerPixel = 0;
     int Compression = 0;
 
@@ -56,6 +52,15 @@ struct TPictureLayout {
 };
 
 TPictureLayout ReadPictureLayout(const QByteArray& bytes);
+
+// The LZW codes of a GIF's first image data as giflib reads them, and those among them that
+// clear its table (none for bytes that are no whole GIF). Read code by code: what the cost of
+// a decoding tells, not what a load or a decoding reads.
+struct TGifCodes {
+    qint64 Codes = 0;
+    qint64 ClearCodes = 0;
+};
+TGifCodes CountGifCodes(const QByteArray& bytes);
 
 class TDecodeControl;
 

@@ -1654,9 +1654,9 @@ TEST(PictureGif, ClearCodesAreLookedBetweenAndTheClockHoldsInThem)
     EXPECT_EQ(DecodeGif(hostile::ClearCodesGif(10), QSize(1, 1), QSize(1, 1), image), TStreamDecode::Decoded);
     EXPECT_EQ(image.size(), QSize(1, 1));
     EXPECT_GE(looks, 10);
-    const TPictureLayout layout = ReadPictureLayout(gif);
-    EXPECT_EQ(layout.ClearCodes, 400 * 255 * 8 / 3);
-    EXPECT_EQ(layout.Codes, layout.ClearCodes);
+    const TGifCodes codes = CountGifCodes(gif);
+    EXPECT_EQ(codes.ClearCodes, 400 * 255 * 8 / 3);
+    EXPECT_EQ(codes.Codes, codes.ClearCodes);
     const qint64 few = TPicture::DecodeCost(gif).Work, many = TPicture::DecodeCost(hostile::ClearCodesGif(4000)).Work;
     EXPECT_GE(many, 9 * few);
     // A picture's codes are counted as giflib reads them (widths growing to 12 bits), up to its
@@ -1666,7 +1666,7 @@ TEST(PictureGif, ClearCodesAreLookedBetweenAndTheClockHoldsInThem)
     picture.ScreenHeight = picture.Height = 200;
     picture.Global = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
     picture.Index = [](int x, int y) { return (x * 7 + y * 3 + x * y) % 4; };
-    const TPictureLayout plain = ReadPictureLayout(hostile::WriteGif(picture));
+    const TGifCodes plain = CountGifCodes(hostile::WriteGif(picture));
     EXPECT_GT(plain.Codes, 300 * 200 / 50);
     EXPECT_LT(plain.Codes, 300 * 200);
     EXPECT_LT(plain.ClearCodes, plain.Codes / 1000 + 2);
