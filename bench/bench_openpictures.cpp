@@ -31,7 +31,9 @@
 //   legend256      the same with 256 overlays;
 //   plain32        32 overlays of the same 1 x 1 PNG without a text, to compare;
 //   texts100       an image bar of a 1 x 1 PNG with 100 compressed texts before its image
-//                  data, each inflating to 7.9 MB.
+//                  data, each inflating to 7.9 MB;
+//   tallpng100m    an image bar of a 1-bit PNG of 1 x 100,000,000 pixels;
+//   gifclearcodes  an image bar of a 1 x 1 GIF whose image data is 20 MB of LZW clear codes.
 // The child opens the file and paints it (open_s), lets the pictures of the first screen
 // decode and show (shown_s), then scrolls through every row a screen at a time, each shown
 // before the next, and reports the peak resident megabytes of it all (peak_MB) and the
@@ -90,6 +92,7 @@
 #include "imagelist.h"
 #include "main_frm.h"
 #include "menu_file_frm.h"
+#include "onepicturedocument.h"
 #include "messages.h"
 #include "picturecache.h"
 #include "openbench.h"
@@ -293,8 +296,9 @@ QString PagesFile(const QString& AName, int ABars, int AGlyphs, int AOverlays)
 const char* const FixtureNames[] = {"progressive-jpeg-1000-scans.gant", "interlaced-png-8000px-x10.gant",
                                     "gif-screen-8000px-x40.gant",       "page-overlays-4000px-x256.gant",
                                     "glyphs-40-of-5000px.gant",         "jpeg-declares-20000px-x10.gant",
-                                    "bmp-1px-wide-3000000-tall-x50.gant", "png-5000000x20-1bit-as-column-header-glyph.gant"};
-constexpr int GeneratedCases = 22;
+                                    "bmp-1px-wide-3000000-tall-x50.gant", "png-5000000x20-1bit-as-column-header-glyph.gant",
+                                    "gif-1x1-lzw-clear-codes-20mb.gant"};
+constexpr int GeneratedCases = 24;
 constexpr int FixtureCases = static_cast<int>(std::size(FixtureNames));
 
 QString CaseFile(int ACase)
@@ -366,6 +370,10 @@ QString CaseFile(int ACase)
     case 21:
         return PicturesFile(QStringLiteral("texts100.gant"), 1,
                             [](int) { return hostile::PngWithCompressedTexts(100, 7'900'000); }, true);
+    case 22:
+        return PicturesFile(QStringLiteral("tallpng100m.gant"), 1, [](int) { return hostile::TallOneBitPng(100'000'000); }, true);
+    case 23:
+        return PicturesFile(QStringLiteral("gifclearcodes.gant"), 1, [](int) { return hostile::ClearCodesGif(78'468); }, true);
     default: {
         const QByteArray folder = qgetenv("QUORVATEL_PICTURE_FIXTURES");
         const QString path = QDir(QString::fromLocal8Bit(folder)).filePath(QLatin1String(FixtureNames[ACase - GeneratedCases]));
@@ -379,7 +387,7 @@ const char* const CaseNames[] = {"jpeg20000x10", "glyphs5000x40", "imagebar6000"
                                  "scans5000x10", "rle8bmp8000x10", "overlays10000", "photos500",
                                  "camera60",     "glyphs300",     "pages40",      "mix",
                                  "tallbmp500",   "inflate40",     "legend32",     "legend256",
-                                 "plain32",      "texts100"};
+                                 "plain32",      "texts100",      "tallpng100m",  "gifclearcodes"};
 static_assert(std::size(CaseNames) == GeneratedCases);
 
 QString CaseName(int ACase)
@@ -547,6 +555,21 @@ void BM_ScrollPhotoBars(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollPhotoBars)->Unit(benchmark::kMillisecond);
 
+// Serves the window's events for a second: the seconds until no decoding ran (-1: one ran all
+// along).
+double ServeASecondUntilQuiet()
+{
+    QElapsedTimer timer;
+    timer.start();
+    double quiet = -1;
+    while (timer.elapsed() < 1000) {
+        if (quiet < 0 && TPictureCache::Instance().Decodings() == 0)
+            quiet = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        ServeFor(1);
+    }
+    return quiet;
+}
+
 // Forty image bars of distinct progressive photos of 2400 x 2400 pixels with 290 scans each
 // (a few seconds of one core each), all on the first screen; the testers' file of 3600 x 3600
 // photos when QUORVATEL_PICTURE_FIXTURES names its folder.
@@ -643,15 +666,7 @@ void BM_QuietAfterScroll(benchmark::State& state)
             ServeFor(20);
         }
         const double before = ProcessCpuSeconds();
-        QElapsedTimer timer;
-        timer.start();
-        double quiet = -1;
-        while (timer.elapsed() < 1000) {
-            if (quiet < 0 && TPictureCache::Instance().Decodings() == 0)
-                quiet = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-            ServeFor(2);
-        }
-        state.counters["quiet_s"] = quiet;
+        state.counters["quiet_s"] = ServeASecondUntilQuiet();
         state.counters["cpu_1s"] = ProcessCpuSeconds() - before;
         TPictureCache::Instance().WaitForDecodings();
         TPictureCache::DecodeHook() = nullptr;
@@ -763,6 +778,53 @@ void BM_ZoomStorm(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ZoomStorm)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// BM_ClearCodesGif/<place>/<end>: a file of one row holding the 1 x 1 GIF of 20 MB of LZW clear
+// codes (the testers' file's picture) as an image bar (place 0), a column's header glyph (1) or
+// an image list item a cell shows (2), opened and drawn; end 0 lets its decoding run until it
+// ends (it is stopped by the limit of processor time): the process's processor seconds from
+// the open until then (cpu_s) and the seconds (decode_s); end 1 closes the project and end 2
+// opens another file half a second into the decoding: the milliseconds from the click until no
+// decoding runs (stop_ms) and the processor seconds in the second after it (cpu_1s).
+void BM_ClearCodesGif(benchmark::State& state)
+{
+    const auto place = static_cast<TPicturePlace>(state.range(0));
+    const int end = static_cast<int>(state.range(1));
+    static const QByteArray gif = hostile::ClearCodesGif(78'468);
+    const QString path = WriteCase(QStringLiteral("clearcodes%1.gant").arg(state.range(0)),
+                                   [place] { return OnePictureDocument(gif, place); });
+    const QString other = PicturesFile(QStringLiteral("photos2.gant"), 2, [](int i) { return PhotoJpeg(1600, 1200, i); }, true);
+    for (auto _ : state) {
+        TPictureCache::Instance().Clear();
+        TBenchWindow shown;
+        const double before = ProcessCpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
+        shown.Window.Open_File(path);
+        PaintWindow(shown.Window);
+        if (end == 0) {
+            while (TPictureCache::Instance().Decodings() > 0)
+                ServeFor(1);
+            state.counters["decode_s"] = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+            state.counters["cpu_s"] = ProcessCpuSeconds() - before;
+            continue;
+        }
+        ServeFor(500);
+        const double atClick = ProcessCpuSeconds();
+        if (end == 1)
+            shown.Window.frmMenu_File()->OnCloseProject();
+        else
+            shown.Window.Open_File(other);
+        const double quiet = ServeASecondUntilQuiet();
+        state.counters["stop_ms"] = quiet < 0 ? -1 : quiet * 1000;
+        state.counters["cpu_1s"] = ProcessCpuSeconds() - atClick;
+        TPictureCache::Instance().WaitForDecodings();
+    }
+}
+BENCHMARK(BM_ClearCodesGif)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // BM_ReadLegendText: what the first page that draws legend32's overlays reads once, on the
 // legends' worker: the 16 MiB text inflated and decoded (it stands for no legend file).

@@ -15,7 +15,12 @@
 //   png16bit8000          a PNG of 16 bits a channel of 8000 x 8000;
 //   photo12000x9000       a baseline JPEG of 12000 x 9000 (camera noise), held as a glyph;
 //   jpeg65500             a baseline JPEG whose header says 65500 x 65500;
-//   text1.8gb             the 57-byte PNG whose text chunk declares 1.8 GB.
+//   text1.8gb             the 57-byte PNG whose text chunk declares 1.8 GB;
+//   gifclearcodes20mb     a GIF of 1 x 1 whose image data is 20 MB of LZW clear codes (the
+//                         testers' file's picture), stopped by the limit of processor time;
+//   gifclearcodes20mb1000 the same codes as an image of 1000 x 1000;
+//   png1x2000000, png1x20000000, png1x100000000  1-bit PNGs of one column and 2, 20 and 100
+//                         million rows, held at 4096 as an image bar's picture is.
 // Glyphs are held at 1024, as the project file's reader holds them. With
 // QUORVATEL_PICTURE_FIXTURES naming a folder of project files, every distinct picture of each
 // file is a case too, and so is every picture file there.
@@ -121,6 +126,11 @@ std::vector<TCase> MadeCases()
         {"png16bit8000", [] { return hostile::WritePng(Lines(8000, QImage::Format_RGB32), 16, false); }},
         {"photo12000x9000", [] { return Jpeg(12000, 9000, false, 90); }},
         {"jpeg65500", [] { return hostile::JpegDeclaring(hostile::JpegBytes(16, 16, false), 65500, 65500); }},
+        {"gifclearcodes20mb", [] { return hostile::ClearCodesGif(78'468); }},
+        {"gifclearcodes20mb1000", [] { return hostile::ClearCodesGif(78'468, 1000, 1000); }},
+        {"png1x2000000", [] { return hostile::TallOneBitPng(2'000'000); }, TPicture::MaxHeldSide},
+        {"png1x20000000", [] { return hostile::TallOneBitPng(20'000'000); }, TPicture::MaxHeldSide},
+        {"png1x100000000", [] { return hostile::TallOneBitPng(100'000'000); }, TPicture::MaxHeldSide},
         {"text1.8gb", [] {
              return QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000025000000170806000000"
                                         "8c2c86a5706e67037445587" "46b0076cb04f390000000644944415478");

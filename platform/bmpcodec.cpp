@@ -17,13 +17,15 @@ struct TLittle {
 
 constexpr uint32_t Black = PackRgba(0, 0, 0, 255);
 
-// One channel of a 16 or 32-bit pixel: its bits moved down and scaled to 8 bits as the image
-// reader scaled them (a 5-bit 31 is 248); a channel of more than 8 bits keeps its top 8.
+// One channel of a 16 or 32-bit pixel: its bits moved down and scaled to 8 bits, a value v of
+// n bits to v * 255 / (2^n - 1) rounded, so that a full channel is 255 (a set alpha bit is
+// opaque) whatever its bits. Channels of up to 8 bits are looked up.
 struct TChannel {
     uint32_t Mask = 0;
     int Shift = 0;
-    int Down = 0;
-    uint32_t Scale = 0;
+    double Scale = 0;
+    bool Table = false;
+    unsigned char Of8[256] = {};
 
     TChannel() = default;
     explicit TChannel(uint32_t AMask) : Mask(AMask)
@@ -31,12 +33,23 @@ struct TChannel {
         if (!AMask)
             return;
         Shift = std::countr_zero(AMask);
+        // The top of a mask with gaps counts as its span, as its bits are read.
         const uint32_t most = AMask >> Shift;
         const int span = std::bit_width(most);
-        Down = std::max(0, span - 8);
-        Scale = span > 8 ? 1 : 256 / (most + 1);
+        const double full = static_cast<double>((uint64_t(1) << span) - 1);
+        // v * 255 / (2^n - 1) is never halfway between two integers (both factors are odd), so
+        // a double rounds it exactly.
+        Scale = 255.0 / full;
+        Table = span <= 8;
+        if (Table)
+            for (uint32_t v = 0; v <= most; ++v)
+                Of8[v] = static_cast<unsigned char>(static_cast<double>(v) * Scale + 0.5);
     }
-    uint32_t Of(uint32_t APixel) const { return ((APixel & Mask) >> Shift >> Down) * Scale; }
+    uint32_t Of(uint32_t APixel) const
+    {
+        const uint32_t v = (APixel & Mask) >> Shift;
+        return Table ? Of8[v] : static_cast<uint32_t>(static_cast<double>(v) * Scale + 0.5);
+    }
 };
 
 // Pixels are made and averaged down a part of a row at a time: all of it, or this many pixels

@@ -42,7 +42,7 @@ bool ReadBmpHeader(const QByteArray& bytes, TBmpHeader& AHeader);
 // with their escapes (end of row, end of picture, a jump); pixels no run reaches are clear, as
 // the picture's own background shows through them, and an image where every pixel was
 // written is opaque. A 16 or 32-bit picture with an alpha mask has alpha; the rest are
-// opaque. Indexes past the palette are black (a 1-bit picture of one colour shows white for
+// opaque. A channel of n bits (of any mask) is scaled to v * 255 / (2^n - 1), rounded. Indexes past the palette are black (a 1-bit picture of one colour shows white for
 // its second). Damaged for bytes ReadBmpHeader refuses; Stopped once AControl halts (looked at
 // between bands of rows).
 TStreamDecode DecodeBmp(const QByteArray& bytes, const QSize& AHeld, QImage& image, TDecodeControl* AControl = nullptr);

@@ -50,6 +50,26 @@ public:
         EndRow();
     }
 
+    // ACount whole rows from ARow down, AStride bytes apart: a run of the rows of each held row
+    // summed in one loop, so that a picture of millions of narrow rows pays little a row.
+    void AddRows(const unsigned char* ARgba, size_t AStride, uint32_t ARow, uint32_t ACount)
+    {
+        while (ACount > 0) {
+            Advance(ARow);
+            // The rows of this held row, as many as the column sums still fit.
+            uint32_t n = std::min(ACount, FNextRowStart - ARow);
+            if (!FWide)
+                n = std::min(n, 65536 - FPending);
+            for (uint32_t i = 0; i < n; ++i, ARgba += AStride)
+                AddPixels(ARgba, 0, FFullWidth);
+            FRows += n;
+            ARow += n;
+            ACount -= n;
+            if (!FWide && (FPending += n) == 65536)
+                Fold();
+        }
+    }
+
     // A row of clear pixels, with alpha: it counts, and adds nothing to the sums.
     void AddClearRow(uint32_t ARow)
     {

@@ -16,12 +16,22 @@ constexpr uint32_t White = PackRgba(255, 255, 255, 255);
 struct TSource {
     const unsigned char* Next;
     qint64 Left;
+    TDecodeControl* Control = nullptr;
+    // The control halted the decoding at a read.
+    bool Halted = false;
 };
 
-// giflib takes a read shorter than it asked for as the end of the bytes.
+// giflib takes a read shorter than it asked for as the end of the bytes. It reads a block of
+// image data (255 bytes at most) at a time, and may spend the whole image's data inside one
+// call for a row (clear codes make no pixel): the control is looked at on every read, so that
+// a stop or the clock is heard within a block whatever the data holds.
 int ReadFromMemory(GifFileType* AGif, GifByteType* AOut, int ALength)
 {
     auto* source = static_cast<TSource*>(AGif->UserData);
+    if (source->Halted || DecodeHalted(source->Control)) {
+        source->Halted = true;
+        return 0;
+    }
     const int n = static_cast<int>(std::clamp<qint64>(ALength, 0, source->Left));
     std::memcpy(AOut, source->Next, static_cast<size_t>(n));
     source->Next += n;
@@ -68,8 +78,8 @@ bool ReadToFirstImage(GifFileType* AGif, int& ATransparent)
 // pixels in it, or a row of the screen alone.
 class TComposer {
 public:
-    TComposer(GifFileType* AGif, const QSize& AScreen, int ATransparent)
-        : FGif(AGif), FFrame(AGif->Image), FLine(static_cast<size_t>(std::max(0, FFrame.Width))),
+    TComposer(GifFileType* AGif, const TSource& ASource, const QSize& AScreen, int ATransparent)
+        : FGif(AGif), FSource(ASource), FFrame(AGif->Image), FLine(static_cast<size_t>(std::max(0, FFrame.Width))),
           FScreen(static_cast<size_t>(AScreen.width())), FRow(FScreen.size())
     {
         const ColorMapObject* colours = FFrame.ColorMap ? FFrame.ColorMap : AGif->SColorMap;
@@ -115,6 +125,8 @@ public:
     const unsigned char* ScreenRow() const { return reinterpret_cast<const unsigned char*>(FScreen.data()); }
     // The screen is clear (there is a transparent colour).
     bool ScreenClear() const { return FScreenClear; }
+    // The decoding was halted while giflib read the image data.
+    bool Halted() const { return FSource.Halted; }
 
     int Top() const { return FFrame.Top; }
     int Height() const { return FFrame.Height; }
@@ -122,6 +134,7 @@ public:
 
 private:
     GifFileType* FGif;
+    const TSource& FSource;
     const GifImageDesc& FFrame;
     std::vector<GifPixelType> FLine;
     std::vector<uint32_t> FScreen;
@@ -157,7 +170,7 @@ TStreamDecode ReadInOrder(TComposer& AComposer, const QSize& AScreen, QImage& AH
             average.AddClearRow(y);
         else
             average.AddRow(AComposer.ScreenRow(), y);
-        if (look.Halted())
+        if (AComposer.Halted() || look.Halted())
             return TStreamDecode::Stopped;
     }
     average.Emit();
@@ -180,7 +193,7 @@ TStreamDecode WriteInterlaced(TComposer& AComposer, QImage& AHeld, bool AAlpha, 
     TBandLook look(AHeld.width(), AControl);
     const bool done = ForEachInterlacedRow(AComposer.Height(), [&](int r) {
         put(AComposer.ImageRow(), AComposer.Top() + r);
-        return !look.Halted();
+        return !AComposer.Halted() && !look.Halted();
     });
     return done ? TStreamDecode::Decoded : TStreamDecode::Stopped;
 }
@@ -203,7 +216,7 @@ TStreamDecode AverageInterlaced(TComposer& AComposer, const QSize& AScreen, QIma
     }
     const bool done = ForEachInterlacedRow(AComposer.Height(), [&](int r) {
         average.AddPixels(AComposer.ImageRow(), width, static_cast<uint32_t>(top + r), 0, 1);
-        return !look.Halted();
+        return !AComposer.Halted() && !look.Halted();
     });
     if (!done)
         return TStreamDecode::Stopped;
@@ -219,14 +232,16 @@ TStreamDecode DecodeGif(const QByteArray& bytes, const QSize& AFull, const QSize
     image = QImage();
     if (AHeld.width() < 1 || AHeld.height() < 1 || AHeld.width() > AFull.width() || AHeld.height() > AFull.height())
         return TStreamDecode::Damaged;
-    TSource source{reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()};
+    TSource source{reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), AControl};
     int error = 0;
     GifFileType* gif = DGifOpen(&source, ReadFromMemory, &error);
     if (!gif)
-        return TStreamDecode::Damaged;
+        return source.Halted ? TStreamDecode::Stopped : TStreamDecode::Damaged;
     const TClose close{gif};
     int transparent = -1;
-    if (!ReadToFirstImage(gif, transparent) || (!gif->Image.ColorMap && !gif->SColorMap))
+    if (!ReadToFirstImage(gif, transparent))
+        return source.Halted ? TStreamDecode::Stopped : TStreamDecode::Damaged;
+    if (!gif->Image.ColorMap && !gif->SColorMap)
         return TStreamDecode::Damaged;
     const GifImageDesc& frame = gif->Image;
     const QSize screen(std::max(gif->SWidth, frame.Left + frame.Width), std::max(gif->SHeight, frame.Top + frame.Height));
@@ -236,7 +251,7 @@ TStreamDecode DecodeGif(const QByteArray& bytes, const QSize& AFull, const QSize
     QImage held(AHeld, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (held.isNull())
         return TStreamDecode::Damaged;
-    TComposer composer(gif, screen, transparent);
+    TComposer composer(gif, source, screen, transparent);
     TStreamDecode result;
     if (!composer.Interlaced())
         result = ReadInOrder(composer, screen, held, alpha, AControl);

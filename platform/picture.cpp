@@ -72,6 +72,9 @@ namespace ns {
 constexpr double PngInflatedByte = 0.2;   // inflating and unfiltering a byte of rows
 constexpr double PngPixel = 10.0;         // a pixel expanded to RGBA and averaged down
 constexpr double PngDataByte = 7.5;       // a byte of compressed image data
+constexpr double PngRow = 60.0;           // a row read through libpng (a call into inflate, each transform)
+constexpr double PngRunRow = 3.0;         // a row of a narrow picture read in runs (its filter, its set-up)
+constexpr double PngRunPixel = 3.0;       // a pixel of it made RGBA and averaged down
 constexpr double GridPixel = 1.0;         // an interlaced pixel summed into its held pixel
 constexpr double JpegByte = 9.0;          // a byte of entropy-coded data of a sequential picture
 constexpr double JpegProgressiveByte = 32.0;  // ... of a progressive one (refined bit by bit)
@@ -81,6 +84,8 @@ constexpr double JpegPixel = 8.0;         // a pixel made at the decoded scale
 constexpr double JpegRow = 1000.0;        // a row of the full-size picture (libjpeg's rows of blocks)
 constexpr double RowAveragedPixel = 1.5;  // a pixel averaged down as its row comes
 constexpr double GifImagePixel = 6.0;     // a pixel of a GIF's first image decoded by giflib
+constexpr double GifCode = 3.0;           // an LZW code of its image data read
+constexpr double GifClearCode = 550.0;    // a code that clears giflib's table (4096 codes reset)
 constexpr double BmpPixel = 0.5;          // a pixel of a BMP made from its row
 constexpr double BmpByte = 0.2;           // a byte of its pixel data read
 constexpr double BmpRow = 5.0;            // a row begun and ended
@@ -126,8 +131,11 @@ void CostPng(const QSize& AFull, TPlan& APlan)
     // libpng's two rows (the one read and the one before, at their widest).
     const qint64 libpngRows = 2 * (std::max<qint64>(rowBytes, static_cast<qint64>(AFull.width()) * (l.Depth == 16 ? 8 : 4)) + 1);
     TPicture::TDecodeCost& cost = APlan.Cost;
-    // Decoded by libpng at every size, its rows averaged (at its own size, copied) as they come.
-    cost.Work = Ns(ns::PngInflatedByte, inflated) + Ns(ns::PngDataByte, l.DataBytes) + Ns(ns::PngPixel, pixels);
+    // Decoded by libpng at every size (a narrow one's rows read in runs past it), its rows
+    // averaged (at its own size, copied) as they come.
+    const bool runs = PngReadInRuns(AFull, l.Interlaced);
+    cost.Work = Ns(ns::PngInflatedByte, inflated) + Ns(ns::PngDataByte, l.DataBytes) +
+                Ns(runs ? ns::PngRunPixel : ns::PngPixel, pixels) + Ns(runs ? ns::PngRunRow : ns::PngRow, AFull.height());
     cost.HeldBytes = ImageBytes(APlan.Held, 32);
     const qint64 held = static_cast<qint64>(APlan.Held.width()) * APlan.Held.height();
     // A row of RGBA; the column sums of rows in order, or for the passes of an interlaced
@@ -136,6 +144,9 @@ void CostPng(const QSize& AFull, TPlan& APlan)
                                            (static_cast<qint64>(AFull.width()) + AFull.height()) * 4
                                      : static_cast<qint64>(AFull.width()) * 16;
     cost.PeakBytes = cost.HeldBytes + libpngRows + static_cast<qint64>(AFull.width()) * 4 + sums;
+    // A run of rows as inflated and made RGBA, and zlib's window.
+    if (runs)
+        cost.PeakBytes += PngRunBytes(AFull, l.Colour, l.Depth) + (48 << 10);
     if (l.Interlaced)
         cost.Work += Ns(ns::GridPixel, pixels);
 }
@@ -181,7 +192,7 @@ void CostGif(const QSize& AFull, TPlan& APlan)
                          (static_cast<qint64>(AFull.width()) + AFull.height()) * 4;
     const double frame = static_cast<double>(l.Frame.width()) * l.Frame.height();
     // Every pixel of the screen composed and averaged (an interlaced image's summed into its
-    // held pixel), every pixel of the image decoded.
+    // held pixel), every pixel of the image decoded (its codes are counted by DecodeCost).
     cost.Work = Ns(ns::RowAveragedPixel + (l.Interlaced ? ns::GridPixel : 0), static_cast<double>(l.Pixels())) +
                 Ns(ns::GifImagePixel, frame);
 }
@@ -339,7 +350,16 @@ qint64 TPicture::MaxPixelsOf(const QByteArray& bytes)
 
 TPicture::TDecodeCost TPicture::DecodeCost(const QByteArray& bytes, int AMaxSide)
 {
-    return PlanDecode(bytes, AMaxSide).Cost;
+    TDecodeCost cost = PlanDecode(bytes, AMaxSide).Cost;
+    // Every code of a GIF's image data read: codes that clear giflib's table cost most, and
+    // make no pixel however many there are. Counted here alone, code by code: a load or a
+    // decoding does not read them twice.
+    if (cost.Verdict == TLoad::Shown && DetectFormat(bytes) == QLatin1String("gif")) {
+        const TGifCodes codes = CountGifCodes(bytes);
+        cost.Work = Saturated(static_cast<double>(cost.Work) + ns::GifCode * static_cast<double>(codes.Codes) +
+                              ns::GifClearCode * static_cast<double>(codes.ClearCodes));
+    }
+    return cost;
 }
 
 qint64& TPicture::DecodeTimeLimitNs()

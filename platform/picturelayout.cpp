@@ -206,7 +206,46 @@ void ReadJpeg(const TBytes& b, TPictureLayout& ALayout)
     ALayout.Damaged = !frame.Components || ALayout.Scans == 0;
 }
 
-void ReadGif(const TBytes& b, TPictureLayout& ALayout)
+// The LZW codes of a GIF image's data (sub-blocks from AAt, whole), read as giflib reads
+// them, counted with the codes among them that clear its table: giflib resets its table of
+// 4096 codes for each, so that data of nothing but clear codes costs far more a byte than
+// any picture's codes.
+void CountGifCodes(const TBytes& b, qint64 AAt, unsigned ACodeSize, TGifCodes& ACodes)
+{
+    if (ACodeSize > 8)
+        return;
+    const uint32_t clear = 1u << ACodeSize, end = clear + 1;
+    int bits = static_cast<int>(ACodeSize) + 1;
+    uint32_t running = end + 1, most = 1u << bits;
+    uint64_t pending = 0;
+    int pendingBits = 0;
+    for (unsigned n = b.Byte(AAt++); n != 0; AAt += n, n = b.Byte(AAt++)) {
+        for (qint64 i = AAt; i < AAt + n; ++i) {
+            pending |= static_cast<uint64_t>(b.Byte(i)) << pendingBits;
+            pendingBits += 8;
+            while (pendingBits >= bits) {
+                const uint32_t code = static_cast<uint32_t>(pending & ((1u << bits) - 1));
+                pending >>= bits;
+                pendingBits -= bits;
+                ++ACodes.Codes;
+                if (running < 4097 && ++running > most && bits < 12) {
+                    most <<= 1;
+                    ++bits;
+                }
+                if (code == clear) {
+                    ++ACodes.ClearCodes;
+                    bits = static_cast<int>(ACodeSize) + 1;
+                    running = end + 1;
+                    most = 1u << bits;
+                } else if (code == end) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void ReadGif(const TBytes& b, TPictureLayout& ALayout, TGifCodes* ACodes = nullptr)
 {
     ALayout.Damaged = true;
     if (!b.Has(0, 13))
@@ -251,11 +290,14 @@ void ReadGif(const TBytes& b, TPictureLayout& ALayout)
             at += 9 + ((imageFlags & 0x80) ? 3LL << ((imageFlags & 7) + 1) : 0);
             if (!b.Has(at, 1))
                 return;
-            ++at;
+            const unsigned codeSize = b.Byte(at++);
+            const qint64 data = at;
             if (!skipBlocks(at, &ALayout.DataBytes))
                 return;
             if (!image) {
                 image = true;
+                if (ACodes)
+                    CountGifCodes(b, data, codeSize, *ACodes);
                 ALayout.Frame = QSize(w, h);
                 ALayout.Interlaced = (imageFlags & 0x40) != 0;
                 // The decoder allocates the screen, grown to hold an image reaching past it.
@@ -285,6 +327,15 @@ void ReadBmp(const QByteArray& bytes, TPictureLayout& ALayout)
 } // namespace
 
 void (*PictureRowHookForTests)() = nullptr;
+
+TGifCodes CountGifCodes(const QByteArray& bytes)
+{
+    TGifCodes codes;
+    TPictureLayout layout;
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        ReadGif(TBytes(bytes), layout, &codes);
+    return layout.Damaged ? TGifCodes() : codes;
+}
 
 TPictureLayout ReadPictureLayout(const QByteArray& bytes)
 {

@@ -53,6 +53,15 @@ struct TPictureLayout {
 
 TPictureLayout ReadPictureLayout(const QByteArray& bytes);
 
+// The LZW codes of a GIF's first image data as giflib reads them, and those among them that
+// clear its table (none for bytes that are no whole GIF). Read code by code: what the cost of
+// a decoding tells, not what a load or a decoding reads.
+struct TGifCodes {
+    qint64 Codes = 0;
+    qint64 ClearCodes = 0;
+};
+TGifCodes CountGifCodes(const QByteArray& bytes);
+
 class TDecodeControl;
 
 // The text a PNG's text chunk before its image data holds under AKey (plain, compressed or

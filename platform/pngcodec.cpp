@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "boxaverage.h"
 #include "decodecontrol.h"
@@ -111,12 +112,123 @@ void TakeLastRow(png_structp png, png_row_infop AInfo, png_bytep AData)
     png_longjmp(png, 1);
 }
 
+// A 16-bit sample (high byte first) cut to 8 bits, rounded as libpng's png_set_scale_16 does:
+// V * 255 / 65535.
+inline uint32_t Scale16(uint32_t AHigh, uint32_t ALow)
+{
+    int32_t v = static_cast<int32_t>(AHigh);
+    v += ((static_cast<int32_t>(ALow) - v + 128) * 65535) >> 24;
+    return static_cast<uint32_t>(v);
+}
+
+// A row of the picture's own samples made 8-bit RGBA (the bytes R, G, B, A), as the
+// transforms ReadHeader sets libpng up with make it: palette and grey expanded, a transparent
+// colour made alpha (compared at the picture's own bits), 16 bits cut to 8. For rows that
+// are read without libpng (TRunReader).
+struct TSamples {
+    int Depth = 8;
+    int Colour = 0;
+    int Channels = 1;
+    // Grey of up to 8 bits and palette indexes: the pixel of each value. Indexes past the
+    // palette are black, as libpng's palette of 256 entries has them.
+    uint32_t Lookup[256] = {};
+    // The transparent colour of a grey or RGB picture of 8 or 16 bits (grey, or R, G, B).
+    bool Keyed = false;
+    uint32_t Key[3] = {};
+
+    TSamples() = default;
+    TSamples(png_structp png, png_infop info, int ADepth, int AColour) : Depth(ADepth), Colour(AColour)
+    {
+        Channels = AColour == PNG_COLOR_TYPE_RGB ? 3 : AColour == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                   : AColour == PNG_COLOR_TYPE_GRAY_ALPHA                                 ? 2
+                                                                                          : 1;
+        png_bytep alphas = nullptr;
+        int alphaCount = 0;
+        png_color_16p key = nullptr;
+        const bool transparent = png_get_tRNS(png, info, &alphas, &alphaCount, &key) != 0;
+        const uint32_t most = (1u << std::min(ADepth, 16)) - 1;
+        if (AColour == PNG_COLOR_TYPE_PALETTE) {
+            png_colorp palette = nullptr;
+            int count = 0;
+            png_get_PLTE(png, info, &palette, &count);
+            for (int i = 0; i < 256; ++i) {
+                const png_color c = i < count && palette ? palette[i] : png_color{0, 0, 0};
+                const uint32_t a = transparent && alphas && i < alphaCount ? alphas[i] : 255;
+                Lookup[i] = PackRgba(c.red, c.green, c.blue, a);
+            }
+        } else if (AColour == PNG_COLOR_TYPE_GRAY && ADepth <= 8) {
+            for (uint32_t v = 0; v <= most; ++v) {
+                const uint32_t g = v * 255 / most;
+                Lookup[v] = PackRgba(g, g, g, transparent && key && v == (key->gray & most) ? 0 : 255);
+            }
+        } else if (transparent && key && (AColour == PNG_COLOR_TYPE_GRAY || AColour == PNG_COLOR_TYPE_RGB)) {
+            Keyed = true;
+            Key[0] = AColour == PNG_COLOR_TYPE_GRAY ? key->gray & most : key->red & most;
+            Key[1] = key->green & most;
+            Key[2] = key->blue & most;
+        }
+    }
+
+    // The bytes of a row of AWidth pixels, and of a whole pixel (at least one), as filters
+    // count them.
+    size_t RowBytes(png_uint_32 AWidth) const { return (static_cast<size_t>(AWidth) * Channels * Depth + 7) / 8; }
+    size_t PixelBytes() const { return std::max<size_t>(1, static_cast<size_t>(Channels * Depth) / 8); }
+
+    void Convert(const png_byte* s, uint32_t* out, png_uint_32 AWidth) const
+    {
+        const size_t w = AWidth;
+        const bool wide = Depth == 16;
+        if (Colour == PNG_COLOR_TYPE_PALETTE || (Colour == PNG_COLOR_TYPE_GRAY && !wide)) {
+            if (Depth == 8) {
+                for (size_t x = 0; x < w; ++x)
+                    out[x] = Lookup[s[x]];
+                return;
+            }
+            const unsigned mask = (1u << Depth) - 1;
+            for (size_t x = 0; x < w; ++x) {
+                const size_t bit = x * static_cast<size_t>(Depth);
+                out[x] = Lookup[(s[bit >> 3] >> (8 - Depth - static_cast<int>(bit & 7))) & mask];
+            }
+            return;
+        }
+        // Samples of 8 or 16 bits: the value, and its 8 bits.
+        const auto value = [&](size_t i) -> uint32_t { return wide ? s[2 * i] << 8 | s[2 * i + 1] : s[i]; };
+        const auto eight = [&](size_t i) -> uint32_t { return wide ? Scale16(s[2 * i], s[2 * i + 1]) : s[i]; };
+        switch (Colour) {
+        case PNG_COLOR_TYPE_GRAY:
+            for (size_t x = 0; x < w; ++x) {
+                const uint32_t g = eight(x);
+                out[x] = PackRgba(g, g, g, Keyed && value(x) == Key[0] ? 0 : 255);
+            }
+            break;
+        case PNG_COLOR_TYPE_RGB:
+            for (size_t x = 0; x < w; ++x) {
+                const size_t i = 3 * x;
+                const bool clear = Keyed && value(i) == Key[0] && value(i + 1) == Key[1] && value(i + 2) == Key[2];
+                out[x] = PackRgba(eight(i), eight(i + 1), eight(i + 2), clear ? 0 : 255);
+            }
+            break;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            for (size_t x = 0; x < w; ++x) {
+                const uint32_t g = eight(2 * x);
+                out[x] = PackRgba(g, g, g, eight(2 * x + 1));
+            }
+            break;
+        default:
+            for (size_t x = 0; x < w; ++x)
+                out[x] = PackRgba(eight(4 * x), eight(4 * x + 1), eight(4 * x + 2), eight(4 * x + 3));
+            break;
+        }
+    }
+};
+
 // Reads the header and sets up rows of 8-bit RGBA whatever the picture's own kind: palette
 // and grey expanded, a transparent colour made alpha, 16 bits cut to 8, an opaque picture
 // given alpha 255. An interlaced picture's rows come pass by pass, each of the pixels of its
-// pass alone (AInterlaced). False for a damaged header.
+// pass alone (AInterlaced). ASamples is told the picture's own samples. False for a damaged
+// header.
 bool ReadHeader(png_structp png, png_infop info, png_uint_32* AWidth, png_uint_32* AHeight, bool* AAlpha,
-                bool* AInterlaced)
+                bool* AInterlaced, TSamples* ASamples)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -125,6 +237,8 @@ bool ReadHeader(png_structp png, png_infop info, png_uint_32* AWidth, png_uint_3
     png_get_IHDR(png, info, AWidth, AHeight, &depth, &colour, &interlace, nullptr, nullptr);
     *AInterlaced = interlace != PNG_INTERLACE_NONE;
     *AAlpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
+    // Read before png_read_update_info, which makes the info the transformed picture's.
+    *ASamples = TSamples(png, info, depth, colour);
     if (colour == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);
     if (colour == PNG_COLOR_TYPE_GRAY && depth < 8)
@@ -227,6 +341,168 @@ TPngDecode ReadPasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, png_u
     return TPngDecode::Decoded;
 }
 
+// A narrow picture's rows read in runs: its image data inflated straight from its chunks a run
+// of rows at a time, each row unfiltered and made RGBA here, and the run averaged down at
+// once. libpng's work for a row (a call into inflate for a few bytes, the filter, each
+// transform) is what a picture of one pixel a row pays for each pixel, many times the pixel's
+// own; here a row costs little more than its bytes. Damaged where libpng would fail: image
+// data that ends (or is followed by another chunk) before the last row, a bad filter, a chunk
+// whose checksum is wrong, data zlib cannot inflate. Nothing after the last row is inflated.
+class TRunReader {
+public:
+    TRunReader(const TSamples& ASamples, png_uint_32 AWidth, png_uint_32 AHeight, TSource& ASource)
+        : FSamples(ASamples), FWidth(AWidth), FHeight(AHeight), FSource(ASource),
+          FRowBytes(ASamples.RowBytes(AWidth)), FRun(std::min(RunRows(AWidth), AHeight)),
+          FRaw(static_cast<size_t>(FRun) * (FRowBytes + 1)), FPrevious(FRowBytes + 1, 0),
+          FRgba(static_cast<size_t>(FRun) * AWidth)
+    {
+    }
+    ~TRunReader()
+    {
+        if (FInflating)
+            inflateEnd(&FZ);
+    }
+    TRunReader(const TRunReader&) = delete;
+    TRunReader& operator=(const TRunReader&) = delete;
+
+    // Rows a run holds: about 65,536 pixels (a picture's own rows, when fewer).
+    static png_uint_32 RunRows(png_uint_32 AWidth) { return std::max<png_uint_32>(1, 65536 / std::max<png_uint_32>(1, AWidth)); }
+
+    TPngDecode Read(TBoxAverage& AAverage)
+    {
+        // libpng stopped right after the header of the first image data chunk.
+        if (!StartChunk(FSource.Next - 8) || inflateInit(&FZ) != Z_OK)
+            return TPngDecode::Damaged;
+        FInflating = true;
+        const size_t stride = FRowBytes + 1;
+        for (png_uint_32 y = 0; y < FHeight;) {
+            if (DecodeHalted(FSource.Control))
+                return TPngDecode::Stopped;
+            const png_uint_32 rows = std::min(FRun, FHeight - y);
+            const TPngDecode inflated = Inflate(FRaw.data(), rows * stride);
+            if (inflated != TPngDecode::Decoded)
+                return inflated;
+            for (png_uint_32 i = 0; i < rows; ++i) {
+                png_bytep row = FRaw.data() + i * stride;
+                if (!Unfilter(row, i == 0 ? FPrevious.data() : row - stride))
+                    return TPngDecode::Damaged;
+                FSamples.Convert(row + 1, FRgba.data() + static_cast<size_t>(i) * FWidth, FWidth);
+            }
+            std::memcpy(FPrevious.data(), FRaw.data() + (rows - 1) * stride, stride);
+            AAverage.AddRows(reinterpret_cast<const unsigned char*>(FRgba.data()), static_cast<size_t>(FWidth) * 4, y, rows);
+            y += rows;
+        }
+        AAverage.Emit();
+        return TPngDecode::Decoded;
+    }
+
+private:
+    static uint32_t Be32(const png_byte* p)
+    {
+        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+    }
+
+    // An image data chunk from its header at AAt: its data is fed to inflate from here on.
+    bool StartChunk(const png_byte* AAt)
+    {
+        const png_byte* end = FSource.Next + FSource.Left;
+        if (end - AAt < 12)
+            return false;
+        const uint32_t length = Be32(AAt);
+        if (Be32(AAt + 4) != 0x49444154u || static_cast<uint64_t>(end - AAt - 12) < length)
+            return false;
+        FChunk = AAt + 8;
+        FChunkLeft = length;
+        FChunkCrc = crc32(0, AAt + 4, 4);
+        return true;
+    }
+
+    // The next piece of image data given to inflate: at most 64 kB, so that data that inflates
+    // to little is looked between. False at the end of the image data, or damage.
+    bool Feed()
+    {
+        while (FChunkLeft == 0) {
+            // The chunk's checksum, then the next chunk.
+            if (Be32(FChunk) != FChunkCrc || !StartChunk(FChunk + 4))
+                return false;
+        }
+        if (DecodeHalted(FSource.Control)) {
+            FSource.Halted = true;
+            return false;
+        }
+        const uInt piece = static_cast<uInt>(std::min<uint64_t>(FChunkLeft, 65536));
+        FChunkCrc = crc32(FChunkCrc, FChunk, piece);
+        FZ.next_in = const_cast<png_bytep>(FChunk);
+        FZ.avail_in = piece;
+        FChunk += piece;
+        FChunkLeft -= piece;
+        return true;
+    }
+
+    TPngDecode Inflate(png_bytep AOut, size_t ABytes)
+    {
+        FZ.next_out = AOut;
+        FZ.avail_out = static_cast<uInt>(ABytes);
+        while (FZ.avail_out > 0) {
+            if (FZ.avail_in == 0 && !Feed())
+                return FSource.Halted ? TPngDecode::Stopped : TPngDecode::Damaged;
+            const int result = inflate(&FZ, Z_NO_FLUSH);
+            if (result == Z_STREAM_END ? FZ.avail_out > 0 : result != Z_OK)
+                return TPngDecode::Damaged;
+        }
+        return TPngDecode::Decoded;
+    }
+
+    // The row's filter (its first byte) undone against the row above (unfiltered already).
+    bool Unfilter(png_bytep ARow, const png_byte* APrevious) const
+    {
+        const size_t n = FRowBytes, bpp = FSamples.PixelBytes();
+        png_bytep x = ARow + 1;
+        const png_byte* up = APrevious + 1;
+        switch (ARow[0]) {
+        case 0:
+            break;
+        case 1:
+            for (size_t i = bpp; i < n; ++i)
+                x[i] = static_cast<png_byte>(x[i] + x[i - bpp]);
+            break;
+        case 2:
+            for (size_t i = 0; i < n; ++i)
+                x[i] = static_cast<png_byte>(x[i] + up[i]);
+            break;
+        case 3:
+            for (size_t i = 0; i < n; ++i)
+                x[i] = static_cast<png_byte>(x[i] + ((i >= bpp ? x[i - bpp] : 0) + up[i]) / 2);
+            break;
+        case 4:
+            for (size_t i = 0; i < n; ++i) {
+                const int a = i >= bpp ? x[i - bpp] : 0, b = up[i], c = i >= bpp ? up[i - bpp] : 0;
+                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                x[i] = static_cast<png_byte>(x[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+            }
+            break;
+        default:
+            return false;
+        }
+        return true;
+    }
+
+    const TSamples& FSamples;
+    png_uint_32 FWidth;
+    png_uint_32 FHeight;
+    TSource& FSource;
+    size_t FRowBytes;
+    png_uint_32 FRun;
+    std::vector<png_byte> FRaw;       // a run of rows as inflated: a filter byte, the samples
+    std::vector<png_byte> FPrevious;  // the last row of the run before, unfiltered
+    std::vector<uint32_t> FRgba;      // the run made RGBA
+    z_stream FZ{};
+    bool FInflating = false;
+    const png_byte* FChunk = nullptr;  // the image data not yet fed, in the current chunk
+    uint64_t FChunkLeft = 0;
+    uLong FChunkCrc = 0;
+};
+
 template <typename TSum>
 TPngDecode AveragePasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, png_uint_32 AHeight, QImage& AHeld,
                          bool AAlpha, TSource& ASource)
@@ -276,7 +552,8 @@ TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QS
     IgnoreAncillaryChunks(png);
     png_uint_32 width = 0, height = 0;
     bool alpha = false, interlaced = false;
-    const bool header = ReadHeader(png, info, &width, &height, &alpha, &interlaced);
+    TSamples samples;
+    const bool header = ReadHeader(png, info, &width, &height, &alpha, &interlaced, &samples);
     if (source.Halted)
         return TPngDecode::Stopped;
     if (!header || static_cast<qint64>(width) != AFull.width() ||
@@ -286,8 +563,15 @@ TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QS
     QImage held(AHeld, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (held.isNull())
         return TPngDecode::Damaged;
-    std::vector<png_byte> row(static_cast<size_t>(width) * 4);
     TPngDecode result;
+    if (PngReadInRuns(AFull, interlaced)) {
+        TBoxAverage average(width, height, held, alpha);
+        result = TRunReader(samples, width, height, source).Read(average);
+        if (result == TPngDecode::Decoded)
+            image = std::move(held);
+        return result;
+    }
+    std::vector<png_byte> row(static_cast<size_t>(width) * 4);
     if (!interlaced) {
         TBoxAverage average(width, height, held, alpha);
         result = ReadRows(png, row.data(), height, &average, source);
@@ -299,6 +583,15 @@ TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QS
     if (result == TPngDecode::Decoded)
         image = std::move(held);
     return result;
+}
+
+qint64 PngRunBytes(const QSize& AFull, int AColour, int ADepth)
+{
+    const int channels = AColour == 2 ? 3 : AColour == 4 ? 2 : AColour == 6 ? 4 : 1;
+    const auto width = static_cast<png_uint_32>(std::max(1, AFull.width()));
+    const qint64 rows = std::min<qint64>(TRunReader::RunRows(width), AFull.height());
+    const qint64 rowBytes = (static_cast<qint64>(width) * channels * ADepth + 7) / 8;
+    return rows * (rowBytes + 1 + 4 * static_cast<qint64>(width)) + rowBytes + 1;
 }
 
 QImage AverageDown(const QImage& AFull, const QSize& AHeld, TDecodeControl* AControl)

@@ -37,6 +37,9 @@
 #include "picturelayout.h"
 #include "ganttprojectfile.h"
 #include "ganttrows.h"
+#include "hostilepictures.h"
+#include "onepicturedocument.h"
+#include "decodecontrol.h"
 #include "imagelist.h"
 #include "main_frm.h"
 #include "menu_file_frm.h"
@@ -728,6 +731,115 @@ TEST_F(MainWindowPictureDecodings, HeaderGlyphsAndImageListPicturesDecodeOffTheW
     TImageList* list = form->ImageComboBoxEditor_ImageList();
     ASSERT_EQ(list->Count(), 2);
     EXPECT_EQ(list->GetImage(1).pixel(8, 8), QColor(Qt::darkGreen).rgb());
+}
+
+namespace {
+
+// Looks at a decoding on a worker counted: at the At-th (inside a GIF's image data; the first
+// few are the decoding's own and giflib's reads of the header) it is held until let go, or
+// burns processor time past the limit of a decoding; the looks after it are counted.
+struct TLookAt {
+    static inline std::atomic<int> Looks{0};
+    static inline std::atomic<int> After{0};
+    static inline std::atomic<bool> Held{false};
+    static inline std::atomic<bool> Reached{false};
+    static inline int At = 0;
+    static inline qint64 BurnNs = 0;
+    static void Look()
+    {
+        if (QThread::currentThread() == qApp->thread())
+            return;
+        const int n = ++Looks;
+        if (n > At)
+            ++After;
+        if (n != At)
+            return;
+        Reached = true;
+        if (BurnNs > 0) {
+            for (const qint64 from = TDecodeControl::ThreadNs(); TDecodeControl::ThreadNs() - from < BurnNs;) {
+            }
+        }
+        while (Held)
+            QThread::msleep(1);
+    }
+    TLookAt(int AAt, qint64 ABurnNs)
+    {
+        Looks = After = 0;
+        Reached = false;
+        Held = ABurnNs == 0;
+        At = AAt;
+        BurnNs = ABurnNs;
+        PictureRowHookForTests = &Look;
+    }
+    ~TLookAt()
+    {
+        Held = false;
+        TPictureCache::Instance().WaitForDecodings();
+        PictureRowHookForTests = nullptr;
+    }
+    TLookAt(const TLookAt&) = delete;
+    TLookAt& operator=(const TLookAt&) = delete;
+    // Until the At-th look, or until the decodings asked for ended without one.
+    static void WaitUntilReached(const TDecodeWatch& ADecodes)
+    {
+        while (!Reached && (ADecodes.Decodes == 0 || TPictureCache::Instance().Decodings() > 0)) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+    }
+};
+
+}  // namespace
+
+// A 1 x 1 GIF whose image data is a megabyte of clear codes (giflib reads all of it inside the
+// call for its one row, making no pixel), as an image bar, a column's header glyph or an item
+// of the image list a cell shows: File > Close (where it leaves the picture's place) or the
+// open of another file while giflib reads its codes stops the decoding at the next block; past
+// its limit of processor time there, it is stopped and named too slow once.
+TEST_F(MainWindowPictureDecodings, AGifOfClearCodesIsStoppedAndHeldToItsLimitWhereverItIs)
+{
+    const QByteArray gif = hostile::ClearCodesGif(4000);
+    // A project without pictures: the looks after the stop are the GIF's alone.
+    const QString other = Write(QStringLiteral("other.gant"), ImageBarDocument({}));
+    enum class TEnd { Close, OpenAnother, Limit };
+    // Close keeps the columns (it clears the rows): the header still shows its glyph.
+    const struct {
+        const char* Name;
+        TPicturePlace Place;
+        std::vector<TEnd> Ends;
+    } places[] = {{"image bar", TPicturePlace::ImageBar, {TEnd::Close, TEnd::OpenAnother, TEnd::Limit}},
+                  {"header glyph", TPicturePlace::HeaderGlyph, {TEnd::OpenAnother, TEnd::Limit}},
+                  {"image list item", TPicturePlace::ImageListItem, {TEnd::Close, TEnd::OpenAnother, TEnd::Limit}}};
+    for (const auto& place : places)
+        for (const TEnd end : place.Ends) {
+            SCOPED_TRACE(std::string(place.Name) + (end == TEnd::Close ? ", close" : end == TEnd::OpenAnother ? ", another open" : ", its limit"));
+            messages.Asked.clear();
+            const QString path = Write(QStringLiteral("clear-codes.gant"), OnePictureDocument(gif, place.Place));
+            TPictureCache::Instance().Clear();
+            constexpr qint64 limit = 30'000'000;
+            TPicture::DecodeTimeLimitNs() = end == TEnd::Limit ? limit : cache.SavedLimit;
+            TDecodeWatch decodes;
+            TLookAt look(20, end == TEnd::Limit ? limit + limit / 5 : 0);
+            Open(path);
+            chart()->Repaint();
+            TLookAt::WaitUntilReached(decodes);
+            ASSERT_TRUE(TLookAt::Reached) << "no look inside the GIF's image data";
+            if (end == TEnd::Close)
+                CloseProject();
+            else if (end == TEnd::OpenAnother)
+                Open(other);
+            TLookAt::Held = false;
+            TPictureCache::Instance().WaitForDecodings();
+            Settle();
+            EXPECT_LE(TLookAt::After.load(), 1) << "the decoding went on";
+            EXPECT_EQ(decodes.OnWindowThread.load(), 0);
+            if (end == TEnd::Limit) {
+                EXPECT_EQ(Said().count(QLatin1String("it takes too long to decode")), 1) << Said().toStdString();
+            } else {
+                EXPECT_FALSE(Said().contains(QLatin1String("too long"))) << Said().toStdString();
+            }
+            EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-gif-clear-codes")));
+        }
 }
 
 // A legend overlay's text (here of nearly 16 MiB, as 32 overlays of one picture) is not read

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -378,6 +379,141 @@ inline QByteArray WriteGif(const TGifParts& AParts)
     GifFreeMapObject(global);
     GifFreeMapObject(local);
     return bytes;
+}
+
+// A PNG of the parts given: AParts.Samples are every pixel's samples in order (a palette index,
+// grey, grey and alpha, RGB or RGBA, each of Depth bits), packed into rows of Width pixels as
+// the format packs them (16 bits high byte first), and each row filtered by None, Sub, Up,
+// Average and Paeth in turn; a palette with the alphas of its first entries, or a transparent
+// colour, when given.
+struct TPngParts {
+    int Width = 1;
+    int Depth = 8;
+    int Colour = 0;
+    std::vector<uint16_t> Samples;
+    std::vector<QRgb> Palette;  // PLTE, and tRNS of the alphas of its first PaletteAlphas entries
+    int PaletteAlphas = 0;
+    std::vector<uint16_t> Key;  // tRNS of a grey or RGB picture: grey, or R, G, B
+};
+
+inline QByteArray WriteFilteredPng(const TPngParts& AParts)
+{
+    const int channels = AParts.Colour == 2 ? 3 : AParts.Colour == 4 ? 2 : AParts.Colour == 6 ? 4 : 1;
+    const qsizetype pixels = static_cast<qsizetype>(AParts.Samples.size()) / channels;
+    const int height = static_cast<int>(pixels / AParts.Width);
+    const qsizetype rowBytes = (static_cast<qsizetype>(AParts.Width) * channels * AParts.Depth + 7) / 8;
+    const qsizetype bpp = std::max(1, channels * AParts.Depth / 8);
+    const auto be = [](uint32_t v, int ABytes) {
+        QByteArray b;
+        for (int k = ABytes - 1; k >= 0; --k)
+            b += static_cast<char>((v >> (8 * k)) & 0xFF);
+        return b;
+    };
+    QByteArray filtered;
+    std::vector<unsigned char> previous(static_cast<size_t>(rowBytes), 0), row(static_cast<size_t>(rowBytes));
+    size_t next = 0;
+    for (int y = 0; y < height; ++y) {
+        std::fill(row.begin(), row.end(), 0);
+        for (qsizetype s = 0; s < AParts.Width * channels; ++s) {
+            const uint16_t v = AParts.Samples[next++];
+            if (AParts.Depth == 16) {
+                row[static_cast<size_t>(2 * s)] = static_cast<unsigned char>(v >> 8);
+                row[static_cast<size_t>(2 * s + 1)] = static_cast<unsigned char>(v & 0xFF);
+            } else {
+                const qsizetype bit = s * AParts.Depth;
+                row[static_cast<size_t>(bit / 8)] |= static_cast<unsigned char>(v << (8 - AParts.Depth - bit % 8));
+            }
+        }
+        const int filter = y % 5;
+        filtered += static_cast<char>(filter);
+        for (qsizetype i = 0; i < rowBytes; ++i) {
+            const int a = i >= bpp ? row[static_cast<size_t>(i - bpp)] : 0, b = previous[static_cast<size_t>(i)];
+            const int c = i >= bpp ? previous[static_cast<size_t>(i - bpp)] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int predicted[] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+            filtered += static_cast<char>(row[static_cast<size_t>(i)] - predicted[filter]);
+        }
+        previous = row;
+    }
+    QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8);
+    bytes += PngChunk("IHDR", be(static_cast<uint32_t>(AParts.Width), 4) + be(static_cast<uint32_t>(height), 4) +
+                                  static_cast<char>(AParts.Depth) + static_cast<char>(AParts.Colour) + QByteArray(3, '\0'));
+    if (!AParts.Palette.empty()) {
+        QByteArray entries, alphas;
+        for (const QRgb c : AParts.Palette)
+            entries += be(c & 0xFFFFFF, 3);
+        for (int i = 0; i < AParts.PaletteAlphas; ++i)
+            alphas += static_cast<char>(qAlpha(AParts.Palette[static_cast<size_t>(i)]));
+        bytes += PngChunk("PLTE", entries);
+        if (!alphas.isEmpty())
+            bytes += PngChunk("tRNS", alphas);
+    }
+    if (!AParts.Key.empty()) {
+        QByteArray key;
+        for (const uint16_t k : AParts.Key)
+            key += be(k, 2);
+        bytes += PngChunk("tRNS", key);
+    }
+    return bytes + PngChunk("IDAT", Deflated(filtered)) + PngChunk("IEND", QByteArray());
+}
+
+// A 1-bit grey PNG of one column and AHeight rows, deflated as it is made (a few bytes a
+// thousand rows): in the top half every fourth row is white, the rest black; the bottom half
+// is white.
+inline QByteArray TallOneBitPng(int AHeight)
+{
+    const auto be32 = [](uint32_t v) {
+        QByteArray b;
+        for (int k = 3; k >= 0; --k)
+            b += static_cast<char>((v >> (8 * k)) & 0xFF);
+        return b;
+    };
+    QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8);
+    bytes += PngChunk("IHDR", be32(1) + be32(static_cast<uint32_t>(AHeight)) + QByteArray("\1\0\0\0\0", 5));
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    std::vector<unsigned char> rows(1 << 16), out(1 << 20);
+    QByteArray data;
+    for (int y = 0;;) {
+        // Rows of a filter byte (none) and a byte of the pixel (its top bit).
+        size_t n = 0;
+        for (; n + 2 <= rows.size() && y < AHeight; n += 2, ++y) {
+            rows[n] = 0;
+            rows[n + 1] = y >= AHeight / 2 || y % 4 == 0 ? 0x80 : 0;
+        }
+        const bool last = y >= AHeight;
+        z.next_in = rows.data();
+        z.avail_in = static_cast<uInt>(n);
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            data.append(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(out.size() - z.avail_out));
+        } while (z.avail_out == 0);
+        if (last)
+            break;
+    }
+    deflateEnd(&z);
+    // Image data chunks of at most 1 MB.
+    for (qsizetype at = 0; at < data.size(); at += 1 << 20)
+        bytes += PngChunk("IDAT", data.mid(at, 1 << 20));
+    return bytes + PngChunk("IEND", QByteArray());
+}
+
+// A GIF of AWidth x AHeight (two colours) whose image data is ABlocks blocks of 255 bytes of
+// LZW clear codes (3 bits each at the smallest code size) and nothing else: giflib resets its
+// table for each and makes no pixel, so the whole of it is read inside the call for the first
+// row. The data then ends without an end code, as the testers' file of 20 MB does.
+inline QByteArray ClearCodesGif(int ABlocks, int AWidth = 1, int AHeight = 1)
+{
+    const auto le16 = [](int v) { return QByteArray(1, static_cast<char>(v & 0xFF)) + static_cast<char>(v >> 8); };
+    QByteArray bytes = "GIF89a" + le16(AWidth) + le16(AHeight) + QByteArray::fromHex("f00000" "c81e1e" "1ea028");
+    bytes += "," + le16(0) + le16(0) + le16(AWidth) + le16(AHeight) + QByteArray(1, '\0');
+    bytes += '\x02';  // the smallest code size: clear code 4, three bits
+    // Eight clear codes in three bytes: 100 100 100 ... from the lowest bit up.
+    const QByteArray block = '\xff' + QByteArray::fromHex("244992").repeated(85);
+    bytes += block.repeated(ABlocks);
+    return bytes + QByteArray("\0;", 2);
 }
 
 // A 1 x 1 grey PNG carrying ACount compressed texts before its image data (keys k000, k001,

@@ -15,9 +15,10 @@
 
 namespace {
 
-// Well below what libFuzzer's one second allows, so that a decoding the clock does not stop
-// in time is a finding.
-constexpr qint64 TimeLimitNs = 200'000'000;
+// A tenth of what libFuzzer's one second of wall time allows, so that a decoding the clock does
+// not stop in time is a finding also on a machine shared with other work, where the run gets
+// a part of a core.
+constexpr qint64 TimeLimitNs = 100'000'000;
 
 } // namespace
 

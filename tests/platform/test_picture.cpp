@@ -7,9 +7,11 @@
 
 #include <QFile>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "hostilepictures.h"
 #include "imageencode.h"
 #include "decodecontrol.h"
+#include "gifcodec.h"
 #include "picture.h"
 #include "picturecache.h"
 #include "picturelayout.h"
@@ -299,6 +302,10 @@ TEST(Picture, ALargePngIsAveragedDownFromEveryKindOfPng)
         {"grey of 16 bits interlaced", QImage::Format_Grayscale16, {999, 1000}, 16, true},
         {"RGB of 16 bits", QImage::Format_RGB32, {611, 1237}, 16, false},
         {"RGBA of 16 bits interlaced, small", QImage::Format_ARGB32, {211, 67}, 16, true},
+        // Narrow ones, read in runs of rows.
+        {"one bit, narrow and tall", QImage::Format_Mono, {7, 5000}, 0},
+        {"palette with clear colours, narrow", QImage::Format_Indexed8, {64, 700}, 0},
+        {"RGBA of 16 bits, narrow", QImage::Format_ARGB32, {40, 3001}, 16, false},
     };
     // What a person looks at: each kind held (left) beside the mean of the full picture.
     QImage sheet(220, 110 * static_cast<int>(std::size(cases)), QImage::Format_ARGB32_Premultiplied);
@@ -547,7 +554,8 @@ TEST(Picture, ACameraPhotoOfMoreThanAHundredMillionPixelsIsShown)
 
 // A decoding is stopped by the clock: past its limit of processor time, whether reached
 // before the decoder runs or halfway (between rows of the picture, or of the scans of a
-// progressive JPEG, or bands of rows of a BMP or of a GIF's screen), it gives up at once: no image, the bytes kept, the picture "too slow"
+// progressive JPEG, or bands of rows of a BMP or of a GIF's screen, or blocks of a GIF's
+// image data, or runs of a narrow PNG's rows), it gives up at once: no image, the bytes kept, the picture "too slow"
 // from then on and never decoded again. The limit is processor time, so a row that burns it
 // makes the test the same on any machine.
 TEST(Picture, ADecodingPastItsTimeIsStoppedAndNotTriedAgain)
@@ -575,6 +583,9 @@ TEST(Picture, ADecodingPastItsTimeIsStoppedAndNotTriedAgain)
         {"bmp run-length coded", hostile::Rle8Bmp(300, 2000), tall.size()},
         {"gif", hostile::GifDeclaringScreen(GifBytes, 300, 2000), tall.size()},
         {"gif interlaced", hostile::WriteGif(interlaced), tall.size()},
+        // Every row inside one call of giflib, and rows read in runs.
+        {"gif of clear codes", hostile::ClearCodesGif(400), QSize(1, 1)},
+        {"png of one column", hostile::TallOneBitPng(300'000), QSize(1, 300'000)},
     };
     constexpr qint64 limit = 50'000'000;
     static int rows = 0;
@@ -1052,11 +1063,46 @@ void ExpectAsTheImageReaderDecodes(const QByteArray& ABytes, const QByteArray& A
     EXPECT_LE(LargestDifference(image, expected.hasAlphaChannel() ? expected : expected.convertToFormat(QImage::Format_RGB32)), 1);
 }
 
+// The 16-bit picture of the parts as 32 bits with 8-bit masks (and an 8-bit alpha where it has
+// one), each channel of n bits scaled to v * 255 / (2^n - 1) rounded: what it must decode to
+// (the image reader scales a 5-bit 31 to 248).
+hostile::TBmpParts ExactlyScaled(const hostile::TBmpParts& AParts)
+{
+    const std::array<uint32_t, 4> masks = AParts.Compression == 0
+                                              ? std::array<uint32_t, 4>{0x7C00, 0x3E0, 0x1F, 0}
+                                              : std::array<uint32_t, 4>{AParts.Masks[0], AParts.Masks[1], AParts.Masks[2], AParts.Masks[3]};
+    hostile::TBmpParts wide = AParts;
+    wide.Header = 124;
+    wide.Bits = 32;
+    wide.Compression = 3;
+    const uint32_t wideMasks[] = {0xFF0000, 0xFF00, 0xFF, masks[3] ? 0xFF000000u : 0u};
+    std::copy(std::begin(wideMasks), std::end(wideMasks), wide.Masks);
+    wide.Rows.clear();
+    const qsizetype stride = (static_cast<qsizetype>(AParts.Width) * 16 + 31) / 32 * 4;
+    for (int y = 0; y < AParts.Height; ++y)
+        for (int x = 0; x < AParts.Width; ++x) {
+            const qsizetype at = y * stride + 2 * x;
+            const uint32_t pixel = static_cast<unsigned char>(AParts.Rows[at]) | static_cast<unsigned char>(AParts.Rows[at + 1]) << 8;
+            uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) {
+                if (!masks[c])
+                    continue;
+                const int shift = std::countr_zero(masks[c]);
+                const uint32_t most = masks[c] >> shift, v = (pixel & masks[c]) >> shift;
+                out |= (v * 510 + most) / (2 * most) << (c == 3 ? 24 : 16 - 8 * c);
+            }
+            for (int k = 0; k < 4; ++k)
+                wide.Rows += static_cast<char>((out >> (8 * k)) & 0xFF);
+        }
+    return wide;
+}
+
 } // namespace
 
 // Every row form of BMP decodes, row by row, to what the image reader made of the same bytes:
 // every header, 1 to 32 bits a pixel, palettes shorter than the bits allow, masks of bit fields
-// (alpha among them), rows bottom up and top down, runs of 8 and 4 bits with their absolute
+// (alpha among them; 16-bit channels against the same picture in 8-bit channels, as the
+// reader does not scale them to full), rows bottom up and top down, runs of 8 and 4 bits with their absolute
 // runs and padding. Larger ones are the mean of the reader's picture over each held pixel.
 TEST(PictureBmp, EveryRowFormDecodesAsTheImageReaderDoes)
 {
@@ -1106,11 +1152,13 @@ TEST(PictureBmp, EveryRowFormDecodesAsTheImageReaderDoes)
         {"4 bits, 5 colours", indexed(40, 4, 5)},
         {"8 bits, 100 colours", indexed(40, 8, 100)},
         {"8 bits, top down", topDown(indexed(40, 8, 256))},
-        {"16 bits 5-5-5", parts(40, 16)},
-        {"16 bits 5-6-5 bit fields", masked(40, 16, 3, {0xF800, 0x7E0, 0x1F, 0})},
-        {"16 bits 1-5-5-5 bit fields with alpha, V5 header", masked(124, 16, 3, {0x7C00, 0x3E0, 0x1F, 0x8000})},
+        {"16 bits 5-5-5", parts(40, 16), ExactlyScaled(parts(40, 16))},
+        {"16 bits 5-6-5 bit fields", masked(40, 16, 3, {0xF800, 0x7E0, 0x1F, 0}),
+         ExactlyScaled(masked(40, 16, 3, {0xF800, 0x7E0, 0x1F, 0}))},
+        {"16 bits 1-5-5-5 bit fields with alpha, V5 header", masked(124, 16, 3, {0x7C00, 0x3E0, 0x1F, 0x8000}),
+         ExactlyScaled(masked(124, 16, 3, {0x7C00, 0x3E0, 0x1F, 0x8000}))},
         {"16 bits 4-4-4-4 bit fields, 56-byte header", masked(56, 16, 3, {0xF00, 0xF0, 0xF, 0xF000}),
-         asV5(masked(56, 16, 3, {0xF00, 0xF0, 0xF, 0xF000}))},
+         ExactlyScaled(masked(56, 16, 3, {0xF00, 0xF0, 0xF, 0xF000}))},
         {"32 bits bit fields, 52-byte header", masked(52, 32, 3, {0xFF00, 0xFF0000, 0xFF000000, 0}),
          asV5(masked(52, 32, 3, {0xFF00, 0xFF0000, 0xFF000000, 0}))},
         {"32 bits bit fields with alpha after a 40-byte header", masked(40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
@@ -1337,4 +1385,310 @@ TEST(PictureGif, ImageDataThatBreaksOffLeavesTheScreenBelow)
     EXPECT_EQ(broken.Image().copy(0, 0, 64, 1), full.Image().copy(0, 0, 64, 1));
     for (int x = 0; x < 64; ++x)
         EXPECT_EQ(broken.Image().pixel(x, 63), qRgb(0, 0, 0));
+}
+
+namespace {
+
+// Every pixel of an image in order, row after row, as 32-bit values of its own format.
+std::vector<QRgb> PixelsInOrder(const QImage& AImage)
+{
+    std::vector<QRgb> pixels;
+    for (int y = 0; y < AImage.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(AImage.constScanLine(y));
+        pixels.insert(pixels.end(), row, row + AImage.width());
+    }
+    return pixels;
+}
+
+// A PNG of the parts decoded at its own size (empty when it does not decode).
+QImage DecodedWhole(const QByteArray& APng, TPngDecode* AResult = nullptr)
+{
+    const QSize size = ReadPictureLayout(APng).Size;
+    QImage image;
+    const TPngDecode result = DecodePngScaled(APng, size, size, image);
+    if (AResult)
+        *AResult = result;
+    return image;
+}
+
+}  // namespace
+
+// A narrow PNG's rows are read in runs, past libpng's rows: every kind of PNG decodes to what
+// libpng's rows make of the same pixels in a wide picture, each row filtered each way: grey
+// and palettes of every depth (indexes past the palette too), transparent colours at their own
+// bits (16-bit ones compared whole), alpha, 16 bits a sample. Averaged down, the runs make
+// what the decoded rows averaged one by one make.
+TEST(PicturePng, ANarrowPictureReadInRunsDecodesAsLibpngsRows)
+{
+    constexpr int wide = 96, pixels = wide * 30;
+    struct TKind {
+        const char* Name;
+        int Depth;
+        int Colour;
+        std::vector<uint16_t> Key = {};
+    };
+    const TKind kinds[] = {
+        {"grey 1", 1, 0},          {"grey 2", 2, 0},          {"grey 2 keyed", 2, 0, {2}},
+        {"grey 4", 4, 0},          {"grey 8", 8, 0},          {"grey 8 keyed", 8, 0, {77}},
+        {"grey 16", 16, 0},        {"grey 16 keyed", 16, 0, {0x1234}},
+        {"palette 1", 1, 3},       {"palette 2", 2, 3},       {"palette 4", 4, 3},
+        {"palette 8", 8, 3},       {"rgb 8", 8, 2},           {"rgb 8 keyed", 8, 2, {10, 20, 30}},
+        {"rgb 16", 16, 2},         {"rgb 16 keyed", 16, 2, {0x1234, 0x5678, 0x9abc}},
+        {"grey and alpha 8", 8, 4}, {"grey and alpha 16", 16, 4},
+        {"rgba 8", 8, 6},          {"rgba 16", 16, 6},
+    };
+    for (const TKind& k : kinds) {
+        SCOPED_TRACE(k.Name);
+        hostile::TPngParts parts;
+        parts.Depth = k.Depth;
+        parts.Colour = k.Colour;
+        parts.Key = k.Key;
+        const int channels = k.Colour == 2 ? 3 : k.Colour == 4 ? 2 : k.Colour == 6 ? 4 : 1;
+        const QByteArray noise = Noise(static_cast<qsizetype>(pixels) * channels * 2, static_cast<uint32_t>(k.Depth * 10 + k.Colour));
+        const uint32_t most = (1u << k.Depth) - 1;
+        for (int i = 0; i < pixels * channels; ++i) {
+            const auto v = static_cast<uint16_t>(static_cast<unsigned char>(noise[2 * i]) << 8 | static_cast<unsigned char>(noise[2 * i + 1]));
+            parts.Samples.push_back(static_cast<uint16_t>(v & most));
+        }
+        // Every seventh pixel the transparent colour.
+        if (!k.Key.empty())
+            for (int p = 0; p < pixels; p += 7)
+                for (int c = 0; c < channels; ++c)
+                    parts.Samples[static_cast<size_t>(p * channels + c)] = k.Key[static_cast<size_t>(c)];
+        // A palette shorter than its indexes reach, its first entries partly clear.
+        if (k.Colour == 3) {
+            for (uint32_t i = 0; i < std::max(1u, most * 3 / 4); ++i)
+                parts.Palette.push_back(qRgba(static_cast<int>(i * 37 % 256), static_cast<int>(255 - i * 5 % 256),
+                                              static_cast<int>(i * 91 % 256), static_cast<int>(i * 50 % 256)));
+            parts.PaletteAlphas = std::max(1, static_cast<int>(parts.Palette.size()) / 2);
+        }
+        parts.Width = wide;
+        TPngDecode result = TPngDecode::Damaged;
+        const QImage rows = DecodedWhole(hostile::WriteFilteredPng(parts), &result);
+        ASSERT_EQ(result, TPngDecode::Decoded);
+        ASSERT_FALSE(PngReadInRuns(rows.size(), false));
+        const std::vector<QRgb> expected = PixelsInOrder(rows);
+        for (const int width : {1, 3, 64}) {
+            SCOPED_TRACE(width);
+            parts.Width = width;
+            const QByteArray png = hostile::WriteFilteredPng(parts);
+            const QImage runs = DecodedWhole(png, &result);
+            ASSERT_EQ(result, TPngDecode::Decoded);
+            ASSERT_TRUE(PngReadInRuns(runs.size(), false));
+            EXPECT_EQ(runs.format(), rows.format());
+            EXPECT_TRUE(PixelsInOrder(runs) == expected);
+            const QSize held(std::max(1, width / 2), pixels / width / 7);
+            QImage averaged;
+            ASSERT_EQ(DecodePngScaled(png, runs.size(), held, averaged), TPngDecode::Decoded);
+            // Exactly, but where averaging down the decoded image takes its premultiplied
+            // pixels back to straight colours first.
+            EXPECT_LE(LargestDifference(averaged, AverageDown(runs, held)), averaged.hasAlphaChannel() ? 1 : 0);
+        }
+    }
+}
+
+// What libpng refuses in a picture's rows, the runs refuse too, in a narrow picture as in a
+// wide one: a filter past Paeth, image data that ends before the last row (or a chunk other
+// than image data after it), a wrong checksum, data that does not inflate.
+TEST(PicturePng, ANarrowPictureIsDamagedWhereLibpngFindsDamage)
+{
+    const auto png = [](int AWidth, const std::function<void(QByteArray&)>& ADamage) {
+        hostile::TPngParts parts;
+        parts.Width = AWidth;
+        for (int i = 0; i < AWidth * 40; ++i)
+            parts.Samples.push_back(static_cast<uint16_t>(i * 7 % 256));
+        QByteArray bytes = hostile::WriteFilteredPng(parts);
+        ADamage(bytes);
+        return bytes;
+    };
+    // The image data chunk's data, and the bytes after it (its checksum, the end chunk).
+    const auto data = [](const QByteArray& ABytes) { return ABytes.indexOf("IDAT") + 4; };
+    const auto replaceData = [&](QByteArray& ABytes, const QByteArray& AData, const QByteArray& AChunkAfter = {}) {
+        const qsizetype at = data(ABytes);
+        ABytes = ABytes.left(at - 8) + hostile::PngChunk("IDAT", AData) + AChunkAfter + ABytes.mid(ABytes.indexOf("IEND") - 4);
+    };
+    const auto rows = [](int AWidth, int ARows, char AFilter) {
+        QByteArray raw;
+        for (int y = 0; y < ARows; ++y)
+            raw += AFilter + QByteArray(AWidth, '\x11');
+        return raw;
+    };
+    const struct {
+        const char* Name;
+        std::function<void(QByteArray&, int)> Damage;
+    } cases[] = {
+        {"a filter past Paeth", [&](QByteArray& b, int w) { replaceData(b, hostile::Deflated(rows(w, 40, 5))); }},
+        {"image data ending before the last row", [&](QByteArray& b, int w) { replaceData(b, hostile::Deflated(rows(w, 39, 0))); }},
+        {"the data cut, another chunk after it",
+         [&](QByteArray& b, int w) {
+             const QByteArray deflated = hostile::Deflated(rows(w, 40, 0));
+             replaceData(b, deflated.left(deflated.size() / 2));
+             b.insert(b.indexOf("IEND") - 4, hostile::PngChunk("tEXt", "k\0v"));
+         }},
+        {"a wrong checksum of a chunk before the last",
+         [&](QByteArray& b, int w) {
+             const QByteArray deflated = hostile::Deflated(rows(w, 40, 0));
+             replaceData(b, deflated.left(2), hostile::PngChunk("IDAT", deflated.mid(2)));
+             b[data(b) + 2] ^= 1;
+         }},
+        {"data that does not inflate", [&](QByteArray& b, int) { b[data(b) + 5] ^= 0x5A; b[data(b) + 6] ^= 0x5A; }},
+    };
+    for (const auto& c : cases)
+        for (const int width : {3, 96}) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + std::to_string(width) + " wide");
+            const QByteArray bytes = png(width, [&](QByteArray& b) { c.Damage(b, width); });
+            TPngDecode result = TPngDecode::Decoded;
+            DecodedWhole(bytes, &result);
+            EXPECT_EQ(result, TPngDecode::Damaged);
+        }
+}
+
+// A 1-bit PNG of one column and 2,000,000 rows is read in runs of rows, not a row at a time
+// through libpng: a few dozen looks at the clock, not one a row, and every held row the mean
+// of its rows.
+TEST(PicturePng, ATallNarrowPictureIsReadInRunsOfRows)
+{
+    constexpr int height = 2'000'000;
+    const QByteArray png = hostile::TallOneBitPng(height);
+    ASSERT_EQ(ReadPictureLayout(png).Size, QSize(1, height));
+    TLookCount looks;
+    TPicture picture;
+    ASSERT_EQ(picture.LoadKeepingBytes(png), TPicture::TLoad::Shown);
+    const QImage image = picture.Image();
+    ASSERT_EQ(image.size(), QSize(1, TPicture::MaxHeldSide));
+    EXPECT_LT(TLookCount::Looks, 200);
+    // Every fourth row white in the top half, the bottom half white.
+    for (const int y : {0, 1000, 2047})
+        EXPECT_NEAR(qGreen(image.pixel(0, y)), 64, 1) << y;
+    for (const int y : {2048, 3000, 4095})
+        EXPECT_EQ(image.pixel(0, y), qRgb(255, 255, 255)) << y;
+}
+
+// A GIF whose image data is clear codes (giflib goes through all of it inside the call for its
+// first row, making no pixel) is looked at between its blocks: a stop is heard at the next
+// block, and so is the clock, however few rows the image has. Its codes count in its cost:
+// ten times the codes, ten times the work told.
+TEST(PictureGif, ClearCodesAreLookedBetweenAndTheClockHoldsInThem)
+{
+    const QByteArray gif = hostile::ClearCodesGif(400);
+    static int looks = 0, at = 0;
+    static std::atomic<bool> stop{false};
+    static bool burn = false;
+    constexpr qint64 limit = 20'000'000;
+    struct THook {
+        THook()
+        {
+            PictureRowHookForTests = [] {
+                if (++looks != 40)
+                    return;
+                at = looks;
+                if (!burn)
+                    stop = true;
+                else
+                    for (const qint64 from = TDecodeControl::ThreadNs(); TDecodeControl::ThreadNs() - from < limit + limit / 5;) {
+                    }
+            };
+        }
+        ~THook() { PictureRowHookForTests = nullptr; }
+    } hook;
+    for (const bool timed : {false, true}) {
+        SCOPED_TRACE(timed ? "the clock" : "a stop");
+        looks = at = 0;
+        stop = false;
+        burn = timed;
+        TDecodeControl control(timed ? nullptr : &stop, timed ? limit : 0);
+        QImage image;
+        EXPECT_EQ(DecodeGif(gif, QSize(1, 1), QSize(1, 1), image, &control), TStreamDecode::Stopped);
+        EXPECT_TRUE(image.isNull());
+        EXPECT_EQ(control.TimedOut(), timed);
+        ASSERT_EQ(at, 40) << "no look in the clear codes";
+        EXPECT_LE(looks, 41);
+    }
+    // Without a stop the data ends with no end code: the image is the screen below it.
+    looks = 0;
+    QImage image;
+    EXPECT_EQ(DecodeGif(hostile::ClearCodesGif(10), QSize(1, 1), QSize(1, 1), image), TStreamDecode::Decoded);
+    EXPECT_EQ(image.size(), QSize(1, 1));
+    EXPECT_GE(looks, 10);
+    const TGifCodes codes = CountGifCodes(gif);
+    EXPECT_EQ(codes.ClearCodes, 400 * 255 * 8 / 3);
+    EXPECT_EQ(codes.Codes, codes.ClearCodes);
+    const qint64 few = TPicture::DecodeCost(gif).Work, many = TPicture::DecodeCost(hostile::ClearCodesGif(4000)).Work;
+    EXPECT_GE(many, 9 * few);
+    // A picture's codes are counted as giflib reads them (widths growing to 12 bits), up to its
+    // end code, and few of them clear the table.
+    hostile::TGifParts picture;
+    picture.ScreenWidth = picture.Width = 300;
+    picture.ScreenHeight = picture.Height = 200;
+    picture.Global = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    picture.Index = [](int x, int y) { return (x * 7 + y * 3 + x * y) % 4; };
+    const TGifCodes plain = CountGifCodes(hostile::WriteGif(picture));
+    EXPECT_GT(plain.Codes, 300 * 200 / 50);
+    EXPECT_LT(plain.Codes, 300 * 200);
+    EXPECT_LT(plain.ClearCodes, plain.Codes / 1000 + 2);
+}
+
+// A channel of a 16 or 32-bit BMP of n bits is v * 255 / (2^n - 1), rounded: a full one is
+// 255 (white 5-6-5 is white, a set alpha bit opaque), whatever the masks.
+TEST(PictureBmp, ChannelsOfEveryMaskAreScaledSoThatFullIsFull)
+{
+    struct TCase {
+        const char* Name;
+        int Bits;
+        int Compression;
+        std::array<uint32_t, 4> Masks;
+        uint32_t Pixel;
+        QRgb Expected;  // not premultiplied
+    };
+    const TCase cases[] = {
+        {"5-5-5 white", 16, 0, {}, 0x7FFF, qRgb(255, 255, 255)},
+        {"5-5-5 ones", 16, 0, {}, 0x0421, qRgb(8, 8, 8)},
+        {"5-5-5 sixteen, fifteen, one", 16, 0, {}, 16u << 10 | 15u << 5 | 1u, qRgb(132, 123, 8)},
+        {"5-6-5 white", 16, 3, {0xF800, 0x7E0, 0x1F, 0}, 0xFFFF, qRgb(255, 255, 255)},
+        {"5-6-5 halves", 16, 3, {0xF800, 0x7E0, 0x1F, 0}, 16u << 11 | 32u << 5 | 16u, qRgb(132, 130, 132)},
+        {"5-6-5 ones", 16, 3, {0xF800, 0x7E0, 0x1F, 0}, 1u << 11 | 1u << 5 | 1u, qRgb(8, 4, 8)},
+        {"1-5-5-5 alpha bit set", 16, 3, {0x7C00, 0x3E0, 0x1F, 0x8000}, 0xFFFF, qRgba(255, 255, 255, 255)},
+        {"1-5-5-5 alpha bit set, red", 16, 3, {0x7C00, 0x3E0, 0x1F, 0x8000}, 0x8000 | 31u << 10, qRgba(255, 0, 0, 255)},
+        {"1-5-5-5 alpha bit clear", 16, 3, {0x7C00, 0x3E0, 0x1F, 0x8000}, 0x7FFF, qRgba(0, 0, 0, 0)},
+        {"4-4-4-4 full", 16, 3, {0xF00, 0xF0, 0xF, 0xF000}, 0xFFFF, qRgba(255, 255, 255, 255)},
+        {"4-4-4-4 seven, eight, one; alpha 15", 16, 3, {0xF00, 0xF0, 0xF, 0xF000}, 0xF781, qRgba(119, 136, 17, 255)},
+        {"3-3-2 in 16 bits", 16, 3, {0xE0, 0x1C, 0x3, 0}, 0xFF, qRgb(255, 255, 255)},
+        {"3-3-2 threes", 16, 3, {0xE0, 0x1C, 0x3, 0}, 3u << 5 | 3u << 2 | 1u, qRgb(109, 109, 85)},
+        {"10-10-10 full", 32, 3, {0x3FF00000, 0xFFC00, 0x3FF, 0}, 0x3FFFFFFF, qRgb(255, 255, 255)},
+        {"10-10-10 half, three, two", 32, 3, {0x3FF00000, 0xFFC00, 0x3FF, 0}, 512u << 20 | 3u << 10 | 2u, qRgb(128, 1, 0)},
+        {"10-10-10-2 alpha full", 32, 3, {0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000}, 0xFFFFFFFF, qRgba(255, 255, 255, 255)},
+        {"8-8-8-8", 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0xFF804020, qRgba(128, 64, 32, 255)},
+        {"16-bit channels in 32", 32, 3, {0xFFFF0000, 0xFFFF, 0, 0}, 0x80000101, qRgb(128, 1, 0)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        hostile::TBmpParts parts;
+        parts.Header = 124;
+        parts.Bits = c.Bits;
+        parts.Compression = c.Compression;
+        std::copy(c.Masks.begin(), c.Masks.end(), parts.Masks);
+        for (int k = 0; k < 4; ++k)
+            parts.Rows += static_cast<char>(k < c.Bits / 8 ? (c.Pixel >> (8 * k)) & 0xFF : 0);
+        TPicture picture;
+        ASSERT_EQ(picture.LoadKeepingBytes(hostile::WriteBmp(parts)), TPicture::TLoad::Shown);
+        const QImage image = picture.Image().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(image.pixel(0, 0), c.Expected) << std::hex << image.pixel(0, 0);
+    }
+    // A 1-5-5-5 picture whose right half has the alpha bit set: that half opaque and white
+    // where every bit is set, the left half clear.
+    hostile::TBmpParts parts;
+    parts.Header = 124;
+    parts.Width = 8;
+    parts.Height = 2;
+    parts.Bits = 16;
+    parts.Compression = 3;
+    const uint32_t masks[] = {0x7C00, 0x3E0, 0x1F, 0x8000};
+    std::copy(std::begin(masks), std::end(masks), parts.Masks);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x)
+            parts.Rows += x < 4 ? QByteArray("\xff\x7f", 2) : QByteArray("\xff\xff", 2);
+    TPicture picture;
+    ASSERT_EQ(picture.LoadKeepingBytes(hostile::WriteBmp(parts)), TPicture::TLoad::Shown);
+    EXPECT_EQ(picture.Image().pixel(1, 1), qRgba(0, 0, 0, 0));
+    EXPECT_EQ(picture.Image().pixel(6, 1), qRgb(255, 255, 255));
 }
