@@ -395,6 +395,9 @@ TEST_F(MainWindowOpenPictures, APictureIsDecodedOncePerSizeForEveryPlace)
         for (int i = 0; i < 60; ++i)
             dc->AddMileStoneBar(day, day, dc->AddRow())->SetPicture(PictureOf(picture));
         const QString path = Write(QStringLiteral("same.gant"), TGanttProjectFile(&source, &images).WriteDocument());
+        // The source chart's own paints asked for its pictures (once their size holds): they
+        // are not the open's.
+        Settle();
         TPictureCache::Instance().Clear();
         TDecodeWatch decodes;
         Open(path);
