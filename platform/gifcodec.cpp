@@ -7,15 +7,46 @@
 #include <gif_lib.h>
 
 #include "boxaverage.h"
+#include "picturelayout.h"
 
 namespace {
 
 constexpr uint32_t Black = PackRgba(0, 0, 0, 255);
 constexpr uint32_t White = PackRgba(255, 255, 255, 255);
 
+// The bytes as giflib reads them, in pieces. Bytes that end inside the first image's data are
+// read as if its data ended there: the block they end in declares what is left of it, and the
+// block terminator follows, so that giflib makes every row the data holds and reads no block
+// past the bytes.
 struct TSource {
-    const unsigned char* Next;
-    qint64 Left;
+    TSource(const QByteArray& bytes, qint64 ACut, TDecodeControl* AControl) : Control(AControl)
+    {
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+        const qint64 size = bytes.size();
+        if (ACut < 0) {
+            Pieces[Count++] = {data, size};
+            return;
+        }
+        Pieces[Count++] = {data, ACut};
+        if (ACut < size) {
+            Mended[0] = static_cast<unsigned char>(size - ACut - 1);
+            Pieces[Count++] = {Mended, 1};
+            Pieces[Count++] = {data + ACut + 1, size - ACut - 1};
+        }
+        Pieces[Count++] = {Mended + 1, 1};
+    }
+    TSource(const TSource&) = delete;
+    TSource& operator=(const TSource&) = delete;
+
+    struct TPiece {
+        const unsigned char* Next = nullptr;
+        qint64 Left = 0;
+    };
+    TPiece Pieces[4];
+    int Count = 0;
+    int Piece = 0;
+    // The length of the block cut short, and the block terminator.
+    unsigned char Mended[2] = {0, 0};
     TDecodeControl* Control = nullptr;
     // The control halted the decoding at a read.
     bool Halted = false;
@@ -32,10 +63,17 @@ int ReadFromMemory(GifFileType* AGif, GifByteType* AOut, int ALength)
         source->Halted = true;
         return 0;
     }
-    const int n = static_cast<int>(std::clamp<qint64>(ALength, 0, source->Left));
-    std::memcpy(AOut, source->Next, static_cast<size_t>(n));
-    source->Next += n;
-    source->Left -= n;
+    int n = 0;
+    while (n < ALength && source->Piece < source->Count) {
+        TSource::TPiece& piece = source->Pieces[source->Piece];
+        const int take = static_cast<int>(std::min<qint64>(ALength - n, piece.Left));
+        std::memcpy(AOut + n, piece.Next, static_cast<size_t>(take));
+        piece.Next += take;
+        piece.Left -= take;
+        n += take;
+        if (piece.Left == 0)
+            ++source->Piece;
+    }
     return n;
 }
 
@@ -78,8 +116,8 @@ bool ReadToFirstImage(GifFileType* AGif, int& ATransparent)
 // pixels in it, or a row of the screen alone.
 class TComposer {
 public:
-    TComposer(GifFileType* AGif, const TSource& ASource, const QSize& AScreen, int ATransparent)
-        : FGif(AGif), FSource(ASource), FFrame(AGif->Image), FLine(static_cast<size_t>(std::max(0, FFrame.Width))),
+    TComposer(GifFileType* AGif, const TSource& ASource, const QSize& AScreen, int ATransparent, bool ACut)
+        : FGif(AGif), FSource(ASource), FCut(ACut), FFrame(AGif->Image), FLine(static_cast<size_t>(std::max(0, FFrame.Width))),
           FScreen(static_cast<size_t>(AScreen.width())), FRow(FScreen.size())
     {
         const ColorMapObject* colours = FFrame.ColorMap ? FFrame.ColorMap : AGif->SColorMap;
@@ -113,8 +151,10 @@ public:
     // screen alone once the image data broke off.
     const unsigned char* ImageRow()
     {
-        if (FReading && DGifGetLine(FGif, FLine.data(), FFrame.Width) == GIF_ERROR)
+        if (FReading && DGifGetLine(FGif, FLine.data(), FFrame.Width) == GIF_ERROR) {
             FReading = false;
+            FBrokeOff = true;
+        }
         if (!FReading)
             return ScreenRow();
         uint32_t* out = FRow.data() + FFrame.Left;
@@ -127,6 +167,9 @@ public:
     bool ScreenClear() const { return FScreenClear; }
     // The decoding was halted while giflib read the image data.
     bool Halted() const { return FSource.Halted; }
+    // Bytes cut inside the image data lack some of its rows: the picture is damaged (rows past
+    // the cut are not made up).
+    bool Lost() const { return FCut && FBrokeOff; }
 
     int Top() const { return FFrame.Top; }
     int Height() const { return FFrame.Height; }
@@ -135,12 +178,14 @@ public:
 private:
     GifFileType* FGif;
     const TSource& FSource;
+    bool FCut;
     const GifImageDesc& FFrame;
     std::vector<GifPixelType> FLine;
     std::vector<uint32_t> FScreen;
     std::vector<uint32_t> FRow;
     uint32_t FColours[256];
     bool FReading = false;
+    bool FBrokeOff = false;
     bool FScreenClear = false;
 };
 
@@ -170,6 +215,8 @@ TStreamDecode ReadInOrder(TComposer& AComposer, const QSize& AScreen, QImage& AH
             average.AddClearRow(y);
         else
             average.AddRow(AComposer.ScreenRow(), y);
+        if (AComposer.Lost())
+            return TStreamDecode::Damaged;
         if (AComposer.Halted() || look.Halted())
             return TStreamDecode::Stopped;
     }
@@ -193,9 +240,9 @@ TStreamDecode WriteInterlaced(TComposer& AComposer, QImage& AHeld, bool AAlpha, 
     TBandLook look(AHeld.width(), AControl);
     const bool done = ForEachInterlacedRow(AComposer.Height(), [&](int r) {
         put(AComposer.ImageRow(), AComposer.Top() + r);
-        return !AComposer.Halted() && !look.Halted();
+        return !AComposer.Lost() && !AComposer.Halted() && !look.Halted();
     });
-    return done ? TStreamDecode::Decoded : TStreamDecode::Stopped;
+    return AComposer.Lost() ? TStreamDecode::Damaged : done ? TStreamDecode::Decoded : TStreamDecode::Stopped;
 }
 
 // An interlaced image averaged down: every row summed into the held pixels it falls in.
@@ -216,8 +263,10 @@ TStreamDecode AverageInterlaced(TComposer& AComposer, const QSize& AScreen, QIma
     }
     const bool done = ForEachInterlacedRow(AComposer.Height(), [&](int r) {
         average.AddPixels(AComposer.ImageRow(), width, static_cast<uint32_t>(top + r), 0, 1);
-        return !AComposer.Halted() && !look.Halted();
+        return !AComposer.Lost() && !AComposer.Halted() && !look.Halted();
     });
+    if (AComposer.Lost())
+        return TStreamDecode::Damaged;
     if (!done)
         return TStreamDecode::Stopped;
     average.Emit();
@@ -232,7 +281,10 @@ TStreamDecode DecodeGif(const QByteArray& bytes, const QSize& AFull, const QSize
     image = QImage();
     if (AHeld.width() < 1 || AHeld.height() < 1 || AHeld.width() > AFull.width() || AHeld.height() > AFull.height())
         return TStreamDecode::Damaged;
-    TSource source{reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), AControl};
+    const TPictureLayout layout = ReadPictureLayout(bytes);
+    if (layout.Kind != TPictureLayout::TKind::Gif || layout.Damaged)
+        return TStreamDecode::Damaged;
+    TSource source(bytes, layout.GifCut, AControl);
     int error = 0;
     GifFileType* gif = DGifOpen(&source, ReadFromMemory, &error);
     if (!gif)
@@ -251,7 +303,7 @@ TStreamDecode DecodeGif(const QByteArray& bytes, const QSize& AFull, const QSize
     QImage held(AHeld, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (held.isNull())
         return TStreamDecode::Damaged;
-    TComposer composer(gif, source, screen, transparent);
+    TComposer composer(gif, source, screen, transparent, layout.GifCut >= 0);
     TStreamDecode result;
     if (!composer.Interlaced())
         result = ReadInOrder(composer, screen, held, alpha, AControl);

@@ -17,7 +17,8 @@
 // without, the screen around an image that does not cover it is the background colour
 // (black without a global palette, white for an index past it) and an image covering it lies
 // on black. Indexes past the palette are white. Image data that breaks off leaves the rest of
-// the image as the screen below it. Stopped once AControl halts (looked at between bands of
+// the image as the screen below it; but bytes that end inside it (TPictureLayout::GifCut) are
+// Damaged unless every row is there. Stopped once AControl halts (looked at between bands of
 // rows, and at every block of the bytes giflib reads).
 TStreamDecode DecodeGif(const QByteArray& bytes, const QSize& AFull, const QSize& AHeld, QImage& image,
                         TDecodeControl* AControl = nullptr);

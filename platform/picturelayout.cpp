@@ -206,10 +206,10 @@ void ReadJpeg(const TBytes& b, TPictureLayout& ALayout)
     ALayout.Damaged = !frame.Components || ALayout.Scans == 0;
 }
 
-// The LZW codes of a GIF image's data (sub-blocks from AAt, whole), read as giflib reads
-// them, counted with the codes among them that clear its table: giflib resets its table of
-// 4096 codes for each, so that data of nothing but clear codes costs far more a byte than
-// any picture's codes.
+// The LZW codes of a GIF image's data (sub-blocks from AAt, as far as the bytes hold them),
+// read as giflib reads them, counted with the codes among them that clear its table: giflib
+// resets its table of 4096 codes for each, so that data of nothing but clear codes costs far
+// more a byte than any picture's codes.
 void CountGifCodes(const TBytes& b, qint64 AAt, unsigned ACodeSize, TGifCodes& ACodes)
 {
     if (ACodeSize > 8)
@@ -219,8 +219,8 @@ void CountGifCodes(const TBytes& b, qint64 AAt, unsigned ACodeSize, TGifCodes& A
     uint32_t running = end + 1, most = 1u << bits;
     uint64_t pending = 0;
     int pendingBits = 0;
-    for (unsigned n = b.Byte(AAt++); n != 0; AAt += n, n = b.Byte(AAt++)) {
-        for (qint64 i = AAt; i < AAt + n; ++i) {
+    for (qint64 n = 0; b.Has(AAt, 1) && (n = b.Byte(AAt++)) != 0; AAt += n) {
+        for (qint64 i = AAt; i < std::min(AAt + n, b.Size()); ++i) {
             pending |= static_cast<uint64_t>(b.Byte(i)) << pendingBits;
             pendingBits += 8;
             while (pendingBits >= bits) {
@@ -245,6 +245,10 @@ void CountGifCodes(const TBytes& b, qint64 AAt, unsigned ACodeSize, TGifCodes& A
     }
 }
 
+// The blocks up to the first image and its descriptor, palette and code size, each whole; then
+// its data, whose blocks may break off where the bytes end (GifCut): the decoder reads what
+// there is, and shows the image when every row of it is there. What follows the first image is
+// no part of the picture and is not walked.
 void ReadGif(const TBytes& b, TPictureLayout& ALayout, TGifCodes* ACodes = nullptr)
 {
     ALayout.Damaged = true;
@@ -255,26 +259,29 @@ void ReadGif(const TBytes& b, TPictureLayout& ALayout, TGifCodes* ACodes = nullp
     qint64 at = 13 + ((flags & 0x80) ? 3LL << ((flags & 7) + 1) : 0);
     if (!b.Has(0, at))
         return;
-    // Sub-blocks of data: a length byte, then that many bytes, until a length of 0.
+    // Sub-blocks of data: a length byte, then that many bytes, until a length of 0. False when
+    // the bytes end first, AAt then at the length of the block they end in (or at their end).
     const auto skipBlocks = [&b](qint64& AAt, qint64* ABytes) {
         for (;;) {
             if (!b.Has(AAt, 1))
                 return false;
-            const unsigned n = b.Byte(AAt++);
-            if (n == 0)
+            const unsigned n = b.Byte(AAt);
+            if (n == 0) {
+                ++AAt;
                 return true;
-            if (!b.Has(AAt, n))
+            }
+            if (!b.Has(AAt + 1, n)) {
+                if (ABytes)
+                    *ABytes += b.Size() - AAt - 1;
                 return false;
-            AAt += n;
+            }
+            AAt += 1 + n;
             if (ABytes)
                 *ABytes += n;
         }
     };
-    bool image = false;
     while (b.Has(at, 1)) {
         const unsigned block = b.Byte(at++);
-        if (block == 0x3B)  // trailer
-            break;
         if (block == 0x21) {  // extension: a label, then sub-blocks
             if (!b.Has(at, 1))
                 return;
@@ -293,23 +300,19 @@ void ReadGif(const TBytes& b, TPictureLayout& ALayout, TGifCodes* ACodes = nullp
             const unsigned codeSize = b.Byte(at++);
             const qint64 data = at;
             if (!skipBlocks(at, &ALayout.DataBytes))
-                return;
-            if (!image) {
-                image = true;
-                if (ACodes)
-                    CountGifCodes(b, data, codeSize, *ACodes);
-                ALayout.Frame = QSize(w, h);
-                ALayout.Interlaced = (imageFlags & 0x40) != 0;
-                // The decoder allocates the screen, grown to hold an image reaching past it.
-                ALayout.Size = QSize(std::max(screenWidth, left + w), std::max(screenHeight, top + h));
-            }
-        } else if (image) {
-            break;  // bytes after the pictures are no part of them
-        } else {
+                ALayout.GifCut = at;
+            if (ACodes)
+                CountGifCodes(b, data, codeSize, *ACodes);
+            ALayout.Frame = QSize(w, h);
+            ALayout.Interlaced = (imageFlags & 0x40) != 0;
+            // The decoder allocates the screen, grown to hold an image reaching past it.
+            ALayout.Size = QSize(std::max(screenWidth, left + w), std::max(screenHeight, top + h));
+            ALayout.Damaged = ALayout.Size.isEmpty();
             return;
+        } else {
+            return;  // the trailer, or no block of a GIF, before any image
         }
     }
-    ALayout.Damaged = !image || ALayout.Size.isEmpty();
 }
 
 // The headers, read as the decoder reads them.

@@ -37,11 +37,16 @@ struct TPictureLayout {
     // GIF: the first image's own size. BMP: bits a pixel and compression (0 none, 1 RLE8,
     // 2 RLE4, 3 and 6 bit fields).
     QSize Frame;
+    // GIF: the bytes end inside the first image's data, at the block whose length this is the
+    // offset of (the end of the bytes when they end where a block's length would be); -1 when
+    // its data ends with its terminator. Nothing after the first image is walked: a file cut
+    // inside a later frame holds its first whole.
+    qint64 GifCut = -1;
     int BitsPerPixel = 0;
     int Compression = 0;
 
     // The bytes of the pixel data: PNG image data chunks, JPEG entropy-coded segments,
-    // GIF image data, BMP pixel data (from where its rows begin to the end).
+    // a GIF's first image's data, BMP pixel data (from where its rows begin to the end).
     qint64 DataBytes = 0;
 
     qint64 Pixels() const { return static_cast<qint64>(Size.width()) * Size.height(); }

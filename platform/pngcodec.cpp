@@ -345,16 +345,23 @@ TPngDecode ReadPasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, png_u
 // of rows at a time, each row unfiltered and made RGBA here, and the run averaged down at
 // once. libpng's work for a row (a call into inflate for a few bytes, the filter, each
 // transform) is what a picture of one pixel a row pays for each pixel, many times the pixel's
-// own; here a row costs little more than its bytes. Damaged where libpng would fail: image
-// data that ends (or is followed by another chunk) before the last row, a bad filter, a chunk
-// whose checksum is wrong, data zlib cannot inflate. Nothing after the last row is inflated.
+// own; here a row costs little more than its bytes. Nothing after the last row is inflated.
+//
+// Damaged bytes are read as libpng reads them, so that both readers refuse the same and show the
+// same pixels: the image data in libpng's pieces (APiece bytes, no more than its chunk holds),
+// each read whole or the bytes are damaged; a new piece wherever libpng takes one, whenever
+// inflate has used the last and a row is still to be made, also before the last row; once a
+// chunk is spent and more is wanted, its checksum, then the next chunk's header, which must be
+// image data. zlib as libpng is set up: its largest window whatever the stream declares, its
+// Adler-32 not checked. Damaged where libpng fails: a bad filter, a chunk's wrong checksum, a
+// next chunk of another kind, data zlib cannot inflate or that ends before the last row.
 class TRunReader {
 public:
-    TRunReader(const TSamples& ASamples, png_uint_32 AWidth, png_uint_32 AHeight, TSource& ASource)
+    TRunReader(const TSamples& ASamples, png_uint_32 AWidth, png_uint_32 AHeight, TSource& ASource, size_t APiece)
         : FSamples(ASamples), FWidth(AWidth), FHeight(AHeight), FSource(ASource),
           FRowBytes(ASamples.RowBytes(AWidth)), FRun(std::min(RunRows(AWidth), AHeight)),
           FRaw(static_cast<size_t>(FRun) * (FRowBytes + 1)), FPrevious(FRowBytes + 1, 0),
-          FRgba(static_cast<size_t>(FRun) * AWidth)
+          FRgba(static_cast<size_t>(FRun) * AWidth), FPiece(std::max<size_t>(1, APiece))
     {
     }
     ~TRunReader()
@@ -371,15 +378,24 @@ public:
     TPngDecode Read(TBoxAverage& AAverage)
     {
         // libpng stopped right after the header of the first image data chunk.
-        if (!StartChunk(FSource.Next - 8) || inflateInit(&FZ) != Z_OK)
+        FAt = FSource.Next - 8;
+        if (!StartChunk() || inflateInit(&FZ) != Z_OK)
             return TPngDecode::Damaged;
         FInflating = true;
+        if (inflateValidate(&FZ, 0) != Z_OK)
+            return TPngDecode::Damaged;
         const size_t stride = FRowBytes + 1;
         for (png_uint_32 y = 0; y < FHeight;) {
             if (DecodeHalted(FSource.Control))
                 return TPngDecode::Stopped;
             const png_uint_32 rows = std::min(FRun, FHeight - y);
-            const TPngDecode inflated = Inflate(FRaw.data(), rows * stride);
+            // The last row inflated alone: libpng takes a new piece before it when inflate has
+            // used the last, and so fails where the chunk after it is damaged, even when the
+            // data already read makes the row.
+            const size_t last = y + rows == FHeight && rows > 1 ? stride : 0;
+            TPngDecode inflated = Inflate(FRaw.data(), rows * stride - last);
+            if (inflated == TPngDecode::Decoded && last > 0)
+                inflated = Inflate(FRaw.data() + rows * stride - last, last);
             if (inflated != TPngDecode::Decoded)
                 return inflated;
             for (png_uint_32 i = 0; i < rows; ++i) {
@@ -402,39 +418,46 @@ private:
         return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
     }
 
-    // An image data chunk from its header at AAt: its data is fed to inflate from here on.
-    bool StartChunk(const png_byte* AAt)
+    // Whether ACount bytes follow FAt.
+    bool Has(uint64_t ACount) const { return static_cast<uint64_t>(FSource.Next + FSource.Left - FAt) >= ACount; }
+
+    // The header of an image data chunk at FAt: its data is read from here on.
+    bool StartChunk()
     {
-        const png_byte* end = FSource.Next + FSource.Left;
-        if (end - AAt < 12)
+        if (!Has(8))
             return false;
-        const uint32_t length = Be32(AAt);
-        if (Be32(AAt + 4) != 0x49444154u || static_cast<uint64_t>(end - AAt - 12) < length)
+        const uint32_t length = Be32(FAt);
+        if (length > 0x7FFFFFFFu || Be32(FAt + 4) != 0x49444154u)
             return false;
-        FChunk = AAt + 8;
+        FChunkCrc = crc32(0, FAt + 4, 4);
         FChunkLeft = length;
-        FChunkCrc = crc32(0, AAt + 4, 4);
+        FAt += 8;
         return true;
     }
 
-    // The next piece of image data given to inflate: at most 64 kB, so that data that inflates
-    // to little is looked between. False at the end of the image data, or damage.
+    // The next piece of image data given to inflate. False at the end of the image data, or
+    // damage.
     bool Feed()
     {
         while (FChunkLeft == 0) {
             // The chunk's checksum, then the next chunk.
-            if (Be32(FChunk) != FChunkCrc || !StartChunk(FChunk + 4))
+            if (!Has(4) || Be32(FAt) != FChunkCrc)
+                return false;
+            FAt += 4;
+            if (!StartChunk())
                 return false;
         }
         if (DecodeHalted(FSource.Control)) {
             FSource.Halted = true;
             return false;
         }
-        const uInt piece = static_cast<uInt>(std::min<uint64_t>(FChunkLeft, 65536));
-        FChunkCrc = crc32(FChunkCrc, FChunk, piece);
-        FZ.next_in = const_cast<png_bytep>(FChunk);
+        const uInt piece = static_cast<uInt>(std::min<uint64_t>(FChunkLeft, FPiece));
+        if (!Has(piece))
+            return false;
+        FChunkCrc = crc32(FChunkCrc, FAt, piece);
+        FZ.next_in = const_cast<png_bytep>(FAt);
         FZ.avail_in = piece;
-        FChunk += piece;
+        FAt += piece;
         FChunkLeft -= piece;
         return true;
     }
@@ -496,10 +519,11 @@ private:
     std::vector<png_byte> FRaw;       // a run of rows as inflated: a filter byte, the samples
     std::vector<png_byte> FPrevious;  // the last row of the run before, unfiltered
     std::vector<uint32_t> FRgba;      // the run made RGBA
+    size_t FPiece;                    // the most data libpng reads at once
     z_stream FZ{};
     bool FInflating = false;
-    const png_byte* FChunk = nullptr;  // the image data not yet fed, in the current chunk
-    uint64_t FChunkLeft = 0;
+    const png_byte* FAt = nullptr;  // the next byte read: image data not yet fed, or what follows it
+    uint64_t FChunkLeft = 0;        // the data of the current chunk not yet fed
     uLong FChunkCrc = 0;
 };
 
@@ -512,6 +536,8 @@ TPngDecode AveragePasses(png_structp png, png_bytep ARow, png_uint_32 AWidth, pn
 }
 
 } // namespace
+
+bool PngRunReaderForTests = true;
 
 TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QSize& AHeld, QImage& image,
                            TDecodeControl* AControl, qint64* ALibraryPeakBytes)
@@ -547,8 +573,12 @@ TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QS
     // not by libpng's default of a million a side.
     png_set_user_limits(png, 0x7fffffffu, 0x7fffffffu);
     // The chunks' own checksums still find damage; the zlib checksum over every inflated
-    // byte would cost a tenth of the decoding again.
+    // byte would cost a tenth of the decoding again (and once the last row is made, a wrong
+    // one at the end of the data damages nothing shown). The largest window whatever the
+    // stream declares: a stream reaching back past the window it declares is read as far as it
+    // goes, and how far back it may reach does not hang on how much is inflated at a time.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_set_option(png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
     IgnoreAncillaryChunks(png);
     png_uint_32 width = 0, height = 0;
     bool alpha = false, interlaced = false;
@@ -564,9 +594,9 @@ TPngDecode DecodePngScaled(const QByteArray& bytes, const QSize& AFull, const QS
     if (held.isNull())
         return TPngDecode::Damaged;
     TPngDecode result;
-    if (PngReadInRuns(AFull, interlaced)) {
+    if (PngReadInRuns(AFull, interlaced) && PngRunReaderForTests) {
         TBoxAverage average(width, height, held, alpha);
-        result = TRunReader(samples, width, height, source).Read(average);
+        result = TRunReader(samples, width, height, source, png_get_compression_buffer_size(png)).Read(average);
         if (result == TPngDecode::Decoded)
             image = std::move(held);
         return result;

@@ -35,6 +35,10 @@ inline bool PngReadInRuns(const QSize& AFull, bool AInterlaced)
     return !AInterlaced && AFull.width() <= PngRunWidth;
 }
 
+// Tests only: false reads a narrow picture through libpng's rows as a wider one is read, so that
+// the two readers can be compared on the same bytes.
+extern bool PngRunReaderForTests;
+
 // The bytes a narrow picture's run of rows takes while it is read: as inflated, and made RGBA.
 qint64 PngRunBytes(const QSize& AFull, int AColour, int ADepth);
 

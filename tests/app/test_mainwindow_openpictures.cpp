@@ -512,6 +512,59 @@ TEST_F(MainWindowOpenPictures, EachPictureNotShownIsNamedOnceAndALongListSaysHow
     EXPECT_TRUE(said.trimmed().endsWith(QStringLiteral("\u2026 and 20 more"))) << said.toStdString();
 }
 
+// Damaged pictures whose every row can be read are shown by their bars and named nowhere: a
+// PNG 64 pixels wide (read in runs of rows) and one 65 wide (read through libpng), each whose
+// zlib stream ends in a wrong checksum; a GIF cut inside its second frame, one whose first
+// frame is followed by a broken descriptor, one whose image lacks its block terminator and
+// trailer. A GIF cut before the last row of its image is still named.
+TEST_F(MainWindowOpenPictures, DamagedPicturesAreShownWhereEveryRowReads)
+{
+    constexpr int count = 6;
+    const auto wrongAdler = [](const QByteArray& APng) {
+        return hostile::PngWithImageData(APng, [](QByteArray& s) { s[s.size() - 1] = static_cast<char>(s[s.size() - 1] ^ 0x5A); });
+    };
+    const auto gif = [](const QColor& AColour, const std::function<int(int, int)>& AIndex) {
+        hostile::TGifParts parts;
+        parts.ScreenWidth = parts.Width = 80;
+        parts.ScreenHeight = parts.Height = 60;
+        parts.Global = {AColour.rgb(), qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(9, 99, 199)};
+        parts.Index = AIndex;
+        return hostile::WriteGif(parts);
+    };
+    std::vector<QByteArray> pictures, damaged;
+    for (int i = 0; i < count; ++i) {
+        QImage image(64 + i % 2, 60, QImage::Format_RGB32);
+        image.fill(ColourOf(i, count));
+        pictures.push_back(i < 2 ? EncodeImage(image) : gif(ColourOf(i, count), [i](int x, int y) { return i == 5 ? (x * y + y / 3) % 4 : 0; }));
+    }
+    damaged.push_back(wrongAdler(pictures[0]));
+    damaged.push_back(wrongAdler(pictures[1]));
+    const QByteArray frames = hostile::GifFrames(pictures[2], 3);
+    damaged.push_back(frames.left(pictures[2].size() + 20));
+    damaged.push_back(pictures[3].left(pictures[3].size() - 1) + ",\x01\x00\x02");
+    damaged.push_back(pictures[4].left(pictures[4].size() - 2));
+    damaged.push_back(pictures[5].left(pictures[5].size() / 2));
+    QByteArray document = ImageBarDocument(pictures);
+    for (int i = 0; i < count; ++i)
+        document.replace(pictures[i].toHex().toUpper(), damaged[i].toHex().toUpper());
+    Open(Write(QStringLiteral("damaged.gant"), document));
+    Settle();
+    ASSERT_EQ(chart()->AbsoluteRowCount(), count);
+    EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-damaged-pictures")));
+    const QString said = Said();
+    EXPECT_EQ(said.count(QLatin1String("its bytes hold no picture of a format this program reads, or a damaged one")), 1)
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("Row 6: "))) << said.toStdString();
+    for (int r = 0; r < count - 1; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_FALSE(said.contains(QStringLiteral("Row %1: ").arg(r + 1))) << said.toStdString();
+        EXPECT_FALSE(ImageBar(r)->Picture().Empty());
+        EXPECT_TRUE(Near(Shown(ImageBar(r)), ColourOf(r, count))) << Shown(ImageBar(r)).name().toStdString();
+    }
+    EXPECT_TRUE(ImageBar(count - 1)->Picture().Empty());
+    EXPECT_TRUE(Document().contains(damaged[0].toHex().toUpper())) << "the damaged bytes are not saved as read";
+}
+
 namespace {
 
 // Holds every decoding on a worker at its first look between rows until let go, and counts the

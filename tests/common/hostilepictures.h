@@ -127,6 +127,51 @@ inline QByteArray Deflated(const QByteArray& AText)
     return out;
 }
 
+// The PNG with its image data in one chunk in place of the first, the zlib stream of it as
+// AChange leaves it (the chunk's check sum made to match): how a damaged stream is made.
+inline QByteArray PngWithImageData(const QByteArray& APng, const std::function<void(QByteArray&)>& AChange)
+{
+    const auto be32 = [&](qsizetype at) {
+        return static_cast<qsizetype>(static_cast<unsigned char>(APng[at])) << 24 |
+               static_cast<unsigned char>(APng[at + 1]) << 16 | static_cast<unsigned char>(APng[at + 2]) << 8 |
+               static_cast<unsigned char>(APng[at + 3]);
+    };
+    QByteArray before = APng.left(8), after, data;
+    for (qsizetype at = 8; at + 12 <= APng.size();) {
+        const qsizetype length = be32(at);
+        const QByteArray chunk = APng.mid(at, 12 + length);
+        if (APng.mid(at + 4, 4) == "IDAT")
+            data += chunk.mid(8, length);
+        else
+            (data.isEmpty() ? before : after) += chunk;
+        at += 12 + length;
+    }
+    AChange(data);
+    return before + PngChunk("IDAT", data) + after;
+}
+
+// The offset of a GIF's first image descriptor, past its screen, its palette and the
+// extensions before it (a GIF written by WriteGif).
+inline qsizetype GifFirstImage(const QByteArray& AGif)
+{
+    const auto byte = [&](qsizetype at) { return static_cast<unsigned char>(AGif[at]); };
+    qsizetype at = 13 + ((byte(10) & 0x80) ? qsizetype(3) << ((byte(10) & 7) + 1) : 0);
+    while (byte(at) == 0x21) {
+        for (at += 2; byte(at) != 0; at += 1 + byte(at)) {
+        }
+        ++at;
+    }
+    return at;
+}
+
+// The GIF of one image (from WriteGif) made an animation of AFrames frames: what follows its
+// palette (the graphic control, the image) repeated before the trailer.
+inline QByteArray GifFrames(const QByteArray& AGif, int AFrames)
+{
+    const qsizetype screen = 13 + ((AGif[10] & 0x80) ? qsizetype(3) << ((AGif[10] & 7) + 1) : 0);
+    return AGif.left(screen) + AGif.mid(screen, AGif.size() - 1 - screen).repeated(AFrames) + ';';
+}
+
 // A text chunk of AType ("tEXt", "zTXt" or "iTXt") under AKey. ABody is the text as the
 // chunk stores it: deflated already for zTXt, and for iTXt when ACompressed says so.
 inline QByteArray PngTextChunk(const QByteArray& AType, const QByteArray& AKey, const QByteArray& ABody,

@@ -3,7 +3,9 @@
 // every decoding runs under the limit of processor time that stops it while it runs, as a
 // drawn picture's does: an input whose decoding takes far longer than that limit, or far more
 // memory than its cost says, is a finding. A damaged picture must end in no image, never in a
-// crash, a hang or a sanitizer report. A text chunk is read as a legend's source is.
+// crash, a hang or a sanitizer report. A text chunk is read as a legend's source is. A narrow
+// PNG is read both ways its rows may be read, in runs and through libpng's rows: the two must
+// refuse the same bytes and make the same pixels.
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "decodecontrol.h"
 #include "picture.h"
 #include "picturelayout.h"
+#include "pngcodec.h"
 
 namespace {
 
@@ -19,6 +22,23 @@ namespace {
 // not stop in time is a finding also on a machine shared with other work, where the run gets
 // a part of a core.
 constexpr qint64 TimeLimitNs = 100'000'000;
+
+// A narrow PNG decoded at AHeld through its runs of rows and through libpng's rows: the same
+// verdict, the same pixels (unless the clock stopped either).
+void ExpectBothPngReadersAgree(const QByteArray& bytes, const QSize& AHeld)
+{
+    const TPictureLayout layout = ReadPictureLayout(bytes);
+    if (layout.Kind != TPictureLayout::TKind::Png || layout.Damaged || !PngReadInRuns(layout.Size, layout.Interlaced))
+        return;
+    QImage runs, rows;
+    TDecodeControl runsControl(nullptr, TimeLimitNs), rowsControl(nullptr, TimeLimitNs);
+    const TPngDecode byRuns = DecodePngScaled(bytes, layout.Size, AHeld, runs, &runsControl);
+    PngRunReaderForTests = false;
+    const TPngDecode byRows = DecodePngScaled(bytes, layout.Size, AHeld, rows, &rowsControl);
+    PngRunReaderForTests = true;
+    if (byRuns != TPngDecode::Stopped && byRows != TPngDecode::Stopped && (byRuns != byRows || runs != rows))
+        __builtin_trap();
+}
 
 } // namespace
 
@@ -48,5 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (cost.Verdict != TPicture::TLoad::Shown || picture.Image().isNull() ||
          std::max(picture.Width(), picture.Height()) > 16 || picture.Image().sizeInBytes() > cost.HeldBytes))
         __builtin_trap();
+    if (cost.Verdict == TPicture::TLoad::Shown)
+        ExpectBothPngReadersAgree(bytes, QSize(picture.Width(), picture.Height()));
     return 0;
 }

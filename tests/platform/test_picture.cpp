@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include "bmpcodec.h"
 #include "hostilepictures.h"
@@ -381,8 +383,9 @@ TEST(Picture, BytesDeclaringMoreThanTheyHoldAreDamagedBeforeAnyDecoderRuns)
 {
     const QByteArray png = QtEncoded("PNG");
     const QByteArray bmp = QtEncoded("BMP");
-    QByteArray gifBlockPastEnd = GifBytes;
-    gifBlockPastEnd[gifBlockPastEnd.indexOf(QByteArray::fromHex("0202440a")) + 1] = static_cast<char>(0xF0);
+    // The image's flags: a palette of its own of 256 colours.
+    QByteArray gifPalettePastEnd = GifBytes;
+    gifPalettePastEnd[gifPalettePastEnd.indexOf(QByteArray::fromHex("2c00000000")) + 9] = static_cast<char>(0x87);
     QByteArray bmpRowsMissing = bmp;
     bmpRowsMissing[18] = static_cast<char>(0xE8);  // 1000 pixels wide, 1000 high
     bmpRowsMissing[19] = 3;
@@ -396,7 +399,7 @@ TEST(Picture, BytesDeclaringMoreThanTheyHoldAreDamagedBeforeAnyDecoderRuns)
         {"png image data chunk past the end", WithBe32(png, png.indexOf("IDAT") - 4, 0x7FFF0000)},
         {"jpeg comment segment past the end", QByteArray("\xff\xd8\xff\xfe\xff\xf0 a comment", 16)},
         {"jpeg cut in its frame header", hostile::JpegBytes(16, 16, false).left(160)},
-        {"gif data block past the end", gifBlockPastEnd},
+        {"gif palette of its image past the end", gifPalettePastEnd},
         {"bmp of fewer rows than it declares", bmpRowsMissing},
     };
     for (const auto& c : cases) {
@@ -1387,6 +1390,71 @@ TEST(PictureGif, ImageDataThatBreaksOffLeavesTheScreenBelow)
         EXPECT_EQ(broken.Image().pixel(x, 63), qRgb(0, 0, 0));
 }
 
+// A GIF shows its first image when every row of it is there, whatever follows: the file cut
+// inside the second frame, a broken descriptor after the first, the first image's data without
+// its block terminator (with or without the trailer), or cut inside its last block past the
+// codes of its rows. Its data cut anywhere else leaves the picture damaged, never partly
+// shown: every cut either shows the whole image or none.
+TEST(PictureGif, TheFirstImageIsShownWhenAllItsRowsAreThere)
+{
+    for (const bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "in order");
+        hostile::TGifParts parts = GifOf(61, 37);
+        parts.Interlaced = interlaced;
+        const QByteArray noise = Noise(61 * 37, 8);
+        parts.Index = [&noise](int x, int y) { return static_cast<unsigned char>(noise[y * 61 + x]) % 7; };
+        const QByteArray one = hostile::WriteGif(parts);
+        TPicture whole, wholeSmaller;
+        ASSERT_EQ(whole.LoadKeepingBytes(one), TPicture::TLoad::Shown);
+        ASSERT_EQ(wholeSmaller.LoadKeepingBytes(one, 16), TPicture::TLoad::Shown);
+        const QByteArray frames = hostile::GifFrames(one, 3);
+        const qsizetype second = one.size() - 1;  // where the second frame begins
+        const qsizetype data = hostile::GifFirstImage(one) + 10 + 1;  // the first image's blocks
+        const struct {
+            const char* Name;
+            QByteArray Bytes;
+        } shown[] = {
+            {"cut inside the second frame", frames.left(second + (frames.size() - second) / 3)},
+            {"cut inside the second frame's descriptor", frames.left(second + 5)},
+            {"a broken descriptor after the first frame", one.left(second) + ",\x01\x00\x02"},
+            {"no block terminator, no trailer", one.left(one.size() - 2)},
+            {"no block terminator", one.left(one.size() - 2) + ';'},
+            {"no trailer", one.left(one.size() - 1)},
+        };
+        for (const auto& c : shown) {
+            SCOPED_TRACE(c.Name);
+            TPicture picture;
+            ASSERT_EQ(picture.LoadKeepingBytes(c.Bytes), TPicture::TLoad::Shown);
+            EXPECT_TRUE(picture.Image() == whole.Image());
+            TPicture smaller;
+            ASSERT_EQ(smaller.LoadKeepingBytes(c.Bytes, 16), TPicture::TLoad::Shown);
+            EXPECT_TRUE(smaller.Image() == wholeSmaller.Image());
+        }
+        // Every cut of the first image's data: the whole image, or no picture.
+        int refused = 0;
+        for (qsizetype cut = data; cut < one.size() - 2; ++cut) {
+            TPicture picture;
+            const TPicture::TLoad load = picture.LoadKeepingBytes(one.left(cut));
+            if (load == TPicture::TLoad::Shown) {
+                EXPECT_TRUE(picture.Image() == whole.Image()) << "cut at " << cut << " shown in part";
+            } else {
+                EXPECT_EQ(load, TPicture::TLoad::NoPicture) << cut;
+                ++refused;
+            }
+        }
+        // Only cuts in the last few bytes, past the last row's codes, show it.
+        EXPECT_GE(refused, one.size() - 2 - data - 4);
+        EXPECT_LT(refused, one.size() - 2 - data);
+    }
+    // A block declaring more bytes than follow, the codes of every row in those that do.
+    QByteArray pastEnd = GifBytes;
+    pastEnd[pastEnd.indexOf(QByteArray::fromHex("0202440a")) + 1] = static_cast<char>(0xF0);
+    TPicture whole, cut;
+    ASSERT_EQ(whole.LoadKeepingBytes(GifBytes), TPicture::TLoad::Shown);
+    ASSERT_EQ(cut.LoadKeepingBytes(pastEnd), TPicture::TLoad::Shown);
+    EXPECT_TRUE(cut.Image() == whole.Image());
+}
+
 namespace {
 
 // Every pixel of an image in order, row after row, as 32-bit values of its own format.
@@ -1487,16 +1555,88 @@ TEST(PicturePng, ANarrowPictureReadInRunsDecodesAsLibpngsRows)
     }
 }
 
-// What libpng refuses in a picture's rows, the runs refuse too, in a narrow picture as in a
-// wide one: a filter past Paeth, image data that ends before the last row (or a chunk other
-// than image data after it), a wrong checksum, data that does not inflate.
-TEST(PicturePng, ANarrowPictureIsDamagedWhereLibpngFindsDamage)
+namespace {
+
+// Narrow pictures read through libpng's rows, as wider ones are, for its life.
+struct TLibpngRows {
+    TLibpngRows() { PngRunReaderForTests = false; }
+    ~TLibpngRows() { PngRunReaderForTests = true; }
+    TLibpngRows(const TLibpngRows&) = delete;
+    TLibpngRows& operator=(const TLibpngRows&) = delete;
+};
+
+// What the runs and libpng's rows each make of the same bytes: the same verdict, and the same
+// pixels when decoded. The verdict.
+TPngDecode ExpectBothReadersAgree(const QByteArray& APng)
 {
+    TPngDecode runs = TPngDecode::Stopped, rows = TPngDecode::Stopped;
+    const QImage byRuns = DecodedWhole(APng, &runs);
+    QImage byRows;
+    {
+        const TLibpngRows libpng;
+        byRows = DecodedWhole(APng, &rows);
+    }
+    EXPECT_EQ(runs, rows);
+    EXPECT_TRUE(byRuns == byRows) << "the two readers made different pixels";
+    return runs;
+}
+
+// The zlib stream inflated (at most AMost bytes).
+QByteArray Inflated(const QByteArray& AStream, qsizetype AMost)
+{
+    QByteArray out(AMost, Qt::Uninitialized);
+    uLongf size = static_cast<uLongf>(AMost);
+    uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(AStream.constData()),
+               static_cast<uLong>(AStream.size()));
+    out.resize(static_cast<qsizetype>(size));
+    return out;
+}
+
+// A zlib stream of the bytes flushed whole that never ends: no final block, no Adler-32.
+QByteArray DeflatedUnended(const QByteArray& ARaw)
+{
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(ARaw.size()))) + 64, Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(ARaw.constData()));
+    z.avail_in = static_cast<uInt>(ARaw.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_SYNC_FLUSH);
+    out.resize(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+// The zlib header's first byte set (method and window), its check made to match.
+void SetZlibHeader(QByteArray& AStream, unsigned char AFirst, unsigned char AFlags = 0)
+{
+    AStream[0] = static_cast<char>(AFirst);
+    unsigned second = AFlags & 0xE0u;
+    second += (31 - (AFirst * 256u + second) % 31) % 31;
+    AStream[1] = static_cast<char>(second);
+}
+
+}  // namespace
+
+// A narrow picture's runs make what libpng's rows make of the same bytes, damaged or not, and
+// so does a wide picture with the same damage through libpng. Refused: a filter past Paeth,
+// image data that ends before the last row (or a chunk other than image data after it), a
+// wrong checksum of a chunk whose next the rows need, data that does not inflate, a zlib header
+// of a window past 32 KB, of a wrong check or asking for a dictionary, bytes that end inside the
+// image data. Shown as the whole picture, as libpng shows it: damage past the last row's bytes
+// (a wrong Adler-32 or none, a stream that never ends, data or rows past its end, a wrong
+// checksum of the chunk the rows end in or of the end chunk), a header declaring a window
+// smaller than the data reaches back, image data in chunks of one byte and of none.
+TEST(PicturePng, ANarrowPictureReadsWhatLibpngReadsOfDamagedImageData)
+{
+    // Noise rows, the second hundred repeating the first: the data reaches back past 256 bytes.
     const auto png = [](int AWidth, const std::function<void(QByteArray&)>& ADamage) {
         hostile::TPngParts parts;
         parts.Width = AWidth;
-        for (int i = 0; i < AWidth * 40; ++i)
-            parts.Samples.push_back(static_cast<uint16_t>(i * 7 % 256));
+        const QByteArray noise = Noise(AWidth * 100, static_cast<uint32_t>(AWidth));
+        for (int i = 0; i < AWidth * 200; ++i)
+            parts.Samples.push_back(static_cast<unsigned char>(noise[i % noise.size()]));
         QByteArray bytes = hostile::WriteFilteredPng(parts);
         ADamage(bytes);
         return bytes;
@@ -1505,7 +1645,10 @@ TEST(PicturePng, ANarrowPictureIsDamagedWhereLibpngFindsDamage)
     const auto data = [](const QByteArray& ABytes) { return ABytes.indexOf("IDAT") + 4; };
     const auto replaceData = [&](QByteArray& ABytes, const QByteArray& AData, const QByteArray& AChunkAfter = {}) {
         const qsizetype at = data(ABytes);
-        ABytes = ABytes.left(at - 8) + hostile::PngChunk("IDAT", AData) + AChunkAfter + ABytes.mid(ABytes.indexOf("IEND") - 4);
+        ABytes = ABytes.left(at - 8) + hostile::PngChunk("IDAT", AData) + AChunkAfter + ABytes.mid(ABytes.lastIndexOf("IEND") - 4);
+    };
+    const auto stream = [](const std::function<void(QByteArray&)>& AChange) {
+        return [AChange](QByteArray& b, int) { b = hostile::PngWithImageData(b, AChange); };
     };
     const auto rows = [](int AWidth, int ARows, char AFilter) {
         QByteArray raw;
@@ -1513,34 +1656,146 @@ TEST(PicturePng, ANarrowPictureIsDamagedWhereLibpngFindsDamage)
             raw += AFilter + QByteArray(AWidth, '\x11');
         return raw;
     };
+    const auto rawRows = [](const QByteArray& AStream) { return Inflated(AStream, 1 << 20); };
+    using TDamage = std::function<void(QByteArray&, int)>;
     const struct {
         const char* Name;
-        std::function<void(QByteArray&, int)> Damage;
+        TDamage Damage;
+        TPngDecode Verdict;
     } cases[] = {
-        {"a filter past Paeth", [&](QByteArray& b, int w) { replaceData(b, hostile::Deflated(rows(w, 40, 5))); }},
-        {"image data ending before the last row", [&](QByteArray& b, int w) { replaceData(b, hostile::Deflated(rows(w, 39, 0))); }},
+        {"a filter past Paeth", [&](QByteArray& b, int w) { replaceData(b, hostile::Deflated(rows(w, 200, 5))); },
+         TPngDecode::Damaged},
+        {"image data ending before the last row", [&](QByteArray& b, int w) { replaceData(b, hostile::Deflated(rows(w, 199, 0))); },
+         TPngDecode::Damaged},
         {"the data cut, another chunk after it",
          [&](QByteArray& b, int w) {
-             const QByteArray deflated = hostile::Deflated(rows(w, 40, 0));
+             const QByteArray deflated = hostile::Deflated(rows(w, 200, 0));
              replaceData(b, deflated.left(deflated.size() / 2));
-             b.insert(b.indexOf("IEND") - 4, hostile::PngChunk("tEXt", "k\0v"));
-         }},
+             b.insert(b.lastIndexOf("IEND") - 4, hostile::PngChunk("tEXt", "k\0v"));
+         },
+         TPngDecode::Damaged},
         {"a wrong checksum of a chunk before the last",
          [&](QByteArray& b, int w) {
-             const QByteArray deflated = hostile::Deflated(rows(w, 40, 0));
+             const QByteArray deflated = hostile::Deflated(rows(w, 200, 0));
              replaceData(b, deflated.left(2), hostile::PngChunk("IDAT", deflated.mid(2)));
              b[data(b) + 2] ^= 1;
-         }},
-        {"data that does not inflate", [&](QByteArray& b, int) { b[data(b) + 5] ^= 0x5A; b[data(b) + 6] ^= 0x5A; }},
+         },
+         TPngDecode::Damaged},
+        {"data that does not inflate", [&](QByteArray& b, int) { b[data(b) + 5] ^= 0x5A; b[data(b) + 6] ^= 0x5A; },
+         TPngDecode::Damaged},
+        {"a zlib header of a window past 32 KB", stream([](QByteArray& s) { SetZlibHeader(s, 0x88); }), TPngDecode::Damaged},
+        {"a zlib header of a wrong check", stream([](QByteArray& s) { s[1] = static_cast<char>(s[1] ^ 1); }),
+         TPngDecode::Damaged},
+        {"a zlib header asking for a dictionary", stream([](QByteArray& s) { SetZlibHeader(s, 0x78, 0x20); }),
+         TPngDecode::Damaged},
+        {"bytes ending inside the image data", [&](QByteArray& b, int) { b = b.left(data(b) + 40); }, TPngDecode::Damaged},
+        {"a wrong Adler-32", stream([](QByteArray& s) { s[s.size() - 1] = static_cast<char>(s[s.size() - 1] ^ 0x55); }),
+         TPngDecode::Decoded},
+        {"no Adler-32", stream([](QByteArray& s) { s.chop(4); }), TPngDecode::Decoded},
+        {"a stream that never ends", stream([&](QByteArray& s) { s = DeflatedUnended(rawRows(s)); }), TPngDecode::Decoded},
+        {"data past the stream's end", stream([](QByteArray& s) { s += Noise(300, 9); }), TPngDecode::Decoded},
+        {"rows past the last",
+         stream([&](QByteArray& s) {
+             const QByteArray raw = rawRows(s);
+             s = hostile::Deflated(raw + raw.left(raw.size() / 10));
+         }),
+         TPngDecode::Decoded},
+        {"a wrong checksum of the chunk the rows end in",
+         [&](QByteArray& b, int) {
+             b = hostile::PngWithImageData(b, [](QByteArray&) {});
+             const QByteArray s = b.mid(data(b), b.lastIndexOf("IEND") - 8 - data(b));
+             replaceData(b, s.left(s.size() - 4), hostile::PngChunk("IDAT", s.right(4)));
+             b[b.indexOf("IDAT", data(b)) - 5] ^= 1;
+         },
+         TPngDecode::Decoded},
+        {"a wrong checksum of the end chunk", [](QByteArray& b, int) { b[b.size() - 1] ^= 1; }, TPngDecode::Decoded},
+        {"a header declaring a window of 256 bytes", stream([](QByteArray& s) { SetZlibHeader(s, 0x08); }),
+         TPngDecode::Decoded},
+        {"image data in chunks of one byte and of none",
+         [&](QByteArray& b, int) {
+             b = hostile::PngWithImageData(b, [](QByteArray&) {});
+             const QByteArray s = b.mid(data(b), b.lastIndexOf("IEND") - 8 - data(b));
+             QByteArray chunks;
+             for (qsizetype i = 0; i < s.size(); ++i)
+                 chunks += hostile::PngChunk("IDAT", s.mid(i, 1)) + (i % 97 == 0 ? hostile::PngChunk("IDAT", {}) : QByteArray());
+             b = b.left(data(b) - 8) + chunks + b.mid(b.lastIndexOf("IEND") - 4);
+         },
+         TPngDecode::Decoded},
     };
     for (const auto& c : cases)
-        for (const int width : {3, 96}) {
+        for (const int width : {3, 64, 96}) {
             SCOPED_TRACE(std::string(c.Name) + ", " + std::to_string(width) + " wide");
             const QByteArray bytes = png(width, [&](QByteArray& b) { c.Damage(b, width); });
-            TPngDecode result = TPngDecode::Decoded;
-            DecodedWhole(bytes, &result);
-            EXPECT_EQ(result, TPngDecode::Damaged);
+            EXPECT_EQ(ExpectBothReadersAgree(bytes), c.Verdict);
+            if (c.Verdict == TPngDecode::Decoded) {
+                EXPECT_TRUE(DecodedWhole(bytes) == DecodedWhole(png(width, [](QByteArray&) {})));
+            }
         }
+}
+
+// Damage at random places in narrow pictures of every kind, many times over: bits flipped in
+// the image data or anywhere past the header, the data cut or carried on, split into chunks
+// anywhere. The runs and libpng's rows refuse the same and show the same pixels.
+TEST(PicturePng, ANarrowPictureDamagedAtRandomReadsAsLibpngReadsIt)
+{
+    std::mt19937 random(84);
+    const auto pick = [&](int AFrom, int ATo) { return std::uniform_int_distribution<int>(AFrom, ATo)(random); };
+    const struct {
+        int Depth;
+        int Colour;
+    } kinds[] = {{1, 0}, {4, 3}, {8, 2}, {16, 6}, {8, 4}};
+    int decoded = 0, damaged = 0;
+    for (int n = 0; n < 2500; ++n) {
+        const auto& k = kinds[n % std::size(kinds)];
+        hostile::TPngParts parts;
+        parts.Depth = k.Depth;
+        parts.Colour = k.Colour;
+        parts.Width = std::array{1, 2, 5, 17, 64}[static_cast<size_t>(pick(0, 4))];
+        const int channels = k.Colour == 2 ? 3 : k.Colour == 4 ? 2 : k.Colour == 6 ? 4 : 1;
+        const int height = pick(1, 60);
+        const QByteArray noise = Noise(parts.Width * height * channels, static_cast<uint32_t>(n));
+        for (const char v : noise)
+            parts.Samples.push_back(static_cast<uint16_t>(static_cast<unsigned char>(v) * 257u & ((1u << k.Depth) - 1)));
+        if (k.Colour == 3)
+            parts.Palette = Colours(12);
+        // Every other picture of rows repeating the first: long matches for the damage to reach.
+        if (n % 2)
+            for (size_t i = static_cast<size_t>(parts.Width * channels); i < parts.Samples.size(); ++i)
+                parts.Samples[i] = parts.Samples[i - static_cast<size_t>(parts.Width * channels)];
+        QByteArray bytes = hostile::PngWithImageData(hostile::WriteFilteredPng(parts), [&](QByteArray& s) {
+            switch (pick(0, 3)) {
+            case 0:
+                for (int flips = pick(1, 3); flips > 0; --flips)
+                    s[pick(0, static_cast<int>(s.size()) - 1)] ^= static_cast<char>(1 << pick(0, 7));
+                break;
+            case 1:
+                s.truncate(pick(0, static_cast<int>(s.size())));
+                break;
+            case 2:
+                s += Noise(pick(1, 40), static_cast<uint32_t>(n));
+                break;
+            default:
+                break;
+            }
+        });
+        // Split into chunks at random places; now and then a byte past the header flipped.
+        const qsizetype at = bytes.indexOf("IDAT") + 4;
+        const qsizetype length = bytes.lastIndexOf("IEND") - 8 - at;
+        QByteArray chunks;
+        for (qsizetype i = 0; i < length;) {
+            const qsizetype piece = pick(0, 2) ? length - i : pick(0, 9000);
+            chunks += hostile::PngChunk("IDAT", bytes.mid(at + i, std::min(piece, length - i)));
+            i += std::min(piece, length - i);
+        }
+        bytes = bytes.left(at - 8) + chunks + bytes.mid(at + length + 4);
+        if (pick(0, 4) == 0)
+            bytes[pick(33, static_cast<int>(bytes.size()) - 1)] ^= static_cast<char>(1 << pick(0, 7));
+        SCOPED_TRACE(n);
+        (ExpectBothReadersAgree(bytes) == TPngDecode::Decoded ? decoded : damaged)++;
+    }
+    // Both verdicts are reached often.
+    EXPECT_GT(decoded, 500);
+    EXPECT_GT(damaged, 500);
 }
 
 // A 1-bit PNG of one column and 2,000,000 rows is read in runs of rows, not a row at a time
