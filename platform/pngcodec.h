@@ -18,7 +18,9 @@ using TPngDecode = TStreamDecode;
 // unfiltered and made RGBA here as libpng's transforms make it, so that a picture of one
 // pixel a row pays for its bytes and pixels, not for a call into libpng a row. Every row is
 // inflated, and nothing after the last one. Damaged, with the image left empty, for bytes
-// that are not a PNG, a PNG of another size than AFull, or one that breaks off; Stopped once
+// that are not a PNG, a PNG of another size than AFull, or one that breaks off; damaged image
+// data is read by the runs as libpng reads it (the same refused, the same pixels made: damage
+// past the last row's data, a wrong Adler-32 among it, is no damage to either); Stopped once
 // AControl halts (looked at between rows, or runs of them, and between blocks of image data).
 // A picture with an alpha channel (or a transparent colour) is averaged premultiplied, so
 // that the colour of clear pixels does not bleed into the rest. No text chunk is read (nor
