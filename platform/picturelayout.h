@@ -7,7 +7,8 @@
 // What picture bytes declare, read by walking their chunks (PNG), segments (JPEG), blocks
 // (GIF) or headers (BMP) without decoding anything: linear in the bytes, allocating nothing.
 // Every decoder is handed only bytes this walk found whole, so that no library ever sees a
-// part that declares more bytes than follow it (and allocates what it declares).
+// part that declares more bytes than follow it (and allocates what it declares); a GIF's first
+// image whose data the bytes cut short is handed with its last block declaring what is left.
 struct TPictureLayout {
     enum class TKind { None, Png, Jpeg, Gif, Bmp };
     TKind Kind = TKind::None;
