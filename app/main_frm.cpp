@@ -39,6 +39,7 @@
 #include "ganttundoredo.h"
 #include "inifiles.h"
 #include "languagesetup.h"
+#include "legenddrawings.h"
 #include "messages.h"
 #include "networkpainters.h"
 #include "paths.h"
@@ -95,15 +96,18 @@ TfrmMain::TfrmMain(const QStringList& AArguments, QWidget* AParent) : QMainWindo
     BindChartEvents();
     FormCreate(AArguments);
     // A picture whose decoding fails once it is drawn (damage its bytes did not show, or more
-    // processor time than a decoding may take) is named once, with the others that the same
-    // action made fail, when the decodings it asked for have ended.
-    FPictureFailures = TPictureCache::Instance().AddFailureListener([this](const TPicture& APicture) {
-        const QString place = APicture.Place().isEmpty() ? QStringLiteral("A picture") : APicture.Place();
-        const QString line = place + QStringLiteral(": ") + projectfile::PictureNotShownReason(APicture);
+    // processor time than a decoding may take), or whose legend does not read, is named once,
+    // with the others that the same action made fail, when the work it asked for has ended.
+    const auto failed = [this](const QString& APlace, const QString& AReason) {
+        const QString line = (APlace.isEmpty() ? QStringLiteral("A picture") : APlace) + QStringLiteral(": ") + AReason;
         if (!FFailedPictures.contains(line))
             FFailedPictures << line;
         SayFailedPicturesOnceSettled();
+    };
+    FPictureFailures = TPictureCache::Instance().AddFailureListener([failed](const TPicture& APicture) {
+        failed(APicture.Place(), projectfile::PictureNotShownReason(APicture));
     });
+    FLegendFailures = TLegendDrawings::Instance().AddFailureListener(failed);
     FPicturesSettled = TPictureCache::Instance().AddReadyListener([this] { SayFailedPicturesOnceSettled(); });
     if (!frmMain)
         frmMain = this;
@@ -113,17 +117,32 @@ TfrmMain::~TfrmMain()
 {
     TPictureCache::Instance().RemoveListener(FPictureFailures);
     TPictureCache::Instance().RemoveListener(FPicturesSettled);
+    TLegendDrawings::Instance().RemoveListener(FLegendFailures);
 }
 
 void TfrmMain::SayFailedPicturesOnceSettled()
 {
-    if (FFailedPictures.isEmpty() || FFailuresSaying || TPictureCache::Instance().Decodings() > 0)
+    if (FFailedPictures.isEmpty() || FFailuresSaying || FFailuresWaitForBox || TPictureCache::Instance().Busy())
+        return;
+    // Never over another box (the open's own warnings, a question, a dialog): once the last
+    // one closes.
+    const auto waitForBox = [this] {
+        if (!ModalBoxOpen())
+            return false;
+        FFailuresWaitForBox = true;
+        AfterModalBox(this, [this] {
+            FFailuresWaitForBox = false;
+            SayFailedPicturesOnceSettled();
+        });
+        return true;
+    };
+    if (waitForBox())
         return;
     FFailuresSaying = true;
     // After the listeners of this round: a view they redraw may ask for more decodings of the
     // same action, whose failures then join this message.
-    QTimer::singleShot(0, this, [this] {
-        if (TPictureCache::Instance().Decodings() > 0) {
+    QTimer::singleShot(0, this, [this, waitForBox] {
+        if (TPictureCache::Instance().Busy() || waitForBox()) {
             FFailuresSaying = false;
             return;
         }

@@ -310,13 +310,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The picture cache's listeners of failed and ended decodings, and what failed since it
-    // last said so (each picture named once). What one action makes fail is said in one
-    // message once its decodings have ended; one message at a time, never one over another.
+    // The picture cache's listeners of failed and ended decodings (and the legends' of those
+    // that do not read), and what failed since it last said so (each picture named once). What
+    // one action makes fail is said in one message once its work on pictures has ended; one
+    // message at a time, never over another box.
     int FPictureFailures = 0;
     int FPicturesSettled = 0;
+    int FLegendFailures = 0;
     QStringList FFailedPictures;
     bool FFailuresSaying = false;
+    bool FFailuresWaitForBox = false;
     void SayFailedPicturesOnceSettled();
     // Made on first use (shared: the deleter is fixed where the type is known).
     std::shared_ptr<TGanttPrintPreview> FPrintPreviews[3];

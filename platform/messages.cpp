@@ -7,8 +7,12 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,11 +120,121 @@ TMessageService& DefaultService()
     return service;
 }
 
+const char* const kShowOver = "quorvatelMessagesShowOver";
+
+// The boxes asked through the service and open now (nested ones counted each), and who waits
+// for the last one to close. Main thread only.
+int gBoxesOpen = 0;
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> gBoxWaiters;
+
+// Queued, so that whoever showed the box has gone on first.
+void RunLater(const QPointer<QObject>& AContext, std::function<void()> AThen)
+{
+    if (AContext)
+        QTimer::singleShot(0, AContext.data(), std::move(AThen));
+}
+
+struct TBoxOpen {
+    TBoxOpen() { ++gBoxesOpen; }
+    ~TBoxOpen()
+    {
+        if (--gBoxesOpen > 0)
+            return;
+        for (auto& [context, then] : std::exchange(gBoxWaiters, {}))
+            RunLater(context, std::move(then));
+    }
+    TBoxOpen(const TBoxOpen&) = delete;
+    TBoxOpen& operator=(const TBoxOpen&) = delete;
+};
+
+// Every message passes here on its way to the service installed, so that the boxes open are
+// known whichever service shows them.
+class TCountingService : public TMessageService {
+public:
+    int MessageDlg(const QString& text, const QString& caption, TMsgDlgType type, TMsgDlgButtons buttons,
+                   TMsgDlgBtn defaultButton) override
+    {
+        const TBoxOpen open;
+        return Installed().MessageDlg(text, caption, type, buttons, defaultButton);
+    }
+    bool EditMemo(const QString& caption, QString& text) override
+    {
+        const TBoxOpen open;
+        return Installed().EditMemo(caption, text);
+    }
+
+private:
+    static TMessageService& Installed() { return gService ? *gService : DefaultService(); }
+};
+
+QWidget* OpenBoxWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !window->property(kShowOver).toBool() &&
+            (window->isModal() || window->inherits("QDialog")))
+            return window;
+    return nullptr;
+}
+
+// Hears a dialog window close (hidden, or freed while shown), once.
+class TBoxWatch : public QObject {
+public:
+    TBoxWatch(QWidget* ABox, QObject* AContext, std::function<void()> AThen)
+        : QObject(ABox), FContext(AContext), FThen(std::move(AThen))
+    {
+        ABox->installEventFilter(this);
+    }
+    ~TBoxWatch() override { Closed(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Hide && FThen) {
+            Closed();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void Closed()
+    {
+        if (FThen)
+            RunLater(FContext, std::exchange(FThen, nullptr));
+    }
+    QPointer<QObject> FContext;
+    std::function<void()> FThen;
+};
+
 } // namespace
 
 TMessageService& MessageService()
 {
-    return gService ? *gService : DefaultService();
+    static TCountingService counting;
+    return counting;
+}
+
+bool ModalBoxOpen()
+{
+    return gBoxesOpen > 0 || OpenBoxWindow();
+}
+
+void AfterModalBox(QObject* AContext, std::function<void()> AThen)
+{
+    if (gBoxesOpen > 0) {
+        gBoxWaiters.emplace_back(AContext, std::move(AThen));
+        return;
+    }
+    if (QWidget* box = OpenBoxWindow()) {
+        new TBoxWatch(box, AContext, std::move(AThen));
+        return;
+    }
+    RunLater(AContext, std::move(AThen));
+}
+
+void SetMessagesShowOver(QWidget* AWindow)
+{
+    AWindow->setProperty(kShowOver, true);
 }
 
 void SetMemoDialog(TMemoDialog dialog)

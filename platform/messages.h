@@ -8,6 +8,9 @@
 
 #include "sets.h"
 
+class QObject;
+class QWidget;
+
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose };
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
@@ -38,6 +41,17 @@ using TMemoDialog = bool (*)(const QString& caption, QString& text);
 void SetMemoDialog(TMemoDialog dialog);
 // Installs a service (nullptr restores the default); returns the previous one.
 TMessageService* SetMessageService(TMessageService* service);
+
+// A box stands open that a message shown now would open over: a message box or memo asked
+// through MessageService(), or a dialog window (a modal one, a progress window). A window the
+// user works in as in the main window (SetMessagesShowOver: a print preview) is no box.
+// Messages that work finds on its own (pictures that cannot be shown) wait for no box to be
+// open, so that one box never opens over another.
+bool ModalBoxOpen();
+// Runs AThen once on the main thread, while AContext lives, after the box that stands open now
+// closes; at once (queued) when none is. Another box may still be open then: ask again.
+void AfterModalBox(QObject* AContext, std::function<void()> AThen);
+void SetMessagesShowOver(QWidget* AWindow);
 
 // Shorthands of the usual calls.
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,

@@ -102,6 +102,27 @@ int TPictureCache::Decodings() const
     return static_cast<int>(FJobs.size());
 }
 
+bool TPictureCache::Busy() const
+{
+    QMutexLocker lock(&FLock);
+    return !FJobs.empty() || FWorkHeld > 0;
+}
+
+TPictureWorkHold::TPictureWorkHold()
+{
+    TPictureCache& cache = TPictureCache::Instance();
+    QMutexLocker lock(&cache.FLock);
+    ++cache.FWorkHeld;
+}
+
+TPictureWorkHold::~TPictureWorkHold()
+{
+    TPictureCache& cache = TPictureCache::Instance();
+    QMutexLocker lock(&cache.FLock);
+    if (--cache.FWorkHeld == 0)
+        cache.Notify();
+}
+
 void TPictureCache::WaitForDecodings()
 {
     Pool().waitForDone();
@@ -648,6 +669,12 @@ TPicturesShown::TPicturesShown(std::function<void()> AReady) : FReady(std::move(
 TPicturesShown::~TPicturesShown()
 {
     TPictureCache::Instance().RemoveListener(FListener);
+}
+
+void TPicturesShown::Release()
+{
+    FRequester.Release();
+    FPending = false;
 }
 
 QImage TPicturesShown::ImageFor(const TPicture& APicture, const QSize& ASize)

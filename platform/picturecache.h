@@ -83,6 +83,9 @@ public:
 
     // Decodings asked for and not yet ended (queued or running).
     int Decodings() const;
+    // Decodings run, or work on pictures is held (TPictureWorkHold): what fails now may still
+    // be joined by more of the same action.
+    bool Busy() const;
     // The memory the decodings on workers may take together (MB; 320 unless tests set less).
     static constexpr int DefaultDecodeMemory = 320;
     int DecodeMemory() const;
@@ -122,6 +125,7 @@ public:
 
 private:
     friend class TPictureRequester;
+    friend class TPictureWorkHold;
     TPictureCache();
     struct TEntry {
         quint64 Id;
@@ -171,6 +175,7 @@ private:
     int FDecodeMemory = DefaultDecodeMemory;
     int FFreeMegabytes = DefaultDecodeMemory;
     int FRunning = 0;
+    int FWorkHeld = 0;
     std::unordered_map<quint64, TWants> FRequesters;
     std::vector<std::weak_ptr<TPicture::TData>> FFailures;
     bool FNotifying = false;
@@ -180,6 +185,18 @@ private:
     int FNextListener = 0;
     std::vector<std::pair<int, std::function<void()>>> FReady;
     std::vector<std::pair<int, std::function<void(const TPicture&)>>> FFailed;
+};
+
+// Work on pictures beside the cache's decodings that belongs to one action with them: a
+// preview's page and its thumbnails, drawn one after another through the event loop; a legend
+// read on its worker. While one is held the cache is Busy, so that what the action finds
+// failing is said once for all of it; its end tells the ready listeners. Any thread.
+class TPictureWorkHold {
+public:
+    TPictureWorkHold();
+    ~TPictureWorkHold();
+    TPictureWorkHold(const TPictureWorkHold&) = delete;
+    TPictureWorkHold& operator=(const TPictureWorkHold&) = delete;
 };
 
 // The pictures a widget shows (a dialog's preview): drawn with what the cache holds, the sizes
@@ -195,6 +212,9 @@ public:
     // The image of APicture ASize device pixels large (decoded at ASize itself, one
     // held for a nearby size scaled to it meanwhile); null while none of it is held.
     QImage ImageFor(const TPicture& APicture, const QSize& ASize);
+    // The widget no longer shows them (a list closed): the decodings it asked for stop, as
+    // when it is freed; the next ImageFor asks again.
+    void Release();
 
 private:
     TPictureRequester FRequester;

@@ -36,4 +36,7 @@
     /* what an open took otherwise than the file has it */ \
     X(rsOpenChangedValues, Fixed)  /* "The file was opened with these values changed:" */ \
     X(rsOpenPicturesNotShown, Fixed)  /* "These pictures cannot be shown; they are kept and saved as the file has them:" */ \
+    /* why a picture's legend is not drawn (its picture is, in its place) */ \
+    X(rsLegendNotRead, Fixed)  /* "the legend it carries cannot be read; its picture is drawn in its place" */ \
+    X(rsLegendTooSlowToRead, Fixed)  /* "the legend it carries takes too long to read; its picture is drawn in its place" */ \
     /* end of the list */

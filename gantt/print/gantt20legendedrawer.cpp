@@ -283,21 +283,34 @@ bool CarriesLegend(const QByteArray& APictureBytes)
     return PngHasText(APictureBytes, LegendSourceKey.toLatin1());
 }
 
-std::shared_ptr<const QPicture> LegendDrawingOfPicture(const QByteArray& APictureBytes, TDecodeControl* AControl)
+std::shared_ptr<const QPicture> LegendDrawingOfPicture(const QByteArray& APictureBytes, TDecodeControl* AControl,
+                                                       bool* AUnreadable)
 {
+    if (AUnreadable)
+        *AUnreadable = false;
+    const auto unreadable = [AUnreadable] {
+        if (AUnreadable)
+            *AUnreadable = true;
+        return nullptr;
+    };
     // Read from the picture's text chunk: a page picture is not decoded to learn whether it
     // is a legend.
     const QByteArray text = PngTextBytes(APictureBytes, LegendSourceKey.toLatin1(), AControl);
-    if (text.isEmpty() || DecodeHalted(AControl))
+    if (DecodeHalted(AControl))
         return nullptr;
+    // A text that is there and does not inflate.
+    if (text.isEmpty())
+        return CarriesLegend(APictureBytes) ? unreadable() : nullptr;
     const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || DecodeHalted(AControl))
+    if (DecodeHalted(AControl))
         return nullptr;
+    if (!decoded)
+        return unreadable();
     TLegendHandler legend;
     try {
         legend.LoadFromBytes(*decoded);
     } catch (const ELegendFileError&) {
-        return nullptr;
+        return unreadable();
     }
     if (legend.Legende.LegendRow.empty() || DecodeHalted(AControl))
         return nullptr;

@@ -60,5 +60,8 @@ void DrawLegendDrawing(QPainter& APainter, const QPicture& ADrawing, const QRect
 bool CarriesLegend(const QByteArray& APictureBytes);
 // The drawing of the legend the bytes of a picture of LegendToPicture carry; empty for any
 // other picture, for a legend that does not read or has no rows, and once AControl halts the
-// reading (looked at as its text is inflated and between the steps after).
-std::shared_ptr<const QPicture> LegendDrawingOfPicture(const QByteArray& APictureBytes, TDecodeControl* AControl = nullptr);
+// reading (looked at as its text is inflated and between the steps after). AUnreadable, when
+// given, says whether the picture carries a legend that does not read (its text is no base64,
+// or the legend file in it is damaged).
+std::shared_ptr<const QPicture> LegendDrawingOfPicture(const QByteArray& APictureBytes, TDecodeControl* AControl = nullptr,
+                                                       bool* AUnreadable = nullptr);

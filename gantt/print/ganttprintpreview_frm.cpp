@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -33,6 +34,7 @@
 #include "ganttconsts.h"
 #include "ganttresources.h"
 #include "mathutil.h"
+#include "messages.h"
 
 namespace {
 
@@ -149,6 +151,9 @@ TfrmGanttPrintPreview_2::TfrmGanttPrintPreview_2(TGanttPrintPreview* APrintPrevi
       Printer(QPrinter::HighResolution)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    // The user works here as in the main window: messages of work (pictures that cannot be
+    // shown) open over it.
+    SetMessagesShowOver(this);
     Pages.PrepValues_Preview.IsThumbnail = false;
     Pages.PrepValues_Thumb.IsThumbnail = true;
     FPlaceholder = QImage(24, 8, QImage::Format_ARGB32);
@@ -762,12 +767,21 @@ void TfrmGanttPrintPreview_2::StopRunningThreads()
     FPagesWorker = false;
     // Renders already posted belong to the old generation and do nothing when they run.
     FThreadsRunning = 0;
+    HoldWhileChainsRun();
     for (TPageInfo& page : Pages.PreviewPages) {
         if (page.thumbBitmapState == TPagePreviewBitmapState::bpsThreadRunning)
             page.thumbBitmapState = TPagePreviewBitmapState::pbsEmpty;
         if (page.whpBitmapState == TPagePreviewBitmapState::bpsThreadRunning)
             page.whpBitmapState = TPagePreviewBitmapState::pbsEmpty;
     }
+}
+
+void TfrmGanttPrintPreview_2::HoldWhileChainsRun()
+{
+    if (FThreadsRunning == 0)
+        FChainsHeld.reset();
+    else if (!FChainsHeld)
+        FChainsHeld.emplace();
 }
 
 void TfrmGanttPrintPreview_2::StartWorker(TWorkerThreadMode AMode, int APageID)
@@ -784,6 +798,7 @@ void TfrmGanttPrintPreview_2::StartWorker(TWorkerThreadMode AMode, int APageID)
         FPagesWorker = true;
     }
     ++FThreadsRunning;
+    HoldWhileChainsRun();
     const quint64 generation = FGeneration;
     QTimer::singleShot(0, this, [this, AMode, APageID, generation] { WorkerDone(AMode, APageID, generation); });
 }
@@ -793,6 +808,8 @@ void TfrmGanttPrintPreview_2::WorkerDone(TWorkerThreadMode AMode, int APageID, q
     if (AGeneration != FGeneration)
         return;
     --FThreadsRunning;
+    // Once the render has started the chain's next, or found none.
+    const auto held = qScopeGuard([this] { HoldWhileChainsRun(); });
     const bool thumb = AMode == TWorkerThreadMode::tmThumbnail;
     (thumb ? FThumbWorker : FPagesWorker) = false;
     if (THREADBLOCK || APageID >= static_cast<int>(Pages.PreviewPages.size()))

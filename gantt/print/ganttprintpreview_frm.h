@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ganttprintoptions.h"
@@ -273,6 +274,10 @@ private:
     int FPicturesReady = 0;
     int FLegendsReady = 0;
     int FThreadsRunning = 0;
+    // Held while a page chain runs: its pages and thumbnails, drawn one after another, are one
+    // action with the decodings they ask for, whose failures are said together.
+    std::optional<TPictureWorkHold> FChainsHeld;
+    void HoldWhileChainsRun();
     int FChainRenderCount = 0;
     // Bumped by every stop: posted renders of an older generation do nothing.
     quint64 FGeneration = 0;

@@ -11,6 +11,7 @@
 #include "decodecontrol.h"
 #include "gantt20legendedrawer.h"
 #include "ganttprintoptions.h"
+#include "ganttresources.h"
 #include "picturecache.h"
 #include "threadpools.h"
 
@@ -25,6 +26,17 @@ bool Same(const std::weak_ptr<const void>& A, const std::weak_ptr<const void>& B
 qint64 DrawingBytes(const std::shared_ptr<const QPicture>& ADrawing)
 {
     return 256 + (ADrawing ? static_cast<qint64>(ADrawing->size()) : 0);
+}
+
+// Why a reading made no drawing of a legend the picture carries.
+enum TFailure { NotFailed, Unreadable, TooSlow };
+
+std::shared_ptr<const QPicture> ReadLegend(const QByteArray& ABytes, TDecodeControl& AControl, int& AFailure)
+{
+    bool unreadable = false;
+    std::shared_ptr<const QPicture> drawing = LegendDrawingOfPicture(ABytes, &AControl, &unreadable);
+    AFailure = AControl.TimedOut() ? TooSlow : unreadable ? Unreadable : NotFailed;
+    return drawing;
 }
 
 } // namespace
@@ -64,8 +76,13 @@ void TLegendDrawings::Want(TEntry& AEntry, TPictureRequester* ARequester)
         AEntry.Anyone = true;
 }
 
-void TLegendDrawings::Store(const std::weak_ptr<const void>& ASource, std::shared_ptr<const QPicture> ADrawing)
+void TLegendDrawings::Store(const std::weak_ptr<const void>& ASource, std::shared_ptr<const QPicture> ADrawing,
+                            int AFailure, const QString& APlace)
 {
+    if (AFailure != NotFailed && !ASource.expired()) {
+        FFailures.emplace_back(APlace, AFailure);
+        Notify();
+    }
     auto it = Find(ASource);
     if (it == FEntries.end()) {
         if (ASource.expired())
@@ -83,17 +100,19 @@ void TLegendDrawings::Store(const std::weak_ptr<const void>& ASource, std::share
 }
 
 // Called with the lock held: the drawings nobody wants leave, the least recently drawn first,
-// until those left take no more than the spare capacity.
+// until those left take no more than the spare capacity. What a legend that does not read
+// made stays while its picture lives, so that it is neither read nor told again.
 void TLegendDrawings::Trim()
 {
+    const auto spareOne = [](const TEntry& e) { return e.Ready && e.Wanters.empty() && e.Drawing; };
     qint64 spare = 0;
     for (const TEntry& e : FEntries)
-        if (e.Ready && e.Wanters.empty())
+        if (spareOne(e))
             spare += e.Bytes;
     while (spare > FSpareCapacity) {
         auto oldest = FEntries.end();
         for (auto it = FEntries.begin(); it != FEntries.end(); ++it)
-            if (it->Ready && it->Wanters.empty() && (oldest == FEntries.end() || it->Used < oldest->Used))
+            if (spareOne(*it) && (oldest == FEntries.end() || it->Used < oldest->Used))
                 oldest = it;
         spare -= oldest->Bytes;
         FEntries.erase(oldest);
@@ -130,20 +149,23 @@ std::shared_ptr<const QPicture> TLegendDrawings::DrawingOf(const TPicture& APict
             Want(entry, ARequester);
             const std::shared_ptr<std::atomic<bool>> stop = entry.Stop;
             FEntries.push_back(std::move(entry));
-            Pool().start([this, source, bytes, stop] {
+            // The reading is work of the action that drew the picture: what fails in it is
+            // told with what the action's decodings find.
+            auto held = std::make_shared<TPictureWorkHold>();
+            Pool().start([this, source, bytes, stop, place = APicture.Place(), held = std::move(held)] {
                 const auto gone = [&source] { return source.expired(); };
-                std::shared_ptr<const QPicture> drawing;
                 if (*stop || gone())
                     return;
                 if (const std::function<void()>& hook = ReadHook())
                     hook();
                 TDecodeControl control(stop.get(), TPicture::DecodeTimeLimitNs(), gone);
-                drawing = LegendDrawingOfPicture(bytes, &control);
+                int failure = NotFailed;
+                std::shared_ptr<const QPicture> drawing = ReadLegend(bytes, control, failure);
                 QMutexLocker lock(&FLock);
                 // Nobody wants a reading let go: it is read again when drawn.
                 if (*stop)
                     return;
-                Store(source, std::move(drawing));
+                Store(source, std::move(drawing), failure, place);
                 Notify();
             });
             return nullptr;
@@ -153,9 +175,10 @@ std::shared_ptr<const QPicture> TLegendDrawings::DrawingOf(const TPicture& APict
     if (const std::function<void()>& hook = ReadHook())
         hook();
     TDecodeControl control(nullptr, TPicture::DecodeTimeLimitNs());
-    std::shared_ptr<const QPicture> drawing = LegendDrawingOfPicture(bytes, &control);
+    int failure = NotFailed;
+    std::shared_ptr<const QPicture> drawing = ReadLegend(bytes, control, failure);
     QMutexLocker lock(&FLock);
-    Store(source, drawing);
+    Store(source, drawing, failure, APicture.Place());
     const auto it = Find(source);
     if (it != FEntries.end()) {
         Want(*it, ARequester);
@@ -198,11 +221,20 @@ void TLegendDrawings::Notify()
     QMetaObject::invokeMethod(
         app,
         [this] {
+            std::vector<std::pair<QString, int>> failures;
             {
                 QMutexLocker lock(&FLock);
                 FNotifying = false;
+                failures.swap(FFailures);
             }
-            // A copy: a listener may add or remove listeners.
+            // Copies: a listener may add or remove listeners.
+            const auto failed = FFailed;
+            for (const auto& [place, failure] : failures) {
+                const QString reason =
+                    ResStr(failure == TooSlow ? TResId::rsLegendTooSlowToRead : TResId::rsLegendNotRead);
+                for (const auto& [id, listener] : failed)
+                    listener(place, reason);
+            }
             const auto ready = FReady;
             for (const auto& [id, listener] : ready)
                 listener();
@@ -217,10 +249,21 @@ int TLegendDrawings::AddReadyListener(std::function<void()> AListener)
     return id;
 }
 
+int TLegendDrawings::AddFailureListener(std::function<void(const QString&, const QString&)> AListener)
+{
+    const int id = ++FNextListener;
+    FFailed.emplace_back(id, std::move(AListener));
+    return id;
+}
+
 void TLegendDrawings::RemoveListener(int AId)
 {
-    FReady.erase(std::remove_if(FReady.begin(), FReady.end(), [AId](const auto& e) { return e.first == AId; }),
-                 FReady.end());
+    const auto drop = [AId](auto& AList) {
+        AList.erase(std::remove_if(AList.begin(), AList.end(), [AId](const auto& e) { return e.first == AId; }),
+                    AList.end());
+    };
+    drop(FReady);
+    drop(FFailed);
 }
 
 std::function<void()>& TLegendDrawings::ReadHook()

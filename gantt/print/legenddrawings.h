@@ -50,6 +50,10 @@ public:
     // Called on the main thread once readings on the worker have ended (once for all that
     // ended before it got there).
     int AddReadyListener(std::function<void()> AListener);
+    // Called on the main thread for each picture whose legend does not read, or took longer
+    // than its limit, once (it is not read again): with where the project holds the picture
+    // (TPicture::Place, empty when unknown) and why its legend is not drawn.
+    int AddFailureListener(std::function<void(const QString& APlace, const QString& AReason)> AListener);
     void RemoveListener(int AId);
     // Waits until every reading asked for has ended (tests; the listeners still hear through
     // the event loop).
@@ -84,7 +88,9 @@ private:
     // Called with the lock held.
     std::vector<TEntry>::iterator Find(const std::weak_ptr<const void>& ASource);
     void Want(TEntry& AEntry, TPictureRequester* ARequester);
-    void Store(const std::weak_ptr<const void>& ASource, std::shared_ptr<const QPicture> ADrawing);
+    // A reading's drawing; one that failed (AFailure) is told, with the picture's place.
+    void Store(const std::weak_ptr<const void>& ASource, std::shared_ptr<const QPicture> ADrawing,
+               int AFailure = 0, const QString& APlace = QString());
     void Trim();
     void Notify();
     void Release(quint64 ARequester);
@@ -94,10 +100,12 @@ private:
     quint64 FClock = 0;
     qint64 FSpareCapacity = DefaultSpare;
     bool FNotifying = false;
+    std::vector<std::pair<QString, int>> FFailures;  // place and failure, to be told
 
     // Main thread only.
     int FNextListener = 0;
     std::vector<std::pair<int, std::function<void()>>> FReady;
+    std::vector<std::pair<int, std::function<void(const QString&, const QString&)>>> FFailed;
 };
 
 // The drawing to replay for an overlay: its own (a legend just read from its file), else the

@@ -787,8 +787,12 @@ QSize StretchedGraphicSize(const QSize& picture, const TRect& rect)
         return QSize();
     const int rw = rect.Width();
     const int rh = rect.Height();
+    if (rw <= 0 || rh <= 0)
+        return QSize();
     const double scale = double(bh) / (rh + 1) <= double(bw) / (rw + 1) ? double(rw) / bw : double(rh) / bh;
-    return QSize(RoundHalfEven(bw * scale), RoundHalfEven(bh * scale));
+    // A picture far thinner than the rectangle (1 x 200 in a header 54 pixels tall) keeps one
+    // pixel of its thin side rather than rounding to nothing.
+    return QSize(std::max(1, RoundHalfEven(bw * scale)), std::max(1, RoundHalfEven(bh * scale)));
 }
 
 void DrawGraphicInRect(TCanvas& canvas, const QImage& picture, const TRect& rect, int displayMode,

@@ -309,7 +309,11 @@ namespace {
 // Draws an item: its picture 2 px from the left and the caption after it.
 class TImageComboDelegate : public QStyledItemDelegate {
 public:
-    explicit TImageComboDelegate(TGanttImageComboBox* combo) : QStyledItemDelegate(combo), FCombo(combo) {}
+    explicit TImageComboDelegate(TGanttImageComboBox* combo)
+        : QStyledItemDelegate(combo), FCombo(combo), FPopup(combo->view()->window())
+    {
+        FPopup->installEventFilter(this);
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -348,8 +352,21 @@ public:
         return size;
     }
 
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        if (AObject != FPopup)
+            return QStyledItemDelegate::eventFilter(AObject, AEvent);
+        // Closed however it closes (a pick, Escape, a click elsewhere), the list lets its
+        // pictures go, as a closed preview does.
+        if (AEvent->type() == QEvent::Hide)
+            FShown.Release();
+        return false;
+    }
+
 private:
     TGanttImageComboBox* FCombo;
+    QWidget* FPopup;
     // The list's pictures a file gave it, decoded on workers while the list is open.
     mutable TPicturesShown FShown{[this] { FCombo->view()->viewport()->update(); }};
 };

@@ -6,6 +6,7 @@
 // named once and written back as read; Cancel still ends an open at once. A legend overlay's
 // text is read once, when a page draws it, not by the open.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QProgressDialog>
@@ -27,6 +28,7 @@
 #include "ganttdatacontroller.h"
 #include "gantteditors.h"
 #include "ganttimagebars.h"
+#include "ganttuicomps.h"
 #include "ganttlayout.h"
 #include "ganttmilestonebars.h"
 #include "ganttprintoptions.h"
@@ -896,6 +898,73 @@ TEST_F(MainWindowPictureDecodings, AGifOfClearCodesIsStoppedAndHeldToItsLimitWhe
             }
             EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-gif-clear-codes")));
         }
+}
+
+// An image combo cell's drop-down draws every item of the column's image list: a GIF of clear
+// codes among them decodes while the list is open (here held at its first look, past its limit
+// of processor time). Escape closes the list, Escape ends the edit, a click picks another cell:
+// the list lets its decoding go as it closes, the decoding stops at its next look, and no
+// message names the item that no cell shows.
+TEST_F(MainWindowPictureDecodings, AClosedImageComboListLetsItsPicturesGo)
+{
+    QByteArray document;
+    {
+        TImageList images(16, 16);
+        TGanttChart source;
+        TGanttDataController* dc = source.DataController();
+        TGanttColumn* column = dc->AddColumn(TGanttColumnEditorType::etImageComboBox);
+        auto* combo = static_cast<TImageComboBoxEditorProperties*>(column->CellEditor());
+        combo->SetItems({QStringLiteral("clear codes"), QStringLiteral("green")});
+        TPicture gif;
+        ASSERT_EQ(gif.TakeBytes(hostile::ClearCodesGif(4000)), TPicture::TLoad::Shown);
+        images.AddKept(gif);
+        QImage green(16, 16, QImage::Format_RGB32);
+        green.fill(Qt::darkGreen);
+        images.AddKept(PictureOf(EncodeImage(green)));
+        combo->SetImages(&images);
+        for (int r = 0; r < 2; ++r)
+            dc->AddRow()->Cells(column->Index())->SetText(QStringLiteral("green"));
+        document = TGanttProjectFile(&source, &images).WriteDocument();
+    }
+    Open(Write(QStringLiteral("drop-down.gant"), document));
+    ASSERT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
+    chart()->Repaint();
+    Settle();
+    const int column = ColumnOfKind(chart(), TGanttColumnEditorType::etImageComboBox);
+    ASSERT_GE(column, 0);
+    const auto click = [this, column](int ARow) {
+        chart()->Repaint();
+        const QPoint at = CenterOf(PaintedCellRect(chart(), chart()->GetAbsoluteGanttRow(ARow)->GetGanttCell(column)));
+        SendChartMouse(chart(), QEvent::MouseMove, at, Qt::NoButton);
+        SendChartMouse(chart(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+        SendChartMouse(chart(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    };
+    // Every decoding from here on goes past its limit at its first look.
+    TPicture::DecodeTimeLimitNs() = 1;
+    TDecodeWatch decodes;
+    TLookAt look(1, 0);
+    click(0);
+    click(0);
+    auto* combo = qobject_cast<TGanttImageComboBox*>(chart()->TreeCellEditor()->CellEditor.data());
+    ASSERT_NE(combo, nullptr) << "the second click did not edit the cell";
+    QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, QPoint(combo->width() - 6, combo->height() / 2));
+    ASSERT_TRUE(combo->view()->isVisible()) << "the drop-down did not open";
+    combo->view()->viewport()->grab();
+    TLookAt::WaitUntilReached(decodes);
+    ASSERT_TRUE(TLookAt::Reached) << "the open list decoded nothing";
+    ASSERT_EQ(TPictureCache::Instance().Decodings(), 1);
+    EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-image-combo-drop-down")));
+
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    ASSERT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(TPictureCache::Instance().Decodings(), 0) << "the closed list still wants its item decoded";
+    QTest::keyClick(combo, Qt::Key_Escape);
+    click(1);
+    TLookAt::Held = false;
+    TPictureCache::Instance().WaitForDecodings();
+    Settle();
+    EXPECT_LE(TLookAt::After.load(), 1) << "the decoding went on";
+    EXPECT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
 }
 
 // A legend overlay's text (here of nearly 16 MiB, as 32 overlays of one picture) is not read

@@ -574,4 +574,20 @@ inline QByteArray PngWithCompressedTexts(int ACount, qsizetype AInflated)
     return PngWithChunks(WritePng(pixel, 8, false), chunks);
 }
 
+// A grey PNG of AWidth x AHeight whose chunks are whole and whose image data inflates, but
+// each of whose rows names a filter past Paeth: nothing before its decoder finds the damage,
+// so it fails only once it is drawn.
+inline QByteArray PngDamagedInItsRows(int AWidth, int AHeight)
+{
+    QImage grey(AWidth, AHeight, QImage::Format_Grayscale8);
+    grey.fill(128);
+    const QByteArray png = WritePng(grey, 8, false);
+    QByteArray rows;
+    for (int y = 0; y < AHeight; ++y)
+        rows += '\x05' + QByteArray(AWidth, '\x80');
+    const qsizetype from = png.indexOf("IDAT") - 4;
+    const qsizetype to = png.indexOf("IEND") - 4;
+    return png.left(from) + PngChunk("IDAT", Deflated(rows)) + png.mid(to);
+}
+
 } // namespace hostile

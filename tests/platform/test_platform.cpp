@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -156,6 +158,85 @@ TEST(Messages, ScriptedAnswersAreHandedOutInOrder)
     script.MemoAnswers = {"new"};
     EXPECT_TRUE(MessageService().EditMemo("Note", note));
     EXPECT_EQ(note, "new");
+}
+
+// A box stands open while a message or memo of the service is asked (nested ones too) and while
+// a dialog window shows, unless it is marked as a window messages show over; who waits for it
+// hears once, after the last one closes, while its context lives.
+TEST(Messages, WhoWaitsForTheBoxOpenHearsOnceItCloses)
+{
+    TScriptedMessageService script;
+    QObject context;
+    int heard = 0;
+    const auto wait = [&] { AfterModalBox(&context, [&heard] { ++heard; }); };
+    EXPECT_FALSE(ModalBoxOpen());
+    wait();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 1) << "no box stands open: heard at once";
+
+    int depth = 0;
+    script.OnAsked = [&] {
+        ++depth;
+        EXPECT_TRUE(ModalBoxOpen());
+        if (depth == 1) {
+            wait();
+            ShowMessage("inner");
+            QCoreApplication::processEvents();
+            EXPECT_EQ(heard, 1) << "heard while the outer box stands open";
+        }
+    };
+    ShowMessage("outer");
+    EXPECT_FALSE(ModalBoxOpen());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 2);
+
+    // A memo is a box too.
+    struct TMemoService : TMessageService {
+        bool OpenWhileAsked = false;
+        int MessageDlg(const QString&, const QString&, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override { return mrOk; }
+        bool EditMemo(const QString&, QString&) override
+        {
+            OpenWhileAsked = ModalBoxOpen();
+            return false;
+        }
+    } memo;
+    TMessageService* const scripted = SetMessageService(&memo);
+    QString note;
+    MessageService().EditMemo("Note", note);
+    SetMessageService(scripted);
+    EXPECT_TRUE(memo.OpenWhileAsked);
+    EXPECT_FALSE(ModalBoxOpen());
+    wait();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 3);
+
+    QDialog dialog;
+    dialog.show();
+    EXPECT_TRUE(ModalBoxOpen());
+    wait();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 3);
+    dialog.hide();
+    EXPECT_FALSE(ModalBoxOpen());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 4);
+
+    // A dialog freed while it shows closes too; a waiter whose context went hears nothing.
+    auto* freed = new QDialog;
+    freed->show();
+    {
+        QObject gone;
+        AfterModalBox(&gone, [&heard] { heard += 100; });
+    }
+    wait();
+    delete freed;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 5);
+
+    QDialog preview;
+    SetMessagesShowOver(&preview);
+    preview.show();
+    EXPECT_FALSE(ModalBoxOpen());
 }
 
 namespace {

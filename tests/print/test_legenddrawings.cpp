@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPicture>
 #include <QSemaphore>
 #include <QThread>
@@ -13,8 +14,10 @@
 
 #include "gantt20legendedrawer.h"
 #include "gantt20legendestruktur.h"
+#include "hostilepictures.h"
 #include "imageencode.h"
 #include "legenddrawings.h"
+#include "legendfixture.h"
 #include "legendpicture.h"
 #include "picture.h"
 #include "picturecache.h"
@@ -173,4 +176,61 @@ TEST(LegendDrawings, AreHeldWhileWantedAndStopWhenLetGo)
     EXPECT_NE(drawings.DrawingOf(pictures[1], true), nullptr);
     EXPECT_NE(drawings.DrawingOf(pictures[0], true), nullptr) << "a reading let go was taken as failed";
     drawings.SetSpareCapacity(savedSpare);
+}
+
+// A legend that does not read (its text no base64, its file damaged) or that takes longer than
+// its limit is drawn as its picture and told once on the main thread, with where its picture
+// is, whether it was read on the worker or waited for; it is neither read nor told again, and
+// one that reads is not told. A reading on the worker keeps the pictures' work busy, so that
+// what it finds is told with what the same action's decodings find.
+TEST(LegendDrawings, ALegendThatDoesNotReadIsToldOnceWithItsPlace)
+{
+    TLegendReads reads;
+    TLegendDrawings& drawings = TLegendDrawings::Instance();
+    QStringList told;
+    const int listener = drawings.AddFailureListener(
+        [&told](const QString& APlace, const QString& AReason) { told << APlace + QStringLiteral(": ") + AReason; });
+    const auto placed = [](const QByteArray& ABytes, const char* APlace) {
+        TPicture picture = Taken(ABytes);
+        picture.SetPlace(QString::fromLatin1(APlace));
+        return picture;
+    };
+    const QByteArray notBase64 = hostile::PngWithChunks(
+        EncodeImage(QImage(4, 2, QImage::Format_RGB32)),
+        hostile::PngTextChunk("zTXt", "QuorvatelLegend", hostile::Deflated("!!" + TwoCellLegend.toBase64())));
+    const TPicture pictures[] = {placed(notBase64, "A"),
+                                 placed(LegendPictureBytes(TwoCellLegend + legendfixture::Block(7, "abc", 100)), "B"),
+                                 placed(LegendPictureBytes(TwoCellLegend), "C")};
+    QSemaphore held;
+    TLegendDrawings::ReadHook() = [&held] { held.acquire(); };
+    for (const TPicture& picture : pictures)
+        EXPECT_EQ(drawings.DrawingOf(picture, false), nullptr);
+    EXPECT_TRUE(TPictureCache::Instance().Busy()) << "a reading left the pictures' work idle";
+    held.release(3);
+    drawings.WaitForReadings();
+    TLegendDrawings::ReadHook() = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(TPictureCache::Instance().Busy());
+    const QString unreadable = QStringLiteral("the legend it carries cannot be read; its picture is drawn in its place");
+    EXPECT_EQ(told, QStringList({"A: " + unreadable, "B: " + unreadable}));
+    for (const TPicture& picture : pictures) {
+        drawings.DrawingOf(picture, false);
+        drawings.DrawingOf(picture, true);
+    }
+    drawings.WaitForReadings();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.size(), 2) << "told again";
+    EXPECT_EQ(Inflations.load(), 3) << "read again";
+
+    // Waited for, and past its limit.
+    told.clear();
+    EXPECT_EQ(drawings.DrawingOf(placed(notBase64, "D"), true), nullptr);
+    TPicture::DecodeTimeLimitNs() = 1;
+    const TPicture slow = placed(LegendPictureBytes(TwoCellLegend), "E");
+    drawings.DrawingOf(slow, false);
+    drawings.WaitForReadings();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, QStringList({"D: " + unreadable,
+                                 "E: the legend it carries takes too long to read; its picture is drawn in its place"}));
+    drawings.RemoveListener(listener);
 }

@@ -505,6 +505,44 @@ TEST_F(DrawUtilsTest, GraphicInRectStretchKeepsTheAspectRatioWhenAsked)
     EXPECT_EQ(FImage.pixel(200, 29), qRgb(90, 90, 90));
 }
 
+// A picture far thinner than the rectangle it is stretched into with its aspect kept (a 1 x 200
+// header picture in a section 54 pixels tall: 0.27 pixels wide) keeps one pixel of its thin
+// side, at the place its alignment gives; an empty rectangle draws nothing.
+TEST_F(DrawUtilsTest, GraphicInRectStretchKeepsAPixelOfAThinPicture)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    const struct {
+        QSize Picture;
+        TRect Rect;
+        QSize Stretched;
+        QPoint Inside;  // a pixel the picture covers
+    } cases[] = {
+        {{1, 200}, TRect(0, 0, 300, 54), {1, 54}, {0, 27}},
+        {{200, 1}, TRect(0, 0, 54, 300), {54, 1}, {27, 149}},
+        {{1, 5000}, TRect(10, 10, 110, 30), {1, 20}, {10, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Picture.width() << " x " << c.Picture.height());
+        EXPECT_EQ(StretchedGraphicSize(c.Picture, c.Rect), c.Stretched);
+        QImage picture(c.Picture, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        Start(320, 320);
+        DrawGraphicInRect(C(), picture, c.Rect, 0, VTop, HLeft, true);
+        Done();
+        int red = 0;
+        for (int y = 0; y < FImage.height(); ++y)
+            for (int x = 0; x < FImage.width(); ++x)
+                red += FImage.pixel(x, y) == qRgb(255, 0, 0);
+        EXPECT_EQ(red, c.Stretched.width() * c.Stretched.height());
+        EXPECT_EQ(FImage.pixel(c.Inside), qRgb(255, 0, 0));
+    }
+    EXPECT_EQ(StretchedGraphicSize(QSize(1, 200), TRect(0, 0, 0, 54)), QSize());
+    Start(20, 20);
+    DrawGraphicInRect(C(), QImage(1, 200, QImage::Format_RGB32), TRect(5, 5, 5, 15), 0, VTop, HLeft, true);
+    Done();
+    EXPECT_EQ(FImage.pixel(5, 10), white);
+}
+
 TEST_F(DrawUtilsTest, ResourcePicturesAreDrawnByNameAndMissingOnesAreSkipped)
 {
     const QRgb png = qRgb(0, 128, 255), bmp = qRgb(0, 160, 0), white = qRgb(255, 255, 255);
