@@ -953,7 +953,7 @@ TEST_F(MainWindowPictureDecodings, AClosedImageComboListLetsItsPicturesGo)
     TLookAt::WaitUntilReached(decodes);
     ASSERT_TRUE(TLookAt::Reached) << "the open list decoded nothing";
     ASSERT_EQ(TPictureCache::Instance().Decodings(), 1);
-    EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-image-combo-drop-down")));
+    EXPECT_TRUE(testutil::SaveScreenshot(combo->view()->window(), QStringLiteral("main-window-image-combo-drop-down")));
 
     QTest::keyClick(combo->view(), Qt::Key_Escape);
     ASSERT_FALSE(combo->view()->isVisible());
