@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "ganttprintoptions.h"
+#include "picturetext.h"
 #include "storabletext.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::variant<QString, QByteArray> PictureText(const TPicture& APicture)
     // The bytes as read, also those of a picture that does not decode.
     if (APicture.Bytes().isEmpty())
         return QByteArrayLiteral("None");
-    return APicture.Bytes().toHex().toUpper();
+    return PictureHexText(APicture.Bytes());
 }
 
 // --- Writing -----------------------------------------------------------------------------
@@ -68,17 +69,6 @@ QString Attr(const pugi::xml_node& ANode, const QString& AName)
 {
     const pugi::xml_attribute a = ANode.attribute(AName.toUtf8().constData());
     return a ? QString::fromUtf8(a.value()) : QString();
-}
-
-int HexDigit(char u)
-{
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
 }
 
 bool ToInt(const QString& AText, int& AValue)
@@ -151,20 +141,10 @@ public:
             return;
         // A text of odd length or with a character that is not hexadecimal is no picture's:
         // kept as it stands, for a save to write back.
-        if (t.size() % 2 != 0) {
+        QByteArray bytes;
+        if (!PictureBytesFromHex(t, bytes)) {
             APicture.KeepText(QByteArray(t.data(), static_cast<qsizetype>(t.size())));
             return;
-        }
-        QByteArray bytes(static_cast<qsizetype>(t.size() / 2), Qt::Uninitialized);
-        char* out = bytes.data();
-        for (qsizetype n = 0; n < bytes.size(); ++n) {
-            const int hi = HexDigit(t[2 * n]);
-            const int lo = HexDigit(t[2 * n + 1]);
-            if (hi < 0 || lo < 0) {
-                APicture.KeepText(QByteArray(t.data(), static_cast<qsizetype>(t.size())));
-                return;
-            }
-            out[n] = static_cast<char>(hi * 16 + lo);
         }
         // The bytes are kept whatever the decoder makes of them, so that a save writes them
         // back; the picture is decoded when a page draws it, at the size it is drawn.
