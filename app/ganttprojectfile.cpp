@@ -51,17 +51,7 @@ TGanttProjectFile::TGanttProjectFile(TGanttChart* AChart, TImageList* ASharedIma
 
 void TGanttProjectFile::ResetPrintSettings()
 {
-    for (TXmlAttributeList& list : FPrintSettings)
-        list = DefaultPrintSettings();
-    for (TPrintPictures& pictures : FPrintPictures)
-        pictures.clear();
-}
-
-TXmlAttributeList TGanttProjectFile::DefaultPrintSettings()
-{
-    TPrintPreviewOptions settings;
-    ::ResetPrintSettings(settings);
-    return PrintSettingsAttributes(settings);
+    FPrintSettings.fill(TKeptPrintSettings::NewProject());
 }
 
 void TGanttProjectFile::GetPrintSettings(const TProjectPrintSettings& ASettings) const
@@ -69,33 +59,20 @@ void TGanttProjectFile::GetPrintSettings(const TProjectPrintSettings& ASettings)
     TPrintPreviewOptions* const targets[] = {ASettings.Gantt, ASettings.AOA, ASettings.PERT};
     for (size_t i = 0; i < FPrintSettings.size(); ++i)
         if (targets[i])
-            GetPrintSettings(static_cast<int>(i), *targets[i]);
+            FPrintSettings[i].Read(*targets[i]);
 }
 
 void TGanttProjectFile::GetPrintSettings(int AIndex, TPrintPreviewOptions& ASettings) const
 {
-    const TPrintPictures& pictures = FPrintPictures[static_cast<size_t>(AIndex)];
-    ReadPrintSettings(FPrintSettings[static_cast<size_t>(AIndex)], ASettings,
-                      [&pictures](std::string_view AText, TPicture& APicture) {
-                          QByteArray bytes;
-                          if (pictures.isEmpty() || !projectfile::ReadPictureBytes(AText, bytes))
-                              return false;
-                          const auto it = pictures.constFind(bytes);
-                          if (it == pictures.cend())
-                              return false;
-                          APicture = *it;
-                          return true;
-                      });
+    FPrintSettings[static_cast<size_t>(AIndex)].Read(ASettings);
 }
 
 void TGanttProjectFile::SetPrintSettings(const TProjectPrintSettings& ASettings)
 {
     const TPrintPreviewOptions* const sources[] = {ASettings.Gantt, ASettings.AOA, ASettings.PERT};
     for (size_t i = 0; i < FPrintSettings.size(); ++i)
-        if (sources[i]) {
-            FPrintSettings[i] = PrintSettingsAttributes(*sources[i]);
-            FPrintPictures[i] = PrintSettingsPictures(*sources[i]);
-        }
+        if (sources[i])
+            FPrintSettings[i] = TKeptPrintSettings(*sources[i]);
 }
 
 QByteArray TGanttProjectFile::WriteArchive(const QByteArray& ABase) const

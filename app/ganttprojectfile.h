@@ -7,7 +7,6 @@
 // column that does not exist ...) are named in the warnings.
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -38,13 +37,6 @@ public:
 // unpack to far more than any project holds (a 100,000-row plan is under 300 MB), the same on
 // both sides so that every file a save writes opens again.
 constexpr qint64 MaxProjectDocumentSize = qint64(1) << 30;
-
-// One print-settings element as attribute names and texts, in their order.
-using TXmlAttributeList = TXmlAttributes;
-// The pictures of one print-settings element as decoded, by their bytes.
-using TPrintPictures = QHash<QByteArray, TPicture>;
-// The pictures that page settings hold.
-TPrintPictures PrintSettingsPictures(const TPrintPreviewOptions& ASettings);
 
 // What a warning of an open tells: a part the open left out, a value it took otherwise than
 // the file has it (a date clamped to the calendar ...), or a picture it keeps but cannot show.
@@ -104,19 +96,11 @@ public:
     // The project's page settings as the three elements carry them: what the last open read
     // (each value checked: one that does not convert has its absent-value default), or those
     // of a new project. The main window hands them to its print previews and takes them back
-    // before every save.
-    const TXmlAttributeList& PrintSettings(int AIndex) const { return FPrintSettings[static_cast<size_t>(AIndex)]; }
-    void SetPrintSettings(int AIndex, TXmlAttributeList AAttributes)
-    {
-        FPrintSettings[static_cast<size_t>(AIndex)] = std::move(AAttributes);
-        FPrintPictures[static_cast<size_t>(AIndex)].clear();
-    }
+    // before every save. They are kept with their pictures as read, so that handing them on
+    // reads and makes no picture's text.
     void ResetPrintSettings();
-    // The elements of a new project: the page settings of a new project.
-    static TXmlAttributeList DefaultPrintSettings();
     // The three previews' page settings from the elements the last open read (a preview
     // without its element gets those of a new project); nil targets are skipped.
-    // Their pictures are those the open decoded, not decoded again.
     void GetPrintSettings(const TProjectPrintSettings& ASettings) const;
     // The same for the element AIndex (0 Gantt, 1 AOA, 2 PERT) alone.
     void GetPrintSettings(int AIndex, TPrintPreviewOptions& ASettings) const;
@@ -135,8 +119,6 @@ private:
     TImageList* FSharedImages;
     QStringList FWarnings;
     std::vector<TOpenWarningKind> FWarningKinds;  // one per warning
-    std::array<TXmlAttributeList, 3> FPrintSettings;
-    // The pictures the elements hold, as the open decoded them or the previews gave them.
-    std::array<TPrintPictures, 3> FPrintPictures;
+    std::array<TKeptPrintSettings, 3> FPrintSettings;
     qint64 FMaxDocumentSize = MaxProjectDocumentSize;
 };

@@ -326,8 +326,7 @@ public:
 
     // Reads the project into new model objects, and the page settings into their elements'
     // attributes with the pictures they hold, for Commit to put in place.
-    void Read(pugi::xml_node root, std::array<TXmlAttributeList, 3>& print,
-              std::array<TPrintPictures, 3>& printPictures)
+    void Read(pugi::xml_node root, std::array<TKeptPrintSettings, 3>& print)
     {
         DecodePictures(root);
         ReadColumns(root);
@@ -348,7 +347,7 @@ public:
         for (size_t i = 0; i < TGanttProjectFile::PrintElementNames.size(); ++i) {
             const pugi::xml_node node = root.child(TGanttProjectFile::PrintElementNames[i]);
             if (!node) {
-                print[i] = TGanttProjectFile::DefaultPrintSettings();
+                print[i] = TKeptPrintSettings::NewProject();
                 continue;
             }
             // Read and checked now, so that what the previews start from and what a save
@@ -362,8 +361,7 @@ public:
                 return decoded != nullptr;
             });
             WarnPicturesNotShown(settings, TGanttProjectFile::PrintElementNames[i]);
-            print[i] = PrintSettingsAttributes(settings);
-            printPictures[i] = PrintSettingsPictures(settings);
+            print[i] = TKeptPrintSettings(settings);
         }
         Progress(TGanttProjectFile::ReadPercentRead, TGanttProjectFile::ReadPercentRead, 1, 1);
     }
@@ -2196,16 +2194,6 @@ QString EntitiesNotExpanded(const QStringList& ANames)
 
 }  // namespace
 
-TPrintPictures PrintSettingsPictures(const TPrintPreviewOptions& ASettings)
-{
-    TPrintPictures pictures;
-    ForEachPagePicture(ASettings, [&](const TPicture& picture, const auto&) {
-        if (!picture.Bytes().isEmpty())
-            pictures.insert(picture.Bytes(), picture);
-    });
-    return pictures;
-}
-
 QStringList TGanttProjectFile::Warnings(TOpenWarningKind AKind) const
 {
     QStringList found;
@@ -2301,15 +2289,14 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
             throw EProjectFileError(EntitiesNotExpanded(entities) + QLatin1Char('\n') + NoChartElement());
     }
 
-    std::array<TXmlAttributeList, 3> print;
-    std::array<TPrintPictures, 3> printPictures;
+    std::array<TKeptPrintSettings, 3> print;
     {
         TChartBlockUpdateGuard block(FChart);
         if (OnProgress && !OnProgress(ReadPercentParsed, true))
             throw EProjectFileCancelled();
         TReader reader(FChart, FSharedImages, warnings, OnProgress, parsing);
         try {
-            reader.Read(root, print, printPictures);
+            reader.Read(root, print);
         } catch (const std::bad_alloc&) {
             throw EProjectFileError(QStringLiteral("The project is too large to be opened."));
         }
@@ -2339,7 +2326,6 @@ void TGanttProjectFile::ReadDocumentBuffer(QByteArray& ADocument)
         kinds.insert(kinds.end(), reader.WarningKinds().begin(), reader.WarningKinds().end());
     }
     FPrintSettings = std::move(print);
-    FPrintPictures = std::move(printPictures);
     if (!entities.isEmpty()) {
         warnings.prepend(EntitiesNotExpanded(entities));
         kinds.insert(kinds.begin(), TOpenWarningKind::LeftOut);

@@ -993,8 +993,8 @@ QByteArray TGanttProjectFile::WriteDocumentInto(QByteArray ABuffer) const
     WriteCalendar(w, x, FChart);
     for (size_t i = 0; i < PrintElementNames.size(); ++i) {
         w.Open(PrintElementNames[i]);
-        for (const auto& [name, value] : FPrintSettings[i])
-            w.Attribute(TTexts::View(name), TTexts::View(value));
+        FPrintSettings[i].Write(
+            [&w](const QByteArray& AName, const QByteArray& AText) { w.Attribute(TTexts::View(AName), TTexts::View(AText)); });
         w.Close();
     }
     return w.Take();

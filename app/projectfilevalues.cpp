@@ -9,6 +9,7 @@
 
 #include "colornames.h"
 #include "gantthelpers.h"
+#include "picturetext.h"
 
 namespace projectfile {
 
@@ -229,7 +230,7 @@ QString PictureText(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return QStringLiteral("None");
-    return QString::fromLatin1(bytes.toHex().toUpper());
+    return QString::fromLatin1(PictureHexText(bytes));
 }
 
 QString PictureText(const TPicture& APicture)
@@ -481,20 +482,7 @@ bool ReadPictureBytes(const char* AText, QByteArray& ABytes)
 
 bool ReadPictureBytes(std::string_view AText, QByteArray& ABytes)
 {
-    const size_t length = AText.size();
-    if (length % 2 != 0)
-        return false;
-    QByteArray bytes(static_cast<qsizetype>(length / 2), Qt::Uninitialized);
-    char* out = bytes.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const int hi = HexDigit(static_cast<unsigned char>(AText[2 * i]));
-        const int lo = HexDigit(static_cast<unsigned char>(AText[2 * i + 1]));
-        if (hi < 0 || lo < 0)
-            return false;
-        out[i] = static_cast<char>(hi * 16 + lo);
-    }
-    ABytes = std::move(bytes);
-    return true;
+    return PictureBytesFromHex(AText, ABytes);
 }
 
 bool ReadPictureText(const char* AText, TPicture& APicture, int AMaxSide)

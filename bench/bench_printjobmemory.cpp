@@ -137,7 +137,7 @@ QString PrintedPlanFile()
         plannernet::Build(chart, 1500);
         TGanttProjectFile file(&chart, &images);
         TPrintPreviewOptions gantt;
-        ReadPrintSettings(file.PrintSettings(0), gantt);
+        file.GetPrintSettings(0, gantt);
         gantt.FitToPage = false;
         gantt.ScaleToPagesWidth = true;
         gantt.ScaleToPageWidthCount = 2;

@@ -190,29 +190,38 @@ void TPictureCache::Insert(quint64 AId, const QSize& ATarget, const QImage& AIma
     Trim();
 }
 
-// The cached image of AId to draw at ATarget: the smallest held at least that long and at most
-// AMost (twice the step it needs, so that a picture far larger than drawn is not scaled down
-// every frame), else the nearest below or above to draw meanwhile. AFits says whether it is
-// the first kind, AExact whether it was decoded for that size. Marks it drawn.
+// The cached image of AId to draw at ATarget: the one decoded for ATarget itself when it is
+// held, else the smallest held at least that wide and tall and at most AMost long (twice the
+// step it needs, so that a picture far larger than drawn is not scaled down every frame), else
+// the nearest below or above to draw meanwhile. AFits says whether it is one of the first two
+// kinds, AExact whether it is the first. Marks it drawn.
 QImage TPictureCache::Find(quint64 AId, const QSize& ATarget, int AMost, bool* AFits, bool* AExact)
 {
     const int ANeed = Longest(ATarget);
+    std::list<TEntry>::iterator exact = FEntries.end();
     std::list<TEntry>::iterator best = FEntries.end();
     std::list<TEntry>::iterator fallback = FEntries.end();
     const auto [from, to] = FById.equal_range(AId);
     for (auto it = from; it != to; ++it) {
-        const int side = Longest(it->second->Image.size());
-        if (side >= ANeed && side <= AMost) {
+        // Sizes as long of other proportions are held too (the same picture in bars of other
+        // heights): the one decoded for the drawing is found whichever comes first.
+        if (it->second->Target == ATarget)
+            exact = it->second;
+        const QSize size = it->second->Image.size();
+        const int side = Longest(size);
+        if (size.width() >= ATarget.width() && size.height() >= ATarget.height() && side <= AMost) {
             if (best == FEntries.end() || side < Longest(best->Image.size()))
                 best = it->second;
         } else if (fallback == FEntries.end() || std::abs(side - ANeed) < std::abs(Longest(fallback->Image.size()) - ANeed)) {
             fallback = it->second;
         }
     }
+    if (exact != FEntries.end())
+        best = exact;
     *AFits = best != FEntries.end();
     const auto found = *AFits ? best : fallback;
     if (AExact)
-        *AExact = *AFits && found->Target == ATarget;
+        *AExact = found != FEntries.end() && found == exact;
     if (found == FEntries.end())
         return QImage();
     FEntries.splice(FEntries.begin(), FEntries, found);

@@ -178,18 +178,28 @@ TfrmGanttPrintPreview_2::TfrmGanttPrintPreview_2(TGanttPrintPreview* APrintPrevi
     resize(1200, 800);
     // Pages drawn before their pictures were decoded, or their legends read, are drawn again
     // once they are; what was drawn stays shown until then.
-    const auto ready = [this] {
-        if (!FPicturesPending)
-            return;
-        FPicturesPending = false;
-        for (TPageInfo& page : Pages.PreviewPages) {
-            page.thumbOutdated = page.thumbBitmapState == TPagePreviewBitmapState::bpsReady;
-            page.whpOutdated = page.whpBitmapState == TPagePreviewBitmapState::bpsReady;
-        }
-        Refresh(true, true);
-    };
+    const auto ready = [this] { DrawPicturesReady(); };
     FPicturesReady = TPictureCache::Instance().AddReadyListener(ready);
     FLegendsReady = TLegendDrawings::Instance().AddReadyListener(ready);
+}
+
+void TfrmGanttPrintPreview_2::DrawPicturesReady()
+{
+    if (!FPicturesPending)
+        return;
+    // A job hears this while it waits for a picture of its own in the middle of a page: the
+    // screen's layout and pages, drawn through the chart's drawer, would change the drawer
+    // under the page being printed. They wait for the job's end.
+    if (FPrintJobRunning) {
+        FDrawPicturesAfterJob = true;
+        return;
+    }
+    FPicturesPending = false;
+    for (TPageInfo& page : Pages.PreviewPages) {
+        page.thumbOutdated = page.thumbBitmapState == TPagePreviewBitmapState::bpsReady;
+        page.whpOutdated = page.whpBitmapState == TPagePreviewBitmapState::bpsReady;
+    }
+    Refresh(true, true);
 }
 
 TfrmGanttPrintPreview_2::~TfrmGanttPrintPreview_2()

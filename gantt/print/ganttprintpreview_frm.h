@@ -210,6 +210,8 @@ protected:
 private:
     // Lays the pages out again for the page panel's size.
     void FitPagesToPanel();
+    // Draws again the pages drawn before their pictures were decoded, or their legends read.
+    void DrawPicturesReady();
     void CreateControls();
     QWidget* CreateToolbar();
     QWidget* CreateSettingsPanel();
@@ -258,8 +260,10 @@ private:
     // Prints the listed pages of the printer's layout, or all of them without a list.
     bool PrintJob(const std::vector<int>* APages, int ACopies);
     bool FPrintJobRunning = false;
-    // The window was resized while a job printed: the screen is laid out when it ends.
+    // The window was resized while a job printed, or pictures its pages wait for came: the
+    // screen is laid out and drawn again when the job ends.
     bool FFitAfterJob = false;
+    bool FDrawPicturesAfterJob = false;
     bool FShowThumbnails = true;
     bool FFormShown = false;
     bool THREADBLOCK = false;

@@ -71,6 +71,8 @@ public:
         FForm->FPrintJobRunning = false;
         if (std::exchange(FForm->FFitAfterJob, false))
             FForm->FitPagesToPanel();
+        if (std::exchange(FForm->FDrawPicturesAfterJob, false))
+            FForm->DrawPicturesReady();
     }
     TPrintJobLock(const TPrintJobLock&) = delete;
     TPrintJobLock& operator=(const TPrintJobLock&) = delete;

@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <string_view>
 #include <variant>
 
 #include "ganttprintoptions.h"
+#include "picturetext.h"
 #include "storabletext.h"
 
 namespace {
@@ -32,7 +34,9 @@ QString IntText(int AValue)
     return QString::number(AValue);
 }
 
-std::variant<QString, QByteArray> PictureText(const TPicture& APicture)
+using TTextValue = std::variant<QString, QByteArray>;
+
+TTextValue PictureText(const TPicture& APicture)
 {
     // A text that was no picture text goes back as it was read (and is checked as any text).
     if (!APicture.KeptText().isEmpty())
@@ -40,7 +44,29 @@ std::variant<QString, QByteArray> PictureText(const TPicture& APicture)
     // The bytes as read, also those of a picture that does not decode.
     if (APicture.Bytes().isEmpty())
         return QByteArrayLiteral("None");
-    return APicture.Bytes().toHex().toUpper();
+    return PictureHexText(APicture.Bytes());
+}
+
+// A value as the element holds it, in UTF-8.
+QByteArray Utf8Text(TTextValue&& AValue)
+{
+    return std::holds_alternative<QByteArray>(AValue) ? std::move(std::get<QByteArray>(AValue))
+                                                      : StorableText(std::get<QString>(AValue)).toUtf8();
+}
+
+// Pictures held apart from the attributes they belong to, each with its attribute's index.
+using THeldPictures = std::vector<std::pair<size_t, TPicture>>;
+
+// A picture attribute: its text, or with AHeld a reference to the picture held there ("#" and
+// its index), when the picture has a text to be written.
+void AddPicture(TTextAttributes& A, const QString& AName, const TPicture& APicture, THeldPictures* AHeld)
+{
+    if (!AHeld || !APicture.Kept()) {
+        A.emplace_back(AName, PictureText(APicture));
+        return;
+    }
+    AHeld->emplace_back(A.size(), APicture);
+    A.emplace_back(AName, QByteArray("#") + QByteArray::number(static_cast<qulonglong>(AHeld->size() - 1)));
 }
 
 // --- Writing -----------------------------------------------------------------------------
@@ -68,17 +94,6 @@ QString Attr(const pugi::xml_node& ANode, const QString& AName)
 {
     const pugi::xml_attribute a = ANode.attribute(AName.toUtf8().constData());
     return a ? QString::fromUtf8(a.value()) : QString();
-}
-
-int HexDigit(char u)
-{
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
 }
 
 bool ToInt(const QString& AText, int& AValue)
@@ -151,20 +166,10 @@ public:
             return;
         // A text of odd length or with a character that is not hexadecimal is no picture's:
         // kept as it stands, for a save to write back.
-        if (t.size() % 2 != 0) {
+        QByteArray bytes;
+        if (!PictureBytesFromHex(t, bytes)) {
             APicture.KeepText(QByteArray(t.data(), static_cast<qsizetype>(t.size())));
             return;
-        }
-        QByteArray bytes(static_cast<qsizetype>(t.size() / 2), Qt::Uninitialized);
-        char* out = bytes.data();
-        for (qsizetype n = 0; n < bytes.size(); ++n) {
-            const int hi = HexDigit(t[2 * n]);
-            const int lo = HexDigit(t[2 * n + 1]);
-            if (hi < 0 || lo < 0) {
-                APicture.KeepText(QByteArray(t.data(), static_cast<qsizetype>(t.size())));
-                return;
-            }
-            out[n] = static_cast<char>(hi * 16 + lo);
         }
         // The bytes are kept whatever the decoder makes of them, so that a save writes them
         // back; the picture is decoded when a page draws it, at the size it is drawn.
@@ -272,7 +277,9 @@ bool PrintTextToBool(const QString& AText, bool& AValue)
     return false;
 }
 
-TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
+namespace {
+
+TXmlAttributes Attributes(const TPrintPreviewOptions& S, THeldPictures* AHeld)
 {
     TTextAttributes A;
     A.emplace_back(QStringLiteral("PrinterName"), S.PrinterName);
@@ -308,7 +315,7 @@ TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
     }
     A.emplace_back(QStringLiteral("PageSetup-Backgoundisimage"), BoolText(S.Background.UsePicture));
     A.emplace_back(QStringLiteral("PageSetup-Backgoundiscolor"), BoolText(S.Background.UseColor));
-    A.emplace_back(BackgroundPictureName(), PictureText(S.Background.Picture));
+    AddPicture(A, BackgroundPictureName(), S.Background.Picture, AHeld);
     A.emplace_back(QStringLiteral("PageSetup-Backgroundcolor"), ColorToString(S.Background.Color));
     A.emplace_back(QStringLiteral("Ganttoptions-Pagebreak"), BoolText(S.PageBreak));
     A.emplace_back(QStringLiteral("Ganttoptions-Columnbreak"), BoolText(S.ColumnBreak));
@@ -329,7 +336,7 @@ TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
         A.emplace_back(p + QStringLiteral("halign"), IntText(static_cast<int>(sec->HorzAlignment)));
         A.emplace_back(p + QStringLiteral("valign"), IntText(static_cast<int>(sec->VertAlignment)));
         A.emplace_back(p + QStringLiteral("isImage"), BoolText(sec->IsImage));
-        A.emplace_back(SectionPictureName(box), PictureText(sec->Picture));
+        AddPicture(A, SectionPictureName(box), sec->Picture, AHeld);
         A.emplace_back(p + QStringLiteral("imageStyle"), IntText(static_cast<int>(sec->ImageMode)));
     }
     A.emplace_back(QStringLiteral("Ganttoptions-PrintFixed"), BoolText(S.PrintFixedLabel));
@@ -339,7 +346,7 @@ TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
         const TOverlayImageEntity* img = S.OverlayImages.Items(i);
         const QString n = QString::number(i);
         A.emplace_back(QStringLiteral("Overlayimagespic") + n, img->Caption);
-        A.emplace_back(OverlayPictureName(i), PictureText(img->Picture));
+        AddPicture(A, OverlayPictureName(i), img->Picture, AHeld);
         A.emplace_back(QStringLiteral("OverlayimagesdistX") + n, IntText(img->DistanceX_MM));
         A.emplace_back(QStringLiteral("OverlayimagesdistY") + n, IntText(img->DistanceY_MM));
         A.emplace_back(QStringLiteral("Overlayimageswidth") + n, IntText(img->WidthMM));
@@ -355,10 +362,55 @@ TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& S)
     TXmlAttributes result;
     result.reserve(A.size());
     for (auto& [name, value] : A)
-        result.emplace_back(name.toUtf8(), std::holds_alternative<QByteArray>(value)
-                                               ? std::move(std::get<QByteArray>(value))
-                                               : StorableText(std::get<QString>(value)).toUtf8());
+        result.emplace_back(name.toUtf8(), Utf8Text(std::move(value)));
     return result;
+}
+
+} // namespace
+
+TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& ASettings)
+{
+    return Attributes(ASettings, nullptr);
+}
+
+TKeptPrintSettings::TKeptPrintSettings(const TPrintPreviewOptions& ASettings)
+{
+    THeldPictures held;
+    FAttributes = Attributes(ASettings, &held);
+    FPictures = std::move(held);
+}
+
+TKeptPrintSettings TKeptPrintSettings::NewProject()
+{
+    TPrintPreviewOptions settings;
+    ResetPrintSettings(settings);
+    return TKeptPrintSettings(settings);
+}
+
+void TKeptPrintSettings::Read(TPrintPreviewOptions& ASettings) const
+{
+    // Every picture with a text is held; its attribute names it.
+    ReadPrintSettings(FAttributes, ASettings, [this](std::string_view AText, TPicture& APicture) {
+        size_t index = 0;
+        if (AText.size() < 2 || AText[0] != '#' ||
+            std::from_chars(AText.data() + 1, AText.data() + AText.size(), index).ptr != AText.data() + AText.size() ||
+            index >= FPictures.size())
+            return false;
+        APicture = FPictures[index].second;
+        return true;
+    });
+}
+
+void TKeptPrintSettings::Write(const std::function<void(const QByteArray&, const QByteArray&)>& AWrite) const
+{
+    size_t picture = 0;
+    for (size_t i = 0; i < FAttributes.size(); ++i) {
+        const auto& [name, value] = FAttributes[i];
+        if (picture < FPictures.size() && FPictures[picture].first == i)
+            AWrite(name, Utf8Text(PictureText(FPictures[picture++].second)));
+        else
+            AWrite(name, value);
+    }
 }
 
 void ReadPrintSettings(const TXmlAttributes& AAttributes, TPrintPreviewOptions& ASettings,

@@ -15,7 +15,8 @@
 
 #include <pugixml.hpp>
 
-class TPicture;
+#include "picture.h"
+
 class TPrintPreviewOptions;
 
 inline const QString PrintSettingsNodeGantt = QStringLiteral("PrintPreviewOptions_Gantt");
@@ -30,6 +31,28 @@ using TXmlAttributes = std::vector<std::pair<QByteArray, QByteArray>>;
 
 // The attributes of one element, in the order they are written.
 TXmlAttributes PrintSettingsAttributes(const TPrintPreviewOptions& ASettings);
+
+// One element's settings as a project keeps them between its open and its save: the attributes
+// PrintSettingsAttributes gives, but each picture held as the picture itself instead of its
+// text, so that keeping settings and reading them into a preview cost no picture text (the
+// digits of a page background of many megabytes take a window's second to make or read). The
+// pictures' texts are made when the element is written.
+class TKeptPrintSettings {
+public:
+    TKeptPrintSettings() = default;
+    explicit TKeptPrintSettings(const TPrintPreviewOptions& ASettings);
+    // The page settings of a new project.
+    static TKeptPrintSettings NewProject();
+    // Reads them into page settings as ReadPrintSettings reads the element written; the
+    // pictures are the ones held (copies sharing their source).
+    void Read(TPrintPreviewOptions& ASettings) const;
+    // The element's attributes as written, in their order.
+    void Write(const std::function<void(const QByteArray& AName, const QByteArray& AText)>& AWrite) const;
+
+private:
+    TXmlAttributes FAttributes;  // a held picture's text is "#" and its index in FPictures
+    std::vector<std::pair<size_t, TPicture>> FPictures;  // the attribute's index, the picture
+};
 
 // Pictures decoded before a read, found by their attribute's text: fills APicture and answers
 // true for a text it knows, so that the read does not decode that text again.

@@ -1947,3 +1947,26 @@ TEST(PictureBmp, ChannelsOfEveryMaskAreScaledSoThatFullIsFull)
     EXPECT_EQ(picture.Image().pixel(1, 1), qRgba(0, 0, 0, 0));
     EXPECT_EQ(picture.Image().pixel(6, 1), qRgb(255, 255, 255));
 }
+
+// The same picture drawn at sizes equally long but of other proportions (bars of one width and
+// other heights): each is held, found and ready whatever else is held, and a size held serves
+// another only when it is at least as wide and as tall.
+TEST(PictureCache, SizesEquallyLongOfOtherProportionsAreEachTheirOwn)
+{
+    TPictureCache& cache = TPictureCache::Instance();
+    cache.Clear();
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 60, 30));
+    TPicture picture;
+    ASSERT_EQ(picture.TakeBytes(EncodeImage(photo)), TPicture::TLoad::Shown);
+    const QSize tall(200, 150), flat(200, 40);
+    EXPECT_EQ(picture.ImageFor(flat, true).size(), flat);
+    EXPECT_EQ(picture.ImageFor(tall, true).size(), tall) << "a flat image stretched to a tall drawing";
+    for (const QSize& size : {flat, tall, flat}) {
+        bool ready = false;
+        EXPECT_EQ(picture.ImageFor(size, false, &ready).size(), size);
+        EXPECT_TRUE(ready);
+    }
+    EXPECT_EQ(cache.Decodings(), 0);
+    EXPECT_EQ(cache.Count(), 2);
+}

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QSemaphore>
 #include <QWheelEvent>
+#include <atomic>
 #include <functional>
 #include <string_view>
 
@@ -22,6 +25,8 @@
 #include "ganttimagebars.h"
 #include "gantttextbars.h"
 #include "messages.h"
+#include "picturecache.h"
+#include "previewsettle.h"
 #include "previewwindowfixture.h"
 
 using namespace printfixture;
@@ -90,6 +95,98 @@ void ExpectJobsUndisturbed(TWindowSample& ASample, const std::vector<TJobCase>& 
     }
     w->OnPagePrinted = nullptr;
 }
+
+// Pictures (APicture) and notes reaching over several rows of the sample, the table's first
+// column and the chart's header repeated on every page, pages cut on row and column edges.
+TPrintPreviewOptions* PicturesAndNotes(TWindowSample& ASample, const TPicture& APicture)
+{
+    const std::vector<TGanttRow*>& rows = ASample.Sample.Chart.VisibleRows();
+    for (size_t i = 0; i + 4 < rows.size(); i += 4) {
+        const TDateTime day = EncodeDate(2025, 1, 8) + static_cast<int>(i % 40);
+        auto* image = static_cast<TGanttImageBar*>(AddBar(rows[i], TGanttBarType::btImageBar, day, day + 4));
+        image->SetPicture(APicture);
+        image->SetHeight(70);
+        auto* note = static_cast<TGanttTextBar*>(AddBar(rows[i + 1], TGanttBarType::btTextBar, day + 5, day + 9));
+        note->SetColor(0xE0FFFF);
+        note->SetHeight(60);
+        note->SetTitle(QStringLiteral("Note %1").arg(i));
+    }
+    TPrintPreviewOptions* s = ASample.Sample.Settings();
+    s->Zoom = 0.5;
+    s->PageBreak = s->ColumnBreak = s->HeaderOnEachPage = true;
+    s->SetColumnsOnEachPage({QStringLiteral("Task")});
+    return s;
+}
+
+const QRgb SolidColour = qRgb(200, 40, 160);
+
+QImage SolidImage(int AWidth, int AHeight)
+{
+    QImage image(AWidth, AHeight, QImage::Format_RGB32);
+    image.fill(SolidColour);
+    return image;
+}
+
+// The indices of every page of the window.
+std::vector<int> AllPages(const TfrmGanttPrintPreview_2* AWindow)
+{
+    std::vector<int> all;
+    for (int i = 0; i < AWindow->Pages.PageCount; ++i)
+        all.push_back(i);
+    return all;
+}
+
+// Every page printed to a PDF, and what the PDF holds.
+TPdfSummary PrintedPdf(TfrmGanttPrintPreview_2* AWindow)
+{
+    TPdfOutput pdf;
+    EXPECT_TRUE(AWindow->PrintPages(AllPages(AWindow), 1));
+    return ReadPdfSummary(pdf.FileName);
+}
+
+// The largest image a PDF holds.
+QSize LargestPdfImage(const QString& AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QSize largest;
+    const QRegularExpression image(QStringLiteral("/Subtype /Image\\s*/Width (\\d+)\\s*/Height (\\d+)"));
+    for (auto it = image.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
+        if (!largest.isValid() || size.width() > largest.width())
+            largest = size;
+    }
+    return largest;
+}
+
+// Holds every decoding of a picture at its start until Open, and counts those that started.
+struct TDecodeGate {
+    QSemaphore Gate;
+    std::atomic<int> Started{0};
+    TDecodeGate()
+    {
+        TPictureCache::DecodeHook() = [this] {
+            ++Started;
+            Gate.acquire();
+            Gate.release();
+        };
+    }
+    ~TDecodeGate()
+    {
+        Open();
+        TPictureCache::Instance().WaitForDecodings();
+        TPictureCache::DecodeHook() = nullptr;
+    }
+    TDecodeGate(const TDecodeGate&) = delete;
+    TDecodeGate& operator=(const TDecodeGate&) = delete;
+    void Open()
+    {
+        if (Gate.available() == 0)
+            Gate.release();
+    }
+};
 
 } // namespace
 
@@ -193,25 +290,7 @@ TEST(PrintJob, WhatTheUserDoesInThePreviewMeanwhileNeitherChangesNorStopsTheJob)
 {
     TScriptedMessageService messages;
     TWindowSample sample;
-    // Pictures and notes reaching over several rows, the table's first column and the
-    // chart's header repeated on every page, pages cut on row and column edges.
-    const std::vector<TGanttRow*>& rows = sample.Sample.Chart.VisibleRows();
-    QImage picture(12, 8, QImage::Format_RGB32);
-    picture.fill(QColor(200, 40, 160));
-    for (size_t i = 0; i + 4 < rows.size(); i += 4) {
-        const TDateTime day = EncodeDate(2025, 1, 8) + static_cast<int>(i % 40);
-        auto* image = static_cast<TGanttImageBar*>(AddBar(rows[i], TGanttBarType::btImageBar, day, day + 4));
-        image->SetPicture(PictureFromImage(picture));
-        image->SetHeight(70);
-        auto* note = static_cast<TGanttTextBar*>(AddBar(rows[i + 1], TGanttBarType::btTextBar, day + 5, day + 9));
-        note->SetColor(0xE0FFFF);
-        note->SetHeight(60);
-        note->SetTitle(QStringLiteral("Note %1").arg(i));
-    }
-    TPrintPreviewOptions* s = sample.Sample.Settings();
-    s->Zoom = 0.5;
-    s->PageBreak = s->ColumnBreak = s->HeaderOnEachPage = true;
-    s->SetColumnsOnEachPage({QStringLiteral("Task")});
+    TPrintPreviewOptions* s = PicturesAndNotes(sample, PictureFromImage(SolidImage(12, 8)));
     TfrmGanttPrintPreview_2* w = sample.Open();
 
     // The wheel over the page reaches the page panel, keys the window.
@@ -248,4 +327,74 @@ TEST(PrintJob, WhatTheUserDoesInThePreviewMeanwhileNeitherChangesNorStopsTheJob)
             QFile::copy(APdf, testutil::ScreenshotDir() + QStringLiteral("/print_job_zoomed_meanwhile.pdf"));
     });
     EXPECT_TRUE(messages.Asked.isEmpty());
+}
+
+// What a job prints depends neither on when the decodings the preview asked for end nor on the
+// sizes the cache holds a picture at: the preview's pictures decoded while the job waits for
+// its own in the middle of a page, and the picture held beforehand at a size near the one
+// printed. Each PDF equals the one printed once the preview has settled.
+TEST(PrintJob, ThePdfDependsNeitherOnWhenDecodingsEndNorOnTheSizesHeld)
+{
+    TScriptedMessageService messages;
+    // Printed at less than its own size, so that a larger size held may serve in its place;
+    // not decoded at any size yet.
+    TPicture picture;
+    picture.TakeBytes(EncodeImage(SolidImage(1600, 1200)));
+    TWindowSample sample;
+    PicturesAndNotes(sample, picture);
+    TfrmGanttPrintPreview_2* w = nullptr;
+    TPdfSummary meanwhile;
+    {
+        TDecodeGate gate;
+        w = sample.Open();
+        const int asked = gate.Started;
+        ASSERT_GT(asked, 0) << "the preview asked for no decoding";
+        // Turns of the event loop until the job's own decoding has started: the job then waits
+        // for it in the middle of its first page, and the turn runs there. It lets every
+        // decoding end, and the preview hears of its own.
+        bool inPage = false;
+        std::function<void()> turn = [&] {
+            if (!w->PrintJobRunning() || gate.Started == asked) {
+                QTimer::singleShot(0, w, turn);
+                return;
+            }
+            inPage = true;
+            gate.Open();
+            TPictureCache::Instance().WaitForDecodings();
+            QCoreApplication::processEvents();
+        };
+        QTimer::singleShot(0, w, turn);
+        meanwhile = PrintedPdf(w);
+        EXPECT_TRUE(inPage);
+        // The preview draws its page again with the pictures once the job has ended.
+        while (w->ThreadsRunning() > 0)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(testutil::ColourBounds(w->Preview->Bitmap, SolidColour).isEmpty())
+            << "the preview does not show the pictures decoded while the job printed";
+    }
+    SettlePreview(w);
+    const TPdfSummary settled = PrintedPdf(w);
+    ASSERT_FALSE(settled.Streams.empty());
+    EXPECT_EQ(meanwhile, settled) << "decodings ended while the job drew a page";
+
+    // Held in the cache before the job at sizes near the one printed: that size itself, then
+    // one as long of other proportions, and one a little larger that fits the drawing too.
+    QSize printed;
+    {
+        TPdfOutput pdf;
+        ASSERT_TRUE(w->PrintPages(AllPages(w), 1));
+        printed = LargestPdfImage(pdf.FileName);
+    }
+    ASSERT_TRUE(printed.isValid());
+    ASSERT_LT(printed.width() * 5 / 4, picture.Width()) << "printed at its own size";
+    TPictureCache& cache = TPictureCache::Instance();
+    cache.Clear();
+    ASSERT_FALSE(picture.ImageFor(printed, true).isNull());
+    picture.ImageFor(printed.width() >= printed.height() ? QSize(printed.width(), printed.height() / 3)
+                                                         : QSize(printed.width() / 3, printed.height()),
+                     false);
+    cache.WaitForDecodings();
+    ASSERT_FALSE(picture.ImageFor(printed * 5 / 4, true).isNull());
+    ASSERT_EQ(cache.Count(), 3);
+    EXPECT_EQ(PrintedPdf(w), settled) << "a size held near the one printed was printed";
 }
