@@ -100,25 +100,34 @@ void JpegProgress(j_common_ptr cinfo)
 }
 
 // Made apart from DecodeJpeg, whose frame a jump comes back to: nothing of its making is held
-// in that frame's registers.
-[[gnu::noinline]] void StartAverage(std::optional<TBoxAverage>& AAverage, int AWidth, int AHeight, QImage& AImage)
+// in that frame's registers. libjpeg's rows at a scale of 1/d stand for the picture's own
+// size over d, a fraction of a pixel less than there are of them: averaged with the weights of
+// that scale, so that the held image neither shifts nor stretches.
+[[gnu::noinline]] void StartAverage(std::optional<TBoxAverage>& AAverage, const jpeg_decompress_struct& cinfo, int d,
+                                    QImage& AImage)
 {
-    AAverage.emplace(static_cast<uint32_t>(AWidth), static_cast<uint32_t>(AHeight), AImage, false);
+    AAverage.emplace(cinfo.output_width, cinfo.output_height, AImage, false,
+                     QSizeF(static_cast<double>(cinfo.image_width) / d, static_cast<double>(cinfo.image_height) / d));
 }
 
 } // namespace
 
-int JpegScaleDenominator(const QSize& AFull, int AMaxSide)
+int JpegScaleDenominator(const QSize& AFull, const QSize& AHeld)
 {
-    const int longest = std::max(AFull.width(), AFull.height());
+    if (AHeld.isEmpty())
+        return 1;
+    // libjpeg's pixel at a scale of 1/d is already the mean of d x d (its chroma of more):
+    // averaged again by fewer than one and a half into a held pixel, the two means together
+    // blur more than one would.
     int d = 1;
-    while (d < 8 && AMaxSide > 0 && longest / (d * 2) >= AMaxSide)
+    while (d < 8 && qint64(AFull.width()) >= qint64(3 * d) * AHeld.width() &&
+           qint64(AFull.height()) >= qint64(3 * d) * AHeld.height())
         d *= 2;
     return d;
 }
 
-TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qint64 AMaxBufferBytes, int AMaxScans,
-                       QSize* ADeclared, TDecodeControl* AControl, const QSize& AHeld)
+TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, const QSize& AHeld, qint64 AMaxBufferBytes, int AMaxScans,
+                       QSize* ADeclared, TDecodeControl* AControl)
 {
     if (bytes.size() < 4)
         return TJpegDecode::Damaged;
@@ -150,14 +159,17 @@ TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qin
         // And libjpeg itself refuses to take more, whatever it finds in the scans.
         cinfo.mem->max_memory_to_use = static_cast<long>(AMaxBufferBytes + (64 << 20));
     }
+    const QSize declared = DeclaredSize(cinfo);
+    const QSize held = AHeld.isEmpty() ? declared : AHeld.boundedTo(declared);
+    const int d = JpegScaleDenominator(declared, held);
     cinfo.scale_num = 1;
-    cinfo.scale_denom = static_cast<unsigned>(JpegScaleDenominator(DeclaredSize(cinfo), AMaxSide));
+    cinfo.scale_denom = static_cast<unsigned>(d);
     jpeg_calc_output_dimensions(&cinfo);
     const int width = static_cast<int>(std::min<JDIMENSION>(cinfo.output_width, INT_MAX));
     const int height = static_cast<int>(std::min<JDIMENSION>(cinfo.output_height, INT_MAX));
-    // Still larger than held at the scale libjpeg decodes it: its rows averaged down as they
-    // come, never held whole.
-    const bool averaged = AMaxSide > 0 && std::max(width, height) > AMaxSide;
+    // Another size than held at the scale libjpeg decodes it (larger on both sides): its rows
+    // averaged down as they come, never held whole.
+    const bool averaged = QSize(width, height) != held;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : averaged ? JCS_EXT_RGBX : JCS_RGB;
     jpeg_start_decompress(&cinfo);
@@ -166,12 +178,9 @@ TJpegDecode DecodeJpeg(const QByteArray& bytes, QImage& image, int AMaxSide, qin
         return TJpegDecode::Damaged;
     }
     if (averaged) {
-        const double f = static_cast<double>(AMaxSide) / std::max(width, height);
-        decoded = QImage(AHeld.isValid() ? AHeld.width() : std::max(1, static_cast<int>(width * f + 0.5)),
-                         AHeld.isValid() ? AHeld.height() : std::max(1, static_cast<int>(height * f + 0.5)),
-                         QImage::Format_RGB32);
+        decoded = QImage(held, QImage::Format_RGB32);
         if (!decoded.isNull())
-            StartAverage(average, width, height, decoded);
+            StartAverage(average, cinfo, d, decoded);
     } else {
         decoded = QImage(width, height, cmyk ? QImage::Format_RGB32 : QImage::Format_RGB888);
     }

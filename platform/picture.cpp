@@ -97,23 +97,32 @@ qint64 Ns(double APerUnit, double AUnits)
 }
 
 
-void CostJpeg(const QSize& AFull, int AMaxSide, TPlan& APlan)
+// The held image, a row of RGBA (a part of a wider one) and the column sums of rows in order,
+// the sums of the held row and the next, and which source pixels fall into which held ones
+// (TBoxAverage: no column sums for a picture summed straight into the held columns).
+qint64 RowAveragingBytes(const QSize& AFull, const QSize& AHeld)
+{
+    const qint64 width = AFull.width(), wide = TBoxAverage::WideColumns;
+    return ImageBytes(AHeld, 32) + std::min(width, wide) * 4 + (width > wide ? 0 : width * 16) +
+           static_cast<qint64>(AHeld.width()) * 96 + static_cast<qint64>(AHeld.height()) * 32;
+}
+
+void CostJpeg(const QSize& AFull, TPlan& APlan)
 {
     const TPictureLayout& l = APlan.Layout;
-    const int d = JpegScaleDenominator(AFull, AMaxSide);
+    const int d = JpegScaleDenominator(AFull, APlan.Held);
     const QSize out((AFull.width() + d - 1) / d, (AFull.height() + d - 1) / d);
     const bool cmyk = l.Components == 4;
     const qint64 outBytes = ImageBytes(out, cmyk ? 32 : 24);
-    const bool scaledFurther = AMaxSide > 0 && std::max(out.width(), out.height()) > AMaxSide;
-    APlan.Held = HeldSize(out, AMaxSide);
+    const bool scaledFurther = out != APlan.Held;
     const qint64 outPixels = static_cast<qint64>(out.width()) * out.height();
     TPicture::TDecodeCost& cost = APlan.Cost;
-    // Averaged down as libjpeg makes its rows: the held image, a row and its column sums.
+    // Averaged down as libjpeg makes its rows into the held image; else held as libjpeg makes it.
     cost.HeldBytes = scaledFurther ? ImageBytes(APlan.Held, 32) : outBytes;
     // A progressive picture's coefficients; libjpeg's rows of samples; the image.
     const qint64 coefficients = l.Progressive ? l.Blocks * 128 : 0;
     cost.PeakBytes = coefficients + static_cast<qint64>(out.width()) * 16 * l.Components * 2 +
-                     (scaledFurther ? cost.HeldBytes + static_cast<qint64>(out.width()) * 20 : outBytes);
+                     (scaledFurther ? RowAveragingBytes(out, APlan.Held) : outBytes);
     const int scale = d == 1 ? 0 : d == 2 ? 1 : d == 4 ? 2 : 3;
     cost.Work = Ns(l.Progressive ? ns::JpegProgressiveByte : ns::JpegByte, l.DataBytes) +
                 Ns(ns::JpegBlock[scale], l.Blocks) + Ns(ns::JpegPixel, outPixels) + Ns(ns::JpegRow, AFull.height()) +
@@ -149,15 +158,6 @@ void CostPng(const QSize& AFull, TPlan& APlan)
         cost.PeakBytes += PngRunBytes(AFull, l.Colour, l.Depth) + (48 << 10);
     if (l.Interlaced)
         cost.Work += Ns(ns::GridPixel, pixels);
-}
-
-// The held image, a row of RGBA (a part of a wider one) and the column sums of rows in order
-// (TBoxAverage: none for a picture summed straight into the held columns).
-qint64 RowAveragingBytes(const QSize& AFull, const QSize& AHeld)
-{
-    const qint64 width = AFull.width(), wide = TBoxAverage::WideColumns;
-    return ImageBytes(AHeld, 32) + std::min(width, wide) * 4 + (width > wide ? 0 : width * 16) +
-           static_cast<qint64>(AHeld.width()) * 36;
 }
 
 // BMP: its rows made pixels and averaged down as they come, bottom up or top down.
@@ -214,10 +214,15 @@ TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMax
     if (l.Kind == TKind::None || l.Damaged)
         return plan;
     const QSize full = l.Size;
-    plan.Held = HeldSize(full, AMaxSide);
+    // Held at the size drawn, not at the aspect rounded here: a side that ends in half a pixel
+    // is drawn rounded one way or the other, and an image a pixel off is resampled again. What
+    // the decoding costs is of that size.
+    plan.Held = !AHeld.isEmpty() && AHeld.width() <= full.width() && AHeld.height() <= full.height()
+                    ? AHeld
+                    : HeldSize(full, AMaxSide);
     switch (l.Kind) {
     case TKind::Jpeg:
-        CostJpeg(full, AMaxSide, plan);
+        CostJpeg(full, plan);
         break;
     case TKind::Png:
         CostPng(full, plan);
@@ -229,18 +234,15 @@ TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMax
         CostGif(full, plan);
         break;
     }
-    // Held at the size drawn, not at the aspect rounded here: a side that ends in half a pixel
-    // is drawn rounded one way or the other, and an image a pixel off is resampled again.
-    if (AHeld.isValid() && AHeld.width() <= full.width() && AHeld.height() <= full.height())
-        plan.Held = AHeld;
     // Averaging whole pixels into held ones weighs them unevenly when a held pixel takes one or
     // two (held at 80 of 96, some count alone and others in pairs), which shows on fine detail:
     // a small picture held at more than half its size is decoded at its own size and resized
     // once with fractional weights, as a direct resize does.
     constexpr qint64 WholeResizedPixels = qint64(4) << 20;
     const auto longest = [](const QSize& ASize) { return std::max(ASize.width(), ASize.height()); };
-    // (libjpeg scales only by halves: a JPEG held at more than half its size is decoded whole anyway.)
-    if (plan.Held != full && l.Pixels() <= WholeResizedPixels && longest(full) < 2 * longest(plan.Held)) {
+    // (A JPEG's rows are averaged with fractional weights as they come.)
+    if (l.Kind != TKind::Jpeg && plan.Held != full && l.Pixels() <= WholeResizedPixels &&
+        longest(full) < 2 * longest(plan.Held)) {
         plan.Decoded = full;
         cost.PeakBytes += ImageBytes(full, 32);
         cost.Work += Ns(ns::RowAveragedPixel, static_cast<double>(l.Pixels()));
@@ -269,9 +271,9 @@ TPicture::TLoad GaveUp(const TDecodeControl* AControl)
 
 }  // namespace
 
-// The image of the bytes, held at most AMaxSide on its longest side: their plan, then the
-// decoder when the plan lets them be decoded.
-TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide, QImage& image,
+// The image of the bytes at the size their plan holds it: the decoder, when the plan lets them
+// be decoded.
+TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, QImage& image,
                        TPicture::TRefusal& ARefusal, TDecodeControl* AControl)
 {
     image = QImage();
@@ -290,9 +292,8 @@ TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide
         return TPicture::TLoad::Shown;
     };
     if (APlan.Layout.Kind == TKind::Jpeg) {
-        switch (DecodeJpeg(bytes, image, resized ? std::max(target.width(), target.height()) : AMaxSide,
-                           static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20, TPicture::MaxJpegScans, nullptr,
-                           AControl, resized ? QSize() : APlan.Held)) {
+        switch (DecodeJpeg(bytes, image, target, static_cast<qint64>(TPicture::MaxDecodeMegabytes) << 20,
+                           TPicture::MaxJpegScans, nullptr, AControl)) {
         case TJpegDecode::Decoded:
             return done();
         case TJpegDecode::TooLarge:

@@ -192,12 +192,17 @@ void TPictureCache::Insert(quint64 AId, const QSize& ATarget, const QImage& AIma
 
 // The cached image of AId to draw at ATarget: the one decoded for ATarget itself when it is
 // held, else the smallest held at least that wide and tall and at most AMost long (twice the
-// step it needs, so that a picture far larger than drawn is not scaled down every frame), else
-// the nearest below or above to draw meanwhile. AFits says whether it is one of the first two
-// kinds, AExact whether it is the first. Marks it drawn.
+// step it needs, so that a picture far larger than drawn is not scaled down every frame) in the
+// aspect of ATarget (but for the rounding of its sides: one held for another aspect would be
+// squeezed by the drawing), else the nearest below or above to draw meanwhile. AFits says
+// whether it is one of the first two kinds, AExact whether it is the first. Marks it drawn.
 QImage TPictureCache::Find(quint64 AId, const QSize& ATarget, int AMost, bool* AFits, bool* AExact)
 {
     const int ANeed = Longest(ATarget);
+    const auto sameAspect = [&ATarget](const QSize& ASize) {
+        const qint64 w = ASize.width(), h = ASize.height(), tw = ATarget.width(), th = ATarget.height();
+        return std::abs(w * th - h * tw) <= w + h + tw + th;
+    };
     std::list<TEntry>::iterator exact = FEntries.end();
     std::list<TEntry>::iterator best = FEntries.end();
     std::list<TEntry>::iterator fallback = FEntries.end();
@@ -209,7 +214,7 @@ QImage TPictureCache::Find(quint64 AId, const QSize& ATarget, int AMost, bool* A
             exact = it->second;
         const QSize size = it->second->Image.size();
         const int side = Longest(size);
-        if (size.width() >= ATarget.width() && size.height() >= ATarget.height() && side <= AMost) {
+        if (size.width() >= ATarget.width() && size.height() >= ATarget.height() && side <= AMost && sameAspect(size)) {
             if (best == FEntries.end() || side < Longest(best->Image.size()))
                 best = it->second;
         } else if (fallback == FEntries.end() || std::abs(side - ANeed) < std::abs(Longest(fallback->Image.size()) - ANeed)) {
@@ -233,19 +238,19 @@ namespace {
 // The size a picture of AFull is decoded at to draw it into ASize, and the longest side an
 // image held for it may have to be drawn from (twice the step above it): the size drawn itself,
 // rounded as the drawing rounded it (a bar 82.5 pixels tall is drawn 82, and an image of 83
-// rows would be resampled again), also out of proportion; never more than its own size, nor
-// larger than a picture is held at (then its own aspect).
+// rows would be resampled again), also out of proportion; each side never more than the
+// picture's own (a picture drawn wider than itself but shorter is decoded as short as drawn,
+// not squeezed by the drawing), nor the longest larger than a picture is held at.
 std::pair<QSize, int> Targets(const QSize& AFull, const QSize& ASize)
 {
     const int full = std::max(1, Longest(AFull));
     const int cap = std::min(full, TPicture::MaxHeldSide);
     const int longest = std::max(1, Longest(ASize));
     const int most = 2 * std::min(TPicture::HeldSideFor(longest), cap);
-    if (longest >= cap)
-        return {HeldSize(AFull, cap), most};
     if (ASize.isEmpty())
-        return {HeldSize(AFull, longest), most};
-    return {ASize.boundedTo(AFull), most};
+        return {HeldSize(AFull, std::min(longest, cap)), most};
+    const QSize bounded = ASize.boundedTo(AFull);
+    return {HeldSize(bounded, TPicture::MaxHeldSide), most};
 }
 
 // Decodings run beside the window and the reading of files: below them in the scheduler, so
@@ -318,8 +323,8 @@ QImage TPictureCache::ImageAt(const std::shared_ptr<TPicture::TData>& AData, con
     TDecodeControl control(nullptr, TPicture::DecodeTimeLimitNs());
     QImage decoded;
     TPicture::TRefusal refusal = TPicture::TRefusal::None;
-    const TPicture::TLoad load = Decode(PlanDecode(AData->Layout, AData->Format, Longest(need), need), AData->Bytes,
-                                        Longest(need), decoded, refusal, &control);
+    const TPicture::TLoad load =
+        Decode(PlanDecode(AData->Layout, AData->Format, Longest(need), need), AData->Bytes, decoded, refusal, &control);
     if (load != TPicture::TLoad::Shown) {
         AData->Refusal = refusal;
         AData->Load = load;
@@ -403,7 +408,7 @@ void TPictureCache::Run(const std::shared_ptr<TJob>& AJob)
             if (const std::function<void()>& hook = DecodeHook())
                 hook();
             TDecodeControl control(&job->Stop, TPicture::DecodeTimeLimitNs(), gone);
-            load = Decode(job->Plan, job->Bytes, Longest(job->Target), image, refusal, &control);
+            load = Decode(job->Plan, job->Bytes, image, refusal, &control);
         }
         // Held until the lock is let go: the last copy of a picture leaves the cache itself.
         std::shared_ptr<TPicture::TData> data;

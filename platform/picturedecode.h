@@ -58,9 +58,8 @@ TPlan PlanDecode(const QByteArray& bytes, int AMaxSide);
 // the size to hold it at (the size a drawing asked, its longest side AMaxSide), rounded as the
 // drawing rounded it.
 TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMaxSide, const QSize& AHeld = QSize());
-// The image of the bytes, held at most AMaxSide on its longest side, when the plan lets them
-// be decoded.
-TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, int AMaxSide, QImage& image,
+// The image of the bytes at the size the plan holds it, when the plan lets them be decoded.
+TPicture::TLoad Decode(const TPlan& APlan, const QByteArray& bytes, QImage& image,
                        TPicture::TRefusal& ARefusal, TDecodeControl* AControl);
 // The megabytes the plan's decoding takes while it runs (see TPicture::DecodeMegabytes).
 int PlanMegabytes(const TPlan& APlan);

@@ -262,6 +262,73 @@ TEST_F(MainWindowOpenPictures, AnImageBarDrawnLargerIsDecodedAgainAtItsNewSize)
     EXPECT_EQ(decodes.Decodes.load(), 2) << "a size held was decoded again";
 }
 
+// Image bars drawn out of proportion, as a file holds them: a portrait photo as a JPEG in a bar
+// 600 wide and 40 tall, a square one of 300, and a PNG of 700 x 500 (fine stripes) in a bar
+// wider than it and shorter (701 x 40). Each bar shows the photo as an area resize of it to the bar: no stripes
+// of memory never written or of other pictures, no picture shifted a pixel, no moiré of a
+// picture squeezed by the drawing.
+TEST_F(MainWindowOpenPictures, APictureDrawnOutOfProportionShowsThePhoto)
+{
+    const QImage portrait = testutil::Photo(907, 1203);
+    // Fine stripes across and down, which a picture squeezed by the drawing turns to moiré.
+    QImage stripes(700, 500, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, (x / 2 + y / 3) % 2 ? qRgb(250, 240, 20) : qRgb(10, 30, 160));
+    QImage shownPortrait;
+    ASSERT_TRUE(shownPortrait.loadFromData(hostile::JpegOf(portrait, false)));
+    const struct {
+        QByteArray Bytes;
+        QImage Shown;
+        QSize Bar;
+    } bars[] = {
+        {hostile::JpegOf(portrait, false), shownPortrait, {600, 40}},
+        {hostile::JpegOf(portrait, false), shownPortrait, {300, 300}},
+        {EncodeImage(stripes), stripes, {701, 40}},
+    };
+    QByteArray document;
+    {
+        TImageList images;
+        TGanttChart source;
+        TGanttDataController* dc = source.DataController();
+        const TDateTime day = source.GanttChartView()->StartDate() + 1;
+        // Twenty rows apart, so that no bar reaches another.
+        for (const auto& b : bars) {
+            TGanttRow* row = dc->AddRow();
+            for (int k = 1; k < 20; ++k)
+                dc->AddRow();
+            TGanttImageBar* bar = dc->AddImageBar(day, day + 6, row);
+            bar->SetPicture(PictureOf(b.Bytes));
+            bar->SetProportional(false);
+            bar->SetBorder(false);
+            bar->SetWidthMode(TBarWidthMode::bwmByWidth);
+            bar->SetWidth(b.Bar.width());
+            bar->SetHeight(b.Bar.height());
+        }
+        document = TGanttProjectFile(&source, &images).WriteDocument();
+        Settle();
+    }
+    TPictureCache::Instance().Clear();
+    Open(Write(QStringLiteral("stretched.gant"), document));
+    Settle();
+    ASSERT_TRUE(messages.Asked.isEmpty()) << Said().toStdString();
+    EXPECT_TRUE(testutil::SaveScreenshot(form.get(), QStringLiteral("main-window-pictures-out-of-proportion")));
+    for (int r = 0; r < static_cast<int>(std::size(bars)); ++r) {
+        SCOPED_TRACE("row " + std::to_string(20 * r + 1));
+        // Each bar's row at the top in turn, the bar drawn whole.
+        chart()->SetTopRowIndex(20 * r);
+        chart()->Repaint();
+        Settle();
+        const TRect rect = PaintedBar(ImageBar(20 * r)).Rect;
+        ASSERT_EQ(QSize(rect.Width(), rect.Height()), bars[r].Bar);
+        const QRect drawn(rect.Left, rect.Top, rect.Width(), rect.Height());
+        ASSERT_TRUE(QRect(QPoint(0, 0), chart()->BackBuffer().size()).contains(drawn));
+        const QImage shown = chart()->BackBuffer().copy(drawn).convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(testutil::SaveScreenshot(shown, QStringLiteral("image-bar-out-of-proportion-%1").arg(r + 1)));
+        EXPECT_GE(testutil::Psnr(shown, testutil::AreaResize(bars[r].Shown, bars[r].Bar)), 40.0);
+    }
+}
+
 namespace {
 
 // The clock the sizes a view asks hold by, for a test's life: it stands still until the test

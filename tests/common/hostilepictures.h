@@ -50,6 +50,21 @@ inline QByteArray WriteJpeg(int AWidth, int AHeight, J_COLOR_SPACE ASpace,
     return bytes;
 }
 
+// A JPEG of the image written by libjpeg at AQuality, baseline or progressive, its colour
+// sampled 2 x 2 as cameras write.
+inline QByteArray JpegOf(const QImage& AImage, bool AProgressive, int AQuality = 95)
+{
+    const QImage image = AImage.convertToFormat(QImage::Format_RGB888);
+    return WriteJpeg(
+        image.width(), image.height(), JCS_RGB,
+        [&](jpeg_compress_struct& cinfo) {
+            jpeg_set_quality(&cinfo, AQuality, TRUE);
+            if (AProgressive)
+                jpeg_simple_progression(&cinfo);
+        },
+        [&](JDIMENSION y) { return image.constScanLine(static_cast<int>(y)); });
+}
+
 // A JPEG of AWidth x AHeight written by libjpeg from a grey ramp: progressive or baseline, its
 // colour sampled 2 x 2 (as cameras write) or not at all (AFullColour).
 inline QByteArray JpegBytes(int AWidth, int AHeight, bool AProgressive, bool AFullColour = false)

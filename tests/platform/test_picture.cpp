@@ -8,6 +8,7 @@
 #include <QFile>
 #include <array>
 #include <bit>
+#include <algorithm>
 #include <cmath>
 #include <atomic>
 #include <cstdio>
@@ -20,12 +21,15 @@
 #include <zlib.h>
 
 #include "bmpcodec.h"
+#include "boxaverage.h"
 #include "hostilepictures.h"
 #include "imageencode.h"
 #include "decodecontrol.h"
 #include "gifcodec.h"
+#include "jpegcodec.h"
 #include "picture.h"
 #include "picturecache.h"
+#include "picturedecode.h"
 #include "picturelayout.h"
 #include "pngcodec.h"
 #include "testutil.h"
@@ -64,6 +68,11 @@ std::vector<unsigned char> RedBlueSamples(int components, const std::vector<unsi
         for (int x = 0; x < 16; ++x)
             samples.insert(samples.end(), (x < 8 ? red : blue).begin(), (x < 8 ? red : blue).begin() + components);
     return samples;
+}
+
+std::string SizeText(const QSize& ASize)
+{
+    return std::to_string(ASize.width()) + " x " + std::to_string(ASize.height());
 }
 
 bool Near(QRgb actual, QRgb expected)
@@ -215,23 +224,31 @@ TEST(Picture, IsHeldAtTheSideItsLoadNames)
 namespace {
 
 // The picture averaged down to AHeld as the eye would: each held pixel the mean of the
-// premultiplied pixels of the box it covers (source column x in held column x * w / W).
-QImage BoxAverage(const QImage& AFull, const QSize& AHeld)
+// premultiplied pixels of the box it covers, [x * S / w, (x + 1) * S / w) of the source's span S
+// (its size unless given), each source pixel by the part of it in the box; or with AWhole, each
+// source pixel wholly in the box it begins in (source column x in held column x * w / W), as
+// the pixels of an interlaced picture, which come in no order of rows, are averaged.
+QImage BoxAverage(const QImage& AFull, const QSize& AHeld, bool AWhole = false, QSizeF ASpan = QSizeF())
 {
     const QImage full = AFull.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage held(AHeld, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> sums(static_cast<size_t>(AHeld.width()) * AHeld.height() * 5);
-    for (int y = 0; y < full.height(); ++y)
-        for (int x = 0; x < full.width(); ++x) {
-            const qint64 hx = static_cast<qint64>(x) * AHeld.width() / full.width();
-            const qint64 hy = static_cast<qint64>(y) * AHeld.height() / full.height();
-            double* s = &sums[static_cast<size_t>(hy * AHeld.width() + hx) * 5];
-            const QRgb p = full.pixel(x, y);
-            s[0] += qRed(p), s[1] += qGreen(p), s[2] += qBlue(p), s[3] += qAlpha(p), s[4] += 1;
-        }
+    if (!ASpan.isValid())
+        ASpan = full.size();
+    const double sx = ASpan.width() / AHeld.width(), sy = ASpan.height() / AHeld.height();
+    // The part of source pixel p in [a, b).
+    const auto part = [AWhole](int p, double a, double b) {
+        return AWhole ? (p >= std::ceil(a) && p < std::ceil(b) ? 1.0 : 0.0)
+                      : std::max(0.0, std::min<double>(p + 1, b) - std::max<double>(p, a));
+    };
     for (int y = 0; y < AHeld.height(); ++y)
         for (int x = 0; x < AHeld.width(); ++x) {
-            const double* s = &sums[static_cast<size_t>(y * AHeld.width() + x) * 5];
+            double s[5] = {};
+            for (int v = static_cast<int>(y * sy); v < std::min<double>(full.height(), std::ceil((y + 1) * sy)); ++v)
+                for (int u = static_cast<int>(x * sx); u < std::min<double>(full.width(), std::ceil((x + 1) * sx)); ++u) {
+                    const double w = part(u, x * sx, (x + 1) * sx) * part(v, y * sy, (y + 1) * sy);
+                    const QRgb p = full.pixel(u, v);
+                    s[0] += w * qRed(p), s[1] += w * qGreen(p), s[2] += w * qBlue(p), s[3] += w * qAlpha(p), s[4] += w;
+                }
             held.setPixel(x, y, qRgba(qRound(s[0] / s[4]), qRound(s[1] / s[4]), qRound(s[2] / s[4]), qRound(s[3] / s[4])));
         }
     return held;
@@ -325,7 +342,7 @@ TEST(Picture, ALargePngIsAveragedDownFromEveryKindOfPng)
         ASSERT_EQ(picture.LoadKeepingBytes(png, 100), TPicture::TLoad::Shown);
         const QSize held = picture.Image().size();
         EXPECT_EQ(std::max(held.width(), held.height()), std::min(100, std::max(c.Full.width(), c.Full.height())));
-        const QImage mean = BoxAverage(decoded, held);
+        const QImage mean = BoxAverage(decoded, held, c.Interlaced);
         EXPECT_LE(LargestDifference(picture.Image(), mean), 1);
         EXPECT_EQ(picture.Image().hasAlphaChannel(), decoded.hasAlphaChannel());
         sheetPainter.drawImage(5, top + 5, picture.Image());
@@ -491,7 +508,9 @@ TEST(Picture, TheLargestDeclaredSizesCostMostNeverAWrappedNumber)
 }
 
 // What a picture's cost says it holds once decoded is what its image takes, whatever the
-// format and kind, held whole or averaged down; its decoding takes at least that.
+// format and kind, held whole or averaged down, in its own aspect or drawn in another (the
+// plan of a drawing's decoding tells the size drawn, not the aspect kept); its decoding takes
+// at least that.
 TEST(Picture, ItsCostHoldsWhatTheHeldImageTakes)
 {
     const QImage busy = Busy(60, 45, QImage::Format_ARGB32);
@@ -528,6 +547,24 @@ TEST(Picture, ItsCostHoldsWhatTheHeldImageTakes)
             EXPECT_GE(cost.PeakBytes, cost.HeldBytes);
             EXPECT_GT(cost.Work, 0);
         }
+    for (const auto& c : cases)
+        for (const QSize drawn : {QSize(59, 4), QSize(9, 40), QSize(30, 30)}) {
+            SCOPED_TRACE(std::string(c.Name) + " drawn " + SizeText(drawn));
+            TPicture picture;
+            ASSERT_EQ(picture.TakeBytes(c.Bytes), TPicture::TLoad::Shown);
+            const QImage image = picture.ImageFor(drawn, true);
+            const QSize held = drawn.boundedTo(picture.DeclaredSize());
+            ASSERT_EQ(image.size(), held);
+            const TPicture::TDecodeCost cost =
+                PlanDecode(ReadPictureLayout(c.Bytes), picture.Format(), std::max(held.width(), held.height()), held).Cost;
+            EXPECT_EQ(cost.HeldBytes, image.sizeInBytes()) << image.format();
+            EXPECT_GE(cost.PeakBytes, cost.HeldBytes);
+        }
+    // An interlaced picture drawn taller than its aspect sums each pixel of the size drawn.
+    const QByteArray interlaced = hostile::WritePng(Busy(240, 40, QImage::Format_RGB32), 8, true);
+    const TPicture::TDecodeCost tall = PlanDecode(ReadPictureLayout(interlaced), QStringLiteral("png"), 40, QSize(40, 40)).Cost;
+    EXPECT_EQ(tall.HeldBytes, 40 * 40 * 4);
+    EXPECT_GE(tall.PeakBytes, tall.HeldBytes + 40 * 40 * 4 * 2);
 }
 
 // A camera photo of more than a hundred million pixels is shown: a sequential JPEG is decoded
@@ -1365,7 +1402,7 @@ TEST(PictureGif, DecodesAsTheImageReaderDoes)
         ASSERT_EQ(picture.LoadKeepingBytes(gif, 100), TPicture::TLoad::Shown);
         EXPECT_EQ(picture.Image().size(), QSize(100, 62));
         EXPECT_EQ(picture.Image().hasAlphaChannel(), full.hasAlphaChannel());
-        EXPECT_LE(LargestDifference(picture.Image(), BoxAverage(full, QSize(100, 62))), 1);
+        EXPECT_LE(LargestDifference(picture.Image(), BoxAverage(full, QSize(100, 62), parts.Interlaced)), 1);
     }
 }
 
@@ -1969,4 +2006,180 @@ TEST(PictureCache, SizesEquallyLongOfOtherProportionsAreEachTheirOwn)
     }
     EXPECT_EQ(cache.Decodings(), 0);
     EXPECT_EQ(cache.Count(), 2);
+}
+
+namespace {
+
+// A GIF of the image's colours taken to the nearest of a cube of 6 x 7 x 6, and the image
+// those colours make.
+std::pair<QByteArray, QImage> GifOf(const QImage& AImage)
+{
+    hostile::TGifParts p;
+    p.ScreenWidth = p.Width = AImage.width();
+    p.ScreenHeight = p.Height = AImage.height();
+    for (int i = 0; i < 252; ++i)
+        p.Global.push_back(qRgb(i / 42 * 51, i / 6 % 7 * 255 / 6, i % 6 * 51));
+    const auto index = [&AImage](int x, int y) {
+        const QRgb c = AImage.pixel(x, y);
+        return (qRed(c) * 5 + 127) / 255 * 42 + (qGreen(c) * 6 + 127) / 255 * 6 + (qBlue(c) * 5 + 127) / 255;
+    };
+    p.Index = index;
+    QImage shown(AImage.size(), QImage::Format_RGB32);
+    for (int y = 0; y < AImage.height(); ++y)
+        for (int x = 0; x < AImage.width(); ++x)
+            shown.setPixel(x, y, p.Global[static_cast<size_t>(index(x, y))]);
+    return {hostile::WriteGif(p), shown};
+}
+
+// While it lives, the held images the averagings make start as a pixel none of them writes.
+struct TUnwrittenShows {
+    TUnwrittenShows() { FillHeldImagesForTests = true; }
+    ~TUnwrittenShows() { FillHeldImagesForTests = false; }
+    TUnwrittenShows(const TUnwrittenShows&) = delete;
+    TUnwrittenShows& operator=(const TUnwrittenShows&) = delete;
+};
+
+// The pixels of the image never written: left as UnwrittenPixel, which no opaque pixel is (its
+// fourth byte 255), nor any premultiplied one (no colour more than its alpha).
+int Unwritten(const QImage& AImage)
+{
+    const bool opaque = AImage.format() == QImage::Format_RGB32;
+    if (!opaque && AImage.format() != QImage::Format_ARGB32_Premultiplied)
+        return 0;
+    int count = 0;
+    for (int y = 0; y < AImage.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(AImage.constScanLine(y));
+        for (int x = 0; x < AImage.width(); ++x) {
+            const QRgb p = row[x];
+            count += opaque ? qAlpha(p) != 255 : std::max({qRed(p), qGreen(p), qBlue(p)}) > qAlpha(p);
+        }
+    }
+    return count;
+}
+
+
+} // namespace
+
+// A picture drawn at any size, in its own aspect or another (squeezed one way or both, wider
+// than itself and shorter, sides that end in half a pixel), is held at that size (each side at
+// most its own) as close to an area resize of it as a single resampling is, whatever its format
+// and kind; every pixel of the held image is written. A JPEG's rows, which libjpeg makes at a
+// scale of a half, a quarter or an eighth a fraction of a pixel larger than that scale of the
+// picture, are averaged at the weights of the scale, so that the picture does not shift.
+TEST(PictureCache, APictureDrawnAtAnySizeAndAspectIsAnAreaResizeOfIt)
+{
+    const QImage landscape = testutil::Photo(1203, 907), portrait = testutil::Photo(907, 1203), narrow = testutil::Photo(60, 907);
+    const std::vector<QSize> landscapeSizes = {{601, 453}, {300, 226}, {110, 83}, {600, 40}, {300, 300},
+                                               {1250, 40}, {40, 900},  {1203, 907}};
+    const std::vector<QSize> narrowSizes = {{30, 453}, {60, 40}, {100, 40}, {7, 100}, {59, 906}};
+    QImage green(1000, 20, QImage::Format_RGB32);
+    green.fill(qRgb(20, 200, 40));
+    QImage ramp(20, 1000, QImage::Format_RGB32);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.setPixel(x, y, qRgb(y / 4, 255 - y / 4, x * 12));
+    const auto [gif, gifShown] = GifOf(landscape);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        std::vector<QSize> Sizes;
+        QImage Shown;  // what it shows at its own size; none: decoded by the image reader
+    } cases[] = {
+        {"jpeg", hostile::JpegOf(landscape, false), landscapeSizes, {}},
+        {"jpeg progressive", hostile::JpegOf(landscape, true), landscapeSizes, {}},
+        {"jpeg portrait", hostile::JpegOf(portrait, false), {{600, 40}, {300, 300}, {453, 601}}, {}},
+        {"jpeg of 20 x 1000", hostile::JpegOf(ramp, false), {{20, 100}, {19, 999}, {3, 500}}, {}},
+        {"jpeg of one colour", hostile::JpegOf(green, false), {{79, 15}, {1000, 1}, {333, 20}}, {}},
+        {"jpeg of 256 x 100", hostile::JpegOf(testutil::Photo(256, 100), false), {{16, 16}, {255, 99}, {128, 50}}, {}},
+        {"png", EncodeImage(landscape), landscapeSizes, landscape},
+        {"png interlaced", hostile::WritePng(landscape, 8, true), landscapeSizes, landscape},
+        {"png narrow", EncodeImage(narrow), narrowSizes, narrow},
+        {"gif", gif, landscapeSizes, gifShown},
+        {"bmp", EncodeImage(landscape, "BMP"), landscapeSizes, landscape},
+    };
+    const TUnwrittenShows unwritten;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QImage shown = c.Shown;
+        // A JPEG as libjpeg makes it at its own size.
+        if (shown.isNull()) {
+            ASSERT_EQ(DecodeJpeg(c.Bytes, shown), TJpegDecode::Decoded);
+        }
+        for (const QSize& drawn : c.Sizes) {
+            SCOPED_TRACE("drawn " + SizeText(drawn));
+            TPicture picture;
+            ASSERT_EQ(picture.TakeBytes(c.Bytes), TPicture::TLoad::Shown);
+            const QImage held = picture.ImageFor(drawn, true);
+            const QSize size = drawn.boundedTo(shown.size());
+            EXPECT_EQ(held.size(), size);
+            if (held.size() != size)
+                continue;
+            EXPECT_EQ(Unwritten(held), 0);
+            EXPECT_GE(testutil::Psnr(held.convertToFormat(QImage::Format_RGB32), testutil::AreaResize(shown, size)), 40.0);
+        }
+    }
+    TPictureCache::Instance().Clear();
+}
+
+// Rows averaged with the weights of a span (the part of the source the held image covers, a
+// fraction of a pixel less than the source, as libjpeg's scaled rows are): each held pixel the
+// area average of what it covers, whatever order or form the rows come in (top down, bottom
+// up, in parts, in runs, clear ones), also a picture summed straight into the held columns;
+// every held pixel written.
+TEST(PictureAverage, RowsAveragedWithTheWeightsOfASpanAreAnAreaAverage)
+{
+    enum TForm { Rows, BottomUp, Parts, Runs };
+    const struct {
+        const char* Name;
+        QSize Full;
+        QSizeF Span;
+        QSize Held;
+        TForm Form;
+        bool Alpha;
+    } cases[] = {
+        {"a pixel off at a half", {602, 40}, {601.5, 39.5}, {601, 39}, Rows, false},
+        {"squeezed one way", {602, 40}, {601.5, 40}, {300, 40}, Rows, false},
+        {"narrow and tall, bottom up", {13, 1000}, {12.5, 999.75}, {5, 333}, BottomUp, true},
+        {"in parts", {100, 9}, {100, 8.25}, {64, 5}, Parts, true},
+        {"in runs", {9, 3000}, {8.5, 2999.5}, {3, 7}, Runs, false},
+        {"summed straight into the held columns", {70001, 3}, {70000.5, 2.5}, {100, 2}, Rows, true},
+        {"the whole source", {37, 29}, {37, 29}, {20, 11}, Rows, false},
+    };
+    const TUnwrittenShows unwritten;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int w = c.Full.width(), h = c.Full.height();
+        std::vector<uint32_t> full(static_cast<size_t>(w) * h);
+        quint32 seed = 99;
+        for (size_t i = 0; i < full.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t alpha = (i / w) % 5 == 3 ? 0 : seed >> 24;  // a clear row now and then
+            full[i] = PackRgba(seed & 255, (seed >> 8) & 255, (seed >> 16) & 255, c.Alpha ? alpha : 255);
+        }
+        const auto row = [&](int y) { return reinterpret_cast<const unsigned char*>(&full[static_cast<size_t>(y) * w]); };
+        QImage held(c.Held, c.Alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        TBoxAverage average(static_cast<uint32_t>(w), static_cast<uint32_t>(h), held, c.Alpha, c.Span);
+        for (int i = 0; i < h; ++i) {
+            const int y = c.Form == BottomUp ? h - 1 - i : i;
+            const bool clear = c.Alpha && (y % 5) == 3;
+            if (c.Form == Runs) {
+                const int n = std::min(h - y, 1 + y % 7);
+                average.AddRows(row(y), static_cast<size_t>(w) * 4, static_cast<uint32_t>(y), static_cast<uint32_t>(n));
+                i += n - 1;
+            } else if (clear) {
+                average.AddClearRow(static_cast<uint32_t>(y));
+            } else if (c.Form == Parts) {
+                average.BeginRow(static_cast<uint32_t>(y));
+                for (int x = 0; x < w; x += 30)
+                    average.AddPixels(row(y) + 4 * x, static_cast<uint32_t>(x), static_cast<uint32_t>(std::min(30, w - x)));
+                average.EndRow();
+            } else {
+                average.AddRow(row(y), static_cast<uint32_t>(y));
+            }
+        }
+        average.Emit();
+        EXPECT_EQ(Unwritten(held), 0);
+        const QImage source(reinterpret_cast<const uchar*>(full.data()), w, h, c.Alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+        EXPECT_LE(LargestDifference(held, BoxAverage(source, c.Held, false, c.Span)), 1);
+    }
 }
