@@ -20,8 +20,12 @@
 //                         testers' file's picture), stopped by the limit of processor time;
 //   gifclearcodes20mb1000 the same codes as an image of 1000 x 1000;
 //   png1x2000000, png1x20000000, png1x100000000  1-bit PNGs of one column and 2, 20 and 100
-//                         million rows, held at 4096 as an image bar's picture is.
-// Glyphs are held at 1024, as the project file's reader holds them. With
+//                         million rows, held at 4096 as an image bar's picture is;
+//   jpegstretched600x40   a baseline JPEG photo of 907 x 1203 drawn stretched at 600 x 40, and
+//   jpegphoto601x453      one of 1203 x 907 drawn at 601 x 453 (a pixel off half), as image bars;
+//   interlaced24000x4000stretched  an interlaced PNG of 24000 x 4000 drawn at 4000 x 4000.
+// Glyphs are held at 1024, as the project file's reader holds them; a case drawn at a size is
+// decoded at that size, and its cost is the plan of that decoding. With
 // QUORVATEL_PICTURE_FIXTURES naming a folder of project files, every distinct picture of each
 // file is a case too, and so is every picture file there.
 
@@ -48,6 +52,8 @@
 #include "hostilepictures.h"
 #include "imageencode.h"
 #include "picture.h"
+#include "picturedecode.h"
+#include "picturelayout.h"
 #include "processmemory.h"
 #include "ziparchive.h"
 
@@ -55,14 +61,14 @@ namespace {
 
 constexpr int GlyphSide = 1024;
 
-QImage Lines(int ASide, QImage::Format AFormat)
+QImage Lines(int AWidth, int AHeight, QImage::Format AFormat)
 {
-    QImage image(ASide, ASide, AFormat);
+    QImage image(AWidth, AHeight, AFormat);
     image.fill(QColor(40, 150, 90));
     QPainter painter(&image);
     painter.setPen(QColor(200, 20, 60));
     for (int k = 0; k < 8; ++k)
-        painter.drawLine(0, k * 613 % ASide, ASide - 1, k * 419 % ASide);
+        painter.drawLine(0, k * 613 % AHeight, AWidth - 1, k * 419 % AHeight);
     return image;
 }
 
@@ -104,6 +110,7 @@ struct TCase {
     std::string Name;
     std::function<QByteArray()> Bytes;
     int Side = GlyphSide;
+    QSize Drawn = QSize();  // drawn at this size (an image bar's) instead of held at Side
 };
 
 std::vector<TCase> MadeCases()
@@ -116,14 +123,14 @@ std::vector<TCase> MadeCases()
          [] { return hostile::JpegDeclaring(hostile::JpegWithExtraScans(hostile::JpegBytes(16, 16, true), 1000), 10000, 10000); }},
         {"progressive5000scans",
          [] { return hostile::JpegDeclaring(hostile::JpegWithExtraScans(hostile::JpegBytes(16, 16, true), 5000), 2000, 2000); }},
-        {"interlaced8000", [] { return hostile::WritePng(Lines(8000, QImage::Format_RGB32), 8, true); }},
+        {"interlaced8000", [] { return hostile::WritePng(Lines(8000, 8000, QImage::Format_RGB32), 8, true); }},
         {"gifscreen8000", [gif] { return hostile::GifDeclaringScreen(gif, 8000, 8000); }},
         {"gif8000", [] { return Gif(8000, false); }},
         {"gif8000interlaced", [] { return Gif(8000, true); }},
         {"rle8bmp8000", [] { return hostile::Rle8Bmp(8000, 8000); }},
         {"rle8bmp9000", [] { return hostile::Rle8Bmp(9000, 9000); }},
         {"rle8bmp10000", [] { return hostile::Rle8Bmp(10000, 10000); }},
-        {"png16bit8000", [] { return hostile::WritePng(Lines(8000, QImage::Format_RGB32), 16, false); }},
+        {"png16bit8000", [] { return hostile::WritePng(Lines(8000, 8000, QImage::Format_RGB32), 16, false); }},
         {"photo12000x9000", [] { return Jpeg(12000, 9000, false, 90); }},
         {"jpeg65500", [] { return hostile::JpegDeclaring(hostile::JpegBytes(16, 16, false), 65500, 65500); }},
         {"gifclearcodes20mb", [] { return hostile::ClearCodesGif(78'468); }},
@@ -131,6 +138,10 @@ std::vector<TCase> MadeCases()
         {"png1x2000000", [] { return hostile::TallOneBitPng(2'000'000); }, TPicture::MaxHeldSide},
         {"png1x20000000", [] { return hostile::TallOneBitPng(20'000'000); }, TPicture::MaxHeldSide},
         {"png1x100000000", [] { return hostile::TallOneBitPng(100'000'000); }, TPicture::MaxHeldSide},
+        {"jpegstretched600x40", [] { return hostile::JpegOf(hostile::Photo(907, 1203), false); }, 0, {600, 40}},
+        {"jpegphoto601x453", [] { return hostile::JpegOf(hostile::Photo(1203, 907), false); }, 0, {601, 453}},
+        {"interlaced24000x4000stretched", [] { return hostile::WritePng(Lines(24000, 4000, QImage::Format_RGB32), 8, true); },
+         0, {4000, 4000}},
         {"text1.8gb", [] {
              return QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000025000000170806000000"
                                         "8c2c86a5706e67037445587" "46b0076cb04f390000000644944415478");
@@ -182,7 +193,7 @@ struct TChildFigures {
     int Load = -1;
 };
 
-TChildFigures DecodeInChild(const QByteArray& ABytes, int ASide)
+TChildFigures DecodeInChild(const QByteArray& ABytes, int ASide, const QSize& ADrawn)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -194,7 +205,14 @@ TChildFigures DecodeInChild(const QByteArray& ABytes, int ASide)
         QElapsedTimer timer;
         timer.start();
         TPicture picture;
-        const int load = static_cast<int>(picture.LoadKeepingBytes(ABytes, ASide));
+        int load = 0;
+        if (ADrawn.isValid()) {
+            load = static_cast<int>(picture.TakeBytes(ABytes));
+            if (picture.ImageFor(ADrawn, true).isNull())
+                load = static_cast<int>(picture.Load());
+        } else {
+            load = static_cast<int>(picture.LoadKeepingBytes(ABytes, ASide));
+        }
         TChildFigures figures{static_cast<double>(timer.nsecsElapsed()) / 1e6, ResidentMB().second - before, load};
         (void)!write(fds[1], &figures, sizeof figures);
         _exit(0);
@@ -213,11 +231,15 @@ void DecodeCase(benchmark::State& state, const TCase& ACase)
     const QByteArray bytes = ACase.Bytes();
     QElapsedTimer timer;
     timer.start();
-    const TPicture::TDecodeCost cost = TPicture::DecodeCost(bytes, ACase.Side);
+    const QSize held = ACase.Drawn.boundedTo(ReadPictureLayout(bytes).Size);
+    const TPicture::TDecodeCost cost =
+        ACase.Drawn.isValid()
+            ? PlanDecode(ReadPictureLayout(bytes), TPicture::DetectFormat(bytes), std::max(held.width(), held.height()), held).Cost
+            : TPicture::DecodeCost(bytes, ACase.Side);
     const double costMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     TChildFigures figures;
     for (auto _ : state) {
-        figures = DecodeInChild(bytes, ACase.Side);
+        figures = DecodeInChild(bytes, ACase.Side, ACase.Drawn);
         state.SetIterationTime(figures.Milliseconds / 1000);
     }
     state.counters["bytes_kB"] = static_cast<double>(bytes.size()) / 1024;

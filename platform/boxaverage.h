@@ -135,11 +135,7 @@ public:
     }
 
     // A row of clear pixels, with alpha: it counts, and adds nothing to the sums.
-    void AddClearRow(uint32_t ARow)
-    {
-        BeginRow(ARow);
-        EndRow();
-    }
+    void AddClearRow(uint32_t ARow) { CountRow(ARow); }
 
     // Clear rows AFirst to ALast, counting up or down as they come: each held row they fall in
     // counts them at once, so that millions of them cost what the held rows do.
@@ -163,30 +159,13 @@ public:
     }
 
     // A row in parts: begun, its pixels ACount from column AFirst (with alpha, the rest of it
-    // is clear), ended.
+    // is clear), ended. A row shared with the next held row is folded on its own, in part into
+    // each (past the span, into neither).
     void BeginRow(uint32_t ARow)
     {
-        Advance(ARow);
-        FShared = ARow < FWholeBegin || ARow >= FWholeEnd;
-        if (!FShared) {
-            ++FRows;
-            return;
-        }
-        // Folded on its own, in part here and in part into the held row next in the order rows
-        // come; past the span, nowhere.
-        Fold();
-        FHere = FThere = 0;
-        if (ARow < FRowBegin || ARow >= FRowEnd)
-            return;
-        const size_t r = static_cast<size_t>(FRow);
-        const bool before = ARow < FWholeBegin;
-        FHere = before ? FRowsOf.Before[r] : FRowsOf.After[r];
-        FCarryRow = before ? FRow - 1 : FRow + 1;
-        FThere = FCarryRow < 0 || FCarryRow >= FOut.height() ? 0
-                 : before ? FRowsOf.After[static_cast<size_t>(FCarryRow)]
-                          : FRowsOf.Before[static_cast<size_t>(FCarryRow)];
-        FRows += FHere;
-        FCarryRows += FThere;
+        FShared = CountRow(ARow);
+        if (FShared)
+            Fold();
     }
     void AddPixels(const unsigned char* ARgba, uint32_t AFirst, uint32_t ACount)
     {
@@ -221,6 +200,31 @@ public:
     }
 
 private:
+    // Counts ARow towards the held rows it falls in: true when it is not wholly in the one being
+    // summed (in part there and in part in the held row next in the order rows come, FHere and
+    // FThere; or past the span).
+    bool CountRow(uint32_t ARow)
+    {
+        Advance(ARow);
+        if (ARow >= FWholeBegin && ARow < FWholeEnd) {
+            ++FRows;
+            return false;
+        }
+        FHere = FThere = 0;
+        if (ARow < FRowBegin || ARow >= FRowEnd)
+            return true;
+        const size_t r = static_cast<size_t>(FRow);
+        const bool before = ARow < FWholeBegin;
+        FHere = before ? FRowsOf.Before[r] : FRowsOf.After[r];
+        FCarryRow = before ? FRow - 1 : FRow + 1;
+        FThere = FCarryRow < 0 || FCarryRow >= FOut.height() ? 0
+                 : before ? FRowsOf.After[static_cast<size_t>(FCarryRow)]
+                          : FRowsOf.Before[static_cast<size_t>(FCarryRow)];
+        FRows += FHere;
+        FCarryRows += FThere;
+        return true;
+    }
+
     // The held row being summed, averaged into the image. Multiplied by reciprocals: a
     // division a channel would cost more than the sums.
     void EmitRow()

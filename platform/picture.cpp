@@ -234,14 +234,14 @@ TPlan PlanDecode(const TPictureLayout& ALayout, const QString& AFormat, int AMax
         CostGif(full, plan);
         break;
     }
-    // Averaging whole pixels into held ones weighs them unevenly when a held pixel takes one or
-    // two (held at 80 of 96, some count alone and others in pairs), which shows on fine detail:
-    // a small picture held at more than half its size is decoded at its own size and resized
-    // once with fractional weights, as a direct resize does.
+    // The pixels of an interlaced picture, which come in no order of rows, are averaged by whole
+    // pixels, which weighs them unevenly when a held pixel takes one or two (held at 80 of 96,
+    // some count alone and others in pairs) and shows on fine detail: a small one held at more
+    // than half its size is decoded at its own size and resized once with fractional weights,
+    // as a direct resize does. (Rows in order are averaged by area as they come.)
     constexpr qint64 WholeResizedPixels = qint64(4) << 20;
     const auto longest = [](const QSize& ASize) { return std::max(ASize.width(), ASize.height()); };
-    // (A JPEG's rows are averaged with fractional weights as they come.)
-    if (l.Kind != TKind::Jpeg && plan.Held != full && l.Pixels() <= WholeResizedPixels &&
+    if (l.Interlaced && plan.Held != full && l.Pixels() <= WholeResizedPixels &&
         longest(full) < 2 * longest(plan.Held)) {
         plan.Decoded = full;
         cost.PeakBytes += ImageBytes(full, 32);

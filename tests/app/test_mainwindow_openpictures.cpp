@@ -269,7 +269,7 @@ TEST_F(MainWindowOpenPictures, AnImageBarDrawnLargerIsDecodedAgainAtItsNewSize)
 // picture squeezed by the drawing.
 TEST_F(MainWindowOpenPictures, APictureDrawnOutOfProportionShowsThePhoto)
 {
-    const QImage portrait = testutil::Photo(907, 1203);
+    const QImage portrait = hostile::Photo(907, 1203);
     // Fine stripes across and down, which a picture squeezed by the drawing turns to moiré.
     QImage stripes(700, 500, QImage::Format_RGB32);
     for (int y = 0; y < stripes.height(); ++y)

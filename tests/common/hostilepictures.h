@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,24 @@ inline QByteArray WriteJpeg(int AWidth, int AHeight, J_COLOR_SPACE ASpace,
     jpeg_destroy_compress(&cinfo);
     free(buffer);
     return bytes;
+}
+
+// A photo as a camera takes one: soft gradients of colour with a fine texture of a few pixels'
+// period over them, which a picture held a pixel off, or squeezed without averaging, shows.
+inline QImage Photo(int AWidth, int AHeight)
+{
+    QImage image(AWidth, AHeight, QImage::Format_RGB32);
+    const auto channel = [](double c) { return static_cast<int>(std::clamp(c, 0.0, 255.0)); };
+    for (int y = 0; y < AHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < AWidth; ++x) {
+            const double u = x, v = y;
+            row[x] = qRgb(channel(128 + 70 * std::sin(u / 97 + v / 131) + 35 * std::sin(u / 7.3) * std::cos(v / 8.1)),
+                          channel(120 + 60 * std::cos(u / 61 - v / 83) + 30 * std::sin((u + v) / 6.7)),
+                          channel(130 + 70 * std::sin(v / 53) + 25 * std::cos(u / 9.3 - v / 5.9)));
+        }
+    }
+    return image;
 }
 
 // A JPEG of the image written by libjpeg at AQuality, baseline or progressive, its colour

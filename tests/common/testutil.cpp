@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QThread>
 #include <QWidget>
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -115,22 +114,6 @@ double Psnr(const QImage& A, const QImage& B)
         }
     const double mse = squares / (3.0 * A.width() * A.height());
     return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
-QImage Photo(int AWidth, int AHeight)
-{
-    QImage image(AWidth, AHeight, QImage::Format_RGB32);
-    const auto channel = [](double c) { return static_cast<int>(std::clamp(c, 0.0, 255.0)); };
-    for (int y = 0; y < AHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < AWidth; ++x) {
-            const double u = x, v = y;
-            row[x] = qRgb(channel(128 + 70 * std::sin(u / 97 + v / 131) + 35 * std::sin(u / 7.3) * std::cos(v / 8.1)),
-                          channel(120 + 60 * std::cos(u / 61 - v / 83) + 30 * std::sin((u + v) / 6.7)),
-                          channel(130 + 70 * std::sin(v / 53) + 25 * std::cos(u / 9.3 - v / 5.9)));
-        }
-    }
-    return image;
 }
 
 QString ScreenshotDir()

@@ -51,9 +51,6 @@ public:
 QImage AreaResize(const QImage& ASource, QSize ASize);
 // How close two images of one size are (dB of peak signal to noise; 99 when equal).
 double Psnr(const QImage& A, const QImage& B);
-// A photo as a camera takes one: soft gradients of colour with a fine texture of a few pixels'
-// period over them, which a picture held a pixel off, or squeezed without averaging, shows.
-QImage Photo(int AWidth, int AHeight);
 
 // Where a person looks at what the tests show: the folder named by QUORVATEL_SCREENSHOT_DIR,
 // empty when none is named.

@@ -22,10 +22,10 @@
 
 namespace {
 
-// A tenth of what libFuzzer's one second of wall time allows, so that a decoding the clock does
-// not stop in time is a finding also on a machine shared with other work, where the run gets
-// a part of a core.
-constexpr qint64 TimeLimitNs = 100'000'000;
+// A twentieth of what libFuzzer's one second of wall time allows for each of an input's two
+// decodings (held at 16, and drawn), so that a decoding the clock does not stop in time is a
+// finding also on a machine shared with other work, where the run gets a part of a core.
+constexpr qint64 TimeLimitNs = 50'000'000;
 
 // A narrow PNG decoded at AHeld through its runs of rows and through libpng's rows: the same
 // verdict, the same pixels (unless the clock stopped either).

@@ -2068,7 +2068,7 @@ int Unwritten(const QImage& AImage)
 // picture, are averaged at the weights of the scale, so that the picture does not shift.
 TEST(PictureCache, APictureDrawnAtAnySizeAndAspectIsAnAreaResizeOfIt)
 {
-    const QImage landscape = testutil::Photo(1203, 907), portrait = testutil::Photo(907, 1203), narrow = testutil::Photo(60, 907);
+    const QImage landscape = hostile::Photo(1203, 907), portrait = hostile::Photo(907, 1203), narrow = hostile::Photo(60, 907);
     const std::vector<QSize> landscapeSizes = {{601, 453}, {300, 226}, {110, 83}, {600, 40}, {300, 300},
                                                {1250, 40}, {40, 900},  {1203, 907}};
     const std::vector<QSize> narrowSizes = {{30, 453}, {60, 40}, {100, 40}, {7, 100}, {59, 906}};
@@ -2083,14 +2083,14 @@ TEST(PictureCache, APictureDrawnAtAnySizeAndAspectIsAnAreaResizeOfIt)
         const char* Name;
         QByteArray Bytes;
         std::vector<QSize> Sizes;
-        QImage Shown;  // what it shows at its own size; none: decoded by the image reader
+        QImage Shown = QImage();  // what it shows at its own size; none: libjpeg's at its own size
     } cases[] = {
-        {"jpeg", hostile::JpegOf(landscape, false), landscapeSizes, {}},
-        {"jpeg progressive", hostile::JpegOf(landscape, true), landscapeSizes, {}},
-        {"jpeg portrait", hostile::JpegOf(portrait, false), {{600, 40}, {300, 300}, {453, 601}}, {}},
-        {"jpeg of 20 x 1000", hostile::JpegOf(ramp, false), {{20, 100}, {19, 999}, {3, 500}}, {}},
-        {"jpeg of one colour", hostile::JpegOf(green, false), {{79, 15}, {1000, 1}, {333, 20}}, {}},
-        {"jpeg of 256 x 100", hostile::JpegOf(testutil::Photo(256, 100), false), {{16, 16}, {255, 99}, {128, 50}}, {}},
+        {"jpeg", hostile::JpegOf(landscape, false), landscapeSizes},
+        {"jpeg progressive", hostile::JpegOf(landscape, true), landscapeSizes},
+        {"jpeg portrait", hostile::JpegOf(portrait, false), {{600, 40}, {300, 300}, {453, 601}}},
+        {"jpeg of 20 x 1000", hostile::JpegOf(ramp, false), {{20, 100}, {19, 999}, {3, 500}}},
+        {"jpeg of one colour", hostile::JpegOf(green, false), {{79, 15}, {1000, 1}, {333, 20}}},
+        {"jpeg of 256 x 100", hostile::JpegOf(hostile::Photo(256, 100), false), {{16, 16}, {255, 99}, {128, 50}}},
         {"png", EncodeImage(landscape), landscapeSizes, landscape},
         {"png interlaced", hostile::WritePng(landscape, 8, true), landscapeSizes, landscape},
         {"png narrow", EncodeImage(narrow), narrowSizes, narrow},
@@ -2101,7 +2101,6 @@ TEST(PictureCache, APictureDrawnAtAnySizeAndAspectIsAnAreaResizeOfIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         QImage shown = c.Shown;
-        // A JPEG as libjpeg makes it at its own size.
         if (shown.isNull()) {
             ASSERT_EQ(DecodeJpeg(c.Bytes, shown), TJpegDecode::Decoded);
         }
