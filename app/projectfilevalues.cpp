@@ -28,17 +28,6 @@ QChar& Separator()
                                 .arg(QLatin1String(name), text.left(80), QLatin1String(kind)));
 }
 
-int HexDigit(ushort c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
 
 QChar DecimalSeparator()

@@ -11,22 +11,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 
-#include "ganttchart.h"
-#include "ganttdatacontroller.h"
 #include "ganttprintoptions.h"
 #include "ganttprintpreview.h"
 #include "ganttprintpreview_frm.h"
-#include "ganttprintsettingsfile.h"
-#include "ganttprojectfile.h"
 #include "hostilepictures.h"
-#include "imagelist.h"
+#include "pagepicturesdocument.h"
 #include "main_frm.h"
 #include "openbench.h"
 #include "widgetsbench.h"
+#include "ziparchive.h"
 
 namespace {
 
@@ -35,17 +33,11 @@ QString PageBackgroundFile()
 {
     static QTemporaryDir* folder = new QTemporaryDir;
     static const QString path = [] {
-        TImageList images;
-        TGanttChart chart;
-        chart.DataController()->AddRow();
-        TPrintPreviewOptions gantt;
-        ResetPrintSettings(gantt);
-        gantt.Background.UsePicture = true;
-        gantt.Background.Picture.TakeBytes(hostile::ClearCodesGif(78'468));
-        TGanttProjectFile file(&chart, &images);
-        file.SetPrintSettings({&gantt, nullptr, nullptr});
         const QString name = QDir(folder->path()).filePath(QStringLiteral("page-background-20mb.gant"));
-        file.SaveToFile(name, false);
+        QFile file(name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(ZipWriteEntry({}, QStringLiteral("data.xml"), PageBackgroundDocument(hostile::ClearCodesGif(78'468)),
+                                     ProjectPassword()));
         return name;
     }();
     return path;

@@ -9,8 +9,6 @@ QByteArray PictureHexText(const QByteArray& ABytes)
     return ABytes.toHex().toUpper();
 }
 
-namespace {
-
 int HexDigit(unsigned char c)
 {
     if (c >= '0' && c <= '9')
@@ -21,8 +19,6 @@ int HexDigit(unsigned char c)
         return c - 'a' + 10;
     return -1;
 }
-
-}  // namespace
 
 bool PictureBytesFromHex(std::string_view AText, QByteArray& ABytes)
 {

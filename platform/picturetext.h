@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <string_view>
 
+// The value of a hexadecimal digit (either case); -1 for another character.
+int HexDigit(unsigned char AChar);
 // The text of the bytes, upper-case digits.
 QByteArray PictureHexText(const QByteArray& ABytes);
 // The bytes of such a text (digits of either case); false, ABytes unchanged, for a text of odd

@@ -13,16 +13,12 @@
 #include <gtest/gtest.h>
 #include <random>
 
-#include "ganttchart.h"
-#include "ganttdatacontroller.h"
 #include "ganttprintoptions.h"
 #include "ganttprintpreview.h"
 #include "ganttprintpreview_frm.h"
-#include "ganttprintsettingsfile.h"
-#include "ganttprojectfile.h"
 #include "imageencode.h"
-#include "imagelist.h"
 #include "menu_file_frm.h"
+#include "pagepicturesdocument.h"
 #include "picture.h"
 #include "picturetext.h"
 #include "previewsettle.h"
@@ -55,21 +51,6 @@ QByteArray NoisePng()
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, rng() | 0xFF000000u);
     return EncodeImage(image, "PNG");
-}
-
-// A project of one row whose Gantt page settings show APicture as the page background.
-QByteArray PageBackgroundDocument(const QByteArray& APicture)
-{
-    TImageList images;
-    TGanttChart chart;
-    chart.DataController()->AddRow();
-    TPrintPreviewOptions gantt;
-    ResetPrintSettings(gantt);
-    gantt.Background.UsePicture = true;
-    gantt.Background.Picture.TakeBytes(APicture);
-    TGanttProjectFile file(&chart, &images);
-    file.SetPrintSettings({&gantt, nullptr, nullptr});
-    return file.WriteDocument();
 }
 
 struct MainWindowPageBackground : TProjectFilesWindow {

@@ -58,3 +58,19 @@ inline QByteArray OverlaysOfOnePictureDocument(int ACount, const QByteArray& APi
     file.SetPrintSettings({&gantt, nullptr, nullptr});
     return file.WriteDocument();
 }
+
+// The document of a project of one row whose Gantt page settings show APicture (its bytes as
+// they are, not decoded) as the page background.
+inline QByteArray PageBackgroundDocument(const QByteArray& APicture)
+{
+    TImageList images;
+    TGanttChart chart;
+    chart.DataController()->AddRow();
+    TPrintPreviewOptions gantt;
+    ResetPrintSettings(gantt);
+    gantt.Background.UsePicture = true;
+    gantt.Background.Picture.TakeBytes(APicture);
+    TGanttProjectFile file(&chart, &images);
+    file.SetPrintSettings({&gantt, nullptr, nullptr});
+    return file.WriteDocument();
+}

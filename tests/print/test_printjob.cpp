@@ -161,14 +161,12 @@ QSize LargestPdfImage(const QString& AFileName)
     return largest;
 }
 
-// Holds every decoding of a picture at its start until Open, and counts those that started.
+// Holds every decoding of a picture at its start until Open, for its life.
 struct TDecodeGate {
     QSemaphore Gate;
-    std::atomic<int> Started{0};
     TDecodeGate()
     {
         TPictureCache::DecodeHook() = [this] {
-            ++Started;
             Gate.acquire();
             Gate.release();
         };
@@ -347,20 +345,21 @@ TEST(PrintJob, ThePdfDependsNeitherOnWhenDecodingsEndNorOnTheSizesHeld)
     {
         TDecodeGate gate;
         w = sample.Open();
-        const int asked = gate.Started;
+        TPictureCache& cache = TPictureCache::Instance();
+        const int asked = cache.Decodings();
         ASSERT_GT(asked, 0) << "the preview asked for no decoding";
-        // Turns of the event loop until the job's own decoding has started: the job then waits
-        // for it in the middle of its first page, and the turn runs there. It lets every
+        // Turns of the event loop until the job has asked for its own decoding: the job then
+        // waits for it in the middle of its first page, and the turn runs there. It lets every
         // decoding end, and the preview hears of its own.
         bool inPage = false;
         std::function<void()> turn = [&] {
-            if (!w->PrintJobRunning() || gate.Started == asked) {
+            if (!w->PrintJobRunning() || cache.Decodings() == asked) {
                 QTimer::singleShot(0, w, turn);
                 return;
             }
             inPage = true;
             gate.Open();
-            TPictureCache::Instance().WaitForDecodings();
+            cache.WaitForDecodings();
             QCoreApplication::processEvents();
         };
         QTimer::singleShot(0, w, turn);
